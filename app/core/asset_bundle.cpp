@@ -1,0 +1,1 @@
+#include "app/core/asset_bundle.h"

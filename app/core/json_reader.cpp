@@ -1,0 +1,1 @@
+#include "app/core/json_value.h"

@@ -1,0 +1,50 @@
+#include "app/core/platform_channels.h"
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+namespace pelorin {
+
+namespace {
+
+struct ReplyState {
+    std::optional<engine::ChannelResult> result;
+    std::coroutine_handle<> waiter;
+};
+
+struct ReplyAwaiter {
+    std::shared_ptr<ReplyState> state;
+    bool await_ready() const noexcept { return state->result.has_value(); }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+    engine::ChannelResult await_resume() { return std::move(*state->result); }
+};
+
+} // namespace
+
+PlatformChannels& PlatformChannels::instance()
+{
+    static PlatformChannels channels;
+    return channels;
+}
+
+QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QString& method, const QVariant& arguments)
+{
+    if (!m_registry)
+        throw PlatformError(QStringLiteral("missing-plugin"),
+                            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
+    auto state = std::make_shared<ReplyState>();
+    m_registry->invoke(channel, method, arguments, [state](engine::ChannelResult result) {
+        if (state->result)
+            return; // a second reply is ignored
+        state->result = std::move(result);
+        if (auto waiter = std::exchange(state->waiter, {}))
+            waiter.resume();
+    });
+    engine::ChannelResult result = co_await ReplyAwaiter{state};
+    if (auto* failure = std::get_if<engine::ChannelFailure>(&result))
+        throw PlatformError(failure->code, failure->message);
+    co_return std::get<QVariant>(std::move(result));
+}
+
+} // namespace pelorin

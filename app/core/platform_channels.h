@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/core/errors.h"
+#include "platform/engine/engine_api.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// A failure answered by a native plugin; its text is the plugin's message.
+class PlatformError : public AppError {
+public:
+    PlatformError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) {}
+    const QString& code() const { return m_code; }
+
+private:
+    QString m_code;
+};
+
+// The application's side of the method channels. Typed facades per plugin sit on top of it.
+class PlatformChannels {
+public:
+    static PlatformChannels& instance();
+
+    // The registry the engine handed over (tests pass their own with fakes on it).
+    void attach(engine::ChannelRegistry* registry) { m_registry = registry; }
+    engine::ChannelRegistry* registry() const { return m_registry; }
+
+    // Throws PlatformError for a failure answer or when no registry is attached.
+    QCoro::Task<QVariant> invoke(const QString& channel, const QString& method, const QVariant& arguments = {});
+
+private:
+    engine::ChannelRegistry* m_registry = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,1 @@
+#include "app/core/system_theme.h"

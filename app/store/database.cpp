@@ -1,0 +1,183 @@
+#include "app/store/database.h"
+
+#include "app/core/errors.h"
+#include "app/store/statement.h"
+
+#include <sqlite3.h>
+
+namespace pelorin {
+
+Database Database::openWith(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(message, rc);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    Database out(db, path);
+    out.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    return out;
+}
+
+Database Database::open(const QString& path)
+{
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+}
+
+Database Database::openInMemory()
+{
+    return openWith(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+}
+
+Database::Database(Database&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path))
+{
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::executeScript(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(message, rc);
+    }
+}
+
+int Database::execute(const QString& sql, const std::vector<SqlValue>& values)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(values);
+    return statement.run();
+}
+
+Rows Database::query(const QString& sql, const std::vector<SqlValue>& values)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(values);
+    Rows rows;
+    while (statement.step())
+        rows.push_back(statement.row());
+    return rows;
+}
+
+SqlValue Database::scalar(const QString& sql, const std::vector<SqlValue>& values)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(values);
+    return statement.step() ? statement.column(0) : SqlValue();
+}
+
+qint64 Database::insert(const QString& table, const Row& row, const QString& conflict)
+{
+    requireTable(table);
+    const QStringList known = tableColumns(table);
+    QStringList names;
+    QStringList marks;
+    std::vector<SqlValue> values;
+    for (const auto& [column, value] : row) {
+        if (!known.contains(column))
+            throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+        names << quoteIdentifier(column);
+        marks << QStringLiteral("?");
+        values.push_back(value);
+    }
+    QString verb = QStringLiteral("INSERT");
+    if (conflict == QLatin1String("IGNORE") || conflict == QLatin1String("REPLACE"))
+        verb += QStringLiteral(" OR ") + conflict;
+    else if (!conflict.isEmpty())
+        throw ArgumentError(QStringLiteral("Unknown conflict rule: ") + conflict);
+    const QString sql = names.isEmpty()
+        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
+        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+              .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    execute(sql, values);
+    return lastInsertRowId();
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+int Database::userVersion()
+{
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toInt());
+}
+
+void Database::setUserVersion(int version)
+{
+    // PRAGMA takes no bound values; the number is formatted from an int, never from text.
+    executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}).isNull();
+}
+
+QStringList Database::tableColumns(const QString& table)
+{
+    QStringList columns;
+    for (const Row& row : query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        columns << row.value(QStringLiteral("name")).toText();
+    return columns;
+}
+
+void Database::requireTable(const QString& table)
+{
+    if (!tableExists(table))
+        throw ArgumentError(QStringLiteral("Unknown table: ") + table);
+}
+
+void Database::requireColumn(const QString& table, const QString& column)
+{
+    if (!tableColumns(table).contains(column))
+        throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+}
+
+QString Database::quoteIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace pelorin

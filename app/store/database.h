@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/store/row.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct sqlite3;
+
+namespace pelorin {
+
+// One open SQLite connection (RAII). It is also the executor that work joining an enclosing
+// transaction takes explicitly.
+class Database {
+public:
+    // Opens (creating when missing) a database file; throws DatabaseError.
+    static Database open(const QString& path);
+    static Database openInMemory();
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+    void close();
+
+    // Runs one or more statements without parameters (schema work only).
+    void executeScript(const QString& sql);
+    // Runs one statement with bound values; returns the number of changed rows.
+    int execute(const QString& sql, const std::vector<SqlValue>& values = {});
+    Rows query(const QString& sql, const std::vector<SqlValue>& values = {});
+    // The first column of the first row, NULL when there is none.
+    SqlValue scalar(const QString& sql, const std::vector<SqlValue>& values = {});
+    // Inserts a row's columns into a checked table; returns the new row id.
+    qint64 insert(const QString& table, const Row& row, const QString& conflict = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    int userVersion();
+    void setUserVersion(int version);
+
+    bool tableExists(const QString& table);
+    // Column names in table order; empty when the table does not exist.
+    QStringList tableColumns(const QString& table);
+    // Throws ArgumentError unless the table exists (names that come from data are checked here).
+    void requireTable(const QString& table);
+    void requireColumn(const QString& table, const QString& column);
+
+    static QString quoteIdentifier(const QString& name);
+
+private:
+    Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    static Database openWith(const QString& path, int flags);
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+} // namespace pelorin

@@ -1,0 +1,144 @@
+#include "app/store/statement.h"
+
+#include "app/core/errors.h"
+#include "app/store/database.h"
+
+#include <sqlite3.h>
+
+namespace pelorin {
+
+Statement::Statement(Database& db, const QString& sql) : m_db(&db)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc);
+    }
+}
+
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)) {}
+
+Statement::~Statement()
+{
+    finalize();
+}
+
+void Statement::finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())), rc);
+}
+
+Statement& Statement::bind(int index, const SqlValue& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+    case SqlValue::Kind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
+    case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
+    case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
+    case SqlValue::Kind::Text: {
+        const QByteArray text = value.toText().toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case SqlValue::Kind::Blob: {
+        const QByteArray blob = value.toBlob();
+        rc = sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    check(rc);
+    return *this;
+}
+
+Statement& Statement::bind(const QString& name, const SqlValue& value)
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (index == 0)
+        throw ArgumentError(QStringLiteral("Unknown parameter: ") + name);
+    return bind(index, value);
+}
+
+Statement& Statement::bindAll(const std::vector<SqlValue>& values)
+{
+    if (int(values.size()) != sqlite3_bind_parameter_count(m_stmt))
+        throw ArgumentError(QStringLiteral("Expected %1 values, got %2")
+                                .arg(sqlite3_bind_parameter_count(m_stmt))
+                                .arg(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(int(i) + 1, values[i]);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    check(rc);
+    return rc == SQLITE_ROW;
+}
+
+int Statement::run()
+{
+    while (step()) {
+    }
+    return sqlite3_changes(m_db->handle());
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int index) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+SqlValue Statement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return SqlValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return SqlValue(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default: return SqlValue();
+    }
+}
+
+qint64 Statement::columnInt(int index) const { return column(index).toInt(); }
+double Statement::columnReal(int index) const { return column(index).toReal(); }
+QString Statement::columnText(int index) const { return column(index).toText(); }
+bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+
+Row Statement::row() const
+{
+    Row out;
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i)
+        out.set(columnName(i), column(i));
+    return out;
+}
+
+} // namespace pelorin

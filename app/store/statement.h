@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/store/row.h"
+
+#include <QString>
+
+struct sqlite3_stmt;
+
+namespace pelorin {
+
+class Database;
+
+// One prepared statement: bind by index (1-based) or name (":name"), step, read, finalize.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int index, const SqlValue& value);
+    Statement& bind(const QString& name, const SqlValue& value);
+    Statement& bindAll(const std::vector<SqlValue>& values);
+
+    // True when a row is ready; false when done. Throws DatabaseError on failure.
+    bool step();
+    // Steps to the end; returns the number of changed rows.
+    int run();
+    void reset();
+    void finalize();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    SqlValue column(int index) const;
+    qint64 columnInt(int index) const;
+    double columnReal(int index) const;
+    QString columnText(int index) const;
+    bool columnIsNull(int index) const;
+    Row row() const;
+
+private:
+    void check(int rc) const;
+    Database* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace pelorin

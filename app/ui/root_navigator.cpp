@@ -1,0 +1,1 @@
+#include "app/ui/root_navigator.h"

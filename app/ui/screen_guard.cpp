@@ -1,0 +1,1 @@
+#include "app/ui/screen_guard.h"

@@ -1,0 +1,1 @@
+#include "app/ui/transient_bar.h"

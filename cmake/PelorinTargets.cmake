@@ -1,0 +1,46 @@
+# Shared link sets and the per-area object libraries of the application library.
+
+add_library(pelorin_logic_deps INTERFACE)
+target_include_directories(pelorin_logic_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(pelorin_logic_deps INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Network Qt6::Pdf Qt6::DBus
+  QCoro6::Core QCoro6::Network SQLite::SQLite3 OpenSSL::Crypto QuaZip::QuaZip)
+
+add_library(pelorin_screen_deps INTERFACE)
+target_link_libraries(pelorin_screen_deps INTERFACE
+  pelorin_logic_deps Qt6::Widgets Qt6::PdfWidgets Qt6::Svg Qt6::PrintSupport Qt6::Multimedia)
+
+set(PELORIN_LOGIC_PCH <QtCore> <QtGui/QColor> <QtNetwork/QNetworkAccessManager> <qcoro/qcorotask.h>
+  <sqlite3.h> <vector> <memory> <optional> <functional> <variant>)
+set(PELORIN_SCREEN_PCH ${PELORIN_LOGIC_PCH} <QtWidgets>)
+
+# Targets whose precompiled headers the area libraries reuse.
+add_library(app_pch_logic OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(app_pch_logic PRIVATE pelorin_logic_deps)
+target_compile_options(app_pch_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h)
+target_precompile_headers(app_pch_logic PRIVATE ${PELORIN_LOGIC_PCH})
+
+add_library(app_pch_screens OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(app_pch_screens PRIVATE pelorin_screen_deps)
+target_precompile_headers(app_pch_screens PRIVATE ${PELORIN_SCREEN_PCH})
+
+# pelorin_area(<name> LOGIC <files...> SCREENS <files...>)
+# Logic files never see widgets; screen files (…_screen, …_dialog, …_sheet and shared widgets) do.
+function(pelorin_area NAME)
+  cmake_parse_arguments(A "" "" "LOGIC;SCREENS" ${ARGN})
+  if(A_LOGIC)
+    add_library(app_${NAME}_logic OBJECT ${A_LOGIC})
+    target_link_libraries(app_${NAME}_logic PUBLIC pelorin_logic_deps)
+    target_compile_options(app_${NAME}_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h)
+    target_precompile_headers(app_${NAME}_logic REUSE_FROM app_pch_logic)
+    set_target_properties(app_${NAME}_logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_logic)
+  endif()
+  if(A_SCREENS)
+    add_library(app_${NAME}_screens OBJECT ${A_SCREENS})
+    target_link_libraries(app_${NAME}_screens PUBLIC pelorin_screen_deps)
+    target_precompile_headers(app_${NAME}_screens REUSE_FROM app_pch_screens)
+    set_target_properties(app_${NAME}_screens PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_screens)
+  endif()
+endfunction()

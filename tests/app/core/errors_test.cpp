@@ -1,0 +1,33 @@
+#include "app/core/errors.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace pelorin;
+
+TEST(ErrorText, EachKindRendersWhatTheUserSees)
+{
+    struct Case {
+        std::function<void()> raise;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[] { throw ArgumentError("Payment UUID is required"); }, "Payment UUID is required"},
+        {[] { throw StateError("No accessible Drive backup."); }, "Bad state: No accessible Drive backup."},
+        {[] { throw UnsupportedError("Not here"); }, "Unsupported operation: Not here"},
+        {[] { throw FormatError("File too small"); }, "File too small"},
+        {[] { throw TimeoutError("Timed out"); }, "Timed out"},
+        {[] { throw AuthError("Sign in again"); }, "Sign in again"},
+        {[] { throw DatabaseError("UNIQUE constraint failed: boats.uuid", 2067); }, "UNIQUE constraint failed: boats.uuid"},
+        {[] { throw std::runtime_error("plain"); }, "plain"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+            FAIL() << "no error raised";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(errorText(error), QString::fromUtf8(c.expected));
+            EXPECT_STREQ(error.what(), c.expected);
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "app/core/errors.h"
+#include "app/store/database.h"
+#include "app/store/statement.h"
+#include "app/store/transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+Database sample()
+{
+    Database db = Database::openInMemory();
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, amount REAL, cents INTEGER, data BLOB);"));
+    return db;
+}
+} // namespace
+
+TEST(Database, RowsKeepColumnOrderAndEachValueKind)
+{
+    Database db = sample();
+    db.insert(QStringLiteral("t"), Row{{"name", "a"}, {"amount", 12.0}, {"cents", 1200}, {"data", QByteArray("\x01\x02", 2)}});
+    db.insert(QStringLiteral("t"), Row{{"name", "Ο'Brien; DROP TABLE t;--"}});
+
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM t ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].columns(), (QStringList{"id", "name", "amount", "cents", "data"}));
+    EXPECT_TRUE(rows[0]["amount"].isReal());
+    EXPECT_EQ(rows[0]["amount"].toReal(), 12.0);
+    EXPECT_TRUE(rows[0]["cents"].isInteger());
+    EXPECT_TRUE(rows[0]["data"].isBlob());
+    EXPECT_TRUE(rows[1]["amount"].isNull());
+    EXPECT_EQ(rows[1]["name"].toText(), QStringLiteral("Ο'Brien; DROP TABLE t;--"));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("t")));
+}
+
+TEST(Database, NamedParametersAndCheckedNames)
+{
+    Database db = sample();
+    Statement insert(db, QStringLiteral("INSERT INTO t (name, cents) VALUES (:name, :cents)"));
+    insert.bind(QStringLiteral(":name"), QStringLiteral("x")).bind(QStringLiteral(":cents"), 5).run();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT cents FROM t WHERE name = ?"), {QStringLiteral("x")}).toInt(), 5);
+
+    EXPECT_THROW(insert.bind(QStringLiteral(":nope"), 1), ArgumentError);
+    EXPECT_THROW(db.insert(QStringLiteral("t; DROP TABLE t"), Row{{"name", "x"}}), ArgumentError);
+    EXPECT_THROW(db.insert(QStringLiteral("t"), Row{{"name) VALUES (1); --", "x"}}), ArgumentError);
+    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO t (name) VALUES (NULL)")), DatabaseError);
+    EXPECT_THROW(db.query(QStringLiteral("SELECT * FROM t WHERE id = ?"), {}), ArgumentError);
+}
+
+TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
+{
+    Database db = sample();
+    {
+        Transaction outer(db);
+        db.insert(QStringLiteral("t"), Row{{"name", "kept"}});
+        {
+            Transaction inner(db);
+            db.insert(QStringLiteral("t"), Row{{"name", "dropped"}});
+        } // not committed: only the inner work goes
+        {
+            Transaction inner(db);
+            db.insert(QStringLiteral("t"), Row{{"name", "joined"}});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    {
+        Transaction abandoned(db);
+        db.insert(QStringLiteral("t"), Row{{"name", "lost"}});
+    }
+    QStringList names;
+    for (const Row& r : db.query(QStringLiteral("SELECT name FROM t ORDER BY id")))
+        names << r["name"].toText();
+    EXPECT_EQ(names, (QStringList{"kept", "joined"}));
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST(Database, UserVersionAndColumns)
+{
+    Database db = sample();
+    EXPECT_EQ(db.userVersion(), 0);
+    db.setUserVersion(36);
+    EXPECT_EQ(db.userVersion(), 36);
+    EXPECT_EQ(db.tableColumns(QStringLiteral("t")), (QStringList{"id", "name", "amount", "cents", "data"}));
+    EXPECT_TRUE(db.tableColumns(QStringLiteral("missing")).isEmpty());
+}

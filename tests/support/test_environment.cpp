@@ -1,0 +1,65 @@
+#include "tests/support/test_environment.h"
+
+#include "app/core/clock.h"
+#include "app/core/paths.h"
+#include "app/core/preferences.h"
+#include "app/core/timer_source.h"
+#include "tests/support/fake_time.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <ctime>
+
+namespace pelorin::test {
+
+void TestEnvironment::SetUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    const QString home = m_dir->filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    AppPaths::setRootForTesting(m_dir->filePath(QStringLiteral("app")));
+    Preferences::resetForTesting();
+    m_oldTz = qgetenv("TZ");
+    m_time = std::make_unique<FakeTime>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    Clock::setInstanceForTesting(m_time.get());
+    TimerSource::setInstanceForTesting(m_time.get());
+}
+
+void TestEnvironment::TearDown()
+{
+    Clock::setInstanceForTesting(nullptr);
+    TimerSource::setInstanceForTesting(nullptr);
+    Preferences::resetForTesting();
+    AppPaths::setRootForTesting(QString());
+    m_time.reset();
+    if (m_oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_oldTz);
+    tzset();
+    m_dir.reset();
+}
+
+void TestEnvironment::pinTimeZone(const char* zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace pelorin::test

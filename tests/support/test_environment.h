@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tests/support/fake_time.h"
+#include "tests/support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pelorin::test {
+
+
+// Points every folder of the program (paths seam, HOME, XDG_DATA_HOME, XDG_CONFIG_HOME) at a
+// fresh temporary folder and installs fake time; everything is undone on tear-down.
+class TestEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString root() const { return m_dir->path(); }
+    FakeTime& time() { return *m_time; }
+
+    // Local time in Europe/Athens for this test, so summer-time rules run.
+    static void pinTimeZone(const char* zone = "Europe/Athens");
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeTime> m_time;
+    QByteArray m_oldTz;
+};
+
+// Runs the event loop until the predicate holds or the wall-clock limit passes.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+} // namespace pelorin::test
