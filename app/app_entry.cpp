@@ -1,8 +1,6 @@
-#include "app/core/current_user.h"
+#include "app/core/app_main.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/engine_api.h"
-
-#include <QWidget>
 
 using pelorin::engine::EngineContext;
 
@@ -12,8 +10,5 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const EngineContext* context)
     if (!context || !context->view)
         return 1;
     pelorin::PlatformChannels::instance().attach(context->channels);
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("appRoot"));
-    context->view->setRootWidget(root);
-    return 0;
+    return pelorin::appMain(*context);
 }
