@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The pieces ID tokens share between the issuer and the verifier: compact JWT form,
+// What the ID-token issuer and verifier share: compact JWT form,
 // base64url without padding, HS256 over "header.payload".
 namespace pelorin::cloud::id_token {
 
