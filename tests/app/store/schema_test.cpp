@@ -45,6 +45,19 @@ TEST_F(SchemaTest, NewFileHasTheTwentyEightTablesAtVersion36)
                            "cleaning_notes"}));
     EXPECT_EQ(lastColumns(*db, "boat_finance_expenses", 2), (QStringList{"updated_at", "payment_status"}));
     EXPECT_EQ(db->tableColumns("boats").first(3), (QStringList{"id", "uuid", "name"}));
+
+    QStringList indexes;
+    for (const Row& row : db->query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"))
+        indexes << row["name"].toText();
+    EXPECT_EQ(indexes, (QStringList{"idx_boat_charter_apa_charter", "idx_boat_charters_boat_dates",
+                                    "idx_boat_finance_expenses_boat_date", "idx_boats_uuid",
+                                    "idx_company_expenses_category", "idx_company_expenses_date",
+                                    "idx_company_payment_audit_payment", "idx_company_payments_expense",
+                                    "idx_inventory_boat", "idx_inventory_category", "idx_inventory_movements_item",
+                                    "idx_marine_services_active_name", "idx_marine_services_category_region"}));
+    db->execute("INSERT INTO boats (uuid, name, created_at, updated_at) VALUES ('u', 'a', 't', 't')");
+    EXPECT_THROW(db->execute("INSERT INTO boats (uuid, name, created_at, updated_at) VALUES ('u', 'b', 't', 't')"),
+                 DatabaseError);
 }
 
 TEST_F(SchemaTest, DefaultCompanyCategoriesComeBackAtEveryOpenWithoutOverwriting)
@@ -126,8 +139,8 @@ TEST_F(SchemaTest, ProjectionsAreSeparateInMemoryDatabasesWithTheFullSchema)
     auto file = DatabaseOpener::openFile(filePath("reference.db"));
     DatabaseService::instance().ensureMeterHistory(*file); // the account file gets it on first use
 
-    EXPECT_TRUE(test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first)).isEmpty())
-        << test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first)).join('\n').toStdString();
+    const QStringList difference = test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first));
+    EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
     EXPECT_TRUE(test::tableNames(*first).contains("engine_meter_history"));
     EXPECT_EQ(first->scalar("SELECT COUNT(*) FROM company_expense_categories").toInt(), 8);
     EXPECT_EQ(first->scalar("SELECT COUNT(*) FROM boats").toInt(), 0);
