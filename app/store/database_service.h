@@ -1,0 +1,210 @@
+#pragma once
+
+#include "app/boats/boat.h"
+#include "app/store/auto_backup_scheduler.h"
+#include "app/store/keyed_serial_queue.h"
+#include "app/store/row.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+class AccountStorage;
+class Database;
+
+// The expiry report of one boat: its enabled document records and every catalogue item the
+// medical kit must hold, with what the boat has of it.
+struct ExpiryReport {
+    Rows documents;
+    Rows medical; // with is_missing 1 where the boat has no item of the code
+};
+
+// What the data layer of a shared boat gives that boat's service.
+struct SharedBoatHooks {
+    // Runs the body inside one transaction of the projection, committed as one change set of the
+    // shared boat; the body gets the executor to use. Required.
+    std::function<QCoro::Task<>(std::function<QCoro::Task<>(Database&)>)> transaction;
+    // Saves the shared boat's own record; gives the number of rows changed.
+    std::function<QCoro::Task<int>(const Boat&)> saveBoat;
+    // The shared boat's charter meter readings (engine_key, hours, recorded_at, source).
+    std::function<Rows()> charterMeters;
+};
+
+// The one gateway to the local database. The process-wide instance works on the database file
+// of the account that is signed in at each access; a shared boat has its own instance over an
+// in-memory projection and never touches an account file.
+class DatabaseService {
+public:
+    // The account instance.
+    static DatabaseService& instance();
+    // Closes every cached account database and makes a fresh account instance.
+    static void resetForTesting();
+    // The instance of one shared boat over its projection, which the caller owns and keeps
+    // open for the instance's lifetime.
+    static std::unique_ptr<DatabaseService> forProjection(Database& projection, SharedBoatHooks hooks);
+
+    DatabaseService(const DatabaseService&) = delete;
+    DatabaseService& operator=(const DatabaseService&) = delete;
+
+    // The projection of a shared boat; null on the account instance.
+    Database* sharedProjection() const { return m_projection; }
+    const SharedBoatHooks& sharedBoatHooks() const { return m_hooks; }
+
+    // The projection, or the signed-in account's database, opened on first use and cached for
+    // the process; never null. Throws StateError "Sign in before accessing account data." when nobody is
+    // signed in, and whatever failed the open.
+    QCoro::Task<Database*> database();
+
+    // Full path of the signed-in account's database file; creates its folder when missing.
+    static QCoro::Task<QString> windowsDatabasePath();
+    static QCoro::Task<bool> windowsDatabaseExists();
+    // <local data>/Pelorin/Database/pelorin_<key>.db; creates the folder when missing.
+    static QString databasePath(const AccountStorage& account);
+    // Opens an account's file at the current schema (the cache's opener).
+    static QCoro::Task<std::unique_ptr<Database>> openAccountDatabase(AccountStorage account);
+    // A new, separate in-memory database with the full schema, the default company expense
+    // categories, the medical catalogue and engine_meter_history, for a shared boat.
+    static QCoro::Task<std::unique_ptr<Database>> createSharedProjection();
+
+    // Creates engine_meter_history when missing; a projection already has it.
+    void ensureMeterHistory(Database& db) const;
+
+    template <typename Body>
+    using AtomicResult = typename std::invoke_result_t<Body&, Database&>::value_type;
+
+    // Runs body(executor) so that, on a shared boat, all of its reads and writes form one
+    // transaction of the projection and one change set. Work inside the body uses the executor
+    // it was given; to join it from nested code, call the overload with that executor. On the
+    // account database no transaction is opened: operations that need one open their own.
+    template <typename Body>
+    QCoro::Task<AtomicResult<Body>> atomic(Body body);
+    // Runs body on an enclosing body's executor: it joins that transaction.
+    template <typename Body>
+    QCoro::Task<AtomicResult<Body>> atomic(Database& enclosing, Body body);
+
+    // Automatic backup (backup_scheduling.cpp). A shared boat's instance backs nothing up.
+    // Returns at once; the backup follows two seconds after the last request.
+    void triggerBackup();
+    // Backs up now and gives the verified drive file's id.
+    QCoro::Task<QString> triggerBackupAndWait();
+    QCoro::Task<> pauseAutoBackupForSignOut();
+    QCoro::Task<QString> backupBeforeSignOut();
+    void resumeAutoBackup();
+    // The desktop sign-in passes none; a drive account is kept only for the signed-in user.
+    void setBackupAccount(const std::optional<QString>& driveAccountEmail);
+    void clearSignedOutBackupAccount();
+    std::optional<QString> driveBackupAccount() const;
+
+    // Boats (boat_operations.cpp), ordered by name with SQLite's NOCASE collation.
+    QCoro::Task<std::vector<Boat>> getBoats();
+    QCoro::Task<std::optional<Boat>> getBoat(qint64 id);
+    // Account instance only; the boat gets a new uuid whatever it held.
+    QCoro::Task<qint64> insertBoat(const Boat& boat);
+    // On a shared boat the boat goes to the shared layer's hook; the uuid never changes.
+    QCoro::Task<int> updateBoat(const Boat& boat);
+    // Account instance only; removes the boat with every row that names it, in one transaction.
+    QCoro::Task<int> deleteBoat(qint64 id);
+
+    // Document records (document_operations.cpp).
+    QCoro::Task<std::optional<Row>> getDocumentRecord(qint64 boatId, const QString& documentKey);
+    // Upsert by boat_id and document_key; columns the map leaves out keep their values.
+    QCoro::Task<> saveDocumentRecord(Row record);
+    QCoro::Task<> saveDocumentAttachment(qint64 boatId, const QString& documentKey, const QString& attachmentName,
+                                         const QString& attachmentPath, const QString& attachmentType);
+    QCoro::Task<> removeDocumentAttachment(qint64 boatId, const QString& documentKey);
+    // The existing file a stored attachment path names, inside the restored documents folder or
+    // the account's documents folder; none for anything else.
+    static QCoro::Task<std::optional<QString>> resolveAttachmentPath(std::optional<QString> storedPath);
+    QCoro::Task<ExpiryReport> getExpiryReport(qint64 boatId);
+
+    // Medical kit and catalogue (medical_operations.cpp).
+    QCoro::Task<Rows> getMedicalItemsForBoat(qint64 boatId);
+    QCoro::Task<std::optional<Row>> getMedicalItem(qint64 boatId, const QString& code);
+    QCoro::Task<std::optional<Row>> getMedicalCatalogItem(const QString& code);
+    QCoro::Task<Rows> getAntidotesCatalog();
+    QCoro::Task<Rows> getMedicalCatalogForSearch(qint64 boatId);
+    QCoro::Task<> saveMedicalQuantity(qint64 boatId, const QString& code, const QString& category, const QString& name,
+                                      qint64 quantity);
+    // Every column is written: an omitted location or note clears the stored one.
+    QCoro::Task<> saveMedicalItem(qint64 boatId, const QString& code, const QString& category,
+                                  std::optional<QString> expiryDate, const QString& name,
+                                  std::optional<QString> productName, qint64 quantity,
+                                  std::optional<QString> location = std::nullopt,
+                                  std::optional<QString> notes = std::nullopt);
+    QCoro::Task<> updateMedicalProductName(qint64 boatId, const QString& code, std::optional<QString> productName);
+
+    // Empties every operational table of the account (operational_reset.cpp); account only.
+    QCoro::Task<> clearOperationalDataForTesting();
+
+    // Whole tables for all boats (bulk_readers.cpp).
+    QCoro::Task<Rows> getDocumentRecords();
+    QCoro::Task<Rows> getAllMedicalItems();
+    QCoro::Task<Rows> getAllServiceRecords();
+    QCoro::Task<Rows> getAllServiceHistory();
+    QCoro::Task<Rows> getAllEngineHours();
+    QCoro::Task<Rows> getAllEngineMeterHistory();
+    QCoro::Task<Rows> getAllMaintenanceTasks();
+    QCoro::Task<Rows> getAllMaintenanceLog();
+    QCoro::Task<Rows> getAllBoatConfigs();
+    QCoro::Task<Rows> getAllFuelRecords();
+    QCoro::Task<Rows> getAllHydraulicEquipment();
+    QCoro::Task<Rows> getAllServiceChecklists();
+    QCoro::Task<Rows> getAllCompanyExpenseCategories();
+    QCoro::Task<Rows> getAllCompanyExpenses();
+    QCoro::Task<Rows> getAllCompanyExpensePayments();
+    QCoro::Task<Rows> getAllCompanyPaymentAudit();
+    QCoro::Task<Rows> getAllBoatCharters();
+    QCoro::Task<Rows> getAllBoatFinanceExpenses();
+
+private:
+    DatabaseService() = default;
+    DatabaseService(Database& projection, SharedBoatHooks hooks);
+
+    template <typename T>
+    static QCoro::Task<> keepResult(QCoro::Task<T> task, std::optional<T>& into)
+    {
+        into.emplace(co_await std::move(task));
+    }
+
+    // table and order are fixed texts of the readers, never data.
+    QCoro::Task<Rows> readWholeTable(const char* table, const char* order);
+
+    Database* m_projection = nullptr;
+    SharedBoatHooks m_hooks;
+    AutoBackupScheduler m_backup{m_projection != nullptr};
+    // saveMedicalItem and updateMedicalProductName read then write: one chain per boat and code.
+    KeyedSerialQueue m_medicalChains;
+};
+
+template <typename Body>
+QCoro::Task<DatabaseService::AtomicResult<Body>> DatabaseService::atomic(Body body)
+{
+    using T = AtomicResult<Body>;
+    if (!m_projection) {
+        Database& db = *co_await database();
+        co_return co_await body(db);
+    }
+    if constexpr (std::is_void_v<T>) {
+        co_await m_hooks.transaction([&body](Database& executor) { return body(executor); });
+    } else {
+        std::optional<T> result;
+        co_await m_hooks.transaction(
+            [&body, &result](Database& executor) { return keepResult(body(executor), result); });
+        co_return std::move(*result);
+    }
+}
+
+template <typename Body>
+QCoro::Task<DatabaseService::AtomicResult<Body>> DatabaseService::atomic(Database& enclosing, Body body)
+{
+    co_return co_await body(enclosing);
+}
+
+} // namespace pelorin
