@@ -6,6 +6,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
+#include "app/core/serial_queue.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 
@@ -66,11 +67,13 @@ void ExpiryNotificationService::resetForTesting()
     LocalNotifications::resetForTesting();
 }
 
-ExpiryNotificationService::ExpiryNotificationService()
+ExpiryNotificationService::ExpiryNotificationService() : m_chain(std::make_unique<SerialQueue>())
 {
     connect(&LocalNotifications::instance(), &LocalNotifications::tapped, this,
             [this](const QString& payload) { setTappedPayload(payload); });
 }
+
+ExpiryNotificationService::~ExpiryNotificationService() = default;
 
 QCoro::Task<> ExpiryNotificationService::initialize()
 {
@@ -114,7 +117,9 @@ QCoro::Task<> ExpiryNotificationService::disable()
     Preferences::instance().setBool(kRemindersEnabledKey, false);
     co_await initialize();
     // A job behind every queued re-plan: once it runs, none of them can schedule any more.
-    co_await m_chain.run<int>([]() -> QCoro::Task<int> { co_return 0; });
+    std::function<QCoro::Task<int>()> nothing = []() -> QCoro::Task<int> { co_return 0; };
+    QCoro::Task<int> drained = m_chain->run<int>(std::move(nothing));
+    co_await std::move(drained);
     co_await LocalNotifications::instance().cancelAll();
     co_await LocalNotifications::instance().cancel(kShowTestId);
     co_await LocalNotifications::instance().cancel(kScheduleTestId);
@@ -122,7 +127,9 @@ QCoro::Task<> ExpiryNotificationService::disable()
 
 QCoro::Task<int> ExpiryNotificationService::reschedule(bool isGreek)
 {
-    co_return co_await m_chain.run<int>([this, isGreek] { return replan(isGreek); });
+    std::function<QCoro::Task<int>()> job = [this, isGreek] { return replan(isGreek); };
+    QCoro::Task<int> queued = m_chain->run<int>(std::move(job));
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
@@ -150,8 +157,10 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
 
     const ExpiryReminderPlanner planner(boats, isGreek, Clock::instance().now());
     co_await LocalNotifications::instance().cancelAll();
-    int count = co_await scheduleReminders(planner.documents(documents));
-    count += co_await scheduleReminders(planner.medicalItems(medicalItems));
+    const std::vector<PlannedReminder> documentReminders = planner.documents(documents);
+    const std::vector<PlannedReminder> medicalReminders = planner.medicalItems(medicalItems);
+    int count = co_await scheduleReminders(documentReminders);
+    count += co_await scheduleReminders(medicalReminders);
 
     // Vehicles are a side matter: their failure ends the re-plan with what it has.
     if (vehiclesUnavailable) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "app/core/serial_queue.h"
-
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
+
+class SerialQueue;
 
 // Local reminders of coming expiry dates of documents, medical-kit items and vehicle
 // obligations, 60, 30, 7 and 1 days before at 09:00 local time. Each re-plan reads the account's
@@ -52,10 +53,12 @@ signals:
 
 private:
     ExpiryNotificationService();
+    ~ExpiryNotificationService() override;
+    friend std::default_delete<ExpiryNotificationService>;
     QCoro::Task<int> replan(bool isGreek);
 
     bool m_initialized = false;
-    SerialQueue m_chain;
+    std::unique_ptr<SerialQueue> m_chain; // the re-plans, one after another
     std::optional<QString> m_tappedPayload;
 };
 

@@ -82,15 +82,19 @@ AutoBackupScheduler::~AutoBackupScheduler()
 QCoro::Task<> AutoBackupScheduler::automaticBackupDue(std::shared_ptr<State> state, QString uid, quint64 generation)
 {
     state->timer.reset();
-    if (auto running = state->running)
-        co_await BackupCompletionAwaiter{running}; // its failure was reported by its own run
+    if (auto running = state->running) {
+        // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
+        BackupCompletionAwaiter awaiter{running};
+        co_await awaiter; // its failure was reported by its own run
+    }
     if (state->paused || CurrentUser::instance().uid() != uid || state->generation != generation)
         co_return; // signed out, another account, or a newer request whose own timer runs it
     auto completion = std::make_shared<BackupCompletion>();
     state->running = completion;
     std::optional<QString> failure;
     try {
-        const QString fileId = co_await runAutomaticBackup(state, uid);
+        QCoro::Task<QString> run = runAutomaticBackup(state, uid);
+        const QString fileId = co_await std::move(run);
         if (!fileId.isEmpty())
             debugLine(QStringLiteral("Auto-backup done"));
     } catch (const std::exception& error) {
@@ -150,7 +154,8 @@ QCoro::Task<> AutoBackupScheduler::pauseForSignOut()
     state->paused = true;
     state->timer.reset();
     if (auto running = state->running) {
-        co_await BackupCompletionAwaiter{running};
+        BackupCompletionAwaiter awaiter{running};
+        co_await awaiter;
         if (running->failure())
             debugLine(QStringLiteral("Pending automatic backup failed before sign-out: ") + *running->failure());
     }

@@ -74,7 +74,7 @@ QCoro::Task<std::optional<Boat>> DatabaseService::getBoat(qint64 id)
     co_return Boat::fromMap(rows.front());
 }
 
-QCoro::Task<qint64> DatabaseService::insertBoat(const Boat& boat)
+QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
 {
     if (m_projection)
         throw StateError(kNotInSharedBoat);
@@ -86,7 +86,7 @@ QCoro::Task<qint64> DatabaseService::insertBoat(const Boat& boat)
     co_return db.insert(QStringLiteral("boats"), row);
 }
 
-QCoro::Task<int> DatabaseService::updateBoat(const Boat& boat)
+QCoro::Task<int> DatabaseService::updateBoat(Boat boat)
 {
     if (m_projection) {
         if (!m_hooks.saveBoat)

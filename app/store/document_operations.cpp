@@ -38,7 +38,7 @@ QString attachmentInside(const QString& candidate, const QStringList& folders)
 
 } // namespace
 
-QCoro::Task<std::optional<Row>> DatabaseService::getDocumentRecord(qint64 boatId, const QString& documentKey)
+QCoro::Task<std::optional<Row>> DatabaseService::getDocumentRecord(qint64 boatId, QString documentKey)
 {
     Database& db = *co_await database();
     const Rows rows = db.query(
@@ -52,7 +52,9 @@ QCoro::Task<std::optional<Row>> DatabaseService::getDocumentRecord(qint64 boatId
 QCoro::Task<> DatabaseService::saveDocumentRecord(Row record)
 {
     triggerBackup();
-    co_await atomic([record = std::move(record)](Database& db) -> QCoro::Task<> {
+    // Named lambda and task, captured by reference: GCC 12 mishandles temporaries and
+    // captured parameters in an awaited expression, and the frame outlives the awaited body.
+    auto body = [&record](Database& db) -> QCoro::Task<> {
         // The columns come from the caller's map, so each is checked against the table first.
         QStringList assignments;
         std::vector<SqlValue> values;
@@ -71,33 +73,39 @@ QCoro::Task<> DatabaseService::saveDocumentRecord(Row record)
         if (changed == 0)
             db.insert(QStringLiteral("document_records"), record);
         co_return;
-    });
+    };
+    QCoro::Task<> write = atomic(body);
+    co_await std::move(write);
 }
 
-QCoro::Task<> DatabaseService::saveDocumentAttachment(qint64 boatId, const QString& documentKey,
-                                                      const QString& attachmentName, const QString& attachmentPath,
-                                                      const QString& attachmentType)
+QCoro::Task<> DatabaseService::saveDocumentAttachment(qint64 boatId, QString documentKey,
+                                                      QString attachmentName, QString attachmentPath,
+                                                      QString attachmentType)
 {
     triggerBackup();
     const std::vector<SqlValue> values{attachmentPath, attachmentName, attachmentType, documentTimestamp(), boatId,
                                        documentKey};
-    co_await atomic([values](Database& db) -> QCoro::Task<> {
+    auto body = [&values](Database& db) -> QCoro::Task<> {
         db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
                                   "attachment_type = ?, updated_at = ? WHERE boat_id = ? AND document_key = ?"),
                    values);
         co_return;
-    });
+    };
+    QCoro::Task<> write = atomic(body);
+    co_await std::move(write);
 }
 
-QCoro::Task<> DatabaseService::removeDocumentAttachment(qint64 boatId, const QString& documentKey)
+QCoro::Task<> DatabaseService::removeDocumentAttachment(qint64 boatId, QString documentKey)
 {
     const std::vector<SqlValue> values{documentTimestamp(), boatId, documentKey};
-    co_await atomic([values](Database& db) -> QCoro::Task<> {
+    auto body = [&values](Database& db) -> QCoro::Task<> {
         db.execute(QStringLiteral("UPDATE document_records SET attachment_path = NULL, attachment_name = NULL, "
                                   "attachment_type = NULL, updated_at = ? WHERE boat_id = ? AND document_key = ?"),
                    values);
         co_return;
-    });
+    };
+    QCoro::Task<> write = atomic(body);
+    co_await std::move(write);
 }
 
 QCoro::Task<std::optional<QString>> DatabaseService::resolveAttachmentPath(std::optional<QString> storedPath)

@@ -16,7 +16,8 @@ QCoro::Task<QString> DriveBackupPort::backupToDrive(std::optional<QString> email
         throw StateError(QStringLiteral("Backup failed: the drive backup service is not available."));
     // A copy, so a runner replaced meanwhile does not pull the function out from under the call.
     Runner runner = m_runner;
-    co_return co_await runner(std::move(email));
+    QCoro::Task<QString> backup = runner(std::move(email));
+    co_return co_await std::move(backup);
 }
 
 } // namespace pelorin

@@ -21,7 +21,8 @@ public:
             m_queues.insert(key, queue);
         }
         DropWhenIdle drop{this, key, queue};
-        co_return co_await queue->run<T>(std::move(job));
+        QCoro::Task<T> task = queue->run<T>(std::move(job));
+        co_return co_await std::move(task);
     }
 
     int activeKeys() const { return int(m_queues.size()); }

@@ -45,14 +45,14 @@ QCoro::Task<Rows> DatabaseService::getMedicalItemsForBoat(qint64 boatId)
     co_return db.query(QStringLiteral("SELECT * FROM medical_items WHERE boat_id = ? ORDER BY id ASC"), {boatId});
 }
 
-QCoro::Task<std::optional<Row>> DatabaseService::getMedicalItem(qint64 boatId, const QString& code)
+QCoro::Task<std::optional<Row>> DatabaseService::getMedicalItem(qint64 boatId, QString code)
 {
     Database& db = *co_await database();
     co_return firstRow(db.query(
         QStringLiteral("SELECT * FROM medical_items WHERE boat_id = ? AND catalog_code = ? LIMIT 1"), {boatId, code}));
 }
 
-QCoro::Task<std::optional<Row>> DatabaseService::getMedicalCatalogItem(const QString& code)
+QCoro::Task<std::optional<Row>> DatabaseService::getMedicalCatalogItem(QString code)
 {
     Database& db = *co_await database();
     co_return firstRow(db.query(QStringLiteral("SELECT * FROM medical_catalog WHERE code = ? LIMIT 1"), {code}));
@@ -74,11 +74,13 @@ QCoro::Task<Rows> DatabaseService::getMedicalCatalogForSearch(qint64 boatId)
                        {boatId});
 }
 
-QCoro::Task<> DatabaseService::saveMedicalQuantity(qint64 boatId, const QString& code, const QString& category,
-                                                   const QString& name, qint64 quantity)
+QCoro::Task<> DatabaseService::saveMedicalQuantity(qint64 boatId, QString code, QString category,
+                                                   QString name, qint64 quantity)
 {
     const QString now = medicalTimestamp();
-    co_await atomic([=](Database& db) -> QCoro::Task<> {
+    // Bodies are named and capture by reference (the frame outlives them): GCC 12 mishandles
+    // temporaries and copied parameters inside an awaited expression.
+    auto body = [&](Database& db) -> QCoro::Task<> {
         Transaction transaction(db);
         if (const auto id = medicalItemId(db, boatId, code)) {
             db.execute(QStringLiteral("UPDATE medical_items SET quantity = ?, updated_at = ? WHERE id = ?"),
@@ -94,12 +96,14 @@ QCoro::Task<> DatabaseService::saveMedicalQuantity(qint64 boatId, const QString&
         }
         transaction.commit();
         co_return;
-    });
+    };
+    QCoro::Task<> write = atomic(body);
+    co_await std::move(write);
     triggerBackup();
 }
 
-QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, const QString& code, const QString& category,
-                                               std::optional<QString> expiryDate, const QString& name,
+QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, QString code, QString category,
+                                               std::optional<QString> expiryDate, QString name,
                                                std::optional<QString> productName, qint64 quantity,
                                                std::optional<QString> location, std::optional<QString> notes)
 {
@@ -117,8 +121,7 @@ QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, const QString& cod
             {"location", location},
             {"notes", notes},
             {"updated_at", medicalTimestamp()}};
-    co_await m_medicalChains.run<bool>(medicalChainKey(boatId, code), [this, row, boatId, code]() -> QCoro::Task<bool> {
-        co_await atomic([&](Database& db) -> QCoro::Task<> {
+    auto body = [&](Database& db) -> QCoro::Task<> {
             Transaction transaction(db);
             if (const auto id = medicalItemId(db, boatId, code)) {
                 QStringList assignments;
@@ -138,19 +141,23 @@ QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, const QString& cod
             }
             transaction.commit();
             co_return;
-        });
+    };
+    std::function<QCoro::Task<bool>()> job = [&]() -> QCoro::Task<bool> {
+        QCoro::Task<> write = atomic(body);
+        co_await std::move(write);
         co_return true;
-    });
+    };
+    QCoro::Task<bool> chained = m_medicalChains.run<bool>(medicalChainKey(boatId, code), std::move(job));
+    co_await std::move(chained);
     triggerBackup();
 }
 
-QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, const QString& code,
+QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, QString code,
                                                         std::optional<QString> productName)
 {
     triggerBackup();
     const QString now = medicalTimestamp();
-    co_await m_medicalChains.run<bool>(medicalChainKey(boatId, code), [=, this]() -> QCoro::Task<bool> {
-        co_await atomic([&](Database& db) -> QCoro::Task<> {
+    auto body = [&](Database& db) -> QCoro::Task<> {
             Transaction transaction(db);
             if (const auto id = medicalItemId(db, boatId, code)) {
                 db.execute(QStringLiteral("UPDATE medical_items SET product_name = ?, updated_at = ? WHERE id = ?"),
@@ -167,9 +174,14 @@ QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, const QSt
             }
             transaction.commit();
             co_return;
-        });
+    };
+    std::function<QCoro::Task<bool>()> job = [&]() -> QCoro::Task<bool> {
+        QCoro::Task<> write = atomic(body);
+        co_await std::move(write);
         co_return true;
-    });
+    };
+    QCoro::Task<bool> chained = m_medicalChains.run<bool>(medicalChainKey(boatId, code), std::move(job));
+    co_await std::move(chained);
     debugLine(QStringLiteral("✅ Product name updated για ") + code);
 }
 

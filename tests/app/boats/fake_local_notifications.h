@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QMap>
 #include <QStringList>
+#include <QTimeZone>
+#include <functional>
+#include <vector>
 #include <QVariantMap>
 #include <optional>
 
@@ -46,13 +49,22 @@ public:
         if (method == m::kZonedSchedule) {
             if (failScheduleOf && args.value(QStringLiteral("id")).toLongLong() >= *failScheduleOf)
                 return reply(engine::ChannelFailure{QStringLiteral("error"), QStringLiteral("scheduling refused")});
-            const QTimeZone zone(args.value(QStringLiteral("timeZone")).toString().toUtf8());
-            const QDateTime wall = QDateTime::fromString(args.value(QStringLiteral("dateTime")).toString(), Qt::ISODateWithMs);
-            pending.insert(args.value(QStringLiteral("id")).toLongLong(),
-                           Pending{args.value(QStringLiteral("title")).toString(), args.value(QStringLiteral("body")).toString(),
-                                   args.value(QStringLiteral("payload")).toString(),
-                                   QDateTime(wall.date(), wall.time(), zone).toUTC()});
-            return reply(QVariant());
+            auto schedule = [this, args, reply] {
+                const QTimeZone zone(args.value(QStringLiteral("timeZone")).toString().toUtf8());
+                const QDateTime wall =
+                    QDateTime::fromString(args.value(QStringLiteral("dateTime")).toString(), Qt::ISODateWithMs);
+                pending.insert(args.value(QStringLiteral("id")).toLongLong(),
+                               Pending{args.value(QStringLiteral("title")).toString(),
+                                       args.value(QStringLiteral("body")).toString(),
+                                       args.value(QStringLiteral("payload")).toString(),
+                                       QDateTime(wall.date(), wall.time(), zone).toUTC()});
+                reply(QVariant());
+            };
+            if (holdSchedules)
+                held.push_back(schedule);
+            else
+                schedule();
+            return;
         }
         if (method == m::kShow) {
             shown << args;
@@ -75,6 +87,17 @@ public:
         reply(engine::ChannelFailure{QStringLiteral("unimplemented"), method});
     }
 
+    // Answers held schedules, including those the answers lead to, until none is left.
+    void releaseSchedules()
+    {
+        holdSchedules = false;
+        while (!held.empty()) {
+            auto next = held.front();
+            held.erase(held.begin());
+            next();
+        }
+    }
+
     // The user taps a notification with this payload.
     void tap(const QString& payload)
     {
@@ -91,6 +114,8 @@ public:
     }
 
     bool initialized = false;
+    bool holdSchedules = false; // answer zonedSchedule only at releaseSchedules()
+    std::vector<std::function<void()>> held;
     std::optional<QString> unavailable;
     std::optional<qint64> failScheduleOf; // refuse ids from this one up
     QString storageFolder;
