@@ -212,6 +212,9 @@ TEST_F(ExpiryNotificationServiceTest, TapsAndTestReminders)
     EXPECT_EQ(channel.shown[0].value("channelName"), QStringLiteral("Boat expiry reminders"));
     EXPECT_EQ(channel.shown[0].value("importance"), QStringLiteral("high"));
     test::taskResult(reminders().scheduleTest(false));
-    EXPECT_EQ(channel.pending[ExpiryNotificationService::kScheduleTestId].at,
-              QDateTime(QDate(2026, 12, 16), QTime(10, 2), Qt::UTC));
+    const auto pending = test::taskResult(LocalNotifications::instance().pendingRequests());
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].id, ExpiryNotificationService::kScheduleTestId);
+    EXPECT_EQ(pending[0].title, QStringLiteral("Test reminder"));
+    EXPECT_EQ(pending[0].at, QDateTime(QDate(2026, 12, 16), QTime(10, 2), Qt::UTC));
 }

@@ -80,6 +80,16 @@ public:
             pending.clear();
             return reply(QVariant());
         }
+        if (method == m::kPendingNotificationRequests) {
+            QVariantList list;
+            for (auto it = pending.constBegin(); it != pending.constEnd(); ++it)
+                list << QVariantMap{{QStringLiteral("id"), it.key()},
+                                    {QStringLiteral("title"), it->title},
+                                    {QStringLiteral("body"), it->body},
+                                    {QStringLiteral("payload"), it->payload},
+                                    {QStringLiteral("dateTime"), it->at.toString(Qt::ISODateWithMs)}};
+            return reply(QVariant(list));
+        }
         if (method == m::kNextTap) {
             tapWaiter = reply;
             return;
