@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
