@@ -1,1 +1,164 @@
 #include "app/core/json_value.h"
+
+#include "app/core/errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace pelorin {
+
+// Writes the canonical compact text. Checksums are taken over this text, so every byte of it
+// is fixed: member order, minimal escapes and the number forms.
+class JsonWriter {
+public:
+    explicit JsonWriter(QByteArray& out) : m_out(out) {}
+
+    void write(const JsonValue& value)
+    {
+        switch (value.kind()) {
+        case JsonValue::Kind::Null: m_out += "null"; return;
+        case JsonValue::Kind::Bool: m_out += std::get<bool>(value.m_value) ? "true" : "false"; return;
+        case JsonValue::Kind::Integer: m_out += QByteArray::number(std::get<qint64>(value.m_value)); return;
+        case JsonValue::Kind::Real: writeReal(std::get<double>(value.m_value)); return;
+        case JsonValue::Kind::String: writeString(std::get<QString>(value.m_value)); return;
+        case JsonValue::Kind::Array: {
+            m_out += '[';
+            bool first = true;
+            for (const JsonValue& item : std::get<JsonValue::Array>(value.m_value)) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                write(item);
+            }
+            m_out += ']';
+            return;
+        }
+        case JsonValue::Kind::Object: {
+            m_out += '{';
+            bool first = true;
+            for (const auto& [key, member] : std::get<JsonValue::Members>(value.m_value)) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                writeString(key);
+                m_out += ':';
+                write(member);
+            }
+            m_out += '}';
+            return;
+        }
+        }
+    }
+
+private:
+    // The ECMAScript number-to-text rule on the shortest round-trip digits, then ".0" when the
+    // result has neither a point nor an exponent, so the number reads back as a real.
+    void writeReal(double value)
+    {
+        if (!std::isfinite(value))
+            throw FormatError(QStringLiteral("A number that is not finite cannot be written as JSON"));
+        if (value == 0) {
+            m_out += "0.0";
+            return;
+        }
+        if (value < 0) {
+            m_out += '-';
+            value = -value;
+        }
+        // Shortest scientific form, "d[.ddd]e±x": split it into its digits and the exponent.
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        const std::string_view text(buffer, size_t(result.ptr - buffer));
+        const size_t e = text.find('e');
+        std::string digits(1, text[0]);
+        if (e > 1)
+            digits.append(text.substr(2, e - 2));
+        int exponent = 0;
+        std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+        const int k = int(digits.size());
+        const int n = exponent + 1; // position of the decimal point relative to the digits
+        std::string out;
+        if (k <= n && n <= 21) {
+            out = digits + std::string(size_t(n - k), '0') + ".0";
+        } else if (0 < n && n <= 21) {
+            out = digits.substr(0, size_t(n)) + '.' + digits.substr(size_t(n));
+        } else if (-6 < n && n <= 0) {
+            out = "0." + std::string(size_t(-n), '0') + digits;
+        } else {
+            out = digits.substr(0, 1);
+            if (k > 1)
+                out += '.' + digits.substr(1);
+            out += n - 1 < 0 ? "e-" : "e+";
+            out += std::to_string(std::abs(n - 1));
+        }
+        m_out += QByteArray::fromStdString(out);
+    }
+
+    void writeString(const QString& text)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        m_out += '"';
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < 0x80) {
+                switch (unit) {
+                case '"': m_out += "\\\""; break;
+                case '\\': m_out += "\\\\"; break;
+                case '\b': m_out += "\\b"; break;
+                case '\t': m_out += "\\t"; break;
+                case '\n': m_out += "\\n"; break;
+                case '\f': m_out += "\\f"; break;
+                case '\r': m_out += "\\r"; break;
+                default:
+                    if (unit < 0x20) {
+                        m_out += "\\u00";
+                        m_out += hex[unit >> 4];
+                        m_out += hex[unit & 0xf];
+                    } else {
+                        m_out += char(unit);
+                    }
+                }
+                continue;
+            }
+            char32_t code = unit;
+            if (QChar::isSurrogate(unit)) {
+                if (!QChar::isHighSurrogate(unit) || i + 1 >= size || !text[i + 1].isLowSurrogate())
+                    throw FormatError(QStringLiteral("Text with an unpaired surrogate cannot be written as JSON"));
+                code = QChar::surrogateToUcs4(unit, text[++i].unicode());
+            }
+            appendUtf8(code);
+        }
+        m_out += '"';
+    }
+
+    void appendUtf8(char32_t code)
+    {
+        if (code < 0x800) {
+            m_out += char(0xc0 | (code >> 6));
+        } else if (code < 0x10000) {
+            m_out += char(0xe0 | (code >> 12));
+            m_out += char(0x80 | ((code >> 6) & 0x3f));
+        } else {
+            m_out += char(0xf0 | (code >> 18));
+            m_out += char(0x80 | ((code >> 12) & 0x3f));
+            m_out += char(0x80 | ((code >> 6) & 0x3f));
+        }
+        m_out += char(0x80 | (code & 0x3f));
+    }
+
+    QByteArray& m_out;
+};
+
+QByteArray JsonValue::serialize() const
+{
+    QByteArray out;
+    JsonWriter(out).write(*this);
+    return out;
+}
+
+} // namespace pelorin

@@ -8,6 +8,7 @@
 #include "app/core/theme_controller.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database.h"
+#include "platform/plugins/channel_names.h"
 
 #include <QGuiApplication>
 #include <sqlite3.h>
@@ -19,12 +20,6 @@
 #endif
 
 namespace pelorin {
-
-namespace {
-
-const QString kCloudCoreChannel = QStringLiteral("pelorin/cloud_core");
-
-} // namespace
 
 QString errorTypeName(const std::exception& error)
 {
@@ -103,7 +98,7 @@ void StartUp::checkDatabaseLibrary()
 
 QCoro::Task<> StartUp::initializeCloudApp()
 {
-    co_await PlatformChannels::instance().invoke(kCloudCoreChannel, QStringLiteral("initializeCore"));
+    co_await PlatformChannels::instance().invoke(channels::kCloudCore, channels::cloud_core::kInitializeCore);
 }
 
 QCoro::Task<> StartUp::initializeExpiryNotifications()

@@ -17,9 +17,9 @@ Database Database::openWith(const QString& path, int flags)
         throw DatabaseError(message, rc);
     }
     sqlite3_busy_timeout(db, 5000);
-    Database out(db, path);
-    out.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    return out;
+    // Foreign keys stay off, as stored files expect: restores and projections write rows in
+    // their own order and deletes clean up side tables explicitly.
+    return Database(db, path);
 }
 
 Database Database::open(const QString& path)

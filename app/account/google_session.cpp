@@ -1,0 +1,28 @@
+#include "app/account/google_session.h"
+
+#include "app/account/web_auth_token_store.h"
+#include "app/core/current_user.h"
+
+namespace pelorin {
+
+GoogleSession& GoogleSession::instance()
+{
+    static GoogleSession session;
+    return session;
+}
+
+std::optional<HttpHeaders> GoogleSession::headers() const
+{
+    const CurrentUser& user = CurrentUser::instance();
+    if (!user.isSignedIn())
+        return std::nullopt;
+    const WebAuthTokenStore& store = WebAuthTokenStore::instance();
+    if (!store.hasToken())
+        return std::nullopt;
+    const QString userEmail = WebAuthTokenStore::normalizeEmail(user.email());
+    if (userEmail.isEmpty() || store.email() != userEmail)
+        return std::nullopt;
+    return HttpHeaders{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *store.accessToken()}};
+}
+
+} // namespace pelorin

@@ -1,0 +1,207 @@
+#include "app/core/errors.h"
+#include "app/core/json_value.h"
+#include "app/store/row.h"
+#include "app/store/sql_value.h"
+#include "tests/support/qt_printers.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+using namespace pelorin;
+
+namespace {
+std::string text(const JsonValue& value)
+{
+    return value.serialize().toStdString();
+}
+} // namespace
+
+TEST(Json, WritesCanonicalTextAndReadsItBackUnchanged)
+{
+    struct Case {
+        JsonValue value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {120.0, "120.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-7"},
+        {1.5e-7, "1.5e-7"},
+        {1e-6, "0.000001"},
+        {1e-5, "0.00001"},
+        {1e16, "10000000000000000.0"},
+        {1.2345678901234568e20, "123456789012345680000.0"},
+        {-2.5, "-2.5"},
+        {-0.0, "0.0"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {3, "3"},
+        {std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+        {true, "true"},
+        {nullptr, "null"},
+        {QStringLiteral("a\u001fb"), "\"a\\u001fb\""},
+        {QStringLiteral("\"\\\b\t\n\f\r\u0001/"), "\"\\\"\\\\\\b\\t\\n\\f\\r\\u0001/\""},
+        {"Καλημέρα, ναύτη", "\"Καλημέρα, ναύτη\""},
+        {"⚓ 😀", "\"⚓ 😀\""},
+        {QStringLiteral("\uFEFFnote"), "\"\xef\xbb\xbfnote\""},
+        {JsonValue::Members{{"zeta", 1}, {"alpha", 1.0}, {"mid", JsonValue::Array{nullptr, "x", 2}}},
+         "{\"zeta\":1,\"alpha\":1.0,\"mid\":[null,\"x\",2]}"},
+        {JsonValue::object(), "{}"},
+        {JsonValue::array(), "[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(text(c.value), c.expected);
+        const JsonValue parsed = JsonValue::parse(c.expected);
+        EXPECT_EQ(parsed.kind(), c.value.kind());
+        EXPECT_EQ(text(parsed), c.expected);
+    }
+
+    // Whitespace and the optional escapes a reader must accept disappear on writing.
+    EXPECT_EQ(text(JsonValue::parse(" { \"a\\/b\" : [ 1 , 2.50 , 1E3, \"\\u00e9\\ud83d\\ude00\" ] }\r\n")),
+              "{\"a/b\":[1,2.5,1000.0,\"é😀\"]}");
+}
+
+TEST(Json, RejectsMalformedTextWithItsByteOffset)
+{
+    struct Case {
+        QByteArray input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Invalid JSON at byte 0: unexpected end of text"},
+        {"  ", "Invalid JSON at byte 2: unexpected end of text"},
+        {"[1,]", "Invalid JSON at byte 3: unexpected character ']'"},
+        {"[1 2]", "Invalid JSON at byte 3: expected ',' or ']'"},
+        {"{\"a\":1,}", "Invalid JSON at byte 7: expected a quoted member name"},
+        {"{\"a\" 1}", "Invalid JSON at byte 5: expected ':'"},
+        {"{a:1}", "Invalid JSON at byte 1: expected a quoted member name"},
+        {"{\"a\":1", "Invalid JSON at byte 6: unexpected end of text"},
+        {"{} x", "Invalid JSON at byte 3: unexpected text after the value"},
+        {"1 2", "Invalid JSON at byte 2: unexpected text after the value"},
+        {"tru", "Invalid JSON at byte 3: unexpected end of text"},
+        {"True", "Invalid JSON at byte 0: unexpected character 'T'"},
+        {"NaN", "Invalid JSON at byte 0: unexpected character 'N'"},
+        {"'a'", "Invalid JSON at byte 0: unexpected character '''"},
+        {"01", "Invalid JSON at byte 1: leading zero in number"},
+        {"-01", "Invalid JSON at byte 2: leading zero in number"},
+        {"1.", "Invalid JSON at byte 2: expected a digit after the decimal point"},
+        {".5", "Invalid JSON at byte 0: unexpected character '.'"},
+        {"+1", "Invalid JSON at byte 0: unexpected character '+'"},
+        {"-", "Invalid JSON at byte 1: unexpected end of text"},
+        {"1e+", "Invalid JSON at byte 3: expected a digit in the exponent"},
+        {"[9223372036854775808]", "Invalid JSON at byte 1: integer out of range"},
+        {"-9223372036854775809", "Invalid JSON at byte 0: integer out of range"},
+        {"1e400", "Invalid JSON at byte 0: number out of range"},
+        {"\"abc", "Invalid JSON at byte 0: unterminated string"},
+        {"\"a\tb\"", "Invalid JSON at byte 2: control character in string"},
+        {"\"\\x\"", "Invalid JSON at byte 1: invalid escape"},
+        {"\"\\u12g4\"", "Invalid JSON at byte 1: invalid \\u escape"},
+        {"\"\\ud800\"", "Invalid JSON at byte 1: unpaired surrogate"},
+        {"\"\\udc00\\ud800\"", "Invalid JSON at byte 1: unpaired surrogate"},
+        {"\"\\ud800\\u0041\"", "Invalid JSON at byte 1: unpaired surrogate"},
+        {"\xef\xbb\xbf{}", "Invalid JSON at byte 0: unexpected byte 0xef"},
+        {"\"\xff\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {"\"\xce\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {"\"\xc0\xaf\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {"\"\xe0\x80\xaf\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {"\"\xed\xa0\x80\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {"\"\xf4\x90\x80\x80\"", "Invalid JSON at byte 1: invalid UTF-8"},
+        {QByteArray(513, '[') + QByteArray(513, ']'), "Invalid JSON at byte 512: nesting deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        try {
+            JsonValue::parse(c.input);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text().toStdString(), c.message);
+        }
+    }
+
+    // The deepest nesting allowed still reads.
+    const QByteArray deepest = QByteArray(512, '[') + QByteArray(512, ']');
+    EXPECT_EQ(text(JsonValue::parse(deepest)), deepest.toStdString());
+}
+
+TEST(Json, NestedObjectsKeepMemberOrderThroughEdits)
+{
+    const QByteArray source =
+        R"({"zeta":{"b":[3,{"y":null,"x":false}],"a":"Ζ"},"alpha":-0.5,"mid":{},"n":7})";
+    JsonValue root = JsonValue::parse(source);
+    EXPECT_EQ(text(root), source.toStdString());
+    EXPECT_EQ(root.keys(), (QStringList{"zeta", "alpha", "mid", "n"}));
+    EXPECT_EQ(root.value("zeta").value("b").at(1).keys(), (QStringList{"y", "x"}));
+
+    root.insert("alpha", 2);        // replaced in place
+    root.insert("beta", "new");     // appended
+    EXPECT_TRUE(root.remove("mid"));
+    EXPECT_FALSE(root.remove("mid"));
+    EXPECT_EQ(text(root), R"({"zeta":{"b":[3,{"y":null,"x":false}],"a":"Ζ"},"alpha":2,"n":7,"beta":"new"})");
+
+    // A repeated key keeps its first place and its last value, also in objects large enough
+    // to be read through a key index.
+    EXPECT_EQ(text(JsonValue::parse(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+    QByteArray many = "{";
+    for (int i = 40; i > 0; --i)
+        many += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    many += "\"k3\":\"last\",\"k40\":0}";
+    const JsonValue large = JsonValue::parse(many);
+    EXPECT_EQ(large.size(), 40);
+    EXPECT_EQ(large.keys().first(), "k40");
+    EXPECT_EQ(large.keys().last(), "k1");
+    EXPECT_EQ(large.value("k40").toInt(), 0);
+    EXPECT_EQ(large.value("k3").toString(), "last");
+    EXPECT_EQ(large.keys().indexOf("k3"), 37);
+}
+
+TEST(Json, KindsStayApartAndUnwritableValuesThrow)
+{
+    const JsonValue parsed = JsonValue::parse(R"({"i":1,"r":1.0,"s":"1"})");
+    EXPECT_EQ(parsed.value("i").toInt(), 1);
+    EXPECT_EQ(parsed.value("r").toReal(), 1.0);
+    EXPECT_EQ(parsed.value("i").toNumber(), 1.0);
+    EXPECT_FALSE(parsed.value("i") == parsed.value("r"));
+    EXPECT_EQ(parsed.find("missing"), nullptr);
+    EXPECT_TRUE(parsed.value("missing").isNull());
+    try {
+        parsed.value("r").toInt();
+        ADD_FAILURE() << "a real read as an integer";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.text(), "Expected an integer in JSON, found a real number");
+    }
+    EXPECT_THROW(parsed.value("s").toNumber(), FormatError);
+    EXPECT_THROW(parsed.value("i").value("x"), FormatError);
+    EXPECT_THROW(JsonValue(1).append(2), FormatError);
+
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(JsonValue(JsonValue::Array{1, bad}).serialize(), FormatError);
+    EXPECT_THROW(JsonValue(QString(QChar(0xd800))).serialize(), FormatError);
+    EXPECT_THROW(JsonValue(QString::fromUtf16(u"\xdc00\xd800")).serialize(), FormatError);
+}
+
+TEST(Json, ConvertsRowsAndVariantsKeepingKinds)
+{
+    const Row row{{"uuid", "b-1"}, {"length", 12.0}, {"berths", 4}, {"notes", nullptr}};
+    const JsonValue json = JsonValue::fromRow(row);
+    EXPECT_EQ(text(json), R"({"uuid":"b-1","length":12.0,"berths":4,"notes":null})");
+    EXPECT_TRUE(JsonValue::parse(json.serialize()).toRow() == row);
+    EXPECT_TRUE(JsonValue::parse(R"({"on":true})").toRow()["on"] == SqlValue(1));
+    EXPECT_THROW(JsonValue::fromRow(Row{{"data", QByteArray("\x01", 1)}}), ArgumentError);
+    EXPECT_THROW(JsonValue::parse(R"({"a":[1]})").toRow(), FormatError);
+
+    const QVariantList list{QVariant(), 7, qlonglong(1) << 40, 2.0, QString("x"), true, QStringList{"p", "q"}};
+    EXPECT_EQ(text(JsonValue::fromVariant(list)), R"([null,7,1099511627776,2.0,"x",true,["p","q"]])");
+    EXPECT_EQ(text(JsonValue::fromVariant(QVariantMap{{"b", 1}, {"a", 1.5}})), R"({"a":1.5,"b":1})");
+    EXPECT_THROW(JsonValue::fromVariant(QVariant::fromValue(std::numeric_limits<qulonglong>::max())), ArgumentError);
+    EXPECT_THROW(JsonValue::fromVariant(QByteArray("raw")), ArgumentError);
+
+    const QVariant back = JsonValue::parse(R"({"i":2,"r":2.0,"l":[null,"s"]})").toVariant();
+    const QVariantMap map = back.toMap();
+    EXPECT_EQ(map["i"].metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(map["r"].metaType().id(), QMetaType::Double);
+    EXPECT_FALSE(map["l"].toList()[0].isValid());
+    EXPECT_EQ(text(JsonValue::fromVariant(back)), R"({"i":2,"l":[null,"s"],"r":2.0})");
+}
