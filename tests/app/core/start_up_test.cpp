@@ -6,6 +6,7 @@
 #include "app/core/start_up.h"
 #include "app/core/theme_controller.h"
 #include "app/safety/sos_push_service.h"
+#include "platform/plugins/channel_names.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_environment.h"
 
@@ -125,7 +126,7 @@ protected:
         ThemeController::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
-        m_channels.setHandler(QStringLiteral("pelorin/cloud_core"),
+        m_channels.setHandler(channels::kCloudCore,
                               [this](const QString& method, const QVariant&, engine::ChannelReply reply) {
                                   cloudCalls << method;
                                   reply(QVariant());
@@ -180,7 +181,7 @@ TEST_F(StartUpTest, RunsEveryStepInOrderAndLoadsTheStoredChoices)
 TEST_F(StartUpTest, EachStepWaitsForTheCloudAppToAnswer)
 {
     engine::ChannelReply pending;
-    m_channels.setHandler(QStringLiteral("pelorin/cloud_core"),
+    m_channels.setHandler(channels::kCloudCore,
                           [&](const QString&, const QVariant&, engine::ChannelReply reply) { pending = std::move(reply); });
     RecordingStartUp startUp;
     RunOutcome outcome;
@@ -253,11 +254,11 @@ TEST_F(StartUpTest, AGuardedFailureWritesItsLineAndStartUpGoesOn)
 
 TEST_F(StartUpTest, AMissingCloudCorePluginIsReportedAndStartUpGoesOn)
 {
-    m_channels.setHandler(QStringLiteral("pelorin/cloud_core"), {});
+    m_channels.setHandler(channels::kCloudCore, {});
     RecordingStartUp startUp;
     test::DebugCapture debug;
     const RunOutcome outcome = run(startUp);
     EXPECT_FALSE(outcome.error.has_value());
     EXPECT_EQ(startUp.steps, kAllSteps);
-    EXPECT_EQ(debug.lines(), QStringList{QStringLiteral("Firebase init failed: No plugin on pelorin/cloud_core")});
+    EXPECT_EQ(debug.lines(), QStringList{QStringLiteral("Firebase init failed: No plugin on ") + channels::kCloudCore});
 }
