@@ -13,11 +13,9 @@
 
 namespace pelorin {
 
-namespace {
-
 // The end of one automatic backup, which the next request's timer and the sign-out pause
 // both wait for.
-class BackupCompletion {
+class AutoBackupScheduler::Completion {
 public:
     bool isDone() const { return m_done; }
     const std::optional<QString>& failure() const { return m_failure; }
@@ -36,12 +34,14 @@ private:
     std::vector<std::coroutine_handle<>> m_waiters;
 };
 
-struct BackupCompletionAwaiter {
-    std::shared_ptr<BackupCompletion> completion;
+struct AutoBackupScheduler::CompletionAwaiter {
+    std::shared_ptr<Completion> completion;
     bool await_ready() const noexcept { return completion->isDone(); }
     void await_suspend(std::coroutine_handle<> handle) { completion->addWaiter(handle); }
     void await_resume() const noexcept {}
 };
+
+namespace {
 
 bool driveIdentityMatches()
 {
@@ -64,7 +64,7 @@ void requireDriveAuthorization()
 
 struct AutoBackupScheduler::State {
     std::unique_ptr<Timer> timer;
-    std::shared_ptr<BackupCompletion> running;
+    std::shared_ptr<Completion> running;
     bool paused = false;
     quint64 generation = 0;
 };
@@ -84,12 +84,12 @@ QCoro::Task<> AutoBackupScheduler::automaticBackupDue(std::shared_ptr<State> sta
     state->timer.reset();
     if (auto running = state->running) {
         // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
-        BackupCompletionAwaiter awaiter{running};
+        CompletionAwaiter awaiter{running};
         co_await awaiter; // its failure was reported by its own run
     }
     if (state->paused || CurrentUser::instance().uid() != uid || state->generation != generation)
         co_return; // signed out, another account, or a newer request whose own timer runs it
-    auto completion = std::make_shared<BackupCompletion>();
+    auto completion = std::make_shared<Completion>();
     state->running = completion;
     std::optional<QString> failure;
     try {
@@ -154,7 +154,7 @@ QCoro::Task<> AutoBackupScheduler::pauseForSignOut()
     state->paused = true;
     state->timer.reset();
     if (auto running = state->running) {
-        BackupCompletionAwaiter awaiter{running};
+        CompletionAwaiter awaiter{running};
         co_await awaiter;
         if (running->failure())
             debugLine(QStringLiteral("Pending automatic backup failed before sign-out: ") + *running->failure());

@@ -38,6 +38,8 @@ public:
 
 private:
     struct State;
+    class Completion;
+    struct CompletionAwaiter;
     static QCoro::Task<> automaticBackupDue(std::shared_ptr<State> state, QString uid, quint64 generation);
     static QCoro::Task<QString> runAutomaticBackup(std::shared_ptr<State> state, QString uid);
 

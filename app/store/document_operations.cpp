@@ -54,7 +54,7 @@ QCoro::Task<> DatabaseService::saveDocumentRecord(Row record)
     triggerBackup();
     // Named lambda and task, captured by reference: GCC 12 mishandles temporaries and
     // captured parameters in an awaited expression, and the frame outlives the awaited body.
-    auto body = [&record](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&record](Database& db) -> QCoro::Task<> {
         // The columns come from the caller's map, so each is checked against the table first.
         QStringList assignments;
         std::vector<SqlValue> values;
@@ -85,7 +85,7 @@ QCoro::Task<> DatabaseService::saveDocumentAttachment(qint64 boatId, QString doc
     triggerBackup();
     const std::vector<SqlValue> values{attachmentPath, attachmentName, attachmentType, documentTimestamp(), boatId,
                                        documentKey};
-    auto body = [&values](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&values](Database& db) -> QCoro::Task<> {
         db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
                                   "attachment_type = ?, updated_at = ? WHERE boat_id = ? AND document_key = ?"),
                    values);
@@ -98,7 +98,7 @@ QCoro::Task<> DatabaseService::saveDocumentAttachment(qint64 boatId, QString doc
 QCoro::Task<> DatabaseService::removeDocumentAttachment(qint64 boatId, QString documentKey)
 {
     const std::vector<SqlValue> values{documentTimestamp(), boatId, documentKey};
-    auto body = [&values](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&values](Database& db) -> QCoro::Task<> {
         db.execute(QStringLiteral("UPDATE document_records SET attachment_path = NULL, attachment_name = NULL, "
                                   "attachment_type = NULL, updated_at = ? WHERE boat_id = ? AND document_key = ?"),
                    values);

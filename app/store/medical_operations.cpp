@@ -80,7 +80,7 @@ QCoro::Task<> DatabaseService::saveMedicalQuantity(qint64 boatId, QString code, 
     const QString now = medicalTimestamp();
     // Bodies are named and capture by reference (the frame outlives them): GCC 12 mishandles
     // temporaries and copied parameters inside an awaited expression.
-    auto body = [&](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
         Transaction transaction(db);
         if (const auto id = medicalItemId(db, boatId, code)) {
             db.execute(QStringLiteral("UPDATE medical_items SET quantity = ?, updated_at = ? WHERE id = ?"),
@@ -121,7 +121,7 @@ QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, QString code, QStr
             {"location", location},
             {"notes", notes},
             {"updated_at", medicalTimestamp()}};
-    auto body = [&](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
             Transaction transaction(db);
             if (const auto id = medicalItemId(db, boatId, code)) {
                 QStringList assignments;
@@ -157,7 +157,7 @@ QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, QString c
 {
     triggerBackup();
     const QString now = medicalTimestamp();
-    auto body = [&](Database& db) -> QCoro::Task<> {
+    std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
             Transaction transaction(db);
             if (const auto id = medicalItemId(db, boatId, code)) {
                 db.execute(QStringLiteral("UPDATE medical_items SET product_name = ?, updated_at = ? WHERE id = ?"),
