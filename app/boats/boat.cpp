@@ -16,7 +16,7 @@ using BoatMember = std::variant<std::optional<qint64> BoatFields::*, std::option
                                 QString BoatFields::*, std::optional<double> BoatFields::*,
                                 std::optional<bool> BoatFields::*, IsoTimestamp BoatFields::*>;
 
-struct BoatFieldSpec {
+struct BoatFieldRule {
     const char* column;
     const char* key;
     BoatFieldKind kind;
@@ -26,7 +26,7 @@ struct BoatFieldSpec {
 using K = BoatFieldKind;
 
 // Row form order, which is also the order of the fields.
-const std::array<BoatFieldSpec, 37> kBoatFieldSpecs = {{
+const std::array<BoatFieldRule, 37> kBoatFieldRules = {{
     {"id", "id", K::Id, &BoatFields::id},
     {"uuid", "uuid", K::OptionalText, &BoatFields::uuid},
     {"name", "name", K::Name, &BoatFields::name},
@@ -177,41 +177,41 @@ template <typename CellOf>
 Boat readBoat(CellOf cellOf, bool rowForm)
 {
     BoatFields fields;
-    for (const BoatFieldSpec& spec : kBoatFieldSpecs) {
-        const QString name = QLatin1String(rowForm ? spec.column : spec.key);
+    for (const BoatFieldRule& rule : kBoatFieldRules) {
+        const QString name = QLatin1String(rowForm ? rule.column : rule.key);
         const BoatCell cell = cellOf(name);
-        switch (spec.kind) {
+        switch (rule.kind) {
         case K::Id:
             if (!boatCellIsAbsent(cell) && cell.kind != BoatCell::Kind::Integer)
                 failBoatField(name, "an integer");
-            fields.*std::get<std::optional<qint64> BoatFields::*>(spec.member) =
+            fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member) =
                 boatCellIsAbsent(cell) ? std::nullopt : std::optional<qint64>(cell.integer);
             break;
         case K::Name:
             if (boatCellIsAbsent(cell))
                 throw FormatError(QStringLiteral("Invalid boat: the name is missing."));
-            fields.*std::get<QString BoatFields::*>(spec.member) = *boatText(cell, name);
+            fields.*std::get<QString BoatFields::*>(rule.member) = *boatText(cell, name);
             break;
         case K::OptionalText:
-            fields.*std::get<std::optional<QString> BoatFields::*>(spec.member) = boatText(cell, name);
+            fields.*std::get<std::optional<QString> BoatFields::*>(rule.member) = boatText(cell, name);
             break;
         case K::Text:
-            fields.*std::get<QString BoatFields::*>(spec.member) = boatText(cell, name).value_or(QString());
+            fields.*std::get<QString BoatFields::*>(rule.member) = boatText(cell, name).value_or(QString());
             break;
         case K::Real:
-            fields.*std::get<std::optional<double> BoatFields::*>(spec.member) = boatReal(cell, name);
+            fields.*std::get<std::optional<double> BoatFields::*>(rule.member) = boatReal(cell, name);
             break;
         case K::Integer:
-            fields.*std::get<std::optional<qint64> BoatFields::*>(spec.member) = boatInteger(cell, name);
+            fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member) = boatInteger(cell, name);
             break;
         case K::Flag:
-            fields.*std::get<std::optional<bool> BoatFields::*>(spec.member) = boatFlag(cell, name, rowForm);
+            fields.*std::get<std::optional<bool> BoatFields::*>(rule.member) = boatFlag(cell, name, rowForm);
             break;
         case K::Timestamp: {
             const std::optional<QString> text = boatText(cell, name);
             if (!text)
                 throw FormatError(QStringLiteral("Invalid boat: %1 is missing.").arg(name));
-            fields.*std::get<IsoTimestamp BoatFields::*>(spec.member) = IsoTimestamp::parse(*text);
+            fields.*std::get<IsoTimestamp BoatFields::*>(rule.member) = IsoTimestamp::parse(*text);
             break;
         }
         }
@@ -220,23 +220,23 @@ Boat readBoat(CellOf cellOf, bool rowForm)
 }
 
 template <typename Value>
-Value boatValueOf(const BoatFields& fields, const BoatFieldSpec& spec, bool rowForm)
+Value boatValueOf(const BoatFields& fields, const BoatFieldRule& rule, bool rowForm)
 {
     auto optional = [](const auto& value) -> Value { return value ? Value(*value) : Value(); };
-    switch (spec.kind) {
+    switch (rule.kind) {
     case K::Id:
-    case K::Integer: return optional(fields.*std::get<std::optional<qint64> BoatFields::*>(spec.member));
-    case K::OptionalText: return optional(fields.*std::get<std::optional<QString> BoatFields::*>(spec.member));
+    case K::Integer: return optional(fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member));
+    case K::OptionalText: return optional(fields.*std::get<std::optional<QString> BoatFields::*>(rule.member));
     case K::Name:
-    case K::Text: return Value(fields.*std::get<QString BoatFields::*>(spec.member));
-    case K::Real: return optional(fields.*std::get<std::optional<double> BoatFields::*>(spec.member));
+    case K::Text: return Value(fields.*std::get<QString BoatFields::*>(rule.member));
+    case K::Real: return optional(fields.*std::get<std::optional<double> BoatFields::*>(rule.member));
     case K::Flag: {
-        const std::optional<bool>& flag = fields.*std::get<std::optional<bool> BoatFields::*>(spec.member);
+        const std::optional<bool>& flag = fields.*std::get<std::optional<bool> BoatFields::*>(rule.member);
         if (!flag)
             return Value();
         return rowForm ? Value(qint64(*flag ? 1 : 0)) : Value(*flag);
     }
-    case K::Timestamp: return Value((fields.*std::get<IsoTimestamp BoatFields::*>(spec.member)).toIsoString());
+    case K::Timestamp: return Value((fields.*std::get<IsoTimestamp BoatFields::*>(rule.member)).toIsoString());
     }
     return Value();
 }
@@ -252,8 +252,8 @@ Boat::Boat(BoatFields fields) : m_fields(std::move(fields))
 Row Boat::toMap() const
 {
     Row row;
-    for (const BoatFieldSpec& spec : kBoatFieldSpecs)
-        row.set(QLatin1String(spec.column), boatValueOf<SqlValue>(m_fields, spec, true));
+    for (const BoatFieldRule& rule : kBoatFieldRules)
+        row.set(QLatin1String(rule.column), boatValueOf<SqlValue>(m_fields, rule, true));
     return row;
 }
 
@@ -267,8 +267,8 @@ JsonValue Boat::toJson() const
     JsonValue::Members members;
     members.reserve(kBoatJsonOrder.size());
     for (int index : kBoatJsonOrder) {
-        const BoatFieldSpec& spec = kBoatFieldSpecs[size_t(index)];
-        members.emplace_back(QLatin1String(spec.key), boatValueOf<JsonValue>(m_fields, spec, false));
+        const BoatFieldRule& rule = kBoatFieldRules[size_t(index)];
+        members.emplace_back(QLatin1String(rule.key), boatValueOf<JsonValue>(m_fields, rule, false));
     }
     return JsonValue(members);
 }
