@@ -143,7 +143,10 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
         if (faults.delay.count() > 0)
             m_faults.hold(faults.delay);
-        if (faults.failStatus) {
+        if (faults.failStatus && faults.answer) {
+            response.status = *faults.failStatus;
+            response.set_content(faults.answer->first, faults.answer->second);
+        } else if (faults.failStatus) {
             const int status = *faults.failStatus;
             vendor::answerJson(response, status, vendor::apiError(status, "Injected failure.", vendor::statusForHttp(status)));
         } else if (FunctionsRouter::servesHost(hostRequest.host)) {
