@@ -153,7 +153,6 @@ void CloudAuthentication::dropSession(bool syncCurrentUser)
     m_user.reset();
     m_session.reset();
     ++m_serial;
-    HttpClient::instance().closeIdleConnections();
     if (syncCurrentUser)
         CurrentUser::instance().setSignedOut();
     if (wasSignedIn) {

@@ -1,13 +1,18 @@
 #include "tests/app/account/cloud_fixture.h"
 
+#include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/core/cloud_app.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
+#include "app/core/paths.h"
 #include "app/core/platform_channels.h"
 #include "platform/plugins/plugins.h"
 #include "tests/support/task_result.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace pelorin::test {
 
@@ -51,7 +56,7 @@ std::vector<ReceivedRequest> TestHost::received() const
 void CloudFixture::SetUp()
 {
     TestEnvironment::SetUp();
-    m_server = std::make_unique<CloudServer>();
+    m_server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), standinSettings());
     const std::pair<const char*, QString> environment[] = {
         {"PELORIN_CLOUD_URL", m_server->baseUrl()},
         {"PELORIN_CLOUD_API_KEY", QStringLiteral("pelorin-local-api-key")},
@@ -66,6 +71,7 @@ void CloudFixture::SetUp()
         qputenv(name, value.toUtf8());
     }
     plugins::registerCloudCorePlugin(m_channels);
+    m_browser.install(m_channels);
     PlatformChannels::instance().attach(&m_channels);
     CloudApp::instance().resetForTesting();
     taskResult(CloudApp::instance().initialize());
@@ -88,6 +94,29 @@ void CloudFixture::TearDown()
     }
     m_savedEnvironment.clear();
     TestEnvironment::TearDown();
+}
+
+void CloudFixture::writeOAuthConfiguration(const QByteArray& content)
+{
+    const QString path = BrowserSignIn::configurationPath();
+    AppPaths::ensureFolder(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+void CloudFixture::writeStandInOAuthConfiguration()
+{
+    writeOAuthConfiguration(R"({"installed":{"client_id":")" + standinSettings().oauthClientId.toUtf8() + R"("}})");
+}
+
+UserCredential CloudFixture::signIn(const QString& email)
+{
+    CloudAuthentication::instance().signOut();
+    writeStandInOAuthConfiguration();
+    m_browser.reset();
+    m_browser.email = email;
+    return taskResult(BrowserSignIn::signInWindows());
 }
 
 void CloudFixture::mountHost(const std::string& host, const std::shared_ptr<TestHost>& testHost)

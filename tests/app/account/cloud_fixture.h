@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/account/cloud_user.h"
 #include "cloud/host_registry.h"
 #include "platform/engine/method_channel_registry.h"
+#include "tests/app/account/test_browser.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
 
@@ -87,12 +89,24 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // How the stand-ins behave in this test (e.g. which e-mails are administrators).
+    virtual cloud::StandinSettings standinSettings() const { return {}; }
+
     CloudServer& server() { return *m_server; }
     engine::MethodChannelRegistry& channels() { return m_channels; }
+    TestBrowser& browser() { return m_browser; }
     void mountHost(const std::string& host, const std::shared_ptr<TestHost>& testHost);
+
+    // The OAuth client configuration file with this content.
+    void writeOAuthConfiguration(const QByteArray& content);
+    // The stand-in's own client, without a secret.
+    void writeStandInOAuthConfiguration();
+    // A complete browser sign-in of this e-mail; signs out whoever was signed in first.
+    UserCredential signIn(const QString& email);
 
 private:
     std::unique_ptr<CloudServer> m_server;
+    TestBrowser m_browser;
     engine::MethodChannelRegistry m_channels;
     std::vector<std::pair<QByteArray, QByteArray>> m_savedEnvironment;
 };
