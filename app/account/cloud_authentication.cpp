@@ -259,7 +259,9 @@ QCoro::Task<std::optional<QString>> CloudAuthentication::idToken(bool forceRefre
         co_await renewInTurn(forceRefresh, m_session->idToken);
     if (!m_session)
         co_return std::nullopt;
-    co_return m_session->idToken;
+    // A copy: QCoro's promise moves from whatever lvalue it is given.
+    std::optional<QString> token = m_session->idToken;
+    co_return token;
 }
 
 QCoro::Task<> CloudAuthentication::renewInTurn(bool force, QString seenToken)

@@ -116,9 +116,10 @@ void LoopbackRedirectListener::onReadable(QTcpSocket* socket)
     response += "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
         + "\r\nConnection: close\r\n\r\n" + body;
     socket->write(response);
-    socket->disconnectFromHost();
+    // The outcome counts once the answer is out: the flow closes everything when it goes on.
     if (valid)
-        settle(false, code);
+        connect(socket, &QTcpSocket::disconnected, this, [this, code] { settle(false, code); });
+    socket->disconnectFromHost();
 }
 
 void LoopbackRedirectListener::settle(bool timedOut, QString code)
@@ -152,7 +153,9 @@ QCoro::Task<QString> LoopbackRedirectListener::waitForCode(std::chrono::millisec
                                .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
     if (m_outcome->code.isEmpty())
         throw StateError(QStringLiteral("Google authorization was canceled or denied."));
-    co_return m_outcome->code;
+    // A copy: QCoro's promise moves from whatever lvalue it is given.
+    QString code = m_outcome->code;
+    co_return code;
 }
 
 } // namespace pelorin

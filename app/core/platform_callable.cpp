@@ -48,7 +48,8 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
         const JsonValue* result = answer.find(QStringLiteral("result"));
         if (!result)
             throw StateError(QStringLiteral("Invalid callable response."));
-        co_return *result;
+        JsonValue value = *result;
+        co_return value;
     }
     if (error && error->isObject())
         debugLine(QStringLiteral("Callable %1 answered HTTP %2 with %3")

@@ -95,9 +95,9 @@ TEST_F(AccountAccessServiceTest, AdministratorsFindListAndSuspendAccounts)
 
 TEST_F(AccountAccessServiceTest, ListingEndsWhenNoPageTokenComesBack)
 {
-    auto& users = server().service().standins().identityUsers();
+    auto& identity = server().service().standins().identityUsers();
     for (int i = 0; i < 55; ++i)
-        users.signInWithGoogle(QStringLiteral("sub-%1").arg(i), QStringLiteral("sailor%1@example.com").arg(i), 1);
+        identity.signInWithGoogle(QStringLiteral("sub-%1").arg(i), QStringLiteral("sailor%1@example.com").arg(i), 1);
     signIn(kAdmin);
     QStringList uids;
     std::optional<QString> token;
@@ -105,7 +105,8 @@ TEST_F(AccountAccessServiceTest, ListingEndsWhenNoPageTokenComesBack)
     do {
         const JsonValue page = test::taskResult(service().listAccounts(token));
         ++pages;
-        for (const JsonValue& user : page.value(QStringLiteral("users")).items())
+        const JsonValue users = page.value(QStringLiteral("users"));
+        for (const JsonValue& user : users.items())
             uids.append(user.value(QStringLiteral("uid")).toString());
         const JsonValue next = page.value(QStringLiteral("nextPageToken"));
         token = next.isString() && !next.toString().isEmpty() ? std::optional<QString>(next.toString()) : std::nullopt;

@@ -62,7 +62,11 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
                                                QStringLiteral("https://tokens-without-access.test/token"));
          },
          "Bad state: Missing Google access token.", true, 200},
-        {"missing e-mail", [](BrowserSignInTest& t) { t.browser().withoutEmailScope = true; },
+        {"missing e-mail",
+         [](BrowserSignInTest& t) {
+             t.browser().withoutEmailScope = true;
+             t.browser().email = QStringLiteral("quiet@example.com");
+         },
          "Bad state: Google account email missing.", true, 200},
         {"stray requests, then the redirect", [](BrowserSignInTest& t) { t.browser().sendStrayRequestsFirst = true; }, "", true, 200},
     };
@@ -163,7 +167,7 @@ TEST_F(BrowserSignInTest, TokensAndChallengesFollowTheirRecipe)
     }
     // RFC 7636, appendix B.
     EXPECT_EQ(BrowserSignIn::codeChallenge(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
-              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaG1ULRFTdcBBcN4nFhYfo"));
+              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
 }
 
 TEST_F(BrowserSignInTest, ConfigurationThatIsNotWhatItShouldBe)

@@ -26,8 +26,9 @@ TEST_F(CloudAuthenticationTest, SignInAndOutDriveTheCurrentUserAndTheEvents)
     auto& auth = CloudAuthentication::instance();
     int stateEvents = 0;
     int userEvents = 0;
-    QObject::connect(&auth, &CloudAuthentication::authStateChanged, &auth, [&] { ++stateEvents; });
-    QObject::connect(&auth, &CloudAuthentication::userChanged, &auth, [&] { ++userEvents; });
+    QObject listener;
+    QObject::connect(&auth, &CloudAuthentication::authStateChanged, &listener, [&] { ++stateEvents; });
+    QObject::connect(&auth, &CloudAuthentication::userChanged, &listener, [&] { ++userEvents; });
 
     const UserCredential credential = signIn(QStringLiteral("Ann@Example.com"));
     ASSERT_TRUE(auth.currentUser().has_value());

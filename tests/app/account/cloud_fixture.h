@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,11 +28,20 @@ struct TaskProbe {
     bool done = false;
 };
 
+template <>
+struct TaskProbe<void> {
+    std::exception_ptr error;
+    bool done = false;
+};
+
 template <typename T>
 QCoro::Task<> runProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> probe)
 {
     try {
-        probe->value.emplace(co_await std::move(task));
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            probe->value.emplace(co_await std::move(task));
     } catch (...) {
         probe->error = std::current_exception();
     }
@@ -92,7 +102,9 @@ protected:
     // How the stand-ins behave in this test (e.g. which e-mails are administrators).
     virtual cloud::StandinSettings standinSettings() const { return {}; }
 
+public:
     CloudServer& server() { return *m_server; }
+    const CloudServer& server() const { return *m_server; }
     engine::MethodChannelRegistry& channels() { return m_channels; }
     TestBrowser& browser() { return m_browser; }
     void mountHost(const std::string& host, const std::shared_ptr<TestHost>& testHost);

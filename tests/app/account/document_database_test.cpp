@@ -1,5 +1,7 @@
+#include "app/account/cloud_authentication.h"
 #include "app/account/cloud_service_error.h"
 #include "app/account/document_database.h"
+#include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"

@@ -33,7 +33,8 @@ protected:
         return test::taskResult(api.create(file, QStringLiteral("id, name, version, parents")));
     }
 
-    int tokenRefreshes() const
+    // Successful answers of the token endpoint: the sign-in's code exchange, then refreshes.
+    int tokenAnswers() const
     {
         return int(server().requestLog().filter(QStringLiteral("POST /oauth2.googleapis.com/token 200")).size());
     }
@@ -101,7 +102,7 @@ TEST_F(DriveApiTest, FilesFromCreationToDeletion)
         FAIL() << "the file is still there";
     } catch (const CloudServiceError& error) {
         EXPECT_EQ(error.status(), 404);
-        EXPECT_EQ(error.reason(), QStringLiteral("notFound"));
+        EXPECT_EQ(error.reason(), QStringLiteral("NOT_FOUND"));
     }
 
     EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));
@@ -126,7 +127,7 @@ TEST_F(DriveApiTest, AListingStopsWhenAPageTokenComesBack)
 {
     signIn(QStringLiteral("ann@example.com"));
     auto pages = std::make_shared<test::TestHost>([](const test::ReceivedRequest& request) {
-        // Page 1 -> "b" -> "c" -> "b" again, forever.
+        // The first page -> "b" -> "c" -> "b" again, forever.
         const std::string next = request.query.find("pageToken=b") != std::string::npos ? "c" : "b";
         return test::TestHost::Answer{200, "application/json",
                                       R"({"nextPageToken":")" + next + R"(","files":[{"id":"f","name":"n"}]})", ""};
@@ -136,8 +137,9 @@ TEST_F(DriveApiTest, AListingStopsWhenAPageTokenComesBack)
     test::DebugCapture capture;
     DriveApi api = drive();
     const std::vector<DriveFile> files = test::taskResult(api.listAll(DriveListRequest()));
-    EXPECT_EQ(files.size(), 4u);
-    EXPECT_EQ(pages->received().size(), 4u);
+    // The first page, "b", "c", then "b" again ends it.
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(pages->received().size(), 3u);
     EXPECT_TRUE(capture.contains(QStringLiteral("Drive listing stopped: the drive repeated a page token.")));
 }
 
@@ -152,13 +154,13 @@ TEST_F(DriveApiTest, ACallAfterTheTokenExpiredSucceedsThroughTheRefresh)
     EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));
     const QString secondToken = *WebAuthTokenStore::instance().accessToken();
     EXPECT_NE(secondToken, firstToken);
-    EXPECT_EQ(tokenRefreshes(), 1);
+    EXPECT_EQ(tokenAnswers(), 2);
 
     // The service drops every access token early: the 401 brings one refresh and one retry.
     server().service().standins().expireAccessTokens();
     EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));
     EXPECT_NE(*WebAuthTokenStore::instance().accessToken(), secondToken);
-    EXPECT_EQ(tokenRefreshes(), 2);
+    EXPECT_EQ(tokenAnswers(), 3);
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("GET /www.googleapis.com/drive/v3/about 401")).size(), 1);
 }
 

@@ -101,6 +101,8 @@ void TestBrowser::visit(std::vector<std::pair<QByteArray, QUrl>> queue)
     queue.erase(queue.begin());
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (method == "POST")
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/plain"));
     QNetworkReply* reply = method == "POST" ? m_network.post(request, QByteArray()) : m_network.get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, queue = std::move(queue)]() mutable {
         reply->deleteLater();
