@@ -79,12 +79,6 @@ QNetworkAccessManager& HttpClient::network()
     return *m_network;
 }
 
-void HttpClient::closeIdleConnections()
-{
-    if (m_network)
-        m_network->clearConnectionCache();
-}
-
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     QNetworkRequest networkRequest(request.url);

@@ -46,9 +46,6 @@ public:
     // the request's time-out, AppError "Network request failed: ..." for transport failures.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
-    // Closes kept-alive connections, so no socket outlives the session that opened it.
-    void closeIdleConnections();
-
 private:
     HttpClient() = default;
     QNetworkAccessManager& network();

@@ -5,7 +5,6 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/core/cloud_app.h"
 #include "app/core/errors.h"
-#include "app/core/http_client.h"
 #include "app/core/paths.h"
 #include "app/core/platform_channels.h"
 #include "platform/plugins/plugins.h"
@@ -83,8 +82,6 @@ void CloudFixture::TearDown()
     WebAuthTokenStore::instance().clear();
     CloudApp::instance().resetForTesting();
     PlatformChannels::instance().attach(nullptr);
-    // Idle keep-alive connections would hold the server's workers until they time out.
-    HttpClient::instance().closeIdleConnections();
     m_server.reset();
     for (const auto& [name, value] : m_savedEnvironment) {
         if (value.isNull())
