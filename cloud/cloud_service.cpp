@@ -62,9 +62,12 @@ CloudService::CloudService(CloudServiceOptions options)
       m_store(storePath(m_options.dataDir)),
       m_router(m_functions, m_verifier)
 {
-    m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
+    // Their tables are made (when missing) in one transaction: one write to the disk, not one per table.
+    m_store.inTransaction([this](Database&) {
+        m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
+        m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
+    });
     m_standins->mountOn(m_hosts);
-    m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
     m_accountAccess->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
@@ -140,7 +143,10 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
         if (faults.delay.count() > 0)
             m_faults.hold(faults.delay);
-        if (faults.failStatus) {
+        if (faults.failStatus && faults.answer) {
+            response.status = *faults.failStatus;
+            response.set_content(faults.answer->first, faults.answer->second);
+        } else if (faults.failStatus) {
             const int status = *faults.failStatus;
             vendor::answerJson(response, status, vendor::apiError(status, "Injected failure.", vendor::statusForHttp(status)));
         } else if (FunctionsRouter::servesHost(hostRequest.host)) {

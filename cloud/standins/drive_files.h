@@ -57,6 +57,14 @@ public:
     // True when folder is the file itself or one of the folders above it.
     bool isWithin(const QString& owner, const QString& fileId, const QString& folderId);
 
+    // Runs work (returning nothing) as one transaction of the store, so that a read, a check
+    // and a write of one request are not interleaved with another request's.
+    template <typename Work>
+    void atomically(Work&& work)
+    {
+        m_store.inTransaction([&](Database&) { work(); });
+    }
+
     // Test hook: the next version for the file as if it had changed; false when there is none.
     bool bumpVersion(const QString& id);
 

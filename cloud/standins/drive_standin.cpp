@@ -458,34 +458,36 @@ void DriveStandin::create(const Call& call, bool upload, httplib::Response& resp
 
 void DriveStandin::update(const Call& call, const QString& id, bool upload, httplib::Response& response)
 {
-    DriveFile file = existing(call, id);
-    if (file.isRoot)
-        throw DriveFailure{403, "The root folder cannot be changed.", "insufficientFilePermissions"};
     const DriveUpload body = readDriveUpload(call.http, upload);
-    bool modifiedGiven = false;
-    applyDriveMetadata(file, body.metadata, false, modifiedGiven);
+    m_files.atomically([&] {
+        DriveFile file = existing(call, id);
+        if (file.isRoot)
+            throw DriveFailure{403, "The root folder cannot be changed.", "insufficientFilePermissions"};
+        bool modifiedGiven = false;
+        applyDriveMetadata(file, body.metadata, false, modifiedGiven);
 
-    for (const QString& removed : driveIdList(call.http.get_param_value("removeParents"))) {
-        const QString parent = removed == QLatin1String("root") ? call.rootId : removed;
-        if (parent == file.parent)
-            file.parent.clear();
-    }
-    for (const QString& added : driveIdList(call.http.get_param_value("addParents"))) {
-        const QString parent = folderFor(call, added);
-        if (parent == file.parent)
-            continue;
-        if (!file.parent.isEmpty())
-            throw DriveFailure{403, "Increasing the number of parents is not allowed.", "cannotAddParent"};
-        if (file.isFolder() && m_files.isWithin(file.owner, parent, file.id))
-            throw DriveFailure{400, "A folder cannot be moved into itself or a folder inside it.", "invalidParent"};
-        file.parent = parent;
-    }
-    if (file.isFolder() && body.content)
-        throw DriveFailure{400, "A folder has no content.", "badContent"};
-    if (!modifiedGiven)
-        file.modifiedMs = vendor::nowMs();
-    const DriveFile updated = m_files.update(file, body.content);
-    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields));
+        for (const QString& removed : driveIdList(call.http.get_param_value("removeParents"))) {
+            const QString parent = removed == QLatin1String("root") ? call.rootId : removed;
+            if (parent == file.parent)
+                file.parent.clear();
+        }
+        for (const QString& added : driveIdList(call.http.get_param_value("addParents"))) {
+            const QString parent = folderFor(call, added);
+            if (parent == file.parent)
+                continue;
+            if (!file.parent.isEmpty())
+                throw DriveFailure{403, "Increasing the number of parents is not allowed.", "cannotAddParent"};
+            if (file.isFolder() && m_files.isWithin(file.owner, parent, file.id))
+                throw DriveFailure{400, "A folder cannot be moved into itself or a folder inside it.", "invalidParent"};
+            file.parent = parent;
+        }
+        if (file.isFolder() && body.content)
+            throw DriveFailure{400, "A folder has no content.", "badContent"};
+        if (!modifiedGiven)
+            file.modifiedMs = vendor::nowMs();
+        const DriveFile updated = m_files.update(file, body.content);
+        vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields));
+    });
 }
 
 void DriveStandin::remove(const Call& call, const QString& id, httplib::Response& response)

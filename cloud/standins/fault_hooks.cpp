@@ -30,21 +30,38 @@ void FaultHooks::failNext(FaultTarget target, int status, int times)
 {
     if (status < 400 || status > 599 || times < 1)
         throw ArgumentError(QStringLiteral("A failure needs an error status and a positive count."));
-    add(Rule{std::move(target), times, status, {}, {}});
+    Rule rule(std::move(target));
+    rule.remaining = times;
+    rule.failStatus = status;
+    add(std::move(rule));
+}
+
+void FaultHooks::answerNext(FaultTarget target, int status, std::string body, std::string contentType)
+{
+    if (status < 100 || status > 599)
+        throw ArgumentError(QStringLiteral("An answer needs an HTTP status."));
+    Rule rule(std::move(target));
+    rule.failStatus = status;
+    rule.answer = std::pair{std::move(body), std::move(contentType)};
+    add(std::move(rule));
 }
 
 void FaultHooks::delayNext(FaultTarget target, std::chrono::milliseconds delay)
 {
     if (delay.count() <= 0)
         throw ArgumentError(QStringLiteral("A delay must be positive."));
-    add(Rule{std::move(target), 1, std::nullopt, delay, {}});
+    Rule rule(std::move(target));
+    rule.delay = delay;
+    add(std::move(rule));
 }
 
 void FaultHooks::afterNext(FaultTarget target, std::function<void()> action)
 {
     if (!action)
         throw ArgumentError(QStringLiteral("An after-call fault needs an action."));
-    add(Rule{std::move(target), 1, std::nullopt, {}, std::move(action)});
+    Rule rule(std::move(target));
+    rule.after = std::move(action);
+    add(std::move(rule));
 }
 
 FaultHooks::Plan FaultHooks::take(const std::string& host, const std::string& method, const std::string& path)
@@ -60,6 +77,7 @@ FaultHooks::Plan FaultHooks::take(const std::string& host, const std::string& me
         bool used = false;
         if (matches && rule.failStatus && !failTaken) {
             plan.failStatus = rule.failStatus;
+            plan.answer = rule.answer;
             failTaken = used = true;
         } else if (matches && rule.delay.count() > 0 && !delayTaken) {
             plan.delay = rule.delay;

@@ -31,6 +31,9 @@ public:
     // The next `times` matching requests are answered with this HTTP status and the vendors'
     // JSON error body {"error": {"code", "message", "status"}}, without reaching the service.
     void failNext(FaultTarget target, int status, int times = 1);
+    // The next matching request gets exactly this answer instead of the service's, e.g. a 200
+    // whose body lacks a member the client relies on.
+    void answerNext(FaultTarget target, int status, std::string body, std::string contentType = "application/json");
     // The next matching request waits this long (real time) before it is served, or until
     // releaseHeld() or the server stops.
     void delayNext(FaultTarget target, std::chrono::milliseconds delay);
@@ -48,6 +51,7 @@ public:
     // What the server does with one request; taking it uses the matching faults up.
     struct Plan {
         std::optional<int> failStatus;
+        std::optional<std::pair<std::string, std::string>> answer; // body and content type; else the vendors' error body
         std::chrono::milliseconds delay{0};
         std::vector<std::function<void()>> after;
     };
@@ -59,11 +63,14 @@ public:
 
 private:
     struct Rule {
+        explicit Rule(FaultTarget target) : target(std::move(target)) {}
+
         FaultTarget target;
         int remaining = 1;
         std::optional<int> failStatus;
         std::chrono::milliseconds delay{0};
         std::function<void()> after;
+        std::optional<std::pair<std::string, std::string>> answer;
     };
     void add(Rule rule);
 

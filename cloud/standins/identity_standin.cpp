@@ -97,10 +97,13 @@ void IdentityStandin::signInWithIdp(const Json& body, httplib::Response& respons
     answer["federatedId"] = federatedId(grant->account.sub);
     answer["providerId"] = "google.com";
     answer["localId"] = user.uid.toStdString();
+    // The user's e-mail, which a sign-in without the e-mail scope does not take away.
+    if (!user.email.isEmpty()) {
+        answer["email"] = user.email.toStdString();
+        answer["emailVerified"] = user.emailVerified;
+    }
     Json rawUserInfo = Json{{"id", grant->account.sub.toStdString()}};
     if (!email.isEmpty()) {
-        answer["email"] = email.toStdString();
-        answer["emailVerified"] = true;
         rawUserInfo["email"] = email.toStdString();
         rawUserInfo["verified_email"] = true;
     }

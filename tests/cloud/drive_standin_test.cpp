@@ -208,7 +208,7 @@ TEST_F(DriveStandinTest, EachAccountSeesOnlyItsOwnFiles)
              {"GET", drivePath + "/" + id}, {"GET", drivePath + "/" + id + "?alt=media"}, {"PATCH", drivePath + "/" + id},
              {"PATCH", uploadPath + "/" + id + "?uploadType=media"}, {"DELETE", drivePath + "/" + id}}) {
         SCOPED_TRACE(method + " " + path);
-        const StandinReply reply = call(method, path, stranger, "x", "text/plain");
+        const StandinReply reply = call(method, path, stranger, R"({"name":"taken"})", "application/json");
         EXPECT_EQ(reply.status, 404);
         EXPECT_EQ(reply.body["error"]["message"], "File not found: " + id + ".");
     }

@@ -58,6 +58,12 @@ TEST_F(FaultHooksTest, AFailureAnswersTheNextMatchingCallsOnly)
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 500);
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 200);
 
+    faults().answerNext({"oauth2.googleapis.com", "/token", "POST"}, 200, R"({"token_type":"Bearer"})");
+    const StandinReply answered = postForm(server->port(), tokenPath, {{"grant_type", "refresh_token"}});
+    EXPECT_EQ(answered.status, 200);
+    EXPECT_EQ(answered.body, (Json{{"token_type", "Bearer"}}));
+    EXPECT_EQ(answered.header("Content-Type"), "application/json");
+
     faults().failNext({"oauth2.googleapis.com", "/token"}, 400);
     faults().clear();
     EXPECT_EQ(postForm(server->port(), tokenPath, {{"grant_type", "refresh_token"}}).status, 400);

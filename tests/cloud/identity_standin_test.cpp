@@ -179,6 +179,12 @@ TEST_F(IdentityStandinTest, WithoutTheEmailScopeTheUserHasNoEmail)
     EXPECT_FALSE(signIn.body.contains("email"));
     ASSERT_TRUE(verified(signIn));
     EXPECT_TRUE(verified(signIn)->email.isEmpty());
+
+    // An account that once gave its e-mail keeps it.
+    ASSERT_EQ(signInWithIdp(port(), googleTokens(port(), "quiet@example.com").accessToken).body.value("email", ""), "quiet@example.com");
+    const StandinReply later = signInWithIdp(port(), googleTokens(port(), "quiet@example.com", scope).accessToken);
+    EXPECT_EQ(later.body.value("email", ""), "quiet@example.com");
+    EXPECT_EQ(verified(later)->email, QStringLiteral("quiet@example.com"));
 }
 
 TEST_F(IdentityStandinTest, IdTokensExpireAndTheSecureTokenServiceRenewsThem)
