@@ -4,7 +4,6 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/core/current_user.h"
 #include "app/core/errors.h"
-#include "app/core/preferences.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"
 
@@ -55,11 +54,8 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
          "Bad state: Could not open the browser.", true, std::nullopt},
         {"missing access token",
          [](BrowserSignInTest& t) {
-             t.mountHost("tokens-without-access.test", std::make_shared<test::TestHost>([](const test::ReceivedRequest&) {
-                 return test::TestHost::Answer{200, "application/json", R"({"token_type":"Bearer","expires_in":3599})", ""};
-             }));
-             Preferences::instance().setString(QStringLiteral("cloud/endpoint/oauthToken"),
-                                               QStringLiteral("https://tokens-without-access.test/token"));
+             t.server().service().faults().answerNext({"oauth2.googleapis.com", "/token", "POST"}, 200,
+                                                      R"({"token_type":"Bearer","expires_in":3599})");
          },
          "Bad state: Missing Google access token.", true, 200},
         {"missing e-mail",
@@ -74,7 +70,6 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CloudAuthentication::instance().signOut();
-        Preferences::instance().remove(QStringLiteral("cloud/endpoint/oauthToken"));
         browser().reset();
         writeStandInOAuthConfiguration();
         row.arrange(*this);
