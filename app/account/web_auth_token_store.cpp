@@ -29,6 +29,7 @@ void WebAuthTokenStore::clear()
 {
     m_accessToken.reset();
     m_email.reset();
+    emit cleared();
 }
 
 QString WebAuthTokenStore::normalizeEmail(const QString& email)

@@ -26,6 +26,10 @@ public:
     // The one form in which account e-mails are stored and compared.
     static QString normalizeEmail(const QString& email);
 
+signals:
+    // After clear(): whatever was derived from the sign-in goes too.
+    void cleared();
+
 private:
     WebAuthTokenStore();
     void onUserChanged();

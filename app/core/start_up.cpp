@@ -1,14 +1,14 @@
 #include "app/core/start_up.h"
 
+#include "app/core/cloud_app.h"
+
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/expiry_notification_initializer.h"
 #include "app/core/language_controller.h"
-#include "app/core/platform_channels.h"
 #include "app/core/theme_controller.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database.h"
-#include "platform/plugins/channel_names.h"
 
 #include <QGuiApplication>
 #include <sqlite3.h>
@@ -98,7 +98,7 @@ void StartUp::checkDatabaseLibrary()
 
 QCoro::Task<> StartUp::initializeCloudApp()
 {
-    co_await PlatformChannels::instance().invoke(channels::kCloudCore, channels::cloud_core::kInitializeCore);
+    co_await CloudApp::instance().initialize();
 }
 
 QCoro::Task<> StartUp::initializeExpiryNotifications()

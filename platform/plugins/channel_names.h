@@ -24,6 +24,11 @@ inline constexpr QLatin1String kUrlLauncher("pelorin/url_launcher");
 namespace cloud_core {
 // () -> list of the apps the platform configured itself (empty: the application configures its own).
 inline constexpr QLatin1String kInitializeCore("initializeCore");
+// {appName, options: {apiKey, appId, messagingSenderId, projectId, authDomain?, storageBucket?}}
+//   -> {name, options}. Calling again with the same options answers the same app.
+//   Failures "bad-arguments" (a required option is missing), "duplicate-app" (the name is
+//   taken with other options).
+inline constexpr QLatin1String kInitializeApp("initializeApp");
 } // namespace cloud_core
 
 namespace file_picker {

@@ -2,9 +2,13 @@
 #include "platform/plugins/plugin_support.h"
 #include "platform/plugins/plugins.h"
 
-// The cloud plugins on this platform: the core answers its start-up call; the document
-// database, authentication and app attestation have no native side here, so every method
-// answers "unimplemented" and the application's clients report it.
+#include <QHash>
+#include <memory>
+
+// The cloud plugins on this platform. The core keeps the cloud apps the application
+// initialises with its options. Authentication and the document database have no native side
+// here: the application speaks their REST protocols itself, so their channels, like app
+// attestation (which the application does not use), answer "unimplemented".
 
 namespace pelorin::plugins {
 
@@ -16,6 +20,10 @@ engine::ChannelHandler unavailable(const QString& plugin)
         reply(unimplemented(plugin, method));
     };
 }
+
+// Options of one cloud app, in the order the application sends them.
+const char* const kCloudRequiredOptions[] = {"apiKey", "appId", "messagingSenderId", "projectId"};
+const char* const kCloudOptionalOptions[] = {"authDomain", "storageBucket"};
 
 } // namespace
 
@@ -36,11 +44,36 @@ void registerAuthenticationPlugin(engine::ChannelRegistry& registry)
 
 void registerCloudCorePlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kCloudCore, [](const QString& method, const QVariant&, engine::ChannelReply reply) {
-        if (method == channels::cloud_core::kInitializeCore)
-            reply(QVariant(QVariantList{}));
-        else
-            reply(unimplemented(QStringLiteral("Cloud core"), method));
+    // The apps initialised so far, by name; they live as long as the handler.
+    auto apps = std::make_shared<QHash<QString, QVariantMap>>();
+    registry.setHandler(channels::kCloudCore, [apps](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        namespace names = channels::cloud_core;
+        if (method == names::kInitializeCore)
+            return reply(QVariant(QVariantList{}));
+        if (method != names::kInitializeApp)
+            return reply(unimplemented(QStringLiteral("Cloud core"), method));
+        answer(reply, [&]() -> QVariant {
+            const Arguments args(arguments);
+            const QString name = args.requiredText(QStringLiteral("appName"));
+            const QVariant given = arguments.toMap().value(QStringLiteral("options"));
+            if (given.typeId() != QMetaType::QVariantMap)
+                failArguments(QStringLiteral("\"options\" must be a map."));
+            const Arguments optionArgs(given);
+            QVariantMap options;
+            for (const char* key : kCloudRequiredOptions)
+                options.insert(QString::fromLatin1(key), optionArgs.requiredText(QString::fromLatin1(key)));
+            for (const char* key : kCloudOptionalOptions) {
+                const QString value = optionArgs.text(QString::fromLatin1(key));
+                if (!value.isEmpty())
+                    options.insert(QString::fromLatin1(key), value);
+            }
+            const auto existing = apps->constFind(name);
+            if (existing != apps->cend() && *existing != options)
+                throw PluginFailure(QStringLiteral("duplicate-app"),
+                                    QStringLiteral("A cloud app named %1 already exists with other options.").arg(name));
+            apps->insert(name, options);
+            return QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("options"), options}};
+        });
     });
 }
 

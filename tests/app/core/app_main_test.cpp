@@ -1,4 +1,5 @@
 #include "app/core/app_main.h"
+#include "app/core/cloud_app.h"
 #include "app/core/language_controller.h"
 #include "app/core/pelorin_app.h"
 #include "app/core/platform_channels.h"
@@ -23,13 +24,22 @@ public:
 // Only the cloud core plugin, answering when the test says so.
 class AppMainTestChannels final : public engine::ChannelRegistry {
 public:
-    engine::ChannelReply pending;
+    std::vector<engine::ChannelReply> pending;
+    // Answers every cloud core call made so far, and those its answers lead to.
+    void answerAll()
+    {
+        while (!pending.empty()) {
+            engine::ChannelReply reply = std::move(pending.front());
+            pending.erase(pending.begin());
+            reply(QVariant(QVariantList()));
+        }
+    }
     void setHandler(const QString&, engine::ChannelHandler) override {}
     bool hasHandler(const QString& channel) const override { return channel == channels::kCloudCore; }
     void invoke(const QString& channel, const QString&, const QVariant&, engine::ChannelReply reply) override
     {
         if (channel == channels::kCloudCore)
-            pending = std::move(reply);
+            pending.push_back(std::move(reply));
         else
             reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), channel});
     }
@@ -43,6 +53,9 @@ protected:
         ThemeController::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
+        CloudApp::instance().resetForTesting();
+        for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
+            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name), QStringLiteral("test-value"));
     }
     void TearDown() override
     {
@@ -69,10 +82,12 @@ TEST_F(AppMainTest, TheRootAppearsInTheViewOnceStartUpHasRun)
 
     EXPECT_EQ(appMain(context), 0);
     EXPECT_TRUE(m_view.root.isNull()); // still waiting for the cloud app
-    ASSERT_TRUE(registry.pending);
-    registry.pending(QVariant(QVariantList()));
+    ASSERT_EQ(registry.pending.size(), 1u);
 
-    ASSERT_TRUE(test::waitUntil([&] { return !m_view.root.isNull(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        registry.answerAll();
+        return !m_view.root.isNull();
+    }));
     EXPECT_TRUE(qobject_cast<PelorinApp*>(m_view.root.data()));
     EXPECT_TRUE(SosPushService::instance().isInitialized());
     EXPECT_EQ(LanguageController::instance().language(), QStringLiteral("el"));

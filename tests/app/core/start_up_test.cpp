@@ -3,6 +3,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/platform_channels.h"
 #include "app/core/preferences.h"
+#include "app/core/cloud_app.h"
 #include "app/core/start_up.h"
 #include "app/core/theme_controller.h"
 #include "app/safety/sos_push_service.h"
@@ -126,6 +127,9 @@ protected:
         ThemeController::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
+        CloudApp::instance().resetForTesting();
+        for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
+            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name), QStringLiteral("test-value"));
         m_channels.setHandler(channels::kCloudCore,
                               [this](const QString& method, const QVariant&, engine::ChannelReply reply) {
                                   cloudCalls << method;
@@ -170,7 +174,7 @@ TEST_F(StartUpTest, RunsEveryStepInOrderAndLoadsTheStoredChoices)
 
     EXPECT_FALSE(outcome.error.has_value());
     EXPECT_EQ(startUp.steps, kAllSteps);
-    EXPECT_EQ(cloudCalls, QStringList{QStringLiteral("initializeCore")});
+    EXPECT_EQ(cloudCalls, (QStringList{QStringLiteral("initializeCore"), QStringLiteral("initializeApp")}));
     EXPECT_EQ(expiry.calls, 1);
     EXPECT_TRUE(SosPushService::instance().isInitialized());
     EXPECT_EQ(ThemeController::instance().mode(), ThemeMode::Dark);
@@ -180,17 +184,25 @@ TEST_F(StartUpTest, RunsEveryStepInOrderAndLoadsTheStoredChoices)
 
 TEST_F(StartUpTest, EachStepWaitsForTheCloudAppToAnswer)
 {
-    engine::ChannelReply pending;
-    m_channels.setHandler(channels::kCloudCore,
-                          [&](const QString&, const QVariant&, engine::ChannelReply reply) { pending = std::move(reply); });
+    std::vector<engine::ChannelReply> pending;
+    m_channels.setHandler(channels::kCloudCore, [&](const QString&, const QVariant&, engine::ChannelReply reply) {
+        pending.push_back(std::move(reply));
+    });
     RecordingStartUp startUp;
     RunOutcome outcome;
     auto task = runAndRecord(startUp, outcome);
 
     EXPECT_EQ(startUp.steps, (QStringList{"ui", "sqlite", "library", "cloud"}));
-    ASSERT_TRUE(pending);
-    pending(QVariant());
-    ASSERT_TRUE(test::waitUntil([&] { return outcome.done; }));
+    ASSERT_EQ(pending.size(), 1u);
+    // The cloud app's calls are answered one by one as they come.
+    ASSERT_TRUE(test::waitUntil([&] {
+        while (!pending.empty()) {
+            engine::ChannelReply reply = std::move(pending.front());
+            pending.erase(pending.begin());
+            reply(QVariant());
+        }
+        return outcome.done;
+    }));
     EXPECT_FALSE(outcome.error.has_value());
     // No expiry reminders service is registered: its step is left out without a line.
     EXPECT_EQ(startUp.steps, kAllSteps);

@@ -1,0 +1,196 @@
+#include "app/account/browser_sign_in.h"
+
+#include "app/account/cloud_authentication.h"
+#include "app/account/cloud_service_error.h"
+#include "app/account/google_token_refresher.h"
+#include "app/account/loopback_redirect_listener.h"
+#include "app/account/web_auth_token_store.h"
+#include "app/core/clock.h"
+#include "app/core/cloud_endpoints.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/http_client.h"
+#include "app/core/json_value.h"
+#include "app/core/paths.h"
+#include "app/core/platform_channels.h"
+#include "platform/plugins/channel_names.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <openssl/rand.h>
+
+namespace pelorin {
+
+// Named (not anonymous): it lives in a coroutine frame.
+namespace sign_in_detail {
+
+struct OAuthClientConfig {
+    QString clientId;
+    QString clientSecret;
+};
+
+} // namespace sign_in_detail
+
+namespace {
+
+using sign_in_detail::OAuthClientConfig;
+
+OAuthClientConfig readOAuthClientConfig(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StateError(QStringLiteral("Windows OAuth configuration cannot be read."));
+    const JsonValue document = JsonValue::parse(file.readAll());
+    const JsonValue installed = document.isObject() ? document.value(QStringLiteral("installed")) : JsonValue();
+    if (!installed.isObject())
+        throw FormatError(QStringLiteral("The Windows OAuth configuration has no \"installed\" object."));
+    const JsonValue clientId = installed.value(QStringLiteral("client_id"));
+    if (!clientId.isString())
+        throw FormatError(QStringLiteral("The Windows OAuth configuration's \"client_id\" is not a text."));
+    const JsonValue* clientSecret = installed.find(QStringLiteral("client_secret"));
+    if (clientSecret && !clientSecret->isString())
+        throw FormatError(QStringLiteral("The Windows OAuth configuration's \"client_secret\" is not a text."));
+    return {clientId.toString(), clientSecret ? clientSecret->toString() : QString()};
+}
+
+QByteArray base64Url(const QByteArray& bytes)
+{
+    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QUrl authorizationUrl(const OAuthClientConfig& config, const QString& redirectUri, const QString& state,
+                      const QString& challenge)
+{
+    QUrl url = CloudEndpoints::url(CloudEndpoint::OAuthAuthorize);
+    url.setQuery(QString::fromLatin1(formEncode({
+                     {QStringLiteral("client_id"), config.clientId},
+                     {QStringLiteral("redirect_uri"), redirectUri},
+                     {QStringLiteral("response_type"), QStringLiteral("code")},
+                     {QStringLiteral("scope"), BrowserSignIn::scopes()},
+                     {QStringLiteral("state"), state},
+                     {QStringLiteral("code_challenge"), challenge},
+                     {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
+                     {QStringLiteral("prompt"), QStringLiteral("select_account")},
+                 })),
+                 QUrl::StrictMode);
+    return url;
+}
+
+QVariantMap launchArguments(const QUrl& url)
+{
+    return {{QStringLiteral("url"), QString::fromLatin1(url.toEncoded())}};
+}
+
+// The token endpoint's form: the secret only when there is one.
+QByteArray exchangeBody(const OAuthClientConfig& config, const QString& code, const QString& verifier,
+                        const QString& redirectUri)
+{
+    std::vector<std::pair<QString, QString>> fields{{QStringLiteral("client_id"), config.clientId}};
+    if (!config.clientSecret.isEmpty())
+        fields.emplace_back(QStringLiteral("client_secret"), config.clientSecret);
+    fields.emplace_back(QStringLiteral("code"), code);
+    fields.emplace_back(QStringLiteral("code_verifier"), verifier);
+    fields.emplace_back(QStringLiteral("redirect_uri"), redirectUri);
+    fields.emplace_back(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+    return formEncode(fields);
+}
+
+QCoro::Task<> openInBrowser(QUrl url)
+{
+    bool opened = false;
+    try {
+        const QVariantMap arguments = launchArguments(url);
+        const QVariant answer =
+            co_await PlatformChannels::instance().invoke(channels::kUrlLauncher, channels::url_launcher::kLaunch, arguments);
+        opened = answer.toBool();
+    } catch (const PlatformError& error) {
+        debugLine(QStringLiteral("The URL launcher failed: ") + error.code());
+    }
+    if (!opened)
+        throw StateError(QStringLiteral("Could not open the browser."));
+}
+
+} // namespace
+
+QString BrowserSignIn::configurationPath()
+{
+    return AppPaths::localAppData() + QStringLiteral("/Pelorin/OAuth/google_oauth_windows.json");
+}
+
+QString BrowserSignIn::scopes()
+{
+    return QStringLiteral("openid email profile https://www.googleapis.com/auth/drive.file "
+                          "https://www.googleapis.com/auth/calendar.events.owned");
+}
+
+QString BrowserSignIn::randomToken()
+{
+    QByteArray bytes(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
+        throw StateError(QStringLiteral("The system's secure random source failed."));
+    return QString::fromLatin1(base64Url(bytes));
+}
+
+QString BrowserSignIn::codeChallenge(const QString& verifier)
+{
+    return QString::fromLatin1(base64Url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)));
+}
+
+QCoro::Task<UserCredential> BrowserSignIn::signInWindows(std::chrono::milliseconds browserTimeout)
+{
+    if (AppPaths::localAppData().isEmpty())
+        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."));
+    const QString path = configurationPath();
+    if (!QFileInfo::exists(path))
+        throw StateError(QStringLiteral("Windows OAuth configuration is missing."));
+    const OAuthClientConfig config = readOAuthClientConfig(path);
+    const QString verifier = randomToken();
+    const QString state = randomToken();
+    const QString challenge = codeChallenge(verifier);
+
+    // Closed on every path below when the frame goes.
+    auto listener = std::make_unique<LoopbackRedirectListener>(state);
+    const QString redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listener->listen());
+    co_await openInBrowser(authorizationUrl(config, redirectUri, state, challenge));
+    const QString code = co_await listener->waitForCode(browserTimeout);
+
+    HttpRequest exchange;
+    exchange.method = "POST";
+    exchange.url = CloudEndpoints::url(CloudEndpoint::OAuthToken);
+    exchange.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    exchange.body = exchangeBody(config, code, verifier, redirectUri);
+    exchange.timeout = kExchangeTimeout;
+    const HttpResponse response = co_await HttpClient::instance().send(std::move(exchange));
+    if (response.status != 200) {
+        debugLine(QStringLiteral("Google token exchange refused: HTTP %1 %2")
+                      .arg(response.status)
+                      .arg(CloudServiceError::fromResponse(QStringLiteral("Google token"), response).reason()));
+        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status));
+    }
+    const JsonValue tokens = JsonValue::parse(response.body);
+    const JsonValue accessToken = tokens.isObject() ? tokens.value(QStringLiteral("access_token")) : JsonValue();
+    if (!accessToken.isString() || accessToken.toString().isEmpty())
+        throw StateError(QStringLiteral("Missing Google access token."));
+    const QDateTime obtainedAt = Clock::instance().nowUtc();
+
+    const UserCredential credential =
+        co_await CloudAuthentication::instance().signInWithGoogleAccessToken(accessToken.toString());
+    if (!credential.user || credential.user->email.isEmpty())
+        throw StateError(QStringLiteral("Google account email missing."));
+
+    WebAuthTokenStore& store = WebAuthTokenStore::instance();
+    store.setEmail(credential.user->email);
+    store.setAccessToken(accessToken.toString());
+    const JsonValue refreshToken = tokens.value(QStringLiteral("refresh_token"));
+    const JsonValue expiresIn = tokens.value(QStringLiteral("expires_in"));
+    GoogleTokenRefresher::Grant grant;
+    grant.refreshToken = refreshToken.isString() ? refreshToken.toString() : QString();
+    grant.clientId = config.clientId;
+    grant.clientSecret = config.clientSecret;
+    GoogleTokenRefresher::instance().remember(grant, expiresIn.isInteger() ? obtainedAt.addSecs(expiresIn.toInt()) : QDateTime());
+    listener->close();
+    co_return credential;
+}
+
+} // namespace pelorin

@@ -1,0 +1,161 @@
+#include "app/account/loopback_redirect_listener.h"
+
+#include "app/core/errors.h"
+#include "app/core/timer_source.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+namespace pelorin {
+
+namespace {
+
+// A request head larger than this is no redirect of ours.
+constexpr qsizetype kMaxRequestHead = 16 * 1024;
+
+const QByteArray kReceivedText = "Authorization received. Return to Pelorin.";
+const QByteArray kNotCompletedText = "Authorization was not completed.";
+
+} // namespace
+
+struct LoopbackRedirectListener::Outcome {
+    bool settled = false;
+    bool timedOut = false;
+    QString code; // empty: denied
+    std::coroutine_handle<> waiter;
+};
+
+// Named (not anonymous): it lives in a coroutine frame.
+namespace redirect_detail {
+
+struct OutcomeAwaiter {
+    bool ready;
+    std::coroutine_handle<>* slot;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(std::coroutine_handle<> handle) { *slot = handle; }
+    void await_resume() const noexcept {}
+};
+
+} // namespace redirect_detail
+
+LoopbackRedirectListener::LoopbackRedirectListener(QString expectedState)
+    : m_server(new QTcpServer(this)), m_expectedState(std::move(expectedState)), m_outcome(std::make_shared<Outcome>())
+{
+    connect(m_server, &QTcpServer::newConnection, this, &LoopbackRedirectListener::onNewConnection);
+}
+
+LoopbackRedirectListener::~LoopbackRedirectListener()
+{
+    close();
+}
+
+quint16 LoopbackRedirectListener::listen()
+{
+    if (!m_server->listen(QHostAddress(QHostAddress::LocalHost), 0))
+        throw StateError(QStringLiteral("Could not listen for the browser's answer on this computer."));
+    return m_server->serverPort();
+}
+
+void LoopbackRedirectListener::close()
+{
+    m_server->close();
+    m_pending.clear();
+    // Accepted sockets are the server's children, answered ones included.
+    const QList<QTcpSocket*> sockets = m_server->findChildren<QTcpSocket*>();
+    for (QTcpSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void LoopbackRedirectListener::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        m_pending.insert(socket, QByteArray());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_pending.remove(socket);
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            onReadable(socket);
+    }
+}
+
+void LoopbackRedirectListener::onReadable(QTcpSocket* socket)
+{
+    auto entry = m_pending.find(socket);
+    if (entry == m_pending.end())
+        return;
+    entry->append(socket->readAll());
+    const qsizetype headEnd = entry->indexOf("\r\n\r\n");
+    if (headEnd < 0 && entry->size() <= kMaxRequestHead)
+        return; // wait for the rest of the head
+    const QByteArray head = entry->left(headEnd < 0 ? 0 : headEnd);
+    m_pending.remove(socket);
+
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    bool valid = false;
+    QString code;
+    if (requestLine.size() == 3) {
+        const QByteArray target = requestLine[1];
+        const qsizetype mark = target.indexOf('?');
+        const QByteArray path = mark < 0 ? target : target.left(mark);
+        const QUrlQuery query(mark < 0 ? QString() : QString::fromLatin1(target.mid(mark + 1)));
+        valid = requestLine[0] == "GET" && path == "/" && !m_expectedState.isEmpty()
+            && query.hasQueryItem(QStringLiteral("state"))
+            && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == m_expectedState;
+        code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    }
+
+    const QByteArray body = valid && !code.isEmpty() ? kReceivedText : kNotCompletedText;
+    QByteArray response = valid ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 400 Bad Request\r\n";
+    response += "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+    socket->write(response);
+    // The outcome counts once the answer is out: the flow closes everything when it goes on.
+    if (valid)
+        connect(socket, &QTcpSocket::disconnected, this, [this, code] { settle(false, code); });
+    socket->disconnectFromHost();
+}
+
+void LoopbackRedirectListener::settle(bool timedOut, QString code)
+{
+    Outcome& outcome = *m_outcome;
+    if (outcome.settled)
+        return;
+    outcome.settled = true;
+    outcome.timedOut = timedOut;
+    outcome.code = std::move(code);
+    // Resumed from the event loop, never inside a socket's own signal: the waiting flow may
+    // close this listener and its sockets as soon as it runs on.
+    if (outcome.waiter)
+        QMetaObject::invokeMethod(
+            this,
+            [outcome = m_outcome] {
+                if (auto waiter = std::exchange(outcome->waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+}
+
+QCoro::Task<QString> LoopbackRedirectListener::waitForCode(std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(timeout, [this] { settle(true, QString()); });
+    redirect_detail::OutcomeAwaiter awaiter{m_outcome->settled, &m_outcome->waiter};
+    co_await awaiter;
+    deadline.reset();
+    if (m_outcome->timedOut)
+        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.")
+                               .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
+    if (m_outcome->code.isEmpty())
+        throw StateError(QStringLiteral("Google authorization was canceled or denied."));
+    // A copy: QCoro's promise moves from whatever lvalue it is given.
+    QString code = m_outcome->code;
+    co_return code;
+}
+
+} // namespace pelorin

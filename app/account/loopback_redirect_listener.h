@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <coroutine>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace pelorin {
+
+class Timer;
+
+// The browser sign-in's redirect target: a tiny HTTP listener on 127.0.0.1 only. A request is
+// valid when it is "GET /" with the expected state; it gets 200 with "Authorization received.
+// Return to Pelorin." when it carries a code, else "Authorization was not completed."; every
+// other request gets 400 with "Authorization was not completed." and leaves the wait going.
+// Only the first valid redirect decides the outcome. Destroying it closes everything.
+class LoopbackRedirectListener : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackRedirectListener(QString expectedState);
+    ~LoopbackRedirectListener() override;
+
+    // Binds 127.0.0.1 on a port the system picks and answers it; StateError when it cannot.
+    quint16 listen();
+    // Stops listening and force-closes every connection.
+    void close();
+
+    // The code of the first valid redirect. StateError "Google authorization was canceled or
+    // denied." for a valid redirect without a code; TimeoutError when none came within the
+    // time-out (measured on the timer source).
+    QCoro::Task<QString> waitForCode(std::chrono::milliseconds timeout);
+
+private:
+    struct Outcome;
+
+    void onNewConnection();
+    void onReadable(QTcpSocket* socket);
+    void settle(bool timedOut, QString code);
+
+    QTcpServer* m_server;
+    QString m_expectedState;
+    QHash<QTcpSocket*, QByteArray> m_pending; // partial requests by connection
+    std::shared_ptr<Outcome> m_outcome;
+};
+
+} // namespace pelorin

@@ -1,0 +1,123 @@
+#include "app/core/http_client.h"
+
+#include "app/core/errors.h"
+#include "app/core/timer_source.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <coroutine>
+#include <memory>
+
+namespace pelorin {
+
+// Named (not anonymous): these types live in coroutine frames.
+namespace http_detail {
+
+struct HttpWaitState {
+    bool finished = false;
+    bool timedOut = false;
+    std::coroutine_handle<> waiter;
+};
+
+struct HttpWaitAwaiter {
+    std::shared_ptr<HttpWaitState> state;
+    bool await_ready() const noexcept { return state->finished; }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+    void await_resume() noexcept {}
+};
+
+} // namespace http_detail
+
+namespace {
+
+// Qt's own error strings can carry the address with its query; these never do.
+QString transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("the connection was refused");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("the server closed the connection");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("the server was not found");
+    case QNetworkReply::TimeoutError: return QStringLiteral("the connection timed out");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("the secure connection failed");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("the network is unavailable");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("the proxy failed");
+    default: return QStringLiteral("error %1").arg(int(error));
+    }
+}
+
+} // namespace
+
+QByteArray formEncode(const std::vector<std::pair<QString, QString>>& fields)
+{
+    QByteArray out;
+    for (const auto& [name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+HttpClient& HttpClient::instance()
+{
+    static HttpClient client;
+    return client;
+}
+
+QNetworkAccessManager& HttpClient::network()
+{
+    // Owned by the application object so it goes before the event loop's machinery does.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(QCoreApplication::instance());
+    return *m_network;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    const bool withBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PATCH"
+        || request.method == "PUT";
+    QNetworkReply* reply = withBody ? network().sendCustomRequest(networkRequest, request.method, request.body)
+                                    : network().sendCustomRequest(networkRequest, request.method);
+    auto state = std::make_shared<http_detail::HttpWaitState>();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [state] {
+        state->finished = true;
+        if (auto waiter = std::exchange(state->waiter, {}))
+            waiter.resume();
+    });
+    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(request.timeout, [state, reply] {
+        if (state->finished)
+            return;
+        state->timedOut = true;
+        reply->abort();
+    });
+    // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
+    http_detail::HttpWaitAwaiter awaiter{state};
+    co_await awaiter;
+    deadline.reset();
+    reply->deleteLater();
+
+    if (state->timedOut)
+        throw TimeoutError(QStringLiteral("No answer from %1 within %2 seconds.")
+                               .arg(request.url.host())
+                               .arg(std::chrono::duration_cast<std::chrono::seconds>(request.timeout).count()));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw AppError(QStringLiteral("Network request failed: %1.").arg(transportFailure(reply->error())));
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = reply->readAll();
+    co_return response;
+}
+
+} // namespace pelorin

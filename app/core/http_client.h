@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+namespace pelorin {
+
+using HttpHeaders = QMap<QString, QString>;
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    // Every call gives up after this long (on the timer source) with a TimeoutError.
+    std::chrono::milliseconds timeout = std::chrono::seconds(30);
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+
+    bool ok() const { return status >= 200 && status < 300; }
+};
+
+// application/x-www-form-urlencoded text of the fields, in order ("+" and "&" in values encoded).
+QByteArray formEncode(const std::vector<std::pair<QString, QString>>& fields);
+
+// The one HTTP client of the application, over QNetworkAccessManager on the UI thread.
+// Redirects are not followed (an authorization header must not travel to another host).
+class HttpClient {
+public:
+    static HttpClient& instance();
+
+    // Any HTTP status is a response; a request that got no answer throws: TimeoutError after
+    // the request's time-out, AppError "Network request failed: ..." for transport failures.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+private:
+    HttpClient() = default;
+    QNetworkAccessManager& network();
+
+    QPointer<QNetworkAccessManager> m_network;
+};
+
+} // namespace pelorin

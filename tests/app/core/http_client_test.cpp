@@ -1,0 +1,85 @@
+#include "app/core/cloud_endpoints.h"
+#include "app/core/errors.h"
+#include "app/core/http_client.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/support/task_result.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace pelorin;
+
+namespace {
+
+class HttpClientTest : public test::CloudFixture {};
+
+} // namespace
+
+TEST_F(HttpClientTest, AnyStatusIsAnAnswerAndRedirectsAreNotFollowed)
+{
+    auto host = std::make_shared<test::TestHost>([](const test::ReceivedRequest& request) {
+        if (request.path == "/moved")
+            return test::TestHost::Answer{302, "text/plain", "", "http://127.0.0.1:1/elsewhere"};
+        return test::TestHost::Answer{418, "application/json", R"({"error":"teapot"})", ""};
+    });
+    mountHost("answers.test", host);
+
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = CloudEndpoints::route(QUrl(QStringLiteral("https://answers.test/brew?kind=%2Bmint")));
+    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer abc"));
+    request.body = "{}";
+    const HttpResponse brewed = test::taskResult(HttpClient::instance().send(request));
+    EXPECT_EQ(brewed.status, 418);
+    EXPECT_EQ(brewed.body, QByteArray(R"({"error":"teapot"})"));
+    ASSERT_EQ(host->received().size(), 1u);
+    EXPECT_EQ(host->received()[0].method, "PUT");
+    EXPECT_EQ(host->received()[0].query, "kind=+mint");
+    EXPECT_EQ(host->received()[0].authorization, "Bearer abc");
+
+    request.url = CloudEndpoints::route(QUrl(QStringLiteral("https://answers.test/moved")));
+    EXPECT_EQ(test::taskResult(HttpClient::instance().send(request)).status, 302);
+    EXPECT_EQ(host->received().size(), 2u);
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOutOnTheTimerSource)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/slow").arg(silent.serverPort()));
+    request.timeout = std::chrono::seconds(30);
+    auto probe = test::startTask(HttpClient::instance().send(request));
+    ASSERT_TRUE(test::waitUntil([&] { return silent.hasPendingConnections(); }));
+    time().advance(std::chrono::seconds(29));
+    test::waitUntil([&] { return probe->done; }, 100);
+    EXPECT_FALSE(probe->done);
+    time().advance(std::chrono::seconds(1));
+    ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+    EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("No answer from 127.0.0.1 within 30 seconds."));
+    try {
+        std::rethrow_exception(probe->error);
+    } catch (const TimeoutError&) {
+    } catch (...) {
+        ADD_FAILURE() << "not a time-out";
+    }
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsATransportError)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    auto probe = test::startTask(HttpClient::instance().send(request));
+    ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+    EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Network request failed: the connection was refused."));
+}
+
+TEST(HttpFormTest, EncodesEveryReservedCharacter)
+{
+    EXPECT_EQ(formEncode({{QStringLiteral("a b"), QStringLiteral("x+y&z=1/2")}, {QStringLiteral("e"), QStringLiteral("Ωμέγα~.-_")}}),
+              QByteArray("a%20b=x%2By%26z%3D1%2F2&e=%CE%A9%CE%BC%CE%AD%CE%B3%CE%B1~.-_"));
+}
