@@ -15,6 +15,9 @@ namespace pelorin {
 class AccountStorage;
 class Boat;
 class Database;
+struct CompanyExpenseFields;
+struct CompanyPaymentEdit;
+struct CompanyPaymentFields;
 
 // What the data layer of a shared boat gives that boat's service.
 struct SharedBoatHooks {
@@ -78,6 +81,30 @@ public:
     // Runs body on an enclosing body's executor: it joins that transaction.
     template <typename Body>
     QCoro::Task<AtomicResult<Body>> atomic(Database& enclosing, Body body);
+
+    // Boat income and expense rows, charters with their APA and passengers, and the yearly
+    // charter-days target (app/finance). Writes ask for the automatic backup after success.
+    // `table` is "boat_charters" or "boat_finance_expenses". Given an executor, the save joins
+    // the caller's transaction and the caller asks for the backup.
+    QCoro::Task<> saveBoatFinanceRow(QString table, Row row, Database* executor = nullptr);
+    QCoro::Task<> deleteBoatFinanceExpense(QString uuid, qint64 boatId);
+    QCoro::Task<> deleteBoatCharter(QString uuid, qint64 boatId);
+    QCoro::Task<> saveAnnualCharterTargetForYear(qint64 boatId, int year, int days);
+    QCoro::Task<Rows> getCharterPassengers(QString charterUuid);
+    QCoro::Task<> saveCharterPassenger(Row passenger);
+    QCoro::Task<> deleteCharterPassenger(QString uuid, QString charterUuid);
+    QCoro::Task<Rows> getCharterApaEntries(QString charterUuid);
+    QCoro::Task<> addCharterApaEntry(Row entry);
+    QCoro::Task<> deleteCharterApaEntry(QString uuid, QString charterUuid);
+    QCoro::Task<> setCharterInitialApa(QString charterUuid, qint64 amountCents);
+
+    // The company ledger (app/finance): the active payments of an expense never exceed its
+    // amount. No backup is requested; the company screens decide.
+    QCoro::Task<QString> createCompanyExpense(CompanyExpenseFields fields);
+    QCoro::Task<> updateCompanyExpense(QString expenseUuid, CompanyExpenseFields fields);
+    QCoro::Task<QString> addCompanyExpensePayment(CompanyPaymentFields payment);
+    QCoro::Task<> updateCompanyExpensePayment(CompanyPaymentEdit edit);
+    QCoro::Task<> cancelCompanyExpensePayment(QString paymentUuid, QString reason);
 
 private:
     DatabaseService() = default;
