@@ -52,6 +52,7 @@ JsonValue bfStoredTargets(const SqlValue& stored)
         if (value.isInteger()) {
             targets.insert(key, value.toInt());
         } else if (value.isReal()) {
+            // A fraction is cut off; a number beyond any integer of our width is dropped.
             const double days = std::trunc(value.toReal());
             if (std::abs(days) < 9.2e18)
                 targets.insert(key, qint64(days));
