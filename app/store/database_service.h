@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QObject;
+
 namespace pelorin {
 
 class AccountStorage;
@@ -42,6 +44,9 @@ public:
     // The instance of one shared boat over its projection, which the caller owns and keeps
     // open for the instance's lifetime.
     static std::unique_ptr<DatabaseService> forProjection(Database& projection, SharedBoatHooks hooks);
+    // The instance for the screen at context: that of the nearest shared-boat scope above it,
+    // else the account instance.
+    static DatabaseService& forContext(const QObject* context);
 
     DatabaseService(const DatabaseService&) = delete;
     DatabaseService& operator=(const DatabaseService&) = delete;
