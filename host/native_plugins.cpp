@@ -1,5 +1,6 @@
 #include "host/native_plugins.h"
 
+#include "platform/plugins/local_notifications_plugin.h"
 #include "platform/plugins/plugins.h"
 
 namespace pelorin {
@@ -16,6 +17,7 @@ void registerNativePlugins(engine::ChannelRegistry& registry)
     plugins::registerPrintingPlugin(registry);
     plugins::registerSharePlugin(registry);
     plugins::registerUrlLauncherPlugin(registry);
+    plugins::registerLocalNotificationsPlugin(registry);
 }
 
 } // namespace pelorin

@@ -4,7 +4,7 @@
 
 namespace pelorin {
 
-// Registers the ten native plugins on the engine, always in the same order.
+// Registers the native plugins on the engine, always in the same order.
 void registerNativePlugins(engine::ChannelRegistry& registry);
 
 } // namespace pelorin

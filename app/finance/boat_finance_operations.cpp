@@ -6,7 +6,6 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/finance/finance_support.h"
-#include "app/finance/finance_backup.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 
@@ -153,7 +152,7 @@ QCoro::Task<> DatabaseService::saveBoatFinanceRow(QString table, Row row, Databa
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<> DatabaseService::deleteBoatFinanceExpense(QString uuid, qint64 boatId)
@@ -163,7 +162,7 @@ QCoro::Task<> DatabaseService::deleteBoatFinanceExpense(QString uuid, qint64 boa
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<> DatabaseService::saveAnnualCharterTargetForYear(qint64 boatId, int year, int days)
@@ -173,7 +172,7 @@ QCoro::Task<> DatabaseService::saveAnnualCharterTargetForYear(qint64 boatId, int
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 } // namespace pelorin

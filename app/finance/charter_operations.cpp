@@ -4,7 +4,6 @@
 
 #include "app/core/errors.h"
 #include "app/finance/finance_support.h"
-#include "app/finance/finance_backup.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"
@@ -163,7 +162,7 @@ QCoro::Task<> DatabaseService::deleteBoatCharter(QString uuid, qint64 boatId)
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<Rows> DatabaseService::getCharterPassengers(QString charterUuid)
@@ -179,14 +178,14 @@ QCoro::Task<> DatabaseService::saveCharterPassenger(Row passenger)
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<> DatabaseService::deleteCharterPassenger(QString uuid, QString charterUuid)
 {
     auto work = [&](Database& db) -> QCoro::Task<int> { co_return coDeletePassenger(db, uuid, charterUuid); };
     if (co_await atomic(work) > 0)
-        FinanceBackup::request(*this);
+        triggerBackup();
 }
 
 QCoro::Task<Rows> DatabaseService::getCharterApaEntries(QString charterUuid)
@@ -202,7 +201,7 @@ QCoro::Task<> DatabaseService::addCharterApaEntry(Row entry)
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<> DatabaseService::deleteCharterApaEntry(QString uuid, QString charterUuid)
@@ -212,7 +211,7 @@ QCoro::Task<> DatabaseService::deleteCharterApaEntry(QString uuid, QString chart
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 QCoro::Task<> DatabaseService::setCharterInitialApa(QString charterUuid, qint64 amountCents)
@@ -222,7 +221,7 @@ QCoro::Task<> DatabaseService::setCharterInitialApa(QString charterUuid, qint64 
         co_return;
     };
     co_await atomic(work);
-    FinanceBackup::request(*this);
+    triggerBackup();
 }
 
 } // namespace pelorin

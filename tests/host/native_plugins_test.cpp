@@ -1,5 +1,6 @@
 #include "host/native_plugins.h"
 #include "platform/plugins/channel_names.h"
+#include "platform/plugins/local_notifications_channel.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,12 @@ public:
 
 } // namespace
 
-TEST(NativePlugins, TheTenPluginsRegisterInTheirFixedOrder)
+TEST(NativePlugins, ThePluginsRegisterInTheirFixedOrder)
 {
     RecordingRegistry registry;
     registerNativePlugins(registry);
     EXPECT_EQ(registry.order, (QStringList{channels::kDocumentDatabase, channels::kFilePicker, channels::kAppCheck,
                                            channels::kAuthentication, channels::kCloudCore, channels::kGeolocation,
-                                           channels::kPdf, channels::kPrinting, channels::kShare, channels::kUrlLauncher}));
+                                           channels::kPdf, channels::kPrinting, channels::kShare, channels::kUrlLauncher,
+                                           channels::kLocalNotifications}));
 }
