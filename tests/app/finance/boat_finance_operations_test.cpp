@@ -56,6 +56,7 @@ TEST_F(BoatFinanceTest, SaveRefusesOtherTablesAndRowsWithoutUuid)
     EXPECT_EQ(saveError("boat_finance_expenses", noUuid), "Missing finance UUID");
     EXPECT_TRUE(snapshot("boat_config").empty());
     EXPECT_TRUE(snapshot("boat_charters").empty());
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(BoatFinanceTest, SaveInsertsThenUpdatesKeepingTheCreationTime)
@@ -66,6 +67,7 @@ TEST_F(BoatFinanceTest, SaveInsertsThenUpdatesKeepingTheCreationTime)
     const Row first = snapshot("boat_finance_expenses").front();
     EXPECT_NE(first["id"], SqlValue(999));
     EXPECT_EQ(first["created_at"], first["updated_at"]);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 
     time().advance(5min);
     row.set("amount_cents", 7000);
@@ -83,6 +85,7 @@ TEST_F(BoatFinanceTest, CharterPaymentRulesSeeTheStoredCharterOverlaidByTheNewCo
     Row stored = charter("c-1");
     stored.set("bank_paid_cents", 60000);
     test::taskResult(service().saveBoatFinanceRow("boat_charters", stored));
+    backupsAfterDebounce();
     const Rows before = snapshot("boat_charters");
 
     // Only the changed column arrives; with the stored bank payment it passes the total.
@@ -92,6 +95,7 @@ TEST_F(BoatFinanceTest, CharterPaymentRulesSeeTheStoredCharterOverlaidByTheNewCo
               "Platform withholding exceeds customer platform payments");
     EXPECT_EQ(saveError("boat_charters", Row{{"uuid", "c-1"}, {"gross_cents", 1500.5}}), "Invalid amount: gross_cents");
     EXPECT_EQ(snapshot("boat_charters"), before);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     EXPECT_EQ(saveError("boat_charters", Row{{"uuid", "c-1"}, {"cash_paid_cents", 40000}}), QString());
     EXPECT_EQ(db().scalar("SELECT cash_paid_cents FROM boat_charters WHERE uuid = 'c-1'"), SqlValue(40000));
@@ -106,6 +110,8 @@ TEST_F(BoatFinanceTest, SaveWithAnExecutorJoinsTheCallersTransaction)
         // Not committed: the caller's rollback takes the row with it.
     }
     EXPECT_TRUE(snapshot("boat_charters").empty());
+    // The caller's transaction decides, and the caller asks for the backup.
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
@@ -122,8 +128,11 @@ TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
     EXPECT_EQ(deleteError("e-2", boatId), "Bad state: Expense not found or identifier is ambiguous.");
     EXPECT_EQ(deleteError(" e-1", boatId), "Bad state: Expense not found or identifier is ambiguous.");
     EXPECT_EQ(snapshot("boat_finance_expenses").size(), 2u);
+    backupsAfterDebounce(); // the two saves
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     EXPECT_EQ(deleteError("e-1", boatId), QString());
+    EXPECT_EQ(backupsAfterDebounce(), 1);
     const Rows left = snapshot("boat_finance_expenses");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front()["uuid"], SqlValue("e-2"));
@@ -139,10 +148,12 @@ TEST_F(BoatFinanceTest, AnnualTargetsMergeByYear)
         EXPECT_EQ(saveTarget(boatId, year, days), "Invalid annual charter target");
     EXPECT_EQ(saveTarget(99, 2024, 10), "Bad state: Boat not found");
     EXPECT_TRUE(snapshot("boat_config").empty());
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     // A boat without configuration gets one holding only the new year.
     EXPECT_EQ(saveTarget(boatId, 2025, 120), QString());
     EXPECT_EQ(targetsOf(boatId), "{\"2025\":120}");
+    EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(saveTarget(boatId, 2200, 366), QString());
     EXPECT_EQ(targetsOf(boatId), "{\"2025\":120,\"2200\":366}");
     EXPECT_EQ(saveTarget(boatId, 2025, 90), QString());

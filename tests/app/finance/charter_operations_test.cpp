@@ -33,14 +33,10 @@ Row apaRow(const QString& uuid, const QString& charterUuid, const QString& kind,
                {"amount_cents", amount}};
 }
 
-// Creates the side tables the charter screens add for themselves and gives the charter a row
-// in every side table.
+// Gives the charter a row in every side table, creating those the charter screens add.
 void addSideRows(Database& db, const QString& charterUuid)
 {
-    db.executeScript("CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, "
-                     "mode TEXT NOT NULL DEFAULT 'crewed');"
-                     "CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
-                     "skipper_name TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL)");
+    test::createCharterSideTables(db);
     db.execute("INSERT INTO charter_operating_modes (charter_uuid, mode) VALUES (?, 'bareboat')", {charterUuid});
     db.execute("INSERT INTO bareboat_charter_details (charter_uuid, updated_at) VALUES (?, 't')", {charterUuid});
     db.execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, entry_date, amount_cents, created_at) "
@@ -77,6 +73,7 @@ protected:
         FinanceTest::SetUp();
         boatId = addBoat("boat-1");
         test::taskResult(service().saveBoatFinanceRow("boat_charters", charterRow("c-1", boatId)));
+        backupsAfterDebounce();
     }
 
     int countFor(Database& on, const QString& table, const QString& charterUuid)
@@ -106,6 +103,7 @@ TEST_F(CharterOperationsTest, DeletingACharterTakesItsSideRowsAlong)
     test::taskResult(service().saveCharterPassenger(passengerRow("p-2", "c-2")));
     addSideRows(db(), "c-1");
     addSideRows(db(), "c-2");
+    backupsAfterDebounce();
 
     auto deleteError = [&](const QString& uuid, qint64 boat) {
         return test::errorOf([&] { test::taskResult(service().deleteBoatCharter(uuid, boat)); });
@@ -113,8 +111,10 @@ TEST_F(CharterOperationsTest, DeletingACharterTakesItsSideRowsAlong)
     EXPECT_EQ(deleteError("  ", boatId), "Missing charter UUID");
     EXPECT_EQ(deleteError("c-1", boatId + 1), "Bad state: Charter not found or already deleted");
     EXPECT_EQ(countFor(db(), "boat_charter_apa", "c-1"), 1);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     EXPECT_EQ(deleteError("c-1", boatId), QString());
+    EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_TRUE(db().query("SELECT 1 FROM boat_charters WHERE uuid = 'c-1'").empty());
     for (const char* table : charterSideTables) {
         SCOPED_TRACE(table);
@@ -146,8 +146,9 @@ TEST_F(CharterOperationsTest, InsideASharedBoatOnlyTheCharterIsDeleted)
     test::taskResult(shared->deleteBoatCharter("c-9", 1));
     EXPECT_TRUE(projection->query("SELECT 1 FROM boat_charters").empty());
     EXPECT_EQ(countFor(*projection, "boat_charter_apa", "c-9"), 1);
-    // The account's own database was never touched.
+    // The account's own database was never touched, and a shared boat is never backed up.
     EXPECT_EQ(snapshot("boat_charters").size(), 1u);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(CharterOperationsTest, PassengersNeedEveryManifestField)
@@ -169,6 +170,7 @@ TEST_F(CharterOperationsTest, PassengersNeedEveryManifestField)
         EXPECT_EQ(passengerError(row), "Sex must be M or F.") << sex;
     }
     EXPECT_TRUE(test::taskResult(service().getCharterPassengers("c-1")).empty());
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
@@ -181,6 +183,7 @@ TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
     first.set("full_name", "Alpha");
     first.set("notes", nullptr);
     test::taskResult(service().saveCharterPassenger(first));
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 
     Rows listed = test::taskResult(service().getCharterPassengers("c-1"));
     ASSERT_EQ(listed.size(), 2u);
@@ -199,10 +202,14 @@ TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
     EXPECT_EQ(listed[1]["created_at"], edited["created_at"]);
     EXPECT_NE(listed[1]["updated_at"], edited["updated_at"]);
 
+    backupsAfterDebounce();
+    // Deleting nothing is no error and asks for no backup.
     test::taskResult(service().deleteCharterPassenger("p-1", "other"));
     EXPECT_EQ(test::taskResult(service().getCharterPassengers("c-1")).size(), 2u);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
     test::taskResult(service().deleteCharterPassenger("p-1", "c-1"));
     EXPECT_EQ(test::taskResult(service().getCharterPassengers("c-1")).size(), 1u);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 }
 
 TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
@@ -224,6 +231,7 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
         EXPECT_EQ(apaError(c.row), QString::fromUtf8(c.error));
     }
     EXPECT_TRUE(test::taskResult(service().getCharterApaEntries("c-1")).empty());
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     Row entry = apaRow("a-1", "c-1", "expense", 2500);
     entry.set("location", "  Hydra  ");
@@ -233,6 +241,8 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
     Row earlier = apaRow("a-0", "c-1", "topup", 5000);
     earlier.set("entry_date", "2024-06-01");
     EXPECT_EQ(apaError(earlier), QString());
+    const QString addedAt = time().now().toUTC().toString(Qt::ISODateWithMs);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 
     const Rows entries = test::taskResult(service().getCharterApaEntries("c-1"));
     ASSERT_EQ(entries.size(), 2u);
@@ -242,13 +252,15 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
     EXPECT_EQ(stored["category"], SqlValue(""));
     EXPECT_EQ(stored["description"], SqlValue(""));
     EXPECT_EQ(stored["receipt_reference"], SqlValue(""));
-    EXPECT_EQ(stored["created_at"], SqlValue(time().now().toUTC().toString(Qt::ISODateWithMs)));
+    EXPECT_EQ(stored["created_at"], SqlValue(addedAt));
 
     auto deleteError = [&](const QString& uuid, const QString& charterUuid) {
         return test::errorOf([&] { test::taskResult(service().deleteCharterApaEntry(uuid, charterUuid)); });
     };
     EXPECT_EQ(deleteError("a-1", "c-2"), "Bad state: APA entry not found");
+    EXPECT_EQ(backupsAfterDebounce(), 0);
     EXPECT_EQ(deleteError("a-1", "c-1"), QString());
+    EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(deleteError("a-1", "c-1"), "Bad state: APA entry not found");
     EXPECT_EQ(test::taskResult(service().getCharterApaEntries("c-1")).size(), 1u);
 }
@@ -265,6 +277,7 @@ TEST_F(CharterOperationsTest, TheInitialApaIsKeptUnique)
     EXPECT_EQ(setInitial("", 100), "Invalid initial APA");
     EXPECT_EQ(setInitial("c-1", -1), "Invalid initial APA");
     EXPECT_EQ(setInitial("c-0", 100), "Bad state: Save the charter first");
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 
     EXPECT_EQ(setInitial("c-1", 30000), QString());
     Rows initial = initialEntries();
@@ -272,6 +285,7 @@ TEST_F(CharterOperationsTest, TheInitialApaIsKeptUnique)
     EXPECT_EQ(initial[0]["amount_cents"], SqlValue(30000));
     EXPECT_EQ(initial[0]["category"], SqlValue("initial"));
     EXPECT_EQ(initial[0]["entry_date"], SqlValue(time().now().date().toString(Qt::ISODate)));
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 
     // Two initial entries (as an older version could leave): the older one is kept.
     time().advance(1s);

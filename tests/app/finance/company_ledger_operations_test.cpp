@@ -223,6 +223,10 @@ TEST_F(CompanyLedgerTest, EditLeavesOneAuditRowWithTheWholeRowBeforeAndAfter)
     // Amounts stay integers and a null stays null in the stored text.
     EXPECT_TRUE(entry["old_values_json"].toText().contains("\"amount_cents\":6000,"));
     EXPECT_TRUE(entry["old_values_json"].toText().contains("\"cancelled_at\":null"));
+
+    // The ledger asks for no backup; the company screens decide.
+    test::taskResult(service().cancelCompanyExpensePayment(payment, "void"));
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(CompanyLedgerTest, EditAndCancelChecks)

@@ -1,6 +1,5 @@
 #include "tests/app/finance/finance_test.h"
 
-#include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
@@ -12,18 +11,11 @@ namespace pelorin::test {
 
 void FinanceTest::SetUp()
 {
-    StoreTest::SetUp();
-    // The account's database in memory: the same schema and operations without a file's syncs.
+    RecordTest::SetUp();
     AccountDatabaseCache::instance().setOpenerForTesting([](AccountStorage) -> QCoro::Task<std::unique_ptr<Database>> {
         co_return DatabaseOpener::openInMemory();
     });
-    CurrentUser::instance().setSignedIn(QStringLiteral("ab"), QStringLiteral("ab@example.com"));
     m_db = taskResult(service().database());
-}
-
-DatabaseService& FinanceTest::service()
-{
-    return DatabaseService::instance();
 }
 
 qint64 FinanceTest::addBoat(const QString& uuid)

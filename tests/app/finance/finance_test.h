@@ -1,29 +1,24 @@
 #pragma once
 
 #include "app/store/row.h"
-#include "tests/app/store/store_test.h"
+#include "tests/app/store/record_test.h"
 
 #include <QString>
 #include <functional>
 
-namespace pelorin {
-class Database;
-class DatabaseService;
-} // namespace pelorin
-
 namespace pelorin::test {
 
-// A signed-in account with its database open (in memory), and helpers to look at what an operation left.
-class FinanceTest : public StoreTest {
+// A signed-in account whose database lives in memory (the same schema and operations without
+// a file's syncs), with the automatic backups counted as the record tests count them.
+class FinanceTest : public RecordTest {
 protected:
     void SetUp() override;
 
-    DatabaseService& service();
     Database& db() { return *m_db; }
 
     // A boat row; returns its id.
     qint64 addBoat(const QString& uuid);
-    // Every row of the table, in id or key order, to compare before and after a failure.
+    // Every row of the table in rowid order, to compare before and after a failure.
     Rows snapshot(const QString& table);
 
 private:
