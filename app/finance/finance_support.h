@@ -7,7 +7,7 @@
 
 namespace pelorin {
 
-// Small pieces the finance record operations share.
+// Helpers the finance record operations share.
 class FinanceSupport {
 public:
     // Now in UTC as ISO-8601 text with milliseconds, as every stamp of these tables.
