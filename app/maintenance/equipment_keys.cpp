@@ -66,7 +66,7 @@ QString EquipmentKeys::outboardBatteryKey(int number)
     return QStringLiteral("battery_outboard_") + QString::number(number);
 }
 
-QString EquipmentKeys::fromCharterMeterKey(const QString& meterKey, int engineCount)
+QString EquipmentKeys::fromCharterMeterKey(const QString& meterKey, qint64 engineCount)
 {
     if (meterKey == QLatin1String("engine_1"))
         return engineCount == 1 ? QStringLiteral("center") : QStringLiteral("port");

@@ -41,7 +41,7 @@ public:
 
     // A charter meter key onto this scheme: engine_1 is `center` on a one-engine boat and `port`
     // otherwise, engine_2 `starboard`, engine_3 `center`, generator_N `genN`; others unchanged.
-    static QString fromCharterMeterKey(const QString& meterKey, int engineCount);
+    static QString fromCharterMeterKey(const QString& meterKey, qint64 engineCount);
 };
 
 } // namespace pelorin
