@@ -1,14 +1,19 @@
 #include "app/core/app_main.h"
 
+#include "app/ui/root_navigator.h"
+
 #include <QWidget>
 
 namespace pelorin {
 
 int appMain(const engine::EngineContext& context)
 {
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("appRoot"));
-    context.view->setRootWidget(root);
+    auto& navigator = RootNavigator::instance();
+    // The first page stays empty until the welcome screen replaces it.
+    auto* first = new QWidget;
+    first->setObjectName(QStringLiteral("startPage"));
+    navigator.setRoot(first);
+    context.view->setRootWidget(&navigator);
     return 0;
 }
 

@@ -41,7 +41,9 @@ QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QSt
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
     });
-    engine::ChannelResult result = co_await ReplyAwaiter{state};
+    // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
+    ReplyAwaiter awaiter{state};
+    engine::ChannelResult result = co_await awaiter;
     if (auto* failure = std::get_if<engine::ChannelFailure>(&result))
         throw PlatformError(failure->code, failure->message);
     co_return std::get<QVariant>(std::move(result));

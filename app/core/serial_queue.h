@@ -62,7 +62,9 @@ QCoro::Task<T> SerialQueue::run(std::function<QCoro::Task<T>()> job)
     m_tail = mine;
     ++m_pending;
     Release release{this, mine};
-    co_await GateAwaiter{previous};
+    // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
+    GateAwaiter waitForPrevious{previous};
+    co_await waitForPrevious;
     co_return co_await job();
 }
 

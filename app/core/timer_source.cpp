@@ -63,7 +63,9 @@ std::unique_ptr<Timer> QtTimerSource::periodic(std::chrono::milliseconds interva
 
 QCoro::Task<> TimerSource::delay(std::chrono::milliseconds duration)
 {
-    co_await DelayAwaiter{*this, duration, nullptr};
+    // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
+    DelayAwaiter awaiter{*this, duration, nullptr};
+    co_await std::move(awaiter);
 }
 
 TimerSource& TimerSource::instance()

@@ -1,1 +1,244 @@
 #include "app/ui/dialogs.h"
+
+#include "app/core/errors.h"
+#include "app/ui/modal_overlay.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <deque>
+#include <variant>
+
+namespace pelorin {
+
+namespace {
+
+using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>>;
+
+struct DialogsTestState {
+    std::deque<DialogsAnswer> answers;
+    QList<DialogRequest> requests;
+};
+
+DialogsTestState& dialogsTestState()
+{
+    static DialogsTestState state;
+    return state;
+}
+
+// The queued answer for a question of type T, if any answer is queued.
+template <typename T>
+std::optional<T> takeDialogsAnswer(const QString& question)
+{
+    auto& answers = dialogsTestState().answers;
+    if (answers.empty())
+        return std::nullopt;
+    if (!std::holds_alternative<T>(answers.front()))
+        throw StateError(QStringLiteral("The next test answer does not fit a ") + question);
+    T answer = std::get<T>(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+template <typename T>
+QCoro::Task<T> dialogsReady(T value)
+{
+    co_return value;
+}
+
+// A card with its title; the caller adds the body and the buttons to the returned layout.
+QVBoxLayout* dialogsCard(QWidget* card, const QString& objectName, const QString& title)
+{
+    card->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    if (!title.isEmpty()) {
+        auto* label = new QLabel(title, card);
+        label->setObjectName(QStringLiteral("dialogTitle"));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        font.setBold(true);
+        label->setFont(font);
+        layout->addWidget(label);
+    }
+    return layout;
+}
+
+QLabel* dialogsBodyText(QWidget* card, const QString& objectName, const QString& text)
+{
+    auto* label = new QLabel(text, card);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Cancel (when it has a text) and confirm, aligned to the right; returns the confirm button.
+QPushButton* dialogsButtons(QWidget* card, QVBoxLayout* layout, const QString& confirmText, const QString& cancelText,
+                            QVariant cancelValue)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    if (!cancelText.isEmpty()) {
+        auto* cancel = new QPushButton(cancelText, card);
+        cancel->setObjectName(QStringLiteral("dialogCancelButton"));
+        QObject::connect(cancel, &QPushButton::clicked, card,
+                         [card, cancelValue] { ModalOverlay::close(card, cancelValue); });
+        row->addWidget(cancel);
+    }
+    auto* confirm = new QPushButton(confirmText, card);
+    confirm->setObjectName(QStringLiteral("dialogConfirmButton"));
+    confirm->setAutoDefault(true);
+    row->addWidget(confirm);
+    layout->addSpacing(4);
+    layout->addLayout(row);
+    return confirm;
+}
+
+QCoro::Task<bool> dialogsShowConfirm(QWidget* parent, QString title, QString message, QString confirmText,
+                                     QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("confirmDialog"), title);
+    if (!message.isEmpty())
+        layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogMessage"), message));
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, false);
+    QObject::connect(confirm, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
+    confirm->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.toBool();
+}
+
+QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title, QStringList options)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("chooseDialog"), title);
+    auto* scroll = new QScrollArea(card);
+    scroll->setObjectName(QStringLiteral("dialogOptions"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    for (int i = 0; i < options.size(); ++i) {
+        auto* option = new QPushButton(options[i], list);
+        option->setObjectName(QStringLiteral("dialogOption%1").arg(i));
+        option->setFlat(true);
+        option->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
+        QObject::connect(option, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
+        listLayout->addWidget(option);
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll);
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString title, QString label,
+                                                      QString initialText, QString confirmText, QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("promptDialog"), title);
+    if (!label.isEmpty())
+        layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogLabel"), label));
+    auto* field = new QLineEdit(initialText, card);
+    field->setObjectName(QStringLiteral("dialogTextField"));
+    layout->addWidget(field);
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, QVariant());
+    auto accept = [card, field] { ModalOverlay::close(card, field->text()); };
+    QObject::connect(confirm, &QPushButton::clicked, card, accept);
+    QObject::connect(field, &QLineEdit::returnPressed, card, accept);
+    field->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() ? std::optional<QString>(result.toString()) : std::nullopt;
+}
+
+void dialogsCheckParent(const QWidget* parent)
+{
+    if (!parent)
+        throw ArgumentError(QStringLiteral("No widget to show the dialog over"));
+}
+
+} // namespace
+
+QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const QString& message,
+                                   const QString& confirmText, const QString& cancelText)
+{
+    QStringList buttons{confirmText};
+    if (!cancelText.isEmpty())
+        buttons << cancelText;
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons};
+    if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
+        return dialogsReady(*answer);
+    dialogsCheckParent(parent);
+    return dialogsShowConfirm(parent, title, message, confirmText, cancelText);
+}
+
+QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& title, const QStringList& options)
+{
+    if (options.isEmpty())
+        throw ArgumentError(QStringLiteral("Nothing to choose from"));
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options};
+    if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
+        if (*answer && (**answer < 0 || **answer >= options.size()))
+            throw StateError(QStringLiteral("The test answer is not one of the options"));
+        return dialogsReady(*answer);
+    }
+    dialogsCheckParent(parent);
+    return dialogsShowChoose(parent, title, options);
+}
+
+QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QString& title, const QString& label,
+                                                    const QString& initialText, const QString& confirmText,
+                                                    const QString& cancelText)
+{
+    QStringList buttons{confirmText};
+    if (!cancelText.isEmpty())
+        buttons << cancelText;
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons};
+    if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
+        return dialogsReady(*answer);
+    dialogsCheckParent(parent);
+    return dialogsShowPrompt(parent, title, label, initialText, confirmText, cancelText);
+}
+
+void Dialogs::answerNextConfirmForTesting(bool confirmed)
+{
+    dialogsTestState().answers.emplace_back(confirmed);
+}
+
+void Dialogs::answerNextChoiceForTesting(std::optional<int> choice)
+{
+    dialogsTestState().answers.emplace_back(choice);
+}
+
+void Dialogs::answerNextPromptForTesting(std::optional<QString> text)
+{
+    dialogsTestState().answers.emplace_back(std::move(text));
+}
+
+int Dialogs::pendingAnswersForTesting()
+{
+    return int(dialogsTestState().answers.size());
+}
+
+QList<DialogRequest> Dialogs::requestsForTesting()
+{
+    return dialogsTestState().requests;
+}
+
+void Dialogs::resetForTesting()
+{
+    dialogsTestState() = DialogsTestState();
+}
+
+} // namespace pelorin

@@ -1,1 +1,52 @@
 #pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace pelorin {
+
+// What a screen asked through Dialogs, kept for tests.
+struct DialogRequest {
+    enum class Kind { Confirm, Choose, Prompt };
+    Kind kind = Kind::Confirm;
+    QString title;
+    QString message;     // the message of a confirmation, the label of a prompt
+    QStringList options; // the choices, or the button texts (confirm first)
+};
+
+// The one way screens ask the user to confirm, choose or type something. Callers pass every
+// text (their Greek or English pair). The dialogs open over the asking page without a nested
+// event loop; dismissing one counts as cancelling it.
+//
+// Tests queue answers in advance; while an answer is queued nothing is shown and the task is
+// complete at once, so offscreen tests never wait on a dialog. An answer of the wrong kind for
+// the question throws StateError.
+class Dialogs {
+public:
+    // An empty cancelText shows only the confirming button.
+    static QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& message,
+                                     const QString& confirmText, const QString& cancelText);
+    // The index of the chosen option, nothing when dismissed. ArgumentError without options.
+    static QCoro::Task<std::optional<int>> choose(QWidget* parent, const QString& title, const QStringList& options);
+    // The text typed, nothing when cancelled.
+    static QCoro::Task<std::optional<QString>> prompt(QWidget* parent, const QString& title, const QString& label,
+                                                      const QString& initialText, const QString& confirmText,
+                                                      const QString& cancelText);
+
+    static void answerNextConfirmForTesting(bool confirmed);
+    static void answerNextChoiceForTesting(std::optional<int> choice);
+    static void answerNextPromptForTesting(std::optional<QString> text);
+    static int pendingAnswersForTesting();
+    // Every question asked since the last reset, answered in advance or not.
+    static QList<DialogRequest> requestsForTesting();
+    // Drops queued answers and the record of questions.
+    static void resetForTesting();
+};
+
+} // namespace pelorin

@@ -1,1 +1,206 @@
 #include "app/ui/root_navigator.h"
+
+#include "app/core/errors.h"
+#include "app/ui/transient_bar.h"
+
+#include <QStackedLayout>
+
+namespace pelorin {
+
+namespace {
+
+// Marks a widget as a navigator page for as long as it lives, popped or not.
+constexpr char kNavigatorPageProperty[] = "pelorinNavigatorPage";
+
+QPointer<RootNavigator>& rootNavigatorSlot()
+{
+    static QPointer<RootNavigator> slot;
+    return slot;
+}
+
+} // namespace
+
+RootNavigator& RootNavigator::instance()
+{
+    auto& slot = rootNavigatorSlot();
+    if (!slot)
+        slot = new RootNavigator;
+    return *slot;
+}
+
+void RootNavigator::resetForTesting()
+{
+    delete rootNavigatorSlot().data();
+}
+
+RootNavigator::RootNavigator()
+{
+    setObjectName(QStringLiteral("rootNavigator"));
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_bar = new TransientBar(this);
+}
+
+RootNavigator::~RootNavigator()
+{
+    // The pages die with this widget; nobody must hear about it through pageDestroyed.
+    std::vector<Entry> entries;
+    entries.swap(m_entries);
+    for (Entry& entry : entries) {
+        disconnect(entry.destroyedConnection);
+        entry.result->complete(QVariant());
+    }
+}
+
+QWidget* RootNavigator::pageContaining(const QWidget* widget)
+{
+    // Pages are never windows: a separate window parented to a page is not part of it.
+    for (auto* w = const_cast<QWidget*>(widget); w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->property(kNavigatorPageProperty).toBool() && qobject_cast<RootNavigator*>(w->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+void RootNavigator::checkPushable(const QWidget* page) const
+{
+    if (!page)
+        throw ArgumentError(QStringLiteral("No page to show"));
+    for (const Entry& entry : m_entries) {
+        if (entry.page == page)
+            throw ArgumentError(QStringLiteral("The page is already shown"));
+    }
+}
+
+QCoro::Task<QVariant> RootNavigator::push(QWidget* page)
+{
+    checkPushable(page);
+    auto result = addOnTop(page);
+    showTop();
+    return PendingResult::wait(std::move(result));
+}
+
+QCoro::Task<QVariant> RootNavigator::pushReplacement(QWidget* page, QVariant result)
+{
+    checkPushable(page);
+    auto pending = addOnTop(page);
+    if (m_entries.size() > 1)
+        removeAt(m_entries.size() - 2, std::move(result));
+    showTop();
+    return PendingResult::wait(std::move(pending));
+}
+
+QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVariant& arguments)
+{
+    const auto route = m_routes.constFind(name);
+    if (route == m_routes.cend())
+        throw ArgumentError(QStringLiteral("Unknown route: ") + name);
+    QWidget* page = (*route)(arguments);
+    if (!page)
+        throw ArgumentError(QStringLiteral("The route made no page: ") + name);
+    return push(page);
+}
+
+bool RootNavigator::pop(QVariant value)
+{
+    if (!canPop())
+        return false;
+    removeAt(m_entries.size() - 1, std::move(value));
+    showTop();
+    return true;
+}
+
+bool RootNavigator::popPage(const QWidget* page, QVariant value)
+{
+    if (!page || !isCurrent(page))
+        return false;
+    return pop(std::move(value));
+}
+
+void RootNavigator::popUntilRoot()
+{
+    while (m_entries.size() > 1)
+        removeAt(m_entries.size() - 1, QVariant());
+    showTop();
+}
+
+void RootNavigator::setRoot(QWidget* page)
+{
+    checkPushable(page);
+    addOnTop(page);
+    while (m_entries.size() > 1)
+        removeAt(m_entries.size() - 2, QVariant());
+    showTop();
+}
+
+void RootNavigator::registerRoute(const QString& name, RouteFactory factory)
+{
+    if (name.isEmpty() || !factory)
+        throw ArgumentError(QStringLiteral("A route needs a name and a factory"));
+    m_routes.insert(name, std::move(factory));
+}
+
+QWidget* RootNavigator::currentPage() const
+{
+    return m_entries.empty() ? nullptr : m_entries.back().page.data();
+}
+
+std::shared_ptr<PendingResult> RootNavigator::addOnTop(QWidget* page)
+{
+    Entry entry;
+    entry.page = page;
+    entry.identity = page;
+    entry.result = std::make_shared<PendingResult>();
+    page->setProperty(kNavigatorPageProperty, true);
+    m_layout->addWidget(page);
+    entry.destroyedConnection = connect(page, &QObject::destroyed, this, &RootNavigator::pageDestroyed);
+    m_entries.push_back(entry);
+    return entry.result;
+}
+
+void RootNavigator::removeAt(std::size_t index, QVariant value)
+{
+    Entry entry = m_entries[index];
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(index));
+    disconnect(entry.destroyedConnection);
+    if (QWidget* page = entry.page) {
+        m_layout->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    entry.result->complete(std::move(value));
+}
+
+void RootNavigator::pageDestroyed(QObject* page)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].identity == page) {
+            Entry entry = m_entries[i];
+            m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
+            entry.result->complete(QVariant());
+            break;
+        }
+    }
+    // The dying page is still in the layout until its QObject part is gone: announce the new top
+    // now, show it once the layout has let go.
+    announceTop();
+    QMetaObject::invokeMethod(this, &RootNavigator::showTop, Qt::QueuedConnection);
+}
+
+void RootNavigator::showTop()
+{
+    if (QWidget* top = currentPage())
+        m_layout->setCurrentWidget(top);
+    announceTop();
+}
+
+void RootNavigator::announceTop()
+{
+    QWidget* top = currentPage();
+    if (top != m_shownTop) {
+        m_shownTop = top;
+        emit currentPageChanged(top);
+    }
+}
+
+} // namespace pelorin

@@ -1,1 +1,112 @@
 #include "app/ui/transient_bar.h"
+
+#include "app/core/errors.h"
+#include "app/core/timer_source.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kTransientBarMargin = 12;
+constexpr int kTransientBarMaxWidth = 560;
+constexpr int kTransientBarRadius = 6;
+const QColor kTransientBarBackground(0x32, 0x32, 0x32);
+
+} // namespace
+
+TransientBar::TransientBar(QWidget* host) : FloatingLayer(host)
+{
+    setObjectName(QStringLiteral("transientBar"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("transientBarText"));
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(m_label);
+    hide();
+}
+
+TransientBar::~TransientBar() = default;
+
+TransientBar* TransientBar::find(const QWidget* anywhere)
+{
+    // Up to the window only: a separate dialog window gets a bar of its own.
+    for (const QWidget* w = anywhere; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* bar = w->findChild<TransientBar*>(QString(), Qt::FindDirectChildrenOnly))
+            return bar;
+    }
+    return nullptr;
+}
+
+TransientBar* TransientBar::barFor(QWidget* anywhere)
+{
+    if (!anywhere)
+        throw ArgumentError(QStringLiteral("No widget to show the message over"));
+    if (TransientBar* bar = find(anywhere))
+        return bar;
+    return new TransientBar(anywhere->window());
+}
+
+void TransientBar::show(QWidget* anywhere, const QString& text)
+{
+    barFor(anywhere)->showMessage(text);
+}
+
+void TransientBar::showError(QWidget* anywhere, const std::exception& error)
+{
+    show(anywhere, errorText(error));
+}
+
+QString TransientBar::visibleText(const QWidget* anywhere)
+{
+    const TransientBar* bar = find(anywhere);
+    return bar && bar->isShowing() ? bar->text() : QString();
+}
+
+void TransientBar::showMessage(const QString& text)
+{
+    m_label->setText(text);
+    setVisible(true);
+    placeInHost();
+    raise();
+    m_hideTimer = TimerSource::instance().singleShot(kShowFor, [this] { dismiss(); });
+}
+
+void TransientBar::dismiss()
+{
+    m_hideTimer.reset();
+    hide();
+}
+
+QString TransientBar::text() const
+{
+    return m_label->text();
+}
+
+void TransientBar::placeInHost()
+{
+    const QRect area = host()->rect();
+    const int width = std::max(0, std::min(area.width() - 2 * kTransientBarMargin, kTransientBarMaxWidth));
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    setGeometry(area.x() + (area.width() - width) / 2, area.bottom() + 1 - kTransientBarMargin - height, width, height);
+}
+
+void TransientBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kTransientBarBackground);
+    painter.drawRoundedRect(rect(), kTransientBarRadius, kTransientBarRadius);
+}
+
+} // namespace pelorin

@@ -1,1 +1,54 @@
 #pragma once
+
+#include "app/ui/floating_layer.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+class QLabel;
+
+namespace pelorin {
+
+class Timer;
+
+// A short message over the bottom of the current page. A new message replaces the one shown;
+// each hides on its own after kShowFor on the TimerSource. It lets clicks through to the page.
+class TransientBar : public FloatingLayer {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kShowFor{4000};
+
+    explicit TransientBar(QWidget* host);
+    ~TransientBar() override;
+
+    // Shows text on the bar that serves `anywhere`: the navigator's bar for its pages and their
+    // dialogs, else a bar made on demand over anywhere's window.
+    static void show(QWidget* anywhere, const QString& text);
+    // Shows the error's user text unchanged.
+    static void showError(QWidget* anywhere, const std::exception& error);
+    // The bar that serves anywhere, or nullptr when none was made yet.
+    static TransientBar* find(const QWidget* anywhere);
+    // The text on that bar while it shows, else an empty text.
+    static QString visibleText(const QWidget* anywhere);
+
+    using QWidget::show;
+
+    void showMessage(const QString& text);
+    void dismiss();
+    QString text() const;
+    // Shown by this bar itself, whether or not its window is on screen.
+    bool isShowing() const { return !isHidden(); }
+
+protected:
+    void placeInHost() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static TransientBar* barFor(QWidget* anywhere);
+
+    QLabel* m_label = nullptr;
+    std::unique_ptr<Timer> m_hideTimer;
+};
+
+} // namespace pelorin

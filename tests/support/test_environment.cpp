@@ -1,9 +1,11 @@
 #include "tests/support/test_environment.h"
 
 #include "app/core/clock.h"
+#include "app/core/current_user.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
+#include "app/store/database_service.h"
 #include "tests/support/fake_time.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,9 @@ void TestEnvironment::SetUp()
 
 void TestEnvironment::TearDown()
 {
+    // Services that outlive one test: drop open databases and the signed-in account.
+    DatabaseService::resetForTesting();
+    CurrentUser::instance().setSignedOut();
     Clock::setInstanceForTesting(nullptr);
     TimerSource::setInstanceForTesting(nullptr);
     Preferences::resetForTesting();

@@ -1,0 +1,57 @@
+#pragma once
+
+namespace pelorin {
+
+class Database;
+
+// The tables of the account database at schema version 36. Each helper creates one table or one
+// group of tables with its indexes; the create step, the version upgrades and the repair at every
+// open share them, so a table always comes out in its current form.
+class Schema {
+public:
+    static constexpr int version = 36;
+
+    // Builds a new database: the boat, document, medical, maintenance, service and fuel tables,
+    // then the company, boat finance, inventory and marine service tables with their indexes.
+    // Plain creates fail when a table exists, so this runs only on an empty database.
+    static void createDatabase(Database& db);
+
+    // Boat records (plain creates unless noted).
+    static void createBoatsTable(Database& db);
+    static void createBoatUuidIndex(Database& db); // if missing
+    static void createDocumentRecordsTable(Database& db);
+    static void createMedicalItemsTable(Database& db);
+    static void createMedicalCatalogTable(Database& db);
+    static void createMaintenanceTasksTable(Database& db);
+    static void createMaintenanceLogTable(Database& db);
+    // boat_config, then hydraulic_equipment and service_checklists if missing.
+    static void createBoatConfigTable(Database& db);
+    static void createHydraulicEquipmentTable(Database& db); // if missing
+    static void createServiceChecklistsTable(Database& db);  // if missing
+    static void createEngineHoursTable(Database& db);
+    static void createServiceRecordsTable(Database& db);
+    static void createServiceHistoryTable(Database& db);
+    static void createFuelRecordsTable(Database& db); // if missing
+    static void createMeterHistoryTable(Database& db); // if missing
+
+    // Company and boat finances (all if missing).
+    static void createCompanyExpenseCategoriesTable(Database& db); // with the default categories
+    static void createCompanyFinancialTables(Database& db);
+    static void createCompanyPaymentAuditTable(Database& db);
+    // boat_charters, the APA entries and boat_finance_expenses, with their indexes.
+    static void createBoatFinanceTables(Database& db);
+    // The APA table, its late `location` column and its index; also run before APA work.
+    static void ensureCharterApaTable(Database& db);
+    static void ensureCharterPassengersTable(Database& db);
+    static void createOwnerCompaniesTable(Database& db);
+    static void createOwnerCompanyBoatsTable(Database& db);
+    static void createBoatUsageSettingsTable(Database& db);
+    static void createPersonalFinanceEntriesTable(Database& db);
+
+    // Inventory, directory and stored attachments (all if missing).
+    static void createInventoryTables(Database& db);
+    static void createMarineServicesTable(Database& db);
+    static void ensureWebAttachmentsTable(Database& db);
+};
+
+} // namespace pelorin

@@ -1,0 +1,53 @@
+#include "app/ui/floating_layer.h"
+
+#include <QEvent>
+
+namespace pelorin {
+
+FloatingLayer::FloatingLayer(QWidget* host) : QWidget(host)
+{
+    Q_ASSERT(host);
+    host->installEventFilter(this);
+    raise();
+}
+
+FloatingLayer::~FloatingLayer()
+{
+    if (QWidget* h = host())
+        h->removeEventFilter(this);
+}
+
+bool FloatingLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == host()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            placeInHost();
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+            // A child the host adds (a rebuilt page, a newly pushed page) would cover the layers.
+            // Widgets moved in from elsewhere announce themselves only when polished.
+            restack();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FloatingLayer::restack()
+{
+    // The host's children are in stacking order; raising the layers in that order lifts them
+    // above everything else and keeps the newest layer on top.
+    QList<QWidget*> layers;
+    for (QObject* child : host()->children()) {
+        if (auto* layer = qobject_cast<FloatingLayer*>(child))
+            layers << layer;
+    }
+    for (QWidget* layer : layers)
+        layer->raise();
+}
+
+} // namespace pelorin

@@ -1,0 +1,148 @@
+#include "cloud/cloud_service.h"
+
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "cloud/token_secret.h"
+
+#include <QDir>
+
+#include <cctype>
+#include <thread>
+
+namespace pelorin::cloud {
+
+namespace {
+
+QString storePath(const QString& dataDir)
+{
+    if (dataDir.isEmpty())
+        throw ArgumentError(QStringLiteral("The cloud server needs a data folder."));
+    AppPaths::ensureFolder(dataDir);
+    return QDir(dataDir).filePath(CloudService::databaseFileName());
+}
+
+// "/<host>/<path>" -> host (lower case) and "/<path>"; nullopt without a host.
+std::optional<std::pair<std::string, std::string>> splitVendorTarget(const std::string& target)
+{
+    if (target.size() < 2 || target.front() != '/')
+        return std::nullopt;
+    const size_t slash = target.find('/', 1);
+    std::string host = target.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    if (host.empty())
+        return std::nullopt;
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return std::pair{host, slash == std::string::npos ? std::string("/") : target.substr(slash)};
+}
+
+void answerNotFound(httplib::Response& response)
+{
+    response.status = 404;
+    response.set_content("Not Found", "text/plain; charset=utf-8");
+}
+
+// A line break in a decoded path must not split the log line.
+QString printable(const std::string& text)
+{
+    QString out = QString::fromStdString(text);
+    for (QChar& c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return out;
+}
+
+} // namespace
+
+CloudService::CloudService(CloudServiceOptions options)
+    : m_options(std::move(options)),
+      m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project),
+      m_verifier(m_options.tokenSecret, m_options.project),
+      m_store(storePath(m_options.dataDir)),
+      m_router(m_functions, m_verifier)
+{
+    const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
+        dispatch(request, response);
+    };
+    const std::string everyPath = "/.*";
+    m_server.Get(everyPath, dispatcher);
+    m_server.Post(everyPath, dispatcher);
+    m_server.Put(everyPath, dispatcher);
+    m_server.Patch(everyPath, dispatcher);
+    m_server.Delete(everyPath, dispatcher);
+    m_server.Options(everyPath, dispatcher);
+    // One request per connection: a kept-alive idle connection would hold up stop() for the
+    // whole keep-alive time, and a loopback connection costs next to nothing.
+    m_server.set_keep_alive_max_count(1);
+    m_server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        logRequest(request, response);
+    });
+}
+
+CloudService::~CloudService()
+{
+    stop();
+    m_store.close();
+}
+
+int CloudService::bind(const QString& host, int port)
+{
+    const std::string address = host.toStdString();
+    const int bound = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
+    if (bound <= 0)
+        throw StateError(QStringLiteral("Cannot listen on %1 port %2.").arg(host).arg(port));
+    return bound;
+}
+
+bool CloudService::run()
+{
+    m_running = true;
+    const bool ok = m_stopRequested || m_server.listen_after_bind();
+    m_running = false;
+    return ok;
+}
+
+void CloudService::stop()
+{
+    m_stopRequested = true;
+    // run() may sit between its check and the listener's start: wait those few steps out, since
+    // the listener ignores a stop that comes before it runs.
+    while (m_running && !m_server.is_running())
+        std::this_thread::yield();
+    m_server.stop();
+}
+
+QString CloudService::functionsHost(const QString& region) const
+{
+    return region + QLatin1Char('-') + m_options.project + QStringLiteral(".cloudfunctions.net");
+}
+
+void CloudService::dispatch(const httplib::Request& request, httplib::Response& response)
+{
+    try {
+        const auto target = splitVendorTarget(request.path);
+        if (!target)
+            return answerNotFound(response);
+        const HostRequest hostRequest{request, target->first, target->second};
+        if (FunctionsRouter::servesHost(hostRequest.host))
+            return m_router.handle(hostRequest, response);
+        const auto handler = m_hosts.find(hostRequest.host);
+        if (!handler || !(*handler)(hostRequest, response)) {
+            response = httplib::Response();
+            answerNotFound(response);
+        }
+    } catch (...) {
+        // Details stay on the server; the caller sees a plain failure.
+        response = httplib::Response();
+        response.status = 500;
+        response.set_content("Internal Server Error", "text/plain; charset=utf-8");
+    }
+}
+
+void CloudService::logRequest(const httplib::Request& request, const httplib::Response& response) const
+{
+    if (m_options.requestLog)
+        m_options.requestLog(QStringLiteral("%1 %2 %3").arg(printable(request.method), printable(request.path)).arg(response.status));
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "cloud/cloud_store.h"
+#include "cloud/function_registry.h"
+#include "cloud/functions_router.h"
+#include "cloud/host_registry.h"
+#include "cloud/token_issuer.h"
+#include "cloud/token_verifier.h"
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace pelorin::cloud {
+
+struct CloudServiceOptions {
+    QString dataDir;                           // created when missing; holds cloud.db
+    QString project = QStringLiteral("pelorin-local");
+    QByteArray tokenSecret;                    // see TokenSecret
+    // Receives one line per request: method, path without query, status. Never headers,
+    // bodies, query strings or tokens.
+    std::function<void(const QString&)> requestLog;
+};
+
+// pelorin-cloud: the storage, the token keys, the function and host registries and the HTTP
+// listener. Requests arrive as http://HOST:PORT/<vendor host>/<vendor path>: the functions
+// hosts go to the callable-function router, other hosts to the stand-in mounted for them,
+// anything else is 404.
+class CloudService {
+public:
+    // Opens the storage; throws AppError (folder, database) or ArgumentError (short secret).
+    explicit CloudService(CloudServiceOptions options);
+    // Stops serving; the thread that called run() must have returned from it first.
+    ~CloudService();
+    CloudService(const CloudService&) = delete;
+    CloudService& operator=(const CloudService&) = delete;
+
+    // Binds the listener and returns its port (port 0 picks a free one). Connections wait in
+    // the queue until run(). Throws StateError when the address cannot be bound.
+    int bind(const QString& host, int port);
+    // Serves requests on worker threads until stop(); returns false when listening failed.
+    bool run();
+    // Callable from any thread (and before run() has started); in-flight requests finish first.
+    void stop();
+
+    FunctionRegistry& functions() { return m_functions; }
+    HostRegistry& hosts() { return m_hosts; }
+    CloudStore& store() { return m_store; }
+    const TokenIssuer& tokenIssuer() const { return m_issuer; }
+    const TokenVerifier& tokenVerifier() const { return m_verifier; }
+    const QString& project() const { return m_options.project; }
+    // The host of this project's functions, e.g. "europe-west1-pelorin-local.cloudfunctions.net".
+    QString functionsHost(const QString& region = QStringLiteral("europe-west1")) const;
+
+    static QString databaseFileName() { return QStringLiteral("cloud.db"); }
+
+private:
+    void dispatch(const httplib::Request& request, httplib::Response& response);
+    void logRequest(const httplib::Request& request, const httplib::Response& response) const;
+
+    CloudServiceOptions m_options;
+    TokenIssuer m_issuer;
+    TokenVerifier m_verifier;
+    CloudStore m_store;
+    FunctionRegistry m_functions;
+    HostRegistry m_hosts;
+    FunctionsRouter m_router;
+    httplib::Server m_server;
+    std::atomic<bool> m_stopRequested = false;
+    std::atomic<bool> m_running = false;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pelorin::cloud {
+
+// How pelorin-cloud was asked to run.
+struct CloudSettings {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0; // 0: a free port
+    QString dataDir;
+    QString project = QStringLiteral("pelorin-local");
+    QString tokenSecretFile;
+    bool allowRemote = false;
+    bool printPort = false;
+    bool showHelp = false;
+
+    // Reads the command line (program name first). Without --data-dir the data stay under the
+    // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
+    // project, or a listening address that is not loopback without --allow-remote.
+    static CloudSettings fromArguments(const QStringList& arguments);
+    static QString usage();
+};
+
+} // namespace pelorin::cloud

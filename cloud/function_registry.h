@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cloud/call_context.h"
+#include "cloud/cloud_json.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace pelorin::cloud {
+
+// Whether a function needs a valid ID token. A public function still refuses an invalid one.
+enum class FunctionAccess { SignedIn, Public };
+
+// Answers one call with the value that goes back as "result", or throws CallableError.
+// Handlers run on the server's worker threads, several at a time.
+using FunctionHandler = std::function<Json(const CallContext&)>;
+
+struct RegisteredFunction {
+    FunctionHandler handler;
+    FunctionAccess access = FunctionAccess::SignedIn;
+};
+
+// The cloud functions by name. Safe to use from any thread.
+class FunctionRegistry {
+public:
+    // Throws ArgumentError for an empty name, a name with "/", or a name already taken.
+    void add(const std::string& name, FunctionHandler handler, FunctionAccess access = FunctionAccess::SignedIn);
+    std::optional<RegisteredFunction> find(const std::string& name) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, RegisteredFunction> m_functions;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,99 @@
+#include "cloud/functions_router.h"
+
+#include "cloud/callable_error.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cctype>
+#include <optional>
+
+namespace pelorin::cloud {
+
+namespace {
+
+constexpr std::string_view functionsDomain = ".cloudfunctions.net";
+
+void answer(httplib::Response& response, int status, const Json& body)
+{
+    response.status = status;
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+void answerError(httplib::Response& response, const CallableError& error)
+{
+    answer(response, httpStatus(error.status()), error.toJson());
+}
+
+bool isJsonContentType(const std::string& value)
+{
+    const QByteArray mediaType = QByteArray::fromStdString(value).split(';').first().trimmed().toLower();
+    return mediaType == "application/json";
+}
+
+// The bearer token of the Authorization header; nullopt when there is no header, an empty
+// token when the header is not a bearer token.
+std::optional<std::string> bearerToken(const httplib::Request& request)
+{
+    if (!request.has_header("Authorization"))
+        return std::nullopt;
+    const std::string value = request.get_header_value("Authorization");
+    constexpr std::string_view scheme = "bearer ";
+    if (value.size() <= scheme.size())
+        return std::string();
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(value[i])) != scheme[i])
+            return std::string();
+    }
+    return value.substr(scheme.size());
+}
+
+} // namespace
+
+FunctionsRouter::FunctionsRouter(const FunctionRegistry& functions, const TokenVerifier& verifier)
+    : m_functions(functions), m_verifier(verifier)
+{
+}
+
+bool FunctionsRouter::servesHost(const std::string& host)
+{
+    return host.size() > functionsDomain.size() && host.ends_with(functionsDomain);
+}
+
+void FunctionsRouter::handle(const HostRequest& request, httplib::Response& response) const
+{
+    const std::string name = request.path.size() > 1 ? request.path.substr(1) : std::string();
+    const auto function = name.find('/') == std::string::npos ? m_functions.find(name) : std::nullopt;
+    if (!function)
+        return answerError(response, CallableError(CallableStatus::NotFound, "Function not found"));
+
+    const httplib::Request& http = request.http;
+    const CallableError badRequest(CallableStatus::InvalidArgument, "Bad Request");
+    if (http.method != "POST" || !isJsonContentType(http.get_header_value("Content-Type")))
+        return answerError(response, badRequest);
+    const Json body = Json::parse(http.body, nullptr, false);
+    if (!body.is_object() || body.size() != 1 || !body.contains("data"))
+        return answerError(response, badRequest);
+
+    CallContext call{name, std::nullopt, body.at("data")};
+    const CallableError unauthenticated(CallableStatus::Unauthenticated, "Unauthenticated");
+    if (const auto token = bearerToken(http)) {
+        call.caller = m_verifier.verify(*token);
+        if (!call.caller)
+            return answerError(response, unauthenticated);
+    } else if (function->access == FunctionAccess::SignedIn) {
+        return answerError(response, unauthenticated);
+    }
+
+    try {
+        const Json result = function->handler(call);
+        answer(response, 200, Json{{"result", result}});
+    } catch (const CallableError& error) {
+        answerError(response, error);
+    } catch (...) {
+        // Whatever else went wrong stays on the server: the caller learns only that it failed.
+        answerError(response, CallableError(CallableStatus::Internal, "INTERNAL"));
+    }
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cloud/function_registry.h"
+#include "cloud/host_registry.h"
+#include "cloud/token_verifier.h"
+
+namespace pelorin::cloud {
+
+// Serves the callable-function protocol on the functions hosts (REGION-PROJECT.cloudfunctions.net):
+// POST /<name> with {"data": ...} answers {"result": ...}, or {"error": {"status", "message"}}
+// with the status's HTTP code. Checks in this order: the function exists (404), the request is
+// well formed (400), the ID token is valid (401), then the handler runs.
+class FunctionsRouter {
+public:
+    FunctionsRouter(const FunctionRegistry& functions, const TokenVerifier& verifier);
+
+    void handle(const HostRequest& request, httplib::Response& response) const;
+
+    // True for the hosts this router serves.
+    static bool servesHost(const std::string& host);
+
+private:
+    const FunctionRegistry& m_functions;
+    const TokenVerifier& m_verifier;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,94 @@
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "cloud/cloud_service.h"
+#include "cloud/cloud_settings.h"
+#include "cloud/token_secret.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+using namespace pelorin;
+
+namespace {
+
+void printLine(FILE* stream, const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// SIGINT and SIGTERM are blocked in every thread and taken by one waiter, which stops the
+// server; the main thread then finishes the shutdown in order.
+sigset_t shutdownSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
+{
+    cloud::CloudService service({
+        settings.dataDir,
+        settings.project,
+        cloud::TokenSecret::resolve(settings.tokenSecretFile, settings.dataDir),
+        [](const QString& line) { debugLine(line); },
+    });
+    const int port = service.bind(settings.host, settings.port);
+    if (settings.printPort)
+        printLine(stdout, QString::number(port));
+    const QString shownHost = settings.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + settings.host + QLatin1Char(']') : settings.host;
+    debugLine(QStringLiteral("pelorin-cloud serving project %1 on http://%2:%3").arg(settings.project, shownHost).arg(port));
+
+    std::atomic<bool> finished = false;
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        if (!finished)
+            service.stop();
+    });
+    const bool served = service.run();
+    finished = true;
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    if (!served) {
+        printLine(stderr, QStringLiteral("pelorin-cloud: listening failed."));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const sigset_t stopSignals = shutdownSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    QCoreApplication application(argc, argv);
+
+    cloud::CloudSettings settings;
+    try {
+        settings = cloud::CloudSettings::fromArguments(QCoreApplication::arguments());
+    } catch (const AppError& error) {
+        printLine(stderr, QStringLiteral("pelorin-cloud: ") + error.text());
+        printLine(stderr, cloud::CloudSettings::usage());
+        return 2;
+    }
+    if (settings.showHelp) {
+        printLine(stdout, cloud::CloudSettings::usage());
+        return 0;
+    }
+    try {
+        return serve(settings, stopSignals);
+    } catch (const std::exception& error) {
+        printLine(stderr, QStringLiteral("pelorin-cloud: ") + errorText(error));
+        return 1;
+    }
+}

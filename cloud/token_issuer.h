@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+namespace pelorin::cloud {
+
+// Whom an ID token names.
+struct TokenSubject {
+    QString uid;
+    QString email; // empty: the token carries no e-mail claims
+    bool emailVerified = false;
+    Json claims = Json::object(); // custom claims, e.g. {"admin": true}
+};
+
+// Mints ID tokens: compact JWT signed HS256 with the server's secret, issuer
+// "https://securetoken.google.com/<project>", audience the project, times from the Clock.
+class TokenIssuer {
+public:
+    TokenIssuer(QByteArray secret, QString project);
+
+    // Throws ArgumentError for an empty uid, a lifetime that is not positive, custom claims
+    // that are not an object or that reuse a standard claim name.
+    std::string mint(const TokenSubject& subject, std::chrono::seconds lifetime = std::chrono::hours(1)) const;
+
+    const QString& project() const { return m_project; }
+
+private:
+    QByteArray m_secret;
+    QString m_project;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cloud/verified_caller.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+namespace pelorin::cloud {
+
+// Checks ID tokens minted by TokenIssuer with the same secret: HS256 signature (compared in
+// constant time), issuer and audience of this project, a subject, issued and signed-in in the
+// past, not expired (times from the Clock).
+class TokenVerifier {
+public:
+    TokenVerifier(QByteArray secret, QString project);
+
+    // The caller the token names, or nullopt when the token is not valid now.
+    std::optional<VerifiedCaller> verify(std::string_view token) const;
+
+private:
+    QByteArray m_secret;
+    QString m_project;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,256 @@
+#include "app/account/account_storage.h"
+#include "app/core/current_user.h"
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "app/core/timer_source.h"
+#include "app/store/account_database_cache.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "app/store/transaction.h"
+#include "tests/app/store/store_test.h"
+#include "tests/support/task_result.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace pelorin;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DatabaseServiceTest : public test::StoreTest {
+protected:
+    static void signIn(const QString& uid) { CurrentUser::instance().setSignedIn(uid, uid + "@example.com"); }
+
+    static QString accountFile(const QString& key)
+    {
+        return QDir(AppPaths::localAppData()).filePath("Pelorin/Database/pelorin_" + key + ".db");
+    }
+};
+
+// The outcome of one database access, kept for the test to look at.
+struct Access {
+    Database* database = nullptr;
+    QString error;
+    bool done = false;
+};
+
+QCoro::Task<> access(DatabaseService& service, Access& into)
+{
+    try {
+        into.database = co_await service.database();
+    } catch (const AppError& error) {
+        into.error = error.text();
+    }
+    into.done = true;
+}
+
+QCoro::Task<std::unique_ptr<Database>> slowOpen(AccountStorage account)
+{
+    co_await TimerSource::instance().delay(50ms);
+    co_return co_await DatabaseService::openAccountDatabase(account);
+}
+
+void setUserVersion(const QString& path, int version)
+{
+    Database db = Database::open(path);
+    db.setUserVersion(version);
+}
+
+} // namespace
+
+TEST_F(DatabaseServiceTest, AccountAccessNeedsASignedInUser)
+{
+    const QString text = QStringLiteral("Bad state: Sign in before accessing account data.");
+    Access result;
+    access(DatabaseService::instance(), result);
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.error, text);
+    try {
+        test::taskResult(DatabaseService::windowsDatabasePath());
+        FAIL() << "a path without an account";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.text(), text);
+    }
+    EXPECT_FALSE(AccountDatabaseCache::instance().contains(QString()));
+}
+
+TEST_F(DatabaseServiceTest, EachAccessReachesTheFileOfTheAccountSignedInThen)
+{
+    signIn("ab");
+    EXPECT_EQ(test::taskResult(DatabaseService::windowsDatabasePath()), accountFile("YWI"));
+    EXPECT_FALSE(test::taskResult(DatabaseService::windowsDatabaseExists()));
+
+    Database& first = *test::taskResult(DatabaseService::instance().database());
+    EXPECT_EQ(first.path(), accountFile("YWI"));
+    EXPECT_EQ(first.userVersion(), 36);
+    EXPECT_TRUE(test::taskResult(DatabaseService::windowsDatabaseExists()));
+    EXPECT_EQ(test::taskResult(DatabaseService::instance().database()), &first);
+
+    signIn("cd");
+    Database& second = *test::taskResult(DatabaseService::instance().database());
+    EXPECT_EQ(second.path(), accountFile("Y2Q"));
+    // The first account's connection stays open for the rest of the process.
+    EXPECT_TRUE(AccountDatabaseCache::instance().contains("ab"));
+    EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM boats").toInt(), 0);
+
+    signIn("ab");
+    EXPECT_EQ(test::taskResult(DatabaseService::instance().database()), &first);
+}
+
+TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
+{
+    int opens = 0;
+    AccountDatabaseCache::instance().setOpenerForTesting([&opens](AccountStorage account) {
+        ++opens;
+        return slowOpen(account);
+    });
+    signIn("ab");
+    Access a, b;
+    access(DatabaseService::instance(), a);
+    access(DatabaseService::instance(), b);
+    EXPECT_FALSE(a.done || b.done);
+
+    time().advance(50ms);
+    ASSERT_TRUE(a.done && b.done);
+    EXPECT_EQ(opens, 1);
+    EXPECT_NE(a.database, nullptr);
+    EXPECT_EQ(a.database, b.database);
+}
+
+TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
+{
+    int opens = 0;
+    AccountDatabaseCache::instance().setOpenerForTesting([&opens](AccountStorage account) {
+        ++opens;
+        return slowOpen(account);
+    });
+    signIn("ab");
+    const QString path = test::taskResult(DatabaseService::windowsDatabasePath());
+    Database::open(path).setUserVersion(99);
+
+    Access a, b;
+    access(DatabaseService::instance(), a);
+    access(DatabaseService::instance(), b);
+    time().advance(50ms);
+    const QString refused = QStringLiteral("Bad state: This database was created by a newer version of Pelorin.");
+    EXPECT_EQ(a.error, refused);
+    EXPECT_EQ(b.error, refused);
+    EXPECT_FALSE(AccountDatabaseCache::instance().contains("ab"));
+
+    // The next access opens again (the empty file now reads as a new one).
+    setUserVersion(path, 0);
+    Access c;
+    access(DatabaseService::instance(), c);
+    time().advance(50ms);
+    EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_NE(c.database, nullptr);
+    EXPECT_EQ(opens, 2);
+    EXPECT_TRUE(AccountDatabaseCache::instance().contains("ab"));
+}
+
+TEST_F(DatabaseServiceTest, ADataFolderThatCannotBeCreatedFailsTheOpen)
+{
+    QDir().mkpath(AppPaths::localAppData());
+    QFile blocker(QDir(AppPaths::localAppData()).filePath("Pelorin"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    signIn("ab");
+
+    Access result;
+    access(DatabaseService::instance(), result);
+    EXPECT_TRUE(result.error.startsWith("Bad state: Cannot create folder: ")) << result.error.toStdString();
+    EXPECT_FALSE(AccountDatabaseCache::instance().contains("ab"));
+}
+
+TEST_F(DatabaseServiceTest, AtomicOnTheAccountDatabaseOpensNoTransaction)
+{
+    signIn("ab");
+    Database& account = *test::taskResult(DatabaseService::instance().database());
+    DatabaseService& service = DatabaseService::instance();
+
+    const int result = test::taskResult(service.atomic([&](Database& db) -> QCoro::Task<int> {
+        EXPECT_EQ(&db, &account);
+        EXPECT_FALSE(db.inTransaction());
+        const int inner = co_await service.atomic(db, [](Database& joined) -> QCoro::Task<int> {
+            EXPECT_FALSE(joined.inTransaction());
+            co_return 2;
+        });
+        co_return inner + 40;
+    }));
+    EXPECT_EQ(result, 42);
+}
+
+// A stand-in for a shared boat's data layer: one transaction of the projection per change set.
+class FakeSharedBoat {
+public:
+    explicit FakeSharedBoat(Database& projection) : m_projection(projection) {}
+
+    SharedBoatHooks hooks()
+    {
+        return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
+                               {}, {}};
+    }
+    int changeSets = 0;
+
+private:
+    QCoro::Task<> run(std::function<QCoro::Task<>(Database&)> body)
+    {
+        ++changeSets;
+        Transaction transaction(m_projection);
+        co_await body(m_projection);
+        transaction.commit();
+    }
+    Database& m_projection;
+};
+
+TEST_F(DatabaseServiceTest, AtomicOnASharedBoatIsOneChangeSetThatNestedWorkJoins)
+{
+    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    FakeSharedBoat boat(*projection);
+    auto service = DatabaseService::forProjection(*projection, boat.hooks());
+    EXPECT_EQ(service->sharedProjection(), projection.get());
+    EXPECT_EQ(test::taskResult(service->database()), projection.get()); // signed out: no account needed
+
+    const QString name = test::taskResult(service->atomic([&](Database& db) -> QCoro::Task<QString> {
+        EXPECT_TRUE(db.inTransaction());
+        db.execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
+        co_await service->atomic(db, [](Database& joined) -> QCoro::Task<> {
+            joined.execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
+                           "VALUES (1, 'k', 'c', 't')");
+            co_return;
+        });
+        co_return db.scalar("SELECT name FROM boats").toText();
+    }));
+    EXPECT_EQ(name, QStringLiteral("Αύρα"));
+    EXPECT_EQ(boat.changeSets, 1);
+    EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);
+
+    // A failing body commits nothing and its error reaches the caller unchanged.
+    try {
+        test::taskResult(service->atomic([](Database& db) -> QCoro::Task<> {
+            db.execute("DELETE FROM document_records");
+            throw StateError("Crew preview is read-only.");
+            co_return;
+        }));
+        FAIL() << "the error was lost";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Bad state: Crew preview is read-only."));
+    }
+    EXPECT_EQ(boat.changeSets, 2);
+    EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);
+    EXPECT_FALSE(projection->inTransaction());
+}
+
+TEST_F(DatabaseServiceTest, ASharedBoatLeavesItsMeterHistoryAloneAndNeedsATransactionRunner)
+{
+    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    projection->executeScript("DROP TABLE engine_meter_history");
+    FakeSharedBoat boat(*projection);
+    auto service = DatabaseService::forProjection(*projection, boat.hooks());
+    service->ensureMeterHistory(*projection);
+    EXPECT_FALSE(projection->tableExists("engine_meter_history"));
+
+    EXPECT_THROW(DatabaseService::forProjection(*projection, SharedBoatHooks{}), ArgumentError);
+}

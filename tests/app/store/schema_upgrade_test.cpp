@@ -1,0 +1,124 @@
+#include "app/core/errors.h"
+#include "app/store/database.h"
+#include "app/store/database_opener.h"
+#include "tests/app/store/schema_signature.h"
+#include "tests/app/store/store_test.h"
+
+#include <QFile>
+
+using namespace pelorin;
+
+namespace {
+
+class SchemaUpgradeTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        current = test::schemaSignature(*DatabaseOpener::openInMemory());
+    }
+
+    // After the open: the schema of a new database, version 36 and the fixture's rows.
+    void expectCurrent(Database& db)
+    {
+        const QStringList difference = test::signatureDifference(current, test::schemaSignature(db));
+        EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
+        EXPECT_EQ(db.userVersion(), 36);
+        EXPECT_EQ(db.scalar("SELECT name FROM boats").toText(), QStringLiteral("Αύρα"));
+        EXPECT_EQ(db.scalar("SELECT liters FROM fuel_records").toReal(), 120.5);
+    }
+
+    QStringList current;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Every version a database can be stored at, below 17 included, ends with the schema of a new
+// one and keeps its rows.
+TEST_F(SchemaUpgradeTest, EveryOlderVersionEndsWithTheCurrentSchema)
+{
+    auto old = DatabaseOpener::openInMemory();
+    test::addFixtureRows(*old);
+    for (int version = 35; version >= 1; --version) {
+        SCOPED_TRACE(version);
+        test::takeAwaySteps(*old, version, version + 1);
+        auto db = test::copyDatabase(*old);
+        ASSERT_EQ(db->userVersion(), version);
+        ASSERT_NE(test::schemaSignature(*db), current); // the fixture really lacks something
+
+        DatabaseOpener::prepare(*db);
+        expectCurrent(*db);
+    }
+}
+
+TEST_F(SchemaUpgradeTest, OlderFilesOpenAtTheCurrentVersion)
+{
+    for (int version : {1, 16, 29}) {
+        SCOPED_TRACE(version);
+        const QString path = filePath(QStringLiteral("v%1.db").arg(version));
+        {
+            auto db = DatabaseOpener::openInMemory();
+            test::addFixtureRows(*db);
+            test::takeAwaySteps(*db, version);
+            test::saveAs(*db, path);
+        }
+        ASSERT_EQ(Database::open(path).userVersion(), version);
+
+        expectCurrent(*DatabaseOpener::openFile(path));
+    }
+}
+
+TEST_F(SchemaUpgradeTest, AFailedUpgradeKeepsTheStoredSchemaAndVersion)
+{
+    const QString path = filePath("v30.db");
+    {
+        auto db = DatabaseOpener::openInMemory();
+        test::takeAwaySteps(*db, 30);
+        db->executeScript("DROP TABLE fuel_records"); // the last step then has nothing to alter
+        test::saveAs(*db, path);
+    }
+    try {
+        DatabaseOpener::openFile(path);
+        FAIL() << "the upgrade went through";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("no such table: fuel_records"));
+    }
+
+    // The steps for 31 to 34 that ran before the failure are gone with it.
+    Database db = Database::open(path);
+    EXPECT_EQ(db.userVersion(), 30);
+    EXPECT_FALSE(db.tableExists("marine_services"));
+    EXPECT_FALSE(db.tableExists("inventory_items"));
+    EXPECT_FALSE(db.tableColumns("boats").contains("construction_year"));
+    EXPECT_FALSE(db.tableColumns("boat_config").contains("annual_charter_target_days"));
+}
+
+TEST_F(SchemaUpgradeTest, ANewerFileIsRefusedAndLeftUntouched)
+{
+    const QString path = filePath("newer.db");
+    {
+        auto db = DatabaseOpener::openInMemory();
+        db->executeScript("DELETE FROM company_expense_categories;"
+                          "ALTER TABLE boats DROP COLUMN calendar_event_id;"
+                          "PRAGMA user_version = 37;");
+        test::saveAs(*db, path);
+    }
+    const QByteArray before = fileBytes(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    try {
+        DatabaseOpener::openFile(path);
+        FAIL() << "a newer file was opened";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Bad state: This database was created by a newer version of Pelorin."));
+    }
+    // Neither the repair nor the default rows touched it.
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+}

@@ -1,0 +1,224 @@
+#include "app/ui/dialogs.h"
+#include "app/ui/modal_overlay.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+class DialogsTest : public test::UiTest {
+protected:
+    QWidget* page = nullptr;
+
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("page"));
+        navigatorWithRoot(page);
+    }
+
+    template <typename T>
+    T* inDialog(const char* name)
+    {
+        ModalOverlay* overlay = ModalOverlay::topmost(page);
+        return overlay ? overlay->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    }
+};
+
+QCoro::Task<bool> confirmDelete(QWidget* parent)
+{
+    return Dialogs::confirm(parent, QStringLiteral("Delete boat?"), QStringLiteral("This cannot be undone."),
+                            QStringLiteral("Delete"), QStringLiteral("Cancel"));
+}
+
+} // namespace
+
+TEST_F(DialogsTest, QueuedAnswersAreGivenAtOnceWithoutShowingAnything)
+{
+    Dialogs::answerNextConfirmForTesting(true);
+    Dialogs::answerNextChoiceForTesting(2);
+    Dialogs::answerNextChoiceForTesting(std::nullopt);
+    Dialogs::answerNextPromptForTesting(QStringLiteral("Aura"));
+    Dialogs::answerNextConfirmForTesting(false);
+
+    auto confirmed = test::awaitInBackground(confirmDelete(page));
+    const QStringList options{"Sail", "Motor", "Catamaran"};
+    auto chosen = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Type"), options));
+    auto dismissed = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Type"), options));
+    auto typed = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QStringLiteral("Boat name"),
+                                                         QString(), QStringLiteral("OK"), QStringLiteral("Cancel")));
+    auto declined = test::awaitInBackground(Dialogs::confirm(nullptr, QStringLiteral("Sign out?"), QString(),
+                                                             QStringLiteral("Sign out"), QString()));
+
+    // Complete without the event loop running and without any overlay.
+    ASSERT_TRUE(confirmed->done && chosen->done && dismissed->done && typed->done && declined->done);
+    EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
+    EXPECT_TRUE(confirmed->value);
+    EXPECT_EQ(chosen->value, std::optional<int>(2));
+    EXPECT_EQ(dismissed->value, std::nullopt);
+    EXPECT_EQ(typed->value, std::optional<QString>(QStringLiteral("Aura")));
+    EXPECT_FALSE(declined->value);
+    EXPECT_EQ(Dialogs::pendingAnswersForTesting(), 0);
+
+    // What was asked stays readable, texts and all.
+    const QList<DialogRequest> asked = Dialogs::requestsForTesting();
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked[0].kind, DialogRequest::Kind::Confirm);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Delete boat?"));
+    EXPECT_EQ(asked[0].message, QStringLiteral("This cannot be undone."));
+    EXPECT_EQ(asked[0].options, (QStringList{"Delete", "Cancel"}));
+    EXPECT_EQ(asked[1].kind, DialogRequest::Kind::Choose);
+    EXPECT_EQ(asked[1].options, options);
+    EXPECT_EQ(asked[3].kind, DialogRequest::Kind::Prompt);
+    EXPECT_EQ(asked[3].message, QStringLiteral("Boat name"));
+    EXPECT_EQ(asked[4].options, QStringList{"Sign out"});
+}
+
+TEST_F(DialogsTest, AnAnswerThatDoesNotFitTheQuestionFailsLoudly)
+{
+    Dialogs::answerNextChoiceForTesting(1);
+    EXPECT_THROW(confirmDelete(page), StateError);
+    EXPECT_EQ(Dialogs::pendingAnswersForTesting(), 1);
+    Dialogs::resetForTesting();
+
+    Dialogs::answerNextChoiceForTesting(3);
+    EXPECT_THROW(Dialogs::choose(page, QStringLiteral("Type"), {"Sail", "Motor"}), StateError);
+    EXPECT_THROW(Dialogs::choose(page, QStringLiteral("Type"), {}), ArgumentError);
+    EXPECT_THROW(confirmDelete(nullptr), ArgumentError);
+}
+
+TEST_F(DialogsTest, ConfirmationShowsOverThePageAndAnswersByButtonOrDismissal)
+{
+    const struct {
+        const char* action;
+        bool expected;
+    } cases[] = {{"dialogConfirmButton", true}, {"dialogCancelButton", false}, {"escape", false}, {"scrim", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        auto result = test::awaitInBackground(confirmDelete(page));
+        ModalOverlay* overlay = ModalOverlay::topmost(page);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->parentWidget(), page);
+        EXPECT_EQ(overlay->geometry(), page->rect());
+        ASSERT_NE(inDialog<QWidget>("confirmDialog"), nullptr);
+        EXPECT_EQ(inDialog<QLabel>("dialogTitle")->text(), QStringLiteral("Delete boat?"));
+        EXPECT_EQ(inDialog<QLabel>("dialogMessage")->text(), QStringLiteral("This cannot be undone."));
+        EXPECT_TRUE(page->rect().contains(overlay->content()->geometry()));
+
+        const QString action = QString::fromUtf8(c.action);
+        if (action == QStringLiteral("escape"))
+            QTest::keyClick(inDialog<QPushButton>("dialogConfirmButton"), Qt::Key_Escape);
+        else if (action == QStringLiteral("scrim"))
+            QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+        else
+            QTest::mouseClick(inDialog<QPushButton>(c.action), Qt::LeftButton);
+        EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+        EXPECT_EQ(result->value, c.expected);
+    }
+}
+
+TEST_F(DialogsTest, ChoiceAndPromptReturnWhatTheUserPicksOrTypes)
+{
+    auto chosen = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Type"), {"Sail", "Motor"}));
+    auto* motor = inDialog<QPushButton>("dialogOption1");
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->text(), QStringLiteral("Motor"));
+    QTest::mouseClick(motor, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return chosen->done; }));
+    EXPECT_EQ(chosen->value, std::optional<int>(1));
+
+    auto typed = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QString(),
+                                                         QStringLiteral("Aur"), QStringLiteral("OK"), QString()));
+    auto* field = inDialog<QLineEdit>("dialogTextField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(inDialog<QPushButton>("dialogCancelButton"), nullptr);
+    field->end(false);
+    QTest::keyClicks(field, QStringLiteral("a"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return typed->done; }));
+    EXPECT_EQ(typed->value, std::optional<QString>(QStringLiteral("Aura")));
+
+    // Cancelling a prompt is nothing, not an empty text.
+    auto cancelled = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QString(), QString(),
+                                                             QStringLiteral("OK"), QStringLiteral("Cancel")));
+    QTest::mouseClick(inDialog<QPushButton>("dialogCancelButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return cancelled->done; }));
+    EXPECT_EQ(cancelled->value, std::nullopt);
+}
+
+TEST_F(DialogsTest, ThePageBelowGetsNoKeysWhileADialogIsOpen)
+{
+    auto* field = new QLineEdit(page);
+    auto result = test::awaitInBackground(confirmDelete(page));
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QString());
+
+    // A child the page adds later goes below the dialog.
+    auto* late = new QWidget(page);
+    late->setGeometry(page->rect());
+    late->show();
+    EXPECT_EQ(page->children().constLast(), ModalOverlay::topmost(page));
+
+    QTest::mouseClick(inDialog<QPushButton>("dialogConfirmButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+}
+
+TEST_F(DialogsTest, ADialogStaysWithItsPage)
+{
+    auto result = test::awaitInBackground(confirmDelete(page));
+    ModalOverlay* overlay = ModalOverlay::topmost(page);
+    auto& navigator = RootNavigator::instance();
+
+    // Another page on top hides the dialog with its page; coming back shows it again.
+    auto next = test::awaitInBackground(navigator.push(new QWidget));
+    EXPECT_FALSE(overlay->isVisibleTo(&navigator));
+    navigator.pop();
+    EXPECT_TRUE(overlay->isVisibleTo(&navigator));
+
+    // The page going away answers the dialog as dismissed.
+    navigator.setRoot(new QWidget);
+    test::runDeferredDeletes();
+    ASSERT_TRUE(test::waitUntil([&] { return result->done && next->done; }));
+    EXPECT_FALSE(result->value);
+}
+
+TEST_F(DialogsTest, AnOverlayThatIsNotDismissibleWaitsForItsContent)
+{
+    auto* content = new QWidget;
+    auto* done = new QPushButton(QStringLiteral("Done"), content);
+    done->setObjectName(QStringLiteral("doneButton"));
+    done->resize(120, 40);
+    content->setMinimumSize(200, 80);
+    QObject::connect(done, &QPushButton::clicked, content, [content] { ModalOverlay::close(content, 5); });
+    auto result = test::awaitInBackground(
+        ModalOverlay::present(page, content, ModalOptions{ModalPlacement::Sheet, false}));
+
+    ModalOverlay* overlay = ModalOverlay::topmost(page);
+    ASSERT_NE(overlay, nullptr);
+    // A sheet sits on the bottom edge.
+    EXPECT_EQ(content->geometry().bottom(), page->rect().bottom());
+    QTest::keyClick(done, Qt::Key_Escape);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(ModalOverlay::topmost(page), overlay);
+    QTest::mouseClick(done, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    EXPECT_EQ(result->value, QVariant(5));
+    EXPECT_FALSE(ModalOverlay::close(page, 1));
+    EXPECT_THROW(ModalOverlay::present(nullptr, new QWidget(page)), ArgumentError);
+
+    // Content that goes away takes its overlay with it.
+    auto* gone = new QWidget;
+    auto closed = test::awaitInBackground(ModalOverlay::present(page, gone));
+    delete gone;
+    EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return closed->done; }));
+    EXPECT_FALSE(closed->value.isValid());
+}

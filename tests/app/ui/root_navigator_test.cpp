@@ -1,0 +1,257 @@
+#include "app/core/app_main.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace pelorin;
+
+namespace {
+
+class RootNavigatorTest : public test::UiTest {};
+
+QWidget* namedPage(const QString& name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
+// The names of the pages that came on top, in order.
+void recordTopPages(RootNavigator& navigator, QStringList& names)
+{
+    QObject::connect(&navigator, &RootNavigator::currentPageChanged, &navigator,
+                     [&names](QWidget* page) { names << (page ? page->objectName() : QStringLiteral("-")); });
+}
+
+// A screen that opens a page and, once it is closed, writes the result on itself.
+QCoro::Task<> openDetailsFrom(QWidget* screen, QStringList& log)
+{
+    ScreenGuard guard(screen);
+    const QVariant result = co_await RootNavigator::instance().push(namedPage(QStringLiteral("details")));
+    if (!guard.ok()) {
+        log << QStringLiteral("screen gone");
+        co_return;
+    }
+    screen->setWindowTitle(result.toString());
+    log << QStringLiteral("titled ") + result.toString();
+}
+
+} // namespace
+
+TEST_F(RootNavigatorTest, PushedPageGivesItsPopValueAfterThePopCallReturns)
+{
+    QWidget* root = namedPage(QStringLiteral("root"));
+    auto& navigator = navigatorWithRoot(root);
+    QStringList topChanges;
+    recordTopPages(navigator, topChanges);
+
+    QPointer<QWidget> page = namedPage(QStringLiteral("boat"));
+    auto result = test::awaitInBackground(navigator.push(page));
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_TRUE(navigator.isCurrent(page));
+    EXPECT_FALSE(root->isVisibleTo(&navigator));
+    EXPECT_TRUE(page->isVisibleTo(&navigator));
+
+    EXPECT_TRUE(navigator.pop(QStringLiteral("saved")));
+    // The page is off screen at once; its opener resumes from the event loop, and only then
+    // is the page deleted.
+    EXPECT_FALSE(result->done);
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_EQ(navigator.currentPage(), root);
+    ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    test::runDeferredDeletes();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(result->value, QVariant(QStringLiteral("saved")));
+    EXPECT_EQ(topChanges, (QStringList{"boat", "root"}));
+
+    // The root page stays, whoever asks.
+    EXPECT_FALSE(navigator.pop(QStringLiteral("x")));
+    EXPECT_FALSE(navigator.popPage(root));
+    EXPECT_EQ(navigator.currentPage(), root);
+    EXPECT_EQ(topChanges.size(), 2);
+}
+
+TEST_F(RootNavigatorTest, APageOnlyPopsItselfWhileOnTop)
+{
+    auto& navigator = navigatorWithRoot(namedPage(QStringLiteral("root")));
+    QWidget* list = namedPage(QStringLiteral("list"));
+    auto listResult = test::awaitInBackground(navigator.push(list));
+    QWidget* editor = namedPage(QStringLiteral("editor"));
+    auto editorResult = test::awaitInBackground(navigator.push(editor));
+
+    // A late handler of the list page must not close the editor above it.
+    EXPECT_FALSE(navigator.popPage(list, 1));
+    EXPECT_TRUE(navigator.isCurrent(editor));
+    EXPECT_TRUE(navigator.popPage(editor, 2));
+    EXPECT_TRUE(navigator.popPage(list, 1));
+    ASSERT_TRUE(test::waitUntil([&] { return listResult->done && editorResult->done; }));
+    EXPECT_EQ(listResult->value, QVariant(1));
+    EXPECT_EQ(editorResult->value, QVariant(2));
+}
+
+TEST_F(RootNavigatorTest, ReplacementPopUntilRootAndSetRootCompleteTheRemovedPages)
+{
+    QPointer<QWidget> root = namedPage(QStringLiteral("root"));
+    auto& navigator = navigatorWithRoot(root);
+    auto a = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("a"))));
+    auto b = test::awaitInBackground(navigator.pushReplacement(namedPage(QStringLiteral("b")), QStringLiteral("replaced")));
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("b"));
+    auto c = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("c"))));
+    EXPECT_EQ(navigator.depth(), 3);
+
+    QStringList topChanges;
+    recordTopPages(navigator, topChanges);
+    navigator.popUntilRoot();
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage(), root);
+    EXPECT_EQ(topChanges, QStringList{"root"});
+    ASSERT_TRUE(test::waitUntil([&] { return a->done && b->done && c->done; }));
+    EXPECT_EQ(a->value, QVariant(QStringLiteral("replaced")));
+    EXPECT_FALSE(b->value.isValid());
+    EXPECT_FALSE(c->value.isValid());
+
+    // A new root (the home page after signing in) replaces everything, the old root included.
+    auto d = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("d"))));
+    navigator.setRoot(namedPage(QStringLiteral("home")));
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("home"));
+    ASSERT_TRUE(test::waitUntil([&] { return d->done; }));
+    test::runDeferredDeletes();
+    EXPECT_TRUE(root.isNull());
+    EXPECT_FALSE(d->value.isValid());
+}
+
+TEST_F(RootNavigatorTest, NamedRoutesBuildTheirPagesAndUnknownNamesAreRefused)
+{
+    auto& navigator = navigatorWithRoot(namedPage(QStringLiteral("root")));
+    navigator.registerRoute(QStringLiteral("boat"), [](const QVariant& arguments) -> QWidget* {
+        auto* page = new QLabel(arguments.toString());
+        page->setObjectName(QStringLiteral("boatPage"));
+        return page;
+    });
+    navigator.registerRoute(QStringLiteral("broken"), [](const QVariant&) -> QWidget* { return nullptr; });
+    EXPECT_TRUE(navigator.hasRoute(QStringLiteral("boat")));
+
+    auto result = test::awaitInBackground(navigator.pushNamed(QStringLiteral("boat"), QStringLiteral("Aura")));
+    auto* page = qobject_cast<QLabel*>(navigator.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(), QStringLiteral("Aura"));
+    navigator.pop(7);
+    ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    EXPECT_EQ(result->value, QVariant(7));
+
+    const struct {
+        const char* name;
+        const char* text;
+    } refused[] = {
+        {"settings", "Unknown route: settings"},
+        {"", "Unknown route: "},
+        {"broken", "The route made no page: broken"},
+    };
+    for (const auto& c : refused) {
+        try {
+            auto task = navigator.pushNamed(QString::fromUtf8(c.name));
+            ADD_FAILURE() << "pushed " << c.name;
+        } catch (const ArgumentError& error) {
+            EXPECT_EQ(error.text(), QString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_THROW(navigator.registerRoute(QStringLiteral("x"), {}), ArgumentError);
+}
+
+TEST_F(RootNavigatorTest, APageIsNeverShownTwiceAndNothingIsNoPage)
+{
+    QWidget* root = namedPage(QStringLiteral("root"));
+    auto& navigator = navigatorWithRoot(root);
+    EXPECT_THROW(navigator.push(root), ArgumentError);
+    EXPECT_THROW(navigator.push(nullptr), ArgumentError);
+    EXPECT_THROW(navigator.setRoot(root), ArgumentError);
+    EXPECT_THROW(navigator.pushReplacement(nullptr), ArgumentError);
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage(), root);
+}
+
+TEST_F(RootNavigatorTest, APopAfterTheOpeningScreenWasDeletedDoesNotTouchIt)
+{
+    auto& navigator = navigatorWithRoot(namedPage(QStringLiteral("root")));
+    QStringList log;
+
+    // The opener is a page of its own that disappears while its details page is open.
+    auto* screen = namedPage(QStringLiteral("screen"));
+    auto screenResult = test::awaitInBackground(navigator.push(screen));
+    openDetailsFrom(screen, log);
+    ASSERT_EQ(navigator.currentPage()->objectName(), QStringLiteral("details"));
+    delete screen;
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("details"));
+    navigator.pop(QStringLiteral("late"));
+    ASSERT_TRUE(test::waitUntil([&] { return !log.isEmpty() && screenResult->done; }));
+    EXPECT_EQ(log, QStringList{"screen gone"});
+    EXPECT_FALSE(screenResult->value.isValid());
+
+    // The same screen kept alive gets the value.
+    auto* kept = namedPage(QStringLiteral("kept"));
+    auto keptResult = test::awaitInBackground(navigator.push(kept));
+    log.clear();
+    openDetailsFrom(kept, log);
+    navigator.pop(QStringLiteral("done"));
+    ASSERT_TRUE(test::waitUntil([&] { return !log.isEmpty(); }));
+    EXPECT_EQ(log, QStringList{"titled done"});
+    EXPECT_EQ(kept->windowTitle(), QStringLiteral("done"));
+}
+
+TEST_F(RootNavigatorTest, TheTopPageDeletedElsewhereLeavesTheStackAndWakesItsOpener)
+{
+    QWidget* root = namedPage(QStringLiteral("root"));
+    auto& navigator = navigatorWithRoot(root);
+    QStringList topChanges;
+    recordTopPages(navigator, topChanges);
+    auto* page = namedPage(QStringLiteral("page"));
+    auto result = test::awaitInBackground(navigator.push(page));
+    delete page;
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage(), root);
+    EXPECT_EQ(topChanges, (QStringList{"page", "root"}));
+    ASSERT_TRUE(test::waitUntil([&] { return result->done && root->isVisibleTo(&navigator); }));
+    EXPECT_FALSE(result->value.isValid());
+
+    // Tearing the navigator down wakes whoever still waits.
+    auto last = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("last"))));
+    RootNavigator::resetForTesting();
+    ASSERT_TRUE(test::waitUntil([&] { return last->done; }));
+    EXPECT_FALSE(last->value.isValid());
+    EXPECT_EQ(RootNavigator::instance().depth(), 0);
+}
+
+TEST_F(RootNavigatorTest, PageContainingFindsThePageOfAnyChild)
+{
+    auto* root = namedPage(QStringLiteral("root"));
+    navigatorWithRoot(root);
+    auto* inner = new QLabel(new QWidget(root));
+    EXPECT_EQ(RootNavigator::pageContaining(inner), root);
+    EXPECT_EQ(RootNavigator::pageContaining(root), root);
+    QWidget outside;
+    EXPECT_EQ(RootNavigator::pageContaining(&outside), nullptr);
+    EXPECT_EQ(RootNavigator::pageContaining(&RootNavigator::instance()), nullptr);
+}
+
+TEST_F(RootNavigatorTest, TheApplicationShowsTheNavigatorAsItsRoot)
+{
+    struct RecordingView final : engine::EngineView {
+        QWidget* root = nullptr;
+        void setRootWidget(QWidget* widget) override { root = widget; }
+    } view;
+    engine::EngineContext context;
+    context.view = &view;
+
+    ASSERT_EQ(appMain(context), 0);
+    auto& navigator = RootNavigator::instance();
+    EXPECT_EQ(view.root, &navigator);
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("startPage"));
+}

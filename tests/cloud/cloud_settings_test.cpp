@@ -1,0 +1,71 @@
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "cloud/cloud_settings.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+
+namespace {
+
+cloud::CloudSettings settingsFrom(const QString& arguments)
+{
+    QStringList list{QStringLiteral("pelorin-cloud")};
+    if (!arguments.isEmpty())
+        list += arguments.split(QLatin1Char(' '));
+    return cloud::CloudSettings::fromArguments(list);
+}
+
+} // namespace
+
+class CloudSettingsTest : public TestEnvironment {};
+
+TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
+{
+    const cloud::CloudSettings settings = settingsFrom({});
+    EXPECT_EQ(settings.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(settings.port, 0);
+    EXPECT_EQ(settings.project, QStringLiteral("pelorin-local"));
+    EXPECT_EQ(settings.dataDir, QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Cloud")));
+    EXPECT_TRUE(settings.tokenSecretFile.isEmpty());
+    EXPECT_FALSE(settings.printPort);
+    EXPECT_FALSE(settings.allowRemote);
+    EXPECT_FALSE(settings.showHelp);
+}
+
+TEST_F(CloudSettingsTest, EveryOptionIsRead)
+{
+    const cloud::CloudSettings settings = settingsFrom(QStringLiteral(
+        "--port 8123 --host ::1 --data-dir /tmp/pc --project demo-1 --token-secret-file /tmp/s --print-port"));
+    EXPECT_EQ(settings.port, 8123);
+    EXPECT_EQ(settings.host, QStringLiteral("::1"));
+    EXPECT_EQ(settings.dataDir, QStringLiteral("/tmp/pc"));
+    EXPECT_EQ(settings.project, QStringLiteral("demo-1"));
+    EXPECT_EQ(settings.tokenSecretFile, QStringLiteral("/tmp/s"));
+    EXPECT_TRUE(settings.printPort);
+    EXPECT_TRUE(settingsFrom(QStringLiteral("--help")).showHelp);
+}
+
+TEST_F(CloudSettingsTest, ListeningBeyondLoopbackNeedsConsent)
+{
+    for (const char* host : {"0.0.0.0", "192.168.1.5", "::", "example.com"}) {
+        SCOPED_TRACE(host);
+        EXPECT_THROW(settingsFrom(QStringLiteral("--host ") + QLatin1String(host)), ArgumentError);
+        EXPECT_EQ(settingsFrom(QStringLiteral("--allow-remote --host ") + QLatin1String(host)).host, QLatin1String(host));
+    }
+    for (const char* host : {"127.0.0.1", "127.0.0.2", "::1", "localhost"})
+        EXPECT_NO_THROW(settingsFrom(QStringLiteral("--host ") + QLatin1String(host))) << host;
+}
+
+TEST_F(CloudSettingsTest, BadArgumentsAreRefused)
+{
+    for (const char* arguments : {"--port 70000", "--port -1", "--port x", "--project Bad/Id", "--project", "--data-dir",
+             "--bogus", "stray"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
+    }
+}
+
+} // namespace pelorin::test

@@ -1,0 +1,64 @@
+#include "tests/support/cloud_server.h"
+
+#include "app/core/errors.h"
+#include "cloud/token_secret.h"
+
+namespace pelorin::test {
+
+CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret)
+{
+    if (!m_dataDir.isValid())
+        throw StateError(QStringLiteral("Cannot create a data folder for the cloud server."));
+    m_service = std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
+        m_dataDir.path(),
+        project,
+        tokenSecret.isEmpty() ? cloud::TokenSecret::generate() : tokenSecret,
+        [this](const QString& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.append(line);
+        },
+    });
+    m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
+    m_thread = std::thread([this] { m_service->run(); });
+}
+
+CloudServer::~CloudServer()
+{
+    m_service->stop();
+    m_thread.join();
+    m_service.reset();
+}
+
+QString CloudServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString CloudServer::functionUrl(const QString& name) const
+{
+    return baseUrl() + QLatin1Char('/') + functionsHost() + QLatin1Char('/') + name;
+}
+
+QString CloudServer::issueIdToken(const QString& uid, const QString& email, const cloud::Json& claims,
+    std::chrono::seconds lifetime) const
+{
+    return issueIdToken(cloud::TokenSubject{uid, email, !email.isEmpty(), claims}, lifetime);
+}
+
+QString CloudServer::issueIdToken(const cloud::TokenSubject& subject, std::chrono::seconds lifetime) const
+{
+    return QString::fromStdString(m_service->tokenIssuer().mint(subject, lifetime));
+}
+
+void CloudServer::addFunction(const std::string& name, cloud::FunctionHandler handler, cloud::FunctionAccess access)
+{
+    m_service->functions().add(name, std::move(handler), access);
+}
+
+QStringList CloudServer::requestLog() const
+{
+    std::lock_guard lock(m_logMutex);
+    return m_log;
+}
+
+} // namespace pelorin::test
