@@ -1,4 +1,5 @@
 #include "app/core/app_main.h"
+#include "app/core/asset_bundle.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/engine_api.h"
 
@@ -10,5 +11,6 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const EngineContext* context)
     if (!context || !context->view)
         return 1;
     pelorin::PlatformChannels::instance().attach(context->channels);
+    pelorin::AssetBundle::instance().setRoot(context->assetsPath);
     return pelorin::appMain(*context);
 }

@@ -25,4 +25,25 @@ std::optional<HttpHeaders> GoogleSession::headers() const
     return HttpHeaders{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *store.accessToken()}};
 }
 
+bool GoogleSession::isSignedInUsersEmail(const QString& email)
+{
+    const CurrentUser& user = CurrentUser::instance();
+    const QString userEmail = WebAuthTokenStore::normalizeEmail(user.email());
+    return user.isSignedIn() && !userEmail.isEmpty() && WebAuthTokenStore::normalizeEmail(email) == userEmail;
+}
+
+void GoogleSession::remember(const std::optional<QString>& accountEmail)
+{
+    m_account.reset();
+    if (accountEmail && isSignedInUsersEmail(*accountEmail))
+        m_account = WebAuthTokenStore::normalizeEmail(*accountEmail);
+}
+
+std::optional<QString> GoogleSession::account() const
+{
+    if (m_account && isSignedInUsersEmail(*m_account))
+        return m_account;
+    return std::nullopt;
+}
+
 } // namespace pelorin

@@ -1,19 +1,62 @@
 #include "app/core/app_main.h"
 
-#include "app/ui/root_navigator.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/pelorin_app.h"
+#include "app/core/start_up.h"
+#include "app/core/texts.h"
 
-#include <QWidget>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <memory>
 
 namespace pelorin {
 
+namespace {
+
+// Start-up as the program runs it: the root goes into the engine's view.
+class ApplicationStartUp final : public StartUp {
+public:
+    explicit ApplicationStartUp(engine::EngineView* view) : m_view(view) {}
+
+protected:
+    void showRoot() override { m_view->setRootWidget(new PelorinApp); }
+
+private:
+    engine::EngineView* m_view;
+};
+
+// Nothing can work without the steps that failed: say so, then end the program.
+void reportStartUpFailure(const std::exception& error)
+{
+    debugLine(QStringLiteral("Start-up failed: ") + errorText(error));
+    const QString language = LanguageController::instance().language();
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pelorin"),
+                                pickText(language, "Το Pelorin δεν μπόρεσε να ξεκινήσει.", "Pelorin could not start.") +
+                                    QStringLiteral("\n\n") + errorText(error),
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("startUpFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(1); });
+    box->open();
+}
+
+QCoro::Task<> runStartUp(std::unique_ptr<StartUp> startUp)
+{
+    try {
+        co_await startUp->run();
+    } catch (const std::exception& error) {
+        reportStartUpFailure(error);
+    }
+}
+
+} // namespace
+
 int appMain(const engine::EngineContext& context)
 {
-    auto& navigator = RootNavigator::instance();
-    // The first page stays empty until the welcome screen replaces it.
-    auto* first = new QWidget;
-    first->setObjectName(QStringLiteral("startPage"));
-    navigator.setRoot(first);
-    context.view->setRootWidget(&navigator);
+    // The steps wait on plugins, so start-up finishes on the event loop.
+    runStartUp(std::make_unique<ApplicationStartUp>(context.view));
     return 0;
 }
 

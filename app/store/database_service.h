@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/boats/boat.h"
+#include "app/store/auto_backup_scheduler.h"
+#include "app/store/keyed_serial_queue.h"
 #include "app/store/row.h"
 
 #include <QString>
@@ -7,14 +10,23 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
+
+class QObject;
 
 namespace pelorin {
 
 class AccountStorage;
-class Boat;
 class Database;
+
+// The expiry report of one boat: its enabled document records and every catalogue item the
+// medical kit must hold, with what the boat has of it.
+struct ExpiryReport {
+    Rows documents;
+    Rows medical; // with is_missing 1 where the boat has no item of the code
+};
 
 // What the data layer of a shared boat gives that boat's service.
 struct SharedBoatHooks {
@@ -39,6 +51,9 @@ public:
     // The instance of one shared boat over its projection, which the caller owns and keeps
     // open for the instance's lifetime.
     static std::unique_ptr<DatabaseService> forProjection(Database& projection, SharedBoatHooks hooks);
+    // The instance for the screen at context: that of the nearest shared-boat scope above it,
+    // else the account instance.
+    static DatabaseService& forContext(const QObject* context);
 
     DatabaseService(const DatabaseService&) = delete;
     DatabaseService& operator=(const DatabaseService&) = delete;
@@ -79,6 +94,83 @@ public:
     template <typename Body>
     QCoro::Task<AtomicResult<Body>> atomic(Database& enclosing, Body body);
 
+    // Automatic backup (backup_scheduling.cpp). A shared boat's instance backs nothing up.
+    // Returns at once; the backup follows two seconds after the last request.
+    void triggerBackup();
+    // Backs up now and gives the verified drive file's id.
+    QCoro::Task<QString> triggerBackupAndWait();
+    QCoro::Task<> pauseAutoBackupForSignOut();
+    QCoro::Task<QString> backupBeforeSignOut();
+    void resumeAutoBackup();
+    // The desktop sign-in passes none; a drive account is kept only for the signed-in user.
+    void setBackupAccount(const std::optional<QString>& driveAccountEmail);
+    void clearSignedOutBackupAccount();
+    std::optional<QString> driveBackupAccount() const;
+
+    // The record operations take their arguments by value: they run on after the caller's
+    // temporaries are gone.
+
+    // Boats (boat_operations.cpp), ordered by name with SQLite's NOCASE collation.
+    QCoro::Task<std::vector<Boat>> getBoats();
+    QCoro::Task<std::optional<Boat>> getBoat(qint64 id);
+    // Account instance only; the boat gets a new uuid whatever it held.
+    QCoro::Task<qint64> insertBoat(Boat boat);
+    // On a shared boat the boat goes to the shared layer's hook; the uuid never changes.
+    QCoro::Task<int> updateBoat(Boat boat);
+    // Account instance only; removes the boat with every row that names it, in one transaction.
+    QCoro::Task<int> deleteBoat(qint64 id);
+
+    // Document records (document_operations.cpp).
+    QCoro::Task<std::optional<Row>> getDocumentRecord(qint64 boatId, QString documentKey);
+    // Upsert by boat_id and document_key; columns the map leaves out keep their values.
+    QCoro::Task<> saveDocumentRecord(Row record);
+    QCoro::Task<> saveDocumentAttachment(qint64 boatId, QString documentKey, QString attachmentName,
+                                         QString attachmentPath, QString attachmentType);
+    QCoro::Task<> removeDocumentAttachment(qint64 boatId, QString documentKey);
+    // The existing file a stored attachment path names, inside the restored documents folder or
+    // the account's documents folder; none for anything else.
+    static QCoro::Task<std::optional<QString>> resolveAttachmentPath(std::optional<QString> storedPath);
+    QCoro::Task<ExpiryReport> getExpiryReport(qint64 boatId);
+
+    // Medical kit and catalogue (medical_operations.cpp).
+    QCoro::Task<Rows> getMedicalItemsForBoat(qint64 boatId);
+    QCoro::Task<std::optional<Row>> getMedicalItem(qint64 boatId, QString code);
+    QCoro::Task<std::optional<Row>> getMedicalCatalogItem(QString code);
+    QCoro::Task<Rows> getAntidotesCatalog();
+    QCoro::Task<Rows> getMedicalCatalogForSearch(qint64 boatId);
+    QCoro::Task<> saveMedicalQuantity(qint64 boatId, QString code, QString category, QString name,
+                                      qint64 quantity);
+    // Every column is written: an omitted location or note clears the stored one.
+    QCoro::Task<> saveMedicalItem(qint64 boatId, QString code, QString category,
+                                  std::optional<QString> expiryDate, QString name,
+                                  std::optional<QString> productName, qint64 quantity,
+                                  std::optional<QString> location = std::nullopt,
+                                  std::optional<QString> notes = std::nullopt);
+    QCoro::Task<> updateMedicalProductName(qint64 boatId, QString code, std::optional<QString> productName);
+
+    // Empties every operational table of the account (operational_reset.cpp); account only.
+    QCoro::Task<> clearOperationalDataForTesting();
+
+    // Whole tables for all boats (bulk_readers.cpp).
+    QCoro::Task<Rows> getDocumentRecords();
+    QCoro::Task<Rows> getAllMedicalItems();
+    QCoro::Task<Rows> getAllServiceRecords();
+    QCoro::Task<Rows> getAllServiceHistory();
+    QCoro::Task<Rows> getAllEngineHours();
+    QCoro::Task<Rows> getAllEngineMeterHistory();
+    QCoro::Task<Rows> getAllMaintenanceTasks();
+    QCoro::Task<Rows> getAllMaintenanceLog();
+    QCoro::Task<Rows> getAllBoatConfigs();
+    QCoro::Task<Rows> getAllFuelRecords();
+    QCoro::Task<Rows> getAllHydraulicEquipment();
+    QCoro::Task<Rows> getAllServiceChecklists();
+    QCoro::Task<Rows> getAllCompanyExpenseCategories();
+    QCoro::Task<Rows> getAllCompanyExpenses();
+    QCoro::Task<Rows> getAllCompanyExpensePayments();
+    QCoro::Task<Rows> getAllCompanyPaymentAudit();
+    QCoro::Task<Rows> getAllBoatCharters();
+    QCoro::Task<Rows> getAllBoatFinanceExpenses();
+
 private:
     DatabaseService() = default;
     DatabaseService(Database& projection, SharedBoatHooks hooks);
@@ -89,8 +181,14 @@ private:
         into.emplace(co_await std::move(task));
     }
 
+    // table and order are fixed texts of the readers, never data.
+    QCoro::Task<Rows> readWholeTable(const char* table, const char* order);
+
     Database* m_projection = nullptr;
     SharedBoatHooks m_hooks;
+    AutoBackupScheduler m_backup{m_projection != nullptr};
+    // saveMedicalItem and updateMedicalProductName read then write: one chain per boat and code.
+    KeyedSerialQueue m_medicalChains;
 };
 
 template <typename Body>

@@ -1,6 +1,7 @@
 #include "app/core/errors.h"
 #include "app/safety/medical_catalogue.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "tests/support/qt_printers.h"
 
 #include <QRegularExpression>
@@ -11,34 +12,15 @@ using namespace pelorin;
 
 namespace {
 
-// The two kit tables as the account schema declares them, and a stand-in for the boats they
-// refer to (the connection enforces foreign keys).
-const char* const kitTablesDdl =
-    "CREATE TABLE boats (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);"
-    "CREATE TABLE medical_items ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT, boat_id INTEGER NOT NULL, catalog_code TEXT,"
-    " name TEXT NOT NULL, product_name TEXT, active_ingredient TEXT, category TEXT NOT NULL,"
-    " form TEXT, description TEXT, quantity INTEGER NOT NULL DEFAULT 0, expiry_date TEXT,"
-    " cost REAL, location TEXT, notes TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL,"
-    " FOREIGN KEY (boat_id) REFERENCES boats(id) ON DELETE CASCADE);"
-    "CREATE TABLE medical_catalog ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT NOT NULL, code TEXT,"
-    " required_quantity INTEGER NOT NULL DEFAULT 0, required_quantity_2_24h TEXT,"
-    " required_quantity_under_2h TEXT, name_el TEXT NOT NULL, name_en TEXT NOT NULL,"
-    " active_ingredient TEXT, form TEXT, description_el TEXT, description_en TEXT,"
-    " search_keywords TEXT, first_aid_el TEXT, first_aid_en TEXT, warnings_el TEXT,"
-    " warnings_en TEXT, recognition_el TEXT, recognition_en TEXT, treatment_el TEXT,"
-    " treatment_en TEXT, reassessment_el TEXT, reassessment_en TEXT, monitoring_el TEXT,"
-    " monitoring_en TEXT, evacuation_el TEXT, evacuation_en TEXT,"
-    " UNIQUE (category, name_el, active_ingredient));";
-
 const QStringList guidancePairs = {"description", "first_aid", "warnings", "recognition",
                                    "treatment",   "reassessment", "monitoring", "evacuation"};
 
 Database kitDatabase()
 {
+    // The kit tables exactly as the account schema creates them.
     Database db = Database::openInMemory();
-    db.executeScript(QString::fromUtf8(kitTablesDdl));
+    Schema::createMedicalItemsTable(db);
+    Schema::createMedicalCatalogTable(db);
     return db;
 }
 
@@ -196,7 +178,6 @@ TEST(MedicalCatalogue, RewriteGivesTheSameRowsAndLeavesKitItemsAndOtherCategorie
     const Rows first = catalogue(db);
     const qint64 lastFirstId = first.back()["id"].toInt();
 
-    db.execute("INSERT INTO boats (id, name) VALUES (3, 'Galini')");
     db.execute("INSERT INTO medical_items (boat_id, catalog_code, name, category, quantity, location,"
                " created_at, updated_at) VALUES (3, 'M22', 'Naloxone', 'medicines', 4, 'galley', 't0', 't0')");
     db.execute("INSERT INTO medical_catalog (category, code, name_el, name_en) VALUES ('custom', 'Z1', 'x', 'x')");

@@ -186,3 +186,19 @@ TEST_F(SchemaTest, AFailedCreateLeavesNothingBehind)
     EXPECT_EQ(test::tableNames(db), QStringList{"boats"});
     EXPECT_EQ(db.userVersion(), 0);
 }
+
+TEST_F(SchemaTest, EveryOpenWritesTheMedicalCatalogueAndLeavesTheKitAlone)
+{
+    const QString path = filePath("kit.db");
+    {
+        auto db = DatabaseOpener::openFile(path);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), 127);
+        db->execute("INSERT INTO medical_items (boat_id, catalog_code, name, category, quantity, created_at, updated_at) "
+                    "VALUES (1, 'M1', 'n', 'medicines', 3, 't', 't')");
+        db->execute("DELETE FROM medical_catalog WHERE code = 'M1'");
+    }
+    auto reopened = DatabaseOpener::openFile(path);
+    EXPECT_EQ(reopened->scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), 127);
+    EXPECT_EQ(reopened->scalar("SELECT COUNT(*) FROM medical_catalog WHERE code = 'M1'").toInt(), 1);
+    EXPECT_EQ(reopened->scalar("SELECT quantity FROM medical_items WHERE catalog_code = 'M1'").toInt(), 3);
+}

@@ -249,9 +249,12 @@ TEST_F(RootNavigatorTest, TheApplicationShowsTheNavigatorAsItsRoot)
     engine::EngineContext context;
     context.view = &view;
 
+    // Start-up finishes on the event loop; the root it shows holds the navigator.
     ASSERT_EQ(appMain(context), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return view.root != nullptr; }));
     auto& navigator = RootNavigator::instance();
-    EXPECT_EQ(view.root, &navigator);
+    EXPECT_TRUE(view.root->isAncestorOf(&navigator));
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("startPage"));
+    delete view.root;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace pelorin {
+
+// The sea gradient with a wave along the bottom that app bars carry behind their title. It
+// fills its whole area and takes no pointer input.
+class NauticalAppBarBackground : public QWidget {
+    Q_OBJECT
+public:
+    explicit NauticalAppBarBackground(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace pelorin

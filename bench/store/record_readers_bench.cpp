@@ -1,0 +1,211 @@
+// Reading an account with 20 boats of 2,000 records each: the expiry report of one boat and of
+// every boat, each bulk reader, and the reads plus planning of a reminder re-plan.
+
+#include "app/boats/expiry_reminder_planner.h"
+#include "app/core/current_user.h"
+#include "app/core/paths.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "app/store/statement.h"
+#include "app/store/transaction.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <optional>
+
+namespace {
+
+using namespace pelorin;
+
+constexpr int kBoats = 20;
+
+// Per boat: 27 documents (every catalogue key), 127 medicines (one per catalogue code) and the
+// rest spread over the other per-boat tables, 2,000 records in all.
+const std::vector<std::pair<const char*, int>> kRowsPerBoat = {
+    {"maintenance_log", 400}, {"engine_hours", 300}, {"service_history", 300}, {"engine_meter_history", 200},
+    {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
+    {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
+};
+
+template <typename T>
+T resultOf(QCoro::Task<T> task)
+{
+    std::optional<T> value;
+    auto settle = [](QCoro::Task<T> running, std::optional<T>& into) -> QCoro::Task<> {
+        into.emplace(co_await std::move(running));
+    };
+    settle(std::move(task), value);
+    while (!value)
+        QCoreApplication::processEvents();
+    return std::move(*value);
+}
+
+// A value for every required column: numbers count up, dates and times spread over the
+// year so that ordering has work to do, texts are unique.
+SqlValue benchValue(const QString& column, const QString& type, int row)
+{
+    if (column.endsWith(QLatin1String("_date")) || column.endsWith(QLatin1String("_at")))
+        return QStringLiteral("2026-%1-%2T10:00:00.000").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
+    if (type.contains(QLatin1String("INT")))
+        return row + 1;
+    if (type.contains(QLatin1String("REAL")))
+        return 1.5 + row;
+    return QStringLiteral("%1-%2").arg(column).arg(row);
+}
+
+void fillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed)
+{
+    QStringList required;
+    QStringList types;
+    for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull() && column.value("pk").toInt() == 0) {
+            required << column.value("name").toText();
+            types << column.value("type").toText().toUpper();
+        }
+    }
+    static int serial = 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = ++serial;
+        Row values = fixed(i);
+        for (int c = 0; c < required.size(); ++c) {
+            if (!values.contains(required[c]))
+                values.set(required[c], benchValue(required[c], types[c], row));
+        }
+        db.insert(table, values);
+    }
+}
+
+void fillAccount(Database& db)
+{
+    DatabaseService::instance().ensureMeterHistory(db);
+    Transaction transaction(db);
+    const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
+    const QDate today = QDate::currentDate();
+    for (int boat = 1; boat <= kBoats; ++boat) {
+        fillTable(db, "boats", 1, [&](int) {
+            return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
+                       {"created_at", "2025-01-01T10:00:00.000"}, {"updated_at", "2025-01-01T10:00:00.000"}};
+        });
+        fillTable(db, "document_records", 27, [&](int i) {
+            return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1},
+                       {"expiry_date", today.addDays(i * 5 + boat).toString(Qt::ISODate)}};
+        });
+        fillTable(db, "medical_items", int(codes.size()), [&](int i) {
+            return Row{{"boat_id", boat}, {"catalog_code", codes[i].value("code")}, {"category", codes[i].value("category")},
+                       {"quantity", 2}, {"expiry_date", today.addDays(i * 3 + boat).toString(Qt::ISODate)}};
+        });
+        for (const auto& [table, count] : kRowsPerBoat)
+            fillTable(db, table, count, [&](int) { return Row{{"boat_id", boat}}; });
+    }
+    for (int i = 0; i < 2000; ++i)
+        db.execute("INSERT INTO company_expenses (uuid, category_code, title, expense_date, amount_cents, created_at, "
+                   "updated_at) VALUES (?1, 'other', 'Accountant', ?2, 30000, ?2, ?2)",
+                   {QStringLiteral("company-%1").arg(i), QStringLiteral("2026-%1-01").arg(i % 12 + 1, 2, 10, QLatin1Char('0'))});
+    transaction.commit();
+}
+
+void benchExpiryReportOfOneBoat(benchmark::State& state)
+{
+    DatabaseService& service = DatabaseService::instance();
+    for (auto _ : state) {
+        ExpiryReport report = resultOf(service.getExpiryReport(7));
+        benchmark::DoNotOptimize(report.medical.data());
+    }
+}
+
+void benchExpiryReportOfEveryBoat(benchmark::State& state)
+{
+    DatabaseService& service = DatabaseService::instance();
+    for (auto _ : state) {
+        for (int boat = 1; boat <= kBoats; ++boat) {
+            ExpiryReport report = resultOf(service.getExpiryReport(boat));
+            benchmark::DoNotOptimize(report.documents.data());
+        }
+    }
+}
+
+using Reader = QCoro::Task<Rows> (DatabaseService::*)();
+
+void benchBulkReader(benchmark::State& state, Reader reader)
+{
+    DatabaseService& service = DatabaseService::instance();
+    size_t rows = 0;
+    for (auto _ : state) {
+        Rows read = resultOf((service.*reader)());
+        rows = read.size();
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void benchEveryBulkReader(benchmark::State& state)
+{
+    DatabaseService& service = DatabaseService::instance();
+    const Reader readers[] = {
+        &DatabaseService::getDocumentRecords,     &DatabaseService::getAllMedicalItems,
+        &DatabaseService::getAllServiceRecords,   &DatabaseService::getAllServiceHistory,
+        &DatabaseService::getAllEngineHours,      &DatabaseService::getAllEngineMeterHistory,
+        &DatabaseService::getAllMaintenanceTasks, &DatabaseService::getAllMaintenanceLog,
+        &DatabaseService::getAllBoatConfigs,      &DatabaseService::getAllFuelRecords,
+        &DatabaseService::getAllHydraulicEquipment, &DatabaseService::getAllServiceChecklists,
+        &DatabaseService::getAllCompanyExpenseCategories, &DatabaseService::getAllCompanyExpenses,
+        &DatabaseService::getAllCompanyExpensePayments, &DatabaseService::getAllCompanyPaymentAudit,
+        &DatabaseService::getAllBoatCharters,     &DatabaseService::getAllBoatFinanceExpenses,
+    };
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (Reader reader : readers)
+            rows += resultOf((service.*reader)()).size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void benchReminderPlan(benchmark::State& state)
+{
+    DatabaseService& service = DatabaseService::instance();
+    size_t planned = 0;
+    for (auto _ : state) {
+        const std::vector<Boat> boats = resultOf(service.getBoats());
+        const Rows documents = resultOf(service.getDocumentRecords());
+        const Rows medical = resultOf(service.getAllMedicalItems());
+        const ExpiryReminderPlanner planner(boats, false, QDateTime::currentDateTime());
+        planned = planner.documents(documents).size() + planner.medicalItems(medical).size();
+    }
+    state.counters["reminders"] = double(planned);
+}
+
+void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietDiagnostics);
+    QTemporaryDir root;
+    AppPaths::setRootForTesting(root.path());
+    CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
+    fillAccount(*resultOf(DatabaseService::instance().database()));
+
+    benchmark::RegisterBenchmark("ExpiryReport/oneBoat", benchExpiryReportOfOneBoat)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ExpiryReport/everyBoat", benchExpiryReportOfEveryBoat)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BulkReaders/all18", benchEveryBulkReader)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BulkReaders/maintenanceLog", benchBulkReader, &DatabaseService::getAllMaintenanceLog)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BulkReaders/medicalItems", benchBulkReader, &DatabaseService::getAllMedicalItems)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BulkReaders/companyExpenses", benchBulkReader, &DatabaseService::getAllCompanyExpenses)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Reminders/readAndPlan", benchReminderPlan)->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DatabaseService::resetForTesting();
+    return 0;
+}

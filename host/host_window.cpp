@@ -1,0 +1,67 @@
+#include "host/host_window.h"
+
+#include "host/native_plugins.h"
+#include "platform/engine/engine_view_controller.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+HostWindow::HostWindow(engine::EngineProject project) : m_project(std::move(project))
+{
+    setObjectName(QStringLiteral("hostWindow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+HostWindow::~HostWindow()
+{
+    // The engine shuts down (and takes the application's widgets with it) before the window.
+    m_controller.reset();
+}
+
+bool HostWindow::openWindow(const QString& title, const QPoint& origin, const QSize& size)
+{
+    setWindowTitle(title);
+    // The client area; Qt scales logical pixels by the screen's DPI and the frame is the
+    // window manager's.
+    setGeometry(QRect(origin, size));
+    return afterCreate();
+}
+
+bool HostWindow::afterCreate()
+{
+    m_controller = engine::EngineViewController::create(m_project, size());
+    if (!m_controller)
+        return false;
+    registerNativePlugins(m_controller->channels());
+    embedContent(m_controller->view());
+    m_controller->setNextFrameCallback([this] { reveal(); });
+    connect(m_controller.get(), &engine::EngineViewController::entryFailed, this, &HostWindow::startFailed);
+    m_controller->forceRedraw();
+    return true;
+}
+
+void HostWindow::embedContent(QWidget* content)
+{
+    layout()->addWidget(content);
+    content->resize(size());
+    content->setFocus();
+}
+
+void HostWindow::reveal()
+{
+    showNormal();
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_quitWhenClosed)
+        QCoreApplication::quit();
+}
+
+} // namespace pelorin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pelorin::engine {
+
+// What the engine is created from. Relative paths are taken from the program's own folder,
+// never from the working directory, so a stray data/ folder where the user happens to stand
+// is never loaded.
+struct EngineProject {
+    QString assetsFolder;
+    QString applicationLibrary;
+    QStringList entryArguments;
+
+    // baseFolder/assets and the application library inside baseFolder.
+    static EngineProject fromBaseFolder(const QString& baseFolder);
+
+    // A path of the project made absolute against the program's folder.
+    static QString resolve(const QString& path);
+};
+
+} // namespace pelorin::engine

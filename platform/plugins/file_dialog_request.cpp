@@ -1,0 +1,56 @@
+#include "platform/plugins/file_dialog_request.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace pelorin::plugins {
+
+FileDialogRequest FileDialogRequest::parse(const Arguments& arguments)
+{
+    FileDialogRequest request;
+    request.title = arguments.text(QStringLiteral("title"));
+    request.allowMultiple = arguments.flag(QStringLiteral("allowMultiple"), false);
+    request.initialDirectory = arguments.text(QStringLiteral("initialDirectory"));
+    request.fileName = arguments.text(QStringLiteral("fileName"));
+    if (request.fileName.contains(QLatin1Char('/')) || request.fileName.contains(QLatin1Char('\\'))
+        || request.fileName == QLatin1String(".") || request.fileName == QLatin1String(".."))
+        failArguments(QStringLiteral("\"fileName\" must be a plain file name."));
+    request.hasBytes = arguments.has(QStringLiteral("bytes"));
+    request.bytes = arguments.bytes(QStringLiteral("bytes"));
+    // Extensions end up inside a filter pattern, so only plain ones are accepted.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
+    for (QString extension : arguments.textList(QStringLiteral("extensions"))) {
+        if (extension.startsWith(QLatin1Char('.')))
+            extension.remove(0, 1);
+        if (!plain.match(extension).hasMatch())
+            failArguments(QStringLiteral("Invalid file extension: %1").arg(extension));
+        extension = extension.toLower();
+        if (!request.extensions.contains(extension))
+            request.extensions.append(extension);
+    }
+    return request;
+}
+
+QString FileDialogRequest::nameFilter() const
+{
+    if (extensions.isEmpty())
+        return {};
+    QStringList labels;
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        labels.append(extension.toUpper());
+        patterns.append(QStringLiteral("*.") + extension);
+        patterns.append(QStringLiteral("*.") + extension.toUpper());
+    }
+    return QStringLiteral("%1 (%2)").arg(labels.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PluginFailure(QStringLiteral("write-failed"),
+                            QStringLiteral("The file could not be saved: %1").arg(file.errorString()));
+}
+
+} // namespace pelorin::plugins

@@ -1,0 +1,156 @@
+#include "platform/plugins/share_dialog.h"
+
+#include "platform/plugins/share_support.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace pelorin::plugins {
+
+ShareRequest ShareRequest::parse(const Arguments& arguments)
+{
+    ShareRequest request;
+    request.paths = arguments.textList(QStringLiteral("paths"));
+    request.text = arguments.text(QStringLiteral("text"));
+    request.subject = arguments.text(QStringLiteral("subject"));
+    request.to = arguments.text(QStringLiteral("to"));
+    request.greek = prefersGreek(arguments);
+    if (request.paths.isEmpty() && request.text.isEmpty())
+        failArguments(QStringLiteral("Give \"paths\" or \"text\" to share."));
+    for (const QString& path : request.paths) {
+        if (!QFileInfo(path).isFile())
+            throw PluginFailure(QStringLiteral("not-found"), QStringLiteral("File not found: %1").arg(QFileInfo(path).fileName()));
+    }
+    return request;
+}
+
+ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* parent)
+    : QDialog(parent), m_request(std::move(request)), m_openUrl(std::move(openUrl)), m_status(new QLabel(this))
+{
+    const bool el = m_request.greek;
+    setObjectName(QStringLiteral("shareDialog"));
+    setWindowTitle(pick(el, "Κοινοποίηση", "Share"));
+    auto* layout = new QVBoxLayout(this);
+
+    if (!m_request.subject.isEmpty()) {
+        auto* subject = new QLabel(m_request.subject.toHtmlEscaped().prepend(QStringLiteral("<b>")) + QStringLiteral("</b>"), this);
+        subject->setWordWrap(true);
+        layout->addWidget(subject);
+    }
+    if (!m_request.paths.isEmpty()) {
+        QStringList names;
+        for (const QString& path : m_request.paths)
+            names.append(QFileInfo(path).fileName());
+        auto* files = new QLabel(pick(el, "Αρχεία: ", "Files: ") + names.join(QStringLiteral(", ")), this);
+        files->setObjectName(QStringLiteral("shareFiles"));
+        files->setWordWrap(true);
+        files->setTextFormat(Qt::PlainText);
+        layout->addWidget(files);
+    }
+    if (!m_request.text.isEmpty()) {
+        auto* text = new QPlainTextEdit(m_request.text, this);
+        text->setObjectName(QStringLiteral("shareText"));
+        text->setReadOnly(true);
+        text->setMaximumHeight(120);
+        layout->addWidget(text);
+    }
+    m_status->setObjectName(QStringLiteral("shareStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->hide();
+    layout->addWidget(m_status);
+
+    auto* buttons = new QDialogButtonBox(this);
+    if (!m_request.paths.isEmpty()) {
+        auto* save = buttons->addButton(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
+        save->setObjectName(QStringLiteral("shareSaveButton"));
+        connect(save, &QPushButton::clicked, this, &ShareDialog::saveCopy);
+    }
+    auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
+    mail->setObjectName(QStringLiteral("shareEmailButton"));
+    connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
+    auto* close = buttons->addButton(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("shareCloseButton"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QVariantMap ShareDialog::outcome() const
+{
+    const bool shared = !m_savedTo.isEmpty() || m_mailed;
+    return {{QStringLiteral("status"), shared ? QStringLiteral("success") : QStringLiteral("dismissed")},
+            {QStringLiteral("savedTo"), m_savedTo}};
+}
+
+void ShareDialog::saveCopy()
+{
+    const bool el = m_request.greek;
+    const bool single = m_request.paths.size() == 1;
+    auto* dialog = new QFileDialog(this, single ? pick(el, "Αποθήκευση αντιγράφου", "Save a copy")
+                                                : pick(el, "Επιλογή φακέλου", "Choose a folder"));
+    dialog->setObjectName(QStringLiteral("shareSaveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (single) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->selectFile(QFileInfo(m_request.paths.first()).fileName());
+    } else {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    }
+    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !chosen.isEmpty())
+            saveInto(chosen.first());
+    });
+    dialog->open();
+}
+
+void ShareDialog::saveInto(const QString& chosen)
+{
+    const bool el = m_request.greek;
+    const bool single = m_request.paths.size() == 1;
+    QStringList saved;
+    try {
+        for (const QString& path : m_request.paths) {
+            const QString target = single ? chosen : uniqueFilePath(chosen, QFileInfo(path).fileName());
+            copyFileAtomically(path, target);
+            saved.append(target);
+        }
+    } catch (const PluginFailure& failure) {
+        m_savedTo += saved;
+        showStatus(failure.failure().message, true);
+        return;
+    }
+    m_savedTo += saved;
+    showStatus(pick(el, "Αποθηκεύτηκε: ", "Saved: ") + QDir::toNativeSeparators(single ? saved.first() : chosen), false);
+}
+
+void ShareDialog::sendMail()
+{
+    const bool el = m_request.greek;
+    if (!m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text))) {
+        showStatus(pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened."), true);
+        return;
+    }
+    m_mailed = true;
+    if (!m_request.paths.isEmpty())
+        showStatus(pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο που αποθηκεύσατε.",
+                        "Attach the copy you saved to the message."), false);
+}
+
+void ShareDialog::showStatus(const QString& text, bool problem)
+{
+    m_status->setText(text);
+    m_status->setStyleSheet(problem ? QStringLiteral("color: #B3261E;") : QString());
+    m_status->show();
+}
+
+} // namespace pelorin::plugins

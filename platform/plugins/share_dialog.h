@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/plugins/plugin_support.h"
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+
+namespace pelorin::plugins {
+
+// What the application hands to the share sheet. Every listed file must exist.
+struct ShareRequest {
+    QStringList paths;
+    QString text;
+    QString subject;
+    QString to;
+    bool greek = false;
+
+    static ShareRequest parse(const Arguments& arguments);
+};
+
+// The desktop share sheet: saves a copy of the files where the user chooses and hands the
+// subject and text to the e-mail program through a mailto: address.
+class ShareDialog final : public QDialog {
+    Q_OBJECT
+public:
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* parent = nullptr);
+
+    // {status: "success" when a copy was saved or the mail program opened, else "dismissed",
+    //  savedTo: [paths]}
+    QVariantMap outcome() const;
+
+private:
+    void saveCopy();
+    void saveInto(const QString& chosen);
+    void sendMail();
+    void showStatus(const QString& text, bool problem);
+
+    ShareRequest m_request;
+    UrlOpener m_openUrl;
+    QStringList m_savedTo;
+    bool m_mailed = false;
+    QLabel* m_status;
+};
+
+} // namespace pelorin::plugins

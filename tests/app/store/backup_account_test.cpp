@@ -1,0 +1,39 @@
+#include "app/core/current_user.h"
+#include "app/store/database_service.h"
+#include "tests/app/store/record_test.h"
+#include "tests/support/task_result.h"
+
+using namespace pelorin;
+
+namespace {
+
+class BackupAccountTest : public test::RecordTest {};
+
+} // namespace
+
+TEST_F(BackupAccountTest, ADriveAccountIsKeptOnlyForTheSignedInUser)
+{
+    DatabaseService& db = service();
+    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
+    db.setBackupAccount(QStringLiteral(" Skipper@Example.com "));
+    EXPECT_EQ(db.driveBackupAccount(), QStringLiteral("skipper@example.com"));
+    CurrentUser::instance().setSignedIn(QStringLiteral("uid-other"), QStringLiteral("other@example.com"));
+    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
+    db.setBackupAccount(QStringLiteral("skipper@example.com"));
+    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
+    db.setBackupAccount(QStringLiteral("other@example.com"));
+    db.clearSignedOutBackupAccount();
+    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
+}
+
+TEST_F(BackupAccountTest, SignInAfterASignOutPauseResumesAutomaticBackup)
+{
+    DatabaseService& db = service();
+    test::taskResult(db.pauseAutoBackupForSignOut());
+    db.triggerBackup();
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+    db.setBackupAccount(std::nullopt); // what the welcome screen passes after sign-in
+    db.triggerBackup();
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(test::taskResult(db.triggerBackupAndWait()), QStringLiteral("file"));
+}

@@ -1,0 +1,91 @@
+#include "platform/engine/method_channel_registry.h"
+#include "platform/plugins/channel_names.h"
+#include "platform/plugins/file_dialog_request.h"
+#include "platform/plugins/plugins.h"
+#include "tests/platform/plugins/plugin_test_support.h"
+#include "tests/support/test_environment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+
+using namespace pelorin;
+using plugins::FileDialogRequest;
+
+namespace {
+
+QString parseFailure(const QVariantMap& arguments)
+{
+    try {
+        FileDialogRequest::parse(plugins::Arguments(arguments));
+    } catch (const plugins::PluginFailure& failure) {
+        return failure.failure().code;
+    }
+    return {};
+}
+
+QFileDialog* openFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+class FilePickerTest : public test::TestEnvironment {};
+
+TEST_F(FilePickerTest, ExtensionsBecomeOneFilterAndUnsafeNamesAreRefused)
+{
+    const FileDialogRequest request = FileDialogRequest::parse(plugins::Arguments(QVariantMap{
+        {QStringLiteral("extensions"), QStringList{QStringLiteral(".PDF"), QStringLiteral("png"), QStringLiteral("pdf")}},
+        {QStringLiteral("allowMultiple"), true},
+        {QStringLiteral("fileName"), QStringLiteral("Αναφορά.pdf")}}));
+    EXPECT_EQ(request.extensions, (QStringList{QStringLiteral("pdf"), QStringLiteral("png")}));
+    EXPECT_EQ(request.nameFilter(), QStringLiteral("PDF, PNG (*.pdf *.PDF *.png *.PNG)"));
+    EXPECT_TRUE(request.allowMultiple);
+    EXPECT_FALSE(request.hasBytes);
+    EXPECT_TRUE(FileDialogRequest::parse(plugins::Arguments(QVariant())).nameFilter().isEmpty());
+
+    for (const QVariantMap& bad : {
+             QVariantMap{{QStringLiteral("extensions"), QStringList{QStringLiteral("pdf) (*")}}},
+             QVariantMap{{QStringLiteral("extensions"), QStringList{QString()}}},
+             QVariantMap{{QStringLiteral("extensions"), QStringLiteral("pdf")}},
+             QVariantMap{{QStringLiteral("fileName"), QStringLiteral("../escape.pdf")}},
+             QVariantMap{{QStringLiteral("fileName"), QStringLiteral("dir\\name.pdf")}},
+             QVariantMap{{QStringLiteral("allowMultiple"), QStringLiteral("yes")}},
+             QVariantMap{{QStringLiteral("bytes"), QStringLiteral("text, not bytes")}},
+         })
+        EXPECT_EQ(parseFailure(bad), QStringLiteral("bad-arguments")) << QVariant(bad).toString().toStdString();
+}
+
+TEST_F(FilePickerTest, ASavedFileGetsTheBytesAndACancelledDialogAnswersNull)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerFilePickerPlugin(registry);
+    const QVariantMap arguments{{QStringLiteral("fileName"), QStringLiteral("export.csv")},
+                                {QStringLiteral("extensions"), QStringList{QStringLiteral("csv")}},
+                                {QStringLiteral("initialDirectory"), root()},
+                                {QStringLiteral("bytes"), QByteArray("a;b\n1;2\n")}};
+
+    auto saved = test::callChannel(registry, channels::kFilePicker, channels::file_picker::kSaveFile, arguments);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    EXPECT_FALSE(saved->answered()); // answered from the loop, not while the dialog is open
+    const QString target = root() + QStringLiteral("/export.csv");
+    dialog->selectFile(target);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(test::waitUntil([&] { return saved->answered(); }));
+    EXPECT_EQ(saved->value().toString(), target);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("a;b\n1;2\n"));
+
+    auto cancelled = test::callChannel(registry, channels::kFilePicker, channels::file_picker::kPickFiles);
+    ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    dialog->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return cancelled->answered(); }));
+    EXPECT_FALSE(cancelled->failed());
+    EXPECT_TRUE(cancelled->value().isNull());
+}

@@ -1,0 +1,169 @@
+#include "platform/engine/method_channel_registry.h"
+#include "platform/plugins/channel_names.h"
+#include "platform/plugins/plugins.h"
+#include "platform/plugins/share_dialog.h"
+#include "platform/plugins/share_support.h"
+#include "tests/platform/plugins/plugin_test_support.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace pelorin;
+using plugins::ShareDialog;
+using plugins::ShareRequest;
+
+class ShareTest : public test::TestEnvironment {
+protected:
+    QString writeFile(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = root() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The file dialog the share sheet opened, answered like a user would.
+    static void answerSaveDialog(ShareDialog& sheet, const QString& chosen)
+    {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog"))); }));
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it; the user's OK button calls it
+    }
+};
+
+TEST_F(ShareTest, MailtoAddressesEncodeEveryPartSafely)
+{
+    const struct {
+        QString to, subject, body;
+        QByteArray expected;
+    } cases[] = {
+        {{}, QStringLiteral("Expiry report"), QStringLiteral("See attached."),
+         "mailto:?subject=Expiry%20report&body=See%20attached."},
+        {QStringLiteral("skipper@example.com"), {}, {}, "mailto:skipper@example.com"},
+        {{}, QStringLiteral("A&B=C?#+"), {}, "mailto:?subject=A%26B%3DC%3F%23%2B"},
+        {{}, {}, QStringLiteral("line one\nline two\r\nthree"), "mailto:?body=line%20one%0D%0Aline%20two%0D%0Athree"},
+        {{}, QStringLiteral("Σκάφος"), {}, "mailto:?subject=%CE%A3%CE%BA%CE%AC%CF%86%CE%BF%CF%82"},
+        {QStringLiteral("a@x.gr?cc=spy@evil.com"), {}, {}, "mailto:a@x.gr%3Fcc%3Dspy@evil.com"},
+    };
+    for (const auto& c : cases) {
+        const QUrl url = plugins::buildMailtoUrl(c.to, c.subject, c.body);
+        EXPECT_TRUE(url.isValid());
+        EXPECT_EQ(url.toEncoded(), c.expected);
+    }
+}
+
+TEST_F(ShareTest, CopiesNeverOverwriteOtherFilesAndArriveWhole)
+{
+    const QString folder = root() + QStringLiteral("/out");
+    QDir().mkpath(folder);
+    EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("report.pdf")), folder + QStringLiteral("/report.pdf"));
+    writeFile(QStringLiteral("out/report.pdf"), "old");
+    writeFile(QStringLiteral("out/report (1).pdf"), "older");
+    EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("report.pdf")), folder + QStringLiteral("/report (2).pdf"));
+    writeFile(QStringLiteral("out/notes"), "x");
+    EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("notes")), folder + QStringLiteral("/notes (1)"));
+
+    const QByteArray content(3 << 20, 'z'); // several chunks
+    const QString source = writeFile(QStringLiteral("big.bin"), content);
+    plugins::copyFileAtomically(source, folder + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(read(folder + QStringLiteral("/report.pdf")), content);
+
+    EXPECT_THROW(plugins::copyFileAtomically(root() + QStringLiteral("/missing"), folder + QStringLiteral("/x")),
+                 plugins::PluginFailure);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/x")));
+}
+
+TEST_F(ShareTest, TheSheetSavesACopyWhereTheUserChooses)
+{
+    const QString report = writeFile(QStringLiteral("tmp/Expiry_Report.pdf"), "%PDF report");
+    ShareDialog sheet(ShareRequest{{report}, {}, QStringLiteral("Report"), {}, false}, [](const QUrl&) { return true; });
+    sheet.show();
+    sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
+    const QString chosen = root() + QStringLiteral("/home/Copy.pdf");
+    answerSaveDialog(sheet, chosen);
+
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(chosen); }));
+    EXPECT_EQ(read(chosen), QByteArray("%PDF report"));
+    EXPECT_EQ(sheet.outcome().value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+    EXPECT_EQ(sheet.outcome().value(QStringLiteral("savedTo")).toStringList(), QStringList{chosen});
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().startsWith(QStringLiteral("Saved: ")));
+}
+
+TEST_F(ShareTest, SeveralFilesGoIntoAChosenFolderBesideWhatIsThere)
+{
+    const QString a = writeFile(QStringLiteral("tmp/a.csv"), "a");
+    const QString b = writeFile(QStringLiteral("tmp/b.csv"), "b");
+    const QString folder = root() + QStringLiteral("/exports");
+    writeFile(QStringLiteral("exports/a.csv"), "kept");
+    ShareDialog sheet(ShareRequest{{a, b}, {}, {}, {}, true}, [](const QUrl&) { return true; });
+    sheet.show();
+    sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
+    answerSaveDialog(sheet, folder);
+
+    ASSERT_TRUE(test::waitUntil([&] { return sheet.outcome().value(QStringLiteral("savedTo")).toStringList().size() == 2; }));
+    EXPECT_EQ(read(folder + QStringLiteral("/a.csv")), QByteArray("kept"));
+    EXPECT_EQ(read(folder + QStringLiteral("/a (1).csv")), QByteArray("a"));
+    EXPECT_EQ(read(folder + QStringLiteral("/b.csv")), QByteArray("b"));
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().startsWith(QStringLiteral("Αποθηκεύτηκε: ")));
+}
+
+TEST_F(ShareTest, TheMailProgramGetsSubjectAndTextAndAFailureIsShown)
+{
+    for (const bool mailOpens : {true, false}) {
+        QList<QUrl> opened;
+        ShareDialog sheet(ShareRequest{{}, QStringLiteral("Hello crew"), QStringLiteral("Muster list"), QStringLiteral("crew@example.com"), false},
+                          [&](const QUrl& url) {
+                              opened.append(url);
+                              return mailOpens;
+                          });
+        EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton")), nullptr); // nothing to save
+        sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().toEncoded(), QByteArray("mailto:crew@example.com?subject=Muster%20list&body=Hello%20crew"));
+        EXPECT_EQ(sheet.outcome().value(QStringLiteral("status")).toString(),
+                  mailOpens ? QStringLiteral("success") : QStringLiteral("dismissed"));
+        EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text(),
+                  mailOpens ? QString() : QStringLiteral("No e-mail program could be opened."));
+    }
+}
+
+TEST_F(ShareTest, TheChannelChecksWhatItIsGivenAndAnswersWhenTheSheetCloses)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerSharePlugin(registry);
+    namespace names = channels::share;
+
+    EXPECT_EQ(test::callChannel(registry, channels::kShare, names::kShare, QVariantMap{})->code(), QStringLiteral("bad-arguments"));
+    auto missing = test::callChannel(registry, channels::kShare, names::kShare,
+                                     QVariantMap{{QStringLiteral("paths"), QStringList{root() + QStringLiteral("/gone.pdf")}}});
+    EXPECT_EQ(missing->code(), QStringLiteral("not-found"));
+
+    const QString report = writeFile(QStringLiteral("r.pdf"), "x");
+    auto call = test::callChannel(registry, channels::kShare, names::kShare,
+                                  QVariantMap{{QStringLiteral("paths"), QVariantList{report}}, {QStringLiteral("language"), QStringLiteral("el")}});
+    ShareDialog* sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if ((sheet = qobject_cast<ShareDialog*>(widget)) && sheet->isVisible())
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Κοινοποίηση"));
+    EXPECT_FALSE(call->answered());
+    sheet->findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return call->answered(); }));
+    EXPECT_EQ(call->value().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("dismissed"));
+}
