@@ -4,7 +4,7 @@
 #include "app/core/json_value.h"
 #include "app/maintenance/boat_config_store.h"
 #include "app/maintenance/equipment_keys.h"
-#include "app/maintenance/iso_date_time.h"
+#include "app/boats/iso_timestamp.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 
@@ -16,10 +16,22 @@ namespace pelorin {
 
 namespace {
 
-std::optional<QDateTime> meterTime(const Row& row)
+// Microseconds since the epoch, so readings compare to the digit the records keep.
+qint64 meterMicros(const IsoTimestamp& moment)
+{
+    return moment.dateTime().toMSecsSinceEpoch() * 1000 + moment.extraMicroseconds();
+}
+
+qint64 meterMicros(const QDateTime& moment)
+{
+    return moment.toMSecsSinceEpoch() * 1000;
+}
+
+std::optional<qint64> meterTime(const Row& row)
 {
     const SqlValue value = row.value(QStringLiteral("recorded_at"));
-    return value.isNull() ? std::nullopt : IsoDateTime::parse(value.toText());
+    const std::optional<IsoTimestamp> moment = value.isNull() ? std::nullopt : IsoTimestamp::tryParse(value.toText());
+    return moment ? std::optional<qint64>(meterMicros(*moment)) : std::nullopt;
 }
 
 void meterRequireHours(qint64 hours)
@@ -86,15 +98,15 @@ std::vector<std::pair<QString, double>> meterCharterValues(const QString& text)
     return values;
 }
 
-std::optional<QDateTime> meterCharterTime(const Row& row, const char* dateColumn, const char* timeColumn)
+std::optional<IsoTimestamp> meterCharterTime(const Row& row, const char* dateColumn, const char* timeColumn)
 {
     const QString date = row.value(QString::fromLatin1(dateColumn)).toText();
-    std::optional<QDateTime> moment = IsoDateTime::parse(date);
+    std::optional<IsoTimestamp> moment = IsoTimestamp::tryParse(date);
     if (!moment)
         return std::nullopt;
     const QString time = row.value(QString::fromLatin1(timeColumn)).toText();
     if (!time.isEmpty()) {
-        if (const auto withTime = IsoDateTime::parse(date.section(QLatin1Char('T'), 0, 0) + QLatin1Char('T') + time))
+        if (auto withTime = IsoTimestamp::tryParse(date.section(QLatin1Char('T'), 0, 0) + QLatin1Char('T') + time))
             moment = withTime;
     }
     return moment;
@@ -114,19 +126,20 @@ void meterAddCharterReadings(Database& db, qint64 boatId, Rows& entries)
                        "WHERE c.boat_id = ?"),
         {boatId});
     for (const Row& charter : charters) {
-        std::optional<QDateTime> checkin;
+        std::optional<IsoTimestamp> checkin;
         for (const bool isCheckin : {true, false}) {
             const QString column =
                 isCheckin ? QStringLiteral("checkin_engine_hours") : QStringLiteral("checkout_engine_hours");
             if (!columns.contains(column))
                 continue;
-            std::optional<QDateTime> at = isCheckin ? meterCharterTime(charter, "start_date", "start_time")
+            std::optional<IsoTimestamp> at = isCheckin ? meterCharterTime(charter, "start_date", "start_time")
                                                     : meterCharterTime(charter, "end_date", "end_time");
             if (!at)
                 continue;
             if (isCheckin)
                 checkin = at;
-            else if (checkin && at->date() == checkin->date() && *at < *checkin)
+            else if (checkin && at->dateTime().date() == checkin->dateTime().date()
+                     && meterMicros(*at) < meterMicros(*checkin))
                 at = checkin;
             const SqlValue stored = charter.value(column);
             if (stored.isNull())
@@ -136,7 +149,7 @@ void meterAddCharterReadings(Database& db, qint64 boatId, Rows& entries)
                     {QStringLiteral("boat_id"), boatId},
                     {QStringLiteral("engine_key"), EquipmentKeys::fromCharterMeterKey(meterKey, engineCount)},
                     {QStringLiteral("hours"), hours},
-                    {QStringLiteral("recorded_at"), IsoDateTime::format(*at)},
+                    {QStringLiteral("recorded_at"), at->toIsoString()},
                     {QStringLiteral("charter_uuid"), charter.value(QStringLiteral("charter_uuid"))},
                     {QStringLiteral("customer_name"), charter.value(QStringLiteral("customer_name"))},
                     {QStringLiteral("source"), isCheckin ? "checkin" : "checkout"},
@@ -183,15 +196,15 @@ void EngineMeterStore::save(Database& db, qint64 boatId, const QString& engineKe
                       {QStringLiteral("engine_key"), engineKey},
                       {QStringLiteral("engine_label"), engineLabel},
                       {QStringLiteral("hours"), hours},
-                      {QStringLiteral("recorded_at"), IsoDateTime::format(recordedAt)}};
+                      {QStringLiteral("recorded_at"), IsoTimestamp(recordedAt).toIsoString()}};
     Transaction tx(db);
     const Rows current = db.query(
         QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? AND engine_key = ? LIMIT 1"), {boatId, engineKey});
     if (!current.empty())
         meterKeepInHistory(db, current.front());
     meterKeepInHistory(db, reading);
-    const std::optional<QDateTime> currentAt = current.empty() ? std::nullopt : meterTime(current.front());
-    if (currentAt && recordedAt < *currentAt) {
+    const std::optional<qint64> currentAt = current.empty() ? std::nullopt : meterTime(current.front());
+    if (currentAt && meterMicros(recordedAt) < *currentAt) {
         tx.commit();
         return;
     }
@@ -242,13 +255,13 @@ Rows EngineMeterStore::currentReadings(Database& db, qint64 boatId, const Rows& 
     for (const Row& entry : history) {
         if (!entry.contains(QStringLiteral("source")) || entry.value(QStringLiteral("source")).isNull())
             continue;
-        const std::optional<QDateTime> at = meterTime(entry);
-        if (!at || *at > now)
+        const std::optional<qint64> at = meterTime(entry);
+        if (!at || *at > meterMicros(now))
             continue;
         const QString key = entry.value(QStringLiteral("engine_key")).toText();
         auto slot = std::find_if(held.begin(), held.end(), [&key](const auto& item) { return item.first == key; });
         if (slot != held.end()) {
-            const std::optional<QDateTime> heldAt = meterTime(slot->second);
+            const std::optional<qint64> heldAt = meterTime(slot->second);
             if (heldAt && *heldAt >= *at)
                 continue;
         }
@@ -280,13 +293,14 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
     if (!reading)
         throw StateError(QStringLiteral("Meter reading not found"));
     if (!current.empty()) {
-        const Row& now = current.front();
-        if (!(now.value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours")))
-            || !(now.value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))))
-            meterKeepInHistory(db, now);
+        // The current value survives the edit in the history.
+        const Row& shown = current.front();
+        if (!(shown.value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours")))
+            || !(shown.value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))))
+            meterKeepInHistory(db, shown);
     }
     const int changed = db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
-                                   {hours, IsoDateTime::format(recordedAt), readingId});
+                                   {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
     if (changed != 1)
         throw StateError(QStringLiteral("Meter reading not found"));
     const Rows newest = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
@@ -326,7 +340,7 @@ void EngineMeterStore::removeCurrent(Database& db, qint64 boatId, const QString&
 
 void EngineMeterStore::sortHistory(Rows& entries)
 {
-    std::vector<std::pair<std::optional<QDateTime>, Row>> keyed;
+    std::vector<std::pair<std::optional<qint64>, Row>> keyed;
     keyed.reserve(entries.size());
     for (Row& entry : entries)
         keyed.emplace_back(meterTime(entry), std::move(entry));

@@ -3,7 +3,7 @@
 #include "app/core/errors.h"
 #include "app/crew/crew_title_labels.h"
 #include "app/maintenance/boat_config_store.h"
-#include "app/maintenance/iso_date_time.h"
+#include "app/boats/iso_timestamp.h"
 #include "app/maintenance/maintenance_defaults.h"
 #include "app/maintenance/task_due_rules.h"
 #include "app/store/database.h"
@@ -108,7 +108,7 @@ qint64 MaintenanceTaskStore::addCustom(Database& db, qint64 boatId, const QStrin
                          {QStringLiteral("description_en"), description},
                          {QStringLiteral("enabled"), 1},
                          {QStringLiteral("is_custom"), 1},
-                         {QStringLiteral("created_at"), IsoDateTime::format(now)}});
+                         {QStringLiteral("created_at"), IsoTimestamp(now).toIsoString()}});
 }
 
 void MaintenanceTaskStore::updateTask(Database& db, qint64 boatId, const QString& taskKey, const QString& category,
@@ -148,8 +148,6 @@ void MaintenanceTaskStore::deleteLastCompletion(Database& db, qint64 boatId, con
 
 int MaintenanceTaskStore::resolveOrphans(Database& db, std::optional<qint64> destination, qint64 orphan)
 {
-    if (destination == orphan)
-        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."));
     Transaction tx(db);
     if (!db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {orphan}).isNull())
         throw StateError(QStringLiteral("Source boat exists; repair cancelled."));

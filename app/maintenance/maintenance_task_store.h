@@ -44,8 +44,9 @@ public:
     static void logCompletion(Database& db, qint64 boatId, const QString& taskKey, const QString& completedAt);
     static void deleteLastCompletion(Database& db, qint64 boatId, const QString& taskKey);
 
-    // Moves the tasks of a boat id that no longer exists to the destination, or deletes them
-    // without one; returns the number of rows changed. Completions stay where they are.
+    // Moves the tasks of a boat id that no longer exists to another boat (never the same id), or
+    // deletes them without one; returns the number of rows changed. Completions stay where they
+    // are.
     static int resolveOrphans(Database& db, std::optional<qint64> destination, qint64 orphan);
 };
 

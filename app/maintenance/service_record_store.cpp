@@ -2,7 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/maintenance/boat_config_store.h"
-#include "app/maintenance/iso_date_time.h"
+#include "app/boats/iso_timestamp.h"
 #include "app/maintenance/service_defaults.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -67,7 +67,7 @@ qint64 ServiceRecordStore::addCustom(Database& db, qint64 boatId, const QString&
         {QStringLiteral("phone"), SqlValue()},
         {QStringLiteral("email"), SqlValue()},
         {QStringLiteral("is_custom"), 1},
-        {QStringLiteral("updated_at"), IsoDateTime::format(now)},
+        {QStringLiteral("updated_at"), IsoTimestamp(now).toIsoString()},
     });
 }
 

@@ -1,12 +1,17 @@
 #include "app/maintenance/task_due_rules.h"
 
-#include "app/maintenance/iso_date_time.h"
 
 namespace pelorin {
 
 namespace {
 
 constexpr qint64 dueMsPerDay = 24LL * 60 * 60 * 1000;
+constexpr qint64 dueMicrosPerDay = dueMsPerDay * 1000;
+
+std::optional<IsoTimestamp> dueCompletion(const std::optional<QString>& text)
+{
+    return text ? IsoTimestamp::tryParse(*text) : std::nullopt;
+}
 
 QString dueStatus(qint64 daysLeft)
 {
@@ -65,22 +70,24 @@ int TaskDueRules::periodDays(const QString& category)
 TaskDue TaskDueRules::ordinary(const QString& category, const std::optional<QString>& lastCompletedAt,
                                const QDateTime& now)
 {
-    const std::optional<QDateTime> completed = lastCompletedAt ? IsoDateTime::parse(*lastCompletedAt) : std::nullopt;
+    const std::optional<IsoTimestamp> completed = dueCompletion(lastCompletedAt);
     if (!completed)
         return {std::nullopt, std::nullopt, QStringLiteral("never")};
     // Whole 24-hour periods: across a summer-time change the clock time shifts by the hour.
-    const QDateTime nextDue = completed->addMSecs(periodDays(category) * dueMsPerDay);
-    const qint64 daysLeft = now.msecsTo(nextDue) / dueMsPerDay;
+    const IsoTimestamp nextDue(completed->dateTime().addMSecs(periodDays(category) * dueMsPerDay),
+                               completed->extraMicroseconds());
+    const qint64 microsLeft = now.msecsTo(nextDue.dateTime()) * 1000 + nextDue.extraMicroseconds();
+    const qint64 daysLeft = microsLeft / dueMicrosPerDay;
     return {nextDue, daysLeft, dueStatus(daysLeft)};
 }
 
 TaskDue TaskDueRules::sameDay(const std::optional<QString>& lastCompletedAt, const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();
-    const std::optional<QDateTime> completed = lastCompletedAt ? IsoDateTime::parse(*lastCompletedAt) : std::nullopt;
-    if (completed && completed->toLocalTime().date() == today)
-        return {QDateTime(today.addDays(1), QTime(0, 0)), 1, QStringLiteral("ok")};
-    return {QDateTime(today, QTime(0, 0)), 0, QStringLiteral("soon")};
+    const std::optional<IsoTimestamp> completed = dueCompletion(lastCompletedAt);
+    if (completed && completed->dateTime().toLocalTime().date() == today)
+        return {IsoTimestamp(QDateTime(today.addDays(1), QTime(0, 0))), 1, QStringLiteral("ok")};
+    return {IsoTimestamp(QDateTime(today, QTime(0, 0))), 0, QStringLiteral("soon")};
 }
 
 Row TaskDueRules::withStatus(Row task, const std::optional<QString>& lastCompletedAt, bool outingCheck,
@@ -91,7 +98,7 @@ Row TaskDueRules::withStatus(Row task, const std::optional<QString>& lastComplet
     const TaskDue due = outingCheck && category == QLatin1String("daily") ? sameDay(lastCompletedAt, now)
                                                                            : ordinary(category, lastCompletedAt, now);
     task.set(QStringLiteral("last_completed_at"), lastCompletedAt);
-    task.set(QStringLiteral("next_due"), due.nextDue ? SqlValue(IsoDateTime::format(*due.nextDue)) : SqlValue());
+    task.set(QStringLiteral("next_due"), due.nextDue ? SqlValue(due.nextDue->toIsoString()) : SqlValue());
     task.set(QStringLiteral("days_left"), due.daysLeft);
     task.set(QStringLiteral("status"), due.status);
     return task;

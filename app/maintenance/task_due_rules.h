@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/boats/iso_timestamp.h"
 #include "app/store/row.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ namespace pelorin {
 
 // When a task is next due and how urgent it is, judged against one clock reading.
 struct TaskDue {
-    std::optional<QDateTime> nextDue;
+    std::optional<IsoTimestamp> nextDue;
     std::optional<qint64> daysLeft;
     QString status; // "ok", "soon", "overdue" or "never"
 };

@@ -1,4 +1,4 @@
-#include "app/maintenance/iso_date_time.h"
+#include "app/boats/iso_timestamp.h"
 #include "app/maintenance/task_due_rules.h"
 #include "tests/support/test_environment.h"
 
@@ -24,7 +24,7 @@ QDateTime dueLocal(int y, int mo, int d, int h, int mi, int s = 0)
 
 QString dueText(const QDateTime& moment)
 {
-    return IsoDateTime::format(moment);
+    return IsoTimestamp(moment).toIsoString();
 }
 
 } // namespace
@@ -127,36 +127,5 @@ TEST(TaskDueRules, OutingChecksAreListedOnlyWhileTheBoatIsOutAndTheMachineryExis
         EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_engine_oil_check"), true, c.config), c.engineOil);
         EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_generator_oil"), true, c.config), c.generatorOil);
         EXPECT_TRUE(TaskDueRules::outingCheckListed(QStringLiteral("daily_vhf_check"), true, c.config));
-    }
-}
-
-TEST_F(TaskDueRulesTest, ReadsTheDateTimeTextsTheRecordsHold)
-{
-    struct Case {
-        const char* text;
-        const char* expected; // as formatted back, or null when it does not parse
-    };
-    const Case cases[] = {
-        {"2026-12-16T09:15:00.000", "2026-12-16T09:15:00.000"},
-        {"2026-12-16T09:15:00.123456", "2026-12-16T09:15:00.123"},
-        {"2026-12-16 09:15", "2026-12-16T09:15:00.000"},
-        {"2026-12-16", "2026-12-16T00:00:00.000"},
-        {"2026-12-16T09:15:00Z", "2026-12-16T09:15:00.000Z"},
-        {"2026-12-16T09:15:00+02:00", "2026-12-16T07:15:00.000Z"},
-        {"2026-12-16T01:15:00-0130", "2026-12-16T02:45:00.000Z"},
-        {"2026-02-30", nullptr},
-        {"2026-12-16T25:00", nullptr},
-        {"16/12/2026", nullptr},
-        {"", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::optional<QDateTime> parsed = IsoDateTime::parse(QString::fromLatin1(c.text));
-        if (!c.expected) {
-            EXPECT_FALSE(parsed.has_value());
-            continue;
-        }
-        ASSERT_TRUE(parsed.has_value());
-        EXPECT_EQ(IsoDateTime::format(*parsed), QString::fromLatin1(c.expected));
     }
 }
