@@ -34,8 +34,8 @@ void BoatConfigStore::save(Database& db, qint64 boatId, qint64 engineCount, qint
         bound.push_back(value);
     }
     bound.push_back(boatId);
-    db.execute(QStringLiteral("UPDATE boat_config SET %1 WHERE boat_id = ?").arg(assignments.join(QStringLiteral(", "))),
-               bound);
+    const QString sql = QStringLiteral("UPDATE boat_config SET %1 WHERE boat_id = ?");
+    db.execute(sql.arg(assignments.join(QStringLiteral(", "))), bound);
 }
 
 JsonValue BoatConfigStore::identities(Database& db, qint64 boatId)

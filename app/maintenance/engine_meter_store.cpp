@@ -250,7 +250,9 @@ Rows EngineMeterStore::sharedHistory(Database& db, qint64 boatId, const Rows& ch
 Rows EngineMeterStore::currentReadings(Database& db, qint64 boatId, const Rows& history, const QDateTime& now)
 {
     std::vector<std::pair<QString, Row>> held;
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? ORDER BY id ASC"), {boatId}))
+    const Rows stored =
+        db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? ORDER BY id ASC"), {boatId});
+    for (const Row& row : stored)
         held.emplace_back(row.value(QStringLiteral("engine_key")).toText(), row);
     for (const Row& entry : history) {
         if (!entry.contains(QStringLiteral("source")) || entry.value(QStringLiteral("source")).isNull())
@@ -299,13 +301,17 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
             || !(shown.value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))))
             meterKeepInHistory(db, shown);
     }
-    const int changed = db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
-                                   {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
+    const int changed =
+        db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
+                   {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
     if (changed != 1)
         throw StateError(QStringLiteral("Meter reading not found"));
-    const Rows newest = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
-                                                "ORDER BY julianday(recorded_at) DESC, id DESC LIMIT 1"),
-                                 {boatId, engineKey});
+    // Newest by time; a delete orders by the stored text, which agrees while all readings of a
+    // unit share one format.
+    const Rows newest =
+        db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                                "ORDER BY julianday(recorded_at) DESC, id DESC LIMIT 1"),
+                 {boatId, engineKey});
     meterWriteCurrent(db, boatId, engineKey, !current.empty(), newest.front());
     tx.commit();
 }
@@ -320,11 +326,14 @@ void EngineMeterStore::remove(Database& db, qint64 boatId, const QString& engine
         return;
     }
     db.execute(QStringLiteral("DELETE FROM engine_meter_history WHERE id = ?"), {readingId});
-    if (!current.empty() && current.front().value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))
-        && current.front().value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours"))) {
-        const Rows newest = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
-                                                    "ORDER BY recorded_at DESC, id DESC LIMIT 1"),
-                                     {boatId, engineKey});
+    const bool wasCurrent = !current.empty()
+        && current.front().value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))
+        && current.front().value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours"));
+    if (wasCurrent) {
+        const Rows newest =
+            db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                                    "ORDER BY recorded_at DESC, id DESC LIMIT 1"),
+                     {boatId, engineKey});
         if (newest.empty())
             removeCurrent(db, boatId, engineKey);
         else
