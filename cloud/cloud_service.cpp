@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
 
 #include <QDir>
@@ -56,11 +57,19 @@ QString printable(const std::string& text)
 
 CloudService::CloudService(CloudServiceOptions options)
     : m_options(std::move(options)),
-      m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project),
-      m_verifier(m_options.tokenSecret, m_options.project),
+      m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project, &m_revocations),
+      m_verifier(m_options.tokenSecret, m_options.project, &m_revocations),
       m_store(storePath(m_options.dataDir)),
       m_router(m_functions, m_verifier)
 {
+    // Their tables are made (when missing) in one transaction: one write to the disk, not one per table.
+    m_store.inTransaction([this](Database&) {
+        m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
+        m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
+    });
+    m_standins->mountOn(m_hosts);
+    m_accountAccess->registerIn(m_functions);
+
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };
@@ -105,11 +114,18 @@ bool CloudService::run()
 void CloudService::stop()
 {
     m_stopRequested = true;
+    m_faults.shutdown();
     // run() may sit between its check and the listener's start: wait those few steps out, since
     // the listener ignores a stop that comes before it runs.
     while (m_running && !m_server.is_running())
         std::this_thread::yield();
     m_server.stop();
+}
+
+void CloudService::expireAllTokens()
+{
+    m_revocations.expireAll();
+    m_standins->expireAccessTokens();
 }
 
 QString CloudService::functionsHost(const QString& region) const
@@ -124,13 +140,26 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         if (!target)
             return answerNotFound(response);
         const HostRequest hostRequest{request, target->first, target->second};
-        if (FunctionsRouter::servesHost(hostRequest.host))
-            return m_router.handle(hostRequest, response);
-        const auto handler = m_hosts.find(hostRequest.host);
-        if (!handler || !(*handler)(hostRequest, response)) {
-            response = httplib::Response();
-            answerNotFound(response);
+        const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
+        if (faults.delay.count() > 0)
+            m_faults.hold(faults.delay);
+        if (faults.failStatus && faults.answer) {
+            response.status = *faults.failStatus;
+            response.set_content(faults.answer->first, faults.answer->second);
+        } else if (faults.failStatus) {
+            const int status = *faults.failStatus;
+            vendor::answerJson(response, status, vendor::apiError(status, "Injected failure.", vendor::statusForHttp(status)));
+        } else if (FunctionsRouter::servesHost(hostRequest.host)) {
+            m_router.handle(hostRequest, response);
+        } else {
+            const auto handler = m_hosts.find(hostRequest.host);
+            if (!handler || !(*handler)(hostRequest, response)) {
+                response = httplib::Response();
+                answerNotFound(response);
+            }
         }
+        for (const auto& action : faults.after)
+            action();
     } catch (...) {
         // Details stay on the server; the caller sees a plain failure.
         response = httplib::Response();

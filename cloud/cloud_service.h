@@ -2,9 +2,14 @@
 
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/account_access_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
+#include "cloud/standins/fault_hooks.h"
+#include "cloud/standins/standin_settings.h"
+#include "cloud/standins/standins.h"
 #include "cloud/token_issuer.h"
+#include "cloud/token_revocations.h"
 #include "cloud/token_verifier.h"
 
 #include <httplib.h>
@@ -13,6 +18,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace pelorin::cloud {
 
@@ -23,12 +29,14 @@ struct CloudServiceOptions {
     // Receives one line per request: method, path without query, status. Never headers,
     // bodies, query strings or tokens.
     std::function<void(const QString&)> requestLog;
+    StandinSettings standins;
 };
 
-// pelorin-cloud: the storage, the token keys, the function and host registries and the HTTP
-// listener. Requests arrive as http://HOST:PORT/<vendor host>/<vendor path>: the functions
-// hosts go to the callable-function router, other hosts to the stand-in mounted for them,
-// anything else is 404.
+// pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
+// stand-ins, Pelorin's own functions and the HTTP listener. Requests arrive as
+// http://HOST:PORT/<vendor host>/<vendor path>: the functions hosts go to the callable-function
+// router, other hosts to the stand-in mounted for them, anything else is 404. Faults that
+// tests inject apply before either.
 class CloudService {
 public:
     // Opens the storage; throws AppError (folder, database) or ArgumentError (short secret).
@@ -49,11 +57,17 @@ public:
     FunctionRegistry& functions() { return m_functions; }
     HostRegistry& hosts() { return m_hosts; }
     CloudStore& store() { return m_store; }
+    Standins& standins() { return *m_standins; }
+    FaultHooks& faults() { return m_faults; }
     const TokenIssuer& tokenIssuer() const { return m_issuer; }
     const TokenVerifier& tokenVerifier() const { return m_verifier; }
     const QString& project() const { return m_options.project; }
     // The host of this project's functions, e.g. "europe-west1-pelorin-local.cloudfunctions.net".
     QString functionsHost(const QString& region = QStringLiteral("europe-west1")) const;
+
+    // Every ID token and OAuth access token issued so far stops working now; refresh tokens
+    // keep working, so clients can renew theirs.
+    void expireAllTokens();
 
     static QString databaseFileName() { return QStringLiteral("cloud.db"); }
 
@@ -62,12 +76,16 @@ private:
     void logRequest(const httplib::Request& request, const httplib::Response& response) const;
 
     CloudServiceOptions m_options;
+    TokenRevocations m_revocations;
     TokenIssuer m_issuer;
     TokenVerifier m_verifier;
     CloudStore m_store;
     FunctionRegistry m_functions;
     HostRegistry m_hosts;
     FunctionsRouter m_router;
+    FaultHooks m_faults;
+    std::unique_ptr<Standins> m_standins;
+    std::unique_ptr<AccountAccessFunctions> m_accountAccess;
     httplib::Server m_server;
     std::atomic<bool> m_stopRequested = false;
     std::atomic<bool> m_running = false;

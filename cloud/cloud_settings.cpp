@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -19,13 +20,20 @@ struct SettingsOptions {
     QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("Folder for the server's data (created when missing)."), QStringLiteral("DIR")};
     QCommandLineOption project{QStringLiteral("project"), QStringLiteral("Cloud project id (default pelorin-local)."), QStringLiteral("ID"), QStringLiteral("pelorin-local")};
     QCommandLineOption tokenSecretFile{QStringLiteral("token-secret-file"), QStringLiteral("File holding the ID-token signing secret (else PELORIN_CLOUD_TOKEN_SECRET, else one kept in the data folder)."), QStringLiteral("FILE")};
+    QCommandLineOption oauthClientId{QStringLiteral("oauth-client-id"), QStringLiteral("OAuth client id the sign-in stand-in accepts (default pelorin-desktop.apps.local)."), QStringLiteral("ID"), QStringLiteral("pelorin-desktop.apps.local")};
+    QCommandLineOption oauthClientSecretFile{QStringLiteral("oauth-client-secret-file"), QStringLiteral("File holding that client's secret (default: the client has none and must send none)."), QStringLiteral("FILE")};
+    QCommandLineOption apiKey{QStringLiteral("api-key"), QStringLiteral("API key the identity and secure-token stand-ins want (default pelorin-local-api-key)."), QStringLiteral("KEY"), QStringLiteral("pelorin-local-api-key")};
+    QCommandLineOption accessTokenLifetime{QStringLiteral("access-token-lifetime"), QStringLiteral("Seconds an OAuth access token lives (default 3599)."), QStringLiteral("SECONDS"), QStringLiteral("3599")};
+    QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"), QStringLiteral("Seconds an ID token lives (default 3600)."), QStringLiteral("SECONDS"), QStringLiteral("3600")};
+    QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
-        parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, printPort, help});
+        parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
+            accessTokenLifetime, idTokenLifetime, adminEmail, printPort, help});
     }
 };
 
@@ -35,6 +43,28 @@ bool isLoopback(const QString& host)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+std::chrono::seconds lifetimeFrom(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    bool ok = false;
+    const qint64 seconds = parser.value(option).toLongLong(&ok);
+    if (!ok || seconds < 1 || seconds > 7 * 24 * 3600)
+        throw ArgumentError(QStringLiteral("Invalid token lifetime: ") + parser.value(option));
+    return std::chrono::seconds(seconds);
+}
+
+QString clientSecretFrom(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArgumentError(QStringLiteral("Cannot read the OAuth client secret file: ") + path);
+    QByteArray secret = file.readAll();
+    if (secret.endsWith('\n'))
+        secret.chop(secret.endsWith("\r\n") ? 2 : 1);
+    if (secret.isEmpty())
+        throw ArgumentError(QStringLiteral("The OAuth client secret file is empty: ") + path);
+    return QString::fromUtf8(secret);
 }
 
 } // namespace
@@ -75,6 +105,21 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
         throw ArgumentError(QStringLiteral("The data folder may not be empty."));
     settings.tokenSecretFile = parser.value(options.tokenSecretFile);
     settings.printPort = parser.isSet(options.printPort);
+
+    StandinSettings& standins = settings.standins;
+    standins.oauthClientId = parser.value(options.oauthClientId);
+    standins.apiKey = parser.value(options.apiKey);
+    if (standins.oauthClientId.isEmpty() || standins.apiKey.isEmpty())
+        throw ArgumentError(QStringLiteral("The OAuth client id and the API key may not be empty."));
+    if (parser.isSet(options.oauthClientSecretFile))
+        standins.oauthClientSecret = clientSecretFrom(parser.value(options.oauthClientSecretFile));
+    standins.accessTokenLifetime = lifetimeFrom(parser, options.accessTokenLifetime);
+    standins.idTokenLifetime = lifetimeFrom(parser, options.idTokenLifetime);
+    for (const QString& email : parser.values(options.adminEmail)) {
+        if (!email.contains(QLatin1Char('@')))
+            throw ArgumentError(QStringLiteral("Invalid administrator e-mail: ") + email);
+        standins.adminEmails.append(email.trimmed().toLower());
+    }
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/standins/standin_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +17,12 @@ struct CloudSettings {
     bool allowRemote = false;
     bool printPort = false;
     bool showHelp = false;
+    StandinSettings standins;
 
     // Reads the command line (program name first). Without --data-dir the data stay under the
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
-    // project, or a listening address that is not loopback without --allow-remote.
+    // project, or a listening address that is not loopback without --allow-remote; also for
+    // an unreadable client-secret file, a token lifetime out of range or an e-mail without "@".
     static CloudSettings fromArguments(const QStringList& arguments);
     static QString usage();
 };

@@ -40,6 +40,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         settings.project,
         cloud::TokenSecret::resolve(settings.tokenSecretFile, settings.dataDir),
         [](const QString& line) { debugLine(line); },
+        settings.standins,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)

@@ -3,11 +3,14 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "cloud/id_token.h"
+#include "cloud/token_revocations.h"
+
+#include <openssl/rand.h>
 
 namespace pelorin::cloud {
 
-TokenIssuer::TokenIssuer(QByteArray secret, QString project)
-    : m_secret(std::move(secret)), m_project(std::move(project))
+TokenIssuer::TokenIssuer(QByteArray secret, QString project, TokenRevocations* revocations)
+    : m_secret(std::move(secret)), m_project(std::move(project)), m_revocations(revocations)
 {
 }
 
@@ -30,6 +33,12 @@ std::string TokenIssuer::mint(const TokenSubject& subject, std::chrono::seconds 
     payload["sub"] = uid;
     payload["iat"] = now;
     payload["exp"] = now + qint64(lifetime.count());
+    // Tokens minted in the same second for the same subject still differ, so that one of them
+    // can be expired early without the other.
+    QByteArray nonce(16, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), int(nonce.size())) != 1)
+        throw StateError(QStringLiteral("No random bytes are available."));
+    payload["jti"] = id_token::encodeBase64Url(nonce).toStdString();
     if (!subject.email.isEmpty()) {
         payload["email"] = subject.email.toStdString();
         payload["email_verified"] = subject.emailVerified;
@@ -45,7 +54,10 @@ std::string TokenIssuer::mint(const TokenSubject& subject, std::chrono::seconds 
     const Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
     const QByteArray signingInput = id_token::encodeBase64Url(QByteArray::fromStdString(header.dump())) + '.'
         + id_token::encodeBase64Url(QByteArray::fromStdString(payload.dump()));
-    return (signingInput + '.' + id_token::signature(m_secret, signingInput)).toStdString();
+    const QByteArray signature = id_token::signature(m_secret, signingInput);
+    if (m_revocations)
+        m_revocations->recordIssued(signature.toStdString(), payload["exp"].get<qint64>());
+    return (signingInput + '.' + signature).toStdString();
 }
 
 } // namespace pelorin::cloud

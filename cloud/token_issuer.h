@@ -8,6 +8,8 @@
 
 namespace pelorin::cloud {
 
+class TokenRevocations;
+
 // Whom an ID token names.
 struct TokenSubject {
     QString uid;
@@ -20,7 +22,8 @@ struct TokenSubject {
 // "https://securetoken.google.com/<project>", audience the project, times from the Clock.
 class TokenIssuer {
 public:
-    TokenIssuer(QByteArray secret, QString project);
+    // With revocations, every minted token is recorded there so that it can be expired early.
+    TokenIssuer(QByteArray secret, QString project, TokenRevocations* revocations = nullptr);
 
     // Throws ArgumentError for an empty uid, a lifetime that is not positive, custom claims
     // that are not an object or that reuse a standard claim name.
@@ -31,6 +34,7 @@ public:
 private:
     QByteArray m_secret;
     QString m_project;
+    TokenRevocations* m_revocations;
 };
 
 } // namespace pelorin::cloud

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "cloud/cloud_json.h"
 #include "cloud/id_token.h"
+#include "cloud/token_revocations.h"
 
 #include <openssl/crypto.h>
 
@@ -45,8 +46,8 @@ std::optional<qint64> timeClaim(const Json& payload, const char* name)
 
 } // namespace
 
-TokenVerifier::TokenVerifier(QByteArray secret, QString project)
-    : m_secret(std::move(secret)), m_project(std::move(project))
+TokenVerifier::TokenVerifier(QByteArray secret, QString project, const TokenRevocations* revocations)
+    : m_secret(std::move(secret)), m_project(std::move(project)), m_revocations(revocations)
 {
 }
 
@@ -74,6 +75,8 @@ std::optional<VerifiedCaller> TokenVerifier::verify(std::string_view token) cons
     const QByteArray expected = id_token::signature(m_secret, signingInput);
     if (size_t(expected.size()) != parts[2].size()
         || CRYPTO_memcmp(expected.constData(), parts[2].data(), parts[2].size()) != 0)
+        return std::nullopt;
+    if (m_revocations && m_revocations->isExpired(parts[2]))
         return std::nullopt;
 
     const auto payload = decodeTokenPart(parts[1]);

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/expiry_notification_initializer.h"
+
 namespace pelorin {
 
 class SerialQueue;
@@ -16,7 +18,7 @@ class SerialQueue;
 // records first and only then replaces the whole pending set, so a failed read leaves the
 // earlier reminders in place. Also keeps the reminder switches and the payload of a tapped
 // reminder for the fleet screen.
-class ExpiryNotificationService : public QObject {
+class ExpiryNotificationService : public QObject, public ExpiryNotificationInitializer {
     Q_OBJECT
 public:
     static constexpr qint64 kShowTestId = 90001;
@@ -26,7 +28,7 @@ public:
     static void resetForTesting();
 
     // Once per process; a failure leaves it uninitialised so the next call tries again.
-    QCoro::Task<> initialize();
+    QCoro::Task<> initialize() override;
 
     bool isEnabled() const;
     bool isEmailEnabled() const;

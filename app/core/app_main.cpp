@@ -1,5 +1,7 @@
 #include "app/core/app_main.h"
 
+#include "app/boats/expiry_notification_service.h"
+
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -18,7 +20,10 @@ namespace {
 // Start-up as the program runs it: the root goes into the engine's view.
 class ApplicationStartUp final : public StartUp {
 public:
-    explicit ApplicationStartUp(engine::EngineView* view) : m_view(view) {}
+    explicit ApplicationStartUp(engine::EngineView* view)
+        : StartUp(&ExpiryNotificationService::instance()), m_view(view)
+    {
+    }
 
 protected:
     void showRoot() override { m_view->setRootWidget(new PelorinApp); }

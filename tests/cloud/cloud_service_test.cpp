@@ -32,11 +32,11 @@ protected:
 
 TEST_F(CloudServiceTest, PathsWithoutAServingHostAnswer404)
 {
-    server->service().hosts().mount("oauth2.googleapis.com", [](const cloud::HostRequest&, httplib::Response&) {
+    server->service().hosts().mount("example.googleapis.com", [](const cloud::HostRequest&, httplib::Response&) {
         return false;
     });
-    for (const std::string path : {"/", "//token", "/unknown.example.com/anything", "/www.googleapis.com/drive/v3/files",
-             "/oauth2.googleapis.com/token"}) {
+    for (const std::string path : {"/", "//token", "/unknown.example.com/anything", "/other.googleapis.com/drive/v3/files",
+             "/example.googleapis.com/token"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(sendCloudRequest(server->port(), "GET", path).status, 404);
         EXPECT_EQ(sendCloudRequest(server->port(), "POST", path, "{}").status, 404);
@@ -50,7 +50,7 @@ TEST_F(CloudServiceTest, AMountedHostGetsTheVendorRequest)
     };
     std::mutex mutex;
     std::vector<Seen> seen;
-    server->service().hosts().mount("OAuth2.googleapis.com", [&](const cloud::HostRequest& request, httplib::Response& response) {
+    server->service().hosts().mount("Example.googleapis.com", [&](const cloud::HostRequest& request, httplib::Response& response) {
         if (request.path != "/token")
             return false;
         std::lock_guard lock(mutex);
@@ -60,17 +60,17 @@ TEST_F(CloudServiceTest, AMountedHostGetsTheVendorRequest)
         return true;
     });
 
-    const CloudReply reply = sendCloudRequest(server->port(), "POST", "/oauth2.googleapis.com/token?code=c%201", "grant_type=x",
+    const CloudReply reply = sendCloudRequest(server->port(), "POST", "/example.googleapis.com/token?code=c%201", "grant_type=x",
         {{"Content-Type", "application/x-www-form-urlencoded"}, {"Authorization", "Basic abc"}});
     ASSERT_EQ(reply.status, 200) << reply.text;
     EXPECT_EQ(reply.body, (Json{{"access_token", "a"}}));
     // Host names are not case sensitive.
-    EXPECT_EQ(sendCloudRequest(server->port(), "DELETE", "/OAUTH2.googleapis.com/token").status, 200);
-    EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/oauth2.googleapis.com/token/more").status, 404);
+    EXPECT_EQ(sendCloudRequest(server->port(), "DELETE", "/EXAMPLE.googleapis.com/token").status, 200);
+    EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/example.googleapis.com/token/more").status, 404);
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].method, "POST");
-    EXPECT_EQ(seen[0].host, "oauth2.googleapis.com");
+    EXPECT_EQ(seen[0].host, "example.googleapis.com");
     EXPECT_EQ(seen[0].path, "/token");
     EXPECT_EQ(seen[0].code, "c 1");
     EXPECT_EQ(seen[0].body, "grant_type=x");
@@ -80,11 +80,11 @@ TEST_F(CloudServiceTest, AMountedHostGetsTheVendorRequest)
 
 TEST_F(CloudServiceTest, AFailingHostAnswers500WithoutDetail)
 {
-    server->service().hosts().mount("www.googleapis.com", [](const cloud::HostRequest&, httplib::Response& response) -> bool {
+    server->service().hosts().mount("other.googleapis.com", [](const cloud::HostRequest&, httplib::Response& response) -> bool {
         response.set_header("X-Half-Done", "1");
         throw std::runtime_error("table drive_files is locked");
     });
-    const CloudReply reply = sendCloudRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files");
+    const CloudReply reply = sendCloudRequest(server->port(), "GET", "/other.googleapis.com/drive/v3/files");
     EXPECT_EQ(reply.status, 500);
     EXPECT_EQ(reply.text.find("drive_files"), std::string::npos) << reply.text;
 }
@@ -98,8 +98,8 @@ TEST_F(CloudServiceTest, NamesAreTakenOnce)
     EXPECT_THROW(server->addFunction("a/b", echo), ArgumentError);
 
     const auto serve = [](const cloud::HostRequest&, httplib::Response&) { return true; };
-    server->service().hosts().mount("www.googleapis.com", serve);
-    EXPECT_THROW(server->service().hosts().mount("WWW.googleapis.com", serve), ArgumentError);
+    server->service().hosts().mount("other.googleapis.com", serve);
+    EXPECT_THROW(server->service().hosts().mount("OTHER.googleapis.com", serve), ArgumentError);
     EXPECT_THROW(server->service().hosts().mount("", serve), ArgumentError);
 }
 

@@ -59,7 +59,8 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     const CloudReply reply = callCloudFunction(port, path + "?key=" + token, 1, QString::fromStdString(token));
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "NOT_FOUND"}, {"message", "Function not found"}}}}));
-    EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {{"Authorization", "Bearer " + token}}).status, 404);
+    // An ID token is no drive access token.
+    EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {{"Authorization", "Bearer " + token}}).status, 401);
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
@@ -69,7 +70,7 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     const QString log = QString::fromLocal8Bit(program.readAllStandardError());
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("POST /europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction 404"))) << log.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 404"))) << log.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QString::fromStdString(token)));
     EXPECT_FALSE(log.contains(QStringLiteral("key=")));
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());

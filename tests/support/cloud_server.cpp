@@ -5,7 +5,7 @@
 
 namespace pelorin::test {
 
-CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret)
+CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, const cloud::StandinSettings& standins)
 {
     if (!m_dataDir.isValid())
         throw StateError(QStringLiteral("Cannot create a data folder for the cloud server."));
@@ -17,6 +17,7 @@ CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret)
             std::lock_guard lock(m_logMutex);
             m_log.append(line);
         },
+        standins,
     });
     m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
     m_thread = std::thread([this] { m_service->run(); });

@@ -22,7 +22,8 @@ namespace pelorin::test {
 class CloudServer {
 public:
     // An empty tokenSecret means a fresh random one.
-    explicit CloudServer(const QString& project = QStringLiteral("pelorin-local"), const QByteArray& tokenSecret = {});
+    explicit CloudServer(const QString& project = QStringLiteral("pelorin-local"), const QByteArray& tokenSecret = {},
+        const cloud::StandinSettings& standins = {});
     ~CloudServer();
     CloudServer(const CloudServer&) = delete;
     CloudServer& operator=(const CloudServer&) = delete;
@@ -46,7 +47,8 @@ public:
     void addFunction(const std::string& name, cloud::FunctionHandler handler,
         cloud::FunctionAccess access = cloud::FunctionAccess::SignedIn);
 
-    // The running service: registries, storage, token keys.
+    // The running service: registries, storage, token keys, stand-ins (service().standins()),
+    // fault hooks (service().faults()) and expireAllTokens().
     cloud::CloudService& service() { return *m_service; }
 
     // The request log lines so far ("POST /host/path 200"). A line is added just after its

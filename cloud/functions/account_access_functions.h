@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cloud/call_context.h"
+#include "cloud/cloud_store.h"
+#include "cloud/function_registry.h"
+#include "cloud/standins/identity_users.h"
+
+namespace pelorin::cloud {
+
+// The account-access functions. Who may call what is decided here, from the verified ID token:
+// - getAccountAccess (any signed-in account): {"uid", "suspended", "isAdmin", "updatedAt"} of
+//   the caller, isAdmin being the token's pelorinAdmin claim.
+// - adminFindAccount {"query"}: {"user": account or null}, the query being a uid or an e-mail.
+// - adminListAccounts {"pageToken"?, "pageSize"? (1-100, default 50)}: {"users", "nextPageToken"},
+//   the token null on the last page.
+// - adminUpdateAccount {"uid", "action": "suspend" | "unsuspend"}: {"uid", "access"};
+//   an administrator cannot be suspended.
+// The admin* functions need the claim pelorinAdmin to be exactly true. An account object is
+// {"uid", "email"?, "isAdmin", "disabled", "createdAt", "lastSignInAt"?, "access": {"suspended",
+// "updatedAt"}}, times in ISO-8601 UTC.
+class AccountAccessFunctions {
+public:
+    AccountAccessFunctions(CloudStore& store, IdentityUsers& users);
+
+    void registerIn(FunctionRegistry& functions);
+
+    static constexpr int defaultPageSize = 50;
+
+private:
+    Json getAccountAccess(const CallContext& call);
+    Json adminFindAccount(const CallContext& call);
+    Json adminListAccounts(const CallContext& call);
+    Json adminUpdateAccount(const CallContext& call);
+
+    Json accessRecord(const QString& uid);
+    Json accountObject(const IdentityUser& user);
+
+    CloudStore& m_store;
+    IdentityUsers& m_users;
+};
+
+} // namespace pelorin::cloud

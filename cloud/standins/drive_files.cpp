@@ -1,0 +1,182 @@
+#include "cloud/standins/drive_files.h"
+
+#include "cloud/standins/vendor_http.h"
+
+#include <QCryptographicHash>
+
+namespace pelorin::cloud {
+
+namespace {
+
+constexpr const char* driveFileColumns =
+    "rowid AS seq, id, owner, is_root, name, mime_type, parent, app_properties, properties, description, version,"
+    " created_ms, modified_ms, trashed, size, md5, change_seq";
+
+Json driveJsonObject(const SqlValue& value)
+{
+    Json parsed = Json::parse(value.toText().toStdString(), nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
+DriveFile driveFileFrom(const Row& row)
+{
+    DriveFile file;
+    file.sequence = row["seq"].toInt();
+    file.id = row["id"].toText();
+    file.owner = row["owner"].toText();
+    file.isRoot = row["is_root"].toInt() != 0;
+    file.name = row["name"].toText();
+    file.mimeType = row["mime_type"].toText();
+    file.parent = row["parent"].textOrNull().value_or(QString());
+    file.appProperties = driveJsonObject(row["app_properties"]);
+    file.properties = driveJsonObject(row["properties"]);
+    file.description = row["description"].textOrNull();
+    file.version = row["version"].toInt();
+    file.createdMs = row["created_ms"].toInt();
+    file.modifiedMs = row["modified_ms"].toInt();
+    file.trashed = row["trashed"].toInt() != 0;
+    file.size = row["size"].toInt();
+    file.md5 = row["md5"].toText();
+    file.changeSeq = row["change_seq"].toInt();
+    return file;
+}
+
+qint64 nextChangeSeq(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(change_seq), 0) + 1 FROM drive_files")).toInt();
+}
+
+QString newDriveFileId()
+{
+    return QStringLiteral("1") + QString::fromStdString(vendor::randomBase64Url(24));
+}
+
+SqlValue driveParentValue(const QString& parent)
+{
+    return parent.isEmpty() ? SqlValue() : SqlValue(parent);
+}
+
+} // namespace
+
+DriveFiles::DriveFiles(CloudStore& store) : m_store(store)
+{
+    m_store.withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS drive_files ("
+            " id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
+            " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}',"
+            " properties TEXT NOT NULL DEFAULT '{}', description TEXT, version INTEGER NOT NULL,"
+            " created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL, trashed INTEGER NOT NULL DEFAULT 0,"
+            " content BLOB, size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '', change_seq INTEGER NOT NULL);"
+            "CREATE INDEX IF NOT EXISTS drive_files_owner ON drive_files (owner, parent);"));
+    });
+}
+
+DriveFile DriveFiles::root(const QString& owner)
+{
+    return m_store.inTransaction([&](Database& db) {
+        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner});
+        if (!rows.empty())
+            return driveFileFrom(rows.front());
+        const qint64 now = vendor::nowMs();
+        db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
+                                  " VALUES (?, ?, 1, 'My Drive', ?, 1, ?, ?, ?)"),
+            {newDriveFileId(), owner, driveFolderType, now, now, nextChangeSeq(db)});
+        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner}).front());
+    });
+}
+
+std::vector<DriveFile> DriveFiles::list(const QString& owner)
+{
+    return m_store.withDatabase([&](Database& db) {
+        std::vector<DriveFile> files;
+        for (const Row& row : db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 0 ORDER BY rowid").arg(QLatin1String(driveFileColumns)), {owner}))
+            files.push_back(driveFileFrom(row));
+        return files;
+    });
+}
+
+std::optional<DriveFile> DriveFiles::find(const QString& owner, const QString& id)
+{
+    return m_store.withDatabase([&](Database& db) -> std::optional<DriveFile> {
+        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)), {owner, id});
+        if (rows.empty())
+            return std::nullopt;
+        return driveFileFrom(rows.front());
+    });
+}
+
+QByteArray DriveFiles::content(const QString& owner, const QString& id)
+{
+    return m_store.withDatabase([&](Database& db) {
+        return db.scalar(QStringLiteral("SELECT content FROM drive_files WHERE owner = ? AND id = ?"), {owner, id}).toBlob();
+    });
+}
+
+DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& content)
+{
+    return m_store.inTransaction([&](Database& db) {
+        file.id = newDriveFileId();
+        file.version = 1;
+        file.createdMs = vendor::nowMs();
+        if (file.modifiedMs == 0)
+            file.modifiedMs = file.createdMs;
+        const QByteArray bytes = content.value_or(QByteArray());
+        db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
+                                  " version, created_ms, modified_ms, trashed, content, size, md5, change_seq)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {file.id, file.owner, file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
+                QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.version, file.createdMs, file.modifiedMs,
+                file.trashed, file.isFolder() ? SqlValue() : SqlValue(bytes), file.isFolder() ? 0 : qint64(bytes.size()),
+                file.isFolder() ? QString() : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+                nextChangeSeq(db)});
+        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)), {file.id}).front());
+    });
+}
+
+DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArray>& content)
+{
+    return m_store.inTransaction([&](Database& db) {
+        db.execute(QStringLiteral("UPDATE drive_files SET name = ?, mime_type = ?, parent = ?, app_properties = ?, properties = ?,"
+                                  " description = ?, version = version + 1, modified_ms = ?, trashed = ?, change_seq = ?"
+                                  " WHERE owner = ? AND id = ?"),
+            {file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
+                QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
+                nextChangeSeq(db), file.owner, file.id});
+        if (content) {
+            db.execute(QStringLiteral("UPDATE drive_files SET content = ?, size = ?, md5 = ? WHERE owner = ? AND id = ?"),
+                {*content, qint64(content->size()),
+                    QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()), file.owner, file.id});
+        }
+        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)),
+            {file.owner, file.id}).front());
+    });
+}
+
+void DriveFiles::remove(const QString& owner, const QString& id)
+{
+    m_store.withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("WITH RECURSIVE doomed(id) AS (SELECT ? UNION SELECT f.id FROM drive_files f JOIN doomed d ON f.parent = d.id"
+                                  " WHERE f.owner = ?) DELETE FROM drive_files WHERE owner = ? AND id IN (SELECT id FROM doomed)"),
+            {id, owner, owner});
+    });
+}
+
+bool DriveFiles::isWithin(const QString& owner, const QString& fileId, const QString& folderId)
+{
+    return m_store.withDatabase([&](Database& db) {
+        return !db.scalar(QStringLiteral("WITH RECURSIVE above(id) AS (SELECT ? UNION SELECT f.parent FROM drive_files f JOIN above a ON f.id = a.id"
+                                         " WHERE f.owner = ? AND f.parent IS NOT NULL) SELECT 1 FROM above WHERE id = ?"),
+                     {fileId, owner, folderId})
+                    .isNull();
+    });
+}
+
+bool DriveFiles::bumpVersion(const QString& id)
+{
+    return m_store.inTransaction([&](Database& db) {
+        return db.execute(QStringLiteral("UPDATE drive_files SET version = version + 1, change_seq = ? WHERE id = ?"), {nextChangeSeq(db), id}) > 0;
+    });
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+#include "cloud/cloud_store.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace pelorin::cloud {
+
+inline constexpr const char* driveFolderType = "application/vnd.google-apps.folder";
+
+// One file (or folder) of the drive stand-in, without its content.
+struct DriveFile {
+    QString id;
+    QString owner; // the Google account's sub
+    bool isRoot = false;
+    QString name;
+    QString mimeType;
+    QString parent; // empty: none (the root, or a file whose parent was removed)
+    Json appProperties = Json::object();
+    Json properties = Json::object();
+    std::optional<QString> description;
+    qint64 version = 1;
+    qint64 createdMs = 0;
+    qint64 modifiedMs = 0;
+    bool trashed = false;
+    qint64 size = 0;
+    QString md5;
+    qint64 sequence = 0;  // creation order
+    qint64 changeSeq = 0; // order of the last change among all files
+
+    bool isFolder() const { return mimeType == QLatin1String(driveFolderType); }
+};
+
+// The drive stand-in's files in the server's store. Every write bumps the file's version.
+class DriveFiles {
+public:
+    explicit DriveFiles(CloudStore& store);
+
+    // The owner's "My Drive" folder, made on first use.
+    DriveFile root(const QString& owner);
+    // Every file of the owner but the root.
+    std::vector<DriveFile> list(const QString& owner);
+    std::optional<DriveFile> find(const QString& owner, const QString& id);
+    QByteArray content(const QString& owner, const QString& id);
+
+    // Stores a new file; id, version, times and sizes are set here and the stored file answered.
+    DriveFile create(DriveFile file, const std::optional<QByteArray>& content);
+    // Stores the changed metadata (and content, when given) of an existing file of the same
+    // owner, with the next version; modifiedMs is taken as given.
+    DriveFile update(const DriveFile& file, const std::optional<QByteArray>& content);
+    // Removes the file and, for a folder, everything below it.
+    void remove(const QString& owner, const QString& id);
+    // True when folder is the file itself or one of the folders above it.
+    bool isWithin(const QString& owner, const QString& fileId, const QString& folderId);
+
+    // Runs work (returning nothing) as one transaction of the store, so that a read, a check
+    // and a write of one request are not interleaved with another request's.
+    template <typename Work>
+    void atomically(Work&& work)
+    {
+        m_store.inTransaction([&](Database&) { work(); });
+    }
+
+    // Test hook: the next version for the file as if it had changed; false when there is none.
+    bool bumpVersion(const QString& id);
+
+private:
+    CloudStore& m_store;
+};
+
+} // namespace pelorin::cloud

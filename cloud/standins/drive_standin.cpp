@@ -1,0 +1,513 @@
+#include "cloud/standins/drive_standin.h"
+
+#include "app/core/errors.h"
+#include "cloud/id_token.h"
+#include "cloud/standins/drive_query.h"
+#include "cloud/standins/field_mask.h"
+#include "cloud/standins/multipart_related.h"
+#include "cloud/standins/vendor_http.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace pelorin::cloud {
+
+struct DriveStandin::Call {
+    const httplib::Request& http;
+    GoogleAccount account;
+    QString rootId;
+};
+
+namespace {
+
+// A refusal in the drive's own words; serve() turns it into the answer.
+struct DriveFailure {
+    int code;
+    std::string message;
+    std::string reason;
+    std::string location = {};
+    std::string locationType = {};
+};
+
+constexpr const char* driveListDefaultFields = "kind,nextPageToken,incompleteSearch,files(kind,id,name,mimeType)";
+constexpr const char* driveFileDefaultFields = "kind,id,name,mimeType";
+
+[[noreturn]] void failInvalidParameter(const char* parameter, const std::string& message = "Invalid Value")
+{
+    throw DriveFailure{400, message, "invalid", parameter, "parameter"};
+}
+
+[[noreturn]] void failNotFound(const QString& id)
+{
+    const std::string message = "File not found: " + id.toStdString() + ".";
+    throw DriveFailure{404, message, "notFound", "fileId", "parameter"};
+}
+
+Json driveFileJson(const DriveFile& file)
+{
+    Json json = Json::object();
+    json["kind"] = "drive#file";
+    json["id"] = file.id.toStdString();
+    json["name"] = file.name.toStdString();
+    json["mimeType"] = file.mimeType.toStdString();
+    if (!file.parent.isEmpty())
+        json["parents"] = Json::array({file.parent.toStdString()});
+    if (!file.appProperties.empty())
+        json["appProperties"] = file.appProperties;
+    if (!file.properties.empty())
+        json["properties"] = file.properties;
+    if (file.description)
+        json["description"] = file.description->toStdString();
+    json["trashed"] = file.trashed;
+    json["version"] = std::to_string(file.version);
+    json["createdTime"] = vendor::rfc3339Millis(file.createdMs);
+    json["modifiedTime"] = vendor::rfc3339Millis(file.modifiedMs);
+    if (!file.isFolder()) {
+        json["size"] = std::to_string(file.size);
+        json["md5Checksum"] = file.md5.toStdString();
+    }
+    return json;
+}
+
+Json selectFields(const httplib::Request& http, const Json& resource, const char* defaultFields)
+{
+    const std::string requested = http.get_param_value("fields");
+    const auto mask = FieldMask::parse(requested.empty() ? std::string_view(defaultFields) : std::string_view(requested));
+    if (!mask)
+        failInvalidParameter("fields", "Invalid field selection " + requested.substr(0, 200));
+    return mask->apply(resource);
+}
+
+// Sorting of a list: the keys of orderBy, then the order of changes or of creation.
+struct DriveSortKey {
+    enum class Field { Created, Modified, Name, Folder } field;
+    bool descending = false;
+};
+
+std::vector<DriveSortKey> parseDriveOrder(const std::string& text)
+{
+    std::vector<DriveSortKey> keys;
+    if (text.empty())
+        return keys;
+    for (const QString& item : QString::fromStdString(text).split(QLatin1Char(','))) {
+        const QStringList words = item.simplified().split(QLatin1Char(' '));
+        if (words.isEmpty() || words.size() > 2 || (words.size() == 2 && words[1] != QLatin1String("desc") && words[1] != QLatin1String("asc")))
+            failInvalidParameter("orderBy");
+        DriveSortKey key{DriveSortKey::Field::Created, words.size() == 2 && words[1] == QLatin1String("desc")};
+        if (words[0] == QLatin1String("createdTime"))
+            key.field = DriveSortKey::Field::Created;
+        else if (words[0] == QLatin1String("modifiedTime"))
+            key.field = DriveSortKey::Field::Modified;
+        else if (words[0] == QLatin1String("name") || words[0] == QLatin1String("name_natural"))
+            key.field = DriveSortKey::Field::Name;
+        else if (words[0] == QLatin1String("folder"))
+            key.field = DriveSortKey::Field::Folder;
+        else
+            failInvalidParameter("orderBy");
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+int compareDriveFiles(const DriveFile& a, const DriveFile& b, const std::vector<DriveSortKey>& keys)
+{
+    const auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    for (const DriveSortKey& key : keys) {
+        int order = 0;
+        switch (key.field) {
+        case DriveSortKey::Field::Created: order = sign(a.createdMs, b.createdMs); break;
+        case DriveSortKey::Field::Modified: order = sign(a.modifiedMs, b.modifiedMs); break;
+        case DriveSortKey::Field::Name: order = a.name.compare(b.name, Qt::CaseInsensitive); break;
+        case DriveSortKey::Field::Folder: order = sign(!a.isFolder(), !b.isFolder()); break;
+        }
+        if (order != 0)
+            return key.descending ? -order : order;
+    }
+    // Files changed in the same millisecond keep the order of their changes.
+    if (!keys.empty() && keys.front().field == DriveSortKey::Field::Modified) {
+        const int order = sign(a.changeSeq, b.changeSeq);
+        return keys.front().descending ? -order : order;
+    }
+    return sign(a.sequence, b.sequence);
+}
+
+// Page tokens carry where the next page starts and which listing they belong to.
+std::string drivePageToken(qint64 offset, const std::string& listing)
+{
+    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump())).toStdString();
+}
+
+qint64 drivePageOffset(const std::string& token, const std::string& listing)
+{
+    const auto bytes = id_token::decodeBase64Url(token);
+    const Json decoded = bytes ? Json::parse(bytes->toStdString(), nullptr, false) : Json();
+    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer() || decoded.value("l", std::string()) != listing
+        || decoded["o"].get<qint64>() < 0)
+        failInvalidParameter("pageToken");
+    return decoded["o"].get<qint64>();
+}
+
+qint64 driveTime(const Json& value)
+{
+    const QDateTime time = value.is_string() ? QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs) : QDateTime();
+    if (!time.isValid())
+        throw DriveFailure{400, "Invalid value for modifiedTime", "invalid"};
+    return time.toMSecsSinceEpoch();
+}
+
+// Applies appProperties or properties: texts are set, null removes a key.
+void applyDriveProperties(Json& target, const Json& changes)
+{
+    if (!changes.is_object())
+        throw DriveFailure{400, "Invalid value for properties", "invalid"};
+    for (const auto& [key, value] : changes.items()) {
+        if (key.empty() || !(value.is_string() || value.is_null()))
+            throw DriveFailure{400, "Invalid property: " + key.substr(0, 124), "invalid"};
+        if (value.is_null()) {
+            target.erase(key);
+            continue;
+        }
+        if (key.size() + value.get<std::string>().size() > 124)
+            throw DriveFailure{400, "The size of the property, computed as the sum of the UTF-8 encoded key and value, must not exceed 124 bytes.",
+                "invalidProperty"};
+        target[key] = value;
+    }
+}
+
+// What a create or update sends beside the content. Parents are returned for creates; an
+// update moves files with addParents and removeParents only.
+Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bool& modifiedGiven)
+{
+    Json parents = Json::array();
+    for (const auto& [name, value] : metadata.items()) {
+        if (name == "name") {
+            if (!value.is_string() || value.get<std::string>().size() > 32767)
+                throw DriveFailure{400, "Invalid value for name", "invalid"};
+            file.name = QString::fromStdString(value.get<std::string>());
+        } else if (name == "mimeType") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                throw DriveFailure{400, "Invalid value for mimeType", "invalid"};
+            const QString type = QString::fromStdString(value.get<std::string>());
+            if (!creating && (type == QLatin1String(driveFolderType)) != file.isFolder())
+                throw DriveFailure{403, "The mimeType of a folder cannot be changed, nor a file made a folder.", "fieldNotWritable"};
+            file.mimeType = type;
+        } else if (name == "parents") {
+            if (!creating)
+                throw DriveFailure{403, "The parents field is not directly writable in update requests. Use the addParents and removeParents parameters instead.",
+                    "fieldNotWritable"};
+            if (!value.is_array() || std::any_of(value.begin(), value.end(), [](const Json& id) { return !id.is_string(); }))
+                throw DriveFailure{400, "Invalid value for parents", "invalid"};
+            parents = value;
+        } else if (name == "appProperties") {
+            applyDriveProperties(file.appProperties, value);
+        } else if (name == "properties") {
+            applyDriveProperties(file.properties, value);
+        } else if (name == "description") {
+            if (!value.is_string() && !value.is_null())
+                throw DriveFailure{400, "Invalid value for description", "invalid"};
+            file.description = value.is_null() ? std::nullopt : std::optional(QString::fromStdString(value.get<std::string>()));
+        } else if (name == "trashed") {
+            if (!value.is_boolean())
+                throw DriveFailure{400, "Invalid value for trashed", "invalid"};
+            file.trashed = value.get<bool>();
+        } else if (name == "modifiedTime") {
+            file.modifiedMs = driveTime(value);
+            modifiedGiven = true;
+        } else if (name == "kind") {
+            // The resource's own kind may travel along.
+        } else if (name == "id" || name == "version" || name == "size" || name == "md5Checksum" || name == "createdTime"
+            || name == "explicitlyTrashed" || name == "owners") {
+            throw DriveFailure{403, "The resource body includes fields which are not directly writable.", "fieldNotWritable"};
+        } else {
+            throw DriveFailure{400, "Invalid JSON payload received. Unknown name \"" + name.substr(0, 100) + "\"", "invalid"};
+        }
+    }
+    return parents;
+}
+
+struct DriveUpload {
+    Json metadata = Json::object();
+    std::optional<QByteArray> content;
+    std::string contentType;
+};
+
+Json driveMetadataFrom(std::string_view text)
+{
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return Json::object();
+    Json metadata = Json::parse(text, nullptr, false);
+    if (!metadata.is_object())
+        throw DriveFailure{400, "Parse Error", "parseError"};
+    return metadata;
+}
+
+std::string driveMediaType(const std::string& header)
+{
+    const std::string type = QByteArray::fromStdString(header).split(';').first().trimmed().toLower().toStdString();
+    return type.empty() ? "application/octet-stream" : type;
+}
+
+DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
+{
+    DriveUpload result;
+    if (!upload) {
+        result.metadata = driveMetadataFrom(http.body);
+        return result;
+    }
+    const std::string uploadType = http.get_param_value("uploadType");
+    if (uploadType == "media") {
+        result.content = QByteArray::fromStdString(http.body);
+        result.contentType = driveMediaType(http.get_header_value("Content-Type"));
+        return result;
+    }
+    if (uploadType == "multipart") {
+        const auto parts = parseMultipartRelated(http);
+        if (!parts || parts->size() != 2)
+            throw DriveFailure{400, "Malformed multipart body.", "badContent"};
+        result.metadata = driveMetadataFrom(parts->at(0).body);
+        result.content = QByteArray::fromStdString(parts->at(1).body);
+        result.contentType = driveMediaType(parts->at(1).contentType);
+        return result;
+    }
+    failInvalidParameter("uploadType", "Unsupported upload type: " + uploadType.substr(0, 40));
+}
+
+QStringList driveIdList(const std::string& text)
+{
+    QStringList ids;
+    for (const QString& id : QString::fromStdString(text).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.append(id.trimmed());
+    return ids;
+}
+
+void answerDriveFailure(httplib::Response& response, const DriveFailure& failure)
+{
+    vendor::answerJson(response, failure.code,
+        vendor::apiError(failure.code, failure.message, vendor::statusForHttp(failure.code), failure.reason, failure.location, failure.locationType));
+    if (failure.code == 401)
+        response.set_header("WWW-Authenticate", "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
+}
+
+} // namespace
+
+DriveStandin::DriveStandin(DriveFiles& files, GoogleOAuthStore& google) : m_files(files), m_google(google)
+{
+}
+
+bool DriveStandin::serve(const HostRequest& request, httplib::Response& response)
+{
+    enum class Route { List, File, About, Upload, UploadFile };
+    const std::string& path = request.path;
+    Route route;
+    QString id;
+    const auto fileUnder = [&](std::string_view prefix) {
+        if (!path.starts_with(prefix) || path.size() == prefix.size() || path.find('/', prefix.size()) != std::string::npos)
+            return false;
+        id = QString::fromStdString(path.substr(prefix.size()));
+        return true;
+    };
+    if (path == "/drive/v3/files")
+        route = Route::List;
+    else if (fileUnder("/drive/v3/files/"))
+        route = Route::File;
+    else if (path == "/drive/v3/about")
+        route = Route::About;
+    else if (path == "/upload/drive/v3/files")
+        route = Route::Upload;
+    else if (fileUnder("/upload/drive/v3/files/"))
+        route = Route::UploadFile;
+    else
+        return false;
+
+    try {
+        const auto token = vendor::bearerToken(request.http);
+        if (!token)
+            throw DriveFailure{401, "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
+                                    "other valid authentication credential.", "required", "Authorization", "header"};
+        const auto grant = m_google.accessGrant(*token, vendor::nowMs());
+        if (!grant)
+            throw DriveFailure{401, "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
+                                    "valid authentication credential.", "authError", "Authorization", "header"};
+        if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive.file"))
+            && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive")))
+            throw DriveFailure{403, "Request had insufficient authentication scopes.", "insufficientPermissions"};
+        const Call call{request.http, grant->account, m_files.root(grant->account.sub).id};
+
+        const std::string& method = request.http.method;
+        if (route == Route::List && method == "GET")
+            list(call, response);
+        else if (route == Route::List && method == "POST")
+            create(call, false, response);
+        else if (route == Route::Upload && method == "POST")
+            create(call, true, response);
+        else if (route == Route::File && method == "GET")
+            get(call, id, response);
+        else if (route == Route::File && method == "PATCH")
+            update(call, id, false, response);
+        else if (route == Route::UploadFile && (method == "PATCH" || method == "PUT"))
+            update(call, id, true, response);
+        else if (route == Route::File && method == "DELETE")
+            remove(call, id, response);
+        else if (route == Route::About && method == "GET")
+            about(call, response);
+        else
+            throw DriveFailure{405, "Method not allowed.", "httpMethodNotAllowed"};
+    } catch (const DriveFailure& failure) {
+        response = httplib::Response();
+        answerDriveFailure(response, failure);
+    }
+    return true;
+}
+
+DriveFile DriveStandin::existing(const Call& call, const QString& id)
+{
+    const QString resolved = id == QLatin1String("root") ? call.rootId : id;
+    const auto file = m_files.find(call.account.sub, resolved);
+    if (!file)
+        failNotFound(id);
+    return *file;
+}
+
+QString DriveStandin::folderFor(const Call& call, const QString& id)
+{
+    const DriveFile folder = existing(call, id);
+    if (!folder.isFolder())
+        throw DriveFailure{400, "The specified parent is not a folder.", "invalidParent"};
+    return folder.id;
+}
+
+void DriveStandin::list(const Call& call, httplib::Response& response)
+{
+    const httplib::Request& http = call.http;
+    for (const QString& space : QString::fromStdString(http.get_param_value("spaces")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (space.trimmed() != QLatin1String("drive"))
+            failInvalidParameter("spaces");
+    }
+    qint64 pageSize = 100;
+    if (http.has_param("pageSize")) {
+        bool ok = false;
+        pageSize = QString::fromStdString(http.get_param_value("pageSize")).toLongLong(&ok);
+        if (!ok || pageSize < 1 || pageSize > 1000)
+            failInvalidParameter("pageSize", "Invalid value. Values must be within the range: [1, 1000]");
+    }
+    const std::string q = http.get_param_value("q");
+    std::optional<DriveQuery> query;
+    if (!q.empty()) {
+        try {
+            query = DriveQuery::parse(q);
+        } catch (const ArgumentError&) {
+            failInvalidParameter("q");
+        }
+    }
+    const std::string orderBy = http.get_param_value("orderBy");
+    const std::vector<DriveSortKey> order = parseDriveOrder(orderBy);
+    const std::string listing = vendor::sha256Hex(q + '\n' + orderBy).substr(0, 16);
+    const qint64 offset = http.has_param("pageToken") ? drivePageOffset(http.get_param_value("pageToken"), listing) : 0;
+
+    std::vector<DriveFile> files;
+    for (DriveFile& file : m_files.list(call.account.sub)) {
+        if (!query || query->matches(file, call.rootId))
+            files.push_back(std::move(file));
+    }
+    std::stable_sort(files.begin(), files.end(), [&](const DriveFile& a, const DriveFile& b) { return compareDriveFiles(a, b, order) < 0; });
+
+    Json page = Json::array();
+    for (qint64 i = offset; i < qint64(files.size()) && i < offset + pageSize; ++i)
+        page.push_back(driveFileJson(files[size_t(i)]));
+    Json answer = Json::object();
+    answer["kind"] = "drive#fileList";
+    if (offset + pageSize < qint64(files.size()))
+        answer["nextPageToken"] = drivePageToken(offset + pageSize, listing);
+    answer["incompleteSearch"] = false;
+    answer["files"] = page;
+    vendor::answerJson(response, 200, selectFields(http, answer, driveListDefaultFields));
+}
+
+void DriveStandin::get(const Call& call, const QString& id, httplib::Response& response)
+{
+    const DriveFile file = existing(call, id);
+    if (call.http.get_param_value("alt") == "media") {
+        if (file.isFolder())
+            throw DriveFailure{403, "Only files with binary content can be downloaded.", "fileNotDownloadable", "alt", "parameter"};
+        const QByteArray content = m_files.content(call.account.sub, file.id);
+        response.status = 200;
+        response.set_content(content.constData(), size_t(content.size()), file.mimeType.toStdString());
+        return;
+    }
+    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(file), driveFileDefaultFields));
+}
+
+void DriveStandin::create(const Call& call, bool upload, httplib::Response& response)
+{
+    const DriveUpload body = readDriveUpload(call.http, upload);
+    DriveFile file;
+    file.owner = call.account.sub;
+    file.name = QStringLiteral("Untitled");
+    file.mimeType = QString::fromStdString(body.contentType.empty() ? "application/octet-stream" : body.contentType);
+    bool modifiedGiven = false;
+    const Json parents = applyDriveMetadata(file, body.metadata, true, modifiedGiven);
+    if (parents.size() > 1)
+        throw DriveFailure{403, "Increasing the number of parents is not allowed.", "cannotAddParent"};
+    file.parent = parents.empty() ? call.rootId : folderFor(call, QString::fromStdString(parents[0].get<std::string>()));
+    if (file.isFolder() && body.content)
+        throw DriveFailure{400, "A folder has no content.", "badContent"};
+    const DriveFile created = m_files.create(file, body.content);
+    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(created), driveFileDefaultFields));
+}
+
+void DriveStandin::update(const Call& call, const QString& id, bool upload, httplib::Response& response)
+{
+    const DriveUpload body = readDriveUpload(call.http, upload);
+    m_files.atomically([&] {
+        DriveFile file = existing(call, id);
+        if (file.isRoot)
+            throw DriveFailure{403, "The root folder cannot be changed.", "insufficientFilePermissions"};
+        bool modifiedGiven = false;
+        applyDriveMetadata(file, body.metadata, false, modifiedGiven);
+
+        for (const QString& removed : driveIdList(call.http.get_param_value("removeParents"))) {
+            const QString parent = removed == QLatin1String("root") ? call.rootId : removed;
+            if (parent == file.parent)
+                file.parent.clear();
+        }
+        for (const QString& added : driveIdList(call.http.get_param_value("addParents"))) {
+            const QString parent = folderFor(call, added);
+            if (parent == file.parent)
+                continue;
+            if (!file.parent.isEmpty())
+                throw DriveFailure{403, "Increasing the number of parents is not allowed.", "cannotAddParent"};
+            if (file.isFolder() && m_files.isWithin(file.owner, parent, file.id))
+                throw DriveFailure{400, "A folder cannot be moved into itself or a folder inside it.", "invalidParent"};
+            file.parent = parent;
+        }
+        if (file.isFolder() && body.content)
+            throw DriveFailure{400, "A folder has no content.", "badContent"};
+        if (!modifiedGiven)
+            file.modifiedMs = vendor::nowMs();
+        const DriveFile updated = m_files.update(file, body.content);
+        vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields));
+    });
+}
+
+void DriveStandin::remove(const Call& call, const QString& id, httplib::Response& response)
+{
+    const DriveFile file = existing(call, id);
+    if (file.isRoot)
+        throw DriveFailure{403, "The root folder cannot be deleted.", "insufficientFilePermissions"};
+    m_files.remove(call.account.sub, file.id);
+    response.status = 204;
+}
+
+void DriveStandin::about(const Call& call, httplib::Response& response)
+{
+    if (call.http.get_param_value("fields").empty())
+        throw DriveFailure{400, "The 'fields' parameter is required for this method.", "required", "fields", "parameter"};
+    const std::string email = call.account.email.toStdString();
+    const Json about = Json{{"kind", "drive#about"},
+        {"user", Json{{"kind", "drive#user"}, {"displayName", email.substr(0, email.find('@'))}, {"me", true},
+                     {"permissionId", call.account.sub.toStdString()}, {"emailAddress", email}}}};
+    vendor::answerJson(response, 200, selectFields(call.http, about, ""));
+}
+
+} // namespace pelorin::cloud

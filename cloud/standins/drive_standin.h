@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cloud/host_registry.h"
+#include "cloud/standins/drive_files.h"
+#include "cloud/standins/google_oauth_store.h"
+
+namespace pelorin::cloud {
+
+// The drive (www.googleapis.com/drive/v3 and /upload/drive/v3) for the stand-in's OAuth access
+// tokens: files list with q, fields, pageSize, pageToken and orderBy; get (metadata or
+// alt=media); create (metadata only, uploadType=media or multipart); update (metadata,
+// addParents/removeParents, trashed; content by uploadType=media or multipart); delete; about.
+// Each account sees only its own files: another account's file is "not found". Every change
+// bumps the file's version.
+class DriveStandin {
+public:
+    DriveStandin(DriveFiles& files, GoogleOAuthStore& google);
+
+    static constexpr const char* host = "www.googleapis.com";
+    bool serve(const HostRequest& request, httplib::Response& response);
+
+private:
+    struct Call;
+    void list(const Call& call, httplib::Response& response);
+    void get(const Call& call, const QString& id, httplib::Response& response);
+    void create(const Call& call, bool upload, httplib::Response& response);
+    void update(const Call& call, const QString& id, bool upload, httplib::Response& response);
+    void remove(const Call& call, const QString& id, httplib::Response& response);
+    void about(const Call& call, httplib::Response& response);
+
+    DriveFile existing(const Call& call, const QString& id);
+    QString folderFor(const Call& call, const QString& id);
+
+    DriveFiles& m_files;
+    GoogleOAuthStore& m_google;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,70 @@
+#include "cloud/standins/firestore_documents.h"
+
+namespace pelorin::cloud {
+
+namespace {
+
+StoredDocument storedDocumentFrom(const Row& row)
+{
+    StoredDocument document;
+    document.path = row["path"].toText().toStdString();
+    document.fields = Json::parse(row["fields"].toText().toStdString(), nullptr, false);
+    if (!document.fields.is_object())
+        document.fields = Json::object();
+    document.createTime = row["create_time"].toText().toStdString();
+    document.updateTime = row["update_time"].toText().toStdString();
+    return document;
+}
+
+std::string parentCollectionOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+} // namespace
+
+FirestoreDocuments::FirestoreDocuments(CloudStore& store) : m_store(store)
+{
+    m_store.withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS firestore_documents ("
+            " path TEXT PRIMARY KEY, collection TEXT NOT NULL, fields TEXT NOT NULL,"
+            " create_time TEXT NOT NULL, update_time TEXT NOT NULL);"
+            "CREATE INDEX IF NOT EXISTS firestore_documents_collection ON firestore_documents (collection, path);"));
+    });
+}
+
+std::optional<StoredDocument> FirestoreDocuments::get(Database& db, const std::string& path)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
+        {QString::fromStdString(path)});
+    if (rows.empty())
+        return std::nullopt;
+    return storedDocumentFrom(rows.front());
+}
+
+std::vector<StoredDocument> FirestoreDocuments::collection(Database& db, const std::string& collectionPath)
+{
+    std::vector<StoredDocument> documents;
+    for (const Row& row : db.query(QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents"
+                                                  " WHERE collection = ? ORDER BY path"),
+             {QString::fromStdString(collectionPath)}))
+        documents.push_back(storedDocumentFrom(row));
+    return documents;
+}
+
+void FirestoreDocuments::put(Database& db, const StoredDocument& document)
+{
+    db.execute(QStringLiteral("INSERT INTO firestore_documents (path, collection, fields, create_time, update_time) VALUES (?, ?, ?, ?, ?)"
+                              " ON CONFLICT (path) DO UPDATE SET fields = excluded.fields, update_time = excluded.update_time"),
+        {QString::fromStdString(document.path), QString::fromStdString(parentCollectionOf(document.path)),
+            QString::fromStdString(document.fields.dump()), QString::fromStdString(document.createTime),
+            QString::fromStdString(document.updateTime)});
+}
+
+void FirestoreDocuments::remove(Database& db, const std::string& path)
+{
+    db.execute(QStringLiteral("DELETE FROM firestore_documents WHERE path = ?"), {QString::fromStdString(path)});
+}
+
+} // namespace pelorin::cloud

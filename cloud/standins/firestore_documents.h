@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+#include "cloud/cloud_store.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelorin::cloud {
+
+// One stored document of the database stand-in. path is relative to ".../documents/", e.g.
+// "account_backups/UID/snapshots/123"; fields hold normalized values.
+struct StoredDocument {
+    std::string path;
+    Json fields = Json::object();
+    std::string createTime;
+    std::string updateTime;
+};
+
+// The documents in the server's store. Every use takes the database of an enclosing
+// CloudStore call, so that one commit's writes share one transaction.
+class FirestoreDocuments {
+public:
+    explicit FirestoreDocuments(CloudStore& store);
+
+    std::optional<StoredDocument> get(Database& db, const std::string& path);
+    // The documents directly in a collection ("account_backups/UID/snapshots"), by path.
+    std::vector<StoredDocument> collection(Database& db, const std::string& collectionPath);
+    void put(Database& db, const StoredDocument& document);
+    void remove(Database& db, const std::string& path);
+
+    CloudStore& store() { return m_store; }
+
+private:
+    CloudStore& m_store;
+};
+
+} // namespace pelorin::cloud

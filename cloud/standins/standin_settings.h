@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+
+namespace pelorin::cloud {
+
+// How the stand-ins of the vendor services behave: the OAuth client they know, the API key the
+// identity services want, token lifetimes and the accounts that are administrators.
+struct StandinSettings {
+    QString oauthClientId = QStringLiteral("pelorin-desktop.apps.local");
+    // Empty: the client has no secret and must send none.
+    QString oauthClientSecret;
+    QString apiKey = QStringLiteral("pelorin-local-api-key");
+    std::chrono::seconds accessTokenLifetime{3599};
+    std::chrono::seconds idTokenLifetime{3600};
+    // Accounts with these e-mails (lower case) carry the administrator claim from their next sign-in.
+    QStringList adminEmails;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cloud/host_registry.h"
+#include "cloud/standins/drive_files.h"
+#include "cloud/standins/drive_standin.h"
+#include "cloud/standins/firestore_documents.h"
+#include "cloud/standins/firestore_standin.h"
+#include "cloud/standins/google_oauth_standin.h"
+#include "cloud/standins/google_oauth_store.h"
+#include "cloud/standins/identity_standin.h"
+#include "cloud/standins/identity_users.h"
+#include "cloud/standins/secure_token_standin.h"
+#include "cloud/standins/standin_settings.h"
+
+namespace pelorin::cloud {
+
+// Every vendor stand-in of pelorin-cloud with its storage: Google OAuth (accounts.google.com,
+// oauth2.googleapis.com), identity (identitytoolkit.googleapis.com), secure token
+// (securetoken.googleapis.com), drive (www.googleapis.com) and the document database
+// (firestore.googleapis.com).
+class Standins {
+public:
+    Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVerifier& verifier, const QString& project,
+        const StandinSettings& settings);
+    Standins(const Standins&) = delete;
+    Standins& operator=(const Standins&) = delete;
+
+    void mountOn(HostRegistry& hosts);
+
+    const StandinSettings& settings() const { return m_settings; }
+    GoogleOAuthStore& googleAccounts() { return m_google; }
+    IdentityUsers& identityUsers() { return m_users; }
+    DriveFiles& driveFiles() { return m_driveFiles; }
+    FirestoreDocuments& documents() { return m_documents; }
+
+    // Every OAuth access token stops working now (refresh tokens keep working).
+    void expireAccessTokens();
+
+private:
+    const StandinSettings& m_settings;
+    GoogleOAuthStore m_google;
+    IdentityUsers m_users;
+    DriveFiles m_driveFiles;
+    FirestoreDocuments m_documents;
+    GoogleOAuthStandin m_oauth;
+    IdentityStandin m_identity;
+    SecureTokenStandin m_secureToken;
+    DriveStandin m_drive;
+    FirestoreStandin m_firestore;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+
+#include <httplib.h>
+
+#include <QString>
+#include <QtGlobal>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small pieces of HTTP that every stand-in speaks the same way as the vendor.
+namespace pelorin::cloud::vendor {
+
+void answerJson(httplib::Response& response, int status, const Json& body);
+
+// The Google APIs error body: {"error": {"code", "message", "status"}}.
+Json apiError(int code, const std::string& message, const std::string& status);
+// The same with the older "errors" list that the drive and identity services still send.
+Json apiError(int code, const std::string& message, const std::string& status, const std::string& reason,
+    const std::string& location = {}, const std::string& locationType = {});
+// "INVALID_ARGUMENT" for 400, "UNAUTHENTICATED" for 401 and so on.
+std::string statusForHttp(int code);
+
+// The token of an "Authorization: Bearer ..." header; nullopt without one.
+std::optional<std::string> bearerToken(const httplib::Request& request);
+
+// A form body (application/x-www-form-urlencoded); the first value of a repeated name wins.
+std::map<std::string, std::string> parseForm(std::string_view body);
+// The fields of a POST: a form body, or the members of a JSON object whose values are texts.
+// nullopt when the body is neither.
+std::optional<std::map<std::string, std::string>> parseFields(const httplib::Request& request);
+std::string percentEncode(std::string_view text);
+bool hasMediaType(const httplib::Request& request, std::string_view mediaType);
+
+// True when the request carries this API key (query "key" or header X-Goog-Api-Key);
+// otherwise answers the vendor's refusal and returns false.
+bool requireApiKey(const httplib::Request& request, const QString& apiKey, httplib::Response& response);
+
+std::string randomBase64Url(int bytes);
+std::string sha256Hex(std::string_view text);
+std::string sha256Base64Url(std::string_view text);
+std::string htmlEscape(std::string_view text);
+
+qint64 nowMs();
+// "2024-05-01T10:00:00.000Z"
+std::string rfc3339Millis(qint64 msSinceEpoch);
+
+// Texts of at most this many bytes; longer ones are refused before they are stored.
+constexpr size_t maxTextBytes = 4096;
+
+} // namespace pelorin::cloud::vendor

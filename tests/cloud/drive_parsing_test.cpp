@@ -1,0 +1,155 @@
+#include "app/core/errors.h"
+#include "cloud/standins/drive_query.h"
+#include "cloud/standins/field_mask.h"
+#include "cloud/standins/firestore_values.h"
+#include "cloud/standins/multipart_related.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+TEST(FieldMaskTest, SelectsNestedMembers)
+{
+    const Json list = {{"kind", "drive#fileList"}, {"nextPageToken", "t"},
+        {"files", {{{"id", "1"}, {"name", "a"}, {"parents", {"p"}}}, {{"id", "2"}, {"name", "b"}}}}};
+    struct Case {
+        const char* fields;
+        Json expected;
+    };
+    const Case cases[] = {
+        {"nextPageToken,files(id,name)", {{"nextPageToken", "t"}, {"files", {{{"id", "1"}, {"name", "a"}}, {{"id", "2"}, {"name", "b"}}}}}},
+        {"files/id", {{"files", {{{"id", "1"}}, {{"id", "2"}}}}}},
+        {" files ( parents ) ", {{"files", {{{"parents", {"p"}}}, Json::object()}}}},
+        {"files(id),files", {{"files", list["files"]}}},
+        {"files,files(id)", {{"files", list["files"]}}},
+        {"*", list},
+        {"files(*)", {{"files", list["files"]}}},
+        {"missing", Json::object()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const auto mask = cloud::FieldMask::parse(c.fields);
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask->apply(list), c.expected);
+    }
+    for (const char* bad : {"", "files(id", "files()", "a,,b", "fi*les", "*/id", "files)"})
+        EXPECT_FALSE(cloud::FieldMask::parse(bad)) << bad;
+}
+
+TEST(DriveQueryTest, KeywordsPrecedenceAndEscapes)
+{
+    cloud::DriveFile file;
+    file.name = QStringLiteral("it's \\ here");
+    file.mimeType = QStringLiteral("application/json");
+    file.parent = QStringLiteral("root-id");
+    file.trashed = false;
+    file.modifiedMs = 1000;
+    struct Case {
+        const char* query;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"name = 'it\\'s \\\\ here'", true},
+        {"'root' in parents AND trashed = false", true},
+        {"'root-id' in parents and trashed != false", false},
+        {"name = 'x' or mimeType = 'application/json' and trashed = false", true},
+        {"(name = 'x' or mimeType = 'application/json') and trashed = true", false},
+        {"not not name contains 'HERE'", true},
+        {"modifiedTime >= '1970-01-01T00:00:01Z' and modifiedTime < '1970-01-01T00:00:01.001Z'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(cloud::DriveQuery::parse(c.query).matches(file, QStringLiteral("root-id")), c.matches);
+    }
+    EXPECT_FALSE(cloud::DriveQuery::parse("'root' in parents").matches(file, QStringLiteral("other-root")));
+    for (const char* bad : {"", "name", "name = ", "name = x", "name = 'a' or", "(name = 'a'", "name = 'a')", "'a' in children",
+             "modifiedTime > 'soon'", "name < 'a'", "trashed contains 'x'", "name = 'a' ; drop",
+             "name = 'it\\'s \\ here'"})
+        EXPECT_THROW(cloud::DriveQuery::parse(bad), ArgumentError) << bad;
+}
+
+TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
+{
+    const auto requestOf = [](const std::string& contentType, const std::string& body) {
+        httplib::Request request;
+        request.set_header("Content-Type", contentType);
+        request.body = body;
+        return request;
+    };
+    const httplib::Request request = requestOf("multipart/related; boundary=\"==b==\"",
+        "preamble\r\n--==b==\r\nContent-Type: application/json\r\n\r\n{\"name\":\"a\"}\r\n--==b==\r\n"
+        "Content-Type: image/jpeg\r\nContent-Transfer-Encoding: base64\r\n\r\nAAEC\r\n/w==\r\n--==b==--\r\n");
+    const auto parts = cloud::parseMultipartRelated(request);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 2u);
+    EXPECT_EQ(parts->at(0).contentType, "application/json");
+    EXPECT_EQ(parts->at(0).body, "{\"name\":\"a\"}");
+    EXPECT_EQ(parts->at(1).contentType, "image/jpeg");
+    EXPECT_EQ(parts->at(1).body, std::string("\x00\x01\x02\xff", 4));
+
+    // Binary content with line breaks of its own stays as it is.
+    const auto lf = cloud::parseMultipartRelated(
+        requestOf("multipart/related; boundary=xyz", "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--"));
+    ASSERT_TRUE(lf);
+    EXPECT_EQ(lf->at(0).body, "{}");
+    EXPECT_EQ(lf->at(1).body, "line 1\r\nline 2\n");
+
+    for (const char* body : {"no delimiter", "--xyz\r\nContent-Type: a\r\n\r\nunterminated", "--xyz\r\nno blank line"})
+        EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/related; boundary=xyz", body))) << body;
+    EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--")));
+}
+
+TEST(FirestoreValuesTest, OrderTimestampsAndFieldPaths)
+{
+    namespace fs = cloud::firestore;
+    // Kinds first, then values; integers and doubles compare as numbers.
+    const std::vector<Json> ascending = {
+        {{"nullValue", nullptr}},
+        {{"booleanValue", false}},
+        {{"doubleValue", "NaN"}},
+        {{"integerValue", "-5"}},
+        {{"doubleValue", 1.5}},
+        {{"integerValue", "2"}},
+        {{"timestampValue", "2026-01-01T00:00:00Z"}},
+        {{"timestampValue", "2026-01-01T00:00:00.000001Z"}},
+        {{"stringValue", "B"}},
+        {{"stringValue", "a"}},
+        {{"bytesValue", "AA=="}},
+        {{"arrayValue", Json::object()}},
+        {{"arrayValue", {{"values", {{{"integerValue", "1"}}}}}}},
+        {{"mapValue", {{"fields", {{"a", {{"integerValue", "1"}}}}}}}},
+    };
+    for (size_t i = 0; i + 1 < ascending.size(); ++i)
+        EXPECT_LT(fs::compareValues(ascending[i], ascending[i + 1]), 0) << ascending[i].dump() << " < " << ascending[i + 1].dump();
+    EXPECT_EQ(fs::compareValues({{"integerValue", "2"}}, {{"doubleValue", 2.0}}), 0);
+
+    for (const auto& [given, normalized] : std::vector<std::pair<std::string, std::string>>{
+             {"2026-03-05T09:07:00Z", "2026-03-05T09:07:00Z"},
+             {"2026-03-05T09:07:00.5Z", "2026-03-05T09:07:00.500Z"},
+             {"2026-03-05T09:07:00.123456789Z", "2026-03-05T09:07:00.123456789Z"},
+             {"2026-03-05T09:07:00.000120Z", "2026-03-05T09:07:00.000120Z"},
+             {"2026-03-05T00:30:00+03:00", "2026-03-04T21:30:00Z"}}) {
+        const auto time = fs::parseTimestamp(given);
+        ASSERT_TRUE(time) << given;
+        EXPECT_EQ(fs::formatTimestamp(*time), normalized);
+    }
+    for (const char* bad : {"2026-03-05", "2026-02-30T00:00:00Z", "2026-03-05T09:07:00", "2026-03-05T09:07:00.Z", "2026-03-05T25:00:00Z"})
+        EXPECT_FALSE(fs::parseTimestamp(bad)) << bad;
+    EXPECT_EQ(fs::formatTimestamp(fs::timestampFromMs(-1)), "1969-12-31T23:59:59.999Z");
+
+    EXPECT_EQ(fs::parseFieldPath("backupReport.boats"), (std::vector<std::string>{"backupReport", "boats"}));
+    EXPECT_EQ(fs::parseFieldPath("`odd.name`.`back\\`tick`"), (std::vector<std::string>{"odd.name", "back`tick"}));
+    for (const char* bad : {"", "a..b", "a.", "1abc", "with space", "`open"})
+        EXPECT_THROW(fs::parseFieldPath(bad), fs::InvalidArgument) << bad;
+
+    Json fields = Json::object();
+    fs::setFieldAt(fields, {"a", "b"}, Json{{"integerValue", "1"}});
+    ASSERT_TRUE(fs::fieldAt(fields, {"a", "b"}));
+    EXPECT_EQ(*fs::fieldAt(fields, {"a", "b"}), (Json{{"integerValue", "1"}}));
+    fs::removeFieldAt(fields, {"a", "b"});
+    EXPECT_FALSE(fs::fieldAt(fields, {"a", "b"}));
+}
+
+} // namespace pelorin::test

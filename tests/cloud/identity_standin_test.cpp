@@ -1,0 +1,223 @@
+#include "app/core/errors.h"
+#include "tests/cloud/cloud_test_client.h"
+#include "tests/cloud/standin_test_client.h"
+#include "tests/support/cloud_server.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+class IdentityStandinTest : public TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        cloud::StandinSettings settings;
+        settings.adminEmails = {QStringLiteral("admiral@example.com")};
+        server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), settings);
+    }
+    void TearDown() override
+    {
+        server.reset();
+        TestEnvironment::TearDown();
+    }
+    int port() const { return server->port(); }
+    std::string secureTokenPath() const
+    {
+        return "/securetoken.googleapis.com/v1/token?key=" + cloud::StandinSettings().apiKey.toStdString();
+    }
+    std::optional<cloud::VerifiedCaller> verified(const StandinReply& reply, const char* member = "idToken") const
+    {
+        return server->service().tokenVerifier().verify(reply.body.value(member, ""));
+    }
+
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_F(IdentityStandinTest, ACompleteSignInReachesACallableFunction)
+{
+    // The browser part, by form post, then the code exchange with the PKCE verifier.
+    const Pkce pkce;
+    const StandinReply redirect = postForm(port(), authorizePath, authorizationFields(pkce, "owner@example.com"));
+    ASSERT_EQ(redirect.status, 302) << redirect.text;
+    const StandinReply tokens = exchangeCode(port(), redirectParameters(redirect.header("Location"))["code"], pkce.verifier);
+    ASSERT_EQ(tokens.status, 200) << tokens.text;
+
+    // The identity service signs the Google account in and makes its user.
+    const StandinReply signIn = signInWithIdp(port(), tokens.body.at("access_token"));
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    EXPECT_EQ(signIn.body.at("kind"), "identitytoolkit#VerifyAssertionResponse");
+    EXPECT_EQ(signIn.body.at("providerId"), "google.com");
+    EXPECT_EQ(signIn.body.at("email"), "owner@example.com");
+    EXPECT_EQ(signIn.body.at("emailVerified"), true);
+    EXPECT_EQ(signIn.body.at("expiresIn"), "3600");
+    EXPECT_EQ(signIn.body.at("isNewUser"), true);
+    EXPECT_EQ(signIn.body.at("oauthAccessToken"), tokens.body.at("access_token"));
+    EXPECT_FALSE(signIn.body.contains("photoUrl"));
+    const std::string uid = signIn.body.at("localId");
+    EXPECT_EQ(uid.size(), 28u);
+    const auto caller = verified(signIn);
+    ASSERT_TRUE(caller);
+    EXPECT_EQ(caller->uid.toStdString(), uid);
+    EXPECT_EQ(caller->email, QStringLiteral("owner@example.com"));
+    EXPECT_TRUE(caller->emailVerified);
+
+    // The ID token opens the account's own functions.
+    const CloudReply access = callCloudFunction(port(), "/" + server->functionsHost().toStdString() + "/getAccountAccess", nullptr,
+        QString::fromStdString(signIn.body.at("idToken").get<std::string>()));
+    ASSERT_EQ(access.status, 200) << access.text;
+    EXPECT_EQ(access.body.at("result"), (Json{{"uid", uid}, {"suspended", false}, {"isAdmin", false}, {"updatedAt", nullptr}}));
+
+    // Signing in again finds the same user.
+    const StandinReply again = signInWithIdp(port(), googleTokens(port(), "OWNER@example.com").accessToken);
+    EXPECT_EQ(again.body.at("localId"), uid);
+    EXPECT_FALSE(again.body.contains("isNewUser"));
+}
+
+TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
+{
+    const StandinReply admiral = signInWithIdp(port(), googleTokens(port(), "Admiral@Example.com").accessToken);
+    ASSERT_EQ(admiral.status, 200) << admiral.text;
+    ASSERT_TRUE(verified(admiral));
+    EXPECT_TRUE(verified(admiral)->hasTrueClaim("pelorinAdmin"));
+
+    const StandinReply crew = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
+    const QString crewUid = QString::fromStdString(crew.body.at("localId"));
+    EXPECT_EQ(verified(crew)->claims, Json::object());
+
+    // Claims set later reach the next refreshed token, as with the vendor.
+    ASSERT_TRUE(server->service().standins().identityUsers().setClaims(crewUid, Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+    const StandinReply refreshed = postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"},
+                                                                           {"refresh_token", crew.body.at("refreshToken")}});
+    ASSERT_EQ(refreshed.status, 200) << refreshed.text;
+    EXPECT_EQ(refreshed.body.at("user_id"), crewUid.toStdString());
+    EXPECT_EQ(refreshed.body.at("refresh_token"), crew.body.at("refreshToken"));
+    EXPECT_EQ(refreshed.body.at("expires_in"), "3600");
+    EXPECT_EQ(refreshed.body.at("token_type"), "Bearer");
+    EXPECT_EQ(refreshed.body.at("access_token"), refreshed.body.at("id_token"));
+    EXPECT_EQ(verified(refreshed, "id_token")->claims, (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+    EXPECT_THROW(server->service().standins().identityUsers().setClaims(crewUid, Json{{"sub", "other"}}), ArgumentError);
+
+    const StandinReply lookup = postJson(port(), identityPath("lookup"), Json{{"idToken", refreshed.body.at("id_token")}});
+    ASSERT_EQ(lookup.status, 200) << lookup.text;
+    const Json& user = lookup.body.at("users").at(0);
+    EXPECT_EQ(user.at("localId"), crewUid.toStdString());
+    EXPECT_EQ(user.at("email"), "crew@example.com");
+    EXPECT_EQ(user.at("providerUserInfo").at(0).at("providerId"), "google.com");
+    EXPECT_EQ(Json::parse(user.at("customAttributes").get<std::string>()), (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+}
+
+TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
+{
+    const GoogleTokens tokens = googleTokens(port(), "crew@example.com");
+    const std::string withoutKey = "/identitytoolkit.googleapis.com/v1/accounts:signInWithIdp";
+    const Json validBody{{"postBody", "access_token=" + tokens.accessToken + "&providerId=google.com"}, {"requestUri", "http://localhost"},
+        {"returnSecureToken", true}};
+    struct Case {
+        const char* label;
+        std::string path;
+        Json body;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no API key", withoutKey, validBody, 403, ""},
+        {"wrong API key", withoutKey + "?key=other", validBody, 400, "API key not valid. Please pass a valid API key."},
+        {"unknown access token", identityPath("signInWithIdp"),
+            Json{{"postBody", "access_token=ya29.forged&providerId=google.com"}, {"requestUri", "http://localhost"}}, 400,
+            "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired."},
+        {"other provider", identityPath("signInWithIdp"),
+            Json{{"postBody", "access_token=" + tokens.accessToken + "&providerId=facebook.com"}, {"requestUri", "http://localhost"}},
+            400, "INVALID_PROVIDER_ID : Provider Id is not supported."},
+        {"no request URI", identityPath("signInWithIdp"), Json{{"postBody", validBody["postBody"]}}, 400, "MISSING_REQUEST_URI"},
+        {"lookup with a made-up token", identityPath("lookup"), Json{{"idToken", "a.b.c"}}, 400, "INVALID_ID_TOKEN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const StandinReply reply = postJson(port(), c.path, c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.text;
+        if (!c.message.empty()) {
+            EXPECT_EQ(reply.body["error"].value("message", ""), c.message) << reply.text;
+        }
+        EXPECT_FALSE(reply.body.contains("idToken"));
+    }
+
+    const IdentitySession session = identitySession(port(), "crew@example.com");
+    const struct {
+        FormFields fields;
+        const char* message;
+    } refreshCases[] = {
+        {{{"refresh_token", session.refreshToken}}, "MISSING_GRANT_TYPE"},
+        {{{"grant_type", "password"}, {"refresh_token", session.refreshToken}}, "INVALID_GRANT_TYPE"},
+        {{{"grant_type", "refresh_token"}}, "MISSING_REFRESH_TOKEN"},
+        {{{"grant_type", "refresh_token"}, {"refresh_token", "AMf-made-up"}}, "INVALID_REFRESH_TOKEN"},
+    };
+    for (const auto& c : refreshCases) {
+        SCOPED_TRACE(c.message);
+        const StandinReply reply = postForm(port(), secureTokenPath(), c.fields);
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.body["error"].value("message", ""), c.message);
+    }
+
+    // A disabled user can neither sign in nor refresh.
+    ASSERT_TRUE(server->service().standins().identityUsers().setDisabled(QString::fromStdString(session.uid), true));
+    EXPECT_EQ(signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken).body["error"].value("message", ""), "USER_DISABLED");
+    EXPECT_EQ(postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}})
+                  .body["error"]
+                  .value("message", ""),
+        "USER_DISABLED");
+}
+
+TEST_F(IdentityStandinTest, WithoutTheEmailScopeTheUserHasNoEmail)
+{
+    const std::string scope = std::string("openid ") + driveFileScope;
+    const StandinReply signIn = signInWithIdp(port(), googleTokens(port(), "quiet@example.com", scope).accessToken);
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    EXPECT_FALSE(signIn.body.contains("email"));
+    ASSERT_TRUE(verified(signIn));
+    EXPECT_TRUE(verified(signIn)->email.isEmpty());
+
+    // An account that once gave its e-mail keeps it.
+    ASSERT_EQ(signInWithIdp(port(), googleTokens(port(), "quiet@example.com").accessToken).body.value("email", ""), "quiet@example.com");
+    const StandinReply later = signInWithIdp(port(), googleTokens(port(), "quiet@example.com", scope).accessToken);
+    EXPECT_EQ(later.body.value("email", ""), "quiet@example.com");
+    EXPECT_EQ(verified(later)->email, QStringLiteral("quiet@example.com"));
+}
+
+TEST_F(IdentityStandinTest, IdTokensExpireAndTheSecureTokenServiceRenewsThem)
+{
+    const IdentitySession session = identitySession(port(), "crew@example.com");
+    const std::string function = "/" + server->functionsHost().toStdString() + "/getAccountAccess";
+    time().advance(std::chrono::seconds(3600));
+    EXPECT_EQ(callCloudFunction(port(), function, nullptr, QString::fromStdString(session.idToken)).status, 401);
+
+    const StandinReply refreshed = postJson(port(), secureTokenPath(), Json{{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}});
+    ASSERT_EQ(refreshed.status, 200) << refreshed.text;
+    EXPECT_EQ(callCloudFunction(port(), function, nullptr, QString::fromStdString(refreshed.body.at("id_token").get<std::string>())).status, 200);
+}
+
+TEST_F(IdentityStandinTest, TheRequestLogHoldsNoCodesOrTokens)
+{
+    const Pkce pkce;
+    const std::string code = authorizationCode(port(), pkce, "crew@example.com");
+    const StandinReply tokens = exchangeCode(port(), code, pkce.verifier);
+    const StandinReply signIn = signInWithIdp(port(), tokens.body.value("access_token", ""));
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", signIn.body.at("refreshToken")}});
+    exchangeCode(port(), code, pkce.verifier);
+
+    ASSERT_TRUE(waitUntil([&] { return server->requestLog().size() >= 5; }));
+    const QStringList log = server->requestLog();
+    for (const std::string& secret : {code, pkce.verifier, pkce.challenge, tokens.body.value("access_token", ""),
+             tokens.body.value("refresh_token", ""), signIn.body.value("idToken", ""), signIn.body.value("refreshToken", ""),
+             cloud::StandinSettings().apiKey.toStdString()}) {
+        ASSERT_FALSE(secret.empty());
+        for (const QString& line : log)
+            EXPECT_FALSE(line.contains(QString::fromStdString(secret))) << line.toStdString();
+    }
+}
+
+} // namespace pelorin::test
