@@ -1,0 +1,370 @@
+#include "app/maintenance/engine_meter_store.h"
+
+#include "app/core/errors.h"
+#include "app/core/json_value.h"
+#include "app/maintenance/boat_config_store.h"
+#include "app/maintenance/equipment_keys.h"
+#include "app/boats/iso_timestamp.h"
+#include "app/store/database.h"
+#include "app/store/transaction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pelorin {
+
+namespace {
+
+// Microseconds since the epoch, so readings compare to the digit the records keep.
+qint64 meterMicros(const IsoTimestamp& moment)
+{
+    return moment.dateTime().toMSecsSinceEpoch() * 1000 + moment.extraMicroseconds();
+}
+
+qint64 meterMicros(const QDateTime& moment)
+{
+    return moment.toMSecsSinceEpoch() * 1000;
+}
+
+std::optional<qint64> meterTime(const Row& row)
+{
+    const SqlValue value = row.value(QStringLiteral("recorded_at"));
+    const std::optional<IsoTimestamp> moment = value.isNull() ? std::nullopt : IsoTimestamp::tryParse(value.toText());
+    return moment ? std::optional<qint64>(meterMicros(*moment)) : std::nullopt;
+}
+
+void meterRequireHours(qint64 hours)
+{
+    if (hours < 0)
+        throw ArgumentError(QStringLiteral("Invalid argument (hours): must not be negative: %1").arg(hours));
+}
+
+void meterKeepInHistory(Database& db, const Row& reading)
+{
+    db.insert(QStringLiteral("engine_meter_history"),
+              Row{{QStringLiteral("boat_id"), reading.value(QStringLiteral("boat_id"))},
+                  {QStringLiteral("engine_key"), reading.value(QStringLiteral("engine_key"))},
+                  {QStringLiteral("engine_label"), reading.value(QStringLiteral("engine_label"))},
+                  {QStringLiteral("hours"), reading.value(QStringLiteral("hours"))},
+                  {QStringLiteral("recorded_at"), reading.value(QStringLiteral("recorded_at"))}},
+              QStringLiteral("IGNORE"));
+}
+
+Rows meterCurrentRows(Database& db, qint64 boatId, const QString& engineKey)
+{
+    return db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? AND engine_key = ?"),
+                    {boatId, engineKey});
+}
+
+std::optional<Row> meterReading(Database& db, qint64 boatId, const QString& engineKey, qint64 readingId)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE id = ? AND boat_id = ? "
+                                              "AND engine_key = ? LIMIT 1"),
+                               {readingId, boatId, engineKey});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+// A charter side's hour text: a JSON object of meter keys, or one number for the first engine.
+std::vector<std::pair<QString, double>> meterCharterValues(const QString& text)
+{
+    std::vector<std::pair<QString, QString>> raw;
+    std::optional<JsonValue> decoded;
+    try {
+        decoded = JsonValue::parse(text.toUtf8());
+    } catch (const FormatError&) {
+    }
+    if (decoded && decoded->isObject()) {
+        for (const auto& [key, value] : decoded->members()) {
+            switch (value.kind()) {
+            case JsonValue::Kind::String: raw.emplace_back(key, value.toString()); break;
+            case JsonValue::Kind::Integer:
+            case JsonValue::Kind::Real: raw.emplace_back(key, QString::fromUtf8(value.serialize())); break;
+            default: break; // booleans, null and nested values are no reading
+            }
+        }
+    } else {
+        raw.emplace_back(QStringLiteral("engine_1"), text);
+    }
+    std::vector<std::pair<QString, double>> values;
+    for (auto& [key, valueText] : raw) {
+        bool ok = false;
+        const double hours = valueText.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(hours) && hours >= 0)
+            values.emplace_back(key, hours);
+    }
+    return values;
+}
+
+std::optional<IsoTimestamp> meterCharterTime(const Row& row, const char* dateColumn, const char* timeColumn)
+{
+    const QString date = row.value(QString::fromLatin1(dateColumn)).toText();
+    std::optional<IsoTimestamp> moment = IsoTimestamp::tryParse(date);
+    if (!moment)
+        return std::nullopt;
+    const QString time = row.value(QString::fromLatin1(timeColumn)).toText();
+    if (!time.isEmpty()) {
+        if (auto withTime = IsoTimestamp::tryParse(date.section(QLatin1Char('T'), 0, 0) + QLatin1Char('T') + time))
+            moment = withTime;
+    }
+    return moment;
+}
+
+void meterAddCharterReadings(Database& db, qint64 boatId, Rows& entries)
+{
+    if (!db.tableExists(QStringLiteral("bareboat_charter_details")))
+        return;
+    const QStringList columns = db.tableColumns(QStringLiteral("bareboat_charter_details"));
+    const std::optional<Row> config = BoatConfigStore::read(db, boatId);
+    const SqlValue count = config ? config->value(QStringLiteral("engine_count")) : SqlValue();
+    const qint64 engineCount = count.isNull() ? 1 : count.toInt();
+    const Rows charters = db.query(
+        QStringLiteral("SELECT d.*, c.start_date, c.end_date, c.start_time, c.end_time, c.customer_name "
+                       "FROM bareboat_charter_details d JOIN boat_charters c ON c.uuid = d.charter_uuid "
+                       "WHERE c.boat_id = ?"),
+        {boatId});
+    for (const Row& charter : charters) {
+        std::optional<IsoTimestamp> checkin;
+        for (const bool isCheckin : {true, false}) {
+            const QString column =
+                isCheckin ? QStringLiteral("checkin_engine_hours") : QStringLiteral("checkout_engine_hours");
+            if (!columns.contains(column))
+                continue;
+            std::optional<IsoTimestamp> at = isCheckin ? meterCharterTime(charter, "start_date", "start_time")
+                                                    : meterCharterTime(charter, "end_date", "end_time");
+            if (!at)
+                continue;
+            if (isCheckin)
+                checkin = at;
+            else if (checkin && at->dateTime().date() == checkin->dateTime().date()
+                     && meterMicros(*at) < meterMicros(*checkin))
+                at = checkin;
+            const SqlValue stored = charter.value(column);
+            if (stored.isNull())
+                continue;
+            for (const auto& [meterKey, hours] : meterCharterValues(stored.toText())) {
+                entries.push_back(Row{
+                    {QStringLiteral("boat_id"), boatId},
+                    {QStringLiteral("engine_key"), EquipmentKeys::fromCharterMeterKey(meterKey, engineCount)},
+                    {QStringLiteral("hours"), hours},
+                    {QStringLiteral("recorded_at"), at->toIsoString()},
+                    {QStringLiteral("charter_uuid"), charter.value(QStringLiteral("charter_uuid"))},
+                    {QStringLiteral("customer_name"), charter.value(QStringLiteral("customer_name"))},
+                    {QStringLiteral("source"), isCheckin ? "checkin" : "checkout"},
+                });
+            }
+        }
+    }
+}
+
+int meterSourceRank(const Row& entry)
+{
+    const QString source = entry.value(QStringLiteral("source")).toText();
+    if (source == QLatin1String("checkout"))
+        return 0;
+    if (source == QLatin1String("checkin"))
+        return 1;
+    return 2;
+}
+
+void meterWriteCurrent(Database& db, qint64 boatId, const QString& engineKey, bool hadCurrent, const Row& reading)
+{
+    if (!hadCurrent) {
+        db.insert(QStringLiteral("engine_hours"),
+                  Row{{QStringLiteral("boat_id"), boatId},
+                      {QStringLiteral("engine_key"), engineKey},
+                      {QStringLiteral("engine_label"), reading.value(QStringLiteral("engine_label"))},
+                      {QStringLiteral("hours"), reading.value(QStringLiteral("hours"))},
+                      {QStringLiteral("recorded_at"), reading.value(QStringLiteral("recorded_at"))}});
+        return;
+    }
+    db.execute(QStringLiteral("UPDATE engine_hours SET engine_label = ?, hours = ?, recorded_at = ? "
+                              "WHERE boat_id = ? AND engine_key = ?"),
+               {reading.value(QStringLiteral("engine_label")), reading.value(QStringLiteral("hours")),
+                reading.value(QStringLiteral("recorded_at")), boatId, engineKey});
+}
+
+} // namespace
+
+void EngineMeterStore::save(Database& db, qint64 boatId, const QString& engineKey, const QString& engineLabel,
+                            qint64 hours, const QDateTime& recordedAt)
+{
+    meterRequireHours(hours);
+    const Row reading{{QStringLiteral("boat_id"), boatId},
+                      {QStringLiteral("engine_key"), engineKey},
+                      {QStringLiteral("engine_label"), engineLabel},
+                      {QStringLiteral("hours"), hours},
+                      {QStringLiteral("recorded_at"), IsoTimestamp(recordedAt).toIsoString()}};
+    Transaction tx(db);
+    const Rows current = db.query(
+        QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? AND engine_key = ? LIMIT 1"), {boatId, engineKey});
+    if (!current.empty())
+        meterKeepInHistory(db, current.front());
+    meterKeepInHistory(db, reading);
+    const std::optional<qint64> currentAt = current.empty() ? std::nullopt : meterTime(current.front());
+    if (currentAt && meterMicros(recordedAt) < *currentAt) {
+        tx.commit();
+        return;
+    }
+    if (current.empty()) {
+        db.insert(QStringLiteral("engine_hours"), reading);
+    } else {
+        db.execute(QStringLiteral("UPDATE engine_hours SET boat_id = ?, engine_key = ?, engine_label = ?, hours = ?, "
+                                  "recorded_at = ? WHERE id = ?"),
+                   {boatId, engineKey, engineLabel, hours, reading.value(QStringLiteral("recorded_at")),
+                    current.front().value(QStringLiteral("id"))});
+    }
+    tx.commit();
+}
+
+Rows EngineMeterStore::history(Database& db, qint64 boatId)
+{
+    Rows entries = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ?"), {boatId});
+    meterAddCharterReadings(db, boatId, entries);
+    sortHistory(entries);
+    return entries;
+}
+
+Rows EngineMeterStore::sharedHistory(Database& db, qint64 boatId, const Rows& charterMeters)
+{
+    Rows entries = db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ?"), {boatId});
+    const Rows current = db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ?"), {boatId});
+    for (const Row& row : current) {
+        const bool present = std::any_of(entries.begin(), entries.end(), [&row](const Row& entry) {
+            for (const char* column : {"engine_key", "recorded_at", "hours"}) {
+                if (!(entry.value(QString::fromLatin1(column)) == row.value(QString::fromLatin1(column))))
+                    return false;
+            }
+            return true;
+        });
+        if (!present)
+            entries.push_back(row);
+    }
+    entries.insert(entries.end(), charterMeters.begin(), charterMeters.end());
+    sortHistory(entries);
+    return entries;
+}
+
+Rows EngineMeterStore::currentReadings(Database& db, qint64 boatId, const Rows& history, const QDateTime& now)
+{
+    std::vector<std::pair<QString, Row>> held;
+    const Rows stored =
+        db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? ORDER BY id ASC"), {boatId});
+    for (const Row& row : stored)
+        held.emplace_back(row.value(QStringLiteral("engine_key")).toText(), row);
+    for (const Row& entry : history) {
+        if (!entry.contains(QStringLiteral("source")) || entry.value(QStringLiteral("source")).isNull())
+            continue;
+        const std::optional<qint64> at = meterTime(entry);
+        if (!at || *at > meterMicros(now))
+            continue;
+        const QString key = entry.value(QStringLiteral("engine_key")).toText();
+        auto slot = std::find_if(held.begin(), held.end(), [&key](const auto& item) { return item.first == key; });
+        if (slot != held.end()) {
+            const std::optional<qint64> heldAt = meterTime(slot->second);
+            if (heldAt && *heldAt >= *at)
+                continue;
+        }
+        Row shown = slot != held.end() ? slot->second : Row();
+        const SqlValue label = shown.value(QStringLiteral("engine_label"));
+        for (const auto& [column, value] : entry)
+            shown.set(column, value);
+        shown.set(QStringLiteral("engine_label"), label.isNull() ? SqlValue(key) : label);
+        shown.set(QStringLiteral("hours"), qint64(std::floor(entry.value(QStringLiteral("hours")).toReal())));
+        if (slot != held.end())
+            slot->second = std::move(shown);
+        else
+            held.emplace_back(key, std::move(shown));
+    }
+    Rows rows;
+    rows.reserve(held.size());
+    for (auto& item : held)
+        rows.push_back(std::move(item.second));
+    return rows;
+}
+
+void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKey, qint64 hours, qint64 readingId,
+                            const QDateTime& recordedAt)
+{
+    meterRequireHours(hours);
+    Transaction tx(db);
+    const Rows current = meterCurrentRows(db, boatId, engineKey);
+    const std::optional<Row> reading = meterReading(db, boatId, engineKey, readingId);
+    if (!reading)
+        throw StateError(QStringLiteral("Meter reading not found"));
+    if (!current.empty()) {
+        // The current value survives the edit in the history.
+        const Row& shown = current.front();
+        if (!(shown.value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours")))
+            || !(shown.value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))))
+            meterKeepInHistory(db, shown);
+    }
+    const int changed =
+        db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
+                   {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
+    if (changed != 1)
+        throw StateError(QStringLiteral("Meter reading not found"));
+    // Newest by time; a delete orders by the stored text, which agrees while all readings of a
+    // unit share one format.
+    const Rows newest =
+        db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                                "ORDER BY julianday(recorded_at) DESC, id DESC LIMIT 1"),
+                 {boatId, engineKey});
+    meterWriteCurrent(db, boatId, engineKey, !current.empty(), newest.front());
+    tx.commit();
+}
+
+void EngineMeterStore::remove(Database& db, qint64 boatId, const QString& engineKey, qint64 readingId)
+{
+    Transaction tx(db);
+    const Rows current = meterCurrentRows(db, boatId, engineKey);
+    const std::optional<Row> reading = meterReading(db, boatId, engineKey, readingId);
+    if (!reading) {
+        tx.commit();
+        return;
+    }
+    db.execute(QStringLiteral("DELETE FROM engine_meter_history WHERE id = ?"), {readingId});
+    const bool wasCurrent = !current.empty()
+        && current.front().value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))
+        && current.front().value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours"));
+    if (wasCurrent) {
+        const Rows newest =
+            db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                                    "ORDER BY recorded_at DESC, id DESC LIMIT 1"),
+                     {boatId, engineKey});
+        if (newest.empty())
+            removeCurrent(db, boatId, engineKey);
+        else
+            meterWriteCurrent(db, boatId, engineKey, true, newest.front());
+    }
+    tx.commit();
+}
+
+void EngineMeterStore::removeCurrent(Database& db, qint64 boatId, const QString& engineKey)
+{
+    db.execute(QStringLiteral("DELETE FROM engine_hours WHERE boat_id = ? AND engine_key = ?"), {boatId, engineKey});
+}
+
+void EngineMeterStore::sortHistory(Rows& entries)
+{
+    std::vector<std::pair<std::optional<qint64>, Row>> keyed;
+    keyed.reserve(entries.size());
+    for (Row& entry : entries)
+        keyed.emplace_back(meterTime(entry), std::move(entry));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first.has_value() != b.first.has_value())
+            return a.first.has_value();
+        if (!a.first)
+            return false;
+        if (*a.first != *b.first)
+            return *a.first > *b.first;
+        return meterSourceRank(a.second) < meterSourceRank(b.second);
+    });
+    entries.clear();
+    for (auto& item : keyed)
+        entries.push_back(std::move(item.second));
+}
+
+} // namespace pelorin

@@ -1,0 +1,167 @@
+#include "app/maintenance/maintenance_task_store.h"
+
+#include "app/core/errors.h"
+#include "app/crew/crew_title_labels.h"
+#include "app/maintenance/boat_config_store.h"
+#include "app/boats/iso_timestamp.h"
+#include "app/maintenance/maintenance_defaults.h"
+#include "app/maintenance/task_due_rules.h"
+#include "app/store/database.h"
+#include "app/store/transaction.h"
+
+namespace pelorin {
+
+Rows MaintenanceTaskStore::tasks(Database& db, qint64 boatId)
+{
+    return db.query(QStringLiteral("SELECT * FROM maintenance_tasks WHERE boat_id = ? ORDER BY category ASC, id ASC"),
+                    {boatId});
+}
+
+std::optional<Row> MaintenanceTaskStore::lastCompletion(Database& db, qint64 boatId, const QString& taskKey)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM maintenance_log WHERE boat_id = ? AND task_key = ? "
+                                              "ORDER BY completed_at DESC LIMIT 1"),
+                               {boatId, taskKey});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+bool MaintenanceTaskStore::charterRunning(Database& db, qint64 boatId, const QDate& today)
+{
+    const QString day = today.toString(Qt::ISODate);
+    return !db.query(QStringLiteral("SELECT id FROM boat_charters WHERE boat_id = ? AND usage_type = ? "
+                                    "AND substr(start_date, 1, 10) <= ? AND substr(end_date, 1, 10) >= ? LIMIT 1"),
+                     {boatId, QStringLiteral("charter"), day, day})
+                .empty();
+}
+
+Rows MaintenanceTaskStore::withStatus(Database& db, qint64 boatId, const Rows& tasks, bool outingChecks, bool boatOut,
+                                      const QDateTime& now)
+{
+    const std::optional<Row> config = boatOut ? BoatConfigStore::read(db, boatId) : std::nullopt;
+    Rows result;
+    for (const Row& task : tasks) {
+        const QString key = task.value(QStringLiteral("task_key")).toText();
+        const bool outingCheck = outingChecks && TaskDueRules::isOutingCheck(key);
+        if (outingCheck && !TaskDueRules::outingCheckListed(key, boatOut, config))
+            continue;
+        const std::optional<Row> last = lastCompletion(db, boatId, key);
+        const std::optional<QString> completedAt =
+            last ? last->value(QStringLiteral("completed_at")).textOrNull() : std::nullopt;
+        result.push_back(TaskDueRules::withStatus(task, completedAt, outingCheck, now));
+    }
+    return result;
+}
+
+int MaintenanceTaskStore::ensureDefaults(Database& db, qint64 boatId, const std::optional<QString>& vesselType,
+                                         const QString& createdAt)
+{
+    const QString other = QStringLiteral("Άλλο / Προσαρμοσμένη ειδικότητα");
+    for (const Row& task : db.query(QStringLiteral("SELECT id, role_el FROM maintenance_tasks WHERE boat_id = ?"), {boatId})) {
+        const QString role = task.value(QStringLiteral("role_el")).toText();
+        const QString id = MaintenanceDefaults::specialtyId(Row{{QStringLiteral("role_el"), role}});
+        if (id == QLatin1String("other") && role != other)
+            continue;
+        const CrewTitleLabel* title = findCrewTitleLabel(id);
+        if (!title || role == title->greek)
+            continue;
+        db.execute(QStringLiteral("UPDATE maintenance_tasks SET role_el = ?, role_en = ? WHERE id = ? AND boat_id = ?"),
+                   {title->greek, title->english, task.value(QStringLiteral("id")), boatId});
+    }
+
+    const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
+    Transaction tx(db);
+    for (const Row& task : defaults) {
+        const SqlValue category = task.value(QStringLiteral("category"));
+        db.insert(QStringLiteral("maintenance_tasks"),
+                  Row{{QStringLiteral("boat_id"), boatId},
+                      {QStringLiteral("category"), category.isNull() ? SqlValue("other") : category},
+                      {QStringLiteral("task_key"), task.value(QStringLiteral("key"))},
+                      {QStringLiteral("name_el"), task.value(QStringLiteral("name_el"))},
+                      {QStringLiteral("name_en"), task.value(QStringLiteral("name_en"))},
+                      {QStringLiteral("role_el"), task.value(QStringLiteral("role_el"))},
+                      {QStringLiteral("role_en"), task.value(QStringLiteral("role_en"))},
+                      {QStringLiteral("description_el"), task.value(QStringLiteral("desc_el")).toText()},
+                      {QStringLiteral("description_en"), task.value(QStringLiteral("desc_en")).toText()},
+                      {QStringLiteral("enabled"), 1},
+                      {QStringLiteral("is_custom"), 0},
+                      {QStringLiteral("created_at"), createdAt}},
+                  QStringLiteral("IGNORE"));
+    }
+    tx.commit();
+    return int(defaults.size());
+}
+
+qint64 MaintenanceTaskStore::addCustom(Database& db, qint64 boatId, const QString& category, const QString& description,
+                                       const QString& name, const QString& role, const QDateTime& now)
+{
+    return db.insert(QStringLiteral("maintenance_tasks"),
+                     Row{{QStringLiteral("boat_id"), boatId},
+                         {QStringLiteral("category"), category},
+                         {QStringLiteral("task_key"), QStringLiteral("custom_") + QString::number(now.toMSecsSinceEpoch())},
+                         {QStringLiteral("name_el"), name},
+                         {QStringLiteral("name_en"), name},
+                         {QStringLiteral("role_el"), role},
+                         {QStringLiteral("role_en"), role},
+                         {QStringLiteral("description_el"), description},
+                         {QStringLiteral("description_en"), description},
+                         {QStringLiteral("enabled"), 1},
+                         {QStringLiteral("is_custom"), 1},
+                         {QStringLiteral("created_at"), IsoTimestamp(now).toIsoString()}});
+}
+
+void MaintenanceTaskStore::updateTask(Database& db, qint64 boatId, const QString& taskKey, const QString& category,
+                                      const QString& description, const QString& name, const QString& roleEl,
+                                      const QString& roleEn)
+{
+    const int changed = db.execute(
+        QStringLiteral("UPDATE maintenance_tasks SET name_el = ?, name_en = ?, role_el = ?, role_en = ?, category = ?, "
+                       "description_el = ?, description_en = ? WHERE boat_id = ? AND task_key = ?"),
+        {name, name, roleEl, roleEn, category, description, description, boatId, taskKey});
+    if (changed == 0)
+        throw StateError(QStringLiteral("Task not found."));
+}
+
+void MaintenanceTaskStore::deleteCustom(Database& db, qint64 boatId, const QString& taskKey)
+{
+    db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE boat_id = ? AND task_key = ? AND is_custom = 1"),
+               {boatId, taskKey});
+    db.execute(QStringLiteral("DELETE FROM maintenance_log WHERE boat_id = ? AND task_key = ?"), {boatId, taskKey});
+}
+
+void MaintenanceTaskStore::logCompletion(Database& db, qint64 boatId, const QString& taskKey, const QString& completedAt)
+{
+    db.insert(QStringLiteral("maintenance_log"), Row{{QStringLiteral("boat_id"), boatId},
+                                                     {QStringLiteral("task_key"), taskKey},
+                                                     {QStringLiteral("completed_at"), completedAt},
+                                                     {QStringLiteral("completed_by"), SqlValue()},
+                                                     {QStringLiteral("notes"), SqlValue()}});
+}
+
+void MaintenanceTaskStore::deleteLastCompletion(Database& db, qint64 boatId, const QString& taskKey)
+{
+    const std::optional<Row> last = lastCompletion(db, boatId, taskKey);
+    if (last)
+        db.execute(QStringLiteral("DELETE FROM maintenance_log WHERE id = ?"), {last->value(QStringLiteral("id"))});
+}
+
+int MaintenanceTaskStore::resolveOrphans(Database& db, std::optional<qint64> destination, qint64 orphan)
+{
+    Transaction tx(db);
+    if (!db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {orphan}).isNull())
+        throw StateError(QStringLiteral("Source boat exists; repair cancelled."));
+    int changed = 0;
+    if (!destination) {
+        changed = db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE boat_id = ?"), {orphan});
+    } else {
+        if (db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {*destination}).isNull())
+            throw StateError(QStringLiteral("Destination boat no longer exists."));
+        changed = db.execute(QStringLiteral("UPDATE maintenance_tasks SET boat_id = ? WHERE boat_id = ?"),
+                             {*destination, orphan});
+    }
+    tx.commit();
+    return changed;
+}
+
+} // namespace pelorin
