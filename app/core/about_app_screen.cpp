@@ -11,6 +11,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/nautical_waves.h"
 #include "app/ui/root_navigator.h"
@@ -65,15 +66,8 @@ protected:
 
 QLabel* aboutLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(text, pixelSize, weight, colour, parent);
     label->setAlignment(Qt::AlignHCenter);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
     return label;
 }
 

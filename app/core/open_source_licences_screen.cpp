@@ -7,6 +7,7 @@
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/plain_label.h"
 
 #include "pelorin_version.h"
 
@@ -29,15 +30,8 @@ struct LicencedLibrary {
 
 QLabel* licenceLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = plainLabel(text, pixelSize, weight, colour, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
     return label;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+namespace pelorin {
+
+// A wrapping plain-text label in one pixel size, weight and colour on a transparent background.
+QLabel* plainLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent);
+
+} // namespace pelorin
