@@ -25,10 +25,6 @@ std::unique_ptr<Database> DatabaseOpener::openInMemory()
 
 void DatabaseOpener::prepare(Database& db)
 {
-    // Foreign keys are declared in the tables but never enforced: the operations remove
-    // dependent rows themselves.
-    db.executeScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
-
     const int stored = db.userVersion();
     if (stored > Schema::version)
         throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."));
