@@ -102,7 +102,8 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
     // then fail as ambiguous: one chain per (parent, name) in the process.
     const QString chainKey = parentId.value_or(QStringLiteral("root")) + QLatin1Char('\n') + name;
     DriveProcessState* state = driveProcessState().get();
-    co_return co_await state->folders.run<QString>(chainKey, [&drive, name, parentId]() -> QCoro::Task<QString> {
+    // Named job and task: GCC 12 destroys temporaries of an awaited expression twice.
+    std::function<QCoro::Task<QString>()> job = [&drive, name, parentId]() -> QCoro::Task<QString> {
         DriveListRequest request;
         request.query = QStringLiteral("name = %1 and mimeType = %2 and trashed = false and %3 in parents")
                             .arg(DriveApi::quoted(name), DriveApi::quoted(DriveApi::kFolderMimeType),
@@ -118,16 +119,20 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
         folder.name = name;
         folder.mimeType = DriveApi::kFolderMimeType;
         folder.parentId = parentId.value_or(QStringLiteral("root"));
-        const DriveFile created = co_await drive.create(folder, QStringLiteral("id"));
+        QCoro::Task<DriveFile> creating = drive.create(folder, QStringLiteral("id"));
+        const DriveFile created = co_await std::move(creating);
         if (created.id.isEmpty())
             throw StateError(QStringLiteral("Google Drive folder creation returned no ID."));
         co_return created.id;
-    });
+    };
+    QCoro::Task<QString> chained = state->folders.run<QString>(chainKey, std::move(job));
+    co_return co_await std::move(chained);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureAppFolder(DriveApi& drive)
 {
-    co_return co_await _findOrCreateFolder(drive, kAppFolderName);
+    QCoro::Task<QString> finding = _findOrCreateFolder(drive, kAppFolderName);
+    co_return co_await std::move(finding);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureBackupsFolder(DriveApi& drive)
@@ -139,7 +144,8 @@ QCoro::Task<QString> GoogleDriveService::_ensureBackupsFolder(DriveApi& drive)
 QCoro::Task<QString> GoogleDriveService::_ensureRemindersFolder(DriveApi& drive)
 {
     const QString app = co_await _ensureAppFolder(drive);
-    co_return co_await _findOrCreateFolder(drive, kRemindersFolderName, app);
+    QCoro::Task<QString> finding = _findOrCreateFolder(drive, kRemindersFolderName, app);
+    co_return co_await std::move(finding);
 }
 
 QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account)
