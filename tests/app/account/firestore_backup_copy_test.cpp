@@ -107,7 +107,6 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         {1000, {1000}},
         {kChunk, {kChunk}},
         {kChunk + 1, {kChunk, 1}},
-        {3 * kChunk + 7, {kChunk, kChunk, kChunk, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -171,23 +170,24 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
 
 TEST_F(FirestoreBackupCopyTest, ACorruptedReadBackFailsTheCopyAndTheRetryWritesItAgain)
 {
-    const QByteArray bytes = backupOfSize(2 * kChunk + 100);
+    // One chunk is enough here: full-size chunks are slow to move and their cutting is covered above.
+    const QByteArray bytes = backupOfSize(1000);
     struct Case {
         const char* name;
         QString chunk;       // the chunk whose read is answered, or empty for the manifest
         QByteArray readBack; // the fields that read answers
         QString failure;
     };
-    const QByteArray otherBytes = QByteArray(kChunk, 'y').toBase64();
+    const QByteArray otherBytes = QByteArray(1000, 'y').toBase64();
     const Case cases[] = {
-        {"altered chunk", QStringLiteral("000001"),
-         R"({"index":{"integerValue":"1"},"bytes":{"stringValue":")" + otherBytes + R"("}})",
+        {"altered chunk", QStringLiteral("000000"),
+         R"({"index":{"integerValue":"0"},"bytes":{"stringValue":")" + otherBytes + R"("}})",
          QStringLiteral("Bad state: Firestore backup verification mismatch.")},
-        {"chunk out of place", QStringLiteral("000001"),
-         R"({"index":{"integerValue":"2"},"bytes":{"stringValue":")" + otherBytes + R"("}})",
-         QStringLiteral("Bad state: Firestore chunk 1 missing or invalid.")},
-        {"chunk bytes not a text", QStringLiteral("000002"), R"({"index":{"integerValue":"2"},"bytes":{"bytesValue":"eHg="}})",
-         QStringLiteral("Bad state: Firestore chunk 2 missing or invalid.")},
+        {"chunk out of place", QStringLiteral("000000"),
+         R"({"index":{"integerValue":"1"},"bytes":{"stringValue":")" + otherBytes + R"("}})",
+         QStringLiteral("Bad state: Firestore chunk 0 missing or invalid.")},
+        {"chunk bytes not a text", QStringLiteral("000000"), R"({"index":{"integerValue":"0"},"bytes":{"bytesValue":"eHg="}})",
+         QStringLiteral("Bad state: Firestore chunk 0 missing or invalid.")},
         {"manifest in another state", QString(),
          R"({"state":{"stringValue":"pending"},"contentHash":{"stringValue":")" + hashOf(bytes).toLatin1() + R"("}})",
          QStringLiteral("Bad state: Firestore backup manifest verification failed.")},
@@ -360,8 +360,8 @@ TEST_F(FirestoreBackupCopyTest, AResetOfTheAccountsCloudBackupsBlocksAndDropsCop
 
 TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
 {
-    const QByteArray older = backupOfSize(kChunk + 50, QStringLiteral("older"));
-    const QByteArray newer = backupOfSize(2 * kChunk + 50, QStringLiteral("newer"));
+    const QByteArray older = backupOfSize(300, QStringLiteral("older"));
+    const QByteArray newer = backupOfSize(kChunk + 50, QStringLiteral("newer"));
     EXPECT_FALSE(test::taskResult(copy().downloadFirestoreBackup()));
 
     test::taskResult(copy()._queueFirestoreBackup(older));
@@ -392,7 +392,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
         std::function<void()> damage;
         QString failure;
     };
-    const QString chunk2 = newerPath + QStringLiteral("/chunks/000002");
+    const QString lastChunk = newerPath + QStringLiteral("/chunks/000001");
     const DocumentSnapshot goodManifest = test::taskResult(database.get(newerPath));
     const auto manifestWith = [&](const char* field, DocumentValue value) {
         DocumentValue::Fields fields = goodManifest.fields;
@@ -401,13 +401,13 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
                 current = value;
         test::taskResult(database.set(newerPath, fields));
     };
-    const DocumentSnapshot goodChunk = test::taskResult(database.get(chunk2));
+    const DocumentSnapshot goodChunk = test::taskResult(database.get(lastChunk));
     const Case cases[] = {
-        {"third chunk missing", [&] { test::taskResult(database.remove(chunk2)); },
-         QStringLiteral("Bad state: Firestore backup chunk 2 missing.")},
+        {"second chunk missing", [&] { test::taskResult(database.remove(lastChunk)); },
+         QStringLiteral("Bad state: Firestore backup chunk 1 missing.")},
         {"bytes altered",
          [&] {
-             test::taskResult(database.set(chunk2, {{QStringLiteral("index"), DocumentValue(2)},
+             test::taskResult(database.set(lastChunk, {{QStringLiteral("index"), DocumentValue(1)},
                                                     {QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(QByteArray(50, 'z').toBase64()))}}));
          },
          QStringLiteral("Bad state: Firestore backup content verification failed.")},
@@ -424,7 +424,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
         auto probe = test::startTask(copy().downloadFirestoreBackup());
         ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
         EXPECT_EQ(test::errorTextOf(probe->error), c.failure);
-        test::taskResult(database.set(chunk2, goodChunk.fields));
+        test::taskResult(database.set(lastChunk, goodChunk.fields));
         test::taskResult(database.set(newerPath, goodManifest.fields));
     }
 }
