@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -26,6 +27,10 @@ public:
 
     // Bound to the sign-out button; raises nothing.
     QCoro::Task<> signOut();
+
+    // Replaces the cloud authentication's sign-out (which cannot fail on its own) so tests can
+    // make it fail; nullptr restores it.
+    static void setCloudSignOutForTesting(std::function<QCoro::Task<>()> signOut);
 
 private:
     void build();
