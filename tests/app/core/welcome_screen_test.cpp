@@ -1,7 +1,10 @@
 #include "app/core/welcome_screen.h"
 
+#include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_drive_service.h"
+#include "app/core/current_user.h"
+#include "app/core/default_boat_service.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/safety/sos_push_service.h"
@@ -9,6 +12,8 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/store/record_test.h"
+#include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 
 #include <QLabel>
@@ -113,4 +118,45 @@ TEST_F(WelcomeScreenTest, WhileSigningInTheButtonIsDisabledUntilTheBrowserGivesU
     EXPECT_EQ(TransientBar::visibleText(m_screen),
               QStringLiteral("An error occurred: Google sign-in timed out: the browser did not answer within 300 seconds."));
     EXPECT_EQ(signInButton()->text(), QStringLiteral("Continue with Google"));
+}
+
+TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
+{
+    // This machine already holds the account's restored database with a verified baseline.
+    signIn(QStringLiteral("ann@example.com"));
+    const QString uid = CurrentUser::instance().uid();
+    DatabaseService& db = DatabaseService::instance();
+    test::taskResult(db.insertBoat(test::sampleBoat(QStringLiteral("beta"))));
+    test::taskResult(db.insertBoat(test::sampleBoat(QStringLiteral("Alpha"))));
+    const std::vector<Boat> boats = test::taskResult(db.getBoats());
+    Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
+    test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"), QStringLiteral("4")));
+    DefaultBoatService::setUuid(*boats.back().uuid());
+    CloudAuthentication::instance().signOut();
+
+    QVariantMap opened;
+    RootNavigator::instance().registerRoute(QString::fromLatin1(WelcomeScreen::kDashboardRoute), [&](const QVariant& arguments) {
+        opened = arguments.toMap();
+        auto* dashboard = new QWidget;
+        dashboard->setObjectName(QStringLiteral("dashboard"));
+        return dashboard;
+    });
+    pressSignIn();
+    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("beta"));
+    EXPECT_EQ(opened.value(QStringLiteral("boatId")).toLongLong(), *boats.back().id());
+    EXPECT_EQ(opened.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("dashboard"));
+    EXPECT_EQ(TransientBar::visibleText(RootNavigator::instance().currentPage()),
+              QStringLiteral("Signed in as ann@example.com"));
+    EXPECT_TRUE(SosPushService::instance().navigationReady());
+
+    // A default that names no boat: the first boat by name.
+    DefaultBoatService::setUuid(QStringLiteral("no-such-boat"));
+    CloudAuthentication::instance().signOut();
+    m_screen = new WelcomeScreen;
+    RootNavigator::instance().setRoot(m_screen);
+    browser().reset();
+    pressSignIn();
+    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("Alpha"));
 }
