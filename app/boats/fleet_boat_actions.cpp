@@ -24,7 +24,8 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(DatabaseService&
                                     "The shared boat workspace could not be identified."));
         co_await deleteSharedWorkspace(workspaceId);
     }
-    if (!boat.id() || co_await service.deleteBoat(*boat.id()) == 0)
+    const int deleted = boat.id() ? co_await service.deleteBoat(*boat.id()) : 0;
+    if (deleted == 0)
         throw AppError(pickText(language, "Το σκάφος δεν βρέθηκε στη συσκευή.", "The boat was not found on this device."));
 
     // The boat is gone from this machine: what follows is reported, never allowed to look as

@@ -182,6 +182,39 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.drawPath(head);
         break;
     }
+    case FleetIcon::Bell: {
+        QPainterPath bell;
+        bell.moveTo(5, 17);
+        bell.lineTo(6.5, 15);
+        bell.lineTo(6.5, 10.5);
+        bell.cubicTo(6.5, 7, 9, 4.5, 12, 4.5);
+        bell.cubicTo(15, 4.5, 17.5, 7, 17.5, 10.5);
+        bell.lineTo(17.5, 15);
+        bell.lineTo(19, 17);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawLine(QPointF(10, 20), QPointF(14, 20));
+        break;
+    }
+    case FleetIcon::Palette:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(8, 10), 1.3, 1.3);
+        p.drawEllipse(QPointF(12, 7.5), 1.3, 1.3);
+        p.drawEllipse(QPointF(16, 10), 1.3, 1.3);
+        p.drawEllipse(QPointF(14, 15.5), 1.8, 1.8);
+        break;
+    case FleetIcon::Globe:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawEllipse(QPointF(12, 12), 4, 9);
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        break;
+    case FleetIcon::Info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 7.8), 0.6, 0.6);
+        break;
     }
 }
 

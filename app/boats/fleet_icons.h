@@ -27,6 +27,10 @@ enum class FleetIcon {
     ChevronRight,
     ArrowForward,
     ArrowUpward,
+    Bell,
+    Palette,
+    Globe,
+    Info,
 };
 
 QPixmap fleetPixmap(FleetIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

@@ -1,5 +1,6 @@
 #include "app/boats/fleet_snapshot.h"
 
+#include "app/community/community_onboarding_service.h"
 #include "app/core/default_boat_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -15,7 +16,7 @@ namespace pelorin {
 
 namespace {
 
-QCoro::Task<QHash<qint64, QString>> readCompanyLabels(DatabaseService& service)
+QCoro::Task<QHash<qint64, QString>> fleetCompanyLabels(DatabaseService& service)
 {
     QHash<qint64, QString> labels;
     try {
@@ -31,7 +32,7 @@ QCoro::Task<QHash<qint64, QString>> readCompanyLabels(DatabaseService& service)
     co_return labels;
 }
 
-QCoro::Task<QHash<qint64, CharterModes>> readCharterModes(DatabaseService& service)
+QCoro::Task<QHash<qint64, CharterModes>> fleetCharterModes(DatabaseService& service)
 {
     QHash<qint64, CharterModes> modes;
     try {
@@ -75,14 +76,15 @@ QCoro::Task<FleetSnapshot> FleetSnapshot::load(DatabaseService& service, bool is
     FleetSnapshot snapshot;
     snapshot.boats = co_await service.getBoats();
     snapshot.defaultBoatUuid = DefaultBoatService::getUuid();
-    snapshot.companyLabels = co_await readCompanyLabels(service);
-    snapshot.charterModes = co_await readCharterModes(service);
+    snapshot.companyLabels = co_await fleetCompanyLabels(service);
+    snapshot.charterModes = co_await fleetCharterModes(service);
 
-    if (snapshot.defaultBoatUuid) {
-        const auto isDefault = [&](const Boat& boat) { return boat.uuid() == snapshot.defaultBoatUuid; };
-        const auto found = std::find_if(snapshot.boats.begin(), snapshot.boats.end(), isDefault);
-        if (found != snapshot.boats.end())
-            std::rotate(snapshot.boats.begin(), found, found + 1);
+    // The default boat first; the others keep the name order.
+    for (auto boat = snapshot.boats.begin(); snapshot.defaultBoatUuid && boat != snapshot.boats.end(); ++boat) {
+        if (boat->uuid() == snapshot.defaultBoatUuid) {
+            std::rotate(snapshot.boats.begin(), boat, boat + 1);
+            break;
+        }
     }
 
     try {
@@ -93,6 +95,17 @@ QCoro::Task<FleetSnapshot> FleetSnapshot::load(DatabaseService& service, bool is
         snapshot.sharedError = pickText(isGreek ? QStringLiteral("el") : QStringLiteral("en"), "Δεν φορτώθηκαν τα κοινά σκάφη",
                                         "Shared boats could not be loaded")
             + QStringLiteral(": ") + errorText(error);
+    }
+
+    if (snapshot.boats.empty() && snapshot.sharedBoats.empty() && !snapshot.sharedError) {
+        try {
+            const CommunityOnboardingStatus status = co_await CommunityOnboardingService::status();
+            snapshot.communityCompleted = status.completed;
+            snapshot.communityStarted = status.started;
+        } catch (const std::exception& error) {
+            snapshot.communityStatusFailed = true;
+            debugLine(QStringLiteral("Community onboarding status unavailable: ") + errorText(error));
+        }
     }
     co_return snapshot;
 }

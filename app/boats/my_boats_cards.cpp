@@ -30,14 +30,14 @@ const QColor kFleetAmber = QColor::fromRgb(0xFFB300);
 const QColor kFleetRed = QColor::fromRgb(0xD32F2F);
 
 // Labels inside a pressable area let the press through to it.
-QLabel* cardLabel(const QString& text, int size, int weight, const QColor& colour, QWidget* parent)
+QLabel* fleetCardLabel(const QString& text, int size, int weight, const QColor& colour, QWidget* parent)
 {
     QLabel* label = plainLabel(text, size, weight, colour, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-QLabel* cardIcon(FleetIcon icon, int size, const QColor& colour, QWidget* parent)
+QLabel* fleetCardIcon(FleetIcon icon, int size, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(fleetPixmap(icon, size, colour, parent->devicePixelRatioF()));
@@ -47,7 +47,7 @@ QLabel* cardIcon(FleetIcon icon, int size, const QColor& colour, QWidget* parent
 }
 
 // The part of a card that opens something: flat, its content laid out inside.
-QPushButton* cardPressArea(const QString& objectName, QWidget* parent)
+QPushButton* fleetPressArea(const QString& objectName, QWidget* parent)
 {
     auto* area = new QPushButton(parent);
     area->setObjectName(objectName);
@@ -60,7 +60,7 @@ QPushButton* cardPressArea(const QString& objectName, QWidget* parent)
 }
 
 // One of the card's three equal buttons: a sign above a small label.
-QToolButton* cardActionButton(const QString& objectName, FleetIcon icon, const QString& label, const QColor& colour, QWidget* parent)
+QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const QString& label, const QColor& colour, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -93,11 +93,11 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    QPushButton* area = cardPressArea(QStringLiteral("openBoat_") + key, card);
+    QPushButton* area = fleetPressArea(QStringLiteral("openBoat_") + key, card);
     auto* areaRow = new QHBoxLayout(area);
     areaRow->setContentsMargins(4, 4, 4, 4);
     areaRow->setSpacing(14);
-    QLabel* badge = cardIcon(_getBoatIcon(boat.vesselType()), 28, theme.scheme.onPrimaryContainer, area);
+    QLabel* badge = fleetCardIcon(_getBoatIcon(boat.vesselType()), 28, theme.scheme.onPrimaryContainer, area);
     badge->setFixedSize(52, 52);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 26px;").arg(theme.scheme.primaryContainer.name()));
@@ -114,24 +114,24 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 2, 10, 2);
     chipRow->setSpacing(4);
-    chipRow->addWidget(cardIcon(hasCompany ? FleetIcon::Business : FleetIcon::Person, 14, theme.scheme.onSecondaryContainer, chip));
-    QLabel* chipText = cardLabel(hasCompany ? *company : pickText(lang, "Προσωπικό σκάφος", "Private boat"), 12, 500,
+    chipRow->addWidget(fleetCardIcon(hasCompany ? FleetIcon::Business : FleetIcon::Person, 14, theme.scheme.onSecondaryContainer, chip));
+    QLabel* chipText = fleetCardLabel(hasCompany ? *company : pickText(lang, "Προσωπικό σκάφος", "Private boat"), 12, 500,
                                  theme.scheme.onSecondaryContainer, chip);
     chipText->setObjectName(QStringLiteral("ownerChipText"));
     chipText->setWordWrap(false);
     chipRow->addWidget(chipText);
     texts->addWidget(chip, 0, Qt::AlignLeft);
-    QLabel* name = cardLabel(boat.name(), 18, 700, theme.scheme.onSurface, area);
+    QLabel* name = fleetCardLabel(boat.name(), 18, 700, theme.scheme.onSurface, area);
     name->setObjectName(QStringLiteral("boatName"));
     texts->addWidget(name);
-    texts->addWidget(cardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
+    texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
     if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), isGreek())) {
-        QLabel* charterLabel = cardLabel(*charter, 13, 600, theme.scheme.tertiary, area);
+        QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.tertiary, area);
         charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
         texts->addWidget(charterLabel);
     }
     if (!boat.registrationNumber().isEmpty())
-        texts->addWidget(cardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
+        texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
     areaRow->addLayout(texts, 1);
     // Until the dashboard exists the boat opens on its configuration, the one page of a
     // single boat there is.
@@ -162,12 +162,12 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);
     if (canOpen) {
-        QToolButton* settings = cardActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
+        QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
                                                  pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
         connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatConfig(boat); });
         actions->addWidget(settings);
     }
-    QToolButton* remove = cardActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
+    QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
                                            kFleetRed, card);
     connect(remove, &QToolButton::clicked, this, [this, boat] { _confirmDeleteBoat(boat); });
     actions->addWidget(remove);
@@ -186,15 +186,15 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 8, 12);
     row->setSpacing(14);
-    row->addWidget(cardIcon(FleetIcon::SailingFilled, 28, theme.scheme.primary, card));
+    row->addWidget(fleetCardIcon(FleetIcon::SailingFilled, 28, theme.scheme.primary, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // Names come from other users: plain text, one line.
-    QLabel* name = cardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, card);
+    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, card);
     name->setObjectName(QStringLiteral("sharedBoatName"));
     name->setWordWrap(false);
     texts->addWidget(name);
-    QLabel* role = cardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
+    QLabel* role = fleetCardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
                                  + roleLabel(workspaceText(workspace, QStringLiteral("role")), isGreek()),
                              13, 400, theme.scheme.onSurfaceVariant, card);
     role->setObjectName(QStringLiteral("sharedBoatRole"));
@@ -220,9 +220,11 @@ QCoro::Task<> MyBoatsScreen::openBoatConfig(Boat boat)
     const QString route = QLatin1String(kBoatConfigRoute);
     if (!boat.id() || !RootNavigator::instance().hasRoute(route))
         co_return;
-    co_await RootNavigator::instance().pushNamed(route, QVariantMap{{QStringLiteral("boatId"), *boat.id()},
-                                                                    {QStringLiteral("boatName"), boat.name()},
-                                                                    {QStringLiteral("language"), language()}});
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("boatId"), *boat.id());
+    arguments.insert(QStringLiteral("boatName"), boat.name());
+    arguments.insert(QStringLiteral("language"), language());
+    co_await RootNavigator::instance().pushNamed(route, arguments);
     if (guard.ok())
         co_await _loadBoats();
 }

@@ -1,11 +1,16 @@
 #include "app/boats/my_boats_screen.h"
 
 #include "app/account/account_access_service.h"
+#include "app/account/google_profile_menu.h"
 #include "app/boats/fleet_icons.h"
+#include "app/core/about_app_screen.h"
 #include "app/core/app_theme.h"
+#include "app/core/appearance_settings_screen.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/core/language_settings_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
 #include "app/core/texts.h"
 #include "app/store/database_service.h"
 #include "app/ui/app_icon.h"
@@ -68,6 +73,19 @@ private:
     QHBoxLayout* m_actions = nullptr;
 };
 
+// The menu's entries run after the sheet has closed; by then the fleet may be gone.
+QCoro::Task<> fleetMenuRun(QPointer<MyBoatsScreen> fleet, QCoro::Task<> (MyBoatsScreen::*action)())
+{
+    if (fleet)
+        co_await (fleet.data()->*action)();
+}
+
+QCoro::Task<> fleetMenuPush(QPointer<MyBoatsScreen> fleet, std::function<QWidget*()> page)
+{
+    if (fleet)
+        co_await RootNavigator::instance().push(page());
+}
+
 QFrame* fleetCard(QWidget* parent)
 {
     auto* card = new QFrame(parent);
@@ -90,7 +108,8 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_column->addWidget(new FleetAppBar(this));
+    m_bar = new FleetAppBar(this);
+    m_column->addWidget(m_bar);
 
     m_addBoat = new QPushButton(this);
     m_addBoat->setObjectName(QStringLiteral("addBoatButton"));
@@ -137,6 +156,33 @@ void MyBoatsScreen::_onLanguageChanged()
     build();
 }
 
+void MyBoatsScreen::buildAccountButton()
+{
+    if (m_accountButton) {
+        m_accountButton->hide();
+        m_accountButton->deleteLater();
+    }
+    const QString lang = language();
+    const QColor iconColour(0x08, 0x7E, 0x91);
+    const QPointer<MyBoatsScreen> self(this);
+    // The companies, backup and transfer screens join this menu once they exist.
+    std::vector<GoogleProfileMenuItem> items{
+        {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
+         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }},
+        {fleetIcon(FleetIcon::Bell, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
+         [self, lang] { return fleetMenuPush(self, [lang] { return new NotificationSettingsScreen(true, lang); }); }},
+        {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
+         [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }},
+        {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
+         [self] { return fleetMenuPush(self, [] { return new LanguageSettingsScreen; }); }},
+        {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
+         [self] { return fleetMenuPush(self, [] { return new AboutAppScreen; }); }},
+    };
+    m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
+                                                  pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
+    static_cast<FleetAppBar*>(m_bar)->actions()->addWidget(m_accountButton);
+}
+
 void MyBoatsScreen::build()
 {
     if (m_body) {
@@ -145,6 +191,7 @@ void MyBoatsScreen::build()
     }
     const QString lang = language();
     const AppTheme theme = AppTheme::current();
+    buildAccountButton();
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("fleetBody"));
     auto* column = new QVBoxLayout(body);
@@ -258,6 +305,13 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
     column->addWidget(icon);
     column->addWidget(fleetCentredLabel(pickText(lang, "Καλώς ήρθες!", "Welcome aboard!"), 26, 700, theme.scheme.onSurface, content));
     column->addWidget(fleetCentredLabel(QStringLiteral("PELORIN"), 14, 600, theme.scheme.primary, content));
+    if (m_data.communityStatusFailed) {
+        QLabel* notice = fleetCentredLabel(pickText(lang, "Δεν ήταν δυνατός ο έλεγχος εγγραφής στην κοινότητα. Έλεγξε τη σύνδεση και πάτησε ανανέωση.",
+                                                    "Community registration status could not be checked. Check your connection and refresh."),
+                                           13, 400, theme.scheme.error, content);
+        notice->setObjectName(QStringLiteral("communityStatusNotice"));
+        column->addWidget(notice);
+    }
     column->addSpacing(8);
     column->addWidget(fleetCentredLabel(pickText(lang, "Πώς θέλεις να ξεκινήσεις;", "How would you like to start?"), 18, 600,
                                         theme.scheme.onSurface, content));
@@ -412,7 +466,9 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
     const QString route = QLatin1String(kAccountSettingsRoute);
     if (!RootNavigator::instance().hasRoute(route))
         co_return;
-    co_await RootNavigator::instance().pushNamed(route, QVariantMap{{QStringLiteral("insideSharedBoat"), false}});
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("insideSharedBoat"), false);
+    co_await RootNavigator::instance().pushNamed(route, arguments);
     if (guard.ok())
         co_await _checkAccountStatus();
 }
@@ -425,9 +481,11 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
         co_return;
     // The first boat's set-up answers its id; until the dashboard exists every new boat comes
     // back to the fleet, which lists it.
-    co_await navigator.pushNamed(QLatin1String(kBoatSetupRoute), QVariantMap{{QStringLiteral("language"), language()},
-                                                                             {QStringLiteral("isEditing"), false},
-                                                                             {QStringLiteral("returnBoatId"), m_data.boats.empty()}});
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("language"), language());
+    arguments.insert(QStringLiteral("isEditing"), false);
+    arguments.insert(QStringLiteral("returnBoatId"), m_data.boats.empty());
+    co_await navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
     if (guard.ok())
         co_await _loadBoats();
 }

@@ -57,6 +57,7 @@ signals:
 private:
     void _onLanguageChanged();
     void build();
+    void buildAccountButton();
     QWidget* buildMainArea(QWidget* parent);
     QWidget* _buildFirstBoatWelcome(QWidget* parent);
     QWidget* _buildCrewHome(QWidget* parent);
@@ -78,6 +79,8 @@ protected:
 
 private:
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_bar = nullptr;
+    QPointer<QWidget> m_accountButton;
     QPointer<QWidget> m_body;
     QPushButton* m_addBoat = nullptr;
 

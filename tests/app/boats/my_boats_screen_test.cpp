@@ -216,10 +216,19 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
 {
     const qint64 alpha = addBoat(QStringLiteral("Alpha"));
     const qint64 bravo = addBoat(QStringLiteral("Bravo"));
+    // Alpha belongs to a company and charters with and without crew.
+    Database& db = *test::taskResult(DatabaseService::instance().database());
+    db.execute(QStringLiteral("INSERT INTO owner_companies (id, name) VALUES (1, 'Aegean Charters')"));
+    db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, 1)"), {alpha});
+    db.execute(QStringLiteral("INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
+                              " VALUES (?, 'commercial', 1, 1, '')"),
+               {alpha});
     Preferences::instance().setString(QStringLiteral("default_boat_uuid_") + m_uid, QStringLiteral("no-such-boat"));
     MyBoatsScreen* fleet = openFleet();
     test::runDeferredDeletes();
     EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
     for (int press = 0; press < 2; ++press) {
         shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
