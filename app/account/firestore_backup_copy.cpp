@@ -1,12 +1,12 @@
 #include "app/account/firestore_backup_copy.h"
 
+#include "app/account/backup_content_proof.h"
 #include "app/core/clock.h"
 #include "app/core/cloud_app.h"
 #include "app/core/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace pelorin {
@@ -27,28 +27,23 @@ std::optional<QString> copySignedInUid()
     return CurrentUser::instance().uid();
 }
 
-QString copyContentHash(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QString snapshotsPath(const QString& uid)
+QString copySnapshotsPath(const QString& uid)
 {
     return QStringLiteral("account_backups/") + uid + QStringLiteral("/snapshots");
 }
 
-QString chunkPath(const QString& snapshotPath, qint64 index)
+QString copyChunkPath(const QString& snapshotPath, qint64 index)
 {
     return snapshotPath + QStringLiteral("/chunks/") + QString::number(index).rightJustified(6, QLatin1Char('0'));
 }
 
-bool hasText(const DocumentSnapshot& document, const QString& field, const QString& expected)
+bool copyHasText(const DocumentSnapshot& document, const QString& field, const QString& expected)
 {
     const DocumentValue* value = document.field(field);
     return value && value->kind() == DocumentValue::Kind::String && value->toString() == expected;
 }
 
-std::optional<qint64> integerField(const DocumentSnapshot& document, const QString& field)
+std::optional<qint64> copyIntegerField(const DocumentSnapshot& document, const QString& field)
 {
     const DocumentValue* value = document.field(field);
     if (!value || value->kind() != DocumentValue::Kind::Integer)
@@ -58,9 +53,9 @@ std::optional<qint64> integerField(const DocumentSnapshot& document, const QStri
 
 // The bytes of a chunk document that sits at its place: `index` equal to the expected index
 // and `bytes` a Base64 text; none otherwise.
-std::optional<QByteArray> chunkBytes(const DocumentSnapshot& chunk, qint64 index)
+std::optional<QByteArray> copyChunkBytes(const DocumentSnapshot& chunk, qint64 index)
 {
-    if (!chunk.exists || integerField(chunk, QStringLiteral("index")) != index)
+    if (!chunk.exists || copyIntegerField(chunk, QStringLiteral("index")) != index)
         return std::nullopt;
     const DocumentValue* text = chunk.field(QStringLiteral("bytes"));
     if (!text || text->kind() != DocumentValue::Kind::String)
@@ -71,7 +66,7 @@ std::optional<QByteArray> chunkBytes(const DocumentSnapshot& chunk, qint64 index
     return *decoded;
 }
 
-bool isSnapshotId(const QString& id)
+bool copyIsSnapshotId(const QString& id)
 {
     return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
@@ -169,28 +164,29 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         throw StateError(QStringLiteral("Backup blocked during account reset."));
 
     const QString snapshotId = nextSnapshotId();
-    const QString snapshotPath = snapshotsPath(*uid) + QLatin1Char('/') + snapshotId;
+    const QString snapshotPath = copySnapshotsPath(*uid) + QLatin1Char('/') + snapshotId;
     const qint64 byteLength = bytes.size();
     const qint64 chunkCount = (byteLength + kChunkBytes - 1) / kChunkBytes;
-    const QString hash = copyContentHash(bytes);
+    const QString hash = backupContentHash(bytes);
 
     for (qint64 index = 0; index < chunkCount; ++index) {
-        const QByteArray piece = bytes.mid(index * kChunkBytes, kChunkBytes);
-        co_await m_database.set(chunkPath(snapshotPath, index),
-                                {{QStringLiteral("index"), DocumentValue(index)},
-                                 {QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(piece.toBase64()))}});
+        // Fields built apart: GCC 12 cannot keep a braced list alive across co_await.
+        DocumentValue::Fields chunk;
+        chunk.emplace_back(QStringLiteral("index"), DocumentValue(index));
+        chunk.emplace_back(QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(bytes.mid(index * kChunkBytes, kChunkBytes).toBase64())));
+        co_await m_database.set(copyChunkPath(snapshotPath, index), std::move(chunk));
     }
 
     QByteArray reassembled;
     reassembled.reserve(byteLength);
     for (qint64 index = 0; index < chunkCount; ++index) {
-        const DocumentSnapshot chunk = co_await m_database.get(chunkPath(snapshotPath, index));
-        const std::optional<QByteArray> piece = chunkBytes(chunk, index);
+        const DocumentSnapshot chunk = co_await m_database.get(copyChunkPath(snapshotPath, index));
+        const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore chunk %1 missing or invalid.").arg(index));
         reassembled.append(*piece);
     }
-    if (reassembled.size() != byteLength || copyContentHash(reassembled) != hash)
+    if (reassembled.size() != byteLength || backupContentHash(reassembled) != hash)
         throw StateError(QStringLiteral("Firestore backup verification mismatch."));
 
     if (copySignedInUid() != uid)
@@ -202,20 +198,20 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         throw StateError(QStringLiteral("Backup cancelled during account reset."));
 
     const JsonValue report = document.value(QStringLiteral("backupReport"));
-    co_await m_database.set(snapshotPath, {
-                                              {QStringLiteral("state"), DocumentValue("complete")},
-                                              {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
-                                              {QStringLiteral("schemaVersion"), DocumentValue::fromJson(document.value(QStringLiteral("schemaVersion")))},
-                                              {QStringLiteral("backupReport"), DocumentValue::fromJson(report)},
-                                              {QStringLiteral("chunkCount"), DocumentValue(chunkCount)},
-                                              {QStringLiteral("byteLength"), DocumentValue(byteLength)},
-                                              {QStringLiteral("contentHash"), DocumentValue(hash)},
-                                              {QStringLiteral("source"), DocumentValue("google_drive_backup")},
-                                          });
+    DocumentValue::Fields manifestFields;
+    manifestFields.emplace_back(QStringLiteral("state"), DocumentValue("complete"));
+    manifestFields.emplace_back(QStringLiteral("createdAt"), DocumentValue::serverTimestamp());
+    manifestFields.emplace_back(QStringLiteral("schemaVersion"), DocumentValue::fromJson(document.value(QStringLiteral("schemaVersion"))));
+    manifestFields.emplace_back(QStringLiteral("backupReport"), DocumentValue::fromJson(report));
+    manifestFields.emplace_back(QStringLiteral("chunkCount"), DocumentValue(chunkCount));
+    manifestFields.emplace_back(QStringLiteral("byteLength"), DocumentValue(byteLength));
+    manifestFields.emplace_back(QStringLiteral("contentHash"), DocumentValue(hash));
+    manifestFields.emplace_back(QStringLiteral("source"), DocumentValue("google_drive_backup"));
+    co_await m_database.set(snapshotPath, std::move(manifestFields));
 
     const DocumentSnapshot manifest = co_await m_database.get(snapshotPath);
-    if (!manifest.exists || !hasText(manifest, QStringLiteral("state"), QStringLiteral("complete"))
-        || !hasText(manifest, QStringLiteral("contentHash"), hash))
+    if (!manifest.exists || !copyHasText(manifest, QStringLiteral("state"), QStringLiteral("complete"))
+        || !copyHasText(manifest, QStringLiteral("contentHash"), hash))
         throw StateError(QStringLiteral("Firestore backup manifest verification failed."));
 
     debugLine(QStringLiteral("FIRESTORE BACKUP VERIFIED: uid=%1 snapshot=%2 chunks=%3 bytes=%4 hash=%5")
@@ -230,16 +226,16 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
         throw StateError(QStringLiteral("Firebase sign-in required."));
 
     const std::vector<DocumentSnapshot> newest =
-        co_await m_database.queryDescending(snapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
+        co_await m_database.queryDescending(copySnapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
     // Documents of other features share the collection under ids that are not all digits.
     const auto manifest = std::find_if(newest.begin(), newest.end(), [](const DocumentSnapshot& document) {
-        return isSnapshotId(document.id) && hasText(document, QStringLiteral("state"), QStringLiteral("complete"));
+        return copyIsSnapshotId(document.id) && copyHasText(document, QStringLiteral("state"), QStringLiteral("complete"));
     });
     if (manifest == newest.end())
         co_return std::nullopt;
 
-    const std::optional<qint64> chunkCount = integerField(*manifest, QStringLiteral("chunkCount"));
-    const std::optional<qint64> byteLength = integerField(*manifest, QStringLiteral("byteLength"));
+    const std::optional<qint64> chunkCount = copyIntegerField(*manifest, QStringLiteral("chunkCount"));
+    const std::optional<qint64> byteLength = copyIntegerField(*manifest, QStringLiteral("byteLength"));
     const DocumentValue* hash = manifest->field(QStringLiteral("contentHash"));
     if (!chunkCount || *chunkCount < 1 || *chunkCount > kMaxChunks || !byteLength || *byteLength <= 0 || !hash
         || hash->kind() != DocumentValue::Kind::String)
@@ -247,13 +243,13 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
 
     QByteArray bytes;
     for (qint64 index = 0; index < *chunkCount; ++index) {
-        const DocumentSnapshot chunk = co_await m_database.get(chunkPath(manifest->path, index));
-        const std::optional<QByteArray> piece = chunkBytes(chunk, index);
+        const DocumentSnapshot chunk = co_await m_database.get(copyChunkPath(manifest->path, index));
+        const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore backup chunk %1 missing.").arg(index));
         bytes.append(*piece);
     }
-    if (bytes.size() != *byteLength || copyContentHash(bytes) != hash->toString())
+    if (bytes.size() != *byteLength || backupContentHash(bytes) != hash->toString())
         throw StateError(QStringLiteral("Firestore backup content verification failed."));
     if (copySignedInUid() != uid)
         throw StateError(QStringLiteral("Firebase account changed during download."));

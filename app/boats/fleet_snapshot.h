@@ -31,6 +31,10 @@ struct FleetSnapshot {
     std::vector<JsonValue> sharedBoats;
     std::optional<QString> sharedError;
     std::optional<QString> defaultBoatUuid;
+    // The community registration, read only for an account without boats or workspaces.
+    bool communityCompleted = false;
+    bool communityStarted = false;
+    bool communityStatusFailed = false;
 
     // Reads everything through service. Failures of the boats or the default boat end the load
     // (the error reaches the caller); the labels and the workspaces fail on their own: a

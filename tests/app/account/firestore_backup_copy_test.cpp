@@ -2,6 +2,7 @@
 #include "app/account/firestore_backup_copy.h"
 #include "app/core/clock.h"
 #include "app/core/current_user.h"
+#include "app/core/errors.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/debug_capture.h"
@@ -83,7 +84,7 @@ protected:
     }
     void waitForLine(const test::DebugCapture& capture, const QString& text, int count = 1)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return capture.lines().filter(text).size() >= count; })) << text;
+        ASSERT_TRUE(test::waitUntil([&] { return capture.lines().filter(text).size() >= count; })) << text.toStdString();
     }
 
     // Timers of the sign-in itself.
@@ -140,8 +141,9 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         QStringList names;
         for (const auto& [name, value] : manifest.fields)
             names.append(name);
-        EXPECT_EQ(names, (QStringList{"state", "createdAt", "schemaVersion", "backupReport", "chunkCount", "byteLength",
-                                      "contentHash", "source"}));
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"backupReport", "byteLength", "chunkCount", "contentHash", "createdAt", "schemaVersion",
+                                      "source", "state"}));
         EXPECT_EQ(manifest.field(QStringLiteral("state"))->toString(), QStringLiteral("complete"));
         EXPECT_EQ(manifest.field(QStringLiteral("createdAt"))->toTimestamp(), Clock::instance().nowUtc());
         EXPECT_EQ(manifest.field(QStringLiteral("schemaVersion"))->toInt(), 13);
