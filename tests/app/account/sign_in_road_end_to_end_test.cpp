@@ -7,6 +7,7 @@
 #include "app/account/drive_api.h"
 #include "app/account/google_drive_service.h"
 #include "app/boats/my_boats_screen.h"
+#include "app/core/current_user.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/welcome_screen.h"
@@ -17,6 +18,7 @@
 #include "app/ui/root_navigator.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/support/task_result.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -13,6 +13,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/support/task_result.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 
