@@ -25,7 +25,9 @@ QCoro::Task<> SignInRestore::restore(QString uid)
     const QString readyKey = GoogleDriveService::databaseReadyKey(uid);
     Preferences::instance().remove(readyKey);
     GoogleDriveService drive;
-    if (!co_await drive.restoreFromDrive())
+    // Awaited apart from the test: GCC 12 mishandles a co_await inside a condition.
+    const bool restored = co_await drive.restoreFromDrive();
+    if (!restored)
         throw StateError(QStringLiteral("No accessible Drive backup. Windows restore not completed."));
     try {
         Preferences::instance().setBool(readyKey, true);
@@ -37,7 +39,8 @@ QCoro::Task<> SignInRestore::restore(QString uid)
 
 QCoro::Task<> SignInRestore::ensure(QString uid, QString email)
 {
-    if (co_await isRequired(uid, email))
+    const bool required = co_await isRequired(uid, email);
+    if (required)
         co_await restore(uid);
 }
 

@@ -12,7 +12,9 @@ QCoro::Task<bool> runSignOutBackupFlow(SignOutBackupAction backup, SignOutBackup
         } catch (...) {
             failure = std::current_exception();
         }
-        switch (co_await chooser(failure)) {
+        // Awaited apart from the switch: GCC 12 mishandles a co_await inside a condition.
+        const SignOutBackupChoice choice = co_await chooser(failure);
+        switch (choice) {
         case SignOutBackupChoice::cancel:
             co_return false;
         case SignOutBackupChoice::skip:
