@@ -246,14 +246,13 @@ QCoro::Task<SignOutBackupChoice> AccountSettingsScreen::chooseAfterFailedBackup(
     const QStringList buttons{pickText(language, "Ακύρωση", "Cancel"),
                               pickText(language, "Αποσύνδεση χωρίς backup", "Sign out without backup"),
                               pickText(language, "Επανάληψη", "Retry")};
-    const std::optional<int> answer = co_await Dialogs::ask(
-        this, pickText(language, "Το backup δεν ολοκληρώθηκε", "Backup not completed"),
-        pickText(language,
+    const QString title = pickText(language, "Το backup δεν ολοκληρώθηκε", "Backup not completed");
+    const QString message = pickText(language,
                  "Δεν επιβεβαιώθηκε η αποθήκευση στο Google Drive. Μπορεί να υπάρχει πρόβλημα σύνδεσης ή conflict με άλλο "
                  "backup. Τα τοπικά δεδομένα παραμένουν. Για conflict, ακύρωσε και έλεγξε την επαναφορά από Drive.",
                  "Saving to Google Drive was not confirmed. There may be a connection issue or a conflict with another "
-                 "backup. Local data is preserved. For a conflict, cancel and review Restore from Drive."),
-        buttons, false);
+                 "backup. Local data is preserved. For a conflict, cancel and review Restore from Drive.");
+    const std::optional<int> answer = co_await Dialogs::ask(this, title, message, buttons, false);
     if (answer == 1)
         co_return SignOutBackupChoice::skip;
     if (answer == 2)
@@ -272,31 +271,36 @@ QCoro::Task<> AccountSettingsScreen::signOut()
     const bool insideSharedBoat = m_insideSharedBoat;
     const QString language = accountLanguage();
     try {
-        const bool confirmed = co_await Dialogs::confirm(
-            this, pickText(language, "Αποσύνδεση;", "Sign out?"),
+        // The texts and actions are made before each await: GCC 12 destroys the temporaries of
+        // a conditional inside an awaited call twice.
+        const QString title = pickText(language, "Αποσύνδεση;", "Sign out?");
+        const QString message =
             insideSharedBoat ? pickText(language, "Θέλεις να αποσυνδεθείς από τον λογαριασμό σου;",
                                         "Do you want to sign out of your account?")
                              : pickText(language,
                                         "Θα δημιουργηθεί αντίγραφο ασφαλείας στο Google Drive πριν αποσυνδεθείς. Τα τοπικά "
                                         "δεδομένα σου παραμένουν στη συσκευή.",
                                         "A Google Drive backup will be created before you sign out. Your local data stays "
-                                        "on this device."),
-            pickText(language, "Αποσύνδεση", "Sign out"), pickText(language, "Ακύρωση", "Cancel"));
+                                        "on this device.");
+        const QString confirmText = pickText(language, "Αποσύνδεση", "Sign out");
+        const QString cancelText = pickText(language, "Ακύρωση", "Cancel");
+        const bool confirmed = co_await Dialogs::confirm(this, title, message, confirmText, cancelText);
         bool proceed = confirmed && self;
         if (proceed && !insideSharedBoat) {
             co_await database->pauseAutoBackupForSignOut();
-            const bool backedUp = co_await runSignOutBackupFlow(
-                [self, database]() -> QCoro::Task<> {
-                    if (self)
-                        co_await self->runFinalBackup(database);
-                    else
-                        co_await database->backupBeforeSignOut();
-                },
-                [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
-                    if (!self)
-                        co_return SignOutBackupChoice::cancel;
-                    co_return co_await self->chooseAfterFailedBackup();
-                });
+            SignOutBackupAction backup = [self, database]() -> QCoro::Task<> {
+                if (self)
+                    co_await self->runFinalBackup(database);
+                else
+                    co_await database->backupBeforeSignOut();
+            };
+            SignOutBackupChooser chooser = [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
+                if (!self)
+                    co_return SignOutBackupChoice::cancel;
+                const SignOutBackupChoice choice = co_await self->chooseAfterFailedBackup();
+                co_return choice;
+            };
+            const bool backedUp = co_await runSignOutBackupFlow(std::move(backup), std::move(chooser));
             if (!backedUp || !self) {
                 database->resumeAutoBackup();
                 proceed = false;

@@ -84,7 +84,8 @@ QCoro::Task<> GoogleProfileMenuButton::openUserGuide()
     QPointer<GoogleProfileMenuButton> self(this);
     bool opened = false;
     try {
-        opened = co_await UrlLauncher::openExternal(QUrl(QStringLiteral(PELORIN_WEBSITE_URL "/help/")));
+        const QUrl guide(QStringLiteral(PELORIN_WEBSITE_URL "/help/"));
+        opened = co_await UrlLauncher::openExternal(guide);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("User guide launch failed: ") + errorText(error));
     }

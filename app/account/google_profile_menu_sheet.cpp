@@ -73,8 +73,8 @@ void GoogleProfileMenuSheet::build()
 {
     const QString language = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
-    if (m_body)
-        m_body->deleteLater();
+    // Nothing inside the body asks for a rebuild, so the old one can go at once.
+    delete m_body;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(16, 12, 16, 16);
