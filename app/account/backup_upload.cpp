@@ -121,7 +121,8 @@ std::optional<QString> preUploadProblem(const QByteArray& bytes, JsonValue& docu
                 return QStringLiteral("Backup report mismatch in ") + key + QLatin1Char('.');
         }
     }
-    for (const JsonValue& record : document.value(QStringLiteral("documentRecords")).items()) {
+    const JsonValue records = document.value(QStringLiteral("documentRecords"));
+    for (const JsonValue& record : records.items()) {
         if (!record.isObject())
             return QStringLiteral("Invalid document entry.");
         if (uploadMemberText(record, QStringLiteral("attachment_path")).isEmpty())
@@ -229,7 +230,9 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService& service, GoogleDriv
     const QString previousFailed = QStringLiteral("Previous backup verification failed; Current was not replaced.");
     if (rotated.id.isEmpty())
         endWithFailure(previousFailed);
-    if (!co_await service._verifyRemoteContent(account, rotated.id, backupContentHash(existing)))
+    // Arguments of awaited calls are named values: GCC 12 destroys temporaries there twice.
+    const QString oldHash = backupContentHash(existing);
+    if (!co_await service._verifyRemoteContent(account, rotated.id, oldHash))
         endWithFailure(previousFailed);
 
     seen = co_await currentVersion(drive, fileId);
@@ -242,13 +245,14 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService& service, GoogleDriv
     const QString newHash = backupContentHash(bytes);
     if (!PendingDriveUpload::store(pendingKey, fileId, remote->version, newHash))
         endWithFailure(QStringLiteral("Could not record pending Drive upload."));
-    co_await drive.updateContent(fileId, GoogleDriveService::kBackupFileName,
-                                 DriveContent{bytes, GoogleDriveService::kJsonMimeType}, kMetadataFields);
+    const DriveContent newContent{bytes, GoogleDriveService::kJsonMimeType};
+    co_await drive.updateContent(fileId, GoogleDriveService::kBackupFileName, newContent, kMetadataFields);
     const std::optional<VerifiedRemoteContent> verified = co_await service._verifyRemoteContent(account, fileId, newHash);
     if (!verified)
         endWithFailure(
             QStringLiteral("Upload completed but content/version verification failed. Sync state was not advanced."));
-    co_await BackupSyncState::saveVerified(email, fileId, verified->metadata.version, verified->contentHash);
+    const std::optional<QString> verifiedHash = verified->contentHash;
+    co_await BackupSyncState::saveVerified(email, fileId, verified->metadata.version, verifiedHash);
     PendingDriveUpload::remove(pendingKey);
 
     co_await FirestoreBackupCopy::instance()._queueFirestoreBackup(bytes);
@@ -280,8 +284,13 @@ QCoro::Task<QString> runQueuedBackup(GoogleDriveService::Account account, Backup
     case BackupStatus::failure:
         throw StateError(QStringLiteral("Backup failed: ") + result.message.value_or(QString()));
     }
+    std::optional<GoogleDriveService::BackupMove> moved;
     try {
-        co_await service.organizeExistingBackup(account);
+        co_await service.organizeExistingBackup(account, &moved);
+        // The move is this machine's own change of the file it just verified: the baseline
+        // follows it, or every later backup would be refused as if another device had written.
+        if (moved)
+            co_await BackupSyncState::followOwnMove(email, moved->fileId, moved->fromVersion, moved->toVersion);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Drive folder organization deferred: ") + errorText(error));
     }
@@ -305,16 +314,20 @@ void GoogleDriveService::connectDatabaseBackups()
 {
     DriveBackupPort::instance().connect([](std::optional<QString> email) -> QCoro::Task<QString> {
         GoogleDriveService drive;
-        co_return co_await drive.backupToDrive(std::nullopt, std::move(email));
+        QCoro::Task<QString> backup = drive.backupToDrive(std::nullopt, std::move(email));
+        co_return co_await std::move(backup);
     });
 }
 
 QCoro::Task<QString> GoogleDriveService::backupToDrive(Account account, std::optional<QString> email, bool forceOverwrite)
 {
     BackupQueue::Request request{std::move(email), forceOverwrite};
-    co_return co_await backupQueue().submit(std::move(request), [account](BackupQueue::Request queued) {
+    // Named attempt and task: GCC 12 mishandles a lambda temporary in an awaited expression.
+    BackupQueue::Attempt attempt = [account](BackupQueue::Request queued) {
         return runQueuedBackup(account, std::move(queued));
-    });
+    };
+    QCoro::Task<QString> queued = backupQueue().submit(std::move(request), std::move(attempt));
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<BackupResult> GoogleDriveService::backupToDriveSafe(Account account, QString email, bool forceOverwrite)

@@ -169,7 +169,9 @@ QCoro::Task<> requireAttachmentFiles(const BackupRows& records)
             throw FormatError(QStringLiteral("Backup attachment_path is not a text."));
         if (path->toString().isEmpty())
             continue;
-        if (!co_await DatabaseService::resolveAttachmentPath(path->toString()))
+        // A named value: GCC 12 destroys a converted temporary argument of an awaited call twice.
+        const std::optional<QString> stored = path->toString();
+        if (!co_await DatabaseService::resolveAttachmentPath(stored))
             throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"), path->toString());
     }
 }
@@ -251,7 +253,8 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
         writeAttachmentFiles(content.documentRecords, attachments, written);
         co_await requireAttachmentFiles(content.documentRecords);
         content.webAttachments.clear();
-        co_await DatabaseService::instance().restoreBackup(std::move(content));
+        QCoro::Task<> restore = DatabaseService::instance().restoreBackup(std::move(content));
+        co_await std::move(restore);
         written.keep();
     }
 

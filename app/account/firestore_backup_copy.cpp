@@ -100,7 +100,8 @@ QCoro::Task<> FirestoreBackupCopy::_queueFirestoreBackup(QByteArray bytes)
     _pendingFirestoreBytes = std::move(bytes);
     ++m_pendingGeneration;
     _firestoreAttempt = 0;
-    co_await _retryFirestoreBackup();
+    QCoro::Task<> firstRun = _retryFirestoreBackup();
+    co_await std::move(firstRun);
 }
 
 QCoro::Task<> FirestoreBackupCopy::_retryFirestoreBackup()
@@ -124,7 +125,8 @@ QCoro::Task<> FirestoreBackupCopy::_retryFirestoreBackup()
     // reset dropped them meanwhile.
     const auto stillPending = [this, generation] { return _pendingFirestoreBytes && m_pendingGeneration == generation; };
     try {
-        co_await _uploadFirestoreBackup(bytes);
+        QCoro::Task<> upload = _uploadFirestoreBackup(bytes);
+        co_await std::move(upload);
         if (stillPending()) {
             dropPending();
             _firestoreAttempt = 0;
@@ -170,17 +172,20 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     const QString hash = backupContentHash(bytes);
 
     for (qint64 index = 0; index < chunkCount; ++index) {
-        // Fields built apart: GCC 12 cannot keep a braced list alive across co_await.
+        // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries
+        // of an awaited expression (argument copies included) twice.
         DocumentValue::Fields chunk;
         chunk.emplace_back(QStringLiteral("index"), DocumentValue(index));
         chunk.emplace_back(QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(bytes.mid(index * kChunkBytes, kChunkBytes).toBase64())));
-        co_await m_database.set(copyChunkPath(snapshotPath, index), std::move(chunk));
+        QCoro::Task<> write = m_database.set(copyChunkPath(snapshotPath, index), std::move(chunk));
+        co_await std::move(write);
     }
 
     QByteArray reassembled;
     reassembled.reserve(byteLength);
     for (qint64 index = 0; index < chunkCount; ++index) {
-        const DocumentSnapshot chunk = co_await m_database.get(copyChunkPath(snapshotPath, index));
+        QCoro::Task<DocumentSnapshot> read = m_database.get(copyChunkPath(snapshotPath, index));
+        const DocumentSnapshot chunk = co_await std::move(read);
         const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore chunk %1 missing or invalid.").arg(index));
@@ -207,9 +212,11 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     manifestFields.emplace_back(QStringLiteral("byteLength"), DocumentValue(byteLength));
     manifestFields.emplace_back(QStringLiteral("contentHash"), DocumentValue(hash));
     manifestFields.emplace_back(QStringLiteral("source"), DocumentValue("google_drive_backup"));
-    co_await m_database.set(snapshotPath, std::move(manifestFields));
+    QCoro::Task<> writeManifest = m_database.set(snapshotPath, std::move(manifestFields));
+    co_await std::move(writeManifest);
 
-    const DocumentSnapshot manifest = co_await m_database.get(snapshotPath);
+    QCoro::Task<DocumentSnapshot> readManifest = m_database.get(snapshotPath);
+    const DocumentSnapshot manifest = co_await std::move(readManifest);
     if (!manifest.exists || !copyHasText(manifest, QStringLiteral("state"), QStringLiteral("complete"))
         || !copyHasText(manifest, QStringLiteral("contentHash"), hash))
         throw StateError(QStringLiteral("Firestore backup manifest verification failed."));
@@ -225,8 +232,10 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
     if (!uid)
         throw StateError(QStringLiteral("Firebase sign-in required."));
 
-    const std::vector<DocumentSnapshot> newest =
-        co_await m_database.queryDescending(copySnapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
+    // Named tasks: GCC 12 destroys temporaries of an awaited expression twice.
+    QCoro::Task<std::vector<DocumentSnapshot>> query =
+        m_database.queryDescending(copySnapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
+    const std::vector<DocumentSnapshot> newest = co_await std::move(query);
     // Documents of other features share the collection under ids that are not all digits.
     const auto manifest = std::find_if(newest.begin(), newest.end(), [](const DocumentSnapshot& document) {
         return copyIsSnapshotId(document.id) && copyHasText(document, QStringLiteral("state"), QStringLiteral("complete"));
@@ -243,7 +252,8 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
 
     QByteArray bytes;
     for (qint64 index = 0; index < *chunkCount; ++index) {
-        const DocumentSnapshot chunk = co_await m_database.get(copyChunkPath(manifest->path, index));
+        QCoro::Task<DocumentSnapshot> read = m_database.get(copyChunkPath(manifest->path, index));
+        const DocumentSnapshot chunk = co_await std::move(read);
         const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore backup chunk %1 missing.").arg(index));

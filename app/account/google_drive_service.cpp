@@ -101,8 +101,8 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
     // Two lookups racing to create one folder would leave two, and every later lookup would
     // then fail as ambiguous: one chain per (parent, name) in the process.
     const QString chainKey = parentId.value_or(QStringLiteral("root")) + QLatin1Char('\n') + name;
-    DriveProcessState* state = driveProcessState().get();
-    co_return co_await state->folders.run<QString>(chainKey, [&drive, name, parentId]() -> QCoro::Task<QString> {
+    // Named lambda and task: GCC 12 mishandles a lambda temporary in an awaited expression.
+    std::function<QCoro::Task<QString>()> lookup = [&drive, name, parentId]() -> QCoro::Task<QString> {
         DriveListRequest request;
         request.query = QStringLiteral("name = %1 and mimeType = %2 and trashed = false and %3 in parents")
                             .arg(DriveApi::quoted(name), DriveApi::quoted(DriveApi::kFolderMimeType),
@@ -122,7 +122,9 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
         if (created.id.isEmpty())
             throw StateError(QStringLiteral("Google Drive folder creation returned no ID."));
         co_return created.id;
-    });
+    };
+    QCoro::Task<QString> chained = driveProcessState()->folders.run<QString>(chainKey, std::move(lookup));
+    co_return co_await std::move(chained);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureAppFolder(DriveApi& drive)
@@ -130,19 +132,21 @@ QCoro::Task<QString> GoogleDriveService::_ensureAppFolder(DriveApi& drive)
     co_return co_await _findOrCreateFolder(drive, kAppFolderName);
 }
 
+// The parent goes in as a named value: GCC 12 destroys a converted temporary argument of an
+// awaited call twice.
 QCoro::Task<QString> GoogleDriveService::_ensureBackupsFolder(DriveApi& drive)
 {
-    const QString app = co_await _ensureAppFolder(drive);
+    const std::optional<QString> app = co_await _ensureAppFolder(drive);
     co_return co_await _findOrCreateFolder(drive, kBackupsFolderName, app);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureRemindersFolder(DriveApi& drive)
 {
-    const QString app = co_await _ensureAppFolder(drive);
+    const std::optional<QString> app = co_await _ensureAppFolder(drive);
     co_return co_await _findOrCreateFolder(drive, kRemindersFolderName, app);
 }
 
-QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account)
+QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account, std::optional<BackupMove>* moved)
 {
     const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
     if (!current)
@@ -156,10 +160,13 @@ QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account)
         co_return true;
     if (file.parents.size() != 1)
         throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."));
-    co_await drive.move(current->id, backups, file.parents.front(), QStringLiteral("id,parents"));
-    const DriveFile moved = co_await drive.get(current->id, QStringLiteral("id,parents"));
-    if (moved.id != current->id || !moved.parents.contains(backups))
+    const QString oldParent = file.parents.front();
+    const DriveFile answer = co_await drive.move(current->id, backups, oldParent, QStringLiteral("id,parents,version"));
+    const DriveFile check = co_await drive.get(current->id, QStringLiteral("id,parents,version"));
+    if (check.id != current->id || !check.parents.contains(backups))
         throw StateError(QStringLiteral("Backup folder migration could not be verified."));
+    if (moved && !answer.version.isEmpty() && check.version == answer.version)
+        *moved = BackupMove{current->id, current->version, check.version};
     co_return true;
 }
 

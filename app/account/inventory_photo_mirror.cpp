@@ -70,13 +70,15 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
 {
     GoogleDriveService service;
     std::map<qint64, JsonValue> boatsById;
-    for (const JsonValue& boat : document.value(QStringLiteral("boats")).items())
+    const JsonValue boats = document.value(QStringLiteral("boats"));
+    for (const JsonValue& boat : boats.items())
         if (const std::optional<qint64> id = mirrorInteger(boat.value(QStringLiteral("id"))))
             boatsById.emplace(*id, boat);
 
     std::optional<QString> inventoryFolder;
     std::map<QString, QString> boatFolders; // by boat uuid, for this run
-    for (const JsonValue& item : document.value(QStringLiteral("inventoryItems")).items()) {
+    const JsonValue inventoryItems = document.value(QStringLiteral("inventoryItems"));
+    for (const JsonValue& item : inventoryItems.items()) {
         const QString itemUuid = mirrorText(item.value(QStringLiteral("uuid")));
         const std::vector<QString> photos = mirrorPhotoTexts(item, itemUuid);
         if (photos.empty())
@@ -88,14 +90,19 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             continue;
 
         if (!inventoryFolder) {
-            const QString appFolder = co_await service._ensureAppFolder(drive);
-            inventoryFolder = co_await service._findOrCreateFolder(drive, kInventoryFolderName, appFolder);
+            // Calls are made into named tasks before they are awaited: GCC 12 destroys
+            // temporaries of an awaited expression (argument copies included) twice.
+            QCoro::Task<QString> findingApp = service._ensureAppFolder(drive);
+            const QString appFolder = co_await std::move(findingApp);
+            QCoro::Task<QString> finding = service._findOrCreateFolder(drive, kInventoryFolderName, appFolder);
+            inventoryFolder = co_await std::move(finding);
         }
         auto boatFolder = boatFolders.find(boatUuid);
         if (boatFolder == boatFolders.end()) {
             const JsonValue name = boat->second.value(QStringLiteral("name"));
             const QString folderName = (name.isNull() ? QStringLiteral("Boat") : mirrorText(name)) + QStringLiteral(" (") + boatUuid + QLatin1Char(')');
-            const QString folderId = co_await service._findOrCreateFolder(drive, folderName, *inventoryFolder);
+            QCoro::Task<QString> finding = service._findOrCreateFolder(drive, folderName, inventoryFolder);
+            const QString folderId = co_await std::move(finding);
             boatFolder = boatFolders.emplace(boatUuid, folderId).first;
         }
         const JsonValue itemName = item.value(QStringLiteral("name"));
@@ -104,7 +111,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
         if (!partNumber.isEmpty())
             itemFolderName += QStringLiteral(" - ") + partNumber;
         itemFolderName += QStringLiteral(" (") + itemUuid + QLatin1Char(')');
-        const QString itemFolder = co_await service._findOrCreateFolder(drive, itemFolderName, boatFolder->second);
+        QCoro::Task<QString> findingItem = service._findOrCreateFolder(drive, itemFolderName, boatFolder->second);
+        const QString itemFolder = co_await std::move(findingItem);
 
         for (const QString& text : photos) {
             const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -122,7 +130,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
                                .arg(DriveApi::quoted(fileName), DriveApi::quoted(itemFolder));
             search.fields = QStringLiteral("files(id),nextPageToken");
             search.pageSize = 100;
-            const DriveFileList present = co_await drive.list(search);
+            QCoro::Task<DriveFileList> listing = drive.list(search);
+            const DriveFileList present = co_await std::move(listing);
             if (!present.files.empty())
                 continue;
 
@@ -131,7 +140,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             file.mimeType = QLatin1String(kind.mimeType);
             file.parentId = itemFolder;
             file.content = DriveContent{bytes, QStringLiteral("application/octet-stream")};
-            const DriveFile created = co_await drive.create(file, QStringLiteral("id"));
+            QCoro::Task<DriveFile> creating = drive.create(file, QStringLiteral("id"));
+            const DriveFile created = co_await std::move(creating);
             if (created.id.isEmpty())
                 throw StateError(QStringLiteral("Inventory photo upload returned no ID"));
             debugLine(QStringLiteral("INVENTORY PHOTO MIRRORED: ") + itemUuid);

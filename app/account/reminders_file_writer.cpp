@@ -42,14 +42,23 @@ JsonValue reminderItem(const QString& id, const QString& boat, const QString& it
 
 QCoro::Task<QByteArray> RemindersFileWriter::buildReminderSnapshot(QString email)
 {
+    // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries of
+    // an awaited expression (argument copies included) twice.
     DatabaseService& records = DatabaseService::instance();
+    QCoro::Task<std::vector<Boat>> readBoats = records.getBoats();
+    const std::vector<Boat> boats = co_await std::move(readBoats);
+    QCoro::Task<Rows> readDocuments = records.getDocumentRecords();
+    const Rows documents = co_await std::move(readDocuments);
+    QCoro::Task<Rows> readMedical = records.getAllMedicalItems();
+    const Rows medicalItems = co_await std::move(readMedical);
+
     std::map<qint64, QString> boatNames;
-    for (const Boat& boat : co_await records.getBoats())
+    for (const Boat& boat : boats)
         if (boat.id())
             boatNames.emplace(*boat.id(), boat.name());
 
     JsonValue items = JsonValue::array();
-    for (const Row& document : co_await records.getDocumentRecords()) {
+    for (const Row& document : documents) {
         const std::optional<qint64> boatId = document.value(QStringLiteral("boat_id")).intOrNull();
         const SqlValue enabled = document.value(QStringLiteral("enabled"));
         const std::optional<QString> expiry = reminderExpiryDay(document.value(QStringLiteral("expiry_date")));
@@ -59,7 +68,7 @@ QCoro::Task<QByteArray> RemindersFileWriter::buildReminderSnapshot(QString email
         items.append(reminderItem(QStringLiteral("document_%1_%2").arg(*boatId).arg(key), boatNames.at(*boatId),
                                   QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')), *expiry));
     }
-    for (const Row& medical : co_await records.getAllMedicalItems()) {
+    for (const Row& medical : medicalItems) {
         const std::optional<qint64> boatId = medical.value(QStringLiteral("boat_id")).intOrNull();
         const std::optional<QString> expiry = reminderExpiryDay(medical.value(QStringLiteral("expiry_date")));
         if (!boatId || !boatNames.contains(*boatId) || !expiry)
@@ -80,22 +89,28 @@ QCoro::Task<QByteArray> RemindersFileWriter::buildReminderSnapshot(QString email
 
 QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QString email)
 {
-    const QByteArray content = co_await buildReminderSnapshot(email);
-    const QString folderId = co_await GoogleDriveService()._ensureRemindersFolder(drive);
+    QCoro::Task<QByteArray> building = buildReminderSnapshot(email);
+    const QByteArray content = co_await std::move(building);
+    GoogleDriveService service;
+    QCoro::Task<QString> finding = service._ensureRemindersFolder(drive);
+    const QString folderId = co_await std::move(finding);
 
     DriveListRequest request;
     request.query = QStringLiteral("name = %1 and %2 in parents and trashed = false")
                         .arg(DriveApi::quoted(kFileName), DriveApi::quoted(folderId));
     request.fields = QStringLiteral("nextPageToken,files(id,name,parents)");
     request.pageSize = 100;
-    const DriveFileList found = co_await drive.list(request);
+    QCoro::Task<DriveFileList> listing = drive.list(request);
+    const DriveFileList found = co_await std::move(listing);
     if (!found.nextPageToken.isEmpty() || found.files.size() > 1)
         throw StateError(QStringLiteral("Ambiguous reminders inside the reminders folder; no file was changed."));
 
     if (found.files.size() == 1 && !found.files.front().id.isEmpty()) {
         const DriveFile& target = found.files.front();
         debugLine(QStringLiteral("REMINDER TARGET: id=%1, name=%2").arg(target.id, target.name));
-        co_await drive.updateContent(target.id, kFileName, DriveContent{content, kMimeType}, QStringLiteral("id"));
+        QCoro::Task<DriveFile> replacing =
+            drive.updateContent(target.id, kFileName, DriveContent{content, kMimeType}, QStringLiteral("id"));
+        co_await std::move(replacing);
         co_return;
     }
     DriveNewFile file;
@@ -103,7 +118,8 @@ QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QStr
     file.mimeType = kMimeType;
     file.parentId = folderId;
     file.content = DriveContent{content, kMimeType};
-    co_await drive.create(file, QStringLiteral("id"));
+    QCoro::Task<DriveFile> creating = drive.create(file, QStringLiteral("id"));
+    co_await std::move(creating);
 }
 
 } // namespace pelorin

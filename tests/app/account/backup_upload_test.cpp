@@ -49,6 +49,7 @@ TEST_F(BackupUploadTest, AVerifiedUploadRotatesTheOldContentIntoThePreviousFileA
     const DriveFile seeded = prepareRestoredMachine();
     GoogleDriveService service;
 
+    time().advance(std::chrono::seconds(1)); // a document of a later moment
     EXPECT_EQ(test::taskResult(service.backupToDrive()), seeded.id);
 
     // No previous file existed: it was created in "Backups" with the content the current file held.
@@ -69,7 +70,8 @@ TEST_F(BackupUploadTest, AVerifiedUploadRotatesTheOldContentIntoThePreviousFileA
     EXPECT_EQ(baseline.value(QStringLiteral("contentHash")).toString(), backupContentHash(uploaded));
     EXPECT_FALSE(pendingUploadRecorded());
 
-    // The next backup replaces the previous file in place with the first upload's bytes.
+    // The move into "Backups" gave the file a new version, which the baseline followed: the
+    // next backup is not refused, and replaces the previous file in place.
     time().advance(std::chrono::seconds(5));
     EXPECT_EQ(test::taskResult(service.backupToDrive()), seeded.id);
     const std::vector<DriveFile> rotated = filesNamed(GoogleDriveService::kPreviousBackupFileName);
@@ -99,9 +101,9 @@ TEST_F(BackupUploadTest, TheGateRefusesEveryBackupThatCouldOverwriteAnotherDevic
          false},
         {"forced overwrite", [](BackupUploadTest&, const DriveFile&) {}, true},
     };
+    signIn(kOwner);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GoogleDriveService::resetForTesting();
         for (const DriveFile& file : filesNamed(GoogleDriveService::kBackupFileName))
             test::taskResult(drive().remove(file.id));
         const DriveFile seeded = prepareRestoredMachine();
@@ -193,12 +195,14 @@ TEST_F(BackupUploadTest, ACorruptedReadBackIsDetected)
         {"Upload completed but content/version verification failed. Sync state was not advanced.", true, 6},
         {"Previous backup verification failed; Current was not replaced.", false, 5},
     };
+    signIn(kOwner);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         for (const QString& name : {GoogleDriveService::kBackupFileName, GoogleDriveService::kPreviousBackupFileName})
             for (const DriveFile& file : filesNamed(name))
                 test::taskResult(drive().remove(file.id));
         const DriveFile seeded = prepareRestoredMachine();
+        time().advance(std::chrono::seconds(1));
         const std::optional<QString> baselineBefore = storedBaseline();
         const cloud::FaultTarget target = c.currentFile ? currentFileGets(seeded.id)
                                                         : cloud::FaultTarget{"www.googleapis.com", "/drive/v3/files/", "GET"};
@@ -222,6 +226,7 @@ TEST_F(BackupUploadTest, ACorruptedReadBackIsDetected)
 TEST_F(BackupUploadTest, AReadBackThatGetsNoAnswerIsRetriedAfterOneAndTwoSeconds)
 {
     const DriveFile seeded = prepareRestoredMachine();
+    time().advance(std::chrono::seconds(1));
     // Only this test's backup runs, however far time moves.
     DriveBackupPort::instance().disconnect();
     // The read-back of the uploaded file: its first metadata read gets no answer in time.
