@@ -41,11 +41,11 @@ QString menuProfileText(const JsonValue& profile, const QString& key)
 }
 
 // A divider line between the rows of a card.
-QFrame* menuSheetDivider(QWidget* parent)
+QFrame* menuSheetDivider(QWidget* parent, const QColor& colour)
 {
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colour.name(QColor::HexArgb)));
     return line;
 }
 
@@ -207,11 +207,11 @@ QWidget* GoogleProfileMenuSheet::buildSignInCard(QWidget* parent)
     else
         addRow(QStringLiteral("accountSheetStatus"), pickText(language, "Κατάσταση σύνδεσης", "Sign-in status"),
                pickText(language, "Αποσυνδεδεμένος", "Signed out"), NauticalIcon::ErrorCircle, theme.scheme.error);
-    rows->addWidget(menuSheetDivider(card));
+    rows->addWidget(menuSheetDivider(card, theme.scheme.outlineVariant));
     addRow(QStringLiteral("accountSheetProvider"), pickText(language, "Πάροχος σύνδεσης", "Sign-in provider"),
            user ? signInProviderLabel(*user, QString::fromUtf8("—")) : QString::fromUtf8("—"), std::nullopt, QColor());
     if (!email.isEmpty()) {
-        rows->addWidget(menuSheetDivider(card));
+        rows->addWidget(menuSheetDivider(card, theme.scheme.outlineVariant));
         addRow(QStringLiteral("accountSheetEmail"), QStringLiteral("Email"), email, std::nullopt, QColor());
     }
     return card;
@@ -242,7 +242,8 @@ QWidget* GoogleProfileMenuSheet::buildGrid(QWidget* parent)
         const int lineWidth = 120;
         if (metrics.horizontalAdvance(title) > 2 * lineWidth)
             title = metrics.elidedText(title, Qt::ElideRight, 2 * lineWidth - metrics.horizontalAdvance(QLatin1Char(' ')));
-        tile->setText(title);
+        // A tool button reads "&" as a shortcut mark.
+        tile->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         tile->setToolTip(item.title);
         tile->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 6px 10px; border-radius: 12px;"
                                            " border: 1px solid %1; background: %2; color: %3; font-weight: 600; }"
