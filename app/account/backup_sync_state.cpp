@@ -66,6 +66,17 @@ QCoro::Task<> BackupSyncState::saveVerified(QString email, QString fileId, QStri
     co_return;
 }
 
+QCoro::Task<> BackupSyncState::followOwnMove(QString email, QString fileId, QString fromVersion, QString toVersion)
+{
+    const std::optional<Record> current = co_await read(email);
+    if (!current || current->fileId != fileId || current->version != fromVersion)
+        co_return;
+    const JsonValue stored = JsonValue::parse(Preferences::instance().getString(key(email)).value_or(QString()).toUtf8());
+    const JsonValue hash = stored.value(QStringLiteral("contentHash"));
+    const std::optional<QString> contentHash = hash.isString() ? std::optional<QString>(hash.toString()) : std::nullopt;
+    co_await saveVerified(email, fileId, toVersion, contentHash);
+}
+
 QString PendingDriveUpload::key(const QString& normalizedEmail)
 {
     const QString encoded = QString::fromLatin1(normalizedEmail.toUtf8().toBase64(QByteArray::Base64UrlEncoding));

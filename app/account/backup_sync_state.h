@@ -24,6 +24,11 @@ public:
     static QCoro::Task<> saveVerified(QString email, QString fileId, QString version,
                                       std::optional<QString> contentHash = std::nullopt);
 
+    // After this machine moved the file of the baseline (which gives it a new drive version):
+    // the baseline follows to the new version, keeping its content hash, when it still names
+    // that file at the version before the move; otherwise it stays.
+    static QCoro::Task<> followOwnMove(QString email, QString fileId, QString fromVersion, QString toVersion);
+
     // "backup_sync_state_v1_" + the e-mail's URL-safe Base64 without any "=" + "_" + the
     // signed-in account's storage key.
     static QString key(const QString& email);

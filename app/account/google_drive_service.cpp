@@ -101,9 +101,8 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
     // Two lookups racing to create one folder would leave two, and every later lookup would
     // then fail as ambiguous: one chain per (parent, name) in the process.
     const QString chainKey = parentId.value_or(QStringLiteral("root")) + QLatin1Char('\n') + name;
-    DriveProcessState* state = driveProcessState().get();
-    // Named job and task: GCC 12 destroys temporaries of an awaited expression twice.
-    std::function<QCoro::Task<QString>()> job = [&drive, name, parentId]() -> QCoro::Task<QString> {
+    // Named lambda and task: GCC 12 mishandles a lambda temporary in an awaited expression.
+    std::function<QCoro::Task<QString>()> lookup = [&drive, name, parentId]() -> QCoro::Task<QString> {
         DriveListRequest request;
         request.query = QStringLiteral("name = %1 and mimeType = %2 and trashed = false and %3 in parents")
                             .arg(DriveApi::quoted(name), DriveApi::quoted(DriveApi::kFolderMimeType),
@@ -119,36 +118,35 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
         folder.name = name;
         folder.mimeType = DriveApi::kFolderMimeType;
         folder.parentId = parentId.value_or(QStringLiteral("root"));
-        QCoro::Task<DriveFile> creating = drive.create(folder, QStringLiteral("id"));
-        const DriveFile created = co_await std::move(creating);
+        const DriveFile created = co_await drive.create(folder, QStringLiteral("id"));
         if (created.id.isEmpty())
             throw StateError(QStringLiteral("Google Drive folder creation returned no ID."));
         co_return created.id;
     };
-    QCoro::Task<QString> chained = state->folders.run<QString>(chainKey, std::move(job));
+    QCoro::Task<QString> chained = driveProcessState()->folders.run<QString>(chainKey, std::move(lookup));
     co_return co_await std::move(chained);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureAppFolder(DriveApi& drive)
 {
-    QCoro::Task<QString> finding = _findOrCreateFolder(drive, kAppFolderName);
-    co_return co_await std::move(finding);
+    co_return co_await _findOrCreateFolder(drive, kAppFolderName);
 }
 
+// The parent goes in as a named value: GCC 12 destroys a converted temporary argument of an
+// awaited call twice.
 QCoro::Task<QString> GoogleDriveService::_ensureBackupsFolder(DriveApi& drive)
 {
-    const QString app = co_await _ensureAppFolder(drive);
+    const std::optional<QString> app = co_await _ensureAppFolder(drive);
     co_return co_await _findOrCreateFolder(drive, kBackupsFolderName, app);
 }
 
 QCoro::Task<QString> GoogleDriveService::_ensureRemindersFolder(DriveApi& drive)
 {
-    const QString app = co_await _ensureAppFolder(drive);
-    QCoro::Task<QString> finding = _findOrCreateFolder(drive, kRemindersFolderName, app);
-    co_return co_await std::move(finding);
+    const std::optional<QString> app = co_await _ensureAppFolder(drive);
+    co_return co_await _findOrCreateFolder(drive, kRemindersFolderName, app);
 }
 
-QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account)
+QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account, std::optional<BackupMove>* moved)
 {
     const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
     if (!current)
@@ -162,10 +160,13 @@ QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account)
         co_return true;
     if (file.parents.size() != 1)
         throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."));
-    co_await drive.move(current->id, backups, file.parents.front(), QStringLiteral("id,parents"));
-    const DriveFile moved = co_await drive.get(current->id, QStringLiteral("id,parents"));
-    if (moved.id != current->id || !moved.parents.contains(backups))
+    const QString oldParent = file.parents.front();
+    const DriveFile answer = co_await drive.move(current->id, backups, oldParent, QStringLiteral("id,parents,version"));
+    const DriveFile check = co_await drive.get(current->id, QStringLiteral("id,parents,version"));
+    if (check.id != current->id || !check.parents.contains(backups))
         throw StateError(QStringLiteral("Backup folder migration could not be verified."));
+    if (moved && !answer.version.isEmpty() && check.version == answer.version)
+        *moved = BackupMove{current->id, current->version, check.version};
     co_return true;
 }
 

@@ -51,8 +51,15 @@ public:
     QCoro::Task<std::optional<RemoteBackupVersion>> getRemoteBackupVersion(Account account = std::nullopt);
     // The drive user's e-mail, trimmed.
     QCoro::Task<QString> getAuthorizedDriveEmail(Account account = std::nullopt);
-    // Moves the current backup into "Backups"; false when there is no current backup.
-    QCoro::Task<bool> organizeExistingBackup(Account account = std::nullopt);
+    // A move of the current backup into "Backups", which gives the file a new drive version.
+    struct BackupMove {
+        QString fileId;
+        QString fromVersion;
+        QString toVersion;
+    };
+    // Moves the current backup into "Backups"; false when there is no current backup. When it
+    // moved the file and nothing else changed it meanwhile, `moved` receives the versions.
+    QCoro::Task<bool> organizeExistingBackup(Account account = std::nullopt, std::optional<BackupMove>* moved = nullptr);
 
     QCoro::Task<DriveApi> _getDriveApi(Account account = std::nullopt);
     // Calls for the same (parent, name) run one after another in the process, so two of them

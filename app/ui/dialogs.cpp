@@ -143,6 +143,33 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
     co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;
 }
 
+QCoro::Task<std::optional<int>> dialogsShowAsk(QWidget* parent, QString title, QString message, QStringList buttons,
+                                               bool dismissible)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("askDialog"), title);
+    if (!message.isEmpty())
+        layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogMessage"), message));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(buttons[i], card);
+        button->setObjectName(QStringLiteral("dialogButton%1").arg(i));
+        QObject::connect(button, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
+        row->addWidget(button);
+        if (i == buttons.size() - 1) {
+            button->setAutoDefault(true);
+            button->setFocus();
+        }
+    }
+    layout->addSpacing(4);
+    layout->addLayout(row);
+    ModalOptions options;
+    options.dismissible = dismissible;
+    const QVariant result = co_await ModalOverlay::present(parent, card, options);
+    co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString title, QString label,
                                                       QString initialText, QString confirmText, QString cancelText)
 {
@@ -195,6 +222,23 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
     }
     dialogsCheckParent(parent);
     return dialogsShowChoose(parent, title, options);
+}
+
+QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& title, const QString& message,
+                                             const QStringList& buttons, bool dismissible)
+{
+    if (buttons.isEmpty())
+        throw ArgumentError(QStringLiteral("A question needs buttons"));
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons};
+    if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
+        if (*answer && (**answer < 0 || **answer >= buttons.size()))
+            throw StateError(QStringLiteral("The test answer is not one of the buttons"));
+        if (!*answer && !dismissible)
+            throw StateError(QStringLiteral("This question cannot be dismissed"));
+        return dialogsReady(*answer);
+    }
+    dialogsCheckParent(parent);
+    return dialogsShowAsk(parent, title, message, buttons, dismissible);
 }
 
 QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QString& title, const QString& label,

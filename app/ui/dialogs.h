@@ -13,7 +13,7 @@ namespace pelorin {
 
 // What a screen asked through Dialogs, kept for tests.
 struct DialogRequest {
-    enum class Kind { Confirm, Choose, Prompt };
+    enum class Kind { Confirm, Choose, Prompt, Ask };
     Kind kind = Kind::Confirm;
     QString title;
     QString message;     // the message of a confirmation, the label of a prompt
@@ -34,6 +34,11 @@ public:
                                      const QString& confirmText, const QString& cancelText);
     // The index of the chosen option, nothing when dismissed. ArgumentError without options.
     static QCoro::Task<std::optional<int>> choose(QWidget* parent, const QString& title, const QStringList& options);
+    // A message with a row of buttons in the given order, the last one emphasised; the index of
+    // the pressed button, nothing when dismissed (only a dismissible one can be). Tests answer
+    // it like a choice. ArgumentError without buttons.
+    static QCoro::Task<std::optional<int>> ask(QWidget* parent, const QString& title, const QString& message,
+                                               const QStringList& buttons, bool dismissible);
     // The text typed, nothing when cancelled.
     static QCoro::Task<std::optional<QString>> prompt(QWidget* parent, const QString& title, const QString& label,
                                                       const QString& initialText, const QString& confirmText,
