@@ -181,6 +181,14 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
     load();
 }
 
+QWidget* BoatConfigScreen::fromRoute(const QVariant& arguments)
+{
+    const QVariantMap map = arguments.toMap();
+    return new BoatConfigScreen(map.value(QStringLiteral("boatId")).toLongLong(),
+                                map.value(QStringLiteral("boatName")).toString(),
+                                map.value(QStringLiteral("language")).toString());
+}
+
 QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString language)
 {
     QCoro::Task<QVariant> shown =
@@ -382,6 +390,8 @@ void BoatConfigScreen::addBoatDetailsCard(QVBoxLayout* column, bool canUpdate)
     card->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     card->setEnabled(canUpdate);
     connect(card, &ConfigCard::clicked, this, [this] { editBoatDetails(); });
+    // Left out until the set-up screen is there to open.
+    card->setVisible(RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)));
     column->addWidget(card);
 }
 
@@ -562,7 +572,31 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
 
 QCoro::Task<> BoatConfigScreen::editBoatDetails()
 {
-    co_return;
+    auto& navigator = RootNavigator::instance();
+    if (!mayUpdate() || !navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
+        co_return;
+    ScreenGuard guard(this);
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("language"), m_language);
+    arguments.insert(QStringLiteral("isEditing"), true);
+    arguments.insert(QStringLiteral("boatId"), m_boatId);
+    arguments.insert(QStringLiteral("returnBoatId"), true);
+    // The name it closes with is not used: the boat is read again below.
+    QCoro::Task<QVariant> edited = navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
+    co_await std::move(edited);
+    if (!guard.ok())
+        co_return;
+    try {
+        QCoro::Task<std::optional<Boat>> read = DatabaseService::forContext(this).getBoat(m_boatId);
+        const std::optional<Boat> boat = co_await std::move(read);
+        if (!guard.ok())
+            co_return;
+        m_renamedBoat = boat ? std::optional<QString>(boat->name()) : std::nullopt;
+        buildBar();
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+    }
 }
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 
@@ -29,8 +30,16 @@ class NauticalAppBar;
 class BoatConfigScreen : public QWidget {
     Q_OBJECT
 public:
+    // The navigator route of this screen: arguments "boatId", "boatName" and "language".
+    static constexpr const char* kRoute = "boatConfig";
+    // The set-up screen's route, opened for the boat's details with "language", "isEditing",
+    // "boatId" and "returnBoatId".
+    static constexpr const char* kBoatSetupRoute = "boatSetup";
+
     BoatConfigScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
 
+    // The page the kRoute factory makes.
+    static QWidget* fromRoute(const QVariant& arguments);
     // Opens the screen of a boat on the root navigator and finishes when it has been closed.
     // The caller reloads what it shows afterwards.
     static QCoro::Task<> open(qint64 boatId, QString boatName, QString language);

@@ -1,5 +1,6 @@
 #include "app/core/pelorin_app.h"
 
+#include "app/boats/boat_config_screen.h"
 #include "app/core/app_theme.h"
 #include "app/core/current_user.h"
 #include "app/core/language_controller.h"
@@ -34,6 +35,7 @@ PelorinApp::PelorinApp(QWidget* parent)
         QApplication::setStyle(fusion);
 
     auto& navigator = RootNavigator::instance();
+    navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
     if (navigator.depth() == 0) {
         // The welcome screen takes this place once it exists.
         auto* home = new QWidget;

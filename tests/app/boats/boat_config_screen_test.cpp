@@ -6,6 +6,7 @@
 #include "app/core/current_user.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/core/boat_scope_fixture.h"
@@ -326,6 +327,39 @@ TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGen
     EXPECT_EQ(find<ConfigCard>("equipmentCard_gen1"), nullptr);
     test::taskResult(m_screen->save());
     EXPECT_FALSE(test::taskResult(service().getBoatConfig(m_boat)).has_value());
+}
+
+TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollowsTheStoredName)
+{
+    open(kOwner);
+    EXPECT_TRUE(find<ConfigCard>("boatDetailsCard")->isHidden());
+
+    auto& navigator = RootNavigator::instance();
+    navigator.setRoot(new QWidget);
+    QVariantMap asked;
+    navigator.registerRoute("boatSetup", [&asked](const QVariant& arguments) {
+        asked = arguments.toMap();
+        return new QWidget;
+    });
+    open(kOwner);
+    NauticalAppBar* bar = find<NauticalAppBar>("appBar");
+    EXPECT_EQ(bar->title(), "Settings \"Aura\"");
+    const struct {
+        const char* sql;
+        const char* title;
+    } cases[] = {
+        {"UPDATE boats SET name = 'Aura II'", "Settings \"Aura II\""},
+        // A boat gone meanwhile falls back to the name the screen was given.
+        {"DELETE FROM boats", "Settings \"Aura\""},
+    };
+    for (const auto& c : cases) {
+        click("boatDetailsCard");
+        ASSERT_TRUE(test::waitUntil([&] { return navigator.depth() == 2; }));
+        EXPECT_EQ(asked, QVariantMap({{"language", "en"}, {"isEditing", true}, {"boatId", m_boat}, {"returnBoatId", true}}));
+        db().execute(c.sql);
+        navigator.pop(QStringLiteral("whatever it answers"));
+        EXPECT_TRUE(test::waitUntil([&] { return bar->title() == c.title; })) << bar->title();
+    }
 }
 
 TEST_F(BoatConfigScreenTest, OnASharedBoatTheSaveIsOneChangeSet)
