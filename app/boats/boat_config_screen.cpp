@@ -89,10 +89,12 @@ void configAdd(QVBoxLayout* column, QWidget* widget, bool indented)
         column->addWidget(widget);
         return;
     }
-    auto* row = new QHBoxLayout;
+    // A wrapping widget rather than a nested layout: the list's clear() deletes widgets only.
+    auto* indent = new QWidget(widget->parentWidget());
+    auto* row = new QHBoxLayout(indent);
     row->setContentsMargins(kConfigIndent, 0, 0, 0);
     row->addWidget(widget);
-    column->addLayout(row);
+    column->addWidget(indent);
 }
 
 QFrame* configPanel(QWidget* parent)

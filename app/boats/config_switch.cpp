@@ -11,9 +11,9 @@ namespace pelorin {
 
 namespace {
 
-constexpr int kSwitchTrackWidth = 44;
-constexpr int kSwitchTrackHeight = 24;
-constexpr int kSwitchRightMargin = 12;
+constexpr int kConfigSwitchTrackWidth = 44;
+constexpr int kConfigSwitchTrackHeight = 24;
+constexpr int kConfigSwitchRightMargin = 12;
 
 } // namespace
 
@@ -27,7 +27,7 @@ ConfigSwitch::ConfigSwitch(const QString& title, const QString& subtitle, QWidge
     const AppTheme theme = AppTheme::current();
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 6, kSwitchTrackWidth + kSwitchRightMargin + 16, 6);
+    row->setContentsMargins(16, 6, kConfigSwitchTrackWidth + kConfigSwitchRightMargin + 16, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_title = new QLabel(title, this);
@@ -76,8 +76,8 @@ void ConfigSwitch::paintEvent(QPaintEvent*)
         veil.setAlphaF(0.06);
         p.fillRect(rect(), veil);
     }
-    const QRectF track(width() - kSwitchRightMargin - kSwitchTrackWidth, (height() - kSwitchTrackHeight) / 2.0,
-                       kSwitchTrackWidth, kSwitchTrackHeight);
+    const QRectF track(width() - kConfigSwitchRightMargin - kConfigSwitchTrackWidth, (height() - kConfigSwitchTrackHeight) / 2.0,
+                       kConfigSwitchTrackWidth, kConfigSwitchTrackHeight);
     QColor trackColor = isChecked() ? theme.scheme.primary : theme.scheme.surfaceContainerHighest;
     QColor knobColor = isChecked() ? theme.scheme.onPrimary : theme.scheme.outline;
     if (!isEnabled()) {
@@ -86,9 +86,9 @@ void ConfigSwitch::paintEvent(QPaintEvent*)
     }
     p.setPen(isChecked() ? Qt::NoPen : QPen(theme.scheme.outline, 1.5));
     p.setBrush(trackColor);
-    p.drawRoundedRect(track, kSwitchTrackHeight / 2.0, kSwitchTrackHeight / 2.0);
+    p.drawRoundedRect(track, kConfigSwitchTrackHeight / 2.0, kConfigSwitchTrackHeight / 2.0);
     const qreal knob = isChecked() ? 18 : 12;
-    const QPointF centre(isChecked() ? track.right() - kSwitchTrackHeight / 2.0 : track.left() + kSwitchTrackHeight / 2.0,
+    const QPointF centre(isChecked() ? track.right() - kConfigSwitchTrackHeight / 2.0 : track.left() + kConfigSwitchTrackHeight / 2.0,
                          track.center().y());
     p.setPen(Qt::NoPen);
     p.setBrush(knobColor);
