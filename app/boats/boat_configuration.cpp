@@ -110,13 +110,15 @@ JsonValue BoatConfiguration::identity(const QString& key) const
 
 bool BoatConfiguration::present(const QString& unitKey, const QString& kind) const
 {
-    const JsonValue* value = identity(unitKey).find(QStringLiteral("has_") + kind);
+    const JsonValue entry = identity(unitKey);
+    const JsonValue* value = entry.find(QStringLiteral("has_") + kind);
     return value && EquipmentUnit::text(*value) == QLatin1String("true");
 }
 
 bool BoatConfiguration::generatorHasBattery(const QString& generatorKey) const
 {
-    const JsonValue* value = identity(generatorKey).find(QStringLiteral("has_battery"));
+    const JsonValue entry = identity(generatorKey);
+    const JsonValue* value = entry.find(QStringLiteral("has_battery"));
     return !value || EquipmentUnit::text(*value) != QLatin1String("false");
 }
 

@@ -294,23 +294,24 @@ TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteT
     db().execute("ALTER TABLE boat_config RENAME TO boat_config_away");
     click("presence_gen1_battery");
     ASSERT_TRUE(test::waitUntil([this] { return !message().isEmpty(); }));
-    EXPECT_TRUE(message().contains("boat_config")) << message();
+    EXPECT_TRUE(message().contains("boat_config")) << message().toStdString();
     EXPECT_FALSE(find<ConfigSwitch>("presence_gen1_battery")->isChecked());
     EXPECT_EQ(find<ConfigCard>("equipmentCard_battery_gen1"), nullptr);
 }
 
 TEST_F(BoatConfigScreenTest, AFailedEditorWriteShowsTheErrorAndKeepsTheCard)
 {
-    test::taskResult(service().saveEquipmentIdentity(m_boat, "port", {{"manufacturer", "Volvo"}}));
+    // A row made by an identity write holds the table's one engine.
+    test::taskResult(service().saveEquipmentIdentity(m_boat, "center", {{"manufacturer", "Volvo"}}));
     open(kOwner);
     db().execute("ALTER TABLE boat_config RENAME TO boat_config_away");
-    EquipmentIdentityDialog* dialog = editorOf("equipmentCard_port");
+    EquipmentIdentityDialog* dialog = editorOf("equipmentCard_center");
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>("identityField_manufacturer")->setText("MAN");
     dialog->findChild<QPushButton*>("identitySaveButton")->click();
     ASSERT_TRUE(test::waitUntil([this] { return !message().isEmpty(); }));
     EXPECT_NE(message(), "Equipment details saved.");
-    EXPECT_TRUE(find<ConfigCard>("equipmentCard_port")->subtitle().startsWith("Volvo "));
+    EXPECT_TRUE(find<ConfigCard>("equipmentCard_center")->subtitle().startsWith("Volvo "));
 }
 
 TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGeneratorSelectors)
@@ -358,8 +359,22 @@ TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollo
         EXPECT_EQ(asked, QVariantMap({{"language", "en"}, {"isEditing", true}, {"boatId", m_boat}, {"returnBoatId", true}}));
         db().execute(c.sql);
         navigator.pop(QStringLiteral("whatever it answers"));
-        EXPECT_TRUE(test::waitUntil([&] { return bar->title() == c.title; })) << bar->title();
+        EXPECT_TRUE(test::waitUntil([&] { return bar->title() == c.title; })) << bar->title().toStdString();
     }
+}
+
+TEST_F(BoatConfigScreenTest, TheRouteOpensTheScreenOfTheBoatItNamesInItsLanguage)
+{
+    auto& navigator = RootNavigator::instance();
+    navigator.setRoot(new QWidget);
+    navigator.registerRoute(BoatConfigScreen::kRoute, &BoatConfigScreen::fromRoute);
+    navigator.pushNamed(BoatConfigScreen::kRoute,
+                        QVariantMap({{"boatId", m_boat}, {"boatName", "Aura"}, {"language", "el"}}));
+    auto* screen = qobject_cast<BoatConfigScreen*>(navigator.currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->findChild<NauticalAppBar*>("appBar")->title(), "Ρυθμίσεις \"Aura\"");
+    EXPECT_EQ(screen->findChild<ConfigCard*>("equipmentCard_starter_gen1")->title(), "Μίζα · Γεννήτρια 1");
 }
 
 TEST_F(BoatConfigScreenTest, OnASharedBoatTheSaveIsOneChangeSet)
