@@ -84,7 +84,7 @@ QPixmap configSavePixmap(int size, const QColor& color, qreal devicePixelRatio)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
     p.setPen(Qt::NoPen);
-    // A floppy disk: the body with its cut corner, the label window and the hub.
+    // A floppy disk: the body with its cut corner, less the label window and the hub.
     QPainterPath disk;
     disk.moveTo(3, 5);
     disk.cubicTo(3, 3.9, 3.9, 3, 5, 3);

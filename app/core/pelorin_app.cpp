@@ -1,6 +1,7 @@
 #include "app/core/pelorin_app.h"
 
 #include "app/account/account_settings_screen.h"
+#include "app/boats/boat_config_screen.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_theme.h"
 #include "app/core/current_user.h"
@@ -40,6 +41,7 @@ PelorinApp::PelorinApp(QWidget* parent)
     navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kAccountSettingsRoute), [](const QVariant& arguments) {
         return new AccountSettingsScreen(arguments.toMap().value(QStringLiteral("insideSharedBoat")).toBool());
     });
+    navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
     if (navigator.depth() == 0)
         navigator.setRoot(new WelcomeScreen);
 
