@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QSaveFile>
 #include <exception>
@@ -103,13 +104,19 @@ std::optional<QImage> DocumentAttachments::pdfThumbnail(const QByteArray& bytes)
         return std::nullopt;
     }
     const QSizeF points = document.pagePointSize(0);
-    const QImage image = document.render(0, QSize(qRound(points.width() * 2), qRound(points.height() * 2)));
+    const QImage rendered = document.render(0, QSize(qRound(points.width() * 2), qRound(points.height() * 2)));
     document.close();
-    if (image.isNull()) {
+    if (rendered.isNull()) {
         debugLine(QStringLiteral("PDF thumbnail (mobile): empty render"));
         return std::nullopt;
     }
-    return image;
+    // The renderer leaves the paper transparent; a page is shown on white.
+    QImage page(rendered.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, rendered);
+    painter.end();
+    return page;
 }
 
 QCoro::Task<> DocumentAttachments::backUp(DatabaseService& service)

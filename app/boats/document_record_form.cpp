@@ -8,6 +8,7 @@
 #include "app/core/errors.h"
 #include "app/store/database_service.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace pelorin {
@@ -56,16 +57,8 @@ QString DocumentRecordForm::fieldText(const SqlValue& value)
     if (value.isNull())
         return {};
     if (value.isReal()) {
-        const double number = value.toReal();
-        QString text = QString::number(number, 'g', 17);
         // The shortest text that reads back the same, with ".0" on whole numbers.
-        for (int precision = 1; precision <= 17; ++precision) {
-            const QString candidate = QString::number(number, 'g', precision);
-            if (candidate.toDouble() == number) {
-                text = candidate;
-                break;
-            }
-        }
+        QString text = QString::number(value.toReal(), 'g', QLocale::FloatingPointShortest);
         if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
             text += QStringLiteral(".0");
         return text;

@@ -61,9 +61,11 @@ TEST(CalendarRecordKeyTest, HashesTheCompactArrayOfItsParts)
     }
 }
 
-TEST(CalendarEventBuilderTest, DocumentEventAtNineLocalWithinTheReminderLimit)
+class CalendarEventBuilderTest : public test::TestEnvironment {};
+
+TEST_F(CalendarEventBuilderTest, DocumentEventAtNineLocalWithinTheReminderLimit)
 {
-    test::TestEnvironment::pinTimeZone();
+    pinTimeZone();
     // Summer time in Athens: 09:00 is 06:00 UTC; in winter 07:00 UTC.
     const JsonValue summer = CalendarEventBuilder::document("Ασφαλιστήριο", QDate(2026, 6, 1), true);
     EXPECT_EQ(QString::fromUtf8(summer.serialize()),
@@ -84,7 +86,7 @@ TEST(CalendarEventBuilderTest, DocumentEventAtNineLocalWithinTheReminderLimit)
     EXPECT_EQ(CalendarEventBuilder::engineLabel("bow_thruster", true), QStringLiteral("BOW_THRUSTER"));
 }
 
-TEST(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
+TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
 {
     const AvailabilityDetails harbour{{"vessel", "Αύρα"}, {"port", " Πειραιάς "}};
     const AvailabilityDetails elsewhere{{"vessel", "Αύρα"}, {"port", "Λαύριο"}};

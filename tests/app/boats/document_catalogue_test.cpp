@@ -36,7 +36,7 @@ TEST_F(DocumentCatalogueTest, TwentySevenItemsInSevenCategories)
     EXPECT_EQ(DocumentCatalogue::item("co2_extinguisher")->nameEl, QString::fromUtf8("Πυροσβεστήρας CO\u2082"));
     QStringList permanent;
     for (const DocumentItem& item : items) {
-        EXPECT_TRUE(DocumentCatalogue::category(item.categoryId)) << item.key;
+        EXPECT_TRUE(DocumentCatalogue::category(item.categoryId)) << item.key.toStdString();
         EXPECT_NE(item.categoryId, QStringLiteral("medical"));
         if (item.noExpiry)
             permanent << item.key;
@@ -89,8 +89,10 @@ TEST_F(DocumentCatalogueTest, ASummerTimeChangeCostsNoDay)
     EXPECT_EQ(DocumentExpiry::daysUntil(today, QDateTime(QDate(2027, 3, 29), QTime(0, 0), Qt::LocalTime)), 9);
     EXPECT_EQ(DocumentExpiry::status(dated(QDateTime(QDate(2027, 4, 5), QTime(0, 0), Qt::LocalTime)), today),
               ExpiryStatus::Approaching);
+    EXPECT_EQ(DocumentExpiry::status(dated(QDateTime(QDate(2027, 5, 19), QTime(0, 0), Qt::LocalTime)), today),
+              ExpiryStatus::Approaching); // 60 days: still amber
     EXPECT_EQ(DocumentExpiry::status(dated(QDateTime(QDate(2027, 5, 20), QTime(0, 0), Qt::LocalTime)), today),
-              ExpiryStatus::Approaching); // 61 days would be green; 60 is amber
+              ExpiryStatus::Valid);
     EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 3, 27), QDateTime(QDate(2027, 3, 29), QTime(0, 0), Qt::LocalTime)), 2);
     // And back in October (an hour longer) likewise.
     EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 10, 30), QDateTime(QDate(2027, 11, 1), QTime(0, 0), Qt::LocalTime)), 2);

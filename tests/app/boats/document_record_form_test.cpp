@@ -7,7 +7,9 @@
 
 using namespace pelorin;
 
-TEST(DocumentRecordFormTest, CostQuantityAndFieldTexts)
+class DocumentRecordFormTest : public test::TestEnvironment {};
+
+TEST_F(DocumentRecordFormTest, CostQuantityAndFieldTexts)
 {
     EXPECT_EQ(DocumentRecordForm::parseCost(" 12,50 "), 12.5);
     EXPECT_EQ(DocumentRecordForm::parseCost(""), std::nullopt);
@@ -23,9 +25,9 @@ TEST(DocumentRecordFormTest, CostQuantityAndFieldTexts)
     EXPECT_EQ(DocumentRecordForm::fieldText(SqlValue()), QString());
 }
 
-TEST(DocumentRecordFormTest, RowHasItsColumnsInOrder)
+TEST_F(DocumentRecordFormTest, RowHasItsColumnsInOrder)
 {
-    test::TestEnvironment::pinTimeZone();
+    pinTimeZone();
     DocumentRecordInput input;
     input.boatId = 4;
     input.documentKey = "life_jackets";

@@ -90,6 +90,7 @@ protected:
             QCoreApplication::processEvents();
         }
         EXPECT_TRUE(screen && !screen->isLoading());
+        QCoreApplication::processEvents(); // laid out, so clicks land on the controls
         return screen;
     }
     template <typename T = QWidget>
@@ -162,7 +163,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     // "No expiry" on: no date is stored and the event goes.
     screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    QTest::mouseClick(child<QCheckBox>(screen, "noExpirySwitch"), Qt::LeftButton);
+    child<QCheckBox>(screen, "noExpirySwitch")->click();
     EXPECT_TRUE(child<QPushButton>(screen, "expiryDateTile")->isHidden());
     ASSERT_TRUE(save(screen, result));
     EXPECT_TRUE(calendarEvents().empty());
@@ -290,9 +291,9 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     time().setNow(QDateTime(QDate(2027, 3, 20), QTime(12, 0), Qt::LocalTime));
     DatabaseService& service = DatabaseService::instance();
     test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
-                                                    {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}}));
+                                                    {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
-                                                    {"enabled", 1}, {"expiry_date", "2027-03-19T00:00:00.000"}, {"no_expiry", 0}}));
+                                                    {"enabled", 1}, {"expiry_date", "2027-03-19T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     auto* screen = new DocumentsSetupScreen("en", boat, "Αύρα", QStringLiteral("documents"));
     RootNavigator::instance().push(screen);
     ASSERT_TRUE(test::waitUntil([&] { return screen->loadedBoatId().has_value(); }));
@@ -301,7 +302,7 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
         auto* card = screen->findChild<QWidget*>(QStringLiteral("documentCard_") + key);
         return card ? card->findChild<QLabel*>("documentStatus")->text() : QString();
     };
-    EXPECT_TRUE(status("insurance").endsWith("Expiring soon")) << status("insurance");
+    EXPECT_TRUE(status("insurance").endsWith("Expiring soon")) << status("insurance").toStdString();
     EXPECT_TRUE(status("tepai").endsWith("Expired"));
     EXPECT_TRUE(status("nationality").endsWith("No expiry"));
     EXPECT_TRUE(status("eepsepa").endsWith("No expiry date"));
@@ -318,7 +319,7 @@ TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
 {
     signInWithBoat();
     test::taskResult(DatabaseService::instance().saveDocumentRecord(
-        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}}));
+        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     QWidget* fleet = RootNavigator::instance().currentPage();
     const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
         {"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"label", "Insurance Policy"}, {"boatUuid", "another-account"}})

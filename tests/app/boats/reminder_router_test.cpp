@@ -18,7 +18,7 @@ protected:
         boat = test::taskResult(service().insertBoat(test::sampleBoat("Αύρα")));
         uuid = *test::taskResult(service().getBoat(boat))->uuid();
         test::taskResult(service().saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"},
-                                                          {"category_id", "documents"}, {"enabled", 1}}));
+                                                          {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     }
     ReminderRoute route(const std::optional<QString>& payload)
     {
