@@ -314,9 +314,12 @@ void DocumentDetailsScreen::refresh()
 
 void DocumentDetailsScreen::rebuildAttachmentSection()
 {
+    // Every part of the section is a widget of its own, so nothing outlives a rebuild.
     while (QLayoutItem* item = m_attachmentLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     QWidget* section = m_attachmentSection;
@@ -339,7 +342,10 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     if (shared)
         return;
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttonRow = new QWidget(section);
+    buttonRow->setObjectName(QStringLiteral("attachmentButtons"));
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
     const struct {
         const char* kind;
         const char* objectName;
@@ -349,13 +355,13 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
                  {"gallery", "photoButton", "Φωτογραφία", "Photo"},
                  {"pdf", "pdfButton", "PDF", "PDF"}};
     for (const auto& kind : kinds) {
-        auto* button = new QPushButton(text(kind.greek, kind.english), section);
+        auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
         const QString name = QLatin1String(kind.kind);
         connect(button, &QPushButton::clicked, this, [this, name] { pickAttachment(name); });
         buttons->addWidget(button);
     }
-    m_attachmentLayout->addLayout(buttons);
+    m_attachmentLayout->addWidget(buttonRow);
 
     if (!m_attachmentPath)
         return;
