@@ -18,6 +18,12 @@ Database& boatSetupAccountDatabase(DatabaseService& service, Database* db)
     return *db;
 }
 
+// Only the number 1 ticks a box; anything else stored there leaves it off.
+bool boatSetupIsOne(const SqlValue& value)
+{
+    return value.isNumber() && value.toReal() == 1.0;
+}
+
 } // namespace
 
 void BoatSetupService::ensureUsageTable(Database& db)
@@ -37,10 +43,8 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(DatabaseService& service, qin
     const SqlValue status = row.value(QStringLiteral("legal_status"));
     usage.legalStatus = status.isText() && status.toText() == QLatin1String("commercial") ? QStringLiteral("commercial")
                                                                                            : QStringLiteral("private");
-    // Only the number 1 ticks a box; anything else stored there leaves it off.
-    const auto isOne = [](const SqlValue& value) { return value.isNumber() && value.toReal() == 1.0; };
-    usage.crewedEnabled = isOne(row.value(QStringLiteral("crewed_enabled")));
-    usage.bareboatEnabled = isOne(row.value(QStringLiteral("bareboat_enabled")));
+    usage.crewedEnabled = boatSetupIsOne(row.value(QStringLiteral("crewed_enabled")));
+    usage.bareboatEnabled = boatSetupIsOne(row.value(QStringLiteral("bareboat_enabled")));
     co_return usage;
 }
 

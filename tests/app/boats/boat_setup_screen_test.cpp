@@ -12,6 +12,8 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
+#include "app/ui/nautical_app_bar.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace pelorin;
 
@@ -55,7 +58,8 @@ protected:
     }
     BoatSetupScreen* openNew(bool returnBoatId = true)
     {
-        return open({.language = QStringLiteral("en"), .returnBoatId = returnBoatId});
+        return open({.language = QStringLiteral("en"), .isEditing = false, .boatId = std::nullopt,
+                     .returnBoatId = returnBoatId});
     }
     BoatSetupScreen* openEdit(qint64 id)
     {
@@ -384,6 +388,31 @@ TEST_F(BoatSetupScreenTest, CompaniesThatFailToLoadRefuseTheSave)
     EXPECT_EQ(count(QStringLiteral("boats")), 1);
 }
 
+TEST_F(BoatSetupScreenTest, RouteArgumentsChooseTheMode)
+{
+    const qint64 id = storeBoat(QStringLiteral("Αύρα"));
+    auto& navigator = RootNavigator::instance();
+    navigator.registerRoute(QStringLiteral("boatSetup"), &BoatSetupScreen::fromRouteArguments);
+
+    m_result = test::awaitInBackground(navigator.pushNamed(
+        QStringLiteral("boatSetup"), QVariantMap{{"language", "el"}, {"isEditing", true}, {"boatId", id},
+                                                 {"returnBoatId", true}}));
+    QWidget* screen = navigator.currentPage();
+    EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QStringLiteral("Επεξεργασία σκάφους"));
+    ASSERT_TRUE(test::waitUntil([&] { return saveEnabled(screen); }));
+    EXPECT_EQ(entry(screen, "nameField"), QStringLiteral("Αύρα"));
+    EXPECT_EQ(saveButton(screen)->text(), QStringLiteral("Αποθήκευση"));
+    save(screen);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(m_result->value, QVariant(QStringLiteral("Αύρα")));
+
+    navigator.pushNamed(QStringLiteral("boatSetup"),
+                        QVariantMap{{"language", "en"}, {"isEditing", false}, {"returnBoatId", false}});
+    screen = navigator.currentPage();
+    EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QStringLiteral("Add Boat"));
+    EXPECT_EQ(entry(screen, "nameField"), QString());
+}
+
 TEST_F(BoatSetupScreenTest, DatePickersFillTheirFields)
 {
     BoatSetupScreen* screen = openNew();
@@ -409,3 +438,4 @@ TEST_F(BoatSetupScreenTest, DatePickersFillTheirFields)
 }
 
 } // namespace
+
