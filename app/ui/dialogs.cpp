@@ -3,12 +3,14 @@
 #include "app/core/errors.h"
 #include "app/ui/modal_overlay.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -16,7 +18,7 @@ namespace pelorin {
 
 namespace {
 
-using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>>;
+using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>, std::optional<QDate>>;
 
 struct DialogsTestState {
     std::deque<DialogsAnswer> answers;
@@ -189,6 +191,26 @@ QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString t
     co_return result.isValid() ? std::optional<QString>(result.toString()) : std::nullopt;
 }
 
+QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title, QDate initial, QDate first,
+                                                  QDate last, QString confirmText, QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("dateDialog"), title);
+    auto* calendar = new QCalendarWidget(card);
+    calendar->setObjectName(QStringLiteral("dialogCalendar"));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    layout->addWidget(calendar);
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, QVariant());
+    auto accept = [card, calendar] { ModalOverlay::close(card, calendar->selectedDate()); };
+    QObject::connect(confirm, &QPushButton::clicked, card, accept);
+    QObject::connect(calendar, &QCalendarWidget::activated, card, accept);
+    calendar->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() ? std::optional<QDate>(result.toDate()) : std::nullopt;
+}
+
 void dialogsCheckParent(const QWidget* parent)
 {
     if (!parent)
@@ -203,7 +225,7 @@ QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const 
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate()};
     if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
@@ -214,7 +236,7 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
 {
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate()};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
         if (*answer && (**answer < 0 || **answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
@@ -248,11 +270,28 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate()};
     if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
     return dialogsShowPrompt(parent, title, label, initialText, confirmText, cancelText);
+}
+
+QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QString& title, const QDate& initial,
+                                                    const QDate& first, const QDate& last, const QString& confirmText,
+                                                    const QString& cancelText)
+{
+    if (!first.isValid() || !last.isValid() || last < first)
+        throw ArgumentError(QStringLiteral("No dates to pick from"));
+    const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown};
+    if (auto answer = takeDialogsAnswer<std::optional<QDate>>(QStringLiteral("date picker"))) {
+        if (*answer && (**answer < first || **answer > last))
+            throw StateError(QStringLiteral("The test answer is outside the dates offered"));
+        return dialogsReady(*answer);
+    }
+    dialogsCheckParent(parent);
+    return dialogsShowDate(parent, title, shown, first, last, confirmText, cancelText);
 }
 
 void Dialogs::answerNextConfirmForTesting(bool confirmed)
@@ -268,6 +307,11 @@ void Dialogs::answerNextChoiceForTesting(std::optional<int> choice)
 void Dialogs::answerNextPromptForTesting(std::optional<QString> text)
 {
     dialogsTestState().answers.emplace_back(std::move(text));
+}
+
+void Dialogs::answerNextDateForTesting(std::optional<QDate> date)
+{
+    dialogsTestState().answers.emplace_back(date);
 }
 
 int Dialogs::pendingAnswersForTesting()
