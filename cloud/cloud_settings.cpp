@@ -26,6 +26,7 @@ struct SettingsOptions {
     QCommandLineOption accessTokenLifetime{QStringLiteral("access-token-lifetime"), QStringLiteral("Seconds an OAuth access token lives (default 3599)."), QStringLiteral("SECONDS"), QStringLiteral("3599")};
     QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"), QStringLiteral("Seconds an ID token lives (default 3600)."), QStringLiteral("SECONDS"), QStringLiteral("3600")};
     QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
+    QCommandLineOption seedFirstBackup{QStringLiteral("seed-first-backup"), QStringLiteral("Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
@@ -33,7 +34,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, printPort, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, printPort, help});
     }
 };
 
@@ -120,6 +121,7 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
             throw ArgumentError(QStringLiteral("Invalid administrator e-mail: ") + email);
         standins.adminEmails.append(email.trimmed().toLower());
     }
+    standins.seedFirstBackup = parser.isSet(options.seedFirstBackup);
     return settings;
 }
 

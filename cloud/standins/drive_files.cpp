@@ -1,5 +1,6 @@
 #include "cloud/standins/drive_files.h"
 
+#include "cloud/standins/first_backup.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QCryptographicHash>
@@ -58,7 +59,7 @@ SqlValue driveParentValue(const QString& parent)
 
 } // namespace
 
-DriveFiles::DriveFiles(CloudStore& store) : m_store(store)
+DriveFiles::DriveFiles(CloudStore& store, bool seedFirstBackup) : m_store(store), m_seedFirstBackup(seedFirstBackup)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
@@ -82,8 +83,30 @@ DriveFile DriveFiles::root(const QString& owner)
         db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
                                   " VALUES (?, ?, 1, 'My Drive', ?, 1, ?, ?, ?)"),
             {newDriveFileId(), owner, driveFolderType, now, now, nextChangeSeq(db)});
-        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner}).front());
+        DriveFile made = driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner}).front());
+        // A drive made here is new and so holds no backup yet.
+        if (m_seedFirstBackup)
+            seedFirstBackup(owner, made.id);
+        return made;
     });
+}
+
+void DriveFiles::seedFirstBackup(const QString& owner, const QString& rootId)
+{
+    DriveFile appFolder;
+    appFolder.owner = owner;
+    appFolder.name = FirstBackup::appFolderName;
+    appFolder.mimeType = QLatin1String(driveFolderType);
+    appFolder.parent = rootId;
+    DriveFile backups = appFolder;
+    backups.name = FirstBackup::backupsFolderName;
+    backups.parent = create(appFolder, std::nullopt).id;
+    DriveFile backup;
+    backup.owner = owner;
+    backup.name = FirstBackup::fileName;
+    backup.mimeType = FirstBackup::mimeType;
+    backup.parent = create(backups, std::nullopt).id;
+    create(backup, FirstBackup::document());
 }
 
 std::vector<DriveFile> DriveFiles::list(const QString& owner)

@@ -38,7 +38,9 @@ struct DriveFile {
 // The drive stand-in's files in the server's store. Every write bumps the file's version.
 class DriveFiles {
 public:
-    explicit DriveFiles(CloudStore& store);
+    // With seedFirstBackup, a drive made on first use starts with the empty account's backup
+    // where the program looks for the current one.
+    explicit DriveFiles(CloudStore& store, bool seedFirstBackup = false);
 
     // The owner's "My Drive" folder, made on first use.
     DriveFile root(const QString& owner);
@@ -69,7 +71,10 @@ public:
     bool bumpVersion(const QString& id);
 
 private:
+    void seedFirstBackup(const QString& owner, const QString& rootId);
+
     CloudStore& m_store;
+    bool m_seedFirstBackup;
 };
 
 } // namespace pelorin::cloud

@@ -9,7 +9,7 @@ Standins::Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVeri
     : m_settings(settings),
       m_google(store),
       m_users(store),
-      m_driveFiles(store),
+      m_driveFiles(store, settings.seedFirstBackup),
       m_documents(store),
       m_calendarEvents(store),
       m_oauth(m_google, settings),
