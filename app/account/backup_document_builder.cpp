@@ -163,7 +163,8 @@ QCoro::Task<JsonValue> builderDocumentRecords(const BuilderReads& reads)
         JsonValue record = JsonValue::fromRow(row);
         const SqlValue stored = row.value(QStringLiteral("attachment_path"));
         if (stored.isText() && !stored.toText().isEmpty()) {
-            const std::optional<QString> located = co_await DatabaseService::resolveAttachmentPath(stored.toText());
+            QCoro::Task<std::optional<QString>> resolving = DatabaseService::resolveAttachmentPath(stored.toText());
+            const std::optional<QString> located = co_await std::move(resolving);
             const SqlValue boatId = row.value(QStringLiteral("boat_id"));
             const QString documentKey = row.value(QStringLiteral("document_key")).toText();
             if (!located) {
@@ -250,34 +251,34 @@ QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
 
     // The arrays in document order; vhfChannels sits between marineServices and the company
     // tables and is not counted.
-    std::vector<std::pair<QString, JsonValue>> arrays{
-        {QStringLiteral("boats"), JsonValue(std::move(boats))},
-        {QStringLiteral("documentRecords"), std::move(documentRecords)},
-        {QStringLiteral("medicalItems"), builderArray(reads.medicalItems)},
-        {QStringLiteral("serviceRecords"), builderArray(reads.serviceRecords)},
-        {QStringLiteral("serviceHistory"), builderArray(reads.serviceHistory)},
-        {QStringLiteral("engineHours"), builderArray(reads.engineHours)},
-        {QStringLiteral("engineMeterHistory"), builderArray(reads.engineMeterHistory)},
-        {QStringLiteral("maintenanceTasks"), builderArray(reads.maintenanceTasks)},
-        {QStringLiteral("maintenanceLog"), builderArray(reads.maintenanceLog)},
-        {QStringLiteral("boatConfigs"), builderArray(reads.boatConfigs)},
-        {QStringLiteral("fuelRecords"), builderArray(reads.fuelRecords)},
-        {QStringLiteral("hydraulicEquipment"), builderArray(reads.hydraulicEquipment)},
-        {QStringLiteral("serviceChecklists"), builderArray(reads.serviceChecklists)},
-        {QStringLiteral("inventoryItems"), builderArray(reads.inventoryItems)},
-        {QStringLiteral("inventoryMovements"), builderArray(reads.inventoryMovements)},
-        {QStringLiteral("marineServices"), builderArray(reads.marineServices)},
-        {QStringLiteral("companyExpenseCategories"), builderArray(reads.companyExpenseCategories)},
-        {QStringLiteral("companyExpenses"), builderArray(reads.companyExpenses)},
-        {QStringLiteral("companyExpensePayments"), builderArray(reads.companyExpensePayments)},
-        {QStringLiteral("companyPaymentAudit"), builderArray(reads.companyPaymentAudit)},
-        {QStringLiteral("boatCharters"), builderArray(reads.boatCharters)},
-        {QStringLiteral("boatFinanceExpenses"), builderArray(reads.boatFinanceExpenses)},
-        {QStringLiteral("personalVehicles"), builderArray(reads.personalVehicles)},
-        {QStringLiteral("personalVehicleServices"), builderArray(reads.personalVehicleServices)},
-        {QStringLiteral("personalVehicleObligations"), builderArray(reads.personalVehicleObligations)},
-        {QStringLiteral("ownerCompanies"), builderArray(reads.ownerCompanies)},
-    };
+    std::vector<std::pair<QString, JsonValue>> arrays;
+    arrays.reserve(26);
+    arrays.emplace_back(QStringLiteral("boats"), JsonValue(std::move(boats)));
+    arrays.emplace_back(QStringLiteral("documentRecords"), std::move(documentRecords));
+    arrays.emplace_back(QStringLiteral("medicalItems"), builderArray(reads.medicalItems));
+    arrays.emplace_back(QStringLiteral("serviceRecords"), builderArray(reads.serviceRecords));
+    arrays.emplace_back(QStringLiteral("serviceHistory"), builderArray(reads.serviceHistory));
+    arrays.emplace_back(QStringLiteral("engineHours"), builderArray(reads.engineHours));
+    arrays.emplace_back(QStringLiteral("engineMeterHistory"), builderArray(reads.engineMeterHistory));
+    arrays.emplace_back(QStringLiteral("maintenanceTasks"), builderArray(reads.maintenanceTasks));
+    arrays.emplace_back(QStringLiteral("maintenanceLog"), builderArray(reads.maintenanceLog));
+    arrays.emplace_back(QStringLiteral("boatConfigs"), builderArray(reads.boatConfigs));
+    arrays.emplace_back(QStringLiteral("fuelRecords"), builderArray(reads.fuelRecords));
+    arrays.emplace_back(QStringLiteral("hydraulicEquipment"), builderArray(reads.hydraulicEquipment));
+    arrays.emplace_back(QStringLiteral("serviceChecklists"), builderArray(reads.serviceChecklists));
+    arrays.emplace_back(QStringLiteral("inventoryItems"), builderArray(reads.inventoryItems));
+    arrays.emplace_back(QStringLiteral("inventoryMovements"), builderArray(reads.inventoryMovements));
+    arrays.emplace_back(QStringLiteral("marineServices"), builderArray(reads.marineServices));
+    arrays.emplace_back(QStringLiteral("companyExpenseCategories"), builderArray(reads.companyExpenseCategories));
+    arrays.emplace_back(QStringLiteral("companyExpenses"), builderArray(reads.companyExpenses));
+    arrays.emplace_back(QStringLiteral("companyExpensePayments"), builderArray(reads.companyExpensePayments));
+    arrays.emplace_back(QStringLiteral("companyPaymentAudit"), builderArray(reads.companyPaymentAudit));
+    arrays.emplace_back(QStringLiteral("boatCharters"), builderArray(reads.boatCharters));
+    arrays.emplace_back(QStringLiteral("boatFinanceExpenses"), builderArray(reads.boatFinanceExpenses));
+    arrays.emplace_back(QStringLiteral("personalVehicles"), builderArray(reads.personalVehicles));
+    arrays.emplace_back(QStringLiteral("personalVehicleServices"), builderArray(reads.personalVehicleServices));
+    arrays.emplace_back(QStringLiteral("personalVehicleObligations"), builderArray(reads.personalVehicleObligations));
+    arrays.emplace_back(QStringLiteral("ownerCompanies"), builderArray(reads.ownerCompanies));
     JsonValue additional = JsonValue::object();
     for (const auto& [table, rows] : reads.additional)
         additional.insert(table, builderArray(rows));

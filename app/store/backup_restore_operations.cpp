@@ -18,9 +18,10 @@ QCoro::Task<> DatabaseService::restoreBackup(BackupContent content)
     // Everything is checked before the database is even opened: a refused backup touches nothing.
     BackupRestoreValidation::check(content);
     Database& db = *co_await database();
-    ensureMeterHistory(db);
     // No await from here on: nothing else runs on the connection while the transaction is open.
+    // Even the meter history table is created inside it, so a failed restore leaves no trace.
     Transaction transaction(db);
+    ensureMeterHistory(db);
     BackupRestoreWriter(db, content).run();
     transaction.commit();
 }

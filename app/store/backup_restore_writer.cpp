@@ -521,7 +521,7 @@ CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KE
         insertRow(assignments, checkedRow(assignments, row));
 
     // Rows keyed by boat: only those of the restored boats are replaced.
-    for (const QString table : {QStringLiteral("owner_company_boats"), QStringLiteral("boat_usage_settings")}) {
+    for (const QString& table : {QStringLiteral("owner_company_boats"), QStringLiteral("boat_usage_settings")}) {
         const QString clear = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
         for (const qint64 boatId : std::as_const(m_restoredBoats))
             m_db.execute(clear, {boatId});
@@ -546,7 +546,7 @@ void BackupRestoreWriter::removeDanglingSideRows()
     const bool companies = m_db.tableExists(QStringLiteral("owner_companies"));
     const QString companyGone = companies
         ? QStringLiteral("NOT EXISTS (SELECT 1 FROM owner_companies c WHERE c.id = %1.company_id)")
-        : QStringLiteral("1");
+        : QStringLiteral("%1.rowid IS NOT NULL"); // no company exists at all
     const QString boatGone = QStringLiteral("NOT EXISTS (SELECT 1 FROM boats b WHERE b.id = %1.boat_id)");
     const QString charterGone =
         QStringLiteral("NOT EXISTS (SELECT 1 FROM boat_charters ch WHERE ch.uuid = %1.charter_uuid)");

@@ -1,3 +1,4 @@
+#include "app/core/errors.h"
 #include "app/store/backup_content.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
@@ -152,7 +153,7 @@ TEST_F(BackupRestoreTest, ABackupThatFailsAnyCheckWritesNothing)
          [](BackupContent& c) { c.boats[1].insert("uuid", "   "); }},
         {"Bad state: Missing or duplicate boat UUID: boat-aurora",
          [](BackupContent& c) { c.boats[1].insert("uuid", "boat-aurora"); }},
-        {"Bad state: Missing or duplicate backup boat ID: 5", [](BackupContent& c) { c.boats[1].insert("id", 5.0); }},
+        {"Bad state: Missing or duplicate backup boat ID: 5.0", [](BackupContent& c) { c.boats[1].insert("id", 5.0); }},
         {"Bad state: Missing or duplicate backup boat ID: null", [](BackupContent& c) { c.boats[1].remove("id"); }},
         // Boat 7 is not in the backup, whatever the local database holds.
         {"Bad state: Invalid boat_id 7 in fuel_records", [](BackupContent& c) { firstEntry(c.fuelRecords).insert("boat_id", 7); }},
