@@ -39,8 +39,10 @@ QCoro::Task<> CommunityOnboardingService::start()
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
         throw StateError(QStringLiteral("Sign in first."));
+    DocumentValue::Fields fields;
+    fields.emplace_back(QStringLiteral("started"), DocumentValue(true));
     DocumentDatabase database;
-    co_await database.merge(documentPath(uid), {{QStringLiteral("started"), DocumentValue(true)}});
+    co_await database.merge(documentPath(uid), std::move(fields));
 }
 
 } // namespace pelorin
