@@ -237,10 +237,13 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
-    for (int press = 0; press < 2; ++press) {
+    int loads = 0;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    for (int press = 1; press <= 2; ++press) {
         shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
-        ASSERT_TRUE(test::waitUntil([&] { return fleet->snapshot().defaultBoatUuid == uuidOf(bravo); }));
+        ASSERT_TRUE(test::waitUntil([&] { return loads == press; }));
         settle();
+        EXPECT_EQ(fleet->snapshot().defaultBoatUuid, uuidOf(bravo));
         EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
         EXPECT_TRUE(shown(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->property("filled").toBool());
         EXPECT_FALSE(shown(fleet, QStringLiteral("defaultStar_%1").arg(alpha))->property("filled").toBool());
