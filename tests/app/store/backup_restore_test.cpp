@@ -1,3 +1,4 @@
+#include "app/core/errors.h"
 #include "app/store/backup_content.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
