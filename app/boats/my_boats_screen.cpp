@@ -380,7 +380,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             ++number;
             if (number > 1) {
                 auto* divider = new QFrame(guide);
-                divider->setFrameShape(QFrame::HLine);
+                divider->setProperty("divider", true);
                 guideColumn->addWidget(divider);
             }
             auto* row = new QHBoxLayout;

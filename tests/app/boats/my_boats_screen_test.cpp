@@ -60,11 +60,18 @@ protected:
         return fleet;
     }
 
+    // Rebuilt bodies: the old one deleted, the new one shown (a pass of the event loop shows
+    // widgets added to a shown page).
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        test::runDeferredDeletes();
+    }
     // Loads again and waits for the rebuilt body.
     static void reload(MyBoatsScreen* fleet)
     {
         test::taskResult(fleet->_loadBoats());
-        test::runDeferredDeletes();
+        settle();
     }
 
     qint64 addBoat(const QString& name)
@@ -151,14 +158,14 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
     EXPECT_TRUE(shown(fleet, QStringLiteral("fleetProgress")));
     EXPECT_TRUE(addButtonShown(fleet));
     ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
-    test::runDeferredDeletes();
+    settle();
 
     // Nothing at all: the first-boat welcome, whose guide adds the first boat.
     EXPECT_TRUE(shown(fleet, QStringLiteral("firstBoatWelcome")));
     EXPECT_FALSE(addButtonShown(fleet));
     EXPECT_FALSE(shown(fleet, QStringLiteral("setupGuide")));
     shown<QAbstractButton>(fleet, QStringLiteral("setupGuideToggle"))->click();
-    test::runDeferredDeletes();
+    settle();
     ASSERT_TRUE(shown(fleet, QStringLiteral("setupGuide")));
     shown<QAbstractButton>(fleet, QStringLiteral("setupGuideStep3"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
@@ -202,7 +209,7 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
                        {m_uid, suspended});
         });
         test::taskResult(fleet->_checkAccountStatus());
-        test::runDeferredDeletes();
+        settle();
     };
     setSuspended(true);
     EXPECT_TRUE(shown(fleet, QStringLiteral("suspendedText")));
@@ -225,15 +232,18 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
                {alpha});
     Preferences::instance().setString(QStringLiteral("default_boat_uuid_") + m_uid, QStringLiteral("no-such-boat"));
     MyBoatsScreen* fleet = openFleet();
-    test::runDeferredDeletes();
+    settle();
     EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
-    for (int press = 0; press < 2; ++press) {
+    int loads = 0;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    for (int press = 1; press <= 2; ++press) {
         shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
-        ASSERT_TRUE(test::waitUntil([&] { return fleet->snapshot().defaultBoatUuid == uuidOf(bravo); }));
-        test::runDeferredDeletes();
+        ASSERT_TRUE(test::waitUntil([&] { return loads == press; }));
+        settle();
+        EXPECT_EQ(fleet->snapshot().defaultBoatUuid, uuidOf(bravo));
         EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
         EXPECT_TRUE(shown(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->property("filled").toBool());
         EXPECT_FALSE(shown(fleet, QStringLiteral("defaultStar_%1").arg(alpha))->property("filled").toBool());
@@ -254,7 +264,7 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     Dialogs::answerNextConfirmForTesting(true);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(boat))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(fleet).isEmpty(); }));
-    test::runDeferredDeletes();
+    settle();
 
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
     ASSERT_EQ(asked.size(), 1);
@@ -286,7 +296,7 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     const qint64 boat = addBoat(QStringLiteral("Levante"));
     server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
     MyBoatsScreen* fleet = openFleet();
-    test::runDeferredDeletes();
+    settle();
 
     QLabel* error = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"));
     ASSERT_TRUE(error);
@@ -296,14 +306,14 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     // A language change rebuilds every text at once, without loading again.
     const int requests = server().requestLog().filter(QStringLiteral("/crewAccess")).size();
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    test::runDeferredDeletes();
+    settle();
     EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->text(), QStringLiteral("Επανάληψη"));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
 
     shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !fleet->snapshot().sharedError; }));
-    test::runDeferredDeletes();
+    settle();
     EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
 }
