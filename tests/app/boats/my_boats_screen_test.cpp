@@ -1,8 +1,11 @@
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/document_details_screen.h"
+#include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/default_boat_service.h"
+#include "app/core/json_value.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
@@ -44,6 +47,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        ExpiryNotificationService::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         DatabaseService::resetForTesting();
@@ -316,4 +320,36 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     settle();
     EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
+
+TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)
+{
+    const qint64 boat = addBoat(QStringLiteral("Αύρα"));
+    const QString uuid = *test::taskResult(DatabaseService::instance().getBoat(boat))->uuid();
+    test::taskResult(DatabaseService::instance().saveDocumentRecord(
+        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1},
+            {"updated_at", "2026-12-16T12:00:00.000"}}));
+    const auto payload = [&](const QString& boatUuid) {
+        return QString::fromUtf8(JsonValue(JsonValue::Members{{"type", "document"}, {"boatId", boat}, {"key", "insurance"},
+                                                              {"boatUuid", boatUuid}})
+                                     .serialize());
+    };
+    ExpiryNotificationService& notifications = ExpiryNotificationService::instance();
+
+    // Tapped before the fleet opened: routed once it is there, and handled once.
+    notifications.setTappedPayload(payload(uuid));
+    MyBoatsScreen* fleet = openFleet();
+    ASSERT_TRUE(test::waitUntil([] {
+        return qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage()) != nullptr;
+    }));
+    EXPECT_EQ(notifications.tappedPayload(), std::nullopt);
+    RootNavigator::instance().popPage(RootNavigator::instance().currentPage(), QVariant());
+    settle();
+
+    // Another account's boat under the same id opens nothing.
+    notifications.setTappedPayload(payload(QStringLiteral("someone-else")));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return TransientBar::visibleText(fleet) == QStringLiteral("This reminder item is no longer available.");
+    }));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), fleet);
 }
