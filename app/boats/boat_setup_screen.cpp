@@ -2,6 +2,7 @@
 
 #include "app/boats/boat_setup_rules.h"
 #include "app/boats/boat_setup_widgets.h"
+#include "app/boats/documents_setup_screen.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/core/app_theme.h"
 #include "app/core/clock.h"
@@ -648,9 +649,13 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
         RootNavigator::instance().popPage(this, form.name.trimmed());
         co_return;
     }
-    if (!m_request.returnBoatId)
-        debugLine(QStringLiteral("Boat saved successfully with ID: %1").arg(*savedId));
-    RootNavigator::instance().popPage(this, qlonglong(*savedId));
+    if (m_request.returnBoatId) {
+        RootNavigator::instance().popPage(this, qlonglong(*savedId));
+        co_return;
+    }
+    // A further boat goes on to its documents; the set-up screen stays below them.
+    DocumentsSetupScreen::open(m_request.language, *savedId, form.name.trimmed());
+    debugLine(QStringLiteral("Boat saved successfully with ID: %1").arg(*savedId));
 }
 
 // ---- Date pickers ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/account/account_settings_screen.h"
 #include "app/boats/boat_config_screen.h"
+#include "app/boats/boat_setup_screen.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_theme.h"
 #include "app/core/current_user.h"
@@ -42,6 +43,7 @@ PelorinApp::PelorinApp(QWidget* parent)
         return new AccountSettingsScreen(arguments.toMap().value(QStringLiteral("insideSharedBoat")).toBool());
     });
     navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
+    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
     if (navigator.depth() == 0)
         navigator.setRoot(new WelcomeScreen);
 

@@ -1,4 +1,5 @@
 #include "app/boats/boat_setup_screen.h"
+#include "app/boats/documents_setup_screen.h"
 #include "app/core/timer_source.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
@@ -144,9 +145,15 @@ TEST_F(BoatSetupScreenTest, AddsASecondBoatWithItsUsageAndCompany)
 
     test::DebugCapture debug;
     save(screen);
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(m_result->error, QString());
-    const qint64 id = m_result->value.toLongLong();
+    // A further boat goes on to its documents, with the set-up screen left below them.
+    DocumentsSetupScreen* documents = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        documents = qobject_cast<DocumentsSetupScreen*>(RootNavigator::instance().currentPage());
+        return documents != nullptr;
+    }));
+    EXPECT_FALSE(m_result->done);
+    ASSERT_TRUE(test::waitUntil([&] { return documents->loadedBoatId().has_value(); }));
+    const qint64 id = *documents->loadedBoatId();
     EXPECT_TRUE(debug.contains(QStringLiteral("Boat saved successfully with ID: %1").arg(id)));
 
     const std::vector<Boat> boats = test::taskResult(service().getBoats());
