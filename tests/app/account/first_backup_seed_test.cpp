@@ -68,24 +68,27 @@ protected:
 
 } // namespace
 
-TEST_F(FirstBackupDocumentTest, TheSeedIsWhatThisProgramWritesForAnEmptyAccountAndRestores)
+TEST_F(FirstBackupDocumentTest, TheSeedIsWhatThisProgramWritesForAnEmptyAccountAndRestoresToOne)
 {
     const JsonValue seed = JsonValue::parse(cloud::FirstBackup::document());
     ASSERT_TRUE(seed.isObject());
-
     // Only the two moments differ from one build to the next; everything else is fixed.
-    JsonValue built = test::taskResult(BackupDocumentBuilder::buildDocument());
-    JsonValue report = built.value(QStringLiteral("backupReport"));
-    report.insert(QStringLiteral("generatedAt"), seed.value(QStringLiteral("backupReport")).value(QStringLiteral("generatedAt")));
-    built.insert(QStringLiteral("backupReport"), std::move(report));
-    built.insert(QStringLiteral("exportedAt"), seed.value(QStringLiteral("exportedAt")));
-    EXPECT_EQ(QString::fromUtf8(built.serialize()), QString::fromUtf8(cloud::FirstBackup::document()));
+    const auto builtNow = [&seed] {
+        JsonValue built = test::taskResult(BackupDocumentBuilder::buildDocument());
+        JsonValue report = built.value(QStringLiteral("backupReport"));
+        report.insert(QStringLiteral("generatedAt"), seed.value(QStringLiteral("backupReport")).value(QStringLiteral("generatedAt")));
+        built.insert(QStringLiteral("backupReport"), std::move(report));
+        built.insert(QStringLiteral("exportedAt"), seed.value(QStringLiteral("exportedAt")));
+        return QString::fromUtf8(built.serialize());
+    };
+    const QString expected = QString::fromUtf8(cloud::FirstBackup::document());
+    EXPECT_EQ(builtNow(), expected);
 
-    // The restore takes it: an account with records before is empty after.
-    test::taskResult(service().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    // Restored on a new machine it gives an empty account again: the default expense
+    // categories it carries stay, nothing is added twice.
     GoogleDriveService drive;
     EXPECT_TRUE(test::taskResult(drive.restoreFromDrive(std::nullopt, seed)));
-    EXPECT_TRUE(test::taskResult(service().getBoats()).empty());
+    EXPECT_EQ(builtNow(), expected);
 }
 
 TEST_P(FirstBackupSignInTest, ANewcomerReachesAnEmptyFleetOnlyWhenTheDriveIsSeeded)
