@@ -3,6 +3,7 @@
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
 #include "cloud/functions/account_access_functions.h"
+#include "cloud/functions/crew_access_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/standins/fault_hooks.h"
@@ -86,6 +87,7 @@ private:
     FaultHooks m_faults;
     std::unique_ptr<Standins> m_standins;
     std::unique_ptr<AccountAccessFunctions> m_accountAccess;
+    std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     httplib::Server m_server;
     std::atomic<bool> m_stopRequested = false;
     std::atomic<bool> m_running = false;

@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrlQuery>
 #include <openssl/rand.h>
 
 namespace pelorin {
@@ -99,6 +100,13 @@ QByteArray exchangeBody(const OAuthClientConfig& config, const QString& code, co
 QCoro::Task<> openInBrowser(QUrl url)
 {
     bool opened = false;
+    // Which page was opened, for whoever watches the program's output; its state value is a
+    // secret of this sign-in and stays out of the line.
+    QUrl shown = url;
+    QUrlQuery shownQuery(shown);
+    shownQuery.removeAllQueryItems(QStringLiteral("state"));
+    shown.setQuery(shownQuery);
+    debugLine(QStringLiteral("Opening the sign-in page: ") + QString::fromLatin1(shown.toEncoded()));
     try {
         const QVariantMap arguments = launchArguments(url);
         const QVariant answer =

@@ -140,6 +140,24 @@ HttpRequest setRequest(const QStringList& segments, const DocumentValue::Fields&
     return request;
 }
 
+// A write of the given fields only: the update mask names each field that carries a value; a
+// server timestamp, written by its transform, stays out of it.
+HttpRequest mergeRequest(const QStringList& segments, const DocumentValue::Fields& fields)
+{
+    JsonValue transforms = JsonValue::array();
+    const JsonValue restFields = restFieldsWithoutServerTimestamps(fields, {}, transforms);
+    JsonValue maskPaths = JsonValue::array();
+    for (const auto& [name, value] : fields)
+        if (value.kind() != DocumentValue::Kind::ServerTimestamp)
+            maskPaths.append(DocumentDatabase::fieldPath({name}));
+    JsonValue write = jsonObject({{QStringLiteral("update"), jsonObject({{QStringLiteral("name"), resourceName(segments)},
+                                                                         {QStringLiteral("fields"), restFields}})},
+                                  {QStringLiteral("updateMask"), jsonObject({{QStringLiteral("fieldPaths"), maskPaths}})}});
+    if (transforms.size() > 0)
+        write.insert(QStringLiteral("updateTransforms"), transforms);
+    return commitRequest(JsonValue(JsonValue::Array{write}));
+}
+
 HttpRequest queryRequest(QStringList segments, const QString& orderField, int limit)
 {
     const QString collectionId = segments.takeLast();
@@ -238,6 +256,11 @@ QCoro::Task<DocumentSnapshot> DocumentDatabase::get(QString path)
 QCoro::Task<> DocumentDatabase::set(QString path, DocumentValue::Fields fields)
 {
     co_await sendChecked(setRequest(documentSegments(path, false), fields));
+}
+
+QCoro::Task<> DocumentDatabase::merge(QString path, DocumentValue::Fields fields)
+{
+    co_await sendChecked(mergeRequest(documentSegments(path, false), fields));
 }
 
 QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::queryDescending(QString collectionPath, QString orderField, int limit)

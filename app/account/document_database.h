@@ -35,6 +35,9 @@ public:
     // Writes the whole document (fields not given are removed), creating it when missing.
     // Server-timestamp fields get the service's time of the write.
     QCoro::Task<> set(QString path, DocumentValue::Fields fields);
+    // Writes only the given top-level fields (server timestamps included) and keeps every other
+    // field of the document, creating it when missing.
+    QCoro::Task<> merge(QString path, DocumentValue::Fields fields);
     // The documents of one collection ordered by one field, descending, at most `limit`.
     QCoro::Task<std::vector<DocumentSnapshot>> queryDescending(QString collectionPath, QString orderField, int limit);
     QCoro::Task<> remove(QString path);

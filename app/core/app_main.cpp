@@ -1,5 +1,6 @@
 #include "app/core/app_main.h"
 
+#include "app/account/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 
 #include "app/core/diagnostics.h"
@@ -60,6 +61,8 @@ QCoro::Task<> runStartUp(std::unique_ptr<StartUp> startUp)
 
 int appMain(const engine::EngineContext& context)
 {
+    // Every automatic, manual and sign-out backup of the database goes through the drive queue.
+    GoogleDriveService::connectDatabaseBackups();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));
     return 0;

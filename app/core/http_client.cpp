@@ -113,7 +113,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                                .arg(std::chrono::duration_cast<std::chrono::seconds>(request.timeout).count()));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw AppError(QStringLiteral("Network request failed: %1.").arg(transportFailure(reply->error())));
+        throw TransportError(QStringLiteral("Network request failed: %1.").arg(transportFailure(reply->error())));
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();

@@ -11,9 +11,18 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/errors.h"
+
 class QNetworkAccessManager;
 
 namespace pelorin {
+
+// A request that got no answer at all (connection refused or reset, host not found), as
+// opposed to an error answer of the service; callers that retry tell the two apart.
+class TransportError : public AppError {
+public:
+    using AppError::AppError;
+};
 
 using HttpHeaders = QMap<QString, QString>;
 
@@ -43,7 +52,7 @@ public:
     static HttpClient& instance();
 
     // Any HTTP status is a response; a request that got no answer throws: TimeoutError after
-    // the request's time-out, AppError "Network request failed: ..." for transport failures.
+    // the request's time-out, TransportError "Network request failed: ..." for transport failures.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
 private:

@@ -1,10 +1,15 @@
 #include "app/core/pelorin_app.h"
 
+#include "app/account/account_settings_screen.h"
+#include "app/boats/boat_config_screen.h"
+#include "app/boats/boat_setup_screen.h"
+#include "app/boats/my_boats_screen.h"
 #include "app/core/app_theme.h"
 #include "app/core/current_user.h"
 #include "app/core/language_controller.h"
 #include "app/core/system_theme.h"
 #include "app/core/theme_controller.h"
+#include "app/core/welcome_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_urgent_overlay.h"
@@ -34,12 +39,13 @@ PelorinApp::PelorinApp(QWidget* parent)
         QApplication::setStyle(fusion);
 
     auto& navigator = RootNavigator::instance();
-    if (navigator.depth() == 0) {
-        // The welcome screen takes this place once it exists.
-        auto* home = new QWidget;
-        home->setObjectName(QStringLiteral("startPage"));
-        navigator.setRoot(home);
-    }
+    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kAccountSettingsRoute), [](const QVariant& arguments) {
+        return new AccountSettingsScreen(arguments.toMap().value(QStringLiteral("insideSharedBoat")).toBool());
+    });
+    navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
+    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
+    if (navigator.depth() == 0)
+        navigator.setRoot(new WelcomeScreen);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

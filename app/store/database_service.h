@@ -21,6 +21,7 @@ class QObject;
 namespace pelorin {
 
 class AccountStorage;
+struct BackupContent;
 class Database;
 struct CompanyExpenseFields;
 struct CompanyPaymentEdit;
@@ -157,6 +158,12 @@ public:
                                   std::optional<QString> location = std::nullopt,
                                   std::optional<QString> notes = std::nullopt);
     QCoro::Task<> updateMedicalProductName(qint64 boatId, QString code, std::optional<QString> productName);
+
+    // Loads a whole-account backup (backup_restore_operations.cpp); account instance only. The
+    // whole content is checked in memory first and nothing is written unless it passes; then
+    // everything is written in one transaction, so the restore lands completely or not at all.
+    // Local boats the backup does not carry keep their data. Schedules no backup.
+    QCoro::Task<> restoreBackup(BackupContent content);
 
     // Empties every operational table of the account (operational_reset.cpp); account only.
     QCoro::Task<> clearOperationalDataForTesting();

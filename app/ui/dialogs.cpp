@@ -3,12 +3,14 @@
 #include "app/core/errors.h"
 #include "app/ui/modal_overlay.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -16,7 +18,7 @@ namespace pelorin {
 
 namespace {
 
-using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>>;
+using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>, std::optional<QDate>>;
 
 struct DialogsTestState {
     std::deque<DialogsAnswer> answers;
@@ -143,6 +145,33 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
     co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;
 }
 
+QCoro::Task<std::optional<int>> dialogsShowAsk(QWidget* parent, QString title, QString message, QStringList buttons,
+                                               bool dismissible)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("askDialog"), title);
+    if (!message.isEmpty())
+        layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogMessage"), message));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(buttons[i], card);
+        button->setObjectName(QStringLiteral("dialogButton%1").arg(i));
+        QObject::connect(button, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
+        row->addWidget(button);
+        if (i == buttons.size() - 1) {
+            button->setAutoDefault(true);
+            button->setFocus();
+        }
+    }
+    layout->addSpacing(4);
+    layout->addLayout(row);
+    ModalOptions options;
+    options.dismissible = dismissible;
+    const QVariant result = co_await ModalOverlay::present(parent, card, options);
+    co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString title, QString label,
                                                       QString initialText, QString confirmText, QString cancelText)
 {
@@ -162,6 +191,26 @@ QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString t
     co_return result.isValid() ? std::optional<QString>(result.toString()) : std::nullopt;
 }
 
+QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title, QDate initial, QDate first,
+                                                  QDate last, QString confirmText, QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("dateDialog"), title);
+    auto* calendar = new QCalendarWidget(card);
+    calendar->setObjectName(QStringLiteral("dialogCalendar"));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    layout->addWidget(calendar);
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, QVariant());
+    auto accept = [card, calendar] { ModalOverlay::close(card, calendar->selectedDate()); };
+    QObject::connect(confirm, &QPushButton::clicked, card, accept);
+    QObject::connect(calendar, &QCalendarWidget::activated, card, accept);
+    calendar->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() ? std::optional<QDate>(result.toDate()) : std::nullopt;
+}
+
 void dialogsCheckParent(const QWidget* parent)
 {
     if (!parent)
@@ -176,7 +225,7 @@ QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const 
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate()};
     if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
@@ -187,7 +236,7 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
 {
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate()};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
         if (*answer && (**answer < 0 || **answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
@@ -197,6 +246,23 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
     return dialogsShowChoose(parent, title, options);
 }
 
+QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& title, const QString& message,
+                                             const QStringList& buttons, bool dismissible)
+{
+    if (buttons.isEmpty())
+        throw ArgumentError(QStringLiteral("A question needs buttons"));
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons};
+    if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
+        if (*answer && (**answer < 0 || **answer >= buttons.size()))
+            throw StateError(QStringLiteral("The test answer is not one of the buttons"));
+        if (!*answer && !dismissible)
+            throw StateError(QStringLiteral("This question cannot be dismissed"));
+        return dialogsReady(*answer);
+    }
+    dialogsCheckParent(parent);
+    return dialogsShowAsk(parent, title, message, buttons, dismissible);
+}
+
 QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QString& title, const QString& label,
                                                     const QString& initialText, const QString& confirmText,
                                                     const QString& cancelText)
@@ -204,11 +270,28 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate()};
     if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
     return dialogsShowPrompt(parent, title, label, initialText, confirmText, cancelText);
+}
+
+QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QString& title, const QDate& initial,
+                                                    const QDate& first, const QDate& last, const QString& confirmText,
+                                                    const QString& cancelText)
+{
+    if (!first.isValid() || !last.isValid() || last < first)
+        throw ArgumentError(QStringLiteral("No dates to pick from"));
+    const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown};
+    if (auto answer = takeDialogsAnswer<std::optional<QDate>>(QStringLiteral("date picker"))) {
+        if (*answer && (**answer < first || **answer > last))
+            throw StateError(QStringLiteral("The test answer is outside the dates offered"));
+        return dialogsReady(*answer);
+    }
+    dialogsCheckParent(parent);
+    return dialogsShowDate(parent, title, shown, first, last, confirmText, cancelText);
 }
 
 void Dialogs::answerNextConfirmForTesting(bool confirmed)
@@ -224,6 +307,11 @@ void Dialogs::answerNextChoiceForTesting(std::optional<int> choice)
 void Dialogs::answerNextPromptForTesting(std::optional<QString> text)
 {
     dialogsTestState().answers.emplace_back(std::move(text));
+}
+
+void Dialogs::answerNextDateForTesting(std::optional<QDate> date)
+{
+    dialogsTestState().answers.emplace_back(date);
 }
 
 int Dialogs::pendingAnswersForTesting()

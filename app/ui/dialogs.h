@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,11 +14,12 @@ namespace pelorin {
 
 // What a screen asked through Dialogs, kept for tests.
 struct DialogRequest {
-    enum class Kind { Confirm, Choose, Prompt };
+    enum class Kind { Confirm, Choose, Prompt, Ask, Date };
     Kind kind = Kind::Confirm;
     QString title;
     QString message;     // the message of a confirmation, the label of a prompt
     QStringList options; // the choices, or the button texts (confirm first)
+    QDate initialDate;   // a date picker's first shown date
 };
 
 // The one way screens ask the user to confirm, choose or type something. Callers pass every
@@ -34,14 +36,26 @@ public:
                                      const QString& confirmText, const QString& cancelText);
     // The index of the chosen option, nothing when dismissed. ArgumentError without options.
     static QCoro::Task<std::optional<int>> choose(QWidget* parent, const QString& title, const QStringList& options);
+    // A message with a row of buttons in the given order, the last one emphasised; the index of
+    // the pressed button, nothing when dismissed (only a dismissible one can be). Tests answer
+    // it like a choice. ArgumentError without buttons.
+    static QCoro::Task<std::optional<int>> ask(QWidget* parent, const QString& title, const QString& message,
+                                               const QStringList& buttons, bool dismissible);
     // The text typed, nothing when cancelled.
     static QCoro::Task<std::optional<QString>> prompt(QWidget* parent, const QString& title, const QString& label,
                                                       const QString& initialText, const QString& confirmText,
                                                       const QString& cancelText);
 
+    // The date confirmed, nothing when cancelled. Only dates from first to last can be picked;
+    // the calendar opens on initial (moved into that range).
+    static QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, const QString& title, const QDate& initial,
+                                                      const QDate& first, const QDate& last,
+                                                      const QString& confirmText, const QString& cancelText);
+
     static void answerNextConfirmForTesting(bool confirmed);
     static void answerNextChoiceForTesting(std::optional<int> choice);
     static void answerNextPromptForTesting(std::optional<QString> text);
+    static void answerNextDateForTesting(std::optional<QDate> date);
     static int pendingAnswersForTesting();
     // Every question asked since the last reset, answered in advance or not.
     static QList<DialogRequest> requestsForTesting();

@@ -66,6 +66,12 @@ void NauticalAppBar::addAction(QWidget* action)
     m_actions->addWidget(action);
 }
 
+void NauticalAppBar::setBackAllowed(bool allowed)
+{
+    m_backAllowed = allowed;
+    updateBackButton();
+}
+
 void NauticalAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -75,8 +81,14 @@ void NauticalAppBar::resizeEvent(QResizeEvent* event)
 void NauticalAppBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    updateBackButton();
+}
+
+void NauticalAppBar::updateBackButton()
+{
     QWidget* page = RootNavigator::pageContaining(this);
-    m_back->setVisible(page && RootNavigator::instance().isCurrent(page) && RootNavigator::instance().canPop());
+    m_back->setVisible(m_backAllowed && page && RootNavigator::instance().isCurrent(page)
+                       && RootNavigator::instance().canPop());
 }
 
 void NauticalAppBar::goBack()

@@ -23,6 +23,9 @@ public:
     QString title() const;
     // Adds a widget (usually a tool button) at the end of the bar.
     void addAction(QWidget* action);
+    // False hides the back button while the screen must not be left (it is shown again, when
+    // the screen can be popped, once allowed).
+    void setBackAllowed(bool allowed);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,12 +33,14 @@ protected:
 
 private:
     void goBack();
+    void updateBackButton();
     void applyTheme();
 
     NauticalAppBarBackground* m_background = nullptr;
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
     QHBoxLayout* m_actions = nullptr;
+    bool m_backAllowed = true;
 };
 
 } // namespace pelorin

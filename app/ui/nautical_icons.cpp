@@ -123,6 +123,157 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawPath(head);
         break;
     }
+    case NauticalIcon::Person: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        QPainterPath body;
+        body.moveTo(4, 20);
+        body.cubicTo(4, 14.5, 20, 14.5, 20, 20);
+        body.closeSubpath();
+        p.fillPath(body, color);
+        break;
+    }
+    case NauticalIcon::AccountCircle: {
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 9.5), 3.2, 3.2);
+        QPainterPath body;
+        body.moveTo(6.2, 18.2);
+        body.cubicTo(7.5, 13.8, 16.5, 13.8, 17.8, 18.2);
+        body.closeSubpath();
+        p.fillPath(body, color);
+        break;
+    }
+    case NauticalIcon::Edit: {
+        p.setPen(line);
+        QPainterPath pencil;
+        pencil.moveTo(4, 20);
+        pencil.lineTo(5, 15.5);
+        pencil.lineTo(15.5, 5);
+        pencil.lineTo(19, 8.5);
+        pencil.lineTo(8.5, 19);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    }
+    case NauticalIcon::Phone: {
+        QPainterPath handset;
+        handset.moveTo(6.5, 3.5);
+        handset.lineTo(9.5, 3.5);
+        handset.lineTo(10.5, 8);
+        handset.lineTo(8.5, 10);
+        handset.cubicTo(9.5, 12, 12, 14.5, 14, 15.5);
+        handset.lineTo(16, 13.5);
+        handset.lineTo(20.5, 14.5);
+        handset.lineTo(20.5, 17.5);
+        handset.cubicTo(20.5, 19.5, 19, 20.5, 17.5, 20.5);
+        handset.cubicTo(10, 20, 4, 14, 3.5, 6.5);
+        handset.cubicTo(3.5, 5, 4.5, 3.5, 6.5, 3.5);
+        p.fillPath(handset, color);
+        break;
+    }
+    case NauticalIcon::Logout: {
+        p.setPen(line);
+        QPainterPath door;
+        door.moveTo(10, 4);
+        door.lineTo(4, 4);
+        door.lineTo(4, 20);
+        door.lineTo(10, 20);
+        p.drawPath(door);
+        p.drawLine(QPointF(9, 12), QPointF(20, 12));
+        QPainterPath head;
+        head.moveTo(16, 8);
+        head.lineTo(20, 12);
+        head.lineTo(16, 16);
+        p.drawPath(head);
+        break;
+    }
+    case NauticalIcon::MenuBook: {
+        p.setPen(line);
+        QPainterPath book;
+        book.moveTo(12, 6.5);
+        book.cubicTo(9.5, 4.5, 5.5, 4.5, 3, 5.5);
+        book.lineTo(3, 19);
+        book.cubicTo(5.5, 18, 9.5, 18, 12, 20);
+        book.cubicTo(14.5, 18, 18.5, 18, 21, 19);
+        book.lineTo(21, 5.5);
+        book.cubicTo(18.5, 4.5, 14.5, 4.5, 12, 6.5);
+        book.lineTo(12, 20);
+        p.drawPath(book);
+        break;
+    }
+    case NauticalIcon::Close:
+        p.setPen(line);
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case NauticalIcon::ErrorCircle: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 10, 10);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    }
+    case NauticalIcon::Description: {
+        p.setPen(line);
+        QPainterPath sheet;
+        sheet.moveTo(14, 3);
+        sheet.lineTo(6, 3);
+        sheet.lineTo(6, 21);
+        sheet.lineTo(18, 21);
+        sheet.lineTo(18, 7);
+        sheet.closeSubpath();
+        p.drawPath(sheet);
+        p.drawLine(QPointF(9, 13), QPointF(15, 13));
+        p.drawLine(QPointF(9, 17), QPointF(15, 17));
+        break;
+    }
+    case NauticalIcon::Build: {
+        p.setPen(line);
+        QPainterPath wrench;
+        wrench.moveTo(14.5, 3.5);
+        wrench.cubicTo(11.5, 3.5, 10, 6.5, 11, 9);
+        wrench.lineTo(4, 16);
+        wrench.lineTo(4, 20);
+        wrench.lineTo(8, 20);
+        wrench.lineTo(15, 13);
+        wrench.cubicTo(17.5, 14, 20.5, 12.5, 20.5, 9.5);
+        wrench.lineTo(17.5, 12);
+        wrench.lineTo(15, 11);
+        wrench.lineTo(14, 8.5);
+        wrench.lineTo(17, 3.5);
+        wrench.cubicTo(16.3, 3.5, 15.2, 3.5, 14.5, 3.5);
+        p.drawPath(wrench);
+        break;
+    }
+    case NauticalIcon::NotificationsActive: {
+        QPainterPath bell;
+        bell.moveTo(12, 3);
+        bell.cubicTo(8, 3, 6.5, 6, 6.5, 9.5);
+        bell.lineTo(6.5, 15);
+        bell.lineTo(4.5, 17);
+        bell.lineTo(19.5, 17);
+        bell.lineTo(17.5, 15);
+        bell.lineTo(17.5, 9.5);
+        bell.cubicTo(17.5, 6, 16, 3, 12, 3);
+        p.fillPath(bell, color);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 19.5), 2, 2);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.5, 3, 6, 10), 120 * 16, 90 * 16);
+        p.drawArc(QRectF(16.5, 3, 6, 10), -30 * 16, 90 * 16);
+        break;
+    }
     }
 }
 

@@ -17,6 +17,17 @@ enum class NauticalIcon {
     CheckCircle,
     CircleOutline,
     ArrowBack,
+    Person,
+    AccountCircle,
+    Edit,
+    Phone,
+    Logout,
+    MenuBook,
+    Close,
+    ErrorCircle,
+    Description,
+    Build,
+    NotificationsActive,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.

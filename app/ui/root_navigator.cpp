@@ -90,7 +90,7 @@ QCoro::Task<QVariant> RootNavigator::pushReplacement(QWidget* page, QVariant res
     return PendingResult::wait(std::move(pending));
 }
 
-QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVariant& arguments)
+QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments) const
 {
     const auto route = m_routes.constFind(name);
     if (route == m_routes.cend())
@@ -98,7 +98,17 @@ QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVaria
     QWidget* page = (*route)(arguments);
     if (!page)
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);
-    return push(page);
+    return page;
+}
+
+QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVariant& arguments)
+{
+    return push(makeNamed(name, arguments));
+}
+
+QCoro::Task<QVariant> RootNavigator::pushReplacementNamed(const QString& name, const QVariant& arguments, QVariant result)
+{
+    return pushReplacement(makeNamed(name, arguments), std::move(result));
 }
 
 bool RootNavigator::pop(QVariant value)

@@ -44,6 +44,8 @@ public:
     QCoro::Task<QVariant> pushReplacement(QWidget* page, QVariant result = {});
     // Pushes the page a registered factory makes from arguments; ArgumentError for an unknown name.
     QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
+    // Shows that page in place of the top page, whose waiter gets result.
+    QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {}, QVariant result = {});
 
     // Pops the top page with value; the root page is never popped (returns false).
     bool pop(QVariant value = {});
@@ -82,6 +84,7 @@ private:
     RootNavigator();
 
     void checkPushable(const QWidget* page) const;
+    QWidget* makeNamed(const QString& name, const QVariant& arguments) const;
     std::shared_ptr<PendingResult> addOnTop(QWidget* page);
     void removeAt(std::size_t index, QVariant value);
     void pageDestroyed(QObject* page);

@@ -18,7 +18,7 @@ const QColor kTransientBarBackground(0x32, 0x32, 0x32);
 
 } // namespace
 
-TransientBar::TransientBar(QWidget* host) : FloatingLayer(host)
+TransientBar::TransientBar(QWidget* host) : FloatingLayer(host), m_background(kTransientBarBackground)
 {
     setObjectName(QStringLiteral("transientBar"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,9 +56,9 @@ TransientBar* TransientBar::barFor(QWidget* anywhere)
     return new TransientBar(anywhere->window());
 }
 
-void TransientBar::show(QWidget* anywhere, const QString& text)
+void TransientBar::show(QWidget* anywhere, const QString& text, std::optional<QColor> background)
 {
-    barFor(anywhere)->showMessage(text);
+    barFor(anywhere)->showMessage(text, background);
 }
 
 void TransientBar::showError(QWidget* anywhere, const std::exception& error)
@@ -72,8 +72,9 @@ QString TransientBar::visibleText(const QWidget* anywhere)
     return bar && bar->isShowing() ? bar->text() : QString();
 }
 
-void TransientBar::showMessage(const QString& text)
+void TransientBar::showMessage(const QString& text, std::optional<QColor> background)
 {
+    m_background = background.value_or(kTransientBarBackground);
     m_label->setText(text);
     setVisible(true);
     placeInHost();
@@ -105,7 +106,7 @@ void TransientBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kTransientBarBackground);
+    painter.setBrush(m_background);
     painter.drawRoundedRect(rect(), kTransientBarRadius, kTransientBarRadius);
 }
 

@@ -2,9 +2,11 @@
 
 #include "app/ui/floating_layer.h"
 
+#include <QColor>
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -23,8 +25,9 @@ public:
     ~TransientBar() override;
 
     // Shows text on the bar that serves `anywhere`: the navigator's bar for its pages and their
-    // dialogs, else a bar made on demand over anywhere's window.
-    static void show(QWidget* anywhere, const QString& text);
+    // dialogs, else a bar made on demand over anywhere's window. Without a background the bar
+    // is the usual dark grey.
+    static void show(QWidget* anywhere, const QString& text, std::optional<QColor> background = std::nullopt);
     // Shows the error's user text unchanged.
     static void showError(QWidget* anywhere, const std::exception& error);
     // The bar that serves anywhere, or nullptr when none was made yet.
@@ -34,9 +37,10 @@ public:
 
     using QWidget::show;
 
-    void showMessage(const QString& text);
+    void showMessage(const QString& text, std::optional<QColor> background = std::nullopt);
     void dismiss();
     QString text() const;
+    QColor background() const { return m_background; }
     // Shown by this bar itself, whether or not its window is on screen.
     bool isShowing() const { return !isHidden(); }
 
@@ -48,6 +52,7 @@ private:
     static TransientBar* barFor(QWidget* anywhere);
 
     QLabel* m_label = nullptr;
+    QColor m_background;
     std::unique_ptr<Timer> m_hideTimer;
 };
 

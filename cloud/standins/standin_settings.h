@@ -17,6 +17,8 @@ struct StandinSettings {
     std::chrono::seconds idTokenLifetime{3600};
     // Accounts with these e-mails (lower case) carry the administrator claim from their next sign-in.
     QStringList adminEmails;
+    // Events per page of a calendar listing that names no maxResults.
+    int calendarPageSize = 250;
 };
 
 } // namespace pelorin::cloud

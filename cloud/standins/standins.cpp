@@ -11,12 +11,19 @@ Standins::Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVeri
       m_users(store),
       m_driveFiles(store),
       m_documents(store),
+      m_calendarEvents(store),
       m_oauth(m_google, settings),
       m_identity(m_users, m_google, issuer, verifier, settings),
       m_secureToken(m_users, issuer, settings),
       m_drive(m_driveFiles, m_google),
-      m_firestore(m_documents, verifier, project)
+      m_firestore(m_documents, verifier, project),
+      m_calendar(m_calendarEvents, m_google, settings)
 {
+    const HostHandler drive = [this](const HostRequest& request, httplib::Response& response) { return m_drive.serve(request, response); };
+    m_googleApis.add("/drive/v3/", drive);
+    m_googleApis.add("/upload/drive/v3/", drive);
+    m_googleApis.add(CalendarStandin::pathPrefix,
+        [this](const HostRequest& request, httplib::Response& response) { return m_calendar.serve(request, response); });
 }
 
 void Standins::mountOn(HostRegistry& hosts)
@@ -30,7 +37,7 @@ void Standins::mountOn(HostRegistry& hosts)
     hosts.mount(SecureTokenStandin::host,
         [this](const HostRequest& request, httplib::Response& response) { return m_secureToken.serve(request, response); });
     hosts.mount(DriveStandin::host,
-        [this](const HostRequest& request, httplib::Response& response) { return m_drive.serve(request, response); });
+        [this](const HostRequest& request, httplib::Response& response) { return m_googleApis.serve(request, response); });
     hosts.mount(FirestoreStandin::host,
         [this](const HostRequest& request, httplib::Response& response) { return m_firestore.serve(request, response); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cloud/host_registry.h"
+#include "cloud/standins/calendar_events.h"
+#include "cloud/standins/calendar_standin.h"
 #include "cloud/standins/drive_files.h"
 #include "cloud/standins/drive_standin.h"
 #include "cloud/standins/firestore_documents.h"
@@ -9,6 +11,7 @@
 #include "cloud/standins/google_oauth_store.h"
 #include "cloud/standins/identity_standin.h"
 #include "cloud/standins/identity_users.h"
+#include "cloud/standins/path_router.h"
 #include "cloud/standins/secure_token_standin.h"
 #include "cloud/standins/standin_settings.h"
 
@@ -16,8 +19,8 @@ namespace pelorin::cloud {
 
 // Every vendor stand-in of pelorin-cloud with its storage: Google OAuth (accounts.google.com,
 // oauth2.googleapis.com), identity (identitytoolkit.googleapis.com), secure token
-// (securetoken.googleapis.com), drive (www.googleapis.com) and the document database
-// (firestore.googleapis.com).
+// (securetoken.googleapis.com), drive and calendar (both www.googleapis.com, told apart by
+// path) and the document database (firestore.googleapis.com).
 class Standins {
 public:
     Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVerifier& verifier, const QString& project,
@@ -32,6 +35,7 @@ public:
     IdentityUsers& identityUsers() { return m_users; }
     DriveFiles& driveFiles() { return m_driveFiles; }
     FirestoreDocuments& documents() { return m_documents; }
+    CalendarEvents& calendarEvents() { return m_calendarEvents; }
 
     // Every OAuth access token stops working now (refresh tokens keep working).
     void expireAccessTokens();
@@ -42,11 +46,14 @@ private:
     IdentityUsers m_users;
     DriveFiles m_driveFiles;
     FirestoreDocuments m_documents;
+    CalendarEvents m_calendarEvents;
     GoogleOAuthStandin m_oauth;
     IdentityStandin m_identity;
     SecureTokenStandin m_secureToken;
     DriveStandin m_drive;
     FirestoreStandin m_firestore;
+    CalendarStandin m_calendar;
+    PathRouter m_googleApis;
 };
 
 } // namespace pelorin::cloud

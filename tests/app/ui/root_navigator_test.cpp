@@ -255,6 +255,6 @@ TEST_F(RootNavigatorTest, TheApplicationShowsTheNavigatorAsItsRoot)
     auto& navigator = RootNavigator::instance();
     EXPECT_TRUE(view.root->isAncestorOf(&navigator));
     EXPECT_EQ(navigator.depth(), 1);
-    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("startPage"));
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("welcomeScreen"));
     delete view.root;
 }

@@ -1,0 +1,336 @@
+#include "app/account/account_settings_screen.h"
+
+#include "app/account/cloud_authentication.h"
+#include "app/account/google_account_avatar.h"
+#include "app/account/sign_in_provider.h"
+#include "app/account/signout_backup_flow.h"
+#include "app/account/web_auth_token_store.h"
+#include "app/core/app_theme.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/core/theme_controller.h"
+#include "app/core/welcome_screen.h"
+#include "app/safety/sos_device_service.h"
+#include "app/safety/sos_push_service.h"
+#include "app/store/database_service.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+std::function<QCoro::Task<>()>& accountCloudSignOutOverride()
+{
+    static std::function<QCoro::Task<>()> signOut;
+    return signOut;
+}
+
+QCoro::Task<> accountCloudSignOut()
+{
+    if (const auto& replaced = accountCloudSignOutOverride())
+        co_await replaced();
+    else
+        CloudAuthentication::instance().signOut();
+}
+
+QString accountLanguage()
+{
+    return LanguageController::instance().language();
+}
+
+QFrame* accountCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setProperty("card", true);
+    return card;
+}
+
+} // namespace
+
+void AccountSettingsScreen::setCloudSignOutForTesting(std::function<QCoro::Task<>()> signOut)
+{
+    accountCloudSignOutOverride() = std::move(signOut);
+}
+
+AccountSettingsScreen::AccountSettingsScreen(bool insideSharedBoat, QWidget* parent)
+    : QWidget(parent), m_insideSharedBoat(insideSharedBoat)
+{
+    setObjectName(QStringLiteral("accountSettingsScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new NauticalAppBar(this);
+    layout->addWidget(m_bar);
+    m_list = new CentredList(700, QMargins(16, 16, 16, 24), this);
+    layout->addWidget(m_list, 1);
+
+    build();
+    connect(&LanguageController::instance(), &LanguageController::changed, this, &AccountSettingsScreen::build);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &AccountSettingsScreen::build);
+    connect(&CloudAuthentication::instance(), &CloudAuthentication::userChanged, this, &AccountSettingsScreen::build);
+    refreshGoogleProfile();
+}
+
+void AccountSettingsScreen::build()
+{
+    const QString language = accountLanguage();
+    const AppTheme theme = AppTheme::current();
+    m_bar->setTitle(pickText(language, "Λογαριασμός", "Account"));
+    m_list->clear();
+    m_signOutButton = nullptr;
+    QWidget* canvas = m_list->widget();
+    const auto& user = CloudAuthentication::instance().currentUser();
+
+    if (!user && !m_signingOut) {
+        m_list->column()->addStretch(1);
+        QLabel* nobody = plainLabel(pickText(language, "Δεν υπάρχει συνδεδεμένος χρήστης.", "No signed-in user."), 16, 500,
+                                    theme.scheme.onSurface, canvas);
+        nobody->setObjectName(QStringLiteral("noSignedInUser"));
+        nobody->setAlignment(Qt::AlignCenter);
+        m_list->column()->addWidget(nobody);
+        m_list->column()->addStretch(1);
+        return;
+    }
+
+    const QString email = user ? user->email.trimmed() : QString();
+    QFrame* profile = accountCard(canvas);
+    profile->setObjectName(QStringLiteral("accountProfileCard"));
+    auto* profileRow = new QHBoxLayout(profile);
+    profileRow->setContentsMargins(16, 16, 16, 16);
+    profileRow->setSpacing(16);
+    profileRow->addWidget(new GoogleAccountAvatar(70, profile), 0, Qt::AlignTop);
+    auto* profileTexts = new QVBoxLayout;
+    profileTexts->setSpacing(4);
+    QString shownName = user ? user->displayName.trimmed() : QString();
+    if (shownName.isEmpty())
+        shownName = pickText(language, "Χρήστης", "User");
+    QLabel* name = plainLabel(shownName, 20, 700, theme.scheme.onSurface, profile);
+    name->setObjectName(QStringLiteral("accountName"));
+    profileTexts->addWidget(name);
+    if (!email.isEmpty()) {
+        QLabel* address = plainLabel(email, 14, 400, theme.scheme.onSurfaceVariant, profile);
+        address->setObjectName(QStringLiteral("accountEmail"));
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        profileTexts->addWidget(address);
+    }
+    profileTexts->addStretch(1);
+    profileRow->addLayout(profileTexts, 1);
+    m_list->column()->addWidget(profile);
+
+    QFrame* signIn = accountCard(canvas);
+    signIn->setObjectName(QStringLiteral("accountSignInCard"));
+    auto* rows = new QVBoxLayout(signIn);
+    rows->setContentsMargins(16, 12, 16, 12);
+    rows->setSpacing(10);
+    auto addRow = [&](const QString& objectName, const QString& label, const QString& value, bool checked) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(plainLabel(label, 14, 500, theme.scheme.onSurfaceVariant, signIn), 1);
+        if (checked) {
+            auto* mark = new QLabel(signIn);
+            mark->setPixmap(nauticalPixmap(NauticalIcon::CheckCircle, 18, QColor(0x2E, 0x7D, 0x32), devicePixelRatioF()));
+            row->addWidget(mark);
+        }
+        QLabel* shown = plainLabel(value, 14, 600, theme.scheme.onSurface, signIn);
+        shown->setObjectName(objectName);
+        shown->setWordWrap(false);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(shown);
+        rows->addLayout(row);
+    };
+    addRow(QStringLiteral("accountStatus"), pickText(language, "Κατάσταση σύνδεσης", "Sign-in status"),
+           pickText(language, "Συνδεδεμένος", "Signed in"), true);
+    addRow(QStringLiteral("accountProvider"), pickText(language, "Πάροχος σύνδεσης", "Sign-in provider"),
+           user ? signInProviderLabel(*user, QStringLiteral("Firebase")) : QString::fromUtf8("—"), false);
+    addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email, false);
+    m_list->column()->addWidget(signIn);
+
+    m_list->column()->addSpacing(12);
+    m_signOutButton = new QPushButton(canvas);
+    m_signOutButton->setObjectName(QStringLiteral("signOutButton"));
+    m_signOutButton->setMinimumHeight(48);
+    m_signOutButton->setCursor(Qt::PointingHandCursor);
+    m_signOutButton->setIconSize(QSize(20, 20));
+    m_signOutButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
+                                                  " font-weight: 600; padding: 0 16px; }"
+                                                  "QPushButton:disabled { background: %3; }")
+                                       .arg(theme.scheme.error.name(), theme.scheme.onError.name(),
+                                            theme.scheme.error.lighter(140).name()));
+    connect(m_signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    m_list->column()->addWidget(m_signOutButton);
+    m_list->column()->addStretch(1);
+    updateSignOutButton();
+}
+
+void AccountSettingsScreen::updateSignOutButton()
+{
+    m_bar->setBackAllowed(!m_signingOut);
+    if (!m_signOutButton)
+        return;
+    const QString language = accountLanguage();
+    const AppTheme theme = AppTheme::current();
+    m_signOutButton->setEnabled(!m_signingOut);
+    if (!m_signingOut) {
+        m_signOutButton->setIcon(nauticalIcon(NauticalIcon::Logout, 20, theme.scheme.onError));
+        m_signOutButton->setText(pickText(language, "Αποσύνδεση", "Sign out"));
+        return;
+    }
+    m_signOutButton->setIcon(QIcon());
+    m_signOutButton->setText(m_savingBackup
+                                 ? pickText(language, "Αποθήκευση αντιγράφου ασφαλείας...", "Saving backup...")
+                                 : pickText(language, "Αποσύνδεση...", "Signing out..."));
+}
+
+void AccountSettingsScreen::setSigningOut(bool signingOut)
+{
+    m_signingOut = signingOut;
+    updateSignOutButton();
+}
+
+void AccountSettingsScreen::setSavingBackup(bool saving)
+{
+    m_savingBackup = saving;
+    updateSignOutButton();
+}
+
+QCoro::Task<> AccountSettingsScreen::refreshGoogleProfile()
+{
+    if (!CloudAuthentication::instance().currentUser())
+        co_return;
+    QPointer<AccountSettingsScreen> self(this);
+    const QString uid = CloudAuthentication::instance().currentUser()->uid;
+    try {
+        co_await CloudAuthentication::instance().reload();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Firebase account photo refresh failed: ") + errorText(error));
+        co_return;
+    }
+    const auto& user = CloudAuthentication::instance().currentUser();
+    if (self && user && user->uid == uid)
+        self->build();
+}
+
+QCoro::Task<> AccountSettingsScreen::runFinalBackup(DatabaseService* database)
+{
+    QPointer<AccountSettingsScreen> self(this);
+    setSavingBackup(true);
+    try {
+        co_await database->backupBeforeSignOut();
+    } catch (...) {
+        if (self)
+            self->setSavingBackup(false);
+        throw;
+    }
+    if (self)
+        self->setSavingBackup(false);
+}
+
+QCoro::Task<SignOutBackupChoice> AccountSettingsScreen::chooseAfterFailedBackup()
+{
+    const QString language = accountLanguage();
+    // In the order the buttons show; the last is the emphasised one.
+    const QStringList buttons{pickText(language, "Ακύρωση", "Cancel"),
+                              pickText(language, "Αποσύνδεση χωρίς backup", "Sign out without backup"),
+                              pickText(language, "Επανάληψη", "Retry")};
+    const QString title = pickText(language, "Το backup δεν ολοκληρώθηκε", "Backup not completed");
+    const QString message = pickText(language,
+                 "Δεν επιβεβαιώθηκε η αποθήκευση στο Google Drive. Μπορεί να υπάρχει πρόβλημα σύνδεσης ή conflict με άλλο "
+                 "backup. Τα τοπικά δεδομένα παραμένουν. Για conflict, ακύρωσε και έλεγξε την επαναφορά από Drive.",
+                 "Saving to Google Drive was not confirmed. There may be a connection issue or a conflict with another "
+                 "backup. Local data is preserved. For a conflict, cancel and review Restore from Drive.");
+    const std::optional<int> answer = co_await Dialogs::ask(this, title, message, buttons, false);
+    if (answer == 1)
+        co_return SignOutBackupChoice::skip;
+    if (answer == 2)
+        co_return SignOutBackupChoice::retry;
+    co_return SignOutBackupChoice::cancel;
+}
+
+QCoro::Task<> AccountSettingsScreen::signOut()
+{
+    if (m_signingOut)
+        co_return;
+    setSigningOut(true);
+    QPointer<AccountSettingsScreen> self(this);
+    // Every database call of this sign-out goes here, whether or not the screen stays.
+    DatabaseService* database = &DatabaseService::forContext(this);
+    const bool insideSharedBoat = m_insideSharedBoat;
+    const QString language = accountLanguage();
+    try {
+        // The texts and actions are made before each await: GCC 12 destroys the temporaries of
+        // a conditional inside an awaited call twice.
+        const QString title = pickText(language, "Αποσύνδεση;", "Sign out?");
+        const QString message =
+            insideSharedBoat ? pickText(language, "Θέλεις να αποσυνδεθείς από τον λογαριασμό σου;",
+                                        "Do you want to sign out of your account?")
+                             : pickText(language,
+                                        "Θα δημιουργηθεί αντίγραφο ασφαλείας στο Google Drive πριν αποσυνδεθείς. Τα τοπικά "
+                                        "δεδομένα σου παραμένουν στη συσκευή.",
+                                        "A Google Drive backup will be created before you sign out. Your local data stays "
+                                        "on this device.");
+        const QString confirmText = pickText(language, "Αποσύνδεση", "Sign out");
+        const QString cancelText = pickText(language, "Ακύρωση", "Cancel");
+        const bool confirmed = co_await Dialogs::confirm(this, title, message, confirmText, cancelText);
+        bool proceed = confirmed && self;
+        if (proceed && !insideSharedBoat) {
+            co_await database->pauseAutoBackupForSignOut();
+            SignOutBackupAction backup = [self, database]() -> QCoro::Task<> {
+                if (self)
+                    co_await self->runFinalBackup(database);
+                else
+                    co_await database->backupBeforeSignOut();
+            };
+            SignOutBackupChooser chooser = [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
+                if (!self)
+                    co_return SignOutBackupChoice::cancel;
+                const SignOutBackupChoice choice = co_await self->chooseAfterFailedBackup();
+                co_return choice;
+            };
+            const bool backedUp = co_await runSignOutBackupFlow(std::move(backup), std::move(chooser));
+            if (!backedUp || !self) {
+                database->resumeAutoBackup();
+                proceed = false;
+            }
+        }
+        if (proceed) {
+            try {
+                co_await SosDeviceService::instance().signOut();
+            } catch (const std::exception& error) {
+                debugLine(QStringLiteral("SOS device cleanup during sign-out failed: ") + errorText(error));
+            }
+            SosPushService::instance().resetForSignOut();
+            co_await accountCloudSignOut();
+            // The refresh token goes with the store.
+            WebAuthTokenStore::instance().clear();
+            database->clearSignedOutBackupAccount();
+            // No platform account sign-in library holds an account on the desktop: nothing to
+            // sign out of there.
+            if (self)
+                RootNavigator::instance().setRoot(new WelcomeScreen);
+        }
+    } catch (const std::exception& error) {
+        database->resumeAutoBackup();
+        debugLine(QStringLiteral("Sign-out failed: ") + errorText(error));
+        if (self)
+            TransientBar::show(self, pickText(language, "Η αποσύνδεση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
+                                              "Sign-out could not be completed. Please try again."));
+    }
+    if (self)
+        self->setSigningOut(false);
+}
+
+} // namespace pelorin

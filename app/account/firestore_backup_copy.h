@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/account/document_database.h"
+#include "app/core/json_value.h"
+#include "app/core/timer_source.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// The copy of every verified drive backup into the cloud document database, as a second
+// restore source: account_backups/<uid>/snapshots/<id> holds the manifest, its collection
+// "chunks" the backup bytes in Base64 pieces of 180 KiB. The copy state is process-wide: at most
+// one copy is pending (a newer backup replaces it), at most one is being written, and a failed
+// copy is retried from a timer without limit until it succeeds, the account changes or the
+// account's cloud backups are reset.
+//
+// The drive service is the caller of the underscored operations; they keep its names.
+class FirestoreBackupCopy {
+public:
+    static constexpr qsizetype kChunkBytes = 184320;
+    static constexpr int kMaxChunks = 10000;
+    static constexpr int kNewestManifests = 20;
+
+    static FirestoreBackupCopy& instance();
+    // Forgets the state and the retry timer of the process.
+    static void resetForTesting();
+
+    FirestoreBackupCopy(const FirestoreBackupCopy&) = delete;
+    FirestoreBackupCopy& operator=(const FirestoreBackupCopy&) = delete;
+
+    // Replaces whatever copy was pending by these bytes and waits for their first run; a failure
+    // of that run is retried later, not passed on. Throws StateError "Backup blocked during
+    // account reset." while the signed-in account's cloud backups are being reset.
+    QCoro::Task<> _queueFirestoreBackup(QByteArray bytes);
+    // Runs the pending copy once, or schedules a retry while another copy is being written.
+    QCoro::Task<> _retryFirestoreBackup();
+    // Starts the one retry timer: 30 s after up to one failure, 120 s after two, then 300 s.
+    void _scheduleFirestoreRetry();
+    // Writes one snapshot under a new id, reads every chunk and the manifest back and compares
+    // them; any mismatch throws StateError and leaves no usable snapshot.
+    QCoro::Task<> _uploadFirestoreBackup(QByteArray bytes);
+
+    // The newest complete snapshot of the signed-in account, verified against its manifest and
+    // decoded: a JSON object, or none when no complete snapshot exists.
+    QCoro::Task<std::optional<JsonValue>> downloadFirestoreBackup();
+
+    // The full reset of the account's cloud copies: while it runs for an account, copies for that
+    // account are refused. Begin throws StateError "A backup reset is already running." when a
+    // reset runs already; otherwise it drops the pending copy and its retry timer.
+    void beginAccountReset(const QString& uid);
+    void endAccountReset();
+
+private:
+    FirestoreBackupCopy() = default;
+
+    void dropPending();
+    void cancelRetryTimer();
+    // Strictly increasing within the process, so two writes never share an id.
+    QString nextSnapshotId();
+
+    std::optional<QByteArray> _pendingFirestoreBytes;
+    std::optional<QString> _pendingFirestoreUid;
+    int _firestoreAttempt = 0;
+    bool _firestoreUploading = false;
+    std::unique_ptr<Timer> _firestoreRetryTimer;
+    std::optional<QString> _firestoreResetUid;
+
+    // Tells one queued copy from the next, even when their bytes are equal.
+    quint64 m_pendingGeneration = 0;
+    qint64 m_lastSnapshotMicros = 0;
+    DocumentDatabase m_database;
+};
+
+} // namespace pelorin

@@ -1,0 +1,99 @@
+#include "app/boats/boat_setup_service.h"
+
+#include "app/core/errors.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "app/store/schema.h"
+#include "app/store/transaction.h"
+
+namespace pelorin {
+
+namespace {
+
+// The usage and company tables live in the account database only.
+Database& boatSetupAccountDatabase(DatabaseService& service, Database* db)
+{
+    if (service.sharedProjection())
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."));
+    return *db;
+}
+
+// Only the number 1 ticks a box; anything else stored there leaves it off.
+bool boatSetupIsOne(const SqlValue& value)
+{
+    return value.isNumber() && value.toReal() == 1.0;
+}
+
+} // namespace
+
+void BoatSetupService::ensureUsageTable(Database& db)
+{
+    Schema::createBoatUsageSettingsTable(db);
+}
+
+QCoro::Task<BoatUsage> BoatSetupService::loadUsage(DatabaseService& service, qint64 boatId)
+{
+    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    ensureUsageTable(db);
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM boat_usage_settings WHERE boat_id = ?"), {boatId});
+    BoatUsage usage;
+    if (rows.empty())
+        co_return usage;
+    const Row& row = rows.front();
+    const SqlValue status = row.value(QStringLiteral("legal_status"));
+    usage.legalStatus = status.isText() && status.toText() == QLatin1String("commercial") ? QStringLiteral("commercial")
+                                                                                           : QStringLiteral("private");
+    usage.crewedEnabled = boatSetupIsOne(row.value(QStringLiteral("crewed_enabled")));
+    usage.bareboatEnabled = boatSetupIsOne(row.value(QStringLiteral("bareboat_enabled")));
+    co_return usage;
+}
+
+QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(DatabaseService& service, std::optional<qint64> boatId)
+{
+    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    Schema::createOwnerCompaniesTable(db);
+    Schema::createOwnerCompanyBoatsTable(db);
+    CompanySelection selection;
+    for (const Row& row : db.query(QStringLiteral("SELECT id, name FROM owner_companies ORDER BY name COLLATE NOCASE")))
+        selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
+    if (boatId) {
+        const Rows links = db.query(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {*boatId});
+        if (!links.empty())
+            selection.linkedCompanyId = links.front().value(QStringLiteral("company_id")).toInt();
+    }
+    co_return selection;
+}
+
+QCoro::Task<qint64> BoatSetupService::saveBoat(DatabaseService& service, BoatSetupForm form,
+                                               std::optional<qint64> boatId, QDateTime now)
+{
+    std::optional<Boat> stored;
+    if (boatId)
+        stored = co_await service.getBoat(*boatId);
+    const Boat boat = form.toBoat(stored, now);
+    if (!stored)
+        co_return co_await service.insertBoat(boat);
+    co_await service.updateBoat(boat);
+    co_return *stored->id();
+}
+
+QCoro::Task<> BoatSetupService::saveUsageAndCompany(DatabaseService& service, qint64 boatId, BoatUsage usage,
+                                                    std::optional<qint64> companyId, QDateTime now)
+{
+    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    ensureUsageTable(db);
+    Transaction transaction(db);
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO boat_usage_settings "
+                              "(boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {boatId, usage.legalStatus, qint64(usage.crewedEnabled ? 1 : 0), qint64(usage.bareboatEnabled ? 1 : 0),
+                IsoTimestamp(now).toIsoString()});
+    if (companyId)
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)"),
+                   {boatId, *companyId});
+    else
+        db.execute(QStringLiteral("DELETE FROM owner_company_boats WHERE boat_id = ?"), {boatId});
+    transaction.commit();
+}
+
+} // namespace pelorin

@@ -1,0 +1,708 @@
+#include "app/boats/document_details_screen.h"
+
+#include "app/boats/camera_capture_dialog.h"
+#include "app/boats/document_attachments.h"
+#include "app/boats/document_catalogue.h"
+#include "app/boats/document_date_dialog.h"
+#include "app/boats/document_record_form.h"
+#include "app/boats/iso_timestamp.h"
+#include "app/boats/reminder_router.h"
+#include "app/core/boat_access.h"
+#include "app/core/boat_database_scope.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/json_value.h"
+#include "app/core/platform_channels.h"
+#include "app/core/timer_source.h"
+#include "app/core/url_launcher.h"
+#include "app/store/database_service.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+#include "platform/plugins/channel_names.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+const QColor kDetailsNavy(0xFF0A2540);
+
+std::optional<QDateTime> detailsDate(const SqlValue& value)
+{
+    if (!value.isText())
+        return std::nullopt;
+    const auto parsed = IsoTimestamp::tryParse(value.toText());
+    if (!parsed)
+        return std::nullopt;
+    return parsed->dateTime().toLocalTime();
+}
+
+QPushButton* detailsTile(QWidget* parent, const QString& objectName)
+{
+    auto* tile = new QPushButton(parent);
+    tile->setObjectName(objectName);
+    tile->setFlat(true);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
+    return tile;
+}
+
+QLineEdit* detailsField(QWidget* parent, QVBoxLayout* column, const QString& objectName, const QString& label)
+{
+    auto* caption = new QLabel(label, parent);
+    caption->setObjectName(objectName + QStringLiteral("Label"));
+    column->addWidget(caption);
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    column->addWidget(field);
+    return field;
+}
+
+// A preview 40 by 40: the PDF's first page in a white box, a picture cropped to fill, or a sign.
+QPixmap detailsPreview(const std::optional<QString>& type, const std::optional<QByteArray>& bytes, qreal ratio)
+{
+    const int size = 40;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool pdf = type == QStringLiteral("pdf");
+    std::optional<QImage> picture;
+    if (bytes) {
+        if (pdf) {
+            picture = DocumentAttachments::pdfThumbnail(*bytes);
+        } else {
+            QImage image = QImage::fromData(*bytes);
+            if (!image.isNull())
+                picture = image;
+            else
+                debugLine(QStringLiteral("IMAGE ERROR: the picture could not be read"));
+        }
+    }
+    const QRectF box(0.5, 0.5, size - 1, size - 1);
+    if (picture && pdf) {
+        painter.setPen(QColor(0xFFE0E0E0));
+        painter.setBrush(Qt::white);
+        painter.drawRect(box);
+        const QImage scaled = picture->scaled(QSize(size - 4, size - 4) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QSizeF shown = QSizeF(scaled.size()) / ratio;
+        painter.drawImage(QRectF(QPointF((size - shown.width()) / 2, (size - shown.height()) / 2), shown), scaled);
+    } else if (picture) {
+        const QImage filled = picture->scaled(QSize(size, size) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect crop((filled.width() - size * ratio) / 2, (filled.height() - size * ratio) / 2, size * ratio, size * ratio);
+        painter.drawImage(QRectF(0, 0, size, size), filled, crop);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pdf ? QColor(0xFFD32F2F) : QColor(0xFF1976D2));
+        painter.drawRoundedRect(box, 6, 6);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(pdf ? 12 : 18);
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignCenter, pdf ? QStringLiteral("PDF") : QStringLiteral("\u25A3"));
+    }
+    return pixmap;
+}
+
+} // namespace
+
+DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+                                             bool isGreek, QWidget* parent)
+    : QWidget(parent),
+      m_boatId(boatId),
+      m_documentKey(std::move(documentKey)),
+      m_itemName(std::move(itemName)),
+      m_categoryId(std::move(categoryId)),
+      m_isGreek(isGreek)
+{
+    setObjectName(QStringLiteral("documentDetailsScreen"));
+    build();
+    refresh();
+    loadRecord();
+}
+
+QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+                                              bool isGreek)
+{
+    auto* screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
+    const QVariant result = co_await RootNavigator::instance().push(screen);
+    co_return result.isValid() && result.toBool();
+}
+
+QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek)
+{
+    QPointer<QWidget> guard(from);
+    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(DatabaseService::forContext(from), payload);
+    const ReminderRoute route = co_await std::move(resolving);
+    if (!guard)
+        co_return false;
+    switch (route.kind) {
+    case ReminderRoute::Kind::Nothing:
+        co_return false;
+    case ReminderRoute::Kind::Document: {
+        QCoro::Task<bool> details = open(route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
+        co_return co_await std::move(details);
+    }
+    case ReminderRoute::Kind::Medicine:
+        // The medicine's own screen belongs to the medical kit, which this build does not carry yet.
+        TransientBar::show(from, QString::fromUtf8(isGreek ? "Το φαρμακείο δεν είναι ακόμη διαθέσιμο."
+                                                           : "The medical kit is not available yet."));
+        co_return false;
+    case ReminderRoute::Kind::Unavailable:
+        TransientBar::show(from, ReminderRouter::unavailableText(isGreek));
+        co_return false;
+    }
+    co_return false;
+}
+
+QString DocumentDetailsScreen::text(const char* greek, const char* english) const
+{
+    return QString::fromUtf8(m_isGreek ? greek : english);
+}
+
+QString DocumentDetailsScreen::formatDate(const std::optional<QDateTime>& date) const
+{
+    return date ? documentDateText(date->date()) : QStringLiteral("-");
+}
+
+void DocumentDetailsScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new NauticalAppBar(this);
+    m_bar->setTitle(m_itemName);
+    layout->addWidget(m_bar);
+
+    m_loadingLabel = new QLabel(text("Φόρτωση…", "Loading…"), this);
+    m_loadingLabel->setObjectName(QStringLiteral("loadingIndicator"));
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_loadingLabel, 1);
+
+    auto* list = new CentredList(720, QMargins(16, 12, 16, 24), this);
+    m_form = list;
+    layout->addWidget(list, 1);
+    QWidget* body = list->widget();
+    QVBoxLayout* column = list->column();
+    column->setSpacing(6);
+    const bool canEdit = BoatAccess::edit(this);
+
+    m_issueTile = detailsTile(body, QStringLiteral("issueDateTile"));
+    connect(m_issueTile, &QPushButton::clicked, this, [this] { pickDate(false); });
+    column->addWidget(m_issueTile);
+    auto* divider = new QFrame(body);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    column->addWidget(divider);
+
+    m_noExpirySwitch = new QCheckBox(text("Δεν λήγει", "No expiry"), body);
+    m_noExpirySwitch->setObjectName(QStringLiteral("noExpirySwitch"));
+    m_noExpirySwitch->setEnabled(canEdit);
+    connect(m_noExpirySwitch, &QCheckBox::toggled, this, &DocumentDetailsScreen::setNoExpiry);
+    column->addWidget(m_noExpirySwitch);
+    m_noExpiryLine = new QLabel(text("Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
+    m_noExpiryLine->setObjectName(QStringLiteral("noExpiryLine"));
+    column->addWidget(m_noExpiryLine);
+
+    m_expiryTile = detailsTile(body, QStringLiteral("expiryDateTile"));
+    connect(m_expiryTile, &QPushButton::clicked, this, [this] { pickDate(true); });
+    column->addWidget(m_expiryTile);
+    m_permanentLine = new QLabel(text("Χωρίς ημερομηνία λήξης", "Permanent (no expiry date)"), body);
+    m_permanentLine->setObjectName(QStringLiteral("permanentLine"));
+    column->addWidget(m_permanentLine);
+
+    m_quantityRow = new QWidget(body);
+    m_quantityRow->setObjectName(QStringLiteral("quantityRow"));
+    auto* quantity = new QHBoxLayout(m_quantityRow);
+    quantity->setContentsMargins(4, 8, 4, 8);
+    quantity->addWidget(new QLabel(text("Ποσότητα", "Quantity"), m_quantityRow), 1);
+    if (canEdit) {
+        auto* minus = new QToolButton(m_quantityRow);
+        minus->setObjectName(QStringLiteral("quantityMinus"));
+        minus->setText(QStringLiteral("\u2212"));
+        connect(minus, &QToolButton::clicked, this, [this] { changeQuantity(-1); });
+        quantity->addWidget(minus);
+    }
+    m_quantityValue = new QLabel(m_quantityRow);
+    m_quantityValue->setObjectName(QStringLiteral("quantityValue"));
+    m_quantityValue->setMinimumWidth(36);
+    m_quantityValue->setAlignment(Qt::AlignCenter);
+    quantity->addWidget(m_quantityValue);
+    if (canEdit) {
+        auto* plus = new QToolButton(m_quantityRow);
+        plus->setObjectName(QStringLiteral("quantityPlus"));
+        plus->setText(QStringLiteral("+"));
+        connect(plus, &QToolButton::clicked, this, [this] { changeQuantity(1); });
+        quantity->addWidget(plus);
+    }
+    m_quantityRow->setVisible(DocumentCatalogue::hasQuantity(m_categoryId, m_documentKey));
+    column->addWidget(m_quantityRow);
+
+    m_cost = detailsField(body, column, QStringLiteral("costField"), text("Κόστος (€)", "Cost (€)"));
+    m_cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_company = detailsField(body, column, QStringLiteral("companyField"), text("Εταιρεία / Φορέας", "Company / Authority"));
+    m_phone = detailsField(body, column, QStringLiteral("phoneField"), text("Τηλέφωνο", "Phone"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_email = detailsField(body, column, QStringLiteral("emailField"), QStringLiteral("Email"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    auto* notesLabel = new QLabel(text("Σημειώσεις", "Notes"), body);
+    notesLabel->setObjectName(QStringLiteral("notesFieldLabel"));
+    column->addWidget(notesLabel);
+    m_notes = new QPlainTextEdit(body);
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 4 + 16);
+    column->addWidget(m_notes);
+    for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
+                           static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
+        field->setEnabled(canEdit);
+
+    m_attachmentSection = new QWidget(body);
+    m_attachmentSection->setObjectName(QStringLiteral("attachmentSection"));
+    m_attachmentLayout = new QVBoxLayout(m_attachmentSection);
+    m_attachmentLayout->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(m_attachmentSection);
+
+    if (canEdit) {
+        m_save = new QPushButton(text("Αποθήκευση", "Save"), body);
+        m_save->setObjectName(QStringLiteral("saveButton"));
+        m_save->setMinimumHeight(44);
+        m_save->setStyleSheet(QStringLiteral("QPushButton { background: #0A2540; color: white; border-radius: 8px; font-weight: bold; }"));
+        connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
+        column->addWidget(m_save);
+    }
+    column->addStretch(1);
+}
+
+void DocumentDetailsScreen::refresh()
+{
+    m_loadingLabel->setVisible(m_loading);
+    m_form->setVisible(!m_loading);
+    m_issueTile->setText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
+                         + formatDate(m_issueDate));
+    {
+        const QSignalBlocker quiet(m_noExpirySwitch);
+        m_noExpirySwitch->setChecked(m_noExpiry);
+    }
+    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: #0A2540; font-weight: bold;") : QString());
+    m_expiryTile->setVisible(!m_noExpiry);
+    m_expiryTile->setText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate));
+    m_permanentLine->setVisible(m_noExpiry);
+    m_quantityValue->setText(m_quantityText);
+    rebuildAttachmentSection();
+}
+
+void DocumentDetailsScreen::rebuildAttachmentSection()
+{
+    // Every part of the section is a widget of its own, so nothing outlives a rebuild.
+    while (QLayoutItem* item = m_attachmentLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* section = m_attachmentSection;
+    const bool shared = BoatAccess::shared(this);
+    if (shared) {
+        auto* sharedTile = new QPushButton(section);
+        sharedTile->setObjectName(QStringLiteral("sharedAttachmentTile"));
+        sharedTile->setFlat(true);
+        sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
+        sharedTile->setText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment")));
+        connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
+        m_attachmentLayout->addWidget(sharedTile);
+    }
+    auto* heading = new QLabel(text("Έγγραφο", "Document"), section);
+    heading->setObjectName(QStringLiteral("attachmentHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_attachmentLayout->addWidget(heading);
+    if (shared)
+        return;
+
+    auto* buttonRow = new QWidget(section);
+    buttonRow->setObjectName(QStringLiteral("attachmentButtons"));
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* kind;
+        const char* objectName;
+        const char* greek;
+        const char* english;
+    } kinds[] = {{"camera", "cameraButton", "Κάμερα", "Camera"},
+                 {"gallery", "photoButton", "Φωτογραφία", "Photo"},
+                 {"pdf", "pdfButton", "PDF", "PDF"}};
+    for (const auto& kind : kinds) {
+        auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
+        button->setObjectName(QLatin1String(kind.objectName));
+        const QString name = QLatin1String(kind.kind);
+        connect(button, &QPushButton::clicked, this, [this, name] { pickAttachment(name); });
+        buttons->addWidget(button);
+    }
+    m_attachmentLayout->addWidget(buttonRow);
+
+    if (!m_attachmentPath)
+        return;
+    auto* tile = new QFrame(section);
+    tile->setObjectName(QStringLiteral("attachmentTile"));
+    tile->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(tile);
+    auto* preview = new QLabel(tile);
+    preview->setObjectName(QStringLiteral("attachmentPreview"));
+    preview->setPixmap(detailsPreview(m_attachmentType, m_previewBytes, devicePixelRatioF()));
+    row->addWidget(preview);
+    auto* open = new QPushButton(tile);
+    open->setObjectName(QStringLiteral("attachmentOpen"));
+    open->setFlat(true);
+    open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+    open->setText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
+                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image")));
+    connect(open, &QPushButton::clicked, this, [this] { openAttachment(); });
+    row->addWidget(open, 1);
+    auto* share = new QToolButton(tile);
+    share->setObjectName(QStringLiteral("shareAttachmentButton"));
+    share->setText(QStringLiteral("\u21AA"));
+    share->setToolTip(text("Κοινοποίηση", "Share"));
+    connect(share, &QToolButton::clicked, this, [this] { shareAttachment(); });
+    row->addWidget(share);
+    auto* remove = new QToolButton(tile);
+    remove->setObjectName(QStringLiteral("deleteAttachmentButton"));
+    remove->setText(QStringLiteral("\u2715"));
+    remove->setToolTip(text("Διαγραφή", "Delete"));
+    connect(remove, &QToolButton::clicked, this, [this] { deleteAttachment(); });
+    row->addWidget(remove);
+    m_attachmentLayout->addWidget(tile);
+}
+
+QCoro::Task<> DocumentDetailsScreen::loadRecord()
+{
+    ScreenGuard guard(this);
+    DatabaseService& service = DatabaseService::forContext(this);
+    std::optional<Row> record;
+    std::optional<Boat> boat;
+    try {
+        for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
+            QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
+            record = co_await std::move(readRecord);
+            QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
+            boat = co_await std::move(readBoat);
+            if (!guard.ok())
+                co_return;
+            if (record && boat && boat->uuid() && !boat->uuid()->isEmpty())
+                break;
+            QCoro::Task<> wait = TimerSource::instance().delay(std::chrono::milliseconds(kLoadRetryMs));
+            co_await std::move(wait);
+            if (!guard.ok())
+                co_return;
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Document record unavailable: ") + errorText(error));
+        if (!guard.ok())
+            co_return;
+    }
+    m_boatUuid = boat ? boat->uuid() : std::optional<QString>();
+    if (record) {
+        m_quantityText = DocumentRecordForm::fieldText(record->value(QStringLiteral("quantity")));
+        if (m_quantityText.isEmpty())
+            m_quantityText = QStringLiteral("0");
+        m_cost->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("cost"))));
+        m_company->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("company_name"))));
+        m_phone->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("phone"))));
+        m_email->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("email"))));
+        m_notes->setPlainText(DocumentRecordForm::fieldText(record->value(QStringLiteral("notes"))));
+        m_issueDate = detailsDate(record->value(QStringLiteral("issue_date")));
+        m_expiryDate = detailsDate(record->value(QStringLiteral("expiry_date")));
+        const SqlValue noExpiry = record->value(QStringLiteral("no_expiry"));
+        m_noExpiry = noExpiry.isInteger() && noExpiry.toInt() == 1;
+
+        const SqlValue name = record->value(QStringLiteral("attachment_name"));
+        m_attachmentName = name.isText() ? std::optional<QString>(name.toText()) : std::nullopt;
+        if (!BoatAccess::shared(this)) {
+            const SqlValue type = record->value(QStringLiteral("attachment_type"));
+            m_attachmentType = type.isText() ? std::optional<QString>(type.toText()) : std::nullopt;
+            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
+            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
+                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
+            const std::optional<QString> path = co_await std::move(resolve);
+            if (!guard.ok())
+                co_return;
+            m_attachmentPath = path;
+            if (path) {
+                QFile file(*path);
+                if (file.open(QIODevice::ReadOnly))
+                    m_previewBytes = file.readAll();
+                else
+                    debugLine(QStringLiteral("Attachment preview unavailable: ") + file.errorString());
+            }
+        }
+    }
+    m_loading = false;
+    refresh();
+}
+
+DocumentRecordInput DocumentDetailsScreen::input() const
+{
+    DocumentRecordInput input;
+    input.boatId = m_boatId;
+    input.documentKey = m_documentKey;
+    input.categoryId = m_categoryId;
+    input.issueDate = m_issueDate;
+    input.expiryDate = m_expiryDate;
+    input.noExpiry = m_noExpiry;
+    input.quantityText = m_quantityText;
+    input.costText = m_cost->text();
+    input.company = m_company->text();
+    input.phone = m_phone->text();
+    input.email = m_email->text();
+    input.notes = m_notes->toPlainText();
+    return input;
+}
+
+QCoro::Task<> DocumentDetailsScreen::saveRecord()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<DocumentRecordForm::SaveOutcome> save = DocumentRecordForm::save(
+        DatabaseService::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
+    const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
+    if (outcome.calendarFailed && guard.ok())
+        TransientBar::show(this, text("Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+                                      "Record saved, but Google Calendar was not updated."));
+}
+
+QCoro::Task<> DocumentDetailsScreen::saveAndClose()
+{
+    if (m_actionBusy)
+        co_return;
+    m_actionBusy = true;
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> save = saveRecord();
+        co_await std::move(save);
+        if (!guard.ok())
+            co_return;
+        m_actionBusy = false;
+        RootNavigator::instance().popPage(RootNavigator::pageContaining(this), true);
+        co_return;
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Document action failed: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, text("Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
+                                          "The action could not be completed. Please try again."));
+    }
+    if (guard.ok())
+        m_actionBusy = false;
+}
+
+QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
+{
+    ScreenGuard guard(this);
+    const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
+    QCoro::Task<std::optional<QDate>> pick =
+        DocumentDateDialog::pick(this, current ? std::optional<QDate>(current->date()) : std::nullopt, m_isGreek);
+    const std::optional<QDate> picked = co_await std::move(pick);
+    if (!picked || !guard.ok())
+        co_return;
+    const QDateTime midnight(*picked, QTime(0, 0), Qt::LocalTime);
+    (expiry ? m_expiryDate : m_issueDate) = midnight;
+    refresh();
+}
+
+void DocumentDetailsScreen::changeQuantity(int step)
+{
+    if (const auto next = DocumentRecordForm::stepQuantity(m_quantityText, step)) {
+        m_quantityText = QString::number(*next);
+        refresh();
+    }
+}
+
+void DocumentDetailsScreen::setNoExpiry(bool on)
+{
+    m_noExpiry = on;
+    if (on)
+        m_expiryDate.reset();
+    refresh();
+}
+
+QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
+{
+    if (m_actionBusy)
+        co_return;
+    m_actionBusy = true;
+    ScreenGuard guard(this);
+    QCoro::Task<> attach = pickAttachmentGranted(kind);
+    co_await std::move(attach);
+    if (guard.ok())
+        m_actionBusy = false;
+}
+
+QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString kind)
+{
+    if (kind == QLatin1String("camera")) {
+        QCoro::Task<std::optional<QString>> capture = CameraCaptureDialog::capture(this, m_isGreek);
+        co_return co_await std::move(capture);
+    }
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("allowMultiple"), false);
+    if (kind == QLatin1String("gallery"))
+        arguments.insert(QStringLiteral("extensions"),
+                         QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"});
+    else
+        arguments.insert(QStringLiteral("extensions"), QStringList{"pdf"});
+    QCoro::Task<QVariant> picking = PlatformChannels::instance().invoke(channels::kFilePicker,
+                                                                       channels::file_picker::kPickFiles, arguments);
+    const QVariant answer = co_await std::move(picking);
+    const QStringList paths = answer.toStringList();
+    if (paths.isEmpty() || paths.first().isEmpty())
+        co_return std::nullopt;
+    co_return paths.first();
+}
+
+QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
+{
+    ScreenGuard guard(this);
+    const std::optional<QString> previous = m_attachmentPath;
+    try {
+        QCoro::Task<std::optional<QString>> picking = pickSource(kind);
+        const std::optional<QString> source = co_await std::move(picking);
+        if (!source || !guard.ok())
+            co_return;
+        const QString type = kind == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("image");
+        QCoro::Task<QString> copying = DocumentAttachments::storeCopy(*source, type, m_boatId, m_documentKey, m_isGreek);
+        const QString copy = co_await std::move(copying);
+        if (!guard.ok())
+            co_return;
+        DatabaseService& service = DatabaseService::forContext(this);
+        QCoro::Task<> save = saveRecord();
+        co_await std::move(save);
+        const QString name = QFileInfo(*source).fileName();
+        QCoro::Task<> store = service.saveDocumentAttachment(m_boatId, m_documentKey, name, copy, type);
+        co_await std::move(store);
+        if (guard.ok()) {
+            m_attachmentPath = copy;
+            m_attachmentName = name;
+            m_attachmentType = type;
+            m_previewBytes.reset();
+            refresh();
+        }
+        QCoro::Task<> backup = DocumentAttachments::backUp(service);
+        co_await std::move(backup);
+        if (previous && *previous != copy && QFile::exists(*previous))
+            QFile::remove(*previous);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
+                                             text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
+                                                  "Are you sure you want to delete this file?"),
+                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"));
+    const bool confirmed = co_await std::move(ask);
+    if (!confirmed || !guard.ok())
+        co_return;
+    const std::optional<QString> path = m_attachmentPath;
+    DatabaseService& service = DatabaseService::forContext(this);
+    try {
+        if (path) {
+            QCoro::Task<> clear = service.removeDocumentAttachment(m_boatId, m_documentKey);
+            co_await std::move(clear);
+        }
+        if (guard.ok()) {
+            m_attachmentPath.reset();
+            m_attachmentName.reset();
+            m_attachmentType.reset();
+            m_previewBytes.reset();
+            refresh();
+        }
+        QCoro::Task<> finish = DocumentAttachments::backUpAndDeleteFile(service, path);
+        co_await std::move(finish);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Document attachment removal: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> DocumentDetailsScreen::shareAttachment()
+{
+    if (!m_attachmentPath)
+        co_return;
+    ScreenGuard guard(this);
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("paths"), QStringList{*m_attachmentPath});
+    arguments.insert(QStringLiteral("language"), m_isGreek ? QStringLiteral("el") : QStringLiteral("en"));
+    try {
+        QCoro::Task<QVariant> share = PlatformChannels::instance().invoke(channels::kShare, channels::share::kShare, arguments);
+        co_await std::move(share);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> DocumentDetailsScreen::openAttachment()
+{
+    if (!m_attachmentPath)
+        co_return;
+    ScreenGuard guard(this);
+    if (!DocumentAttachments::opensWithDefaultApp(*m_attachmentPath)) {
+        TransientBar::show(this, text("Αυτός ο τύπος αρχείου δεν ανοίγει από εδώ.", "This kind of file cannot be opened from here."));
+        co_return;
+    }
+    try {
+        QCoro::Task<bool> launch = UrlLauncher::openExternal(QUrl::fromLocalFile(*m_attachmentPath));
+        co_await std::move(launch);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
+{
+    ScreenGuard guard(this);
+    try {
+        if (BoatAccess::rowWrite(this, QStringLiteral("documents"), QStringLiteral("document_records"),
+                                 QStringLiteral("document_key"), JsonValue(m_documentKey))) {
+            QCoro::Task<> save = saveRecord();
+            co_await std::move(save);
+        }
+        if (!guard.ok())
+            co_return;
+        if (BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this)) {
+            QCoro::Task<> manage = scope->attachments(this, m_documentKey);
+            co_await std::move(manage);
+        }
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error));
+    }
+}
+
+} // namespace pelorin

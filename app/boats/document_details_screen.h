@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class NauticalAppBar;
+struct DocumentRecordInput;
+
+// Edits the stored record of one catalogue item of one boat: issue and expiry dates (or no
+// expiry), quantity, cost, the issuing company with phone and e-mail, notes and one attached
+// PDF or picture. Save writes the record, re-plans the reminders and updates the calendar
+// event (outside a shared boat) and closes the screen with true.
+class DocumentDetailsScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Record reads are tried this often, this far apart, while the record or its boat is not
+    // there yet (a record just restored may arrive a moment later).
+    static constexpr int kLoadAttempts = 30;
+    static constexpr int kLoadRetryMs = 100;
+
+    DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, bool isGreek,
+                          QWidget* parent = nullptr);
+
+    // Pushes the screen on the root navigator; true when the record was saved.
+    static QCoro::Task<bool> open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+                                  bool isGreek);
+
+    // Routes a tapped reminder's payload: a document reminder of this account's boat opens its
+    // details (on top of whatever page is uppermost); anything that no longer leads anywhere
+    // shows "This reminder item is no longer available." over `from`. True when a document
+    // was saved there, for the caller's backup.
+    static QCoro::Task<bool> openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek);
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_actionBusy; }
+    std::optional<QString> attachmentPath() const { return m_attachmentPath; }
+
+    // The three attach buttons: "camera", "gallery" or "pdf".
+    QCoro::Task<> pickAttachment(QString kind);
+    QCoro::Task<> deleteAttachment();
+    QCoro::Task<> shareAttachment();
+    QCoro::Task<> saveAndClose();
+
+private:
+    QCoro::Task<> loadRecord();
+    // Writes the record with its side effects; throws what stops the write.
+    QCoro::Task<> saveRecord();
+    QCoro::Task<> pickAttachmentGranted(QString kind);
+    QCoro::Task<> pickDate(bool expiry);
+    QCoro::Task<> openAttachment();
+    QCoro::Task<> openSharedAttachment();
+    QCoro::Task<std::optional<QString>> pickSource(QString kind);
+    DocumentRecordInput input() const;
+    void changeQuantity(int step);
+    void setNoExpiry(bool on);
+
+    void build();
+    // Shows the state: loading or form, dates, switch, quantity and the attachment section.
+    void refresh();
+    void rebuildAttachmentSection();
+    QString text(const char* greek, const char* english) const;
+    QString formatDate(const std::optional<QDateTime>& date) const;
+
+    const qint64 m_boatId;
+    const QString m_documentKey;
+    const QString m_itemName;
+    const QString m_categoryId;
+    const bool m_isGreek;
+
+    bool m_loading = true;
+    bool m_actionBusy = false;
+    std::optional<QDateTime> m_issueDate;
+    std::optional<QDateTime> m_expiryDate;
+    bool m_noExpiry = false;
+    std::optional<QString> m_boatUuid;
+    std::optional<QString> m_attachmentPath;
+    std::optional<QString> m_attachmentName;
+    std::optional<QString> m_attachmentType;
+    std::optional<QByteArray> m_previewBytes;
+    QString m_quantityText;
+
+    NauticalAppBar* m_bar = nullptr;
+    QLabel* m_loadingLabel = nullptr;
+    QWidget* m_form = nullptr;
+    QPushButton* m_issueTile = nullptr;
+    QCheckBox* m_noExpirySwitch = nullptr;
+    QLabel* m_noExpiryLine = nullptr;
+    QPushButton* m_expiryTile = nullptr;
+    QLabel* m_permanentLine = nullptr;
+    QWidget* m_quantityRow = nullptr;
+    QLabel* m_quantityValue = nullptr;
+    QLineEdit* m_cost = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_email = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QVBoxLayout* m_attachmentLayout = nullptr;
+    QWidget* m_attachmentSection = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+} // namespace pelorin

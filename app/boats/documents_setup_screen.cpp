@@ -1,0 +1,309 @@
+#include "app/boats/documents_setup_screen.h"
+
+#include "app/account/web_auth_token_store.h"
+#include "app/boats/document_category_screen.h"
+#include "app/boats/document_details_screen.h"
+#include "app/boats/document_symbols.h"
+#include "app/core/boat_access.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+// A square cell of the category grid: the sign above the name.
+class SetupCategoryCell : public QAbstractButton {
+public:
+    SetupCategoryCell(const CategoryItem& category, bool isGreek, QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("categoryCard_") + category.id);
+        setCursor(Qt::PointingHandCursor);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 12, 10, 12);
+        column->addStretch(1);
+        auto* sign = new QLabel(this);
+        sign->setAlignment(Qt::AlignCenter);
+        sign->setPixmap(DocumentSymbols::pixmap(category.icon, QColor(0xFF0A2540), 40, devicePixelRatioF()));
+        column->addWidget(sign);
+        m_name = new QLabel(this);
+        m_name->setAlignment(Qt::AlignCenter);
+        m_name->setWordWrap(true);
+        QFont bold = m_name->font();
+        bold.setBold(true);
+        m_name->setFont(bold);
+        m_fullName = category.name(isGreek);
+        column->addWidget(m_name);
+        column->addStretch(1);
+        setMinimumHeight(120);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+    QSize sizeHint() const override { return QSize(160, 160); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        // At most two lines, cut with an ellipsis.
+        const QFontMetrics metrics(m_name->font());
+        const int lineWidth = qMax(40, width() - 20);
+        QString shown = m_fullName;
+        if (metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown).height() > metrics.lineSpacing() * 2) {
+            while (!shown.isEmpty()
+                   && metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown + QStringLiteral("…")).height()
+                       > metrics.lineSpacing() * 2)
+                shown.chop(1);
+            shown = shown.trimmed() + QStringLiteral("…");
+        }
+        m_name->setText(shown);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x330A2540), 1));
+        painter.setBrush(underMouse() ? QColor(0xFFF1F5FA) : palette().base().color());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    }
+
+private:
+    QLabel* m_name = nullptr;
+    QString m_fullName;
+};
+
+QString setupVesselSign(const std::optional<QString>& vesselType)
+{
+    if (vesselType == QStringLiteral("Sailing Yacht") || vesselType == QStringLiteral("Catamaran"))
+        return QStringLiteral("sailing");
+    if (vesselType == QStringLiteral("RIB"))
+        return QStringLiteral("speed");
+    if (vesselType == QStringLiteral("Fishing Boat"))
+        return QStringLiteral("phishing");
+    return QStringLiteral("boat");
+}
+
+} // namespace
+
+DocumentsSetupScreen::DocumentsSetupScreen(QString language, qint64 boatId, QString boatName,
+                                           std::optional<QString> initialCategoryId,
+                                           std::optional<QString> openDocumentKey, QWidget* parent)
+    : QWidget(parent),
+      m_language(std::move(language)),
+      m_boatId(boatId),
+      m_boatName(std::move(boatName)),
+      m_initialCategoryId(std::move(initialCategoryId)),
+      m_openDocumentKey(std::move(openDocumentKey))
+{
+    setObjectName(QStringLiteral("documentsSetupScreen"));
+    build();
+    loadBoatId();
+}
+
+QCoro::Task<> DocumentsSetupScreen::open(QString language, qint64 boatId, QString boatName,
+                                         std::optional<QString> initialCategoryId,
+                                         std::optional<QString> openDocumentKey)
+{
+    co_await RootNavigator::instance().push(
+        new DocumentsSetupScreen(language, boatId, boatName, initialCategoryId, openDocumentKey));
+}
+
+void DocumentsSetupScreen::build()
+{
+    const bool greek = isGreek();
+    const auto pick = [greek](const char* el, const char* en) { return QString::fromUtf8(greek ? el : en); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const CategoryItem* listed = m_initialCategoryId ? DocumentCatalogue::category(*m_initialCategoryId) : nullptr;
+    if (listed && listed->id != QLatin1String("medical")) {
+        // One category's list; the read check of the grid does not apply here.
+        auto* bar = new NauticalAppBar(this);
+        bar->setTitle(listed->name(greek));
+        layout->addWidget(bar);
+        m_listBody = new DocumentCategoryScreen(this, listed->id, false, this);
+        layout->addWidget(m_listBody, 1);
+        return;
+    }
+
+    auto* list = new CentredList(720, QMargins(16, 16, 16, 16), this);
+    layout->addWidget(list, 1);
+    QWidget* body = list->widget();
+    auto* header = new QFrame(body);
+    header->setObjectName(QStringLiteral("documentsHeader"));
+    header->setStyleSheet(QStringLiteral("#documentsHeader { background: #0A2540; border-radius: 18px; }"
+                                         " #documentsHeader QLabel { color: white; }"));
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(12, 10, 16, 16);
+    auto* top = new QHBoxLayout;
+    auto* back = new QToolButton(header);
+    back->setObjectName(QStringLiteral("documentsBackButton"));
+    back->setToolTip(pick("Πίσω", "Back"));
+    back->setText(QStringLiteral("\u2190"));
+    back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-size: 20px; padding: 4px 8px; }"));
+    connect(back, &QToolButton::clicked, this, [this] { RootNavigator::instance().popPage(RootNavigator::pageContaining(this)); });
+    top->addWidget(back);
+    auto* title = new QLabel(pick("Έγγραφα σκάφους", "Pelorin"), header);
+    title->setObjectName(QStringLiteral("documentsTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    top->addWidget(title, 1);
+    headerColumn->addLayout(top);
+    auto* divider = new QFrame(header);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(255,255,255,60);"));
+    headerColumn->addWidget(divider);
+    auto* boatRow = new QHBoxLayout;
+    m_vesselIcon = new QLabel(header);
+    m_vesselIcon->setObjectName(QStringLiteral("vesselIcon"));
+    m_vesselIcon->setPixmap(DocumentSymbols::pixmap(setupVesselSign(m_vesselType), Qt::white, 36, devicePixelRatioF()));
+    boatRow->addWidget(m_vesselIcon);
+    auto* names = new QVBoxLayout;
+    auto* boat = new QLabel(m_boatName, header);
+    boat->setObjectName(QStringLiteral("documentsBoatName"));
+    QFont boatFont = boat->font();
+    boatFont.setBold(true);
+    boatFont.setPointSizeF(boatFont.pointSizeF() * 1.15);
+    boat->setFont(boatFont);
+    names->addWidget(boat);
+    auto* subtitle = new QLabel(pick("Έγγραφα, εξοπλισμός & ημερομηνίες λήξης", "Documents, equipment & expiry dates"), header);
+    subtitle->setWordWrap(true);
+    names->addWidget(subtitle);
+    boatRow->addLayout(names, 1);
+    headerColumn->addLayout(boatRow);
+    list->column()->addWidget(header);
+    list->column()->addSpacing(12);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    int cell = 0;
+    for (const CategoryItem& category : DocumentCatalogue::categories()) {
+        const QString module = category.id == QLatin1String("medical") ? QStringLiteral("medical") : QStringLiteral("documents");
+        if (!BoatAccess::can(this, module, QStringLiteral("read")))
+            continue;
+        auto* card = new SetupCategoryCell(category, greek, body);
+        const QString id = category.id;
+        connect(card, &QAbstractButton::clicked, this, [this, id] { openCategory(id); });
+        grid->addWidget(card, cell / 2, cell % 2);
+        ++cell;
+    }
+    list->column()->addLayout(grid);
+    list->column()->addStretch(1);
+}
+
+QCoro::Task<> DocumentsSetupScreen::loadBoatId()
+{
+    ScreenGuard guard(this);
+    DatabaseService& service = DatabaseService::forContext(this);
+    try {
+        QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
+        const std::optional<Boat> boat = co_await std::move(readBoat);
+        if (!guard.ok() || !boat || !boat->id())
+            co_return;
+        QCoro::Task<Rows> readRecords = service.getDocumentRecords();
+        const Rows records = co_await std::move(readRecords);
+        if (!guard.ok())
+            co_return;
+        DocumentCatalogue::merge(m_documents, *boat->id(), records);
+        m_loadedBoatId = boat->id();
+        m_vesselType = boat->vesselType();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Documents unavailable: ") + errorText(error));
+        co_return;
+    }
+    if (m_vesselIcon)
+        m_vesselIcon->setPixmap(DocumentSymbols::pixmap(setupVesselSign(m_vesselType), Qt::white, 36, devicePixelRatioF()));
+    emit documentsChanged();
+    if (m_openDocumentKey && !m_openDocumentKey->isEmpty())
+        QMetaObject::invokeMethod(this, [this] { openRequestedDocument(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> DocumentsSetupScreen::openRequestedDocument()
+{
+    ScreenGuard guard(this);
+    if (!DocumentCatalogue::item(*m_openDocumentKey)) {
+        TransientBar::show(this, QString::fromUtf8(isGreek() ? "Δεν βρέθηκε η συγκεκριμένη εγγραφή."
+                                                             : "The requested record was not found."));
+        co_return;
+    }
+    QCoro::Task<bool> details = openDetails(*m_openDocumentKey);
+    const bool followedUp = co_await std::move(details);
+    if (followedUp && guard.ok())
+        RootNavigator::instance().popPage(RootNavigator::pageContaining(this));
+}
+
+QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
+{
+    if (categoryId == QLatin1String("medical")) {
+        // The medical kit has a screen of its own, which this build does not carry yet.
+        TransientBar::show(this, QString::fromUtf8(isGreek() ? "Το φαρμακείο δεν είναι ακόμη διαθέσιμο."
+                                                             : "The medical kit is not available yet."));
+        co_return;
+    }
+    co_await RootNavigator::instance().push(new DocumentCategoryScreen(this, categoryId, true));
+}
+
+QCoro::Task<> DocumentsSetupScreen::openDocumentDetails(QString documentKey)
+{
+    QCoro::Task<bool> details = openDetails(documentKey);
+    co_await std::move(details);
+}
+
+QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
+{
+    if (!m_loadedBoatId)
+        co_return true;
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
+                                    [&](const DocumentItem& item) { return item.key == documentKey; });
+    if (found == m_documents.end())
+        co_return true;
+    ScreenGuard guard(this);
+    const qint64 boatId = *m_loadedBoatId;
+    QCoro::Task<bool> details =
+        DocumentDetailsScreen::open(boatId, documentKey, found->name(isGreek()), found->categoryId, isGreek());
+    const bool saved = co_await std::move(details);
+    if (!saved || !guard.ok())
+        co_return true;
+    DatabaseService& service = DatabaseService::forContext(this);
+    try {
+        if (!service.sharedProjection()) {
+            QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
+            co_await std::move(backup);
+        }
+        QCoro::Task<std::optional<Row>> reread = service.getDocumentRecord(boatId, documentKey);
+        const std::optional<Row> record = co_await std::move(reread);
+        if (!record || !guard.ok())
+            co_return true;
+        for (DocumentItem& item : m_documents)
+            if (item.key == documentKey)
+                item.applyRecord(*record);
+        emit documentsChanged();
+    } catch (const std::exception& error) {
+        // The record is saved; the item keeps its earlier status until the screen opens again.
+        debugLine(QStringLiteral("Documents follow-up failed: ") + errorText(error));
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace pelorin

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/boats/document_catalogue.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class DocumentCategoryScreen;
+
+// The documents and safety items of one boat: a grid of the seven categories (or, opened for
+// one category, that category's list), each item with the expiry status of the boat's record.
+// An item opens its details; after a save the account is backed up and the item refreshed.
+class DocumentsSetupScreen : public QWidget {
+    Q_OBJECT
+public:
+    DocumentsSetupScreen(QString language, qint64 boatId, QString boatName,
+                         std::optional<QString> initialCategoryId = std::nullopt,
+                         std::optional<QString> openDocumentKey = std::nullopt, QWidget* parent = nullptr);
+
+    // Pushes the screen on the root navigator and completes when it is closed. Boat set-up
+    // opens a newly saved boat's documents this way.
+    static QCoro::Task<> open(QString language, qint64 boatId, QString boatName,
+                              std::optional<QString> initialCategoryId = std::nullopt,
+                              std::optional<QString> openDocumentKey = std::nullopt);
+
+    const std::vector<DocumentItem>& documents() const { return m_documents; }
+    std::optional<qint64> loadedBoatId() const { return m_loadedBoatId; }
+    bool isGreek() const { return m_language == QLatin1String("el"); }
+
+    QCoro::Task<> openCategory(QString categoryId);
+    // Completes when the details have closed and the follow-up (backup, refresh) has ended.
+    QCoro::Task<> openDocumentDetails(QString documentKey);
+
+signals:
+    // An item changed after a save.
+    void documentsChanged();
+
+private:
+    QCoro::Task<> loadBoatId();
+    void build();
+    QCoro::Task<> openRequestedDocument();
+    // False when the follow-up after a save stopped at a failed backup.
+    QCoro::Task<bool> openDetails(QString documentKey);
+
+    const QString m_language;
+    const qint64 m_boatId;
+    const QString m_boatName;
+    const std::optional<QString> m_initialCategoryId;
+    const std::optional<QString> m_openDocumentKey;
+
+    std::vector<DocumentItem> m_documents = DocumentCatalogue::items();
+    std::optional<qint64> m_loadedBoatId;
+    std::optional<QString> m_vesselType;
+
+    QLabel* m_vesselIcon = nullptr;
+    DocumentCategoryScreen* m_listBody = nullptr;
+};
+
+} // namespace pelorin

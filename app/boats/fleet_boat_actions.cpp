@@ -1,0 +1,79 @@
+#include "app/boats/fleet_boat_actions.h"
+
+#include "app/account/web_auth_token_store.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/boats/fleet_snapshot.h"
+#include "app/core/current_user.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/crew/crew_access_service.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+
+namespace pelorin {
+
+QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(DatabaseService& service, Boat boat,
+                                                                std::optional<JsonValue> linkedWorkspace, bool isGreek)
+{
+    const QString language = isGreek ? QStringLiteral("el") : QStringLiteral("en");
+    if (linkedWorkspace) {
+        const QString workspaceId = workspaceText(*linkedWorkspace, QStringLiteral("id"));
+        if (workspaceId.isEmpty())
+            throw AppError(pickText(language, "Δεν αναγνωρίστηκε ο κοινός χώρος του σκάφους.",
+                                    "The shared boat workspace could not be identified."));
+        co_await deleteSharedWorkspace(workspaceId);
+    }
+    const int deleted = boat.id() ? co_await service.deleteBoat(*boat.id()) : 0;
+    if (deleted == 0)
+        throw AppError(pickText(language, "Το σκάφος δεν βρέθηκε στη συσκευή.", "The boat was not found on this device."));
+
+    // The boat is gone from this machine: what follows is reported, never allowed to look as
+    // if the deletion had failed.
+    BoatDeletionResult result;
+    try {
+        co_await ExpiryNotificationService::instance().reschedule(isGreek);
+    } catch (const std::exception& error) {
+        result.sideEffectFailures.push_back(
+            pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ") + errorText(error));
+    }
+    try {
+        co_await _backupAfterChange(true);
+    } catch (const std::exception& error) {
+        result.sideEffectFailures.push_back(
+            pickText(language, "Το αντίγραφο ασφαλείας μετά τη διαγραφή απέτυχε: ", "The backup after the deletion failed: ")
+            + errorText(error));
+    }
+    co_return result;
+}
+
+QCoro::Task<> FleetBoatActions::deleteSharedWorkspace(QString workspaceId)
+{
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), workspaceId);
+    co_await CrewAccessService::instance().call(QStringLiteral("deleteBoat"), std::move(arguments));
+}
+
+bool FleetBoatActions::_hasAuth()
+{
+    return WebAuthTokenStore::instance().hasToken();
+}
+
+QCoro::Task<> FleetBoatActions::_backupAfterChange(bool reportFailure)
+{
+    if (!_hasAuth()) {
+        if (reportFailure)
+            throw AppError(QStringLiteral("Google Drive authorization is unavailable."));
+        co_return;
+    }
+    const QString email = CurrentUser::instance().email();
+    try {
+        co_await DriveBackupPort::instance().backupToDrive(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Backup to drive failed: ") + errorText(error));
+        if (reportFailure)
+            throw;
+    }
+}
+
+} // namespace pelorin

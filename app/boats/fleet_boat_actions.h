@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/boats/boat.h"
+#include "app/core/json_value.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+class DatabaseService;
+
+// What deleting an own boat did after the boat left this machine: the re-plan of the
+// reminders and the drive backup are reported, never undone, and never hide the deletion.
+struct BoatDeletionResult {
+    // Each a complete text for the user (its Greek or English prefix and the error's text).
+    std::vector<QString> sideEffectFailures;
+};
+
+// The fleet's actions on boats that are not about widgets.
+class FleetBoatActions {
+public:
+    // Deletes the boat's owned workspace (when given) through the crew function, then the boat
+    // with its rows, then re-plans every reminder and backs up to the drive. Throws, with the
+    // error's own text, when the workspace cannot be identified or deleted or the boat is not
+    // deleted; the side effects after that only report (see BoatDeletionResult).
+    static QCoro::Task<BoatDeletionResult> deleteOwnBoat(DatabaseService& service, Boat boat,
+                                                         std::optional<JsonValue> linkedWorkspace, bool isGreek);
+    // Deletes a workspace the user owns; the crew function's error passes through.
+    static QCoro::Task<> deleteSharedWorkspace(QString workspaceId);
+
+    // The browser sign-in's drive access token is present.
+    static bool _hasAuth();
+    // Backs the account up to the drive now, on top of the automatic backup. A failure is a
+    // diagnostic line and, with reportFailure, raised again; without the drive token it fails
+    // with "Google Drive authorization is unavailable." when reportFailure is set and does
+    // nothing otherwise.
+    static QCoro::Task<> _backupAfterChange(bool reportFailure = false);
+};
+
+} // namespace pelorin

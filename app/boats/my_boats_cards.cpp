@@ -1,0 +1,307 @@
+// The fleet's boat cards and what the user does with a boat from them.
+#include "app/boats/my_boats_screen.h"
+
+#include "app/boats/fleet_boat_actions.h"
+#include "app/boats/fleet_icons.h"
+#include "app/core/app_theme.h"
+#include "app/core/default_boat_service.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/crew/crew_roles.h"
+#include "app/store/database_service.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+const QColor kFleetAmber = QColor::fromRgb(0xFFB300);
+const QColor kFleetRed = QColor::fromRgb(0xD32F2F);
+
+// Labels inside a pressable area let the press through to it.
+QLabel* fleetCardLabel(const QString& text, int size, int weight, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, size, weight, colour, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QLabel* fleetCardIcon(FleetIcon icon, int size, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(fleetPixmap(icon, size, colour, parent->devicePixelRatioF()));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+// The part of a card that opens something: flat, its content laid out inside.
+QPushButton* fleetPressArea(const QString& objectName, QWidget* parent)
+{
+    auto* area = new QPushButton(parent);
+    area->setObjectName(objectName);
+    area->setFlat(true);
+    area->setCursor(Qt::PointingHandCursor);
+    area->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
+                                       "QPushButton:disabled { background: transparent; }"));
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return area;
+}
+
+// One of the card's three equal buttons: a sign above a small label.
+QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const QString& label, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(fleetIcon(icon, 22, colour));
+    button->setIconSize(QSize(22, 22));
+    button->setText(label);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 12px; border: none; border-radius: 10px;"
+                                         " padding: 6px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(127, 127, 127, 30); }")
+                              .arg(colour.name()));
+    return button;
+}
+
+} // namespace
+
+QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
+{
+    const QString lang = language();
+    const AppTheme theme = AppTheme::current();
+    const QString key = boat.id() ? QString::number(*boat.id()) : QString();
+    auto* card = new QFrame(parent);
+    card->setProperty("card", true);
+    card->setObjectName(QStringLiteral("boatCard_") + key);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 8);
+    column->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    QPushButton* area = fleetPressArea(QStringLiteral("openBoat_") + key, card);
+    auto* areaRow = new QHBoxLayout(area);
+    areaRow->setContentsMargins(4, 4, 4, 4);
+    areaRow->setSpacing(14);
+    QLabel* badge = fleetCardIcon(_getBoatIcon(boat.vesselType()), 28, theme.scheme.onPrimaryContainer, area);
+    badge->setFixedSize(52, 52);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 26px;").arg(theme.scheme.primaryContainer.name()));
+    areaRow->addWidget(badge, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    const auto company = m_data.companyLabels.constFind(boat.id().value_or(-1));
+    const bool hasCompany = company != m_data.companyLabels.constEnd();
+    auto* chip = new QWidget(area);
+    chip->setObjectName(QStringLiteral("ownerChip"));
+    chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chip->setStyleSheet(QStringLiteral("QWidget#ownerChip { background: %1; border-radius: 10px; }").arg(theme.scheme.secondaryContainer.name()));
+    auto* chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 2, 10, 2);
+    chipRow->setSpacing(4);
+    chipRow->addWidget(fleetCardIcon(hasCompany ? FleetIcon::Business : FleetIcon::Person, 14, theme.scheme.onSecondaryContainer, chip));
+    QLabel* chipText = fleetCardLabel(hasCompany ? *company : pickText(lang, "Προσωπικό σκάφος", "Private boat"), 12, 500,
+                                 theme.scheme.onSecondaryContainer, chip);
+    chipText->setObjectName(QStringLiteral("ownerChipText"));
+    chipText->setWordWrap(false);
+    chipRow->addWidget(chipText);
+    texts->addWidget(chip, 0, Qt::AlignLeft);
+    QLabel* name = fleetCardLabel(boat.name(), 18, 700, theme.scheme.onSurface, area);
+    name->setObjectName(QStringLiteral("boatName"));
+    texts->addWidget(name);
+    texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
+    if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), isGreek())) {
+        QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.tertiary, area);
+        charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
+        texts->addWidget(charterLabel);
+    }
+    if (!boat.registrationNumber().isEmpty())
+        texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
+    areaRow->addLayout(texts, 1);
+    // Until the dashboard exists the boat opens on its configuration, the one page of a
+    // single boat there is.
+    const bool canOpen = RootNavigator::instance().hasRoute(QLatin1String(kBoatConfigRoute));
+    area->setEnabled(canOpen);
+    area->setCursor(canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatConfig(boat); });
+    top->addWidget(area, 1);
+
+    const bool isDefault = boat.uuid() && m_data.defaultBoatUuid && *boat.uuid() == *m_data.defaultBoatUuid;
+    auto* star = new QToolButton(card);
+    star->setObjectName(QStringLiteral("defaultStar_") + key);
+    star->setToolTip(pickText(lang, "Προεπιλεγμένο σκάφος", "Default vessel"));
+    star->setCheckable(false);
+    star->setProperty("filled", isDefault);
+    star->setIcon(fleetIcon(isDefault ? FleetIcon::StarFilled : FleetIcon::StarOutlined, 26,
+                            isDefault ? kFleetAmber : theme.scheme.onSurfaceVariant));
+    star->setIconSize(QSize(26, 26));
+    star->setAutoRaise(true);
+    star->setCursor(Qt::PointingHandCursor);
+    connect(star, &QToolButton::clicked, this, [this, boat] { makeDefault(boat); });
+    top->addWidget(star, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    if (canOpen) {
+        QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
+                                                 pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
+        connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatConfig(boat); });
+        actions->addWidget(settings);
+    }
+    QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
+                                           kFleetRed, card);
+    connect(remove, &QToolButton::clicked, this, [this, boat] { _confirmDeleteBoat(boat); });
+    actions->addWidget(remove);
+    column->addLayout(actions);
+    return card;
+}
+
+QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* parent)
+{
+    const QString lang = language();
+    const AppTheme theme = AppTheme::current();
+    const QString id = workspaceText(workspace, QStringLiteral("id"));
+    auto* card = new QFrame(parent);
+    card->setProperty("card", true);
+    card->setObjectName(QStringLiteral("sharedBoatCard_") + id);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 8, 12);
+    row->setSpacing(14);
+    row->addWidget(fleetCardIcon(FleetIcon::SailingFilled, 28, theme.scheme.primary, card));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    // Names come from other users: plain text, one line.
+    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, card);
+    name->setObjectName(QStringLiteral("sharedBoatName"));
+    name->setWordWrap(false);
+    texts->addWidget(name);
+    QLabel* role = fleetCardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
+                                 + roleLabel(workspaceText(workspace, QStringLiteral("role")), isGreek()),
+                             13, 400, theme.scheme.onSurfaceVariant, card);
+    role->setObjectName(QStringLiteral("sharedBoatRole"));
+    texts->addWidget(role);
+    row->addLayout(texts, 1);
+    if (workspaceFlag(workspace, QStringLiteral("owner"))) {
+        auto* remove = new QToolButton(card);
+        remove->setObjectName(QStringLiteral("deleteSharedBoat_") + id);
+        remove->setToolTip(pickText(lang, "Διαγραφή κοινού χώρου", "Delete shared workspace"));
+        remove->setIcon(fleetIcon(FleetIcon::Delete, 22, kFleetRed));
+        remove->setIconSize(QSize(22, 22));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this, [this, workspace] { _confirmDeleteSharedBoat(workspace); });
+        row->addWidget(remove);
+    }
+    return card;
+}
+
+QCoro::Task<> MyBoatsScreen::openBoatConfig(Boat boat)
+{
+    ScreenGuard guard(this);
+    const QString route = QLatin1String(kBoatConfigRoute);
+    if (!boat.id() || !RootNavigator::instance().hasRoute(route))
+        co_return;
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("boatId"), *boat.id());
+    arguments.insert(QStringLiteral("boatName"), boat.name());
+    arguments.insert(QStringLiteral("language"), language());
+    co_await RootNavigator::instance().pushNamed(route, arguments);
+    if (guard.ok())
+        co_await _loadBoats();
+}
+
+QCoro::Task<> MyBoatsScreen::makeDefault(Boat boat)
+{
+    if (!boat.uuid() || boat.uuid()->isEmpty())
+        co_return;
+    DefaultBoatService::setUuid(*boat.uuid());
+    co_await _loadBoats();
+}
+
+QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
+{
+    ScreenGuard guard(this);
+    const std::optional<JsonValue> linked = m_data.linkedWorkspace(boat);
+    const QString lang = language();
+    const QString name = boat.name();
+    const QString message = linked
+        ? pickText(lang,
+                   QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1», τα έγγραφά του και τον κοινό χώρο μαζί με την πρόσβαση του πληρώματος;").arg(name),
+                   QStringLiteral("Delete %1, its documents, and its shared workspace with crew access?").arg(name))
+        : pickText(lang, QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1» και όλα τα έγγραφά του;").arg(name),
+                   QStringLiteral("Are you sure you want to delete %1 and all its documents?").arg(name));
+    const bool confirmed = co_await Dialogs::confirm(this, pickText(lang, "Διαγραφή σκάφους;", "Delete boat?"), message,
+                                                     pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"));
+    if (!guard.ok() || !confirmed || !boat.id())
+        co_return;
+
+    BoatDeletionResult result;
+    try {
+        result = co_await FleetBoatActions::deleteOwnBoat(DatabaseService::forContext(this), boat, linked, isGreek());
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error));
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    co_await _loadBoats();
+    if (!guard.ok())
+        co_return;
+    QStringList lines{pickText(language(), "Το σκάφος διαγράφηκε.", "The boat was deleted.")};
+    for (const QString& failure : result.sideEffectFailures)
+        lines << failure;
+    TransientBar::show(this, lines.join(QLatin1Char('\n')));
+}
+
+QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
+{
+    ScreenGuard guard(this);
+    const QString id = workspaceText(workspace, QStringLiteral("id"));
+    if (!workspaceFlag(workspace, QStringLiteral("owner")) || id.isEmpty())
+        co_return;
+    const QString lang = language();
+    const QString name = workspaceText(workspace, QStringLiteral("name"));
+    const bool confirmed = co_await Dialogs::confirm(
+        this, pickText(lang, "Διαγραφή κοινού χώρου;", "Delete shared workspace?"),
+        pickText(lang, QStringLiteral("Θέλετε να διαγράψετε τον κοινό χώρο «%1» και να αφαιρέσετε την πρόσβαση του πληρώματος;").arg(name),
+                 QStringLiteral("Delete the shared workspace for “%1” and revoke crew access?").arg(name)),
+        pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"));
+    if (!guard.ok() || !confirmed)
+        co_return;
+    try {
+        co_await FleetBoatActions::deleteSharedWorkspace(id);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή του κοινού χώρου: ",
+                                              "Could not delete the shared workspace: ")
+                                         + errorText(error));
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    co_await _loadBoats();
+    if (guard.ok())
+        TransientBar::show(this, pickText(language(), "Ο κοινός χώρος διαγράφηκε.", "The shared workspace was deleted."));
+}
+
+} // namespace pelorin

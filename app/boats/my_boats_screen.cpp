@@ -1,0 +1,493 @@
+#include "app/boats/my_boats_screen.h"
+
+#include "app/account/account_access_service.h"
+#include "app/account/google_profile_menu.h"
+#include "app/boats/fleet_icons.h"
+#include "app/core/about_app_screen.h"
+#include "app/core/app_theme.h"
+#include "app/core/appearance_settings_screen.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/language_settings_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
+#include "app/core/texts.h"
+#include "app/store/database_service.h"
+#include "app/ui/app_icon.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/nautical_app_bar_background.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kFleetWelcomeWidth = 620;
+
+// The fleet's app bar: the product's icon and name on the nautical background.
+class FleetAppBar : public QWidget {
+public:
+    explicit FleetAppBar(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("appBar"));
+        setFixedHeight(56);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_background = new NauticalAppBarBackground(this);
+        m_background->lower();
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 8, 0);
+        row->setSpacing(10);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(appIconPixmap(34, 8, devicePixelRatioF()));
+        icon->setFixedSize(34, 34);
+        row->addWidget(icon);
+        QLabel* title = plainLabel(QStringLiteral("PELORIN"), 20, 700, Qt::white, this);
+        title->setObjectName(QStringLiteral("appBarTitle"));
+        title->setWordWrap(false);
+        row->addWidget(title, 1);
+        m_actions = new QHBoxLayout;
+        m_actions->setSpacing(0);
+        row->addLayout(m_actions);
+    }
+
+    QHBoxLayout* actions() const { return m_actions; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_background->setGeometry(rect());
+    }
+
+private:
+    NauticalAppBarBackground* m_background = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+};
+
+// The menu's entries run after the sheet has closed; by then the fleet may be gone.
+QCoro::Task<> fleetMenuRun(QPointer<MyBoatsScreen> fleet, QCoro::Task<> (MyBoatsScreen::*action)())
+{
+    if (fleet)
+        co_await (fleet.data()->*action)();
+}
+
+QCoro::Task<> fleetMenuPush(QPointer<MyBoatsScreen> fleet, std::function<QWidget*()> page)
+{
+    if (fleet)
+        co_await RootNavigator::instance().push(page());
+}
+
+QFrame* fleetCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setProperty("card", true);
+    return card;
+}
+
+QLabel* fleetCentredLabel(const QString& text, int size, int weight, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, size, weight, colour, parent);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+} // namespace
+
+MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("myBoatsScreen"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_bar = new FleetAppBar(this);
+    m_column->addWidget(m_bar);
+
+    m_addBoat = new QPushButton(this);
+    m_addBoat->setObjectName(QStringLiteral("addBoatButton"));
+    m_addBoat->setCursor(Qt::PointingHandCursor);
+    connect(m_addBoat, &QPushButton::clicked, this, [this] { _addBoat(); });
+
+    build();
+    connect(&LanguageController::instance(), &LanguageController::changed, this, &MyBoatsScreen::_onLanguageChanged);
+    _loadBoats();
+    _checkAccountStatus();
+}
+
+QString MyBoatsScreen::language() const
+{
+    return LanguageController::instance().language();
+}
+
+bool MyBoatsScreen::isGreek() const
+{
+    return LanguageController::instance().isGreek();
+}
+
+bool MyBoatsScreen::_showWelcome() const
+{
+    return !m_loading && m_data.boats.empty() && m_data.visibleSharedBoats().empty();
+}
+
+bool MyBoatsScreen::showAddBoatButton() const
+{
+    if (m_suspended || _showWelcome() || !RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)))
+        return false;
+    if (m_data.boats.empty()) {
+        const std::vector<JsonValue> visible = m_data.visibleSharedBoats();
+        const bool ownsOne = std::any_of(visible.begin(), visible.end(),
+                                         [](const JsonValue& workspace) { return workspaceFlag(workspace, QStringLiteral("owner")); });
+        if (!visible.empty() && !ownsOne)
+            return false;
+    }
+    return true;
+}
+
+void MyBoatsScreen::_onLanguageChanged()
+{
+    build();
+}
+
+void MyBoatsScreen::buildAccountButton()
+{
+    if (m_accountButton) {
+        m_accountButton->hide();
+        m_accountButton->deleteLater();
+    }
+    const QString lang = language();
+    const QColor iconColour(0x08, 0x7E, 0x91);
+    const QPointer<MyBoatsScreen> self(this);
+    // The companies, backup and transfer screens join this menu once they exist.
+    std::vector<GoogleProfileMenuItem> items{
+        {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
+         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }},
+        {fleetIcon(FleetIcon::Bell, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
+         [self, lang] { return fleetMenuPush(self, [lang] { return new NotificationSettingsScreen(true, lang); }); }},
+        {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
+         [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }},
+        {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
+         [self] { return fleetMenuPush(self, [] { return new LanguageSettingsScreen; }); }},
+        {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
+         [self] { return fleetMenuPush(self, [] { return new AboutAppScreen; }); }},
+    };
+    m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
+                                                  pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
+    static_cast<FleetAppBar*>(m_bar)->actions()->addWidget(m_accountButton);
+}
+
+void MyBoatsScreen::build()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    const QString lang = language();
+    const AppTheme theme = AppTheme::current();
+    buildAccountButton();
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("fleetBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (m_suspended) {
+        QLabel* suspended = fleetCentredLabel(pickText(lang, "Η πρόσβαση στον λογαριασμό έχει ανασταλεί. Επικοινώνησε με τον διαχειριστή.",
+                                                       "This account is suspended. Contact the administrator."),
+                                              16, 500, theme.scheme.onSurface, body);
+        suspended->setObjectName(QStringLiteral("suspendedText"));
+        suspended->setContentsMargins(24, 24, 24, 24);
+        column->addStretch(1);
+        column->addWidget(suspended);
+        column->addStretch(1);
+    } else {
+        if (m_data.sharedError) {
+            auto* errorRow = new QFrame(body);
+            errorRow->setObjectName(QStringLiteral("sharedErrorRow"));
+            errorRow->setStyleSheet(QStringLiteral("QFrame#sharedErrorRow { background: %1; }").arg(theme.scheme.errorContainer.name()));
+            auto* row = new QHBoxLayout(errorRow);
+            row->setContentsMargins(16, 8, 8, 8);
+            QLabel* text = plainLabel(*m_data.sharedError, 14, 400, theme.scheme.onErrorContainer, errorRow);
+            text->setObjectName(QStringLiteral("sharedErrorText"));
+            row->addWidget(text, 1);
+            auto* retry = new QPushButton(pickText(lang, "Επανάληψη", "Retry"), errorRow);
+            retry->setObjectName(QStringLiteral("retryButton"));
+            retry->setFlat(true);
+            retry->setCursor(Qt::PointingHandCursor);
+            connect(retry, &QPushButton::clicked, this, [this] { _loadBoats(); });
+            row->addWidget(retry);
+            column->addWidget(errorRow);
+        }
+        column->addWidget(buildMainArea(body), 1);
+    }
+    m_column->addWidget(body, 1);
+    m_body = body;
+
+    m_addBoat->setText(QStringLiteral("  ") + pickText(lang, "Προσθήκη σκάφους", "Add Boat"));
+    m_addBoat->setIcon(fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
+    m_addBoat->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
+                                            " padding: 16px 20px; font-weight: 600; }")
+                                 .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    m_addBoat->setVisible(showAddBoatButton());
+    m_addBoat->raise();
+    placeAddBoatButton();
+}
+
+QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
+{
+    if (m_loading) {
+        auto* holder = new QWidget(parent);
+        auto* column = new QVBoxLayout(holder);
+        auto* progress = new QProgressBar(holder);
+        progress->setObjectName(QStringLiteral("fleetProgress"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setMaximumWidth(240);
+        column->addStretch(1);
+        column->addWidget(progress, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+        return holder;
+    }
+    if (_showWelcome())
+        return _buildFirstBoatWelcome(parent);
+    if (m_data.boats.empty())
+        return _buildCrewHome(parent);
+    return buildBoatList(parent);
+}
+
+QWidget* MyBoatsScreen::buildBoatList(QWidget* parent)
+{
+    auto* list = new CentredList(760, QMargins(16, 16, 16, 96), parent);
+    list->setObjectName(QStringLiteral("boatList"));
+    for (const JsonValue& workspace : m_data.visibleSharedBoats())
+        list->column()->addWidget(_sharedBoatCard(workspace, list->widget()));
+    for (const Boat& boat : m_data.boats)
+        list->column()->addWidget(ownBoatCard(boat, list->widget()));
+    list->column()->addStretch(1);
+    return list;
+}
+
+QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* list = new CentredList(760, QMargins(16, 16, 16, 96), parent);
+    list->setObjectName(QStringLiteral("crewHome"));
+    QLabel* heading = plainLabel(pickText(language(), "Τα σκάφη του πληρώματός μου", "My crew vessels"), 20, 700,
+                                 theme.scheme.onSurface, list->widget());
+    heading->setObjectName(QStringLiteral("crewHomeHeading"));
+    list->column()->addWidget(heading);
+    for (const JsonValue& workspace : m_data.visibleSharedBoats())
+        list->column()->addWidget(_sharedBoatCard(workspace, list->widget()));
+    list->column()->addStretch(1);
+    return list;
+}
+
+QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
+{
+    const QString lang = language();
+    const AppTheme theme = AppTheme::current();
+    auto* list = new CentredList(kFleetWelcomeWidth, QMargins(20, 24, 20, 24), parent);
+    list->setObjectName(QStringLiteral("firstBoatWelcome"));
+    QWidget* content = list->widget();
+    QVBoxLayout* column = list->column();
+    column->setSpacing(12);
+
+    auto* icon = new QLabel(content);
+    icon->setPixmap(appIconPixmap(72, 18, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignHCenter);
+    column->addWidget(icon);
+    column->addWidget(fleetCentredLabel(pickText(lang, "Καλώς ήρθες!", "Welcome aboard!"), 26, 700, theme.scheme.onSurface, content));
+    column->addWidget(fleetCentredLabel(QStringLiteral("PELORIN"), 14, 600, theme.scheme.primary, content));
+    if (m_data.communityStatusFailed) {
+        QLabel* notice = fleetCentredLabel(pickText(lang, "Δεν ήταν δυνατός ο έλεγχος εγγραφής στην κοινότητα. Έλεγξε τη σύνδεση και πάτησε ανανέωση.",
+                                                    "Community registration status could not be checked. Check your connection and refresh."),
+                                           13, 400, theme.scheme.error, content);
+        notice->setObjectName(QStringLiteral("communityStatusNotice"));
+        column->addWidget(notice);
+    }
+    column->addSpacing(8);
+    column->addWidget(fleetCentredLabel(pickText(lang, "Πώς θέλεις να ξεκινήσεις;", "How would you like to start?"), 18, 600,
+                                        theme.scheme.onSurface, content));
+    column->addWidget(fleetCentredLabel(pickText(lang, "Διάλεξε αυτό που σου ταιριάζει.", "Choose what works best for you."), 14, 400,
+                                        theme.scheme.onSurfaceVariant, content));
+
+    QFrame* management = fleetCard(content);
+    management->setObjectName(QStringLiteral("boatManagementCard"));
+    auto* managementColumn = new QVBoxLayout(management);
+    managementColumn->setContentsMargins(20, 20, 20, 20);
+    managementColumn->setSpacing(8);
+    auto* boatIcon = new QLabel(management);
+    boatIcon->setPixmap(fleetPixmap(FleetIcon::BoatFilledOutlined, 36, theme.scheme.primary, devicePixelRatioF()));
+    managementColumn->addWidget(boatIcon);
+    managementColumn->addWidget(plainLabel(pickText(lang, "Διαχείριση Σκάφους", "Boat Management"), 18, 700, theme.scheme.onSurface, management));
+    managementColumn->addWidget(plainLabel(pickText(lang, "Οργάνωσε έγγραφα, συντήρηση, οικονομικά και πλήρωμα σε ένα σημείο.",
+                                                    "Manage documents, maintenance, finances and crew in one place."),
+                                           14, 400, theme.scheme.onSurfaceVariant, management));
+    auto* guideToggle = new QPushButton(management);
+    guideToggle->setObjectName(QStringLiteral("setupGuideToggle"));
+    guideToggle->setProperty("outlined", true);
+    guideToggle->setCursor(Qt::PointingHandCursor);
+    guideToggle->setLayoutDirection(Qt::RightToLeft);
+    guideToggle->setText(m_showSetupGuide ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
+                                          : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat"));
+    guideToggle->setIcon(fleetIcon(m_showSetupGuide ? FleetIcon::ArrowUpward : FleetIcon::ArrowForward, 18, theme.outlinedButton.foreground));
+    connect(guideToggle, &QPushButton::clicked, this, [this] {
+        m_showSetupGuide = !m_showSetupGuide;
+        build();
+    });
+    managementColumn->addWidget(guideToggle);
+    column->addWidget(management);
+
+    if (m_showSetupGuide) {
+        QFrame* guide = fleetCard(content);
+        guide->setObjectName(QStringLiteral("setupGuide"));
+        auto* guideColumn = new QVBoxLayout(guide);
+        guideColumn->setContentsMargins(20, 16, 20, 16);
+        guideColumn->setSpacing(10);
+        guideColumn->addWidget(plainLabel(pickText(lang, "Ο οδηγός σου · 3 βήματα", "Your setup guide · 3 steps"), 16, 700,
+                                          theme.scheme.onSurface, guide));
+        struct GuideStep {
+            const char* titleEl;
+            const char* titleEn;
+            const char* textEl;
+            const char* textEn;
+            const char* buttonEl;
+            const char* buttonEn;
+            FleetIcon icon;
+            const char* route; // the step's button is offered when this screen exists
+            std::function<void()> action;
+        };
+        const GuideStep steps[] = {
+            {"Ενημέρωσε το προφίλ σου", "Update your profile", "Έλεγξε τα στοιχεία του λογαριασμού σου.", "Review your account details.",
+             "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person, kAccountSettingsRoute, [this] { _openProfile(); }},
+            {"Πρόσθεσε εταιρεία, αν υπάρχει", "Add a company, if applicable",
+             "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.", "Register your company to link it to your boat.",
+             "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, nullptr, nullptr},
+            {"Καταχώρισε το σκάφος σου", "Register your boat",
+             "Έχε πρόχειρα το όνομα, τα στοιχεία νηολογίου και τα ναυτικά έγγραφα.",
+             "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat", FleetIcon::Add,
+             kBoatSetupRoute, [this] { _addBoat(); }},
+        };
+        int number = 0;
+        for (const GuideStep& step : steps) {
+            ++number;
+            if (number > 1) {
+                auto* divider = new QFrame(guide);
+                divider->setFrameShape(QFrame::HLine);
+                guideColumn->addWidget(divider);
+            }
+            auto* row = new QHBoxLayout;
+            row->setSpacing(12);
+            QLabel* badge = fleetCentredLabel(QString::number(number), 14, 700, theme.scheme.onPrimary, guide);
+            badge->setFixedSize(28, 28);
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 14px;")
+                                     .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+            row->addWidget(badge, 0, Qt::AlignTop);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(4);
+            texts->addWidget(plainLabel(pickText(lang, step.titleEl, step.titleEn), 15, 600, theme.scheme.onSurface, guide));
+            texts->addWidget(plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
+            if (step.route && RootNavigator::instance().hasRoute(QLatin1String(step.route))) {
+                auto* button = new QPushButton(fleetIcon(step.icon, 18, theme.outlinedButton.foreground),
+                                               pickText(lang, step.buttonEl, step.buttonEn), guide);
+                button->setObjectName(QStringLiteral("setupGuideStep%1").arg(number));
+                button->setProperty("outlined", true);
+                button->setCursor(Qt::PointingHandCursor);
+                connect(button, &QPushButton::clicked, this, step.action);
+                texts->addWidget(button, 0, Qt::AlignLeft);
+            }
+            row->addLayout(texts, 1);
+            guideColumn->addLayout(row);
+        }
+        column->addWidget(guide);
+    }
+    column->addStretch(1);
+    return list;
+}
+
+void MyBoatsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddBoatButton();
+}
+
+void MyBoatsScreen::placeAddBoatButton()
+{
+    m_addBoat->adjustSize();
+    m_addBoat->move(width() - m_addBoat->width() - 16, height() - m_addBoat->height() - 16);
+}
+
+QCoro::Task<> MyBoatsScreen::_loadBoats()
+{
+    ScreenGuard guard(this);
+    FleetSnapshot loaded;
+    try {
+        loaded = co_await FleetSnapshot::load(DatabaseService::forContext(this), isGreek());
+    } catch (const std::exception& error) {
+        // The boats themselves could not be read: the fleet keeps what it shows.
+        debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    m_data = std::move(loaded);
+    m_loading = false;
+    build();
+    emit boatsLoaded();
+}
+
+QCoro::Task<> MyBoatsScreen::_checkAccountStatus()
+{
+    ScreenGuard guard(this);
+    try {
+        const AccountAccess access = co_await AccountAccessService::instance().getAccess();
+        if (!guard.ok())
+            co_return;
+        if (access.suspended != m_suspended) {
+            m_suspended = access.suspended;
+            build();
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Account status unavailable: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> MyBoatsScreen::_openProfile()
+{
+    ScreenGuard guard(this);
+    const QString route = QLatin1String(kAccountSettingsRoute);
+    if (!RootNavigator::instance().hasRoute(route))
+        co_return;
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("insideSharedBoat"), false);
+    co_await RootNavigator::instance().pushNamed(route, arguments);
+    if (guard.ok())
+        co_await _checkAccountStatus();
+}
+
+QCoro::Task<> MyBoatsScreen::_addBoat()
+{
+    ScreenGuard guard(this);
+    auto& navigator = RootNavigator::instance();
+    if (!navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
+        co_return;
+    // The first boat's set-up answers its id; until the dashboard exists every new boat comes
+    // back to the fleet, which lists it.
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("language"), language());
+    arguments.insert(QStringLiteral("isEditing"), false);
+    arguments.insert(QStringLiteral("returnBoatId"), m_data.boats.empty());
+    co_await navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
+    if (guard.ok())
+        co_await _loadBoats();
+}
+
+} // namespace pelorin

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/boats/fleet_snapshot.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class Boat;
+class JsonValue;
+
+// The fleet: the account's own boats and the boats other owners share with the user, with the
+// entries that belong to no single boat. Screens of other areas are reached through the routes
+// below once they are registered on the RootNavigator; an entry whose route is missing is not
+// offered.
+class MyBoatsScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Arguments of each route (a QVariantMap) and the value the fleet expects back:
+    // - boatSetup {language, isEditing (bool), boatId (qint64, only when editing),
+    //   returnBoatId (bool)}: the new boat's id (qint64) when returnBoatId was set, else nothing;
+    // - boatConfig {boatId, boatName, language};
+    // - accountSettings {insideSharedBoat (bool)}.
+    static constexpr const char* kBoatSetupRoute = "boatSetup";
+    static constexpr const char* kBoatConfigRoute = "boatConfig";
+    static constexpr const char* kAccountSettingsRoute = "accountSettings";
+
+    explicit MyBoatsScreen(QWidget* parent = nullptr);
+
+    // Reads the boats, the default boat and the shared workspaces again and rebuilds. Also the
+    // "My fleet" entry, the "Retry" button and the change callback of the backup screens.
+    QCoro::Task<> _loadBoats();
+    // Asks the server whether the account is suspended; a failure leaves the state as it was.
+    QCoro::Task<> _checkAccountStatus();
+    // The account screen; the account status is checked again when it closes.
+    QCoro::Task<> _openProfile();
+    // The set-up of a new boat, then a reload.
+    QCoro::Task<> _addBoat();
+
+    const FleetSnapshot& snapshot() const { return m_data; }
+    bool isLoading() const { return m_loading; }
+    bool isSuspended() const { return m_suspended; }
+    std::vector<JsonValue> _visibleSharedBoats() const { return m_data.visibleSharedBoats(); }
+    bool _showWelcome() const;
+
+signals:
+    // After each load has replaced the state.
+    void boatsLoaded();
+
+private:
+    void _onLanguageChanged();
+    void build();
+    void buildAccountButton();
+    QWidget* buildMainArea(QWidget* parent);
+    QWidget* _buildFirstBoatWelcome(QWidget* parent);
+    QWidget* _buildCrewHome(QWidget* parent);
+    QWidget* buildBoatList(QWidget* parent);
+    QWidget* ownBoatCard(const Boat& boat, QWidget* parent);
+    QWidget* _sharedBoatCard(const JsonValue& workspace, QWidget* parent);
+    bool showAddBoatButton() const;
+    void placeAddBoatButton();
+    QString language() const;
+    bool isGreek() const;
+
+    QCoro::Task<> openBoatConfig(Boat boat);
+    QCoro::Task<> makeDefault(Boat boat);
+    QCoro::Task<> _confirmDeleteBoat(Boat boat);
+    QCoro::Task<> _confirmDeleteSharedBoat(JsonValue workspace);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_bar = nullptr;
+    QPointer<QWidget> m_accountButton;
+    QPointer<QWidget> m_body;
+    QPushButton* m_addBoat = nullptr;
+
+    FleetSnapshot m_data;
+    bool m_loading = true;
+    bool m_suspended = false;
+    bool m_showSetupGuide = false;
+};
+
+} // namespace pelorin

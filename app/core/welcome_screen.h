@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+enum class NauticalIcon;
+
+// The application's first page and the page sign-out returns to: the language choice and the
+// browser sign-in. Its sign-in road makes sure this machine holds the account's database
+// (restored from the drive when needed) before it opens the account's boats.
+class WelcomeScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Where the road goes for an account with a boat, when a screen registers it:
+    // {boatId, boatName, language}. Without it the fleet opens.
+    static constexpr const char* kDashboardRoute = "dashboard";
+
+    explicit WelcomeScreen(QWidget* parent = nullptr);
+
+    QString language() const { return m_language; }
+    bool isBusy() const { return m_busy; }
+
+    // The sign-in road, run by the sign-in button; a second press while it runs does nothing.
+    QCoro::Task<> continueWithGoogle();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildSignInCard(QWidget* parent);
+    QWidget* loginFeature(NauticalIcon icon, const QString& label, QWidget* parent);
+    void chooseLanguage(const QString& code);
+    void setBusy(bool busy);
+    void updateSignInButton();
+    QCoro::Task<> signInRoad();
+    QCoro::Task<> openFirstPage();
+
+    QString m_language;
+    bool m_busy = false;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_content = nullptr;
+    QPushButton* m_signIn = nullptr;
+};
+
+} // namespace pelorin

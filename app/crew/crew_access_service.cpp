@@ -1,0 +1,99 @@
+#include "app/crew/crew_access_service.h"
+
+#include "app/core/cloud_app.h"
+#include "app/core/cloud_endpoints.h"
+#include "app/core/current_user.h"
+#include "app/core/errors.h"
+#include "app/core/http_client.h"
+#include "app/core/id_token_source.h"
+
+#include <exception>
+
+namespace pelorin {
+
+namespace {
+
+JsonValue crewRequestBody(const QString& op, const JsonValue& arguments)
+{
+    JsonValue data = JsonValue::object();
+    data.insert(QStringLiteral("op"), op);
+    if (arguments.isObject()) {
+        for (const auto& [key, value] : arguments.members()) {
+            // The operation is the caller's first argument, never one of the others.
+            if (key != QLatin1String("op"))
+                data.insert(key, value);
+        }
+    }
+    JsonValue body = JsonValue::object();
+    body.insert(QStringLiteral("data"), data);
+    return body;
+}
+
+QString crewErrorMessage(const JsonValue& error)
+{
+    const JsonValue message = error.value(QStringLiteral("message"));
+    if (message.isNull())
+        return QStringLiteral("Crew request failed.");
+    if (message.isString())
+        return message.toString();
+    return QString::fromUtf8(message.serialize());
+}
+
+} // namespace
+
+CrewAccessService& CrewAccessService::instance()
+{
+    static CrewAccessService service;
+    return service;
+}
+
+QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
+{
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty())
+        throw StateError(QStringLiteral("Sign in first."));
+    std::optional<QString> token;
+    std::exception_ptr tokenFailure;
+    try {
+        if (IdTokenSource* source = IdTokenSource::installed())
+            token = co_await source->idToken(false);
+    } catch (...) {
+        tokenFailure = std::current_exception();
+    }
+    // A sign-out or another sign-in during the wait is named as such, whatever the token
+    // source made of it.
+    if (CurrentUser::instance().uid() != uid)
+        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."));
+    if (tokenFailure)
+        std::rethrow_exception(tokenFailure);
+    if (!token || token->isEmpty())
+        throw StateError(QStringLiteral("Sign in again."));
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QStringLiteral("crewAccess"),
+                                      CloudApp::instance().options().projectId);
+    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    request.body = crewRequestBody(op, arguments).serialize();
+    request.timeout = kTimeout;
+    const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
+
+    JsonValue answer;
+    try {
+        answer = JsonValue::parse(response.body);
+    } catch (const FormatError&) {
+        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."));
+    }
+    if (!answer.isObject())
+        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."));
+    if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject())
+        throw StateError(crewErrorMessage(*error));
+    if (const JsonValue* result = answer.find(QStringLiteral("result")); response.status == 200 && result && result->isObject()) {
+        JsonValue copy = *result;
+        co_return copy;
+    }
+    throw StateError(QStringLiteral("Crew service unavailable (%1).").arg(response.status));
+}
+
+} // namespace pelorin

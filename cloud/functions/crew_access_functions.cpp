@@ -1,0 +1,134 @@
+#include "cloud/functions/crew_access_functions.h"
+
+#include "cloud/callable_error.h"
+#include "cloud/standins/vendor_http.h"
+
+namespace pelorin::cloud {
+
+namespace {
+
+// A required text argument, trimmed; refused when missing, empty or too long.
+QString crewTextArgument(const Json& data, const char* name)
+{
+    const auto it = data.find(name);
+    if (it == data.end() || !it->is_string())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " must be a text.");
+    const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
+    if (text.isEmpty())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is required.");
+    if (text.size() > CrewAccessFunctions::kMaxTextLength)
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is too long.");
+    return text;
+}
+
+Json crewTextOrNull(const SqlValue& value)
+{
+    return value.isNull() ? Json(nullptr) : Json(value.toText().toStdString());
+}
+
+Json crewPermissions(const SqlValue& stored)
+{
+    const Json permissions = Json::parse(stored.toText().toStdString(), nullptr, false);
+    return permissions.is_object() ? permissions : Json::object();
+}
+
+} // namespace
+
+CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store)
+{
+    m_store.withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS crew_workspaces ("
+            " id TEXT PRIMARY KEY, owner_uid TEXT NOT NULL, request_id TEXT NOT NULL, name TEXT NOT NULL,"
+            " created_ms INTEGER NOT NULL, UNIQUE (owner_uid, request_id));"
+            "CREATE TABLE IF NOT EXISTS crew_members ("
+            " workspace_id TEXT NOT NULL, uid TEXT NOT NULL, role TEXT NOT NULL, permissions TEXT NOT NULL,"
+            " crew_title TEXT, custom_crew_title TEXT, created_ms INTEGER NOT NULL, PRIMARY KEY (workspace_id, uid));"));
+    });
+}
+
+void CrewAccessFunctions::registerIn(FunctionRegistry& functions)
+{
+    functions.add("crewAccess", [this](const CallContext& call) { return dispatch(call); });
+}
+
+Json CrewAccessFunctions::dispatch(const CallContext& call)
+{
+    const VerifiedCaller& caller = call.requireCaller();
+    if (!call.data.is_object())
+        throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");
+    const auto op = call.data.find("op");
+    const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
+    if (name == "listBoats")
+        return listBoats(caller);
+    if (name == "createBoat")
+        return createBoat(caller, call.data);
+    if (name == "deleteBoat")
+        return deleteBoat(caller, call.data);
+    throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
+}
+
+Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
+{
+    const Rows rows = m_store.withDatabase([&](Database& db) {
+        return db.query(QStringLiteral(
+                            "SELECT w.id, w.name, w.request_id, w.owner_uid = ?1 AS owner, m.role, m.permissions,"
+                            " m.crew_title, m.custom_crew_title"
+                            " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?1"
+                            " WHERE w.owner_uid = ?1 OR m.uid IS NOT NULL ORDER BY w.created_ms, w.id"),
+                        {caller.uid});
+    });
+    Json boats = Json::array();
+    for (const Row& row : rows) {
+        const bool owner = row["owner"].toInt() != 0;
+        Json boat = Json::object();
+        boat["id"] = row["id"].toText().toStdString();
+        boat["name"] = row["name"].toText().toStdString();
+        boat["owner"] = owner;
+        boat["role"] = owner ? std::string("owner") : row["role"].toText().toStdString();
+        boat["permissions"] = owner ? Json::object() : crewPermissions(row["permissions"]);
+        boat["localBoatUuid"] = owner ? Json(row["request_id"].toText().toStdString()) : Json(nullptr);
+        boat["crewTitle"] = owner ? Json(nullptr) : crewTextOrNull(row["crew_title"]);
+        boat["customCrewTitle"] = owner ? Json(nullptr) : crewTextOrNull(row["custom_crew_title"]);
+        boats.push_back(std::move(boat));
+    }
+    return Json{{"boats", boats}};
+}
+
+Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& data)
+{
+    const QString requestId = crewTextArgument(data, "requestId");
+    const QString name = crewTextArgument(data, "name");
+    const QString id = m_store.inTransaction([&](Database& db) {
+        const SqlValue existing = db.scalar(
+            QStringLiteral("SELECT id FROM crew_workspaces WHERE owner_uid = ? AND request_id = ?"), {caller.uid, requestId});
+        if (!existing.isNull())
+            return existing.toText();
+        const QString created = QStringLiteral("w_") + QString::fromStdString(vendor::randomBase64Url(18));
+        db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+                   {created, caller.uid, requestId, name, vendor::nowMs()});
+        return created;
+    });
+    return Json{{"id", id.toStdString()}};
+}
+
+Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& data)
+{
+    const QString id = crewTextArgument(data, "boatId");
+    m_store.inTransaction([&](Database& db) {
+        const Rows rows = db.query(
+            QStringLiteral("SELECT w.owner_uid = ?2 AS owner, EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id"
+                           " AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
+            {id, caller.uid});
+        // Strangers learn nothing about workspaces they have no part in.
+        if (rows.empty() || (rows.front()["owner"].toInt() == 0 && rows.front()["member"].toInt() == 0))
+            throw CallableError(CallableStatus::NotFound, "Shared boat not found.");
+        if (rows.front()["owner"].toInt() == 0)
+            throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
+        db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
+        db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {id});
+    });
+    return Json::object();
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cloud/call_context.h"
+#include "cloud/cloud_store.h"
+#include "cloud/function_registry.h"
+
+namespace pelorin::cloud {
+
+// crewAccess: the crew workspaces, one function with an operation "op" in its data. The caller
+// is always the token's account; who may do what is decided here:
+// - listBoats: {"boats": [{"id", "name", "owner", "role", "permissions", "localBoatUuid",
+//   "crewTitle", "customCrewTitle"}]}, the workspaces the caller owns or is a member of,
+//   oldest first. An owner's permission map is empty: the owner may do everything.
+// - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
+//   answered as localBoatUuid; the same caller and request id always give the same workspace.
+// - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access.
+class CrewAccessFunctions {
+public:
+    explicit CrewAccessFunctions(CloudStore& store);
+
+    void registerIn(FunctionRegistry& functions);
+
+    static constexpr int kMaxTextLength = 200;
+
+private:
+    Json dispatch(const CallContext& call);
+    Json listBoats(const VerifiedCaller& caller);
+    Json createBoat(const VerifiedCaller& caller, const Json& data);
+    Json deleteBoat(const VerifiedCaller& caller, const Json& data);
+
+    CloudStore& m_store;
+};
+
+} // namespace pelorin::cloud

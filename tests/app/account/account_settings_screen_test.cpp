@@ -1,0 +1,241 @@
+#include "app/account/account_settings_screen.h"
+#include "app/account/cloud_authentication.h"
+#include "app/account/web_auth_token_store.h"
+#include "app/core/current_user.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/safety/sos_push_service.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/transient_bar.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/support/debug_capture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+// Ann signed in through the browser; the drive backup is a script of outcomes the test sets.
+class AccountSettingsScreenTest : public test::CloudFixture {
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        signIn(QStringLiteral("ann@example.com"));
+        DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
+            ++m_attempts;
+            if (m_attempts <= m_failures)
+                throw StateError(QStringLiteral("Backup failed: Windows backup blocked: verified matching Drive baseline required."));
+            co_return QStringLiteral("backup-file");
+        });
+        auto& navigator = RootNavigator::instance();
+        navigator.resize(600, 700);
+        auto* home = new QWidget;
+        home->setObjectName(QStringLiteral("home"));
+        navigator.setRoot(home);
+        navigator.show();
+    }
+
+    void TearDown() override
+    {
+        AccountSettingsScreen::setCloudSignOutForTesting(nullptr);
+        DriveBackupPort::instance().disconnect();
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        LanguageController::resetForTesting();
+        SosPushService::resetForTesting();
+        DatabaseService::resetForTesting();
+        CloudFixture::TearDown();
+    }
+
+    AccountSettingsScreen* open(bool insideSharedBoat = false)
+    {
+        auto* screen = new AccountSettingsScreen(insideSharedBoat);
+        RootNavigator::instance().push(screen);
+        return screen;
+    }
+
+    static QPushButton* signOutButton(AccountSettingsScreen* screen)
+    {
+        return screen->findChild<QPushButton*>(QStringLiteral("signOutButton"));
+    }
+
+    // Presses the button and waits until the sign-out has ended, whatever its outcome.
+    static void pressSignOut(QPointer<AccountSettingsScreen> screen)
+    {
+        QTest::mouseClick(signOutButton(screen), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !screen || !screen->isSigningOut(); }));
+    }
+
+    static bool signedOutToWelcome()
+    {
+        auto& navigator = RootNavigator::instance();
+        return navigator.depth() == 1 && navigator.currentPage()->objectName() == QStringLiteral("welcomeScreen");
+    }
+
+    // Whether automatic backups run again: a record change is backed up after the debounce.
+    bool automaticBackupRuns()
+    {
+        const int before = m_attempts;
+        DatabaseService::instance().triggerBackup();
+        time().advance(std::chrono::seconds(3));
+        return test::waitUntil([&] { return m_attempts > before; }, 2000);
+    }
+
+    int m_failures = 0;
+    int m_attempts = 0;
+};
+
+} // namespace
+
+TEST_F(AccountSettingsScreenTest, ShowsTheAccountAndHowItSignedIn)
+{
+    AccountSettingsScreen* screen = open();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountEmail"))->text(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountProvider"))->text(), QStringLiteral("Google"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountStatus"))->text(), QStringLiteral("Signed in"));
+    EXPECT_EQ(signOutButton(screen)->text(), QStringLiteral("Sign out"));
+
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountStatus"))->text(), QString::fromUtf8("Συνδεδεμένος"));
+    EXPECT_EQ(signOutButton(screen)->text(), QString::fromUtf8("Αποσύνδεση"));
+}
+
+TEST_F(AccountSettingsScreenTest, WithNobodySignedInShowsOnlyThatText)
+{
+    CloudAuthentication::instance().signOut();
+    AccountSettingsScreen* screen = open();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("noSignedInUser"))->text(), QStringLiteral("No signed-in user."));
+    EXPECT_EQ(signOutButton(screen), nullptr);
+}
+
+TEST_F(AccountSettingsScreenTest, AVerifiedFinalBackupThenSignsOutToTheWelcomeScreenAlone)
+{
+    SosPushService::instance().markNavigationReady();
+    SosPushService::instance().setPendingNavigation(QStringLiteral("sos"));
+    QPointer<AccountSettingsScreen> screen = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    pressSignOut(screen);
+
+    EXPECT_EQ(m_attempts, 1);
+    EXPECT_TRUE(signedOutToWelcome());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+    EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
+    EXPECT_EQ(WebAuthTokenStore::instance().email(), std::nullopt);
+    EXPECT_FALSE(SosPushService::instance().navigationReady());
+    EXPECT_EQ(SosPushService::instance().pendingNavigation(), std::nullopt);
+    const DialogRequest confirm = Dialogs::requestsForTesting().front();
+    EXPECT_EQ(confirm.title, QStringLiteral("Sign out?"));
+    EXPECT_EQ(confirm.message, QStringLiteral("A Google Drive backup will be created before you sign out. Your local data "
+                                              "stays on this device."));
+}
+
+TEST_F(AccountSettingsScreenTest, FailedBackupsAreRetriedUntilTheUserSignsOutWithoutOne)
+{
+    m_failures = 3;
+    QPointer<AccountSettingsScreen> screen = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    Dialogs::answerNextChoiceForTesting(2); // Retry
+    Dialogs::answerNextChoiceForTesting(2); // Retry
+    Dialogs::answerNextChoiceForTesting(1); // Sign out without backup
+    pressSignOut(screen);
+
+    EXPECT_EQ(m_attempts, 3);
+    EXPECT_TRUE(signedOutToWelcome());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+    const QList<DialogRequest> asked = Dialogs::requestsForTesting();
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[1].kind, DialogRequest::Kind::Ask);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Backup not completed"));
+    EXPECT_EQ(asked[1].options, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Sign out without backup"),
+                                             QStringLiteral("Retry")}));
+}
+
+TEST_F(AccountSettingsScreenTest, CancellingAfterAFailedBackupStaysSignedInWithBackupsRunningAgain)
+{
+    m_failures = 1;
+    QPointer<AccountSettingsScreen> screen = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    Dialogs::answerNextChoiceForTesting(0); // Cancel
+    pressSignOut(screen);
+
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(m_attempts, 1);
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+    EXPECT_TRUE(WebAuthTokenStore::instance().hasToken());
+    EXPECT_TRUE(RootNavigator::instance().isCurrent(screen));
+    EXPECT_TRUE(signOutButton(screen)->isEnabled());
+    EXPECT_EQ(signOutButton(screen)->text(), QStringLiteral("Sign out"));
+    EXPECT_TRUE(automaticBackupRuns());
+}
+
+TEST_F(AccountSettingsScreenTest, DecliningTheConfirmationChangesNothing)
+{
+    QPointer<AccountSettingsScreen> screen = open();
+    Dialogs::answerNextConfirmForTesting(false);
+    pressSignOut(screen);
+
+    EXPECT_EQ(m_attempts, 0);
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+    EXPECT_FALSE(screen->isSigningOut());
+    EXPECT_TRUE(automaticBackupRuns());
+}
+
+TEST_F(AccountSettingsScreenTest, AFailingSignOutSaysSoAndTheNextPressBacksUpAgain)
+{
+    test::DebugCapture capture;
+    AccountSettingsScreen::setCloudSignOutForTesting([]() -> QCoro::Task<> {
+        throw AuthError(QStringLiteral("The identity service is unreachable."));
+        co_return;
+    });
+    QPointer<AccountSettingsScreen> screen = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    pressSignOut(screen);
+
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(m_attempts, 1);
+    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Sign-out could not be completed. Please try again."));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Sign-out failed: ")));
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+    EXPECT_TRUE(RootNavigator::instance().isCurrent(screen));
+    EXPECT_FALSE(SosPushService::instance().navigationReady());
+    EXPECT_TRUE(automaticBackupRuns());
+
+    AccountSettingsScreen::setCloudSignOutForTesting(nullptr);
+    const int before = m_attempts;
+    Dialogs::answerNextConfirmForTesting(true);
+    pressSignOut(screen);
+    EXPECT_EQ(m_attempts, before + 1);
+    EXPECT_TRUE(signedOutToWelcome());
+}
+
+TEST_F(AccountSettingsScreenTest, InsideASharedBoatSignsOutWithoutABackup)
+{
+    QPointer<AccountSettingsScreen> screen = open(true);
+    Dialogs::answerNextConfirmForTesting(true);
+    pressSignOut(screen);
+
+    EXPECT_EQ(m_attempts, 0);
+    EXPECT_EQ(Dialogs::requestsForTesting().front().message, QStringLiteral("Do you want to sign out of your account?"));
+    EXPECT_TRUE(signedOutToWelcome());
+}
+
+TEST_F(AccountSettingsScreenTest, ASecondPressWhileSigningOutDoesNothing)
+{
+    m_failures = 1;
+    QPointer<AccountSettingsScreen> screen = open();
+    // The confirmation waits for the user: the first press is still running.
+    screen->signOut();
+    ASSERT_TRUE(screen->isSigningOut());
+    EXPECT_FALSE(signOutButton(screen)->isEnabled());
+    EXPECT_EQ(signOutButton(screen)->text(), QStringLiteral("Signing out..."));
+    screen->signOut();
+    EXPECT_EQ(Dialogs::requestsForTesting().size(), 1);
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("backButton"))->isVisible());
+}

@@ -1,0 +1,131 @@
+// The sign-in road end to end against pelorin-cloud: the browser is the test's URL launcher,
+// which fetches the stand-in's sign-in page and follows its redirect.
+
+#include "app/account/account_settings_screen.h"
+#include "app/account/backup_document_builder.h"
+#include "app/account/cloud_authentication.h"
+#include "app/account/drive_api.h"
+#include "app/account/google_drive_service.h"
+#include "app/boats/my_boats_screen.h"
+#include "app/core/current_user.h"
+#include "app/core/paths.h"
+#include "app/core/preferences.h"
+#include "app/core/welcome_screen.h"
+#include "app/safety/sos_push_service.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/root_navigator.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/app/store/record_test.h"
+#include "tests/support/task_result.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+const QString kSkipper = QStringLiteral("skipper@example.com");
+
+class SignInRoadEndToEndTest : public test::CloudFixture {
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        GoogleDriveService::connectDatabaseBackups();
+        auto& navigator = RootNavigator::instance();
+        navigator.resize(800, 700);
+        navigator.show();
+    }
+
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        SosPushService::resetForTesting();
+        DriveBackupPort::instance().disconnect();
+        GoogleDriveService::resetForTesting();
+        CloudFixture::TearDown();
+    }
+
+    // Every folder of the program somewhere new and empty: another machine of the same user.
+    void useEmptyDataFolder(const QString& name)
+    {
+        DatabaseService::resetForTesting();
+        AppPaths::setRootForTesting(root() + QLatin1Char('/') + name);
+        Preferences::resetForTesting();
+        writeStandInOAuthConfiguration();
+        browser().reset();
+        browser().email = kSkipper;
+    }
+
+    // What the companion device leaves on the drive of a new account: the backup of an empty
+    // account, written by this program's own writer.
+    void seedEmptyAccountBackup()
+    {
+        useEmptyDataFolder(QStringLiteral("companion"));
+        signIn(kSkipper);
+        test::taskResult(DatabaseService::instance().database());
+        const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
+        GoogleDriveService drive;
+        DriveApi api = test::taskResult(drive._getDriveApi());
+        const QString folder = test::taskResult(drive._ensureAppFolder(api));
+        test::taskResult(api.create({GoogleDriveService::kBackupFileName, GoogleDriveService::kJsonMimeType, folder, {},
+                                     DriveContent{document, GoogleDriveService::kJsonMimeType}}));
+        CloudAuthentication::instance().signOut();
+    }
+
+    // Signs in on the welcome screen and waits for the fleet.
+    MyBoatsScreen* signInToFleet()
+    {
+        auto* welcome = new WelcomeScreen;
+        RootNavigator::instance().setRoot(welcome);
+        QTest::mouseClick(welcome->findChild<QPushButton*>(QStringLiteral("signInButton")), Qt::LeftButton);
+        auto fleet = [] { return qobject_cast<MyBoatsScreen*>(RootNavigator::instance().currentPage()); };
+        if (!test::waitUntil([&] { return fleet() && !fleet()->isLoading(); }, 30000))
+            return nullptr;
+        return fleet();
+    }
+
+    static QStringList fleetBoatNames(const MyBoatsScreen* fleet)
+    {
+        QStringList names;
+        for (const Boat& boat : fleet->snapshot().boats)
+            names << boat.name();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(SignInRoadEndToEndTest, ABoatMadeOnOneMachineIsInTheFleetOfTheNext)
+{
+    seedEmptyAccountBackup();
+
+    // First machine: sign in, restore the empty account, add a boat, sign out with a backup.
+    useEmptyDataFolder(QStringLiteral("first"));
+    MyBoatsScreen* fleet = signInToFleet();
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_TRUE(fleetBoatNames(fleet).isEmpty());
+    EXPECT_TRUE(SosPushService::instance().navigationReady());
+    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+
+    auto* account = new AccountSettingsScreen;
+    RootNavigator::instance().push(account);
+    Dialogs::answerNextConfirmForTesting(true);
+    QTest::mouseClick(account->findChild<QPushButton*>(QStringLiteral("signOutButton")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return !CurrentUser::instance().isSignedIn(); }, 30000));
+    // The final backup was verified: no failure was offered to the user.
+    for (const DialogRequest& request : Dialogs::requestsForTesting())
+        EXPECT_NE(request.kind, DialogRequest::Kind::Ask);
+    EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("welcomeScreen"));
+
+    // Second machine: the restore brings the boat.
+    useEmptyDataFolder(QStringLiteral("second"));
+    fleet = signInToFleet();
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(fleetBoatNames(fleet), QStringList{QStringLiteral("Aurora")});
+}

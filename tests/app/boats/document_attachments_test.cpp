@@ -1,0 +1,131 @@
+#include "app/account/account_storage.h"
+#include "app/boats/document_attachments.h"
+#include "app/core/current_user.h"
+#include "app/core/errors.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+#include "tests/app/boats/document_test_files.h"
+#include "tests/app/store/store_test.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/task_result.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+using namespace pelorin;
+
+namespace {
+
+class DocumentAttachmentsTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        CurrentUser::instance().setSignedIn(QStringLiteral("uid-docs"), QStringLiteral("skipper@example.com"));
+        picked = QDir(filePath("picked.folder")).absolutePath();
+        QDir().mkpath(picked);
+    }
+    void TearDown() override
+    {
+        DriveBackupPort::instance().disconnect();
+        StoreTest::TearDown();
+    }
+    QString documentsFolder() { return test::taskResult(AccountStorage::current().documentsDirectory()); }
+
+    QString picked;
+};
+
+} // namespace
+
+TEST_F(DocumentAttachmentsTest, ExtensionComesFromTheFileNameOnly)
+{
+    EXPECT_EQ(DocumentAttachments::extensionOf("/home/a.b/scan"), QString());
+    EXPECT_EQ(DocumentAttachments::extensionOf("/home/a/Scan.PDF"), QStringLiteral("pdf"));
+    EXPECT_EQ(DocumentAttachments::extensionOf("photo.tar.jpeg"), QStringLiteral("jpeg"));
+    for (const char* path : {"a.pdf", "a.JPG", "a.jpeg", "a.png"})
+        EXPECT_TRUE(DocumentAttachments::opensWithDefaultApp(path)) << path;
+    for (const char* path : {"a.exe", "a.desktop", "/x.pdf/run.sh", "noextension"})
+        EXPECT_FALSE(DocumentAttachments::opensWithDefaultApp(path)) << path;
+    EXPECT_EQ(DocumentAttachments::copyName(3, "insurance", 1700000000000, "pdf"),
+              QStringLiteral("3_insurance_1700000000000.pdf"));
+}
+
+TEST_F(DocumentAttachmentsTest, CopiesKeepAllowedKindsAndReencodeOtherPictures)
+{
+    const QString pdf = picked + "/policy.pdf";
+    test::writeTestPdf(pdf);
+    const QString copy = test::taskResult(DocumentAttachments::storeCopy(pdf, "pdf", 3, "insurance", false));
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(documentsFolder()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("3_insurance_"));
+    EXPECT_TRUE(copy.endsWith(".pdf"));
+    QFile original(pdf), copied(copy);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
+
+    // A picture without an extension in a folder with a dot: before, the "extension" was
+    // "folder/scan"; now it is re-encoded as a JPEG.
+    const QString bare = picked + "/scan";
+    test::writeTestImage(bare, "PNG");
+    const QString fromBare = test::taskResult(DocumentAttachments::storeCopy(bare, "image", 3, "tepai", false));
+    EXPECT_TRUE(fromBare.endsWith(".jpg"));
+    EXPECT_EQ(QImageReader(fromBare).format(), QByteArray("jpeg"));
+    const QString bmp = picked + "/photo.bmp";
+    test::writeTestImage(bmp, "BMP");
+    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(bmp, "image", 3, "tepai", false)).endsWith(".jpg"));
+    const QString png = picked + "/photo.png";
+    test::writeTestImage(png, "PNG");
+    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(png, "image", 3, "tepai", false)).endsWith(".png"));
+
+    const QString script = picked + "/run.sh";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    for (const char* kind : {"image", "pdf"}) {
+        try {
+            test::taskResult(DocumentAttachments::storeCopy(script, kind, 3, "tepai", true));
+            ADD_FAILURE() << kind;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.text(), QString::fromUtf8("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
+        }
+    }
+    EXPECT_THROW(test::taskResult(DocumentAttachments::storeCopy(png, "pdf", 3, "tepai", false)), AppError);
+}
+
+TEST_F(DocumentAttachmentsTest, FirstPageOfAPdfRendersAtTwiceItsSize)
+{
+    const QString pdf = picked + "/policy.pdf";
+    test::writeTestPdf(pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto image = DocumentAttachments::pdfThumbnail(file.readAll());
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->width(), 595 * 2, 2);
+    EXPECT_NEAR(image->height(), 842 * 2, 2);
+    EXPECT_EQ(QColor(image->pixel(image->width() / 2, 60)).lightness(), 0);     // the bar
+    EXPECT_EQ(QColor(image->pixel(image->width() / 2, 1600)).lightness(), 255); // the page
+
+    test::DebugCapture debug;
+    EXPECT_FALSE(DocumentAttachments::pdfThumbnail("not a pdf"));
+    EXPECT_TRUE(debug.contains("PDF thumbnail (mobile) error: the PDF could not be read"));
+}
+
+TEST_F(DocumentAttachmentsTest, AFailedBackupStillRemovesTheFileAndIsReported)
+{
+    const QString path = documentsFolder() + "/3_insurance_1.pdf";
+    test::writeTestPdf(path);
+    DriveBackupPort::instance().connect([](std::optional<QString>) -> QCoro::Task<QString> {
+        throw StateError(QStringLiteral("Backup failed: offline"));
+        co_return QString();
+    });
+    try {
+        test::taskResult(DocumentAttachments::backUpAndDeleteFile(DatabaseService::instance(), path));
+        ADD_FAILURE() << "the backup failure was hidden";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Bad state: Backup failed: offline"));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}

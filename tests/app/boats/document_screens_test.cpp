@@ -1,0 +1,332 @@
+#include "app/boats/calendar_api.h"
+#include "app/boats/calendar_service.h"
+#include "app/boats/document_date_dialog.h"
+#include "app/boats/document_details_screen.h"
+#include "app/boats/documents_setup_screen.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/core/json_value.h"
+#include "app/core/preferences.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "app/store/drive_backup_port.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/transient_bar.h"
+#include "platform/plugins/channel_names.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/app/boats/document_test_files.h"
+#include "tests/app/store/record_test.h"
+#include "tests/app/ui/ui_test_support.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/task_result.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+class DocumentScreensTest : public test::CloudFixture {
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        pinTimeZone();
+        CalendarService::resetForTesting();
+        ExpiryNotificationService::resetForTesting();
+        DocumentDateDialog::resetForTesting();
+        DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
+            ++backups;
+            if (failBackups)
+                throw StateError(QStringLiteral("Backup failed: offline"));
+            co_return QStringLiteral("file");
+        });
+        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+            pickerRequests << arguments.toMap();
+            reply(pickedFile.isEmpty() ? QVariant() : QVariant(QStringList{pickedFile}));
+        });
+        auto& navigator = RootNavigator::instance();
+        navigator.resize(QSize(480, 800));
+        navigator.setRoot(new QWidget);
+        navigator.show();
+    }
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        DocumentDateDialog::resetForTesting();
+        DriveBackupPort::instance().disconnect();
+        CalendarService::resetForTesting();
+        ExpiryNotificationService::resetForTesting();
+        CloudFixture::TearDown();
+        DatabaseService::resetForTesting();
+    }
+
+    void signInWithBoat()
+    {
+        signIn(QStringLiteral("ann@example.com"));
+        // No screen switches calendar sync on yet; the preference is set directly.
+        Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
+        boat = test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat("Αύρα")));
+    }
+
+    // Opens the details of insurance and waits until the form shows.
+    DocumentDetailsScreen* openInsurance(std::shared_ptr<test::Awaited<bool>>& result)
+    {
+        result = test::awaitInBackground(DocumentDetailsScreen::open(boat, "insurance", "Insurance Policy", "documents", false));
+        auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
+        // A record not saved yet is looked for 30 times, 100 ms apart.
+        for (int i = 0; i < 40 && screen && screen->isLoading(); ++i) {
+            time().advance(std::chrono::milliseconds(DocumentDetailsScreen::kLoadRetryMs));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(screen && !screen->isLoading());
+        QCoreApplication::processEvents(); // laid out, so clicks land on the controls
+        return screen;
+    }
+    template <typename T = QWidget>
+    static T* child(QWidget* screen, const char* name)
+    {
+        auto* found = screen->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    bool save(DocumentDetailsScreen* screen, const std::shared_ptr<test::Awaited<bool>>& result)
+    {
+        QTest::mouseClick(child<QPushButton>(screen, "saveButton"), Qt::LeftButton);
+        return test::waitUntil([&] { return result->done; }) && result->value;
+    }
+    std::vector<JsonValue> calendarEvents()
+    {
+        CalendarApi api = CalendarApi::forSession();
+        return test::taskResult(api.listAll({}));
+    }
+    Row record(const char* key)
+    {
+        return *test::taskResult(DatabaseService::instance().getDocumentRecord(boat, key));
+    }
+
+    qint64 boat = 0;
+    int backups = 0;
+    bool failBackups = false;
+    QString pickedFile;
+    QList<QVariantMap> pickerRequests;
+};
+
+} // namespace
+
+TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryDeletesIt)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
+    child<QLineEdit>(screen, "costField")->setText("12,50");
+    child<QLineEdit>(screen, "companyField")->setText(" Ναυτική Ασφαλιστική ");
+    ASSERT_TRUE(save(screen, result));
+
+    auto events = calendarEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const QString eventId = events[0].value("id").toString();
+    EXPECT_EQ(events[0].value("summary").toString(), QStringLiteral("Document: Insurance Policy"));
+    EXPECT_EQ(events[0].value("start").value("dateTime").toString(), QStringLiteral("2027-02-10T07:00:00.000Z"));
+    Row saved = record("insurance");
+    EXPECT_EQ(saved["expiry_date"].toText(), QStringLiteral("2027-02-10T00:00:00.000"));
+    EXPECT_EQ(saved["cost"].toReal(), 12.5);
+    EXPECT_EQ(saved["company_name"].toText(), QString::fromUtf8("Ναυτική Ασφαλιστική"));
+
+    // Again: the stored values come back and the same event moves.
+    screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QStringLiteral("12.5"));
+    DocumentDateDialog::answerNextForTesting(QDate(2027, 3, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/03/2027"); }));
+    ASSERT_TRUE(save(screen, result));
+    events = calendarEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].value("id").toString(), eventId);
+    EXPECT_EQ(events[0].value("start").value("dateTime").toString(), QStringLiteral("2027-03-10T07:00:00.000Z"));
+
+    // "No expiry" on: no date is stored and the event goes.
+    screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    child<QCheckBox>(screen, "noExpirySwitch")->click();
+    EXPECT_TRUE(child<QPushButton>(screen, "expiryDateTile")->isHidden());
+    ASSERT_TRUE(save(screen, result));
+    EXPECT_TRUE(calendarEvents().empty());
+    saved = record("insurance");
+    EXPECT_TRUE(saved["expiry_date"].isNull());
+    EXPECT_EQ(saved["no_expiry"].toInt(), 1);
+}
+
+TEST_F(DocumentScreensTest, ACalendarFailureIsReportedButTheRecordIsSaved)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "POST"}, 503);
+    ASSERT_TRUE(save(screen, result));
+    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
+              QStringLiteral("Record saved, but Google Calendar was not updated."));
+    EXPECT_EQ(record("insurance")["expiry_date"].toText(), QStringLiteral("2027-02-10T00:00:00.000"));
+}
+
+TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    child<QLineEdit>(screen, "costField")->setText("1.234,5");
+    QTest::mouseClick(child<QPushButton>(screen, "saveButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
+    EXPECT_FALSE(result->done);
+    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
+              QStringLiteral("The action could not be completed. Please try again."));
+    EXPECT_FALSE(test::taskResult(DatabaseService::instance().getDocumentRecord(boat, "insurance")));
+}
+
+TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
+{
+    signInWithBoat();
+    Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), false);
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-policy-%1.pdf").arg(QCoreApplication::applicationPid()));
+    test::writeTestPdf(pdf);
+    pickedFile = pdf;
+
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
+    EXPECT_EQ(pickerRequests.last().value("extensions").toStringList(), QStringList{"pdf"});
+    const QString copy = *screen->attachmentPath();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_GE(backups, 1);
+    Row saved = record("insurance");
+    EXPECT_EQ(saved["attachment_name"].toText(), QFileInfo(pdf).fileName());
+    EXPECT_EQ(saved["attachment_type"].toText(), QStringLiteral("pdf"));
+    EXPECT_EQ(saved["expiry_date"].toText(), QStringLiteral("2027-02-10T00:00:00.000")); // saved with the form
+    QFile::remove(pdf);
+
+    // Opened again, the tile shows the first page of the PDF: white page, black bar on top.
+    RootNavigator::instance().pop();
+    screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->attachmentPath(), copy);
+    const QImage preview = child<QLabel>(screen, "attachmentPreview")->pixmap().toImage();
+    ASSERT_FALSE(preview.isNull());
+    const qreal ratio = preview.devicePixelRatio();
+    EXPECT_GE(QColor(preview.pixel(int(20 * ratio), int(30 * ratio))).lightness(), 250);
+    EXPECT_LT(QColor(preview.pixel(int(20 * ratio), int(5 * ratio))).lightness(), 80);
+
+    Dialogs::answerNextConfirmForTesting(true);
+    QTest::mouseClick(child<QAbstractButton>(screen, "deleteAttachmentButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(copy); }));
+    EXPECT_FALSE(screen->attachmentPath());
+    EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
+    EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
+}
+
+TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTheFile)
+{
+    signInWithBoat();
+    Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), false);
+    const QString png = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-photo-%1.png").arg(QCoreApplication::applicationPid()));
+    test::writeTestImage(png, "PNG");
+    pickedFile = png;
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(child<QPushButton>(screen, "photoButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
+    QFile::remove(png);
+    const QString copy = *screen->attachmentPath();
+    EXPECT_TRUE(copy.endsWith(".png"));
+
+    failBackups = true;
+    Dialogs::answerNextConfirmForTesting(true);
+    QTest::mouseClick(child<QAbstractButton>(screen, "deleteAttachmentButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
+    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: Bad state: Backup failed: offline"));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
+}
+
+TEST_F(DocumentScreensTest, WithoutACameraTheCameraButtonSaysSo)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(child<QPushButton>(screen, "cameraButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
+    // This machine has no camera; where one exists the capture dialog opens instead.
+    if (!screen->findChild<QWidget*>("cameraCaptureDialog"))
+        EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: No camera was found on this computer."));
+}
+
+TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
+{
+    signInWithBoat();
+    // Twenty days before the clocks go forward: 5 April is 16 calendar days ahead.
+    time().setNow(QDateTime(QDate(2027, 3, 20), QTime(12, 0), Qt::LocalTime));
+    DatabaseService& service = DatabaseService::instance();
+    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
+                                                    {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
+                                                    {"enabled", 1}, {"expiry_date", "2027-03-19T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    auto* screen = new DocumentsSetupScreen("en", boat, "Αύρα", QStringLiteral("documents"));
+    RootNavigator::instance().push(screen);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->loadedBoatId().has_value(); }));
+    QCoreApplication::processEvents();
+    const auto status = [&](const char* key) {
+        auto* card = screen->findChild<QWidget*>(QStringLiteral("documentCard_") + key);
+        return card ? card->findChild<QLabel*>("documentStatus")->text() : QString();
+    };
+    EXPECT_TRUE(status("insurance").endsWith("Expiring soon")) << status("insurance").toStdString();
+    EXPECT_TRUE(status("tepai").endsWith("Expired"));
+    EXPECT_TRUE(status("nationality").endsWith("No expiry"));
+    EXPECT_TRUE(status("eepsepa").endsWith("No expiry date"));
+    EXPECT_FALSE(screen->findChild<QWidget*>("documentCard_hand_flares")); // another category
+
+    // The grid shows every category.
+    auto* grid = new DocumentsSetupScreen("el", boat, "Αύρα");
+    RootNavigator::instance().push(grid);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 7);
+}
+
+TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
+{
+    signInWithBoat();
+    test::taskResult(DatabaseService::instance().saveDocumentRecord(
+        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    QWidget* fleet = RootNavigator::instance().currentPage();
+    const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
+        {"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"label", "Insurance Policy"}, {"boatUuid", "another-account"}})
+                                                  .serialize());
+    auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, false));
+    ASSERT_TRUE(test::waitUntil([&] { return routed->done; }));
+    EXPECT_FALSE(routed->value);
+    EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("This reminder item is no longer available."));
+}

@@ -1,0 +1,309 @@
+#include "app/account/web_auth_token_store.h"
+#include "app/boats/fleet_icons.h"
+#include "app/boats/fleet_snapshot.h"
+#include "app/boats/my_boats_screen.h"
+#include "app/core/default_boat_service.h"
+#include "app/core/language_controller.h"
+#include "app/core/preferences.h"
+#include "app/crew/crew_access_service.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/transient_bar.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/app/store/record_test.h"
+#include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace pelorin;
+
+namespace {
+
+const QString kOwner = QStringLiteral("skipper@example.com");
+
+class MyBoatsScreenTest : public test::CloudFixture {
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        LanguageController::resetForTesting();
+        DatabaseService::resetForTesting();
+        m_uid = signIn(kOwner).user->uid;
+        // A set-up page that records what it was opened with and closes with nothing.
+        RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), [this](const QVariant& arguments) {
+            m_setupArguments = arguments.toMap();
+            return new QWidget;
+        });
+        RootNavigator::instance().resize(480, 800);
+    }
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        LanguageController::resetForTesting();
+        DatabaseService::resetForTesting();
+        CloudFixture::TearDown();
+    }
+
+    // The fleet as the root page, after its first load.
+    MyBoatsScreen* openFleet()
+    {
+        auto* fleet = new MyBoatsScreen;
+        RootNavigator::instance().setRoot(fleet);
+        RootNavigator::instance().show();
+        EXPECT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
+        return fleet;
+    }
+
+    // Loads again and waits for the rebuilt body.
+    static void reload(MyBoatsScreen* fleet)
+    {
+        test::taskResult(fleet->_loadBoats());
+        test::runDeferredDeletes();
+    }
+
+    qint64 addBoat(const QString& name)
+    {
+        return test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(name)));
+    }
+    QString uuidOf(qint64 id) { return *test::taskResult(DatabaseService::instance().getBoat(id))->uuid(); }
+
+    QString createWorkspace(const QString& requestId, const QString& name)
+    {
+        JsonValue arguments = JsonValue::object();
+        arguments.insert(QStringLiteral("requestId"), requestId);
+        arguments.insert(QStringLiteral("name"), name);
+        return test::taskResult(CrewAccessService::instance().call(QStringLiteral("createBoat"), arguments))
+            .value(QStringLiteral("id"))
+            .toString();
+    }
+    // Another owner's workspace in which the signed-in user is crew.
+    void joinForeignWorkspace(const QString& id, const QString& name)
+    {
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+                       {id, QStringLiteral("another-owner"), id, name, qint64(id.size())});
+            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
+                       {id, m_uid, QStringLiteral("crew")});
+        });
+    }
+
+    template <typename T = QWidget>
+    static T* shown(QWidget* fleet, const QString& name)
+    {
+        for (T* widget : fleet->findChildren<T*>(name)) {
+            if (widget->isVisibleTo(fleet))
+                return widget;
+        }
+        return nullptr;
+    }
+    static QStringList shownNames(QWidget* fleet, const QString& objectName)
+    {
+        QStringList names;
+        for (QLabel* label : fleet->findChildren<QLabel*>(objectName)) {
+            if (label->isVisibleTo(fleet))
+                names << label->text();
+        }
+        return names;
+    }
+    static bool addButtonShown(QWidget* fleet) { return shown(fleet, QStringLiteral("addBoatButton")) != nullptr; }
+
+    QString m_uid;
+    QVariantMap m_setupArguments;
+};
+
+} // namespace
+
+TEST(FleetRulesTest, BoatSignsAndCharterLabels)
+{
+    const struct {
+        std::optional<QString> type;
+        FleetIcon icon;
+    } signs[] = {
+        {QStringLiteral("Sailing Yacht"), FleetIcon::SailingOutlined}, {QStringLiteral("Catamaran"), FleetIcon::SailingFilled},
+        {QStringLiteral("RIB"), FleetIcon::Speed}, {QStringLiteral("rib"), FleetIcon::BoatFilledOutlined},
+        {QStringLiteral("Fishing Boat"), FleetIcon::FishingHook}, {QStringLiteral("Traditional Wooden Boat"), FleetIcon::BoatOutlined},
+        {QStringLiteral("Motor Yacht"), FleetIcon::BoatFilledOutlined}, {std::nullopt, FleetIcon::BoatFilledOutlined},
+    };
+    for (const auto& sign : signs)
+        EXPECT_EQ(_getBoatIcon(sign.type), sign.icon) << sign.type.value_or(QStringLiteral("none")).toStdString();
+
+    FleetSnapshot snapshot;
+    snapshot.charterModes = {{1, {true, true}}, {2, {true, false}}, {3, {false, true}}, {4, {false, false}}};
+    EXPECT_EQ(snapshot.charterModeLabel(1, false), QStringLiteral("Crewed / Bareboat"));
+    EXPECT_EQ(snapshot.charterModeLabel(2, true), QStringLiteral("Με μόνιμο πλήρωμα"));
+    EXPECT_EQ(snapshot.charterModeLabel(3, false), QStringLiteral("Bareboat · Without crew"));
+    EXPECT_EQ(snapshot.charterModeLabel(4, false), std::nullopt);
+    EXPECT_EQ(snapshot.charterModeLabel(5, false), std::nullopt);
+}
+
+TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
+{
+    auto* fleet = new MyBoatsScreen;
+    RootNavigator::instance().setRoot(fleet);
+    RootNavigator::instance().show();
+    // While the first load runs: the progress indicator, and the add-boat button.
+    EXPECT_TRUE(shown(fleet, QStringLiteral("fleetProgress")));
+    EXPECT_TRUE(addButtonShown(fleet));
+    ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
+    test::runDeferredDeletes();
+
+    // Nothing at all: the first-boat welcome, whose guide adds the first boat.
+    EXPECT_TRUE(shown(fleet, QStringLiteral("firstBoatWelcome")));
+    EXPECT_FALSE(addButtonShown(fleet));
+    EXPECT_FALSE(shown(fleet, QStringLiteral("setupGuide")));
+    shown<QAbstractButton>(fleet, QStringLiteral("setupGuideToggle"))->click();
+    test::runDeferredDeletes();
+    ASSERT_TRUE(shown(fleet, QStringLiteral("setupGuide")));
+    shown<QAbstractButton>(fleet, QStringLiteral("setupGuideStep3"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(m_setupArguments.value(QStringLiteral("returnBoatId")), QVariant(true));
+    EXPECT_EQ(m_setupArguments.value(QStringLiteral("isEditing")), QVariant(false));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 1; }));
+
+    // Crew in two workspaces of other owners, no boat of one's own: the crew home, no add button.
+    joinForeignWorkspace(QStringLiteral("w-a"), QStringLiteral("Ποσειδών <i>"));
+    joinForeignWorkspace(QStringLiteral("w-bb"), QStringLiteral("Thalassa"));
+    reload(fleet);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("crewHome")));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")), (QStringList{QStringLiteral("Ποσειδών <i>"), QStringLiteral("Thalassa")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatRole")).value(0), QStringLiteral("Shared boat · Crew"));
+    EXPECT_FALSE(shown(fleet, QStringLiteral("deleteSharedBoat_w-a")));
+    EXPECT_FALSE(addButtonShown(fleet));
+
+    // An owned workspace whose boat is not on this machine: its card, with delete, and the add button.
+    const QString away = createWorkspace(QStringLiteral("uuid-of-a-boat-elsewhere"), QStringLiteral("Away"));
+    reload(fleet);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("crewHome")));
+    EXPECT_TRUE(shown(fleet, QStringLiteral("deleteSharedBoat_") + away));
+    EXPECT_TRUE(addButtonShown(fleet));
+
+    // An own boat with the workspace made from it: the boat's own card stands for both.
+    const qint64 boat = addBoat(QStringLiteral("Meltemi"));
+    const QString linked = createWorkspace(uuidOf(boat), QStringLiteral("Meltemi"));
+    reload(fleet);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatList")));
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+    EXPECT_FALSE(shown(fleet, QStringLiteral("sharedBoatCard_") + linked));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")).size(), 3);
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Private boat")});
+    EXPECT_TRUE(addButtonShown(fleet));
+
+    // Suspended: the text alone, no add button; lifted, the boats come back.
+    const auto setSuspended = [&](bool suspended) {
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("INSERT OR REPLACE INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, 0, 'test')"),
+                       {m_uid, suspended});
+        });
+        test::taskResult(fleet->_checkAccountStatus());
+        test::runDeferredDeletes();
+    };
+    setSuspended(true);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("suspendedText")));
+    EXPECT_FALSE(shown(fleet, QStringLiteral("boatList")));
+    EXPECT_FALSE(addButtonShown(fleet));
+    setSuspended(false);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
+
+TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
+{
+    const qint64 alpha = addBoat(QStringLiteral("Alpha"));
+    const qint64 bravo = addBoat(QStringLiteral("Bravo"));
+    // Alpha belongs to a company and charters with and without crew.
+    Database& db = *test::taskResult(DatabaseService::instance().database());
+    db.execute(QStringLiteral("INSERT INTO owner_companies (id, name) VALUES (1, 'Aegean Charters')"));
+    db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, 1)"), {alpha});
+    db.execute(QStringLiteral("INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
+                              " VALUES (?, 'commercial', 1, 1, '')"),
+               {alpha});
+    Preferences::instance().setString(QStringLiteral("default_boat_uuid_") + m_uid, QStringLiteral("no-such-boat"));
+    MyBoatsScreen* fleet = openFleet();
+    test::runDeferredDeletes();
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
+
+    for (int press = 0; press < 2; ++press) {
+        shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
+        ASSERT_TRUE(test::waitUntil([&] { return fleet->snapshot().defaultBoatUuid == uuidOf(bravo); }));
+        test::runDeferredDeletes();
+        EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
+        EXPECT_TRUE(shown(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->property("filled").toBool());
+        EXPECT_FALSE(shown(fleet, QStringLiteral("defaultStar_%1").arg(alpha))->property("filled").toBool());
+    }
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("default_boat_uuid_") + m_uid), uuidOf(bravo));
+    EXPECT_EQ(DefaultBoatService::getUuid(), uuidOf(bravo));
+}
+
+TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsTheBackupApart)
+{
+    const qint64 kept = addBoat(QStringLiteral("Kept"));
+    const qint64 boat = addBoat(QStringLiteral("Sirocco"));
+    const QString workspace = createWorkspace(uuidOf(boat), QStringLiteral("Sirocco"));
+    // Without the drive's authorisation the explicit backup cannot run.
+    WebAuthTokenStore::instance().clear();
+    MyBoatsScreen* fleet = openFleet();
+
+    Dialogs::answerNextConfirmForTesting(true);
+    shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(boat))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(fleet).isEmpty(); }));
+    test::runDeferredDeletes();
+
+    const QList<DialogRequest> asked = Dialogs::requestsForTesting();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Delete boat?"));
+    EXPECT_EQ(asked[0].message, QStringLiteral("Delete Sirocco, its documents, and its shared workspace with crew access?"));
+    EXPECT_EQ(TransientBar::visibleText(fleet),
+              QStringLiteral("The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
+    EXPECT_FALSE(test::taskResult(DatabaseService::instance().getBoat(boat)));
+    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoat(kept)));
+    const JsonValue left = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats")));
+    EXPECT_EQ(left.value(QStringLiteral("boats")).size(), 0) << workspace.toStdString();
+    EXPECT_FALSE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(kept)));
+
+    // Cancelling changes nothing; a boat another path removed is reported, not deleted twice.
+    Dialogs::answerNextConfirmForTesting(false);
+    shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return Dialogs::pendingAnswersForTesting() == 0; }));
+    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoat(kept)));
+    test::taskResult(DatabaseService::instance().deleteBoat(kept));
+    Dialogs::answerNextConfirmForTesting(true);
+    shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(fleet).startsWith(QStringLiteral("Could not")); }));
+    EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("Could not delete the boat: The boat was not found on this device."));
+}
+
+TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
+{
+    const qint64 boat = addBoat(QStringLiteral("Levante"));
+    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
+    MyBoatsScreen* fleet = openFleet();
+    test::runDeferredDeletes();
+
+    QLabel* error = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Shared boats could not be loaded: Bad state: "))) << error->text().toStdString();
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+
+    // A language change rebuilds every text at once, without loading again.
+    const int requests = server().requestLog().filter(QStringLiteral("/crewAccess")).size();
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    test::runDeferredDeletes();
+    EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->text(), QStringLiteral("Επανάληψη"));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
+    EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
+
+    shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !fleet->snapshot().sharedError; }));
+    test::runDeferredDeletes();
+    EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
