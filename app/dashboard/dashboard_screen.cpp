@@ -16,6 +16,7 @@
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_values.h"
+#include "app/dashboard/financial_overview_card.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/dialogs.h"
@@ -530,6 +531,9 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(titleRow);
+    if (BoatAccess::can(this, QStringLiteral("finances"), QStringLiteral("read"))
+        || BoatAccess::can(this, QStringLiteral("expenses"), QStringLiteral("read")))
+        column->addWidget(buildFinancialOverview(content));
     if (m_model->boats().size() >= 2)
         column->addWidget(buildBoatSelector(content));
     column->addWidget(buildCounters(content));
@@ -544,6 +548,20 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     column->addSpacing(24);
     column->addStretch(1);
     return content;
+}
+
+QWidget* DashboardScreen::buildFinancialOverview(QWidget* parent)
+{
+    auto* card = new FinancialOverviewCard(*m_model, m_boatName, m_overviewPanel, parent);
+    connect(card, &FinancialOverviewCard::panelToggled, this, [this](const QString& panel) {
+        m_overviewPanel = m_overviewPanel == panel ? std::nullopt : std::optional<QString>(panel);
+        build();
+    });
+    connect(card, &FinancialOverviewCard::yearChosen, this, [this](int year) {
+        m_overviewPanel.reset();
+        m_model->selectOverviewYear(year);
+    });
+    return card;
 }
 
 QWidget* DashboardScreen::buildCounters(QWidget* parent)

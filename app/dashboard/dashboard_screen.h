@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -39,6 +40,8 @@ public:
     const QString& boatName() const { return m_boatName; }
     DashboardModel& model() const { return *m_model; }
     bool boatSelectorExpanded() const { return m_boatSelectorExpanded; }
+    // The overview card's open breakdown: none, "income" or "expenses".
+    const std::optional<QString>& overviewPanel() const { return m_overviewPanel; }
     bool sideMenuOpen() const;
 
     // Counter columns for an available width.
@@ -61,6 +64,7 @@ private:
     void buildSideMenu();
     QWidget* buildContent(QWidget* parent);
     QWidget* buildCounters(QWidget* parent);
+    QWidget* buildFinancialOverview(QWidget* parent);
     QWidget* buildAttentionList(QWidget* parent);
     QWidget* buildDataNotice(QWidget* parent);
     QWidget* buildBoatSelector(QWidget* parent);
@@ -77,6 +81,7 @@ private:
     const QString m_language;
     DashboardModel* m_model = nullptr;
     bool m_boatSelectorExpanded = false;
+    std::optional<QString> m_overviewPanel;
 
     QWidget* m_appBar = nullptr;
     QPointer<GoogleProfileMenuButton> m_accountButton;

@@ -6,6 +6,7 @@
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/financial_overview_card.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -251,6 +253,55 @@ TEST_F(DashboardScreenTest, TheRouteAndColumnsFollowTheArguments)
     EXPECT_EQ(screen->boatName(), "Aura");
     EXPECT_EQ(DashboardScreen::counterColumns(279), 1);
     EXPECT_EQ(DashboardScreen::counterColumns(280), 2);
+}
+
+TEST_F(DashboardScreenTest, TheOverviewCardOpensOnePanelAtATimeAndChangesYear)
+{
+    const QDate today = Clock::instance().now().date();
+    test::addRow(db(), QStringLiteral("boat_finance_expenses"),
+                 Row{{"boat_id", m_boatId}, {"expense_date", today.toString(Qt::ISODate)}, {"title", "Diesel"},
+                     {"category", ""}, {"amount_cents", 4200}});
+    DashboardScreen* screen = open();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("overviewCosts")); }));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("overviewCosts"))->text(), "42 €");
+
+    const auto tapRing = [&](const QString& name) {
+        auto* ring = child<OverviewRingChart>(screen, name);
+        ASSERT_TRUE(ring) << name.toStdString();
+        emit ring->clicked();
+        test::runDeferredDeletes();
+    };
+    tapRing(QStringLiteral("expensesRing"));
+    EXPECT_EQ(screen->overviewPanel(), "expenses");
+    ASSERT_TRUE(child<QWidget>(screen, QStringLiteral("overviewPanel_expenses")));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("legendShare"))->text(), "100%");
+    tapRing(QStringLiteral("incomeRing"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("overviewPanel_expenses")));
+    EXPECT_TRUE(child<QWidget>(screen, QStringLiteral("overviewPanel_income")));
+    tapRing(QStringLiteral("incomeRing"));
+    EXPECT_FALSE(screen->overviewPanel());
+
+    tapRing(QStringLiteral("expensesRing"));
+    auto* menu = child<QMenu>(screen, QStringLiteral("overviewYearMenu"));
+    ASSERT_TRUE(menu);
+    QAction* sameYear = nullptr;
+    QAction* lastYear = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QString::number(today.year()))
+            sameYear = action;
+        if (action->text() == QString::number(today.year() - 1))
+            lastYear = action;
+    }
+    ASSERT_TRUE(sameYear && lastYear);
+    EXPECT_TRUE(sameYear->isChecked());
+    sameYear->trigger();
+    EXPECT_EQ(screen->overviewPanel(), "expenses");
+    lastYear->trigger();
+    EXPECT_FALSE(screen->overviewPanel());
+    EXPECT_EQ(screen->model().overviewYear(), today.year() - 1);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->model().overview() && !screen->model().overviewLoading(); }));
+    EXPECT_EQ(screen->model().overview()->year, today.year() - 1);
+    EXPECT_EQ(screen->model().overview()->costs, 0);
 }
 
 TEST(DashboardDrawings, TheToolbarOutlineWavesAlongTheBottom)
