@@ -10,6 +10,7 @@
 #include "app/core/app_theme.h"
 #include "app/core/appearance_settings_screen.h"
 #include "app/core/boat_access.h"
+#include "app/core/boat_database_scope.h"
 #include "app/core/language_controller.h"
 #include "app/core/language_settings_screen.h"
 #include "app/core/texts.h"
@@ -52,6 +53,13 @@ constexpr int kDashSideMenuWidth = 304;
 QString dashLang()
 {
     return LanguageController::instance().language();
+}
+
+// An owner or administrator looking at a shared boat as one of its members sees it.
+bool dashPreviewing(const QObject* context)
+{
+    const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
+    return scope && scope->boatRecord() && !scope->boat().value(QStringLiteral("previewMemberId")).isNull();
 }
 
 // The wavy app bar: gradient and waves clipped to the toolbar outline.
@@ -311,6 +319,9 @@ void DashboardScreen::buildAppBar()
     connect(title, &QPushButton::clicked, this, [this] { setSideMenuOpen(true); });
     row->addWidget(title);
     row->addStretch(1);
+    // While previewing a member's view the bar has no actions.
+    if (dashPreviewing(this))
+        return;
 
     const QColor iconColour(0x08, 0x7E, 0x91);
     const bool shared = BoatAccess::shared(this);
@@ -444,6 +455,21 @@ void DashboardScreen::buildSideMenu()
         connect(header, &QPushButton::toggled, tiles, &QWidget::setVisible);
         groupLayout->addWidget(tiles);
         groupColumn->addWidget(group);
+    }
+    if (BoatAccess::shared(this)) {
+        auto* leave = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
+                                      QStringLiteral("  ") +
+                                          pickText(lang, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home"),
+                                      groups);
+        leave->setObjectName(QStringLiteral("returnHomeButton"));
+        leave->setFlat(true);
+        leave->setCursor(Qt::PointingHandCursor);
+        leave->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; }"));
+        connect(leave, &QPushButton::clicked, this, [this] {
+            setSideMenuOpen(false);
+            RootNavigator::instance().pop();
+        });
+        groupColumn->addWidget(leave);
     }
     groupColumn->addStretch(1);
     scroll->setWidget(groups);

@@ -304,6 +304,32 @@ TEST_F(DashboardScreenTest, TheOverviewCardOpensOnePanelAtATimeAndChangesYear)
     EXPECT_EQ(screen->model().overview()->costs, 0);
 }
 
+TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoActions)
+{
+    DashboardScreen* own = open();
+    EXPECT_TRUE(child(own, QStringLiteral("accountMenuButton")));
+    EXPECT_FALSE(child(own, QStringLiteral("returnHomeButton")));
+
+    struct Case {
+        const char* record;
+        bool actions;
+    };
+    for (const Case& c : {Case{R"({"owner":false,"previewMemberId":null,"permissions":{"documents.read":true}})", true},
+                          Case{R"({"owner":true,"previewMemberId":"member-1","permissions":{"documents.read":true}})", false}}) {
+        auto* host = new QWidget;
+        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(c.record)));
+        auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), host);
+        RootNavigator::instance().push(host);
+        settle(shared);
+        EXPECT_EQ(child(shared, QStringLiteral("accountMenuButton")) != nullptr, c.actions) << c.record;
+        EXPECT_TRUE(child(shared, QStringLiteral("tile_documents"))) << c.record;
+        shared->setSideMenuOpen(true);
+        click(shared, QStringLiteral("returnHomeButton"));
+        EXPECT_EQ(RootNavigator::instance().currentPage(), own) << c.record;
+        test::runDeferredDeletes();
+    }
+}
+
 TEST(DashboardDrawings, TheToolbarOutlineWavesAlongTheBottom)
 {
     const QRectF bar(10, 20, 400, 80);
