@@ -1,5 +1,6 @@
 #include "app/boats/fleet_boat_actions.h"
 
+#include "app/account/google_drive_service.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_snapshot.h"
@@ -9,7 +10,6 @@
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
 #include "app/store/database_service.h"
-#include "app/store/drive_backup_port.h"
 
 namespace pelorin {
 
@@ -68,7 +68,8 @@ QCoro::Task<> FleetBoatActions::_backupAfterChange(bool reportFailure)
     }
     const QString email = CurrentUser::instance().email();
     try {
-        co_await DriveBackupPort::instance().backupToDrive(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        GoogleDriveService drive;
+        co_await drive.backupToDrive(std::nullopt, email.isEmpty() ? std::nullopt : std::optional<QString>(email));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Backup to drive failed: ") + errorText(error));
         if (reportFailure)

@@ -126,7 +126,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     texts->addWidget(name);
     texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
     if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), isGreek())) {
-        QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.tertiary, area);
+        QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.primary, area);
         charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
         texts->addWidget(charterLabel);
     }
@@ -157,7 +157,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->addLayout(top);
 
     auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
+    divider->setProperty("divider", true);
     column->addWidget(divider);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);

@@ -2,6 +2,9 @@
 
 #include "app/account/account_access_service.h"
 #include "app/account/google_profile_menu.h"
+#include "app/boats/document_details_screen.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/boats/fleet_boat_actions.h"
 #include "app/boats/fleet_icons.h"
 #include "app/core/about_app_screen.h"
 #include "app/core/app_theme.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -120,6 +124,28 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
     connect(&LanguageController::instance(), &LanguageController::changed, this, &MyBoatsScreen::_onLanguageChanged);
     _loadBoats();
     _checkAccountStatus();
+    connect(&ExpiryNotificationService::instance(), &ExpiryNotificationService::tappedPayloadChanged, this,
+            &MyBoatsScreen::_onNotificationTap);
+    _onNotificationTap();
+}
+
+void MyBoatsScreen::_onNotificationTap()
+{
+    QTimer::singleShot(0, this, [this] { _openNotification(); });
+}
+
+QCoro::Task<> MyBoatsScreen::_openNotification()
+{
+    ExpiryNotificationService& notifications = ExpiryNotificationService::instance();
+    const std::optional<QString> payload = notifications.tappedPayload();
+    if (!payload)
+        co_return;
+    // Cleared before any wait: each payload is handled once, and a later one is routed on its own.
+    notifications.setTappedPayload(std::nullopt);
+    QCoro::Task<bool> opening = DocumentDetailsScreen::openFromReminder(this, payload, isGreek());
+    const bool saved = co_await std::move(opening);
+    if (saved)
+        co_await FleetBoatActions::_backupAfterChange();
 }
 
 QString MyBoatsScreen::language() const
@@ -380,7 +406,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             ++number;
             if (number > 1) {
                 auto* divider = new QFrame(guide);
-                divider->setFrameShape(QFrame::HLine);
+                divider->setProperty("divider", true);
                 guideColumn->addWidget(divider);
             }
             auto* row = new QHBoxLayout;

@@ -56,6 +56,9 @@ signals:
 
 private:
     void _onLanguageChanged();
+    // A tapped reminder is routed after the current frame, also one tapped before the fleet opened.
+    void _onNotificationTap();
+    QCoro::Task<> _openNotification();
     void build();
     void buildAccountButton();
     QWidget* buildMainArea(QWidget* parent);

@@ -92,8 +92,8 @@ TEST_F(CloudServiceTest, AFailingHostAnswers500WithoutDetail)
 TEST_F(CloudServiceTest, NamesAreTakenOnce)
 {
     const auto echo = [](const cloud::CallContext& call) { return call.data; };
-    server->addFunction("crewAccess", echo);
-    EXPECT_THROW(server->addFunction("crewAccess", echo), ArgumentError);
+    server->addFunction("echoForTest", echo);
+    EXPECT_THROW(server->addFunction("echoForTest", echo), ArgumentError);
     EXPECT_THROW(server->addFunction("", echo), ArgumentError);
     EXPECT_THROW(server->addFunction("a/b", echo), ArgumentError);
 

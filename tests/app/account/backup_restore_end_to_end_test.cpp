@@ -8,6 +8,7 @@
 #include "app/core/preferences.h"
 #include "app/store/database_service.h"
 #include "tests/app/account/drive_backup_fixture.h"
+#include "tests/support/debug_capture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
@@ -21,14 +22,14 @@ namespace {
 const QByteArray kInsuranceBytes = QByteArray("%PDF-1.4 insurance policy\n") + QByteArray(3000, '\x7f');
 
 // The carried content without what is local to one machine: row ids and the boat ids that
-// point at them, the file names of restored attachments and the building times. The
-// attachments' bytes stay.
-JsonValue carriedContent(JsonValue value, int depth = 0)
+// point at them, the file names of restored attachments, the building times and the times at
+// which each database made its default expense categories. The attachments' bytes stay.
+JsonValue carriedContent(JsonValue value, int depth = 0, bool localTimes = false)
 {
     if (value.isArray()) {
         JsonValue::Array items;
         for (const JsonValue& item : value.items())
-            items.push_back(carriedContent(item, depth + 1));
+            items.push_back(carriedContent(item, depth + 1, localTimes));
         return JsonValue(items);
     }
     if (!value.isObject())
@@ -42,14 +43,23 @@ JsonValue carriedContent(JsonValue value, int depth = 0)
         if (depth > 0 && (key == QLatin1String("id") || key == QLatin1String("boat_id")
                           || key == QLatin1String("attachment_path")))
             continue;
-        out.insert(key, carriedContent(member, depth + 1));
+        if (localTimes && (key == QLatin1String("created_at") || key == QLatin1String("updated_at")))
+            continue;
+        out.insert(key, carriedContent(member, depth + 1,
+                                       localTimes || (depth == 0 && key == QLatin1String("companyExpenseCategories"))));
     }
     return out;
 }
 
-JsonValue currentBackupDocument()
+// Compared as text, so a failure shows where the two differ.
+QString carriedText(const QByteArray& backup)
 {
-    return JsonValue::parse(test::taskResult(BackupDocumentBuilder::buildBackupData()));
+    return QString::fromUtf8(carriedContent(JsonValue::parse(backup)).serialize());
+}
+
+QString currentBackupText()
+{
+    return carriedText(test::taskResult(BackupDocumentBuilder::buildBackupData()));
 }
 
 class BackupRestoreEndToEndTest : public test::DriveBackupFixture {
@@ -123,25 +133,25 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
         Row{{QStringLiteral("boat_id"), onlyBoatId()},
             {QStringLiteral("document_key"), QStringLiteral("insurance")},
             {QStringLiteral("expiry_date"), QStringLiteral("2028-01-31")}}));
+    test::DebugCapture log;
     time().advance(std::chrono::seconds(2));
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const auto baseline = test::taskResult(BackupSyncState::read(kOwner));
-            return baseline && baseline->version != seeded.version;
-        },
-        30000));
+    // The whole attempt, with the move into "Backups" and the side products, has ended.
+    ASSERT_TRUE(test::waitUntil([&] { return log.contains(QStringLiteral("Auto-backup done")); }, 30000));
+    const auto baseline = test::taskResult(BackupSyncState::read(kOwner));
+    ASSERT_TRUE(baseline);
+    EXPECT_EQ(baseline->version, driveMetadata(seeded.id).version);
     const QByteArray uploaded = driveContent(seeded.id);
     EXPECT_TRUE(uploaded.contains("2028-01-31"));
     const std::vector<DriveFile> previous = filesNamed(GoogleDriveService::kPreviousBackupFileName);
     ASSERT_EQ(previous.size(), 1u);
     EXPECT_EQ(driveContent(previous[0].id), seededBytes);
-    const JsonValue firstMachine = carriedContent(currentBackupDocument());
-    EXPECT_EQ(carriedContent(JsonValue::parse(uploaded)), firstMachine);
+    const QString firstMachine = currentBackupText();
+    EXPECT_EQ(carriedText(uploaded), firstMachine);
 
     // A second machine restores what the first one uploaded: the same records and files.
     moveToFreshDataFolder(QStringLiteral("second-machine"));
     restoreAtSignIn();
-    EXPECT_EQ(carriedContent(currentBackupDocument()), firstMachine);
+    EXPECT_EQ(currentBackupText(), firstMachine);
     EXPECT_EQ(attachmentBytes(QStringLiteral("insurance")), kInsuranceBytes);
     const auto record = test::taskResult(DatabaseService::instance().getDocumentRecord(onlyBoatId(), QStringLiteral("insurance")));
     ASSERT_TRUE(record);

@@ -203,6 +203,7 @@ TEST_F(BackupUploadTest, ACorruptedReadBackIsDetected)
                 test::taskResult(drive().remove(file.id));
         const DriveFile seeded = prepareRestoredMachine();
         time().advance(std::chrono::seconds(1));
+        Preferences::instance().remove(PendingDriveUpload::key(kOwner)); // left by the case before
         const std::optional<QString> baselineBefore = storedBaseline();
         const cloud::FaultTarget target = c.currentFile ? currentFileGets(seeded.id)
                                                         : cloud::FaultTarget{"www.googleapis.com", "/drive/v3/files/", "GET"};

@@ -82,7 +82,8 @@ TEST_F(CloudAuthenticationTest, CustomClaimsArriveWithAForcedRefresh)
     EXPECT_TRUE(forced.hasTrueClaim(QStringLiteral("pelorinAdmin")));
     EXPECT_EQ(forced.claims.value(QStringLiteral("user_id")).toString(), uid);
     EXPECT_EQ(forced.expiresAt, Clock::instance().nowUtc().addSecs(3600));
-    EXPECT_EQ(secureTokenCalls(), 1);
+    // The server logs a request after answering it.
+    EXPECT_TRUE(test::waitUntil([&] { return secureTokenCalls() == 1; }));
 
     // Only the JSON value true makes an administrator.
     ASSERT_TRUE(server().service().standins().identityUsers().setClaims(uid, cloud::Json{{"pelorinAdmin", "true"}}));

@@ -1,8 +1,11 @@
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/document_details_screen.h"
+#include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/default_boat_service.h"
+#include "app/core/json_value.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
@@ -44,6 +47,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        ExpiryNotificationService::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         DatabaseService::resetForTesting();
@@ -60,11 +64,18 @@ protected:
         return fleet;
     }
 
+    // Rebuilt bodies: the old one deleted, the new one shown (a pass of the event loop shows
+    // widgets added to a shown page).
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        test::runDeferredDeletes();
+    }
     // Loads again and waits for the rebuilt body.
     static void reload(MyBoatsScreen* fleet)
     {
         test::taskResult(fleet->_loadBoats());
-        test::runDeferredDeletes();
+        settle();
     }
 
     qint64 addBoat(const QString& name)
@@ -151,14 +162,14 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
     EXPECT_TRUE(shown(fleet, QStringLiteral("fleetProgress")));
     EXPECT_TRUE(addButtonShown(fleet));
     ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
-    test::runDeferredDeletes();
+    settle();
 
     // Nothing at all: the first-boat welcome, whose guide adds the first boat.
     EXPECT_TRUE(shown(fleet, QStringLiteral("firstBoatWelcome")));
     EXPECT_FALSE(addButtonShown(fleet));
     EXPECT_FALSE(shown(fleet, QStringLiteral("setupGuide")));
     shown<QAbstractButton>(fleet, QStringLiteral("setupGuideToggle"))->click();
-    test::runDeferredDeletes();
+    settle();
     ASSERT_TRUE(shown(fleet, QStringLiteral("setupGuide")));
     shown<QAbstractButton>(fleet, QStringLiteral("setupGuideStep3"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
@@ -202,7 +213,7 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
                        {m_uid, suspended});
         });
         test::taskResult(fleet->_checkAccountStatus());
-        test::runDeferredDeletes();
+        settle();
     };
     setSuspended(true);
     EXPECT_TRUE(shown(fleet, QStringLiteral("suspendedText")));
@@ -225,15 +236,18 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
                {alpha});
     Preferences::instance().setString(QStringLiteral("default_boat_uuid_") + m_uid, QStringLiteral("no-such-boat"));
     MyBoatsScreen* fleet = openFleet();
-    test::runDeferredDeletes();
+    settle();
     EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
-    for (int press = 0; press < 2; ++press) {
+    int loads = 0;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    for (int press = 1; press <= 2; ++press) {
         shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
-        ASSERT_TRUE(test::waitUntil([&] { return fleet->snapshot().defaultBoatUuid == uuidOf(bravo); }));
-        test::runDeferredDeletes();
+        ASSERT_TRUE(test::waitUntil([&] { return loads == press; }));
+        settle();
+        EXPECT_EQ(fleet->snapshot().defaultBoatUuid, uuidOf(bravo));
         EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
         EXPECT_TRUE(shown(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->property("filled").toBool());
         EXPECT_FALSE(shown(fleet, QStringLiteral("defaultStar_%1").arg(alpha))->property("filled").toBool());
@@ -254,7 +268,7 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     Dialogs::answerNextConfirmForTesting(true);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(boat))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(fleet).isEmpty(); }));
-    test::runDeferredDeletes();
+    settle();
 
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
     ASSERT_EQ(asked.size(), 1);
@@ -286,7 +300,7 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     const qint64 boat = addBoat(QStringLiteral("Levante"));
     server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
     MyBoatsScreen* fleet = openFleet();
-    test::runDeferredDeletes();
+    settle();
 
     QLabel* error = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"));
     ASSERT_TRUE(error);
@@ -296,14 +310,46 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     // A language change rebuilds every text at once, without loading again.
     const int requests = server().requestLog().filter(QStringLiteral("/crewAccess")).size();
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    test::runDeferredDeletes();
+    settle();
     EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->text(), QStringLiteral("Επανάληψη"));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
 
     shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !fleet->snapshot().sharedError; }));
-    test::runDeferredDeletes();
+    settle();
     EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
+
+TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)
+{
+    const qint64 boat = addBoat(QStringLiteral("Αύρα"));
+    const QString uuid = *test::taskResult(DatabaseService::instance().getBoat(boat))->uuid();
+    test::taskResult(DatabaseService::instance().saveDocumentRecord(
+        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1},
+            {"updated_at", "2026-12-16T12:00:00.000"}}));
+    const auto payload = [&](const QString& boatUuid) {
+        return QString::fromUtf8(JsonValue(JsonValue::Members{{"type", "document"}, {"boatId", boat}, {"key", "insurance"},
+                                                              {"boatUuid", boatUuid}})
+                                     .serialize());
+    };
+    ExpiryNotificationService& notifications = ExpiryNotificationService::instance();
+
+    // Tapped before the fleet opened: routed once it is there, and handled once.
+    notifications.setTappedPayload(payload(uuid));
+    MyBoatsScreen* fleet = openFleet();
+    ASSERT_TRUE(test::waitUntil([] {
+        return qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage()) != nullptr;
+    }));
+    EXPECT_EQ(notifications.tappedPayload(), std::nullopt);
+    RootNavigator::instance().popPage(RootNavigator::instance().currentPage(), QVariant());
+    settle();
+
+    // Another account's boat under the same id opens nothing.
+    notifications.setTappedPayload(payload(QStringLiteral("someone-else")));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return TransientBar::visibleText(fleet) == QStringLiteral("This reminder item is no longer available.");
+    }));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), fleet);
 }

@@ -38,10 +38,8 @@ protected:
     {
         JsonValue answer;
         EXPECT_EQ(outcome(QStringLiteral("listBoats"), JsonValue::object(), &answer), QString());
-        std::vector<JsonValue> boats;
-        for (const JsonValue& boat : answer.value(QStringLiteral("boats")).items())
-            boats.push_back(boat);
-        return boats;
+        const JsonValue boats = answer.value(QStringLiteral("boats"));
+        return boats.items();
     }
 
     // A member as an accepted invitation would leave one.
