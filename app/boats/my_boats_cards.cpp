@@ -133,12 +133,10 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     if (!boat.registrationNumber().isEmpty())
         texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
     areaRow->addLayout(texts, 1);
-    // Until the dashboard exists the boat opens on its configuration, the one page of a
-    // single boat there is.
-    const bool canOpen = RootNavigator::instance().hasRoute(QLatin1String(kBoatConfigRoute));
+    const bool canOpen = RootNavigator::instance().hasRoute(QLatin1String(kDashboardRoute));
     area->setEnabled(canOpen);
     area->setCursor(canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatConfig(boat); });
+    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kDashboardRoute), boat); });
     top->addWidget(area, 1);
 
     const bool isDefault = boat.uuid() && m_data.defaultBoatUuid && *boat.uuid() == *m_data.defaultBoatUuid;
@@ -161,10 +159,10 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->addWidget(divider);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);
-    if (canOpen) {
+    if (RootNavigator::instance().hasRoute(QLatin1String(kBoatConfigRoute))) {
         QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
                                                  pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
-        connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatConfig(boat); });
+        connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kBoatConfigRoute), boat); });
         actions->addWidget(settings);
     }
     QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
@@ -214,10 +212,9 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     return card;
 }
 
-QCoro::Task<> MyBoatsScreen::openBoatConfig(Boat boat)
+QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
 {
     ScreenGuard guard(this);
-    const QString route = QLatin1String(kBoatConfigRoute);
     if (!boat.id() || !RootNavigator::instance().hasRoute(route))
         co_return;
     QVariantMap arguments;

@@ -505,15 +505,36 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
     auto& navigator = RootNavigator::instance();
     if (!navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
         co_return;
-    // The first boat's set-up answers its id; until the dashboard exists every new boat comes
-    // back to the fleet, which lists it.
+    // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
+    const bool firstBoat = m_data.boats.empty();
     QVariantMap arguments;
     arguments.insert(QStringLiteral("language"), language());
     arguments.insert(QStringLiteral("isEditing"), false);
-    arguments.insert(QStringLiteral("returnBoatId"), m_data.boats.empty());
-    co_await navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
-    if (guard.ok())
+    arguments.insert(QStringLiteral("returnBoatId"), firstBoat);
+    QCoro::Task<QVariant> setup = navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
+    const QVariant answer = co_await std::move(setup);
+    if (!guard.ok())
+        co_return;
+    bool isId = false;
+    const qint64 newBoatId = answer.toLongLong(&isId);
+    const QString dashboard = QLatin1String(kDashboardRoute);
+    if (!firstBoat || !answer.isValid() || !isId || !navigator.hasRoute(dashboard)) {
         co_await _loadBoats();
+        co_return;
+    }
+    QCoro::Task<std::optional<Boat>> reading = DatabaseService::forContext(this).getBoat(newBoatId);
+    const std::optional<Boat> boat = co_await std::move(reading);
+    if (!guard.ok())
+        co_return;
+    if (!boat) {
+        co_await _loadBoats();
+        co_return;
+    }
+    QVariantMap dashboardArguments;
+    dashboardArguments.insert(QStringLiteral("boatId"), newBoatId);
+    dashboardArguments.insert(QStringLiteral("boatName"), boat->name());
+    dashboardArguments.insert(QStringLiteral("language"), language());
+    navigator.pushReplacementNamed(dashboard, dashboardArguments);
 }
 
 } // namespace pelorin

@@ -30,6 +30,7 @@ public:
     // - accountSettings {insideSharedBoat (bool)}.
     static constexpr const char* kBoatSetupRoute = "boatSetup";
     static constexpr const char* kBoatConfigRoute = "boatConfig";
+    static constexpr const char* kDashboardRoute = "dashboard";
     static constexpr const char* kAccountSettingsRoute = "accountSettings";
 
     explicit MyBoatsScreen(QWidget* parent = nullptr);
@@ -72,7 +73,8 @@ private:
     QString language() const;
     bool isGreek() const;
 
-    QCoro::Task<> openBoatConfig(Boat boat);
+    // A page of one boat (its dashboard or configuration) on top of the fleet.
+    QCoro::Task<> openBoatPage(QString route, Boat boat);
     QCoro::Task<> makeDefault(Boat boat);
     QCoro::Task<> _confirmDeleteBoat(Boat boat);
     QCoro::Task<> _confirmDeleteSharedBoat(JsonValue workspace);

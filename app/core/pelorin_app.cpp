@@ -10,6 +10,7 @@
 #include "app/core/system_theme.h"
 #include "app/core/theme_controller.h"
 #include "app/core/welcome_screen.h"
+#include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_urgent_overlay.h"
@@ -44,6 +45,7 @@ PelorinApp::PelorinApp(QWidget* parent)
     });
     navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
     navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
+    navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
     if (navigator.depth() == 0)
         navigator.setRoot(new WelcomeScreen);
 

@@ -223,6 +223,61 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
 }
 
+TEST_F(MyBoatsScreenTest, ACardOpensItsDashboardAndTheFirstBoatAddedReplacesTheFleet)
+{
+    QList<QVariantMap> dashboards;
+    RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kDashboardRoute), [&](const QVariant& arguments) {
+        dashboards << arguments.toMap();
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("dashboardPage"));
+        return page;
+    });
+    auto& navigator = RootNavigator::instance();
+
+    // No boat yet: the set-up answers the new boat's id, and its dashboard takes the fleet's place.
+    MyBoatsScreen* fleet = openFleet();
+    QPointer<MyBoatsScreen> watched = fleet;
+    settle();
+    shown<QAbstractButton>(fleet, QStringLiteral("setupGuideToggle"))->click();
+    settle();
+    shown<QAbstractButton>(fleet, QStringLiteral("setupGuideStep3"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return navigator.depth() == 2; }));
+    const qint64 first = addBoat(QStringLiteral("Prótos"));
+    navigator.pop(QVariant(first));
+    ASSERT_TRUE(test::waitUntil([&] { return dashboards.size() == 1; }));
+    EXPECT_EQ(dashboards.front().value(QStringLiteral("boatId")), QVariant(first));
+    EXPECT_EQ(dashboards.front().value(QStringLiteral("boatName")), QVariant(QStringLiteral("Prótos")));
+    EXPECT_EQ(dashboards.front().value(QStringLiteral("language")), QVariant(QStringLiteral("en")));
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("dashboardPage"));
+    test::runDeferredDeletes();
+    EXPECT_FALSE(watched);
+
+    // With boats: a further boat comes back to the reloaded fleet, and a card's tap pushes that
+    // boat's dashboard on top, reloading the fleet when it returns.
+    fleet = openFleet();
+    settle();
+    int loads = 0;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    shown<QAbstractButton>(fleet, QStringLiteral("addBoatButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return navigator.depth() == 2; }));
+    EXPECT_EQ(m_setupArguments.value(QStringLiteral("returnBoatId")), QVariant(false));
+    const qint64 second = addBoat(QStringLiteral("Défteros"));
+    navigator.pop();
+    ASSERT_TRUE(test::waitUntil([&] { return loads == 1; }));
+    settle();
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")).size(), 2);
+    EXPECT_EQ(dashboards.size(), 1);
+
+    shown<QAbstractButton>(fleet, QStringLiteral("openBoat_%1").arg(second))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return dashboards.size() == 2; }));
+    EXPECT_EQ(dashboards.back().value(QStringLiteral("boatId")), QVariant(second));
+    EXPECT_EQ(navigator.depth(), 2);
+    navigator.pop();
+    ASSERT_TRUE(test::waitUntil([&] { return loads == 2; }));
+    EXPECT_TRUE(navigator.isCurrent(fleet));
+}
+
 TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
 {
     const qint64 alpha = addBoat(QStringLiteral("Alpha"));

@@ -1,0 +1,160 @@
+#include "app/dashboard/dashboard_model.h"
+
+#include "app/core/boat_access.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/store/database_service.h"
+
+namespace pelorin {
+
+DashboardModel::DashboardModel(qint64 boatId, QObject* context)
+    : QObject(context)
+    , m_boatId(boatId)
+    , m_context(context)
+    , m_overviewYear(Clock::instance().now().date().year())
+{
+}
+
+DashboardModel::~DashboardModel()
+{
+    ++m_loadGeneration;
+}
+
+void DashboardModel::selectFilter(const QString& value)
+{
+    m_attentionFilter = attention_list::toggledFilter(m_attentionFilter, value);
+    m_showAllAttention = false;
+    emit changed();
+}
+
+void DashboardModel::setShowAllAttention(bool showAll)
+{
+    m_showAllAttention = showAll;
+    emit changed();
+}
+
+void DashboardModel::clearAttentionView()
+{
+    m_attentionFilter.reset();
+    m_showAllAttention = false;
+}
+
+std::vector<AttentionItem> DashboardModel::visibleItems() const
+{
+    std::vector<AttentionItem> items;
+    for (const AttentionItem& item : m_summary.items) {
+        if (attention_list::matchesFilter(item, m_attentionFilter))
+            items.push_back(item);
+    }
+    return items;
+}
+
+QCoro::Task<> DashboardModel::loadDashboard()
+{
+    QPointer<DashboardModel> self(this);
+    const int generation = ++m_loadGeneration;
+    const qint64 boatId = m_boatId;
+    const int windowDays = m_expiryWindowDays;
+    const QObject* context = m_context.data();
+    DatabaseService& service = DatabaseService::forContext(context);
+    const auto failed = [&self, generation](const std::exception& error) {
+        debugLine(QStringLiteral("Dashboard load error: ") + errorText(error));
+        if (!self || self->m_loadGeneration != generation)
+            return;
+        self->m_loadError = pickText(LanguageController::instance().language(),
+                                     QStringLiteral("Δεν ήταν δυνατή η φόρτωση των στοιχείων. Δοκίμασε ξανά."),
+                                     QStringLiteral("Could not load the dashboard. Please try again."));
+        self->m_loading = false;
+        emit self->changed();
+    };
+    try {
+        std::vector<Boat> boats = co_await service.getBoats();
+        if (!self || m_loadGeneration != generation)
+            co_return;
+        m_boats = std::move(boats);
+        m_loading = true;
+        m_loadError.reset();
+        emit changed();
+
+        ExpiryReport report = co_await service.getExpiryReport(boatId);
+        if (!self || m_loadGeneration != generation)
+            co_return;
+        AttentionInput input;
+        if (BoatAccess::can(m_context.data(), QStringLiteral("documents"), QStringLiteral("read")))
+            input.documents = std::move(report.documents);
+        if (BoatAccess::can(m_context.data(), QStringLiteral("medical"), QStringLiteral("read")))
+            input.medical = std::move(report.medical);
+
+        Rows tasks = co_await service.getTasksWithStatus(boatId);
+        if (!self || m_loadGeneration != generation)
+            co_return;
+        if (BoatAccess::can(m_context.data(), QStringLiteral("maintenance"), QStringLiteral("read")))
+            input.tasks = std::move(tasks);
+
+        input.today = Clock::instance().now().date();
+        input.windowDays = windowDays;
+        input.language = LanguageController::instance().language();
+        m_summary = attention_list::summarize(input);
+        m_loading = false;
+        emit changed();
+    } catch (const std::exception& error) {
+        failed(error);
+        co_return;
+    }
+    // The overview fills in on its own; the load (and a pull-to-refresh) does not wait for it.
+    if (self)
+        loadFinancialOverview(generation);
+}
+
+QCoro::Task<> DashboardModel::selectOverviewYear(int year)
+{
+    m_overviewYear = year;
+    m_overview.reset();
+    emit changed();
+    co_await loadFinancialOverview(m_loadGeneration);
+}
+
+QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
+{
+    QPointer<DashboardModel> self(this);
+    const bool chartersAllowed = BoatAccess::can(m_context.data(), QStringLiteral("finances"), QStringLiteral("read"));
+    const bool expensesAllowed = BoatAccess::can(m_context.data(), QStringLiteral("expenses"), QStringLiteral("read"));
+    if (!chartersAllowed && !expensesAllowed) {
+        m_overview.reset();
+        emit changed();
+        co_return;
+    }
+    m_overviewLoading = true;
+    m_overviewError.reset();
+    emit changed();
+    const qint64 boatId = m_boatId;
+    DatabaseService& service = DatabaseService::forContext(m_context.data());
+    try {
+        FinancialOverviewSources sources =
+            co_await financial_overview::readSources(service, boatId, chartersAllowed, expensesAllowed);
+        if (!self)
+            co_return;
+        const int year = m_overviewYear;
+        FinancialOverview overview = co_await financial_overview::compute(
+            service, std::move(sources), boatId, year, LanguageController::instance().language());
+        if (!self || m_loadGeneration != generation || m_overviewYear != year)
+            co_return;
+        m_overview = std::move(overview);
+        m_overviewLoading = false;
+        emit changed();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Dashboard financial overview error: ") + errorText(error));
+        if (!self || m_loadGeneration != generation)
+            co_return;
+        m_overviewError = pickText(LanguageController::instance().language(),
+                                   QStringLiteral("Δεν ήταν δυνατή η φόρτωση των οικονομικών."),
+                                   QStringLiteral("Could not load financial overview."));
+        m_overviewLoading = false;
+        emit changed();
+    }
+}
+
+} // namespace pelorin

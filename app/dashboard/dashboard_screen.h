@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/dashboard/attention_list.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QFrame;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class Boat;
+class DashboardModel;
+class GoogleProfileMenuButton;
+
+// The home screen of one boat: the wavy app bar with the account menu, the counters, the
+// attention list of the chosen counter, the boat selector and a side menu of sections. The
+// figures come from DashboardModel; sections opened here reload them on return.
+class DashboardScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kRoute = "dashboard";
+    static constexpr int kAppBarHeight = 80;
+    static constexpr int kAttentionPreview = 5;
+
+    DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
+    ~DashboardScreen() override;
+    // The route's factory: {boatId, boatName, language}.
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    qint64 boatId() const { return m_boatId; }
+    const QString& boatName() const { return m_boatName; }
+    DashboardModel& model() const { return *m_model; }
+    bool boatSelectorExpanded() const { return m_boatSelectorExpanded; }
+    // The overview card's open breakdown: none, "income" or "expenses".
+    const std::optional<QString>& overviewPanel() const { return m_overviewPanel; }
+    bool sideMenuOpen() const;
+
+    // Counter columns for an available width.
+    static int counterColumns(int width);
+
+    QCoro::Task<> reload();
+    QCoro::Task<> chooseExpiryWindow();
+    QCoro::Task<> onAttentionTap(AttentionItem item);
+    // Waits until a section opened on top is left, then reloads while still shown.
+    QCoro::Task<> openSection(QCoro::Task<> section);
+    void switchBoat(const Boat& boat);
+    void setSideMenuOpen(bool open);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void buildAppBar();
+    void buildSideMenu();
+    QWidget* buildContent(QWidget* parent);
+    QWidget* buildCounters(QWidget* parent);
+    QWidget* buildFinancialOverview(QWidget* parent);
+    QWidget* buildAttentionList(QWidget* parent);
+    QWidget* buildDataNotice(QWidget* parent);
+    QWidget* buildBoatSelector(QWidget* parent);
+    QWidget* buildLoadError(QWidget* parent);
+    void placeSideMenu();
+    void onLanguageChanged();
+    QCoro::Task<> openDocumentCategory(QString categoryId);
+    QCoro::Task<> openFleet();
+    QCoro::Task<> openAccount();
+    QCoro::Task<> pushPage(std::function<QWidget*()> page);
+
+    const qint64 m_boatId;
+    const QString m_boatName;
+    const QString m_language;
+    DashboardModel* m_model = nullptr;
+    bool m_boatSelectorExpanded = false;
+    std::optional<QString> m_overviewPanel;
+
+    QWidget* m_appBar = nullptr;
+    QPointer<GoogleProfileMenuButton> m_accountButton;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    QFrame* m_sideMenu = nullptr;
+};
+
+} // namespace pelorin

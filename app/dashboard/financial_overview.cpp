@@ -1,0 +1,268 @@
+#include "app/dashboard/financial_overview.h"
+
+#include "app/boats/boat.h"
+#include "app/core/charter_payment_totals.h"
+#include "app/core/texts.h"
+#include "app/dashboard/dashboard_values.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+
+#include <QSet>
+#include <array>
+#include <cmath>
+
+namespace pelorin::financial_overview {
+
+namespace {
+
+struct OverviewLabel {
+    const char* greek;
+    const char* english;
+};
+
+constexpr std::array<OverviewLabel, 18> kExpenseCategoryLabels{{
+    {"Καρνάγιο", "Boatyard"},
+    {"Ασφάλιση σκάφους", "Boat insurance"},
+    {"Γερανός / Ανέλκυση / Καθέλκυση", "Crane / Haul-out / Launch"},
+    {"Σωστικά", "Lifesaving equipment"},
+    {"Πυροσβεστικά", "Fire safety equipment"},
+    {"VHF / Τηλεπικοινωνίες", "VHF / Telecommunications"},
+    {"Ελλιμενισμός / Μαρίνα", "Mooring / Marina"},
+    {"Συντήρηση μηχανών / Service", "Engine maintenance / Service"},
+    {"Ανταλλακτικά", "Spare parts"},
+    {"Ηλεκτρολογικά / Μπαταρίες", "Electrical / Batteries"},
+    {"Υδραυλικά / Ύδρευση", "Hydraulics / Plumbing"},
+    {"Υφαλοχρώματα / Βαφές", "Antifouling / Painting"},
+    {"Ιστία / Εξαρτισμός", "Sails / Rigging"},
+    {"Καθαρισμός / Πλυντήριο", "Cleaning / Laundry"},
+    {"Επιθεωρήσεις / Πιστοποιητικά", "Inspections / Certificates"},
+    {"Τέλη / Άδειες", "Fees / Permits"},
+    {"Εξοπλισμός καταστρώματος", "Deck equipment"},
+    {"Άλλο", "Other"},
+}};
+
+constexpr OverviewLabel kFuelLabel{"Καύσιμα", "Fuel"};
+constexpr OverviewLabel kCharterExpensesLabel{"Έξοδα ναύλωσης", "Charter expenses"};
+constexpr OverviewLabel kCommissionsLabel{"Προμήθειες", "Commissions"};
+constexpr OverviewLabel kServiceLabel{"Συντήρηση μηχανών / Service", "Engine maintenance / Service"};
+constexpr OverviewLabel kMooringLabel{"Ελλιμενισμός / Μαρίνα", "Mooring / Marina"};
+constexpr OverviewLabel kInsuranceLabel{"Ασφάλιση σκάφους", "Boat insurance"};
+constexpr OverviewLabel kBoatyardLabel{"Καρνάγιο", "Boatyard"};
+constexpr OverviewLabel kFeesLabel{"Τέλη / Άδειες", "Fees / Permits"};
+constexpr OverviewLabel kOtherLabel{"Άλλο", "Other"};
+
+struct KeywordGroup {
+    std::vector<const char*> keywords;
+    OverviewLabel label;
+};
+
+const std::vector<KeywordGroup>& overviewKeywordGroups()
+{
+    static const std::vector<KeywordGroup> groups{
+        {{"fuel", "diesel", "petrol", "καύσιμ", "πετρέλαι", "βενζίν"}, kFuelLabel},
+        {{"marina", "berth", "mooring", "port", "μαρίν", "ελλιμεν", "λιμάν", "θέση"}, kMooringLabel},
+        {{"insurance", "ασφαλ"}, kInsuranceLabel},
+        {{"boatyard", "yard", "καρνάγ"}, kBoatyardLabel},
+        {{"maint", "service", "repair", "part", "antifoul", "συντήρ", "επισκευ", "ανταλλακτ", "υφαλόχρωμ"}, kServiceLabel},
+        {{"fee", "permit", "τέλ", "άδει"}, kFeesLabel},
+    };
+    return groups;
+}
+
+QString overviewLabel(const OverviewLabel& label, const QString& language)
+{
+    return pickText(language, QString::fromUtf8(label.greek), QString::fromUtf8(label.english));
+}
+
+QString overviewText(const Row& row, const QString& column)
+{
+    const SqlValue value = row.value(column);
+    return value.isNull() ? QString() : value.toText();
+}
+
+// _number of a column, 0 when none, rounded.
+qint64 overviewRounded(const Row& row, const QString& column)
+{
+    return dashboard_values::roundAway(dashboard_values::number(row.value(column)).value_or(0.0));
+}
+
+bool overviewBoatMatches(const Row& row, qint64 boatId)
+{
+    const std::optional<double> id = dashboard_values::number(row.value(QStringLiteral("boat_id")));
+    return id && qint64(std::trunc(*id)) == boatId;
+}
+
+bool overviewInYear(const Row& row, const QString& column, int year)
+{
+    const std::optional<QDate> day = dashboard_values::calendarDay(overviewText(row, column));
+    return day && day->year() == year;
+}
+
+class CategoryTotals {
+public:
+    void add(const QString& label, qint64 cents)
+    {
+        if (cents <= 0)
+            return;
+        for (auto& [name, total] : m_totals) {
+            if (name == label) {
+                total += cents;
+                return;
+            }
+        }
+        m_totals.emplace_back(label, cents);
+    }
+    qint64 sum() const
+    {
+        qint64 total = 0;
+        for (const auto& entry : m_totals)
+            total += entry.second;
+        return total;
+    }
+    std::vector<std::pair<QString, qint64>> take() { return std::move(m_totals); }
+
+private:
+    std::vector<std::pair<QString, qint64>> m_totals;
+};
+
+} // namespace
+
+QString displayExpenseCategory(const QString& text, const QString& language)
+{
+    if (language == QLatin1String("el"))
+        return text;
+    for (const OverviewLabel& label : kExpenseCategoryLabels) {
+        if (text == QString::fromUtf8(label.greek))
+            return QString::fromUtf8(label.english);
+    }
+    return text;
+}
+
+QString classifyExpenseCategory(const Row& row, const QString& language)
+{
+    const QString category = overviewText(row, QStringLiteral("category")).trimmed();
+    if (!category.isEmpty())
+        return displayExpenseCategory(category, language);
+    const QString joined = QStringList{overviewText(row, QStringLiteral("title")).toLower(),
+                                       overviewText(row, QStringLiteral("description")).toLower(),
+                                       overviewText(row, QStringLiteral("notes")).toLower(),
+                                       overviewText(row, QStringLiteral("vendor")).toLower()}
+                               .join(QLatin1Char(' '));
+    for (const KeywordGroup& group : overviewKeywordGroups()) {
+        for (const char* keyword : group.keywords) {
+            if (joined.contains(QString::fromUtf8(keyword)))
+                return overviewLabel(group.label, language);
+        }
+    }
+    return overviewLabel(kOtherLabel, language);
+}
+
+QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint64 boatId, bool chartersAllowed,
+                                                  bool expensesAllowed)
+{
+    FinancialOverviewSources sources;
+    sources.chartersAllowed = chartersAllowed;
+    sources.expensesAllowed = expensesAllowed;
+    if (chartersAllowed)
+        sources.charters = co_await service.getAllBoatCharters();
+    if (expensesAllowed)
+        sources.boatExpenses = co_await service.getAllBoatFinanceExpenses();
+    if (expensesAllowed && service.sharedProjection() == nullptr)
+        sources.companyExpenses = co_await service.getAllCompanyExpenses();
+    if (expensesAllowed)
+        sources.fuelRecords = co_await service.getFuelRecords(boatId);
+    co_return sources;
+}
+
+QCoro::Task<FinancialOverview> compute(DatabaseService& service, FinancialOverviewSources sources, qint64 boatId,
+                                       int year, QString language)
+{
+    FinancialOverview overview;
+    overview.year = year;
+    Database* db = co_await service.database();
+    CategoryTotals totals;
+
+    if (sources.chartersAllowed) {
+        const QString prefix = QString::number(year) + QLatin1Char('-');
+        QSet<QString> yearUuids;
+        for (const Row& charter : sources.charters) {
+            if (!overviewBoatMatches(charter, boatId) || !overviewText(charter, QStringLiteral("start_date")).startsWith(prefix))
+                continue;
+            overview.received += CharterPaymentTotals(charter).received();
+            const SqlValue uuid = charter.value(QStringLiteral("uuid"));
+            if (!uuid.isNull())
+                yearUuids.insert(uuid.toText());
+        }
+        const Rows receiptTable = db->query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'charter_extra_receipts'"));
+        if (!receiptTable.empty() && !yearUuids.isEmpty()) {
+            for (const Row& receipt : db->query(QStringLiteral("SELECT * FROM charter_extra_receipts"))) {
+                if (yearUuids.contains(overviewText(receipt, QStringLiteral("charter_uuid"))))
+                    overview.cashInHand += overviewRounded(receipt, QStringLiteral("amount_cents"));
+            }
+        }
+        for (const Row& charter : sources.charters) {
+            if (!overviewBoatMatches(charter, boatId) || !overviewInYear(charter, QStringLiteral("start_date"), year))
+                continue;
+            overview.income += overviewRounded(charter, QStringLiteral("gross_cents"));
+            const qint64 diesel = overviewRounded(charter, QStringLiteral("diesel_cents"));
+            const qint64 cleaning = overviewText(charter, QStringLiteral("cleaning_paid_by")) == QLatin1String("charterer")
+                ? 0
+                : overviewRounded(charter, QStringLiteral("cleaning_cents"));
+            qint64 running = 0;
+            for (const char* column : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents",
+                                       "skipper_cents", "other_cents"})
+                running += overviewRounded(charter, QString::fromLatin1(column));
+            totals.add(overviewLabel(kFuelLabel, language), diesel);
+            totals.add(overviewLabel(kCharterExpensesLabel, language), cleaning + running - diesel);
+            totals.add(overviewLabel(kCommissionsLabel, language), CharterPaymentTotals(charter).commission());
+        }
+    }
+
+    if (sources.expensesAllowed) {
+        for (const Row& expense : sources.boatExpenses) {
+            if (overviewBoatMatches(expense, boatId) && overviewInYear(expense, QStringLiteral("expense_date"), year))
+                totals.add(classifyExpenseCategory(expense, language), overviewRounded(expense, QStringLiteral("amount_cents")));
+        }
+        for (const Row& fuel : sources.fuelRecords) {
+            if (!overviewInYear(fuel, QStringLiteral("fuel_date"), year))
+                continue;
+            std::optional<double> euros = dashboard_values::number(fuel.value(QStringLiteral("total_cost")));
+            if (!euros) {
+                euros = dashboard_values::number(fuel.value(QStringLiteral("liters"))).value_or(0.0)
+                    * dashboard_values::number(fuel.value(QStringLiteral("price_per_liter"))).value_or(0.0);
+            }
+            totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(*euros * 100.0));
+        }
+        const Rows history = db->query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ?"), {SqlValue(boatId)});
+        for (const Row& service : history) {
+            if (!overviewInYear(service, QStringLiteral("service_date"), year))
+                continue;
+            const double cost = dashboard_values::number(service.value(QStringLiteral("cost"))).value_or(0.0);
+            totals.add(overviewLabel(kServiceLabel, language), dashboard_values::roundAway(cost * 100.0));
+        }
+        if (!sources.companyExpenses.empty()) {
+            QString boatUuid;
+            const std::vector<Boat> boats = co_await service.getBoats();
+            for (const Boat& boat : boats) {
+                if (boat.id() == boatId)
+                    boatUuid = boat.uuid().value_or(QString());
+            }
+            if (!boatUuid.isEmpty()) {
+                for (const Row& expense : sources.companyExpenses) {
+                    if (overviewText(expense, QStringLiteral("boat_uuid")) == boatUuid
+                        && overviewInYear(expense, QStringLiteral("expense_date"), year))
+                        totals.add(classifyExpenseCategory(expense, language),
+                                   overviewRounded(expense, QStringLiteral("amount_cents")));
+                }
+            }
+        }
+    }
+
+    overview.costs = totals.sum();
+    overview.net = overview.income - overview.costs;
+    overview.categoryCents = totals.take();
+    co_return overview;
+}
+
+} // namespace pelorin::financial_overview
