@@ -233,6 +233,8 @@ QWidget* GoogleProfileMenuSheet::buildGrid(QWidget* parent)
         tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tile->setFixedHeight(64);
+        // The columns share the sheet's width; a tile's text must not widen the sheet past it.
+        tile->setMinimumWidth(1);
         tile->setCursor(Qt::PointingHandCursor);
         tile->setIcon(item.icon);
         tile->setIconSize(QSize(24, 24));

@@ -7,6 +7,7 @@
 #include "app/boats/document_record_form.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
+#include "app/core/app_theme.h"
 #include "app/core/boat_access.h"
 #include "app/core/boat_database_scope.h"
 #include "app/core/diagnostics.h"
@@ -61,7 +62,8 @@ QPushButton* detailsTile(QWidget* parent, const QString& objectName)
     tile->setObjectName(objectName);
     tile->setFlat(true);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
+    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }")
+                            .arg(AppTheme::current().scheme.onSurface.name()));
     return tile;
 }
 

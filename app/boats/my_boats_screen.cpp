@@ -454,6 +454,8 @@ void MyBoatsScreen::placeAddBoatButton()
 QCoro::Task<> MyBoatsScreen::_loadBoats()
 {
     ScreenGuard guard(this);
+    // Loads can overlap (a return from another page, a reminder, Retry): only the newest shows.
+    const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
         loaded = co_await FleetSnapshot::load(DatabaseService::forContext(this), isGreek());
@@ -462,7 +464,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
         co_return;
     }
-    if (!guard.ok())
+    if (!guard.ok() || generation != m_loadGeneration)
         co_return;
     m_data = std::move(loaded);
     m_loading = false;

@@ -91,6 +91,7 @@ private:
 
     FleetSnapshot m_data;
     bool m_loading = true;
+    int m_loadGeneration = 0;
     bool m_suspended = false;
     bool m_showSetupGuide = false;
 };

@@ -210,6 +210,11 @@ QString AppTheme::styleSheet() const
     css += QStringLiteral("QPushButton { %1 }\n").arg(button(filledButton));
     css += QStringLiteral("QPushButton:disabled { background-color: %1; color: %2; }\n").arg(themeCss(disabledBg), themeCss(disabledFg));
     css += QStringLiteral("QPushButton[outlined=\"true\"] { %1 }\n").arg(button(outlinedButton));
+    // Flat buttons are text buttons and list rows: no fill of their own, a light tint on hover.
+    css += QStringLiteral("QPushButton:flat { background-color: transparent; color: %1; border: none; }\n"
+                          "QPushButton:flat:hover { background-color: %2; }\n"
+                          "QPushButton:flat:disabled { background-color: transparent; color: %3; }\n")
+               .arg(themeCss(scheme.primary), themeCss(themeWithAlpha(scheme.primary, 0.08)), themeCss(disabledFg));
     css += QStringLiteral("QPushButton[outlined=\"true\"]:disabled { background-color: transparent; color: %1; }\n").arg(themeCss(disabledFg));
     css += QStringLiteral("%1 { background-color: %2; color: %3; border: %4px solid %5; border-radius: %6px; padding: 8px 12px; }\n")
                .arg(inputs, themeCss(input.fill), themeCss(scheme.onSurface))

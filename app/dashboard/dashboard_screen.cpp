@@ -402,6 +402,11 @@ void DashboardScreen::buildSideMenu()
     groupColumn->setSpacing(6);
     groupColumn->addWidget(plainLabel(pickText(lang, "Κατηγορίες", "Categories"), 15, 700, theme.scheme.onSurface, groups));
 
+    // Flat rows on the card: the application's filled-button look would hide the icons and texts.
+    const QString rowStyle = QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; border-radius: 10px;"
+                                            " background: transparent; color: %1; }"
+                                            " QPushButton:hover, QPushButton:checked { background: %2; }")
+                                 .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
     // Only the boat-management group has screens to open so far; the other groups come with them.
     if (BoatAccess::can(this, QStringLiteral("documents"), QStringLiteral("read"))) {
         auto* group = dashCard(groups);
@@ -414,7 +419,7 @@ void DashboardScreen::buildSideMenu()
         header->setObjectName(QStringLiteral("groupHeader_boatManagement"));
         header->setFlat(true);
         header->setCheckable(true);
-        header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-weight: 600; padding: 10px; border: none; }"));
+        header->setStyleSheet(rowStyle + QStringLiteral(" QPushButton { font-weight: 600; }"));
         groupLayout->addWidget(header);
         auto* tiles = new QWidget(group);
         auto* tileColumn = new QVBoxLayout(tiles);
@@ -435,7 +440,7 @@ void DashboardScreen::buildSideMenu()
             button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(pickText(lang, tile.greek, tile.english));
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
+            button->setStyleSheet(rowStyle);
             auto* tileRow = new QHBoxLayout(button);
             tileRow->setContentsMargins(8, 8, 4, 8);
             QLabel* tileLabel = plainLabel(pickText(lang, tile.greek, tile.english), 14, 400, theme.scheme.onSurface, button);
@@ -464,7 +469,7 @@ void DashboardScreen::buildSideMenu()
         leave->setObjectName(QStringLiteral("returnHomeButton"));
         leave->setFlat(true);
         leave->setCursor(Qt::PointingHandCursor);
-        leave->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; }"));
+        leave->setStyleSheet(rowStyle);
         connect(leave, &QPushButton::clicked, this, [this] {
             setSideMenuOpen(false);
             RootNavigator::instance().pop();

@@ -54,13 +54,14 @@ protected:
         CloudFixture::TearDown();
     }
 
-    // The fleet as the root page, after its first load.
+    // The fleet as the root page, after its first load has been shown.
     MyBoatsScreen* openFleet()
     {
         auto* fleet = new MyBoatsScreen;
         RootNavigator::instance().setRoot(fleet);
         RootNavigator::instance().show();
         EXPECT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
+        settle();
         return fleet;
     }
 
