@@ -136,17 +136,6 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
     case FleetIcon::ChevronRight:
         p.drawPath(polylinePath({{9, 5}, {16, 12}, {9, 19}}));
         break;
-    case FleetIcon::ArrowForward:
-    case FleetIcon::ArrowUpward: {
-        if (icon == FleetIcon::ArrowUpward) {
-            p.translate(12, 12);
-            p.rotate(-90);
-            p.translate(-12, -12);
-        }
-        p.drawLine(QPointF(4, 12), QPointF(19.5, 12));
-        p.drawPath(polylinePath({{13, 5}, {20, 12}, {13, 19}}));
-        break;
-    }
     case FleetIcon::Bell: {
         QPainterPath bell;
         bell.moveTo(5, 17);

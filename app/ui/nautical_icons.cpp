@@ -76,10 +76,21 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawEllipse(QPointF(12, 12), 9, 9);
         break;
     case NauticalIcon::ArrowBack:
+    case NauticalIcon::ArrowForward:
+    case NauticalIcon::ArrowUpward: {
+        // One arrow pointing right, turned to point up or mirrored to point left.
+        if (icon == NauticalIcon::ArrowUpward) {
+            p.translate(12, 12);
+            p.rotate(-90);
+            p.translate(-12, -12);
+        }
+        const qreal side = icon == NauticalIcon::ArrowBack ? -1 : 1;
+        const auto at = [side](qreal x, qreal y) { return QPointF(12 + side * (x - 12), y); };
         p.setPen(line);
-        p.drawLine(QPointF(20, 12), QPointF(4.5, 12));
-        p.drawPath(polylinePath({{11, 5}, {4, 12}, {11, 19}}));
+        p.drawLine(at(4, 12), at(19.5, 12));
+        p.drawPath(polylinePath({at(13, 5), at(20, 12), at(13, 19)}));
         break;
+    }
     case NauticalIcon::Person: {
         p.setPen(Qt::NoPen);
         p.setBrush(color);

@@ -22,6 +22,8 @@ enum class NauticalIcon {
     CheckCircle,
     CircleOutline,
     ArrowBack,
+    ArrowForward,
+    ArrowUpward,
     Person,
     AccountCircle,
     Edit,
