@@ -9,13 +9,13 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/scroll_column.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,21 +92,14 @@ void GoogleProfileMenuSheet::build()
     header->addWidget(close);
     column->addLayout(header);
 
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("accountSheetScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    auto* listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(12);
+    auto* scroll = new ScrollColumn(QStringLiteral("accountSheetScroll"), 12, m_body);
+    QWidget* list = scroll->canvas();
+    QVBoxLayout* listLayout = scroll->column();
     listLayout->addWidget(buildProfileCard(list));
     listLayout->addWidget(buildSignInCard(list));
     listLayout->addWidget(plainLabel(pickText(language, "Μενού", "Menu"), 16, 700, theme.scheme.onSurface, list));
     listLayout->addWidget(buildGrid(list));
     listLayout->addStretch(1);
-    scroll->setWidget(list);
     column->addWidget(scroll, 1);
     m_content->addWidget(m_body);
 }

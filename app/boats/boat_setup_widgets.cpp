@@ -35,22 +35,6 @@ protected:
     }
 };
 
-template <typename Draw>
-QIcon boatSetupIcon(Draw draw)
-{
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(24, 24) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 QString boatSetupCss(const QColor& color)
 {
     return color.alpha() == 255 ? color.name() : color.name(QColor::HexArgb);
@@ -155,7 +139,7 @@ QString BoatSetupWidgets::styleSheet(const AppTheme& theme)
 
 QIcon BoatSetupWidgets::calendarIcon(const QColor& color)
 {
-    return boatSetupIcon([color](QPainter& p) {
+    return gridSignIcon(24, [color](QPainter& p) {
         p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
@@ -171,14 +155,8 @@ QIcon BoatSetupWidgets::calendarIcon(const QColor& color)
 
 QIcon BoatSetupWidgets::saveIcon(const QColor& color)
 {
-    return boatSetupIcon([color](QPainter& p) {
-        QPainterPath body;
-        body.moveTo(4, 4);
-        body.lineTo(16.5, 4);
-        body.lineTo(20, 7.5);
-        body.lineTo(20, 20);
-        body.lineTo(4, 20);
-        body.closeSubpath();
+    return gridSignIcon(24, [color](QPainter& p) {
+        const QPainterPath body = polygonPath({{4, 4}, {16.5, 4}, {20, 7.5}, {20, 20}, {4, 20}});
         QPainterPath holes;
         holes.addRect(QRectF(7, 6, 8, 4.5));
         holes.addEllipse(QPointF(12, 15), 2.6, 2.6);
@@ -188,7 +166,7 @@ QIcon BoatSetupWidgets::saveIcon(const QColor& color)
 
 QIcon BoatSetupWidgets::progressRingIcon(const QColor& color)
 {
-    return boatSetupIcon([color](QPainter& p) {
+    return gridSignIcon(24, [color](QPainter& p) {
         p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, -270 * 16);
     });

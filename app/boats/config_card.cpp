@@ -1,6 +1,7 @@
 #include "app/boats/config_card.h"
 
 #include "app/core/app_theme.h"
+#include "app/ui/nautical_icons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -12,14 +13,6 @@ namespace {
 
 constexpr qreal kConfigCardRadius = 12;
 constexpr int kConfigCardShadow = 2; // room for the card's shadow below it
-
-QPixmap configCanvas(int size, qreal devicePixelRatio)
-{
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 } // namespace
 
@@ -52,55 +45,43 @@ void ConfigCard::paintEvent(QPaintEvent*)
 
 QPixmap configEditPixmap(int size, const QColor& color, qreal devicePixelRatio)
 {
-    QPixmap pixmap = configCanvas(size, devicePixelRatio);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    // A pencil lying from the lower left to the upper right.
-    QPainterPath pencil;
-    pencil.moveTo(3, 17.25);
-    pencil.lineTo(3, 21);
-    pencil.lineTo(6.75, 21);
-    pencil.lineTo(17.81, 9.94);
-    pencil.lineTo(14.06, 6.19);
-    pencil.closeSubpath();
-    pencil.moveTo(20.71, 7.04);
-    pencil.cubicTo(21.1, 6.65, 21.1, 6.02, 20.71, 5.63);
-    pencil.lineTo(18.37, 3.29);
-    pencil.cubicTo(17.98, 2.9, 17.35, 2.9, 16.96, 3.29);
-    pencil.lineTo(15.13, 5.12);
-    pencil.lineTo(18.88, 8.87);
-    pencil.closeSubpath();
-    p.drawPath(pencil);
-    return pixmap;
+    return gridSignPixmap(size, devicePixelRatio, [&color](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        // A pencil lying from the lower left to the upper right.
+        QPainterPath pencil = polygonPath({{3, 17.25}, {3, 21}, {6.75, 21}, {17.81, 9.94}, {14.06, 6.19}});
+        pencil.moveTo(20.71, 7.04);
+        pencil.cubicTo(21.1, 6.65, 21.1, 6.02, 20.71, 5.63);
+        pencil.lineTo(18.37, 3.29);
+        pencil.cubicTo(17.98, 2.9, 17.35, 2.9, 16.96, 3.29);
+        pencil.lineTo(15.13, 5.12);
+        pencil.lineTo(18.88, 8.87);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+    });
 }
 
 QPixmap configSavePixmap(int size, const QColor& color, qreal devicePixelRatio)
 {
-    QPixmap pixmap = configCanvas(size, devicePixelRatio);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    p.setPen(Qt::NoPen);
-    // A floppy disk: the body with its cut corner, less the label window and the hub.
-    QPainterPath disk;
-    disk.moveTo(3, 5);
-    disk.cubicTo(3, 3.9, 3.9, 3, 5, 3);
-    disk.lineTo(17, 3);
-    disk.lineTo(21, 7);
-    disk.lineTo(21, 19);
-    disk.cubicTo(21, 20.1, 20.1, 21, 19, 21);
-    disk.lineTo(5, 21);
-    disk.cubicTo(3.9, 21, 3, 20.1, 3, 19);
-    disk.closeSubpath();
-    QPainterPath holes;
-    holes.addRect(QRectF(6, 5, 9, 4));
-    holes.addEllipse(QPointF(12, 15), 3, 3);
-    p.setBrush(color);
-    p.drawPath(disk.subtracted(holes));
-    return pixmap;
+    return gridSignPixmap(size, devicePixelRatio, [&color](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        // A floppy disk: the body with its cut corner, less the label window and the hub.
+        QPainterPath disk;
+        disk.moveTo(3, 5);
+        disk.cubicTo(3, 3.9, 3.9, 3, 5, 3);
+        disk.lineTo(17, 3);
+        disk.lineTo(21, 7);
+        disk.lineTo(21, 19);
+        disk.cubicTo(21, 20.1, 20.1, 21, 19, 21);
+        disk.lineTo(5, 21);
+        disk.cubicTo(3.9, 21, 3, 20.1, 3, 19);
+        disk.closeSubpath();
+        QPainterPath holes;
+        holes.addRect(QRectF(6, 5, 9, 4));
+        holes.addEllipse(QPointF(12, 15), 3, 3);
+        p.setBrush(color);
+        p.drawPath(disk.subtracted(holes));
+    });
 }
 
 } // namespace pelorin

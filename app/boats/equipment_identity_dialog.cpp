@@ -2,13 +2,13 @@
 
 #include "app/core/texts.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/scroll_column.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -61,16 +61,10 @@ EquipmentIdentityDialog::EquipmentIdentityDialog(const QString& title, Equipment
     heading->setFont(headingFont);
     layout->addWidget(heading);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("identityFields"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll);
+    auto* scroll = new ScrollColumn(QStringLiteral("identityFields"), 4, this);
+    QWidget* form = scroll->canvas();
     form->setFixedWidth(kIdentityFormWidth);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = scroll->column();
     for (const QString& name : EquipmentUnit::fields(kind)) {
         Field field;
         field.name = name;
@@ -103,7 +97,6 @@ EquipmentIdentityDialog::EquipmentIdentityDialog(const QString& title, Equipment
         m_fields.push_back(std::move(field));
     }
     column->addStretch(1);
-    scroll->setWidget(form);
     scroll->setMinimumWidth(kIdentityFormWidth + 16);
     scroll->setMinimumHeight(240);
     layout->addWidget(scroll, 1);

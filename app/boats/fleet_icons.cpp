@@ -1,5 +1,7 @@
 #include "app/boats/fleet_icons.h"
 
+#include "app/ui/nautical_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -10,45 +12,22 @@ namespace {
 
 QPainterPath fleetHull()
 {
-    QPainterPath hull;
-    hull.moveTo(2.5, 15.5);
-    hull.lineTo(21.5, 15.5);
-    hull.lineTo(18, 20.5);
-    hull.lineTo(6, 20.5);
-    hull.closeSubpath();
-    return hull;
+    return polygonPath({{2.5, 15.5}, {21.5, 15.5}, {18, 20.5}, {6, 20.5}});
 }
 
 QPainterPath fleetSails()
 {
-    QPainterPath sails;
-    sails.moveTo(11, 2.5);
-    sails.lineTo(11, 13.5);
-    sails.lineTo(4, 13.5);
-    sails.closeSubpath();
-    sails.moveTo(13, 5);
-    sails.lineTo(13, 13.5);
-    sails.lineTo(19, 13.5);
-    sails.closeSubpath();
+    QPainterPath sails = polygonPath({{11, 2.5}, {11, 13.5}, {4, 13.5}});
+    sails.addPath(polygonPath({{13, 5}, {13, 13.5}, {19, 13.5}}));
     return sails;
 }
 
+// The hull, the cabin and the funnel.
 QPainterPath fleetMotorBoat()
 {
-    QPainterPath boat;
-    boat.moveTo(2.5, 13.5);
-    boat.lineTo(21.5, 13.5);
-    boat.lineTo(18.5, 19.5);
-    boat.lineTo(5.5, 19.5);
-    boat.closeSubpath();
-    boat.moveTo(7, 13.5);
-    boat.lineTo(8, 8.5);
-    boat.lineTo(16, 8.5);
-    boat.lineTo(17, 13.5);
-    boat.moveTo(10.5, 8.5);
-    boat.lineTo(10.5, 4.5);
-    boat.lineTo(13.5, 4.5);
-    boat.lineTo(13.5, 8.5);
+    QPainterPath boat = polygonPath({{2.5, 13.5}, {21.5, 13.5}, {18.5, 19.5}, {5.5, 19.5}});
+    boat.addPath(polylinePath({{7, 13.5}, {8, 8.5}, {16, 8.5}, {17, 13.5}}));
+    boat.addPath(polylinePath({{10.5, 8.5}, {10.5, 4.5}, {13.5, 4.5}, {13.5, 8.5}}));
     return boat;
 }
 
@@ -133,12 +112,7 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
     case FleetIcon::Delete: {
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawLine(QPointF(9.5, 3.5), QPointF(14.5, 3.5));
-        QPainterPath bin;
-        bin.moveTo(6, 6.5);
-        bin.lineTo(7, 20.5);
-        bin.lineTo(17, 20.5);
-        bin.lineTo(18, 6.5);
-        p.drawPath(bin);
+        p.drawPath(polylinePath({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
@@ -159,29 +133,9 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
             p.drawPoint(QPointF(11, 8 + 4 * row));
         }
         break;
-    case FleetIcon::ChevronRight: {
-        QPainterPath chevron;
-        chevron.moveTo(9, 5);
-        chevron.lineTo(16, 12);
-        chevron.lineTo(9, 19);
-        p.drawPath(chevron);
+    case FleetIcon::ChevronRight:
+        p.drawPath(polylinePath({{9, 5}, {16, 12}, {9, 19}}));
         break;
-    }
-    case FleetIcon::ArrowForward:
-    case FleetIcon::ArrowUpward: {
-        if (icon == FleetIcon::ArrowUpward) {
-            p.translate(12, 12);
-            p.rotate(-90);
-            p.translate(-12, -12);
-        }
-        p.drawLine(QPointF(4, 12), QPointF(19.5, 12));
-        QPainterPath head;
-        head.moveTo(13, 5);
-        head.lineTo(20, 12);
-        head.lineTo(13, 19);
-        p.drawPath(head);
-        break;
-    }
     case FleetIcon::Bell: {
         QPainterPath bell;
         bell.moveTo(5, 17);
@@ -222,22 +176,12 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
 
 QPixmap fleetPixmap(FleetIcon icon, int size, const QColor& color, qreal devicePixelRatio)
 {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    drawFleetSign(p, icon, color);
-    return pixmap;
+    return gridSignPixmap(size, devicePixelRatio, [icon, &color](QPainter& p) { drawFleetSign(p, icon, color); });
 }
 
 QIcon fleetIcon(FleetIcon icon, int size, const QColor& color)
 {
-    QIcon out;
-    for (qreal ratio : {1.0, 2.0})
-        out.addPixmap(fleetPixmap(icon, size, color, ratio));
-    return out;
+    return gridSignIcon(size, [icon, color](QPainter& p) { drawFleetSign(p, icon, color); });
 }
 
 } // namespace pelorin

@@ -25,8 +25,6 @@ enum class FleetIcon {
     Person,
     Business,
     ChevronRight,
-    ArrowForward,
-    ArrowUpward,
     Bell,
     Palette,
     Globe,

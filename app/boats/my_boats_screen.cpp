@@ -19,6 +19,7 @@
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar_background.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -363,7 +364,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
     guideToggle->setLayoutDirection(Qt::RightToLeft);
     guideToggle->setText(m_showSetupGuide ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
                                           : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat"));
-    guideToggle->setIcon(fleetIcon(m_showSetupGuide ? FleetIcon::ArrowUpward : FleetIcon::ArrowForward, 18, theme.outlinedButton.foreground));
+    guideToggle->setIcon(nauticalIcon(m_showSetupGuide ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 18,
+                                      theme.outlinedButton.foreground));
     connect(guideToggle, &QPushButton::clicked, this, [this] {
         m_showSetupGuide = !m_showSetupGuide;
         build();

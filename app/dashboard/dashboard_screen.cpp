@@ -127,7 +127,7 @@ protected:
             painter.setPen(QPen(QColor(0x4D, 0xE8, 0xF4), 2));
             painter.drawPath(outline);
             painter.drawPixmap(QPointF(area.right() - 26, area.bottom() - 26),
-                               fleetPixmap(FleetIcon::ArrowUpward, 18, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF()));
+                               nauticalPixmap(NauticalIcon::ArrowUpward, 18, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF()));
         }
         const QRectF text = area.adjusted(18, 16, -18, -16);
         QFont font = this->font();
@@ -708,7 +708,7 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         toggle->setCursor(Qt::PointingHandCursor);
         toggle->setText(all ? pickText(lang, "Λιγότερα", "Show less")
                             : pickText(lang, "Προβολή όλων (", "View all (") + QString::number(items.size()) + QStringLiteral(")"));
-        toggle->setIcon(fleetIcon(all ? FleetIcon::ArrowUpward : FleetIcon::ArrowForward, 16, theme.scheme.primary));
+        toggle->setIcon(nauticalIcon(all ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 16, theme.scheme.primary));
         connect(toggle, &QPushButton::clicked, this, [this, all] { m_model->setShowAllAttention(!all); });
         column->addWidget(toggle, 0, Qt::AlignRight);
     }
@@ -789,7 +789,7 @@ QWidget* DashboardScreen::buildBoatSelector(QWidget* parent)
         top->addStretch(1);
         auto* mark = new QLabel(card);
         mark->setPixmap(current ? nauticalPixmap(NauticalIcon::CheckCircle, 20, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF())
-                                : fleetPixmap(FleetIcon::ArrowForward, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+                                : nauticalPixmap(NauticalIcon::ArrowForward, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
         top->addWidget(mark, 0, Qt::AlignTop);
         lines->addLayout(top);
         QLabel* name = plainLabel(QString(), 16, 700, text, card);

@@ -27,7 +27,7 @@ namespace pelorin {
 
 namespace {
 
-// The signs of the overview, each on a 24 by 24 grid.
+// The signs of the overview's categories and totals.
 void drawOverviewSign(QPainter& p, ExpenseCategoryIcon icon, const QColor& colour)
 {
     const QPen line(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -121,14 +121,7 @@ void drawOverviewSign(QPainter& p, ExpenseCategoryIcon icon, const QColor& colou
 
 QPixmap overviewPixmap(ExpenseCategoryIcon icon, int size, const QColor& colour, qreal ratio)
 {
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    drawOverviewSign(painter, icon, colour);
-    return pixmap;
+    return gridSignPixmap(size, ratio, [icon, &colour](QPainter& p) { drawOverviewSign(p, icon, colour); });
 }
 
 // The header band: the gradient, the hero waves and the sailboat behind its texts.

@@ -2,13 +2,13 @@
 
 #include "app/core/errors.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/scroll_column.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
@@ -121,25 +121,16 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
 {
     auto* card = new QWidget;
     QVBoxLayout* layout = dialogsCard(card, QStringLiteral("chooseDialog"), title);
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("dialogOptions"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    auto* listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(2);
+    auto* scroll = new ScrollColumn(QStringLiteral("dialogOptions"), 2, card);
     for (int i = 0; i < options.size(); ++i) {
-        auto* option = new QPushButton(options[i], list);
+        auto* option = new QPushButton(options[i], scroll->canvas());
         option->setObjectName(QStringLiteral("dialogOption%1").arg(i));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
         QObject::connect(option, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
-        listLayout->addWidget(option);
+        scroll->column()->addWidget(option);
     }
-    listLayout->addStretch(1);
-    scroll->setWidget(list);
+    scroll->column()->addStretch(1);
     layout->addWidget(scroll);
     const QVariant result = co_await ModalOverlay::present(parent, card);
     co_return result.isValid() ? std::optional<int>(result.toInt()) : std::nullopt;

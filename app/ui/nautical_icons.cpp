@@ -8,33 +8,15 @@ namespace pelorin {
 
 namespace {
 
-// Each sign is drawn on a 24 by 24 grid and scaled to the asked size.
 void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
 {
     QPen line(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     switch (icon) {
-    case NauticalIcon::Sailing: {
-        QPainterPath hull;
-        hull.moveTo(2.5, 16.5);
-        hull.lineTo(21.5, 16.5);
-        hull.lineTo(18, 21);
-        hull.lineTo(6, 21);
-        hull.closeSubpath();
-        QPainterPath main;
-        main.moveTo(11, 2.5);
-        main.lineTo(11, 14.5);
-        main.lineTo(3.5, 14.5);
-        main.closeSubpath();
-        QPainterPath jib;
-        jib.moveTo(13, 5);
-        jib.lineTo(13, 14.5);
-        jib.lineTo(19.5, 14.5);
-        jib.closeSubpath();
-        p.fillPath(hull, color);
-        p.fillPath(main, color);
-        p.fillPath(jib, color);
+    case NauticalIcon::Sailing:
+        p.fillPath(polygonPath({{2.5, 16.5}, {21.5, 16.5}, {18, 21}, {6, 21}}), color);
+        p.fillPath(polygonPath({{11, 2.5}, {11, 14.5}, {3.5, 14.5}}), color);
+        p.fillPath(polygonPath({{13, 5}, {13, 14.5}, {19.5, 14.5}}), color);
         break;
-    }
     case NauticalIcon::LightMode: {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -67,32 +49,16 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.fillPath(half, color);
         break;
     }
-    case NauticalIcon::OpenInNew: {
+    case NauticalIcon::OpenInNew:
         p.setPen(line);
-        QPainterPath box;
-        box.moveTo(11, 4.5);
-        box.lineTo(4.5, 4.5);
-        box.lineTo(4.5, 19.5);
-        box.lineTo(19.5, 19.5);
-        box.lineTo(19.5, 13);
-        p.drawPath(box);
+        p.drawPath(polylinePath({{11, 4.5}, {4.5, 4.5}, {4.5, 19.5}, {19.5, 19.5}, {19.5, 13}}));
         p.drawLine(QPointF(10.5, 13.5), QPointF(19.5, 4.5));
-        QPainterPath head;
-        head.moveTo(13.5, 4.5);
-        head.lineTo(19.5, 4.5);
-        head.lineTo(19.5, 10.5);
-        p.drawPath(head);
+        p.drawPath(polylinePath({{13.5, 4.5}, {19.5, 4.5}, {19.5, 10.5}}));
         break;
-    }
-    case NauticalIcon::ChevronRight: {
+    case NauticalIcon::ChevronRight:
         p.setPen(line);
-        QPainterPath chevron;
-        chevron.moveTo(9, 6);
-        chevron.lineTo(15, 12);
-        chevron.lineTo(9, 18);
-        p.drawPath(chevron);
+        p.drawPath(polylinePath({{9, 6}, {15, 12}, {9, 18}}));
         break;
-    }
     case NauticalIcon::CheckCircle: {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -101,11 +67,7 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         QPen cut(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(cut);
         p.setBrush(Qt::NoBrush);
-        QPainterPath check;
-        check.moveTo(7, 12.5);
-        check.lineTo(10.5, 16);
-        check.lineTo(17, 9);
-        p.drawPath(check);
+        p.drawPath(polylinePath({{7, 12.5}, {10.5, 16}, {17, 9}}));
         break;
     }
     case NauticalIcon::CircleOutline:
@@ -113,14 +75,20 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(12, 12), 9, 9);
         break;
-    case NauticalIcon::ArrowBack: {
+    case NauticalIcon::ArrowBack:
+    case NauticalIcon::ArrowForward:
+    case NauticalIcon::ArrowUpward: {
+        // One arrow pointing right, turned to point up or mirrored to point left.
+        if (icon == NauticalIcon::ArrowUpward) {
+            p.translate(12, 12);
+            p.rotate(-90);
+            p.translate(-12, -12);
+        }
+        const qreal side = icon == NauticalIcon::ArrowBack ? -1 : 1;
+        const auto at = [side](qreal x, qreal y) { return QPointF(12 + side * (x - 12), y); };
         p.setPen(line);
-        p.drawLine(QPointF(20, 12), QPointF(4.5, 12));
-        QPainterPath head;
-        head.moveTo(11, 5);
-        head.lineTo(4, 12);
-        head.lineTo(11, 19);
-        p.drawPath(head);
+        p.drawLine(at(4, 12), at(19.5, 12));
+        p.drawPath(polylinePath({at(13, 5), at(20, 12), at(13, 19)}));
         break;
     }
     case NauticalIcon::Person: {
@@ -148,19 +116,11 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.fillPath(body, color);
         break;
     }
-    case NauticalIcon::Edit: {
+    case NauticalIcon::Edit:
         p.setPen(line);
-        QPainterPath pencil;
-        pencil.moveTo(4, 20);
-        pencil.lineTo(5, 15.5);
-        pencil.lineTo(15.5, 5);
-        pencil.lineTo(19, 8.5);
-        pencil.lineTo(8.5, 19);
-        pencil.closeSubpath();
-        p.drawPath(pencil);
+        p.drawPath(polygonPath({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
         p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
         break;
-    }
     case NauticalIcon::Phone: {
         QPainterPath handset;
         handset.moveTo(6.5, 3.5);
@@ -177,22 +137,12 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.fillPath(handset, color);
         break;
     }
-    case NauticalIcon::Logout: {
+    case NauticalIcon::Logout:
         p.setPen(line);
-        QPainterPath door;
-        door.moveTo(10, 4);
-        door.lineTo(4, 4);
-        door.lineTo(4, 20);
-        door.lineTo(10, 20);
-        p.drawPath(door);
+        p.drawPath(polylinePath({{10, 4}, {4, 4}, {4, 20}, {10, 20}}));
         p.drawLine(QPointF(9, 12), QPointF(20, 12));
-        QPainterPath head;
-        head.moveTo(16, 8);
-        head.lineTo(20, 12);
-        head.lineTo(16, 16);
-        p.drawPath(head);
+        p.drawPath(polylinePath({{16, 8}, {20, 12}, {16, 16}}));
         break;
-    }
     case NauticalIcon::MenuBook: {
         p.setPen(line);
         QPainterPath book;
@@ -222,20 +172,12 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawPoint(QPointF(12, 17));
         break;
     }
-    case NauticalIcon::Description: {
+    case NauticalIcon::Description:
         p.setPen(line);
-        QPainterPath sheet;
-        sheet.moveTo(14, 3);
-        sheet.lineTo(6, 3);
-        sheet.lineTo(6, 21);
-        sheet.lineTo(18, 21);
-        sheet.lineTo(18, 7);
-        sheet.closeSubpath();
-        p.drawPath(sheet);
+        p.drawPath(polygonPath({{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}}));
         p.drawLine(QPointF(9, 13), QPointF(15, 13));
         p.drawLine(QPointF(9, 17), QPointF(15, 17));
         break;
-    }
     case NauticalIcon::Build: {
         p.setPen(line);
         QPainterPath wrench;
@@ -281,22 +223,51 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
 
 QPixmap nauticalPixmap(NauticalIcon icon, int size, const QColor& color, qreal devicePixelRatio)
 {
+    return gridSignPixmap(size, devicePixelRatio, [icon, &color](QPainter& p) { drawNauticalSign(p, icon, color); });
+}
+
+QIcon nauticalIcon(NauticalIcon icon, int size, const QColor& color)
+{
+    return gridSignIcon(size, [icon, color](QPainter& p) { drawNauticalSign(p, icon, color); });
+}
+
+QPixmap gridSignPixmap(int size, qreal devicePixelRatio, const GridSignDrawing& draw)
+{
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
-    drawNauticalSign(p, icon, color);
+    draw(p);
     return pixmap;
 }
 
-QIcon nauticalIcon(NauticalIcon icon, int size, const QColor& color)
+QIcon gridSignIcon(int size, const GridSignDrawing& draw)
 {
     QIcon out;
     for (qreal ratio : {1.0, 2.0})
-        out.addPixmap(nauticalPixmap(icon, size, color, ratio));
+        out.addPixmap(gridSignPixmap(size, ratio, draw));
     return out;
+}
+
+QPainterPath polylinePath(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
+QPainterPath polygonPath(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = polylinePath(points);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace pelorin

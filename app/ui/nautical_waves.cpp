@@ -10,6 +10,15 @@ void footerUpperCurves(QPainterPath& path, qreal w)
     path.cubicTo(0.2 * w, -2, 0.34 * w, 10, 0.54 * w, 4);
     path.cubicTo(0.73 * w, -2, 0.87 * w, 10, w, 3);
 }
+
+// The app bar's two swells, measured up from base: the fill's lie on the bottom edge, its
+// line one pixel higher.
+void appBarCrest(QPainterPath& path, qreal w, qreal base)
+{
+    path.moveTo(0, base - 20);
+    path.cubicTo(0.18 * w, base - 36, 0.34 * w, base - 8, 0.54 * w, base - 11);
+    path.cubicTo(0.72 * w, base - 20, 0.88 * w, base - 2, w, base - 11);
+}
 } // namespace
 
 QPainterPath footerWaveBand(qreal w)
@@ -35,9 +44,7 @@ QPainterPath appBarWaveFill(qreal w, qreal h)
     QPainterPath path;
     if (w <= 0 || h <= 0)
         return path;
-    path.moveTo(0, h - 20);
-    path.cubicTo(0.18 * w, h - 36, 0.34 * w, h - 8, 0.54 * w, h - 11);
-    path.cubicTo(0.72 * w, h - 20, 0.88 * w, h - 2, w, h - 11);
+    appBarCrest(path, w, h);
     path.lineTo(w, h);
     path.lineTo(0, h);
     path.closeSubpath();
@@ -49,9 +56,7 @@ QPainterPath appBarWaveLine(qreal w, qreal h)
     QPainterPath path;
     if (w <= 0 || h <= 0)
         return path;
-    path.moveTo(0, h - 21);
-    path.cubicTo(0.18 * w, h - 37, 0.34 * w, h - 9, 0.54 * w, h - 12);
-    path.cubicTo(0.72 * w, h - 21, 0.88 * w, h - 3, w, h - 12);
+    appBarCrest(path, w, h - 1);
     return path;
 }
 
