@@ -72,10 +72,14 @@ protected:
         QCoreApplication::processEvents();
         test::runDeferredDeletes();
     }
-    // Loads again and waits for the rebuilt body.
+    // Loads again and waits for a rebuilt body; a load that starts meanwhile may be the one shown.
     static void reload(MyBoatsScreen* fleet)
     {
-        test::taskResult(fleet->_loadBoats());
+        bool loaded = false;
+        const QMetaObject::Connection watch = QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loaded] { loaded = true; });
+        fleet->_loadBoats();
+        EXPECT_TRUE(test::waitUntil([&] { return loaded; }));
+        QObject::disconnect(watch);
         settle();
     }
 
