@@ -444,14 +444,16 @@ void DashboardScreen::buildSideMenu()
             auto* tileRow = new QHBoxLayout(button);
             tileRow->setContentsMargins(8, 8, 4, 8);
             QLabel* tileLabel = plainLabel(pickText(lang, tile.greek, tile.english), 14, 400, theme.scheme.onSurface, button);
-            tileLabel->setWordWrap(false);
+            // Long Greek labels take a second line rather than running under the chevron.
+            tileLabel->setWordWrap(true);
             tileLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
             tileRow->addWidget(tileLabel, 1);
             auto* chevron = new QLabel(button);
             chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             tileRow->addWidget(chevron);
-            button->setMinimumHeight(tileRow->sizeHint().height());
+            const int labelWidth = kDashSideMenuWidth - 80;
+            button->setMinimumHeight(std::max(tileRow->sizeHint().height(), tileLabel->heightForWidth(labelWidth) + 16));
             const QString category = QLatin1String(tile.category);
             connect(button, &QPushButton::clicked, this, [this, category] { openDocumentCategory(category); });
             tileColumn->addWidget(button);
