@@ -163,12 +163,32 @@ QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint
     FinancialOverviewSources sources;
     sources.chartersAllowed = chartersAllowed;
     sources.expensesAllowed = expensesAllowed;
-    if (chartersAllowed)
-        sources.charters = co_await service.getAllBoatCharters();
-    if (expensesAllowed)
-        sources.boatExpenses = co_await service.getAllBoatFinanceExpenses();
-    if (expensesAllowed && service.sharedProjection() == nullptr)
-        sources.companyExpenses = co_await service.getAllCompanyExpenses();
+    // Only the boat's own rows leave the database, in the order the whole-table readers give;
+    // a boat id stored as anything but an integer still comes along for compute to judge.
+    if (chartersAllowed) {
+        Database* db = co_await service.database();
+        sources.charters = db->query(QStringLiteral("SELECT * FROM boat_charters WHERE boat_id = ? OR typeof(boat_id) <> "
+                                                    "'integer' ORDER BY start_date DESC"),
+                                     {SqlValue(boatId)});
+    }
+    if (expensesAllowed) {
+        Database* db = co_await service.database();
+        sources.boatExpenses = db->query(QStringLiteral("SELECT * FROM boat_finance_expenses WHERE boat_id = ? OR "
+                                                        "typeof(boat_id) <> 'integer' ORDER BY expense_date DESC"),
+                                         {SqlValue(boatId)});
+    }
+    if (expensesAllowed && service.sharedProjection() == nullptr) {
+        // compute counts only those carrying the boat's uuid; without one it counts none.
+        const std::optional<Boat> boat = co_await service.getBoat(boatId);
+        const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
+        if (!boatUuid.isEmpty()) {
+            Database* db = co_await service.database();
+            sources.companyExpenses = db->query(
+                QStringLiteral("SELECT * FROM company_expenses WHERE boat_uuid = ? OR typeof(boat_uuid) NOT IN "
+                               "('text', 'null') ORDER BY expense_date DESC, id DESC"),
+                {SqlValue(boatUuid)});
+        }
+    }
     if (expensesAllowed)
         sources.fuelRecords = co_await service.getFuelRecords(boatId);
     co_return sources;

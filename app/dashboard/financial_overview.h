@@ -35,7 +35,7 @@ struct FinancialOverviewSources {
 
 namespace financial_overview {
 
-// Reads the four lists one after the other; company expenses never inside a shared boat.
+// Reads the four lists of the boat one after the other; company expenses never inside a shared boat.
 QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint64 boatId, bool chartersAllowed,
                                                   bool expensesAllowed);
 

@@ -9,6 +9,8 @@
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 
+#include <QHash>
+
 namespace pelorin {
 
 Rows MaintenanceTaskStore::tasks(Database& db, qint64 boatId)
@@ -40,16 +42,22 @@ Rows MaintenanceTaskStore::withStatus(Database& db, qint64 boatId, const Rows& t
                                       const QDateTime& now)
 {
     const std::optional<Row> config = boatOut ? BoatConfigStore::read(db, boatId) : std::nullopt;
+    // Every task's last completion in one pass over the log: a query per task scanned the
+    // whole log once for each of them.
+    QHash<QString, std::optional<QString>> lastCompleted;
+    for (const Row& last : db.query(QStringLiteral("SELECT task_key, MAX(completed_at) AS completed_at FROM maintenance_log "
+                                                   "WHERE boat_id = ? GROUP BY task_key"),
+                                    {boatId})) {
+        lastCompleted.insert(last.value(QStringLiteral("task_key")).toText(),
+                             last.value(QStringLiteral("completed_at")).textOrNull());
+    }
     Rows result;
     for (const Row& task : tasks) {
         const QString key = task.value(QStringLiteral("task_key")).toText();
         const bool outingCheck = outingChecks && TaskDueRules::isOutingCheck(key);
         if (outingCheck && !TaskDueRules::outingCheckListed(key, boatOut, config))
             continue;
-        const std::optional<Row> last = lastCompletion(db, boatId, key);
-        const std::optional<QString> completedAt =
-            last ? last->value(QStringLiteral("completed_at")).textOrNull() : std::nullopt;
-        result.push_back(TaskDueRules::withStatus(task, completedAt, outingCheck, now));
+        result.push_back(TaskDueRules::withStatus(task, lastCompleted.value(key), outingCheck, now));
     }
     return result;
 }

@@ -108,6 +108,24 @@ TEST_F(FinancialOverviewTest, PermissionsDecideWhatIsRead)
     EXPECT_EQ(expensesOnly.net, -11400);
 }
 
+TEST_F(FinancialOverviewTest, OnlyTheBoatsOwnRowsCountAlsoWhenItsIdIsStoredAsAReal)
+{
+    addCharter("c1", m_boatId, "2025-06-01");
+    addCharter("c2", m_otherBoatId, "2025-06-01", Row{{"gross_cents", 7}});
+    addCharter("c3", m_boatId, "2025-07-01", Row{{"boat_id", double(m_boatId) + 0.25}, {"gross_cents", 30000}});
+    addBoatExpense("berth", 4000, "2025-03-01");
+    test::addRow(db(), QStringLiteral("boat_finance_expenses"),
+                 Row{{"boat_id", m_otherBoatId}, {"expense_date", "2025-03-01"}, {"title", "berth"}, {"category", ""},
+                     {"amount_cents", 9}});
+    test::addRow(db(), QStringLiteral("boat_finance_expenses"),
+                 Row{{"boat_id", double(m_boatId) + 0.5}, {"expense_date", "2025-03-02"}, {"title", "berth"},
+                     {"category", ""}, {"amount_cents", 600}});
+
+    const FinancialOverview result = overview(true, true);
+    EXPECT_EQ(result.income, 130000);
+    EXPECT_EQ(centsOf(result, "Mooring / Marina"), 4600);
+}
+
 TEST_F(FinancialOverviewTest, ExpensesAreSortedIntoCategoriesInFirstSeenOrder)
 {
     // Read newest first: the first-seen order follows the dates.

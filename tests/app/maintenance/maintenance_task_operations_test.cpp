@@ -157,6 +157,26 @@ TEST_F(MaintenanceTaskOperationsTest, DailyOutingChecksAreDueEveryLocalMidnight)
               QStringLiteral("2026-12-15T23:59:00.000"));
 }
 
+TEST_F(MaintenanceTaskOperationsTest, EachTaskShowsTheLatestCompletionOfItsKeyOnThisBoat)
+{
+    const qint64 other = addBoat("Αλκυών", "Motor Boat", "o-uuid");
+    const char* insert = "INSERT INTO maintenance_log (boat_id, task_key, completed_at) VALUES (?, ?, ?)";
+    db().execute(insert, {boat, "weekly_anchor_chain", "2026-11-20T08:00:00.000"});
+    db().execute(insert, {boat, "weekly_anchor_chain", "2026-12-01T08:00:00.000"});
+    db().execute(insert, {boat, "weekly_anchor_chain", "2026-10-02T08:00:00.000"});
+    db().execute(insert, {boat, "weekly_belts_hoses", "2026-09-01T08:00:00.000"});
+    db().execute(insert, {other, "weekly_anchor_chain", "2026-12-10T08:00:00.000"});
+    db().execute(insert, {other, "monthly_coolers", "2026-12-10T08:00:00.000"});
+
+    const Rows tasks = tasksWithStatus();
+    EXPECT_EQ(taskRow(tasks, "weekly_anchor_chain").value("last_completed_at").toText(),
+              QStringLiteral("2026-12-01T08:00:00.000"));
+    EXPECT_EQ(taskRow(tasks, "weekly_belts_hoses").value("last_completed_at").toText(),
+              QStringLiteral("2026-09-01T08:00:00.000"));
+    EXPECT_TRUE(taskRow(tasks, "monthly_coolers").contains("status"));
+    EXPECT_TRUE(taskRow(tasks, "monthly_coolers").value("last_completed_at").isNull());
+}
+
 TEST_F(MaintenanceTaskOperationsTest, CustomTasksComeAndGoWithTheirCompletions)
 {
     const qint64 id = taskResult(service().addCustomMaintenanceTask(boat, "quarterly", "Λάδι", "Έλεγχος", "Ναύτης"));
