@@ -12,6 +12,7 @@
 // the yearly financial overview), the overview of one year (its source reads and its
 // computation also apart), the tasks with status alone, and the overview of all ten years.
 
+#include "bench/support/bench_support.h"
 #include "app/core/current_user.h"
 #include "app/core/paths.h"
 #include "app/dashboard/dashboard_model.h"
@@ -46,36 +47,6 @@ constexpr int kFuelRecordsPerYear = 100;
 constexpr int kServicesPerYear = 6;
 constexpr int kTaskCompletionsPerYear = 200;
 constexpr qint64 kMeasuredBoat = 7;
-
-template <typename T>
-T dashboardResultOf(QCoro::Task<T> task)
-{
-    using Held = std::conditional_t<std::is_void_v<T>, bool, T>;
-    std::optional<Held> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto settle = [](QCoro::Task<T> running, std::optional<Held>& into, std::exception_ptr& failed,
-                     bool& finished) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(running);
-                into.emplace(true);
-            } else {
-                into.emplace(co_await std::move(running));
-            }
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        finished = true;
-    };
-    settle(std::move(task), value, error, done);
-    while (!done)
-        QCoreApplication::processEvents();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*value);
-}
 
 [[noreturn]] void dashboardAbort(const char* message)
 {
@@ -287,7 +258,7 @@ void fillDashboardAccount(Database& db)
 void loadOnce(QObject& screen, std::optional<FinancialOverview>& overview, AttentionSummary& summary)
 {
     DashboardModel model(kMeasuredBoat, &screen);
-    dashboardResultOf(model.loadDashboard());
+    bench::resultOf(model.loadDashboard());
     while (model.overviewLoading())
         QCoreApplication::processEvents();
     if (model.loadError() || model.overviewError())
@@ -300,8 +271,8 @@ FinancialOverview overviewOf(int year)
 {
     DatabaseService& service = DatabaseService::instance();
     FinancialOverviewSources sources =
-        dashboardResultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
-    return dashboardResultOf(
+        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+    return bench::resultOf(
         financial_overview::compute(service, std::move(sources), kMeasuredBoat, year, QStringLiteral("en")));
 }
 
@@ -342,7 +313,7 @@ void benchTasksWithStatus(benchmark::State& state)
     DatabaseService& service = DatabaseService::instance();
     size_t tasks = 0;
     for (auto _ : state)
-        tasks = dashboardResultOf(service.getTasksWithStatus(kMeasuredBoat)).size();
+        tasks = bench::resultOf(service.getTasksWithStatus(kMeasuredBoat)).size();
     state.counters["tasks"] = double(tasks);
 }
 
@@ -360,7 +331,7 @@ void benchOverviewSources(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         const FinancialOverviewSources sources =
-            dashboardResultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+            bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
         rows = sources.charters.size() + sources.boatExpenses.size() + sources.companyExpenses.size()
             + sources.fuelRecords.size();
     }
@@ -371,12 +342,12 @@ void benchOverviewCompute(benchmark::State& state)
 {
     DatabaseService& service = DatabaseService::instance();
     const FinancialOverviewSources sources =
-        dashboardResultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
     for (auto _ : state) {
         state.PauseTiming();
         FinancialOverviewSources copy = sources;
         state.ResumeTiming();
-        const FinancialOverview overview = dashboardResultOf(
+        const FinancialOverview overview = bench::resultOf(
             financial_overview::compute(service, std::move(copy), kMeasuredBoat, kLastYear, QStringLiteral("en")));
         benchmark::DoNotOptimize(overview.net);
     }
@@ -393,18 +364,13 @@ void benchOverviewTenYears(benchmark::State& state)
     }
 }
 
-void quietDashboardDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDashboardDiagnostics);
-    QTemporaryDir root;
-    AppPaths::setRootForTesting(root.path());
-    CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
-    fillDashboardAccount(*dashboardResultOf(DatabaseService::instance().database()));
+    bench::BenchAccount account;
+    fillDashboardAccount(account.database());
     checkTheLoadComputes();
 
     benchmark::RegisterBenchmark("Dashboard/load", benchDashboardLoad)->Unit(benchmark::kMillisecond);
@@ -414,11 +380,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Overview/compute", benchOverviewCompute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Overview/tenYears", benchOverviewTenYears)->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::resetForTesting();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

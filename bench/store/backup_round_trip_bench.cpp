@@ -2,6 +2,7 @@
 // attached files: building the document, reading it back into restore content, and the restore
 // itself (boats matched by uuid, every per-boat row replaced, in one transaction).
 
+#include "bench/support/bench_support.h"
 #include "app/account/backup_document_builder.h"
 #include "app/core/current_user.h"
 #include "app/core/json_value.h"
@@ -36,69 +37,6 @@ const std::vector<std::pair<const char*, int>> kBackupRowsPerBoat = {
     {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
 };
 
-template <typename T>
-T backupResultOf(QCoro::Task<T> task)
-{
-    using Held = std::conditional_t<std::is_void_v<T>, bool, T>;
-    std::optional<Held> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto settle = [](QCoro::Task<T> running, std::optional<Held>& into, std::exception_ptr& failed,
-                     bool& finished) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(running);
-                into.emplace(true);
-            } else {
-                into.emplace(co_await std::move(running));
-            }
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        finished = true;
-    };
-    settle(std::move(task), value, error, done);
-    while (!done)
-        QCoreApplication::processEvents();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*value);
-}
-
-SqlValue backupBenchValue(const QString& column, const QString& type, int row)
-{
-    if (column.endsWith(QLatin1String("_date")) || column.endsWith(QLatin1String("_at")))
-        return QStringLiteral("2026-%1-%2T10:00:00.000").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
-    if (type.contains(QLatin1String("INT")))
-        return row + 1;
-    if (type.contains(QLatin1String("REAL")))
-        return 1.5 + row;
-    return QStringLiteral("%1-%2").arg(column).arg(row);
-}
-
-void backupFillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed)
-{
-    QStringList required;
-    QStringList types;
-    for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull() && column.value("pk").toInt() == 0) {
-            required << column.value("name").toText();
-            types << column.value("type").toText().toUpper();
-        }
-    }
-    static int serial = 0;
-    for (int i = 0; i < count; ++i) {
-        const int row = ++serial;
-        Row values = fixed(i);
-        for (int c = 0; c < required.size(); ++c) {
-            if (!values.contains(required[c]))
-                values.set(required[c], backupBenchValue(required[c], types[c], row));
-        }
-        db.insert(table, values);
-    }
-}
-
 void backupFillAccount(Database& db)
 {
     DatabaseService::instance().ensureMeterHistory(db);
@@ -109,11 +47,11 @@ void backupFillAccount(Database& db)
     const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
     int attached = 0;
     for (int boat = 1; boat <= kBoats; ++boat) {
-        backupFillTable(db, "boats", 1, [&](int) {
+        bench::fillTable(db, "boats", 1, [&](int) {
             return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
                        {"created_at", "2025-01-01T10:00:00.000"}, {"updated_at", "2025-01-01T10:00:00.000"}};
         });
-        backupFillTable(db, "document_records", 27, [&](int i) {
+        bench::fillTable(db, "document_records", 27, [&](int i) {
             Row row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1}};
             if (i < kAttachments / kBoats) {
                 QByteArray bytes(kAttachmentBytes, Qt::Uninitialized);
@@ -125,11 +63,11 @@ void backupFillAccount(Database& db)
             }
             return row;
         });
-        backupFillTable(db, "medical_items", int(codes.size()), [&](int i) {
+        bench::fillTable(db, "medical_items", int(codes.size()), [&](int i) {
             return Row{{"boat_id", boat}, {"catalog_code", codes[i].value("code")}, {"category", codes[i].value("category")}};
         });
         for (const auto& [table, count] : kBackupRowsPerBoat)
-            backupFillTable(db, table, count, [&](int) { return Row{{"boat_id", boat}}; });
+            bench::fillTable(db, table, count, [&](int) { return Row{{"boat_id", boat}}; });
     }
     transaction.commit();
 }
@@ -147,7 +85,7 @@ void benchBuild(benchmark::State& state)
 {
     qint64 size = 0;
     for (auto _ : state) {
-        const QByteArray bytes = backupResultOf(BackupDocumentBuilder::buildBackupData());
+        const QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         size = bytes.size();
     }
     state.counters["MB"] = double(size) / 1e6;
@@ -155,7 +93,7 @@ void benchBuild(benchmark::State& state)
 
 void benchRead(benchmark::State& state)
 {
-    const QByteArray bytes = backupResultOf(BackupDocumentBuilder::buildBackupData());
+    const QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
     for (auto _ : state) {
         BackupContent content = backupContentOf(bytes);
         benchmark::DoNotOptimize(content.boats.data());
@@ -164,38 +102,27 @@ void benchRead(benchmark::State& state)
 
 void benchRestore(benchmark::State& state)
 {
-    const BackupContent content = backupContentOf(backupResultOf(BackupDocumentBuilder::buildBackupData()));
+    const BackupContent content = backupContentOf(bench::resultOf(BackupDocumentBuilder::buildBackupData()));
     for (auto _ : state) {
         state.PauseTiming();
         BackupContent copy = content;
         state.ResumeTiming();
-        backupResultOf(DatabaseService::instance().restoreBackup(std::move(copy)));
+        bench::resultOf(DatabaseService::instance().restoreBackup(std::move(copy)));
     }
     state.counters["rows"] = double(kBoats * 2000);
 }
-
-void quietBackupDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietBackupDiagnostics);
-    QTemporaryDir root;
-    AppPaths::setRootForTesting(root.path());
-    CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
-    backupFillAccount(*backupResultOf(DatabaseService::instance().database()));
+    bench::BenchAccount account;
+    backupFillAccount(account.database());
 
     benchmark::RegisterBenchmark("Backup/build", benchBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/readContent", benchRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::resetForTesting();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Opening account databases: a new file (create, repair, default rows) and a reopen of a file
 // with 10,000 rows in each of its main tables (only the checks of the repair run).
 
+#include "bench/support/bench_support.h"
 #include "app/account/account_storage.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
@@ -98,10 +99,5 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     pelorin::AppPaths::setRootForTesting(root.path());
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pelorin::bench::runBenchmarks(argc, argv);
 }

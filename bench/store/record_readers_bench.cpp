@@ -2,6 +2,7 @@
 // every boat, each bulk reader, and the reads plus planning of a reminder re-plan.
 
 #include "app/boats/expiry_reminder_planner.h"
+#include "bench/support/bench_support.h"
 #include "app/core/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
@@ -18,6 +19,8 @@
 namespace {
 
 using namespace pelorin;
+using bench::fillTable;
+using bench::resultOf;
 
 constexpr int kBoats = 20;
 
@@ -28,54 +31,6 @@ const std::vector<std::pair<const char*, int>> kRowsPerBoat = {
     {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
     {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
 };
-
-template <typename T>
-T resultOf(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    auto settle = [](QCoro::Task<T> running, std::optional<T>& into) -> QCoro::Task<> {
-        into.emplace(co_await std::move(running));
-    };
-    settle(std::move(task), value);
-    while (!value)
-        QCoreApplication::processEvents();
-    return std::move(*value);
-}
-
-// A value for every required column: numbers count up, dates and times spread over the
-// year so that ordering has work to do, texts are unique.
-SqlValue benchValue(const QString& column, const QString& type, int row)
-{
-    if (column.endsWith(QLatin1String("_date")) || column.endsWith(QLatin1String("_at")))
-        return QStringLiteral("2026-%1-%2T10:00:00.000").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
-    if (type.contains(QLatin1String("INT")))
-        return row + 1;
-    if (type.contains(QLatin1String("REAL")))
-        return 1.5 + row;
-    return QStringLiteral("%1-%2").arg(column).arg(row);
-}
-
-void fillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed)
-{
-    QStringList required;
-    QStringList types;
-    for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull() && column.value("pk").toInt() == 0) {
-            required << column.value("name").toText();
-            types << column.value("type").toText().toUpper();
-        }
-    }
-    static int serial = 0;
-    for (int i = 0; i < count; ++i) {
-        const int row = ++serial;
-        Row values = fixed(i);
-        for (int c = 0; c < required.size(); ++c) {
-            if (!values.contains(required[c]))
-                values.set(required[c], benchValue(required[c], types[c], row));
-        }
-        db.insert(table, values);
-    }
-}
 
 void fillAccount(Database& db)
 {
@@ -177,18 +132,13 @@ void benchReminderPlan(benchmark::State& state)
     state.counters["reminders"] = double(planned);
 }
 
-void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDiagnostics);
-    QTemporaryDir root;
-    AppPaths::setRootForTesting(root.path());
-    CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
-    fillAccount(*resultOf(DatabaseService::instance().database()));
+    bench::BenchAccount account;
+    fillAccount(account.database());
 
     benchmark::RegisterBenchmark("ExpiryReport/oneBoat", benchExpiryReportOfOneBoat)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ExpiryReport/everyBoat", benchExpiryReportOfEveryBoat)->Unit(benchmark::kMillisecond);
@@ -201,11 +151,5 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Reminders/readAndPlan", benchReminderPlan)->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::resetForTesting();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

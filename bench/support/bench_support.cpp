@@ -1,0 +1,78 @@
+#include "bench/support/bench_support.h"
+
+#include "app/core/current_user.h"
+#include "app/core/paths.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+namespace pelorin::bench {
+namespace {
+
+SqlValue sampleValue(const QString& column, const QString& type, int row)
+{
+    if (column.endsWith(QLatin1String("_date")) || column.endsWith(QLatin1String("_at")))
+        return QStringLiteral("2026-%1-%2T10:00:00.000").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
+    if (type.contains(QLatin1String("INT")))
+        return row + 1;
+    if (type.contains(QLatin1String("REAL")))
+        return 1.5 + row;
+    return QStringLiteral("%1-%2").arg(column).arg(row);
+}
+
+void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+void fillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed)
+{
+    QStringList required;
+    QStringList types;
+    for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull() && column.value("pk").toInt() == 0) {
+            required << column.value("name").toText();
+            types << column.value("type").toText().toUpper();
+        }
+    }
+    static int serial = 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = ++serial;
+        Row values = fixed(i);
+        for (int c = 0; c < required.size(); ++c) {
+            if (!values.contains(required[c]))
+                values.set(required[c], sampleValue(required[c], types[c], row));
+        }
+        db.insert(table, values);
+    }
+}
+
+BenchAccount::BenchAccount()
+{
+    qInstallMessageHandler(quietDiagnostics);
+    AppPaths::setRootForTesting(m_root.path());
+    CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
+}
+
+BenchAccount::~BenchAccount()
+{
+    DatabaseService::resetForTesting();
+}
+
+Database& BenchAccount::database()
+{
+    return *resultOf(DatabaseService::instance().database());
+}
+
+int runBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace pelorin::bench
