@@ -1,11 +1,11 @@
 #include "cloud/functions_router.h"
 
 #include "cloud/callable_error.h"
+#include "cloud/standins/vendor_http.h"
 
 #include <QByteArray>
 #include <QList>
 
-#include <cctype>
 #include <optional>
 
 namespace pelorin::cloud {
@@ -29,23 +29,6 @@ bool isJsonContentType(const std::string& value)
 {
     const QByteArray mediaType = QByteArray::fromStdString(value).split(';').first().trimmed().toLower();
     return mediaType == "application/json";
-}
-
-// The bearer token of the Authorization header; nullopt when there is no header, an empty
-// token when the header is not a bearer token.
-std::optional<std::string> bearerToken(const httplib::Request& request)
-{
-    if (!request.has_header("Authorization"))
-        return std::nullopt;
-    const std::string value = request.get_header_value("Authorization");
-    constexpr std::string_view scheme = "bearer ";
-    if (value.size() <= scheme.size())
-        return std::string();
-    for (size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(value[i])) != scheme[i])
-            return std::string();
-    }
-    return value.substr(scheme.size());
 }
 
 } // namespace
@@ -77,7 +60,7 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
 
     CallContext call{name, std::nullopt, body.at("data")};
     const CallableError unauthenticated(CallableStatus::Unauthenticated, "Unauthenticated");
-    if (const auto token = bearerToken(http)) {
+    if (const auto token = vendor::bearerToken(http)) {
         call.caller = m_verifier.verify(*token);
         if (!call.caller)
             return answerError(response, unauthenticated);

@@ -206,11 +206,8 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService& service, GoogleDriv
     if (seen != remote->version)
         endWithConflict(QStringLiteral("Drive backup changed before rotation."), fileId, seen);
 
-    DriveListRequest previousSearch;
-    previousSearch.query =
-        QStringLiteral("name = %1 and trashed = false").arg(DriveApi::quoted(GoogleDriveService::kPreviousBackupFileName));
-    previousSearch.fields = QStringLiteral("nextPageToken,files(id,name,version)");
-    previousSearch.pageSize = 100;
+    const DriveListRequest previousSearch = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName,
+                                                                 QStringLiteral("nextPageToken,files(id,name,version)"));
     const DriveFileList previous = co_await drive.list(previousSearch);
     if (!previous.nextPageToken.isEmpty() || previous.files.size() > 1)
         endWithFailure(QStringLiteral("Multiple Previous backup files detected; rotation blocked."));

@@ -225,6 +225,16 @@ QString DriveApi::quoted(const QString& text)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+DriveListRequest DriveApi::namedFiles(const QString& name, const QString& fields, const std::optional<QString>& folderId)
+{
+    DriveListRequest request;
+    request.query = folderId
+        ? QStringLiteral("name = %1 and %2 in parents and trashed = false").arg(quoted(name), quoted(*folderId))
+        : QStringLiteral("name = %1 and trashed = false").arg(quoted(name));
+    request.fields = fields;
+    return request;
+}
+
 QCoro::Task<JsonValue> DriveApi::call(HttpRequest request)
 {
     const HttpResponse response = co_await m_client.send(std::move(request));

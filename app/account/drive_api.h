@@ -87,6 +87,10 @@ public:
 
     // A text literal of the query language: quoted, with "\" and "'" escaped.
     static QString quoted(const QString& text);
+    // The files named `name` that are not in the trash, only those in folder `folderId` when
+    // one is given; `fields` as for any listing, one page of the usual size.
+    static DriveListRequest namedFiles(const QString& name, const QString& fields,
+                                       const std::optional<QString>& folderId = std::nullopt);
 
 private:
     QCoro::Task<JsonValue> call(HttpRequest request);

@@ -206,10 +206,7 @@ QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadBackup(Account
 QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup(Account account)
 {
     DriveApi drive = co_await _getDriveApi(account);
-    DriveListRequest request;
-    request.query = QStringLiteral("name = %1 and trashed = false").arg(DriveApi::quoted(kPreviousBackupFileName));
-    request.fields = QStringLiteral("nextPageToken,files(id,name)");
-    request.pageSize = 100;
+    const DriveListRequest request = DriveApi::namedFiles(kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
     const DriveFileList found = co_await drive.list(request);
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
         throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."));

@@ -65,10 +65,8 @@ QCoro::Task<DriveApi> GoogleDriveService::_getDriveApi(Account account)
 QCoro::Task<std::optional<RemoteBackupVersion>> GoogleDriveService::getRemoteBackupVersion(Account account)
 {
     DriveApi drive = co_await _getDriveApi(account);
-    DriveListRequest request;
-    request.query = QStringLiteral("name = %1 and trashed = false").arg(DriveApi::quoted(kBackupFileName));
-    request.fields = QStringLiteral("nextPageToken,files(id,name,version,modifiedTime)");
-    request.pageSize = 100;
+    DriveListRequest request =
+        DriveApi::namedFiles(kBackupFileName, QStringLiteral("nextPageToken,files(id,name,version,modifiedTime)"));
     request.spaces = QStringLiteral("drive");
     const DriveFileList found = co_await drive.list(request);
     debugLine(QStringLiteral("DRIVE BACKUP SEARCH: count=%1, nextPage=%2")

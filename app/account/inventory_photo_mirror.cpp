@@ -125,11 +125,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             const QString fileName = QStringLiteral("Φωτογραφία_") + backupContentHash(bytes) + QLatin1Char('.')
                 + QLatin1String(kind.extension);
 
-            DriveListRequest search;
-            search.query = QStringLiteral("name = %1 and %2 in parents and trashed = false")
-                               .arg(DriveApi::quoted(fileName), DriveApi::quoted(itemFolder));
-            search.fields = QStringLiteral("files(id),nextPageToken");
-            search.pageSize = 100;
+            const DriveListRequest search =
+                DriveApi::namedFiles(fileName, QStringLiteral("files(id),nextPageToken"), itemFolder);
             QCoro::Task<DriveFileList> listing = drive.list(search);
             const DriveFileList present = co_await std::move(listing);
             if (!present.files.empty())

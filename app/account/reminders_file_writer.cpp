@@ -95,11 +95,8 @@ QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QStr
     QCoro::Task<QString> finding = service._ensureRemindersFolder(drive);
     const QString folderId = co_await std::move(finding);
 
-    DriveListRequest request;
-    request.query = QStringLiteral("name = %1 and %2 in parents and trashed = false")
-                        .arg(DriveApi::quoted(kFileName), DriveApi::quoted(folderId));
-    request.fields = QStringLiteral("nextPageToken,files(id,name,parents)");
-    request.pageSize = 100;
+    const DriveListRequest request =
+        DriveApi::namedFiles(kFileName, QStringLiteral("nextPageToken,files(id,name,parents)"), folderId);
     QCoro::Task<DriveFileList> listing = drive.list(request);
     const DriveFileList found = co_await std::move(listing);
     if (!found.nextPageToken.isEmpty() || found.files.size() > 1)

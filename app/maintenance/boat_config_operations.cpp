@@ -43,13 +43,8 @@ QCoro::Task<> DatabaseService::saveBoatConfig(qint64 boatId, qint64 engineCount,
                               IsoTimestamp(Clock::instance().now()).toIsoString());
         co_return;
     };
-    std::function<QCoro::Task<bool>()> job = [this, &body]() -> QCoro::Task<bool> {
-        QCoro::Task<> write = atomic(body);
-        co_await std::move(write);
-        co_return true;
-    };
-    QCoro::Task<bool> chained = m_boatConfigChains.run<bool>(QString::number(boatId), std::move(job));
-    co_await std::move(chained);
+    QCoro::Task<> write = chainedWrite(m_boatConfigChains, QString::number(boatId), body);
+    co_await std::move(write);
     boatConfigResetDefaults(this, boatId);
 }
 
@@ -70,13 +65,8 @@ QCoro::Task<> DatabaseService::saveEquipmentIdentity(qint64 boatId, QString equi
                                       IsoTimestamp(Clock::instance().now()).toIsoString());
         co_return;
     };
-    std::function<QCoro::Task<bool>()> job = [this, &body]() -> QCoro::Task<bool> {
-        QCoro::Task<> write = atomic(body);
-        co_await std::move(write);
-        co_return true;
-    };
-    QCoro::Task<bool> chained = m_boatConfigChains.run<bool>(QString::number(boatId), std::move(job));
-    co_await std::move(chained);
+    QCoro::Task<> write = chainedWrite(m_boatConfigChains, QString::number(boatId), body);
+    co_await std::move(write);
     triggerBackup();
 }
 

@@ -87,6 +87,19 @@ QCoro::Task<std::unique_ptr<Database>> DatabaseService::createSharedProjection()
     co_return projection;
 }
 
+QCoro::Task<> DatabaseService::chainedWrite(KeyedSerialQueue& chains, QString key,
+                                            std::function<QCoro::Task<>(Database&)> body)
+{
+    // Named lambda and tasks: GCC 12 mishandles temporaries in an awaited expression.
+    std::function<QCoro::Task<bool>()> job = [this, &body]() -> QCoro::Task<bool> {
+        QCoro::Task<> write = atomic(body);
+        co_await std::move(write);
+        co_return true;
+    };
+    QCoro::Task<bool> chained = chains.run<bool>(key, std::move(job));
+    co_await std::move(chained);
+}
+
 void DatabaseService::ensureMeterHistory(Database& db) const
 {
     if (!m_projection)

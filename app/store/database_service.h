@@ -289,6 +289,8 @@ private:
 
     // table and order are fixed texts of the readers, never data.
     QCoro::Task<Rows> readWholeTable(const char* table, const char* order);
+    // Runs body as one atomic write once the earlier writes of the same key in chains have ended.
+    QCoro::Task<> chainedWrite(KeyedSerialQueue& chains, QString key, std::function<QCoro::Task<>(Database&)> body);
 
     Database* m_projection = nullptr;
     SharedBoatHooks m_hooks;

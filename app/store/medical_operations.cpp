@@ -30,6 +30,27 @@ std::optional<qint64> medicalItemId(Database& db, qint64 boatId, const QString& 
     return id.intOrNull();
 }
 
+// The boat's item of this code gets `changes`; without one, `created` is inserted. Column
+// names are the callers' fixed texts, never data.
+void writeMedicalItem(Database& db, qint64 boatId, const QString& code, const Row& changes, const Row& created)
+{
+    Transaction transaction(db);
+    if (const auto id = medicalItemId(db, boatId, code)) {
+        QStringList assignments;
+        std::vector<SqlValue> values;
+        for (const auto& [column, value] : changes) {
+            assignments << column + QStringLiteral(" = ?");
+            values.push_back(value);
+        }
+        values.push_back(*id);
+        db.execute(QStringLiteral("UPDATE medical_items SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+                   values);
+    } else {
+        db.insert(QStringLiteral("medical_items"), created);
+    }
+    transaction.commit();
+}
+
 std::optional<Row> firstRow(Rows rows)
 {
     if (rows.empty())
@@ -78,23 +99,14 @@ QCoro::Task<> DatabaseService::saveMedicalQuantity(qint64 boatId, QString code, 
                                                    QString name, qint64 quantity)
 {
     const QString now = medicalTimestamp();
+    const Row changes{{"quantity", quantity}, {"updated_at", now}};
+    const Row created{{"boat_id", boatId},     {"catalog_code", code}, {"name", name},
+                      {"category", category}, {"quantity", quantity}, {"created_at", now},
+                      {"updated_at", now}};
     // Bodies are named and capture by reference (the frame outlives them): GCC 12 mishandles
     // temporaries and copied parameters inside an awaited expression.
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
-        Transaction transaction(db);
-        if (const auto id = medicalItemId(db, boatId, code)) {
-            db.execute(QStringLiteral("UPDATE medical_items SET quantity = ?, updated_at = ? WHERE id = ?"),
-                       {quantity, now, *id});
-        } else {
-            db.insert(QStringLiteral("medical_items"), Row{{"boat_id", boatId},
-                                                           {"catalog_code", code},
-                                                           {"name", name},
-                                                           {"category", category},
-                                                           {"quantity", quantity},
-                                                           {"created_at", now},
-                                                           {"updated_at", now}});
-        }
-        transaction.commit();
+        writeMedicalItem(db, boatId, code, changes, created);
         co_return;
     };
     QCoro::Task<> write = atomic(body);
@@ -121,34 +133,14 @@ QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, QString code, QStr
             {"location", location},
             {"notes", notes},
             {"updated_at", medicalTimestamp()}};
+    Row created = row;
+    created.set(QStringLiteral("created_at"), row.value(QStringLiteral("updated_at")));
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
-            Transaction transaction(db);
-            if (const auto id = medicalItemId(db, boatId, code)) {
-                QStringList assignments;
-                std::vector<SqlValue> values;
-                for (const auto& [column, value] : row) {
-                    assignments << column + QStringLiteral(" = ?");
-                    values.push_back(value);
-                }
-                values.push_back(*id);
-                db.execute(QStringLiteral("UPDATE medical_items SET %1 WHERE id = ?")
-                               .arg(assignments.join(QStringLiteral(", "))),
-                           values);
-            } else {
-                Row inserted = row;
-                inserted.set(QStringLiteral("created_at"), row.value(QStringLiteral("updated_at")));
-                db.insert(QStringLiteral("medical_items"), inserted);
-            }
-            transaction.commit();
-            co_return;
+        writeMedicalItem(db, boatId, code, row, created);
+        co_return;
     };
-    std::function<QCoro::Task<bool>()> job = [&]() -> QCoro::Task<bool> {
-        QCoro::Task<> write = atomic(body);
-        co_await std::move(write);
-        co_return true;
-    };
-    QCoro::Task<bool> chained = m_medicalChains.run<bool>(medicalChainKey(boatId, code), std::move(job));
-    co_await std::move(chained);
+    QCoro::Task<> write = chainedWrite(m_medicalChains, medicalChainKey(boatId, code), body);
+    co_await std::move(write);
     triggerBackup();
 }
 
@@ -157,31 +149,16 @@ QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, QString c
 {
     triggerBackup();
     const QString now = medicalTimestamp();
+    const Row changes{{"product_name", productName}, {"updated_at", now}};
+    const Row created{{"boat_id", boatId},        {"catalog_code", code}, {"name", code},
+                      {"product_name", productName}, {"category", "medicines"}, {"quantity", 0},
+                      {"created_at", now},           {"updated_at", now}};
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
-            Transaction transaction(db);
-            if (const auto id = medicalItemId(db, boatId, code)) {
-                db.execute(QStringLiteral("UPDATE medical_items SET product_name = ?, updated_at = ? WHERE id = ?"),
-                           {productName, now, *id});
-            } else {
-                db.insert(QStringLiteral("medical_items"), Row{{"boat_id", boatId},
-                                                               {"catalog_code", code},
-                                                               {"name", code},
-                                                               {"product_name", productName},
-                                                               {"category", "medicines"},
-                                                               {"quantity", 0},
-                                                               {"created_at", now},
-                                                               {"updated_at", now}});
-            }
-            transaction.commit();
-            co_return;
+        writeMedicalItem(db, boatId, code, changes, created);
+        co_return;
     };
-    std::function<QCoro::Task<bool>()> job = [&]() -> QCoro::Task<bool> {
-        QCoro::Task<> write = atomic(body);
-        co_await std::move(write);
-        co_return true;
-    };
-    QCoro::Task<bool> chained = m_medicalChains.run<bool>(medicalChainKey(boatId, code), std::move(job));
-    co_await std::move(chained);
+    QCoro::Task<> write = chainedWrite(m_medicalChains, medicalChainKey(boatId, code), body);
+    co_await std::move(write);
     debugLine(QStringLiteral("✅ Product name updated για ") + code);
 }
 

@@ -43,11 +43,7 @@ bool IdentityStandin::serve(const HostRequest& request, httplib::Response& respo
     const bool signIn = request.path == "/v1/accounts:signInWithIdp";
     if (!signIn && request.path != "/v1/accounts:lookup")
         return false;
-    if (request.http.method != "POST") {
-        vendor::answerJson(response, 405, vendor::apiError(405, "Method not allowed.", "INVALID_ARGUMENT"));
-        return true;
-    }
-    if (!vendor::requireApiKey(request.http, m_settings.apiKey, response))
+    if (!vendor::requireKeyedPost(request.http, m_settings.apiKey, response))
         return true;
     const Json body = Json::parse(request.http.body, nullptr, false);
     if (!body.is_object()) {

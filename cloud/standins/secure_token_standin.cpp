@@ -34,11 +34,7 @@ bool SecureTokenStandin::serve(const HostRequest& request, httplib::Response& re
 {
     if (request.path != "/v1/token")
         return false;
-    if (request.http.method != "POST") {
-        vendor::answerJson(response, 405, vendor::apiError(405, "Method not allowed.", "INVALID_ARGUMENT"));
-        return true;
-    }
-    if (!vendor::requireApiKey(request.http, m_settings.apiKey, response))
+    if (!vendor::requireKeyedPost(request.http, m_settings.apiKey, response))
         return true;
     const auto fields = vendor::parseFields(request.http);
     if (!fields)

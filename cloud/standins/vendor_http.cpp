@@ -142,6 +142,15 @@ bool requireApiKey(const httplib::Request& request, const QString& apiKey, httpl
     return true;
 }
 
+bool requireKeyedPost(const httplib::Request& request, const QString& apiKey, httplib::Response& response)
+{
+    if (request.method != "POST") {
+        answerJson(response, 405, apiError(405, "Method not allowed.", "INVALID_ARGUMENT"));
+        return false;
+    }
+    return requireApiKey(request, apiKey, response);
+}
+
 std::string percentEncode(std::string_view text)
 {
     return QByteArray(text.data(), qsizetype(text.size())).toPercentEncoding().toStdString();

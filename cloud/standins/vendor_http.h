@@ -24,7 +24,8 @@ Json apiError(int code, const std::string& message, const std::string& status, c
 // "INVALID_ARGUMENT" for 400, "UNAUTHENTICATED" for 401 and so on.
 std::string statusForHttp(int code);
 
-// The token of an "Authorization: Bearer ..." header; nullopt without one.
+// The token of an "Authorization: Bearer ..." header; nullopt without the header, an empty
+// token when the header is not a bearer token.
 std::optional<std::string> bearerToken(const httplib::Request& request);
 
 // A form body (application/x-www-form-urlencoded); the first value of a repeated name wins.
@@ -38,6 +39,8 @@ bool hasMediaType(const httplib::Request& request, std::string_view mediaType);
 // True when the request carries this API key (query "key" or header X-Goog-Api-Key);
 // otherwise answers the vendor's refusal and returns false.
 bool requireApiKey(const httplib::Request& request, const QString& apiKey, httplib::Response& response);
+// The same for a POST-only method: any other method is answered 405 first.
+bool requireKeyedPost(const httplib::Request& request, const QString& apiKey, httplib::Response& response);
 
 std::string randomBase64Url(int bytes);
 std::string sha256Hex(std::string_view text);

@@ -123,6 +123,37 @@ TEST_F(DriveApiTest, ListingGoesThroughEveryPage)
     EXPECT_EQ(test::taskResult(api.listAll(request)).size(), 5u);
 }
 
+TEST_F(DriveApiTest, NamedFilesKeepToTheirFolderAndLeaveTheTrashOut)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    DriveApi api = drive();
+    const QString name = QStringLiteral("Skipper's \\ log.json");
+    const DriveFile inRoot = createFile(api, name, QStringLiteral("root"), "{}");
+    DriveNewFile folder;
+    folder.name = QStringLiteral("Folder");
+    folder.mimeType = DriveApi::kFolderMimeType;
+    folder.parentId = QStringLiteral("root");
+    const DriveFile inside = test::taskResult(api.create(folder));
+    const DriveFile inFolder = createFile(api, name, inside.id, "{}");
+    const DriveFile thrownAway = createFile(api, name, inside.id, "{}");
+    test::taskResult(api.trash(thrownAway.id, QStringLiteral("id")));
+    createFile(api, QStringLiteral("other.json"), inside.id, "{}");
+
+    const auto ids = [&](const DriveListRequest& request) {
+        QStringList found;
+        for (const DriveFile& file : test::taskResult(api.listAll(request)))
+            found << file.id;
+        found.sort();
+        return found;
+    };
+    QStringList everywhere{inRoot.id, inFolder.id};
+    everywhere.sort();
+    EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"))), everywhere);
+    EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"), inside.id)), QStringList{inFolder.id});
+    EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"), QStringLiteral("root"))),
+              QStringList{inRoot.id});
+}
+
 TEST_F(DriveApiTest, AListingStopsWhenAPageTokenComesBack)
 {
     signIn(QStringLiteral("ann@example.com"));
