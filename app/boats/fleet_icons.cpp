@@ -136,20 +136,6 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
     case FleetIcon::ChevronRight:
         p.drawPath(polylinePath({{9, 5}, {16, 12}, {9, 19}}));
         break;
-    case FleetIcon::Bell: {
-        QPainterPath bell;
-        bell.moveTo(5, 17);
-        bell.lineTo(6.5, 15);
-        bell.lineTo(6.5, 10.5);
-        bell.cubicTo(6.5, 7, 9, 4.5, 12, 4.5);
-        bell.cubicTo(15, 4.5, 17.5, 7, 17.5, 10.5);
-        bell.lineTo(17.5, 15);
-        bell.lineTo(19, 17);
-        bell.closeSubpath();
-        p.drawPath(bell);
-        p.drawLine(QPointF(10, 20), QPointF(14, 20));
-        break;
-    }
     case FleetIcon::Palette:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.setBrush(color);

@@ -25,7 +25,6 @@ enum class FleetIcon {
     Person,
     Business,
     ChevronRight,
-    Bell,
     Palette,
     Globe,
     Info,

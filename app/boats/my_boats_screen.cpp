@@ -13,7 +13,6 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/language_settings_screen.h"
-#include "app/dashboard/notification_settings_screen.h"
 #include "app/core/texts.h"
 #include "app/store/database_service.h"
 #include "app/ui/app_icon.h"
@@ -192,12 +191,10 @@ void MyBoatsScreen::buildAccountButton()
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
-    // The companies, backup and transfer screens join this menu once they exist.
+    // The notification settings, companies, backup and transfer screens join this menu once they exist.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }},
-        {fleetIcon(FleetIcon::Bell, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return new NotificationSettingsScreen(true, lang); }); }},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
          [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),

@@ -18,7 +18,6 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/dashboard/financial_overview_card.h"
-#include "app/dashboard/notification_settings_screen.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_icons.h"
@@ -330,11 +329,6 @@ void DashboardScreen::buildAppBar()
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->openFleet(); }); }});
-    items.push_back({fleetIcon(FleetIcon::Bell, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"), [self, lang] {
-                         return dashMenuRun(self, [lang](DashboardScreen* s) {
-                             return s->pushPage([lang] { return new NotificationSettingsScreen(true, lang); });
-                         });
-                     }});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
                              return s->pushPage([lang] { return new AppearanceSettingsScreen(lang); });
