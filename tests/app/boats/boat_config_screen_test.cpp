@@ -26,11 +26,11 @@ using namespace pelorin;
 
 namespace {
 
-const QByteArray kOwner = R"({"owner":true})";
-const QByteArray kEditor = R"({"owner":false,"permissions":{"configuration.update":true}})";
+const QByteArray kOwnerAccess = R"({"owner":true})";
+const QByteArray kEditorAccess = R"({"owner":false,"permissions":{"configuration.update":true}})";
 const QByteArray kEditorWhoMayDeleteHours =
     R"({"owner":false,"permissions":{"configuration.update":true,"engine_fuel.delete":true}})";
-const QByteArray kReader = R"({"owner":false,"permissions":{"configuration.read":true}})";
+const QByteArray kReaderAccess = R"({"owner":false,"permissions":{"configuration.read":true}})";
 
 class BoatConfigScreenTest : public test::MaintenanceTest {
 protected:
@@ -159,7 +159,7 @@ TEST_F(BoatConfigScreenTest, GoingFromThreeEnginesToTwoRemovesTheCenterHoursOnly
         QStringList hoursLeft;
     } cases[] = {
         {kEditorWhoMayDeleteHours, {"port", "starboard", "gen1"}},
-        {kEditor, {"port", "starboard", "center", "gen1"}},
+        {kEditorAccess, {"port", "starboard", "center", "gen1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record.toStdString());
@@ -191,7 +191,7 @@ TEST_F(BoatConfigScreenTest, StoredTenderCountsAreKeptToWhatTheScreenOffers)
         SCOPED_TRACE(c.count);
         test::taskResult(service().saveEquipmentIdentity(m_boat, "tender_settings",
                                                          {{"tender_count", c.count}, {"outboard_count", c.count}}));
-        open(kOwner);
+        open(kOwnerAccess);
         for (int n = 1; n <= 3; ++n) {
             const QByteArray tender = "equipmentCard_tender_" + QByteArray::number(n);
             const QByteArray outboard = "equipmentCard_outboard_" + QByteArray::number(n);
@@ -208,7 +208,7 @@ TEST_F(BoatConfigScreenTest, TheEditorStoresTrimmedFieldsAndKeepsMembersItDoesNo
     test::taskResult(service().saveEquipmentIdentity(
         m_boat, "outboard_1",
         {{"has_starter", "true"}, {"manufacturer", "Yamaha"}, {"kva", "from another kind"}, {"fuel_type", "petrol"}}));
-    open(kEditor);
+    open(kEditorAccess);
     EXPECT_NE(find<ConfigCard>("equipmentCard_starter_outboard_1"), nullptr);
 
     EquipmentIdentityDialog* dialog = editorOf("equipmentCard_outboard_1");
@@ -238,7 +238,7 @@ TEST_F(BoatConfigScreenTest, TheEditorStoresTrimmedFieldsAndKeepsMembersItDoesNo
 
 TEST_F(BoatConfigScreenTest, ATenderCraneShowsItsOwnFields)
 {
-    open(kOwner);
+    open(kOwnerAccess);
     EXPECT_EQ(find<ConfigCard>("equipmentCard_tender_crane"), nullptr);
     click("flagSwitch_tender_crane");
     ConfigCard* card = find<ConfigCard>("equipmentCard_tender_crane");
@@ -261,7 +261,7 @@ TEST_F(BoatConfigScreenTest, ATenderCraneShowsItsOwnFields)
 TEST_F(BoatConfigScreenTest, AFailedLoadShowsTheErrorWithARetryAndNoSave)
 {
     CurrentUser::instance().setSignedOut();
-    open(kOwner);
+    open(kOwnerAccess);
     ASSERT_TRUE(m_screen->isLoading());
     QLabel* error = shown<QLabel>("loadError");
     ASSERT_NE(error, nullptr);
@@ -278,7 +278,7 @@ TEST_F(BoatConfigScreenTest, AFailedLoadShowsTheErrorWithARetryAndNoSave)
 
 TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteTurnsItBack)
 {
-    open(kOwner);
+    open(kOwnerAccess);
     EXPECT_FALSE(find<ConfigSwitch>("presence_gen1_battery")->isChecked());
     EXPECT_NE(find<ConfigCard>("equipmentCard_battery_gen1"), nullptr);
 
@@ -303,7 +303,7 @@ TEST_F(BoatConfigScreenTest, AFailedEditorWriteShowsTheErrorAndKeepsTheCard)
 {
     // A row made by an identity write holds the table's one engine.
     test::taskResult(service().saveEquipmentIdentity(m_boat, "center", {{"manufacturer", "Volvo"}}));
-    open(kOwner);
+    open(kOwnerAccess);
     db().execute("ALTER TABLE boat_config RENAME TO boat_config_away");
     EquipmentIdentityDialog* dialog = editorOf("equipmentCard_center");
     ASSERT_NE(dialog, nullptr);
@@ -316,7 +316,7 @@ TEST_F(BoatConfigScreenTest, AFailedEditorWriteShowsTheErrorAndKeepsTheCard)
 
 TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGeneratorSelectors)
 {
-    open(kReader);
+    open(kReaderAccess);
     EXPECT_EQ(find<QPushButton>("saveButton"), nullptr);
     EXPECT_TRUE(find<QToolButton>("saveAction")->isHidden());
     for (const char* name : {"boatDetailsCard", "equipmentCard_port", "flagSwitch_watermaker", "presence_gen1_battery",
@@ -332,7 +332,7 @@ TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGen
 
 TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollowsTheStoredName)
 {
-    open(kOwner);
+    open(kOwnerAccess);
     EXPECT_TRUE(find<ConfigCard>("boatDetailsCard")->isHidden());
 
     auto& navigator = RootNavigator::instance();
@@ -342,7 +342,7 @@ TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollo
         asked = arguments.toMap();
         return new QWidget;
     });
-    open(kOwner);
+    open(kOwnerAccess);
     NauticalAppBar* bar = find<NauticalAppBar>("appBar");
     EXPECT_EQ(bar->title(), "Settings \"Aura\"");
     const struct {

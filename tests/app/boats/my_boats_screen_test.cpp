@@ -27,7 +27,7 @@ using namespace pelorin;
 
 namespace {
 
-const QString kOwner = QStringLiteral("skipper@example.com");
+const QString kSkipperEmail = QStringLiteral("skipper@example.com");
 
 class MyBoatsScreenTest : public test::CloudFixture {
 protected:
@@ -36,7 +36,7 @@ protected:
         CloudFixture::SetUp();
         LanguageController::resetForTesting();
         DatabaseService::resetForTesting();
-        m_uid = signIn(kOwner).user->uid;
+        m_uid = signIn(kSkipperEmail).user->uid;
         // A set-up page that records what it was opened with and closes with nothing.
         RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), [this](const QVariant& arguments) {
             m_setupArguments = arguments.toMap();

@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-const QString kOwner = QStringLiteral("owner@example.com");
+const QString kOwnerEmail = QStringLiteral("owner@example.com");
 const QString kDeckhand = QStringLiteral("deckhand@example.com");
 const QString kStranger = QStringLiteral("stranger@example.com");
 
@@ -60,7 +60,7 @@ TEST_F(CrewAccessServiceTest, OwnerCreatesListsAndDeletesAWorkspaceOthersCannotD
     EXPECT_EQ(outcome(QStringLiteral("listBoats")), QStringLiteral("Bad state: Sign in first."));
 
     const QString deckhandUid = signIn(kDeckhand).user->uid;
-    signIn(kOwner);
+    signIn(kOwnerEmail);
     JsonValue created;
     const JsonValue create = arguments({{"requestId", "boat-uuid-1"}, {"name", "Αύρα <b>"}});
     ASSERT_EQ(outcome(QStringLiteral("createBoat"), create, &created), QString());
@@ -97,7 +97,7 @@ TEST_F(CrewAccessServiceTest, OwnerCreatesListsAndDeletesAWorkspaceOthersCannotD
     ASSERT_EQ(outcome(QStringLiteral("createBoat"), create, &strangers), QString());
     EXPECT_NE(strangers.value(QStringLiteral("id")).toString(), id);
 
-    signIn(kOwner);
+    signIn(kOwnerEmail);
     EXPECT_EQ(outcome(QStringLiteral("deleteBoat"), arguments({{"boatId", id}})), QString());
     EXPECT_TRUE(listBoats().empty());
     signIn(kDeckhand);
@@ -106,7 +106,7 @@ TEST_F(CrewAccessServiceTest, OwnerCreatesListsAndDeletesAWorkspaceOthersCannotD
 
 TEST_F(CrewAccessServiceTest, RefusedArgumentsAndUnusableAnswersBecomeTheirMessages)
 {
-    signIn(kOwner);
+    signIn(kOwnerEmail);
     EXPECT_EQ(outcome(QStringLiteral("createBoat"), arguments({{"requestId", "r1"}, {"name", "   "}})),
               QStringLiteral("Bad state: name is required."));
     EXPECT_EQ(outcome(QStringLiteral("createBoat"), arguments({{"requestId", 7}, {"name", "Boat"}})),
@@ -138,7 +138,7 @@ TEST_F(CrewAccessServiceTest, RefusedArgumentsAndUnusableAnswersBecomeTheirMessa
 
 TEST_F(CrewAccessServiceTest, AnAccountChangeWhileTheTokenIsFetchedSendsNothing)
 {
-    signIn(kOwner);
+    signIn(kOwnerEmail);
     const int before = server().requestLog().filter(QStringLiteral("/crewAccess")).size();
     // An expired ID token makes the call wait for its renewal.
     time().advance(std::chrono::hours(2));
