@@ -41,6 +41,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         cloud::TokenSecret::resolve(settings.tokenSecretFile, settings.dataDir),
         [](const QString& line) { debugLine(line); },
         settings.standins,
+        settings.maxBodyBytes,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)
