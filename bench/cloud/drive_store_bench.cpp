@@ -3,7 +3,6 @@
 // to pelorin-cloud's service on loopback, as the program's calls do. On a sound store the two
 // cost about the same (compare the /0 and /400 runs of each).
 
-#include "bench/support/bench_support.h"
 #include "cloud/cloud_service.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
@@ -129,5 +128,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietDiagnostics);
-    return pelorin::bench::runBenchmarks(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
