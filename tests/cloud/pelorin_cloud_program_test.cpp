@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace pelorin::test {
@@ -148,8 +150,25 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         {"document PATCH", "PATCH", snapshot, R"({"fields":{"f":)", "}}", false},
         {"calendar insert", "POST", "/www.googleapis.com/calendar/v3/calendars/primary/events", R"({"summary":"x","start":)", "}", true},
     };
+    const auto timeOf = [&](const std::string& method, const std::string& path, const std::string& body, const httplib::Headers& headers,
+                            CloudReply& reply) {
+        const auto started = std::chrono::steady_clock::now();
+        reply = sendCloudRequest(port, method, path, body, headers);
+        return std::chrono::steady_clock::now() - started;
+    };
+    // Times are the best of up to three tries: a busy machine only ever adds to them.
+    constexpr int tries = 3;
     for (const size_t depth : {size_t(60000), size_t(1000000)}) {
         const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+        // What merely carrying a body this large costs here: a flat one to a function that does
+        // not exist, refused without being parsed. The nesting may add no more than 50 ms to it.
+        auto carrying = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < tries; ++i) {
+            CloudReply flat;
+            carrying = std::min(carrying, timeOf("POST", "/europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction",
+                R"({"data":")" + std::string(deep.size(), 'x') + R"("})", {{"Content-Type", "application/json"}}, flat));
+            ASSERT_EQ(flat.status, 404);
+        }
         for (const Target& target : targets) {
             for (const bool withToken : {false, true}) {
                 SCOPED_TRACE(std::string(target.label) + " at depth " + std::to_string(depth) + (withToken ? " with a token" : " without a token"));
@@ -157,17 +176,20 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
                 if (withToken)
                     headers.emplace("Authorization", "Bearer " + (target.oauth ? accessToken : idToken));
                 const std::string body = target.before + deep + target.after;
-                const auto started = std::chrono::steady_clock::now();
-                const CloudReply reply = sendCloudRequest(port, target.method, target.path, body, headers);
-                const auto took = std::chrono::steady_clock::now() - started;
-                EXPECT_EQ(reply.status, 400) << reply.text.substr(0, 300);
-                EXPECT_LT(took, std::chrono::milliseconds(50));
-                // In the service's own error form.
-                if (target.path.find("cloudfunctions") != std::string::npos)
-                    EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
-                else
-                    EXPECT_EQ(reply.body["error"].value("status", ""), "INVALID_ARGUMENT") << reply.text.substr(0, 300);
-                ASSERT_TRUE(answersOrdinaryCall());
+                auto took = std::chrono::steady_clock::duration::max();
+                for (int i = 0; i < tries && took >= carrying + std::chrono::milliseconds(50); ++i) {
+                    CloudReply reply;
+                    took = std::min(took, timeOf(target.method, target.path, body, headers, reply));
+                    ASSERT_EQ(reply.status, 400) << reply.text.substr(0, 300);
+                    // In the service's own error form.
+                    if (target.path.find("cloudfunctions") != std::string::npos) {
+                        EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
+                    } else {
+                        EXPECT_EQ(reply.body["error"].value("status", ""), "INVALID_ARGUMENT") << reply.text.substr(0, 300);
+                    }
+                    ASSERT_TRUE(answersOrdinaryCall());
+                }
+                EXPECT_LT(took, carrying + std::chrono::milliseconds(50));
             }
         }
     }
@@ -202,6 +224,9 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     const std::string oversized(4 * cap, 'x');
     EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, drive).status, 413);
     EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, {{"Content-Type", "application/json"}}).status, 413);
+    // The server stops reading a chunked body at the cap and closes the connection: the write
+    // that follows must not end this process.
+    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     httplib::Client chunked("127.0.0.1", port);
     const httplib::Result streamed = chunked.Post(upload.c_str(), drive,
         [&](size_t offset, httplib::DataSink& sink) {
@@ -212,8 +237,10 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
             return true;
         },
         "application/octet-stream");
-    if (streamed)
+    std::signal(SIGPIPE, previousPipeHandler);
+    if (streamed) {
         EXPECT_EQ(streamed->status, 413);
+    }
     const qint64 residentAfter = residentKiB(program.processId());
     EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
     EXPECT_TRUE(answersOrdinaryCall());
