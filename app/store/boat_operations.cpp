@@ -76,7 +76,7 @@ QCoro::Task<std::optional<Boat>> DatabaseService::getBoat(qint64 id)
 
 QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(kNotInSharedBoat);
     Row row = boat.toMap();
     row.remove(QStringLiteral("id"));
@@ -88,10 +88,10 @@ QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
 
 QCoro::Task<int> DatabaseService::updateBoat(Boat boat)
 {
-    if (m_projection) {
-        if (!m_hooks.saveBoat)
+    if (sharedProjection()) {
+        if (!sharedBoatHooks().saveBoat)
             throw StateError(kNotInSharedBoat);
-        co_return co_await m_hooks.saveBoat(boat);
+        co_return co_await sharedBoatHooks().saveBoat(boat);
     }
     triggerBackup();
     if (!boat.id())
@@ -115,7 +115,7 @@ QCoro::Task<int> DatabaseService::deleteBoat(qint64 id)
 {
     if (id <= 0)
         throw ArgumentError(QStringLiteral("Invalid argument (id): must be greater than 0: %1").arg(id));
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(kNotInSharedBoat);
     Database& db = *co_await database();
     ensureMeterHistory(db);
