@@ -2,7 +2,7 @@
 
 #include "app/store/database_service.h"
 
-#include "app/boats/boat.h"
+#include "app/boats/boat_store.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -59,19 +59,13 @@ void deleteBoatSideRows(Database& db, qint64 boatId, const SqlValue& boatUuid)
 QCoro::Task<std::vector<Boat>> DatabaseService::getBoats()
 {
     Database& db = *co_await database();
-    std::vector<Boat> boats;
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC")))
-        boats.push_back(Boat::fromMap(row));
-    co_return boats;
+    co_return BoatStore::all(db);
 }
 
 QCoro::Task<std::optional<Boat>> DatabaseService::getBoat(qint64 id)
 {
     Database& db = *co_await database();
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM boats WHERE id = ? LIMIT 1"), {id});
-    if (rows.empty())
-        co_return std::nullopt;
-    co_return Boat::fromMap(rows.front());
+    co_return BoatStore::find(db, id);
 }
 
 QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
