@@ -63,7 +63,7 @@ TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSay
         std::function<QCoro::Task<>()> run;
         bool backup;
     };
-    // Failing operations count too: those that request the backup first have requested it.
+    // Failing operations count too: a write that fails asks for no backup.
     const Case cases[] = {
         {"saveBoatConfig", [&] { return BoatConfigRecords::saveBoatConfig(s, boat, 1, 0, EquipmentFlags()); }, true},
         {"saveEquipmentIdentity", [&] { return BoatConfigRecords::saveEquipmentIdentity(s, boat, "center", {{"serial", "1"}}); }, true},
