@@ -148,11 +148,14 @@ QCoro::Task<QString> LoopbackRedirectListener::waitForCode(std::chrono::millisec
     redirect_detail::OutcomeAwaiter awaiter{m_outcome->settled, &m_outcome->waiter};
     co_await awaiter;
     deadline.reset();
-    if (m_outcome->timedOut)
-        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.")
-                               .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
+    if (m_outcome->timedOut) {
+        const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
+        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.").arg(seconds),
+                           QStringLiteral("Η σύνδεση με Google έληξε: ο περιηγητής δεν απάντησε μέσα σε %1 δευτερόλεπτα.").arg(seconds));
+    }
     if (m_outcome->code.isEmpty())
-        throw StateError(QStringLiteral("Google authorization was canceled or denied."));
+        throw StateError(QStringLiteral("Google authorization was canceled or denied."),
+                         QStringLiteral("Η εξουσιοδότηση Google ακυρώθηκε ή απορρίφθηκε."));
     // A copy: QCoro's promise moves from whatever lvalue it is given.
     QString code = m_outcome->code;
     co_return code;

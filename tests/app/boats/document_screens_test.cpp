@@ -1,6 +1,5 @@
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
-#include "app/boats/document_date_dialog.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/expiry_notification_service.h"
@@ -43,7 +42,6 @@ protected:
         pinTimeZone();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        DocumentDateDialog::resetForTesting();
         DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
             ++backups;
             if (failBackups)
@@ -63,7 +61,6 @@ protected:
     {
         RootNavigator::resetForTesting();
         Dialogs::resetForTesting();
-        DocumentDateDialog::resetForTesting();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
@@ -130,7 +127,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
     child<QLineEdit>(screen, "costField")->setText("12,50");
@@ -151,7 +148,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     screen = openInsurance(result);
     ASSERT_TRUE(screen);
     EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QStringLiteral("12.5"));
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 3, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 3, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/03/2027"); }));
     ASSERT_TRUE(save(screen, result));
@@ -178,7 +175,7 @@ TEST_F(DocumentScreensTest, ACalendarFailureIsReportedButTheRecordIsSaved)
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "POST"}, 503);
     ASSERT_TRUE(save(screen, result));
@@ -213,7 +210,7 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
@@ -308,11 +305,12 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     EXPECT_TRUE(status("eepsepa").endsWith("No expiry date"));
     EXPECT_FALSE(screen->findChild<QWidget*>("documentCard_hand_flares")); // another category
 
-    // The grid shows every category.
+    // The grid shows every category but the medical kit, which has no screen yet.
     auto* grid = new DocumentsSetupScreen("el", boat, "Αύρα");
     RootNavigator::instance().push(grid);
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 7);
+    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 6);
+    EXPECT_FALSE(grid->findChild<QAbstractButton*>("categoryCard_medical"));
 }
 
 TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)

@@ -144,11 +144,13 @@ TEST_F(DashboardScreenTest, TheExpiryWindowReloadsWithTheChosenDays)
     Dialogs::answerNextChoiceForTesting(1);
     taskResult(screen->chooseExpiryWindow());
     test::runDeferredDeletes();
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(0));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
     EXPECT_EQ(screen->model().summary().expiring, 1);
 
     Dialogs::answerNextChoiceForTesting(std::nullopt);
     taskResult(screen->chooseExpiryWindow());
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(1));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
 }
 
