@@ -241,6 +241,7 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_FALSE(screen->attachmentPath());
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
+    EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
 }
 
 TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTheFile)
