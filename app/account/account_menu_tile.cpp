@@ -78,18 +78,8 @@ QStringList AccountMenuTile::shownLines() const
 
 int AccountMenuTile::naturalWidth() const
 {
-    const QFontMetrics metrics(titleFont());
     const int chrome = kTilePadding + kTileIconBox + kTileGap + kTilePadding + 2;
-    int low = 1;
-    int high = std::max(1, metrics.horizontalAdvance(m_title) + 2);
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (twoLines(m_title, titleFont(), mid).join(QLatin1Char(' ')).simplified() == m_title.simplified())
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return chrome + high;
+    return chrome + QFontMetrics(titleFont()).horizontalAdvance(m_title);
 }
 
 void AccountMenuTile::paintEvent(QPaintEvent*)

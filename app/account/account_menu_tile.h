@@ -18,7 +18,7 @@ public:
     const QString& title() const { return m_title; }
     // The lines drawn at the current width.
     QStringList shownLines() const;
-    // The least width that shows the whole title on two lines at most.
+    // The width that shows the whole title on one line; narrower, it takes two.
     int naturalWidth() const;
 
     // title broken into at most two lines of width pixels, the second cut with "…" when needed.

@@ -135,6 +135,8 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     if (!boat.registrationNumber().isEmpty())
         texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
     areaRow->addLayout(texts, 1);
+    // A push button sizes itself by its own text: the rows inside set its height.
+    area->setMinimumHeight(areaRow->sizeHint().height());
     area->setCursor(Qt::PointingHandCursor);
     connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kDashboardRoute), boat); });
     top->addWidget(area, 1);

@@ -4,6 +4,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/scroll_column.h"
 
 #include <QCalendarWidget>
@@ -13,6 +14,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
@@ -246,6 +249,19 @@ QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title
     calendar->setLocale(QLocale(greek ? QLocale::Greek : QLocale::English, QLocale::Greece));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(false);
+    calendar->setMinimumSize(340, 280);
+    // The theme's own arrows and weekend colour instead of the platform's.
+    const AppTheme theme = AppTheme::current();
+    const auto arrow = [&](const char* name, NauticalIcon icon) {
+        if (auto* button = calendar->findChild<QToolButton*>(QLatin1String(name)))
+            button->setIcon(nauticalIcon(icon, 20, theme.scheme.onPrimary));
+    };
+    arrow("qt_calendar_prevmonth", NauticalIcon::ArrowBack);
+    arrow("qt_calendar_nextmonth", NauticalIcon::ArrowForward);
+    QTextCharFormat weekend;
+    weekend.setForeground(theme.scheme.error);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(initial);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
