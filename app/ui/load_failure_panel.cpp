@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ LoadFailurePanel::LoadFailurePanel(const QString& language, const QString& headi
     auto* card = new QFrame(this);
     card->setProperty("card", true);
     card->setMaximumWidth(520);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
@@ -54,7 +56,12 @@ LoadFailurePanel::LoadFailurePanel(const QString& language, const QString& headi
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, &LoadFailurePanel::retryRequested);
     column->addWidget(retry, 0, Qt::AlignHCenter);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // As wide as it may be, centred: wrapped texts need a width to work out their height.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 100);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(2);
 }
 
