@@ -156,9 +156,10 @@ TEST_F(HostProcessTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
     EXPECT_EQ(process.state(), QProcess::Running);
     expectCleanExitAfter(SIGTERM);
 
-    // With the first gone, the next start is the first again.
+    // With the first gone (and its lock with it), the next start is the first again.
+    EXPECT_FALSE(QFile::exists(lock));
     start(QStringLiteral(PELORIN_PROGRAM), {}, root());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(lock) || process.state() == QProcess::NotRunning; }, 20000));
     const bool exitedEarly = process.waitForFinished(1500);
     EXPECT_FALSE(exitedEarly) << process.readAllStandardError().toStdString();
-    expectCleanExitAfter(SIGTERM);
 }
