@@ -207,13 +207,7 @@ QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString la
 
 bool BoatConfigScreen::mayUpdate() const
 {
-    try {
-        return BoatAccess::can(this, QStringLiteral("configuration"), QStringLiteral("update"));
-    } catch (const std::exception& error) {
-        // A damaged permission map grants nothing.
-        debugLine(QStringLiteral("Configuration permission check failed: ") + errorText(error));
-        return false;
-    }
+    return BoatAccess::allows(this, QStringLiteral("configuration"), QStringLiteral("update"));
 }
 
 QCoro::Task<> BoatConfigScreen::load()
@@ -248,12 +242,7 @@ QCoro::Task<> BoatConfigScreen::save()
     ScreenGuard guard(this);
     m_saving = true;
     buildBar();
-    bool cleanEngineHours = false;
-    try {
-        cleanEngineHours = BoatAccess::can(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
-    } catch (const std::exception& error) {
-        debugLine(QStringLiteral("Engine hours permission check failed: ") + errorText(error));
-    }
+    const bool cleanEngineHours = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
     try {
         QCoro::Task<> write =
             BoatConfiguration::save(DatabaseService::forContext(this), m_boatId, m_config, cleanEngineHours);

@@ -355,8 +355,8 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(titleRow);
-    if (BoatAccess::can(this, QStringLiteral("finances"), QStringLiteral("read"))
-        || BoatAccess::can(this, QStringLiteral("expenses"), QStringLiteral("read")))
+    if (BoatAccess::allows(this, QStringLiteral("finances"), QStringLiteral("read"))
+        || BoatAccess::allows(this, QStringLiteral("expenses"), QStringLiteral("read")))
         column->addWidget(buildFinancialOverview(content));
     if (m_model->boats().size() >= 2)
         column->addWidget(buildBoatSelector(content));
@@ -395,9 +395,9 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const std::optional<QString>& filter = m_model->attentionFilter();
     auto* grid = new DashboardCounterGrid(parent);
     grid->setObjectName(QStringLiteral("counters"));
-    const bool documents = BoatAccess::can(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::can(this, QStringLiteral("medical"), QStringLiteral("read"));
-    const bool maintenance = BoatAccess::can(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
+    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
+    const bool maintenance = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
     const QString window = QString::number(m_model->expiryWindowDays());
     const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
         auto* card = new DashboardCounterCard(value, title, caption, icon, filter == key, grid);
@@ -523,7 +523,7 @@ QWidget* DashboardScreen::buildDataNotice(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     const AttentionSummary& summary = m_model->summary();
     QStringList lines;
-    if (!summary.quantitiesComplete && BoatAccess::can(this, QStringLiteral("medical"), QStringLiteral("read")))
+    if (!summary.quantitiesComplete && BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read")))
         lines << pickText(lang,
                           "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
                           "οι εγγραφές που φορτώθηκαν.",

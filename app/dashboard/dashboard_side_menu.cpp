@@ -63,7 +63,7 @@ bool sideMenuMay(const QObject* context, const QString& permission)
     if (permission.isEmpty())
         return true;
     const qsizetype dot = permission.indexOf(QLatin1Char('.'));
-    return BoatAccess::can(context, permission.left(dot), permission.mid(dot + 1));
+    return BoatAccess::allows(context, permission.left(dot), permission.mid(dot + 1));
 }
 
 } // namespace
