@@ -34,13 +34,14 @@ struct SettingsOptions {
             .arg(defaultMaxBodyBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxBodyBytes)};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
+    QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Print each request on the standard error instead of writing it to requests.log in the data folder.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, printPort, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, printPort, verbose, help});
     }
 };
 
@@ -116,6 +117,7 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
         throw ArgumentError(QStringLiteral("Invalid body size limit: ") + parser.value(options.maxBodyBytes));
     settings.maxBodyBytes = size_t(maxBody);
     settings.printPort = parser.isSet(options.printPort);
+    settings.verbose = parser.isSet(options.verbose);
 
     StandinSettings& standins = settings.standins;
     standins.oauthClientId = parser.value(options.oauthClientId);

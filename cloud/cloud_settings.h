@@ -18,6 +18,7 @@ struct CloudSettings {
     bool allowRemote = false;
     size_t maxBodyBytes = defaultMaxBodyBytes;
     bool printPort = false;
+    bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
     StandinSettings standins;
 

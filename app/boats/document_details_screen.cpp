@@ -3,22 +3,25 @@
 #include "app/boats/camera_capture_dialog.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
-#include "app/boats/document_date_dialog.h"
 #include "app/boats/document_record_form.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/core/app_theme.h"
 #include "app/core/boat_access.h"
 #include "app/core/boat_database_scope.h"
+#include "app/core/clock.h"
+#include "app/core/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/platform_channels.h"
+#include "app/core/theme_controller.h"
 #include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/database_service.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -46,6 +49,12 @@ namespace {
 
 const QColor kDetailsNavy(0xFF0A2540);
 
+// The screen's navy accent, or the theme's primary where navy would vanish (the dark theme).
+QColor detailsAccent(const AppTheme& theme)
+{
+    return readableOn(kDetailsNavy, theme.pageBackground, theme.scheme.primary);
+}
+
 std::optional<QDateTime> detailsDate(const SqlValue& value)
 {
     if (!value.isText())
@@ -62,8 +71,8 @@ QPushButton* detailsTile(QWidget* parent, const QString& objectName)
     tile->setObjectName(objectName);
     tile->setFlat(true);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }")
-                            .arg(AppTheme::current().scheme.onSurface.name()));
+    // Enter opens the calendar as Space and a click do.
+    tile->setAutoDefault(true);
     return tile;
 }
 
@@ -140,8 +149,27 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
 {
     setObjectName(QStringLiteral("documentDetailsScreen"));
     build();
-    refresh();
+    applyTheme();
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
     loadRecord();
+}
+
+void DocumentDetailsScreen::applyTheme()
+{
+    const AppTheme theme = AppTheme::current();
+    for (QPushButton* tile : {m_issueTile, m_expiryTile})
+        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }").arg(theme.scheme.onSurface.name()));
+    findChild<QFrame*>(QStringLiteral("issueDivider"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.divider.color.name()));
+    if (m_save) {
+        // The one filled button of the screen; attaching is secondary and outlined.
+        const QColor fill = detailsAccent(theme);
+        const QColor ink = fill == kDetailsNavy ? QColor(Qt::white) : theme.filledButton.foreground;
+        m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
+                                             " QPushButton:disabled { background: %3; color: %4; }")
+                                  .arg(fill.name(), ink.name(), theme.scheme.surfaceContainerHigh.name(),
+                                       theme.scheme.onSurfaceVariant.name()));
+    }
+    refresh();
 }
 
 QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
@@ -208,14 +236,14 @@ void DocumentDetailsScreen::build()
     QWidget* body = list->widget();
     QVBoxLayout* column = list->column();
     column->setSpacing(6);
-    const bool canEdit = BoatAccess::edit(this);
+    const bool canEdit = BoatAccess::allowsEdit(this);
 
     m_issueTile = detailsTile(body, QStringLiteral("issueDateTile"));
     connect(m_issueTile, &QPushButton::clicked, this, [this] { pickDate(false); });
     column->addWidget(m_issueTile);
     auto* divider = new QFrame(body);
+    divider->setObjectName(QStringLiteral("issueDivider"));
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
     column->addWidget(divider);
 
     m_noExpirySwitch = new QCheckBox(text("Δεν λήγει", "No expiry"), body);
@@ -289,7 +317,6 @@ void DocumentDetailsScreen::build()
         m_save = new QPushButton(text("Αποθήκευση", "Save"), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
-        m_save->setStyleSheet(QStringLiteral("QPushButton { background: #0A2540; color: white; border-radius: 8px; font-weight: bold; }"));
         connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
         column->addWidget(m_save);
     }
@@ -299,14 +326,32 @@ void DocumentDetailsScreen::build()
 void DocumentDetailsScreen::refresh()
 {
     m_loadingLabel->setVisible(m_loading);
-    m_form->setVisible(!m_loading);
+    m_form->setVisible(!m_loading && !m_loadError);
+    if (m_loadFailure && !m_loadError) {
+        m_loadFailure->hide();
+        m_loadFailure->deleteLater();
+        m_loadFailure = nullptr;
+    }
+    if (m_loadError && !m_loadFailure) {
+        auto* panel = new LoadFailurePanel(m_isGreek ? QStringLiteral("el") : QStringLiteral("en"),
+                                           text("Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
+                                           *m_loadError, this);
+        connect(panel, &LoadFailurePanel::retryRequested, this, &DocumentDetailsScreen::retryLoad);
+        static_cast<QVBoxLayout*>(layout())->addWidget(panel, 1);
+        m_loadFailure = panel;
+    }
+    if (m_save)
+        m_save->setEnabled(m_loaded);
     m_issueTile->setText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
                          + formatDate(m_issueDate));
     {
         const QSignalBlocker quiet(m_noExpirySwitch);
         m_noExpirySwitch->setChecked(m_noExpiry);
     }
-    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: #0A2540; font-weight: bold;") : QString());
+    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: %1; font-weight: bold;").arg(detailsAccent(AppTheme::current()).name())
+                                             : QString());
+    // Once an expiry date is set the line would contradict it.
+    m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
     m_expiryTile->setText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate));
     m_permanentLine->setVisible(m_noExpiry);
@@ -319,7 +364,10 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     // Every part of the section is a widget of its own, so nothing outlives a rebuild.
     while (QLayoutItem* item = m_attachmentLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the screen at once (a replaced button is no longer one of its controls);
+            // deleted later, since a rebuild may run inside one of its signals.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
@@ -332,6 +380,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
         sharedTile->setText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment")));
+        sharedTile->setEnabled(m_loaded);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
     }
@@ -359,8 +408,10 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     for (const auto& kind : kinds) {
         auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
+        button->setProperty("outlined", true);
         const QString name = QLatin1String(kind.kind);
         connect(button, &QPushButton::clicked, this, [this, name] { pickAttachment(name); });
+        button->setEnabled(m_loaded);
         buttons->addWidget(button);
     }
     m_attachmentLayout->addWidget(buttonRow);
@@ -402,8 +453,10 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
 {
     ScreenGuard guard(this);
     DatabaseService& service = DatabaseService::forContext(this);
+    const bool shared = BoatAccess::shared(this);
     std::optional<Row> record;
     std::optional<Boat> boat;
+    std::optional<QString> attachmentPath;
     try {
         for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
             QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
@@ -419,11 +472,24 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             if (!guard.ok())
                 co_return;
         }
+        if (record && !shared) {
+            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
+            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
+                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
+            attachmentPath = co_await std::move(resolve);
+        }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document record unavailable: ") + errorText(error));
         if (!guard.ok())
             co_return;
+        // An unread record must not look like an empty one: saving it would blank the stored row.
+        m_loadError = errorText(error);
+        m_loading = false;
+        refresh();
+        co_return;
     }
+    if (!guard.ok())
+        co_return;
     m_boatUuid = boat ? boat->uuid() : std::optional<QString>();
     if (record) {
         m_quantityText = DocumentRecordForm::fieldText(record->value(QStringLiteral("quantity")));
@@ -441,18 +507,12 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
 
         const SqlValue name = record->value(QStringLiteral("attachment_name"));
         m_attachmentName = name.isText() ? std::optional<QString>(name.toText()) : std::nullopt;
-        if (!BoatAccess::shared(this)) {
+        if (!shared) {
             const SqlValue type = record->value(QStringLiteral("attachment_type"));
             m_attachmentType = type.isText() ? std::optional<QString>(type.toText()) : std::nullopt;
-            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
-            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
-                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
-            const std::optional<QString> path = co_await std::move(resolve);
-            if (!guard.ok())
-                co_return;
-            m_attachmentPath = path;
-            if (path) {
-                QFile file(*path);
+            m_attachmentPath = attachmentPath;
+            if (attachmentPath) {
+                QFile file(*attachmentPath);
                 if (file.open(QIODevice::ReadOnly))
                     m_previewBytes = file.readAll();
                 else
@@ -461,7 +521,16 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         }
     }
     m_loading = false;
+    m_loaded = true;
     refresh();
+}
+
+void DocumentDetailsScreen::retryLoad()
+{
+    m_loadError.reset();
+    m_loading = true;
+    refresh();
+    loadRecord();
 }
 
 DocumentRecordInput DocumentDetailsScreen::input() const
@@ -495,7 +564,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
-    if (m_actionBusy)
+    if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -521,8 +590,14 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 {
     ScreenGuard guard(this);
     const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
+    // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
+    // the nearest end.
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    const QString title = expiry ? text("Ημερομηνία λήξης", "Expiry date") : text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
+    // The Greek confirmation is Omicron and Kappa, not the Latin letters.
     QCoro::Task<std::optional<QDate>> pick =
-        DocumentDateDialog::pick(this, current ? std::optional<QDate>(current->date()) : std::nullopt, m_isGreek);
+        Dialogs::pickDate(this, title, current ? current->date() : today, QDate(today.year() - 20, 1, 1), QDate(today.year() + 20, 1, 1),
+                          text("\u039F\u039A", "OK"), text("ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(pick);
     if (!picked || !guard.ok())
         co_return;
@@ -549,7 +624,7 @@ void DocumentDetailsScreen::setNoExpiry(bool on)
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 {
-    if (m_actionBusy)
+    if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -624,7 +699,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
                                              text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
                                                   "Are you sure you want to delete this file?"),
-                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"));
+                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !guard.ok())
         co_return;
@@ -679,7 +754,10 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
     }
     try {
         QCoro::Task<bool> launch = UrlLauncher::openExternal(QUrl::fromLocalFile(*m_attachmentPath));
-        co_await std::move(launch);
+        const bool opened = co_await std::move(launch);
+        if (!opened && guard.ok())
+            TransientBar::show(this, text("Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
+                                          "No program was found to open this file."));
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
@@ -688,6 +766,9 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
 
 QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
 {
+    // It saves the form first, which must not happen over a record that was never read.
+    if (!m_loaded)
+        co_return;
     ScreenGuard guard(this);
     try {
         if (BoatAccess::rowWrite(this, QStringLiteral("documents"), QStringLiteral("document_records"),

@@ -4,12 +4,15 @@
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_symbols.h"
+#include "app/core/app_theme.h"
 #include "app/core/boat_access.h"
+#include "app/core/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -38,10 +41,11 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 12, 10, 12);
         column->addStretch(1);
-        auto* sign = new QLabel(this);
-        sign->setAlignment(Qt::AlignCenter);
-        sign->setPixmap(DocumentSymbols::pixmap(category.icon, QColor(0xFF0A2540), 40, devicePixelRatioF()));
-        column->addWidget(sign);
+        m_icon = category.icon;
+        m_sign = new QLabel(this);
+        m_sign->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_sign);
+        paintSign();
         m_name = new QLabel(this);
         m_name->setAlignment(Qt::AlignCenter);
         m_name->setWordWrap(true);
@@ -77,14 +81,33 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
+        const AppTheme theme = AppTheme::current();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x330A2540), 1));
-        painter.setBrush(underMouse() ? QColor(0xFFF1F5FA) : palette().base().color());
+        QColor border = accent();
+        border.setAlpha(0x33);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(underMouse() ? theme.scheme.surfaceContainerHigh : palette().base().color());
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    }
+    // A theme switch arrives as a new palette.
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            paintSign();
     }
 
 private:
+    // The documents' navy, or the theme's primary where navy would not show (the dark theme).
+    QColor accent() const
+    {
+        return readableOn(QColor(0xFF0A2540), palette().base().color(), AppTheme::current().scheme.primary);
+    }
+    void paintSign() { m_sign->setPixmap(DocumentSymbols::pixmap(m_icon, accent(), 40, devicePixelRatioF())); }
+
+    QString m_icon;
+    QLabel* m_sign = nullptr;
     QLabel* m_name = nullptr;
     QString m_fullName;
 };
@@ -125,6 +148,18 @@ QCoro::Task<> DocumentsSetupScreen::open(QString language, qint64 boatId, QStrin
         new DocumentsSetupScreen(language, boatId, boatName, initialCategoryId, openDocumentKey));
 }
 
+QWidget* DocumentsSetupScreen::fromRoute(const QVariant& arguments)
+{
+    const QVariantMap map = arguments.toMap();
+    const auto optionalText = [&map](const char* key) {
+        const QString text = map.value(QLatin1String(key)).toString();
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    return new DocumentsSetupScreen(map.value(QStringLiteral("language")).toString(), map.value(QStringLiteral("boatId")).toLongLong(),
+                                    map.value(QStringLiteral("boatName")).toString(), optionalText("categoryId"),
+                                    optionalText("documentKey"));
+}
+
 void DocumentsSetupScreen::build()
 {
     const bool greek = isGreek();
@@ -141,6 +176,8 @@ void DocumentsSetupScreen::build()
         layout->addWidget(bar);
         m_listBody = new DocumentCategoryScreen(this, listed->id, false, this);
         layout->addWidget(m_listBody, 1);
+        m_items = m_listBody;
+        m_itemsColumn = layout;
         return;
     }
 
@@ -194,21 +231,48 @@ void DocumentsSetupScreen::build()
     list->column()->addWidget(header);
     list->column()->addSpacing(12);
 
-    auto* grid = new QGridLayout;
+    m_items = new QWidget(body);
+    m_items->setObjectName(QStringLiteral("categoryGrid"));
+    auto* grid = new QGridLayout(m_items);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
-        const QString module = category.id == QLatin1String("medical") ? QStringLiteral("medical") : QStringLiteral("documents");
-        if (!BoatAccess::can(this, module, QStringLiteral("read")))
+        // The medical kit has no screen yet: its cell is left out, as for a member who may not read it.
+        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read")))
             continue;
-        auto* card = new SetupCategoryCell(category, greek, body);
+        auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;
         connect(card, &QAbstractButton::clicked, this, [this, id] { openCategory(id); });
         grid->addWidget(card, cell / 2, cell % 2);
         ++cell;
     }
-    list->column()->addLayout(grid);
+    list->column()->addWidget(m_items);
     list->column()->addStretch(1);
+    m_itemsColumn = list->column();
+}
+
+void DocumentsSetupScreen::showLoadState()
+{
+    if (m_loadFailure) {
+        m_loadFailure->hide();
+        m_loadFailure->deleteLater();
+        m_loadFailure = nullptr;
+    }
+    m_items->setVisible(!m_loadError);
+    if (!m_loadError)
+        return;
+    auto* panel = new LoadFailurePanel(m_language,
+                                       QString::fromUtf8(isGreek() ? "Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."
+                                                                   : "The boat's documents could not be read."),
+                                       *m_loadError, m_items->parentWidget());
+    connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
+        m_loadError.reset();
+        showLoadState();
+        loadBoatId();
+    });
+    m_itemsColumn->insertWidget(m_itemsColumn->indexOf(m_items) + 1, panel, 1);
+    m_loadFailure = panel;
 }
 
 QCoro::Task<> DocumentsSetupScreen::loadBoatId()
@@ -229,6 +293,11 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
         m_vesselType = boat->vesselType();
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Documents unavailable: ") + errorText(error));
+        if (!guard.ok())
+            co_return;
+        // Catalogue defaults in place of unread records would read as "No expiry date" everywhere.
+        m_loadError = errorText(error);
+        showLoadState();
         co_return;
     }
     if (m_vesselIcon)

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -32,9 +33,14 @@ public:
     static QCoro::Task<> open(QString language, qint64 boatId, QString boatName,
                               std::optional<QString> initialCategoryId = std::nullopt,
                               std::optional<QString> openDocumentKey = std::nullopt);
+    // The route's factory: {language, boatId, boatName, categoryId (optional), documentKey (optional)}.
+    static constexpr const char* kRoute = "documentsSetup";
+    static QWidget* fromRoute(const QVariant& arguments);
 
     const std::vector<DocumentItem>& documents() const { return m_documents; }
     std::optional<qint64> loadedBoatId() const { return m_loadedBoatId; }
+    // The error's text while the last load failed.
+    std::optional<QString> loadError() const { return m_loadError; }
     bool isGreek() const { return m_language == QLatin1String("el"); }
 
     QCoro::Task<> openCategory(QString categoryId);
@@ -48,6 +54,8 @@ signals:
 private:
     QCoro::Task<> loadBoatId();
     void build();
+    // The items, or in their place the failed load with a retry.
+    void showLoadState();
     QCoro::Task<> openRequestedDocument();
     // False when the follow-up after a save stopped at a failed backup.
     QCoro::Task<bool> openDetails(QString documentKey);
@@ -61,9 +69,13 @@ private:
     std::vector<DocumentItem> m_documents = DocumentCatalogue::items();
     std::optional<qint64> m_loadedBoatId;
     std::optional<QString> m_vesselType;
+    std::optional<QString> m_loadError;
 
     QLabel* m_vesselIcon = nullptr;
     DocumentCategoryScreen* m_listBody = nullptr;
+    QWidget* m_items = nullptr; // the category grid or the one category's list
+    QVBoxLayout* m_itemsColumn = nullptr;
+    QWidget* m_loadFailure = nullptr;
 };
 
 } // namespace pelorin

@@ -9,14 +9,18 @@
 #include "app/core/about_app_screen.h"
 #include "app/core/app_theme.h"
 #include "app/core/appearance_settings_screen.h"
+#include "app/core/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/language_settings_screen.h"
 #include "app/core/texts.h"
+#include "app/core/theme_controller.h"
 #include "app/store/database_service.h"
 #include "app/ui/app_icon.h"
+#include "app/ui/back_button.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar_background.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -37,7 +41,8 @@ namespace {
 
 constexpr int kFleetWelcomeWidth = 620;
 
-// The fleet's app bar: the product's icon and name on the nautical background.
+// The fleet's app bar: the back arrow when the fleet was opened from another page, the
+// product's icon and name on the nautical background.
 class FleetAppBar : public QWidget {
 public:
     explicit FleetAppBar(QWidget* parent) : QWidget(parent)
@@ -48,8 +53,10 @@ public:
         m_background = new NauticalAppBarBackground(this);
         m_background->lower();
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 0, 8, 0);
+        row->setContentsMargins(4, 0, 8, 0);
         row->setSpacing(10);
+        row->addWidget(new BackButton(this));
+        row->addSpacing(2);
         auto* icon = new QLabel(this);
         icon->setPixmap(appIconPixmap(34, 8, devicePixelRatioF()));
         icon->setFixedSize(34, 34);
@@ -122,6 +129,8 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &MyBoatsScreen::_onLanguageChanged);
+    // Colours are taken at build time: a theme switch redraws, also while another page is on top.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &MyBoatsScreen::build);
     _loadBoats();
     _checkAccountStatus();
     connect(&ExpiryNotificationService::instance(), &ExpiryNotificationService::tappedPayloadChanged, this,
@@ -165,7 +174,7 @@ bool MyBoatsScreen::_showWelcome() const
 
 bool MyBoatsScreen::showAddBoatButton() const
 {
-    if (m_suspended || _showWelcome() || !RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)))
+    if (m_suspended || m_loadError || _showWelcome())
         return false;
     if (m_data.boats.empty()) {
         const std::vector<JsonValue> visible = m_data.visibleSharedBoats();
@@ -194,13 +203,13 @@ void MyBoatsScreen::buildAccountButton()
     // The notification settings, companies, backup and transfer screens join this menu once they exist.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }},
+         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }},
+         [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
-         [self] { return fleetMenuPush(self, [] { return new LanguageSettingsScreen; }); }},
+         [self] { return fleetMenuPush(self, [] { return new LanguageSettingsScreen; }); }, menu_accent::kBlue},
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
-         [self] { return fleetMenuPush(self, [] { return new AboutAppScreen; }); }},
+         [self] { return fleetMenuPush(self, [] { return new AboutAppScreen; }); }, menu_accent::kGreen},
     };
     m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
@@ -266,6 +275,17 @@ void MyBoatsScreen::build()
 
 QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
 {
+    if (m_loadError) {
+        auto* panel = new LoadFailurePanel(language(), pickText(language(), "Δεν ήταν δυνατή η ανάγνωση των σκαφών σου.",
+                                                                "Your boats could not be read."),
+                                           *m_loadError, parent);
+        connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
+            m_loadError.reset();
+            build();
+            _loadBoats();
+        });
+        return panel;
+    }
     if (m_loading) {
         auto* holder = new QWidget(parent);
         auto* column = new QVBoxLayout(holder);
@@ -420,7 +440,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             texts->setSpacing(4);
             texts->addWidget(plainLabel(pickText(lang, step.titleEl, step.titleEn), 15, 600, theme.scheme.onSurface, guide));
             texts->addWidget(plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
-            if (step.route && RootNavigator::instance().hasRoute(QLatin1String(step.route))) {
+            if (step.route) {
                 auto* button = new QPushButton(fleetIcon(step.icon, 18, theme.outlinedButton.foreground),
                                                pickText(lang, step.buttonEl, step.buttonEn), guide);
                 button->setObjectName(QStringLiteral("setupGuideStep%1").arg(number));
@@ -452,15 +472,22 @@ void MyBoatsScreen::placeAddBoatButton()
 
 QCoro::Task<> MyBoatsScreen::_loadBoats()
 {
-    ScreenGuard guard(this);
+    // After sign-out the pages above the fleet close one by one and would reload it for nobody.
+    if (!CurrentUser::instance().isSignedIn())
+        co_return;
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     // Loads can overlap (a return from another page, a reminder, Retry): only the newest shows.
     const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
         loaded = co_await FleetSnapshot::load(DatabaseService::forContext(this), isGreek());
     } catch (const std::exception& error) {
-        // The boats themselves could not be read: the fleet keeps what it shows.
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
+        // A later load keeps what the fleet shows; a first one says why there is nothing.
+        if (guard.ok() && generation == m_loadGeneration && m_loading) {
+            m_loadError = errorText(error);
+            build();
+        }
         co_return;
     }
     if (!guard.ok() || generation != m_loadGeneration)
@@ -491,8 +518,6 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
 {
     ScreenGuard guard(this);
     const QString route = QLatin1String(kAccountSettingsRoute);
-    if (!RootNavigator::instance().hasRoute(route))
-        co_return;
     QVariantMap arguments;
     arguments.insert(QStringLiteral("insideSharedBoat"), false);
     co_await RootNavigator::instance().pushNamed(route, arguments);
@@ -504,8 +529,6 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
 {
     ScreenGuard guard(this);
     auto& navigator = RootNavigator::instance();
-    if (!navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
-        co_return;
     // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
     const bool firstBoat = m_data.boats.empty();
     QVariantMap arguments;
@@ -519,7 +542,7 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
     bool isId = false;
     const qint64 newBoatId = answer.toLongLong(&isId);
     const QString dashboard = QLatin1String(kDashboardRoute);
-    if (!firstBoat || !answer.isValid() || !isId || !navigator.hasRoute(dashboard)) {
+    if (!firstBoat || !answer.isValid() || !isId) {
         co_await _loadBoats();
         co_return;
     }

@@ -3,13 +3,17 @@
 #include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_drive_service.h"
+#include "app/core/app_routes.h"
+#include "app/core/cloud_endpoints.h"
 #include "app/core/current_user.h"
 #include "app/core/default_boat_service.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
+#include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -18,7 +22,10 @@
 #include "tests/support/debug_capture.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace pelorin;
@@ -41,6 +48,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         DatabaseService::resetForTesting();
@@ -102,7 +110,7 @@ TEST_F(WelcomeScreenTest, ABrowserSignInFailureIsShownInTheChosenLanguage)
     browser().behaviour = test::TestBrowser::Behaviour::DoesNotOpen;
     pressSignIn();
     EXPECT_EQ(TransientBar::visibleText(m_screen),
-              QString::fromUtf8("Παρουσιάστηκε σφάλμα: Bad state: Could not open the browser."));
+              QString::fromUtf8("Παρουσιάστηκε σφάλμα: Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
     EXPECT_FALSE(CurrentUser::instance().isSignedIn());
 }
 
@@ -121,6 +129,68 @@ TEST_F(WelcomeScreenTest, WhileSigningInTheButtonIsDisabledUntilTheBrowserGivesU
     EXPECT_EQ(signInButton()->text(), QStringLiteral("Continue with Google"));
 }
 
+TEST_F(WelcomeScreenTest, CancelWhileTheBrowserIsOutReturnsToTheReadyState)
+{
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
+    test::runDeferredDeletes();
+    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+    QWidget* wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+    EXPECT_TRUE(wait->isVisibleTo(m_screen));
+    auto* cancel = m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton"));
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("Ακύρωση"));
+    EXPECT_EQ(m_screen->findChild<QProgressBar*>(QStringLiteral("browserWaitProgress"))->maximum(), 0); // moving, not a figure
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    EXPECT_TRUE(signInButton()->isEnabled());
+    EXPECT_EQ(signInButton()->text(), QString::fromUtf8("Συνέχεια με Google"));
+    EXPECT_TRUE(TransientBar::visibleText(m_screen).isEmpty());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+    // The browser's late answer finds nobody listening.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, browser().redirectPort());
+    EXPECT_FALSE(late.waitForConnected(2000));
+
+    // Signing in again goes all the way (here, to the empty drive).
+    browser().behaviour = test::TestBrowser::Behaviour::SignIn;
+    pressSignIn();
+    EXPECT_EQ(browser().launches, 2);
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+}
+
+TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLanguage)
+{
+    // Nothing listens where the sign-in page should be.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize),
+                                      QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"en", "The sign-in service cannot be reached. Check your connection."},
+        {"el", "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        pressSignIn();
+        EXPECT_EQ(TransientBar::visibleText(m_screen), QString::fromUtf8(c.text));
+        EXPECT_EQ(browser().launches, 0);
+        EXPECT_TRUE(signInButton()->isEnabled());
+    }
+}
+
 TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
 {
     // This machine already holds the account's restored database with a verified baseline.
@@ -135,19 +205,14 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     DefaultBoatService::setUuid(*boats.back().uuid());
     CloudAuthentication::instance().signOut();
 
-    QVariantMap opened;
-    RootNavigator::instance().registerRoute(QString::fromLatin1(WelcomeScreen::kDashboardRoute), [&](const QVariant& arguments) {
-        opened = arguments.toMap();
-        auto* dashboard = new QWidget;
-        dashboard->setObjectName(QStringLiteral("dashboard"));
-        return dashboard;
-    });
+    registerAppRoutes();
     pressSignIn();
-    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("beta"));
-    EXPECT_EQ(opened.value(QStringLiteral("boatId")).toLongLong(), *boats.back().id());
-    EXPECT_EQ(opened.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    auto* dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("beta"));
+    EXPECT_EQ(dashboard->boatId(), *boats.back().id());
+    EXPECT_EQ(dashboard->language(), QStringLiteral("en"));
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
-    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("dashboard"));
     EXPECT_EQ(TransientBar::visibleText(RootNavigator::instance().currentPage()),
               QStringLiteral("Signed in as ann@example.com"));
     EXPECT_TRUE(SosPushService::instance().navigationReady());
@@ -159,5 +224,7 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     RootNavigator::instance().setRoot(m_screen);
     browser().reset();
     pressSignIn();
-    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("Alpha"));
+    dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("Alpha"));
 }

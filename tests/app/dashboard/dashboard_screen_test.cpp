@@ -1,8 +1,10 @@
 #include "app/boats/documents_setup_screen.h"
+#include "app/core/app_routes.h"
 #include "app/core/boat_database_scope.h"
 #include "app/core/clock.h"
 #include "app/core/current_user.h"
 #include "app/core/language_controller.h"
+#include "app/dashboard/dashboard_counters.h"
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
@@ -10,10 +12,12 @@
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "tests/app/core/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -35,11 +40,13 @@ protected:
         FinanceTest::SetUp();
         LanguageController::resetForTesting();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
+        registerAppRoutes();
         RootNavigator::instance().resize(900, 1000);
     }
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         FinanceTest::TearDown();
@@ -139,11 +146,13 @@ TEST_F(DashboardScreenTest, TheExpiryWindowReloadsWithTheChosenDays)
     Dialogs::answerNextChoiceForTesting(1);
     taskResult(screen->chooseExpiryWindow());
     test::runDeferredDeletes();
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(0));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
     EXPECT_EQ(screen->model().summary().expiring, 1);
 
     Dialogs::answerNextChoiceForTesting(std::nullopt);
     taskResult(screen->chooseExpiryWindow());
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(1));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
 }
 
@@ -251,8 +260,8 @@ TEST_F(DashboardScreenTest, TheRouteAndColumnsFollowTheArguments)
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->boatId(), m_boatId);
     EXPECT_EQ(screen->boatName(), "Aura");
-    EXPECT_EQ(DashboardScreen::counterColumns(279), 1);
-    EXPECT_EQ(DashboardScreen::counterColumns(280), 2);
+    EXPECT_EQ(DashboardCounterGrid::columns(279), 1);
+    EXPECT_EQ(DashboardCounterGrid::columns(280), 2);
 }
 
 TEST_F(DashboardScreenTest, TheOverviewCardOpensOnePanelAtATimeAndChangesYear)
@@ -328,6 +337,25 @@ TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoAct
         EXPECT_EQ(RootNavigator::instance().currentPage(), own) << c.record;
         test::runDeferredDeletes();
     }
+}
+
+TEST_F(DashboardScreenTest, ADamagedPermissionMapGrantsNothingInsteadOfBreakingTheBuild)
+{
+    open();
+    test::DebugCapture capture;
+    auto* host = new QWidget;
+    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":"all"})")));
+    auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), host);
+    RootNavigator::instance().push(host);
+    settle(shared);
+    EXPECT_FALSE(child(shared, QStringLiteral("tile_documents")));
+    shared->setSideMenuOpen(true);
+    EXPECT_TRUE(child(shared, QStringLiteral("returnHomeButton")));
+
+    auto* documents = new DocumentsSetupScreen(QStringLiteral("en"), m_boatId, QStringLiteral("Aura"), std::nullopt, std::nullopt, host);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(documents->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^categoryCard_"))).isEmpty());
+    EXPECT_TRUE(capture.contains(QStringLiteral("Invalid shared boat permissions.")));
 }
 
 TEST(DashboardDrawings, TheToolbarOutlineWavesAlongTheBottom)
