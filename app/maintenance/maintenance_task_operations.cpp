@@ -59,13 +59,14 @@ QCoro::Task<> DatabaseService::ensureDefaultMaintenanceTasks(qint64 boatId)
 {
     if (m_projection)
         co_return;
+    MaintenanceTaskStore::repairRoles(*co_await database(), boatId);
     const std::optional<Boat> boat = co_await getBoat(boatId);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
+    const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
+    debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
-    Database& db = *co_await database();
-    const int chosen = MaintenanceTaskStore::ensureDefaults(db, boatId, vesselType, now);
-    debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(chosen).arg(MaintenanceDefaults::all().size()));
+    MaintenanceTaskStore::insertDefaults(*co_await database(), boatId, defaults, now);
 }
 
 QCoro::Task<qint64> DatabaseService::addCustomMaintenanceTask(qint64 boatId, QString category, QString description,
