@@ -59,14 +59,16 @@ QCoro::Task<> DatabaseService::ensureDefaultMaintenanceTasks(qint64 boatId)
 {
     if (sharedProjection())
         co_return;
-    MaintenanceTaskStore::repairRoles(*co_await database(), boatId);
+    Database* repairing = co_await database();
+    MaintenanceTaskStore::repairRoles(*repairing, boatId);
     const std::optional<Boat> boat = co_await getBoat(boatId);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
     const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
     debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
-    MaintenanceTaskStore::insertDefaults(*co_await database(), boatId, defaults, now);
+    Database* inserting = co_await database();
+    MaintenanceTaskStore::insertDefaults(*inserting, boatId, defaults, now);
 }
 
 QCoro::Task<qint64> DatabaseService::addCustomMaintenanceTask(qint64 boatId, QString category, QString description,
