@@ -461,6 +461,8 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
             QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
             record = co_await std::move(readRecord);
+            if (!guard.ok())
+                co_return;
             QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
             boat = co_await std::move(readBoat);
             if (!guard.ok())
@@ -660,6 +662,8 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
 {
     ScreenGuard guard(this);
     const std::optional<QString> previous = m_attachmentPath;
+    // A copy that no record names is removed when the screen closes before it is recorded.
+    std::optional<QString> unrecorded;
     try {
         QCoro::Task<std::optional<QString>> picking = pickSource(kind);
         const std::optional<QString> source = co_await std::move(picking);
@@ -668,14 +672,24 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
         const QString type = kind == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("image");
         QCoro::Task<QString> copying = DocumentAttachments::storeCopy(*source, type, m_boatId, m_documentKey, m_isGreek);
         const QString copy = co_await std::move(copying);
-        if (!guard.ok())
+        unrecorded = copy;
+        if (!guard.ok()) {
+            removeUnrecordedCopy(unrecorded);
             co_return;
-        DatabaseService& service = DatabaseService::forContext(this);
+        }
         QCoro::Task<> save = saveRecord();
         co_await std::move(save);
+        if (!guard.ok()) {
+            removeUnrecordedCopy(unrecorded);
+            co_return;
+        }
+        DatabaseService& service = DatabaseService::forContext(this);
+        // The account's service outlives every screen; a shared boat's lives only as long as its page.
+        DatabaseService* accountService = service.sharedProjection() ? nullptr : &service;
         const QString name = QFileInfo(*source).fileName();
         QCoro::Task<> store = service.saveDocumentAttachment(m_boatId, m_documentKey, name, copy, type);
         co_await std::move(store);
+        unrecorded.reset();
         if (guard.ok()) {
             m_attachmentPath = copy;
             m_attachmentName = name;
@@ -683,14 +697,23 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
             m_previewBytes.reset();
             refresh();
         }
-        QCoro::Task<> backup = DocumentAttachments::backUp(service);
-        co_await std::move(backup);
+        if (accountService) {
+            QCoro::Task<> backup = DocumentAttachments::backUp(*accountService);
+            co_await std::move(backup);
+        }
         if (previous && *previous != copy && QFile::exists(*previous))
             QFile::remove(*previous);
     } catch (const std::exception& error) {
+        removeUnrecordedCopy(unrecorded);
         if (guard.ok())
             TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
     }
+}
+
+void DocumentDetailsScreen::removeUnrecordedCopy(const std::optional<QString>& copy)
+{
+    if (copy && QFile::exists(*copy) && !QFile::remove(*copy))
+        debugLine(QStringLiteral("Attachment file could not be removed: ") + *copy);
 }
 
 QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
@@ -705,6 +728,8 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
         co_return;
     const std::optional<QString> path = m_attachmentPath;
     DatabaseService& service = DatabaseService::forContext(this);
+    // The account's service outlives every screen; a shared boat's lives only as long as its page.
+    const bool accountService = !service.sharedProjection();
     try {
         if (path) {
             QCoro::Task<> clear = service.removeDocumentAttachment(m_boatId, m_documentKey);
@@ -716,6 +741,8 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
             m_attachmentType.reset();
             m_previewBytes.reset();
             refresh();
+        } else if (!accountService) {
+            co_return;
         }
         QCoro::Task<> finish = DocumentAttachments::backUpAndDeleteFile(service, path);
         co_await std::move(finish);

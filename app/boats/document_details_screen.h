@@ -64,6 +64,7 @@ private:
     // Writes the record with its side effects; throws what stops the write.
     QCoro::Task<> saveRecord();
     QCoro::Task<> pickAttachmentGranted(QString kind);
+    static void removeUnrecordedCopy(const std::optional<QString>& copy);
     QCoro::Task<> pickDate(bool expiry);
     QCoro::Task<> openAttachment();
     QCoro::Task<> openSharedAttachment();

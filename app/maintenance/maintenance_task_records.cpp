@@ -89,17 +89,21 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
 {
     if (records.sharedProjection())
         co_return;
+    QCoro::Task<> repair = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
+                                         [boatId](Database& db) { MaintenanceTaskStore::repairRoles(db, boatId); });
+    co_await std::move(repair);
     QCoro::Task<std::optional<Boat>> reading = maintenanceTaskBoat(records, boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
+    const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
+    debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
-    QCoro::Task<int> write = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
-                                           [boatId, vesselType, now](Database& db) {
-                                               return MaintenanceTaskStore::ensureDefaults(db, boatId, vesselType, now);
-                                           });
-    const int chosen = co_await std::move(write);
-    debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(chosen).arg(MaintenanceDefaults::all().size()));
+    QCoro::Task<> write = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
+                                        [boatId, defaults, now](Database& db) {
+                                            MaintenanceTaskStore::insertDefaults(db, boatId, defaults, now);
+                                        });
+    co_await std::move(write);
 }
 
 QCoro::Task<qint64> MaintenanceTaskRecords::addCustomMaintenanceTask(AccountDatabase& records, qint64 boatId,

@@ -62,8 +62,7 @@ Rows MaintenanceTaskStore::withStatus(Database& db, qint64 boatId, const Rows& t
     return result;
 }
 
-int MaintenanceTaskStore::ensureDefaults(Database& db, qint64 boatId, const std::optional<QString>& vesselType,
-                                         const QString& createdAt)
+void MaintenanceTaskStore::repairRoles(Database& db, qint64 boatId)
 {
     const QString other = QStringLiteral("Άλλο / Προσαρμοσμένη ειδικότητα");
     for (const Row& task : db.query(QStringLiteral("SELECT id, role_el FROM maintenance_tasks WHERE boat_id = ?"), {boatId})) {
@@ -77,8 +76,10 @@ int MaintenanceTaskStore::ensureDefaults(Database& db, qint64 boatId, const std:
         db.execute(QStringLiteral("UPDATE maintenance_tasks SET role_el = ?, role_en = ? WHERE id = ? AND boat_id = ?"),
                    {title->greek, title->english, task.value(QStringLiteral("id")), boatId});
     }
+}
 
-    const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
+void MaintenanceTaskStore::insertDefaults(Database& db, qint64 boatId, const Rows& defaults, const QString& createdAt)
+{
     Transaction tx(db);
     for (const Row& task : defaults) {
         const SqlValue category = task.value(QStringLiteral("category"));
@@ -98,7 +99,6 @@ int MaintenanceTaskStore::ensureDefaults(Database& db, qint64 boatId, const std:
                   QStringLiteral("IGNORE"));
     }
     tx.commit();
-    return int(defaults.size());
 }
 
 qint64 MaintenanceTaskStore::addCustom(Database& db, qint64 boatId, const QString& category, const QString& description,

@@ -27,10 +27,10 @@ public:
     static Rows withStatus(Database& db, qint64 boatId, const Rows& tasks, bool outingChecks, bool boatOut,
                            const QDateTime& now);
 
-    // Brings stored role texts up to the crew titles, then inserts the default tasks of the vessel
-    // type that the boat does not have yet. Returns how many defaults apply.
-    static int ensureDefaults(Database& db, qint64 boatId, const std::optional<QString>& vesselType,
-                              const QString& createdAt);
+    // Brings the boat's stored role texts up to the crew titles.
+    static void repairRoles(Database& db, qint64 boatId);
+    // Inserts, in one batch, the given default tasks that the boat does not have yet.
+    static void insertDefaults(Database& db, qint64 boatId, const Rows& defaults, const QString& createdAt);
 
     // A custom task keyed "custom_" + the creation time in milliseconds; returns its row id.
     static qint64 addCustom(Database& db, qint64 boatId, const QString& category, const QString& description,

@@ -44,7 +44,10 @@ const WriterColumns& writerBareboatColumns()
          "checkin_fuel", "checkout_fuel", "checkin_engine_hours", "checkout_engine_hours", "cleaning_fee_notes",
          "extras_notes", "deposit_return_notes", "damage_status", "damage_description", "handover_checklist_json",
          "handover_diver_date", "handover_diver_notes", "cleaning_provider", "cleaning_date", "cleaning_cost_cents",
-         "cleaning_paid_by"},
+         "cleaning_paid_by",
+         // The charter editor's skipper columns, which its fuller versions write into backups.
+         "skipper_email", "skipper_license_number", "second_skipper_contact", "second_skipper_email",
+         "second_skipper_license", "second_skipper_license_number", "second_skipper_country", "second_skipper_expiry"},
         "TEXT NOT NULL DEFAULT ''");
     return columns;
 }

@@ -204,3 +204,38 @@ TEST_F(BackupDocumentBuilderTest, AfterARestoreTheNextBackupStillPassesItsChecks
         EXPECT_EQ(buildError(), QString());
     }
 }
+
+TEST_F(BackupDocumentBuilderTest, TheCharterEditorsSkipperColumnsRestoreAndTravelIntoTheNextBackup)
+{
+    // The local table predates the skipper columns, as on a machine whose editor never wrote them.
+    Database& db = database();
+    test::createCharterSideTables(db);
+    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+    auto bareboatRow = [](BackupContent& content) -> JsonValue& {
+        for (auto& [table, rows] : *content.additionalMenuTables) {
+            if (table == QLatin1String("bareboat_charter_details"))
+                return rows.front();
+        }
+        throw std::runtime_error("the fixture has no bareboat row");
+    };
+
+    BackupContent refused = test::fixtureContent(13);
+    bareboatRow(refused).insert("skipper_shoe_size", "44");
+    EXPECT_EQ(test::restoreOutcome(std::move(refused)),
+              "Unknown column skipper_shoe_size in backup table bareboat_charter_details.");
+
+    BackupContent content = test::fixtureContent(13);
+    bareboatRow(content).insert("skipper_email", "nikos@example.com");
+    bareboatRow(content).insert("second_skipper_expiry", "2027-05-31");
+    ASSERT_EQ(test::restoreOutcome(std::move(content)), QString());
+    const Row stored = db.query("SELECT * FROM bareboat_charter_details WHERE charter_uuid = 'ch-1'").front();
+    EXPECT_EQ(stored.value("skipper_email"), SqlValue(QStringLiteral("nikos@example.com")));
+    EXPECT_EQ(stored.value("second_skipper_expiry"), SqlValue(QStringLiteral("2027-05-31")));
+    EXPECT_EQ(stored.value("second_skipper_email"), SqlValue(QString()));
+    EXPECT_EQ(stored.value("skipper_name"), SqlValue(QStringLiteral("Nikos")));
+
+    ASSERT_EQ(buildError(), QString());
+    const JsonValue carried = build().value("additionalMenuTables").value("bareboat_charter_details").at(0);
+    EXPECT_EQ(carried.value("skipper_email").toString(), "nikos@example.com");
+    EXPECT_EQ(carried.value("second_skipper_expiry").toString(), "2027-05-31");
+}

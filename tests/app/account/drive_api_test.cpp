@@ -239,6 +239,18 @@ TEST_F(DriveApiTest, SignOutForgetsTheRefreshTokenAndNoClientOutlivesTheAccount)
     EXPECT_EQ(test::taskResult(drive().userEmail()), QStringLiteral("bob@example.com"));
 }
 
+TEST_F(DriveApiTest, AnAnswerNestedBeyondTheReadersCapIsRefusedAndTheNextCallWorks)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    DriveApi api = drive();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    server().service().faults().answerNext({"www.googleapis.com", "/drive/v3/about", "GET"}, 200, deep);
+    auto probe = test::startTask(api.userEmail());
+    ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+    EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Invalid JSON at byte 512: nesting deeper than 512 levels"));
+    EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));
+}
+
 TEST(DriveAccountIdentityTest, NormalisesOrRefuses)
 {
     EXPECT_EQ(DriveAccountIdentity::fromEmail(QStringLiteral("  Ann.Skipper@Example.COM \t")), QStringLiteral("ann.skipper@example.com"));

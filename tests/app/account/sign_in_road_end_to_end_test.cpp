@@ -6,9 +6,12 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_api.h"
 #include "app/account/google_drive_service.h"
+#include "app/account/google_token_refresher.h"
+#include "app/account/web_auth_token_store.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_routes.h"
 #include "app/core/current_user.h"
+#include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/welcome_screen.h"
@@ -23,8 +26,12 @@
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 using namespace pelorin;
 
@@ -93,6 +100,21 @@ protected:
         return fleet();
     }
 
+    // Signs out as the account screen does, with its final backup.
+    void signOutOnTheAccountScreen()
+    {
+        auto* account = new AccountSettingsScreen;
+        RootNavigator::instance().push(account);
+        Dialogs::answerNextConfirmForTesting(true);
+        QTest::mouseClick(account->findChild<QPushButton*>(QStringLiteral("signOutButton")), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([] { return !CurrentUser::instance().isSignedIn(); }, 30000));
+    }
+
+    int tokenRequests() const
+    {
+        return int(server().requestLog().filter(QStringLiteral("/oauth2.googleapis.com/token")).size());
+    }
+
     static QStringList fleetBoatNames(const MyBoatsScreen* fleet)
     {
         QStringList names;
@@ -140,4 +162,67 @@ TEST_F(SignInRoadEndToEndTest, ABoatMadeOnOneMachineIsInTheFleetOfTheNext)
     RootNavigator::instance().push(fleet);
     ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }, 30000));
     EXPECT_EQ(fleetBoatNames(fleet), QStringList{QStringLiteral("Aurora")});
+}
+
+TEST_F(SignInRoadEndToEndTest, TokensStayInMemoryAndTheRefreshTokenGoesWithTheSignOut)
+{
+    seedEmptyAccountBackup();
+    useEmptyDataFolder(QStringLiteral("machine"));
+    ASSERT_NE(signInToFleet(), nullptr);
+    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(DriveBackupPort::instance().backupToDrive(kSkipper));
+    ASSERT_TRUE(GoogleTokenRefresher::instance().canRefresh());
+
+    // Signed in, with the database, the preferences and a backup written: no file under the
+    // program's folders holds a token of the session, whatever form it takes.
+    const QString accessToken = WebAuthTokenStore::instance().accessToken().value_or(QString());
+    const QString idToken = test::taskResult(CloudAuthentication::instance().idToken(false)).value_or(QString());
+    ASSERT_TRUE(accessToken.startsWith(QStringLiteral("ya29.")));
+    ASSERT_FALSE(idToken.isEmpty());
+    // The stand-in's refresh tokens, OAuth and identity, are known only by their form.
+    const QRegularExpression refreshToken(QStringLiteral("1//[A-Za-z0-9_-]{40,}|AMf-[A-Za-z0-9_-]{40,}"));
+    QStringList scanned;
+    QDirIterator files(root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.fileName().startsWith(server().dataDir()))
+            continue;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray content = file.readAll();
+        scanned << file.fileName();
+        for (const QString& token : {accessToken, idToken}) {
+            EXPECT_FALSE(content.contains(token.toUtf8())) << file.fileName().toStdString();
+            EXPECT_FALSE(content.contains(QByteArray(reinterpret_cast<const char*>(token.utf16()), token.size() * 2)))
+                << file.fileName().toStdString();
+        }
+        EXPECT_FALSE(refreshToken.match(QString::fromLatin1(content)).hasMatch()) << file.fileName().toStdString();
+    }
+    EXPECT_TRUE(scanned.contains(AppPaths::preferencesFile())) << scanned.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(scanned.filter(QStringLiteral(".db")).size(), 1) << scanned.join(QLatin1Char('\n')).toStdString();
+
+    // Signed out by the account screen, or by any other way out of the cloud account: a drive
+    // token stored afterwards for the same e-mail is never refreshed with the old grant.
+    const std::function<void()> signOuts[] = {
+        [this] { signOutOnTheAccountScreen(); },
+        [] { CloudAuthentication::instance().signOut(); },
+    };
+    for (const auto& signOut : signOuts) {
+        if (!CurrentUser::instance().isSignedIn())
+            signIn(kSkipper);
+        ASSERT_TRUE(GoogleTokenRefresher::instance().canRefresh());
+        signOut();
+        EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
+        WebAuthTokenStore::instance().setEmail(kSkipper);
+        WebAuthTokenStore::instance().setAccessToken(QStringLiteral("ya29.stored-after-sign-out"));
+        EXPECT_FALSE(GoogleTokenRefresher::instance().canRefresh());
+        const int before = tokenRequests();
+        try {
+            test::taskResult(GoogleTokenRefresher::instance().refresh(QStringLiteral("ya29.stored-after-sign-out")));
+            ADD_FAILURE() << "refreshed after the sign-out";
+        } catch (const AuthError& error) {
+            EXPECT_EQ(error.text(), QStringLiteral("Google access has expired. Sign in with Google again."));
+        }
+        EXPECT_EQ(tokenRequests(), before);
+        WebAuthTokenStore::instance().clear();
+    }
 }

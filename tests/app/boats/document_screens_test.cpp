@@ -1,3 +1,4 @@
+#include "app/account/account_storage.h"
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
 #include "app/boats/document_details_screen.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -289,6 +291,39 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
     EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
+}
+
+TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentStopsTheAttachment)
+{
+    signInWithBoat();
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-left-%1.pdf").arg(QCoreApplication::applicationPid()));
+    test::writeTestPdf(pdf);
+    pickedFile = pdf;
+    std::shared_ptr<test::Awaited<bool>> result;
+    QPointer<DocumentDetailsScreen> screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+
+    // The record's save waits on the calendar while the user leaves and the screen is deleted.
+    server().service().faults().delayNext({"www.googleapis.com", "/calendar/v3/", "POST"}, std::chrono::seconds(60));
+    QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    const QString folder = test::taskResult(AccountStorage::current().documentsDirectory());
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // the copy, not yet recorded
+    RootNavigator::instance().pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen);
+    server().service().faults().releaseHeld();
+
+    // The form was saved with its calendar event; the attachment was not, and its copy is gone.
+    ASSERT_TRUE(test::waitUntil([&] { return QDir(folder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return calendarEvents().size() == 1u; }));
+    const Row saved = record("insurance");
+    EXPECT_EQ(saved["expiry_date"].toText(), QStringLiteral("2027-02-10T00:00:00.000"));
+    EXPECT_TRUE(saved["attachment_path"].isNull());
+    EXPECT_EQ(backups, 0);
+    QFile::remove(pdf);
 }
 
 TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTheFile)

@@ -6,6 +6,8 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -57,6 +59,14 @@ protected:
     qint64 boat = 0;
 };
 
+std::function<void(const QString&)>* taskLineWatcher = nullptr;
+
+void forwardTaskLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    if (taskLineWatcher)
+        (*taskLineWatcher)(line);
+}
+
 } // namespace
 
 TEST_F(MaintenanceTaskOperationsTest, DefaultsAreSeededOnceAndEditsSurvive)
@@ -96,12 +106,24 @@ TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
     db().execute(insert, {boat, "custom_2", "Υπεύθυνος λέμβου", "Boat keeper"});
     db().execute(insert, {boat, "custom_3", "bosun", "bosun"});
     db().execute(insert, {boat, "custom_4", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other"});
-    taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat));
-
     auto roles = [&](const char* key) {
         const Row row = db().query("SELECT role_el, role_en FROM maintenance_tasks WHERE task_key = ?", {key}).front();
         return row.value("role_el").toText() + " / " + row.value("role_en").toText();
     };
+
+    // The boat's line is written once the roles are repaired.
+    QString roleAtBoatLine;
+    std::function<void(const QString&)> watch = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("🚤")))
+            roleAtBoatLine = roles("custom_1");
+    };
+    taskLineWatcher = &watch;
+    const QtMessageHandler previous = qInstallMessageHandler(forwardTaskLine);
+    taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat));
+    qInstallMessageHandler(previous);
+    taskLineWatcher = nullptr;
+    EXPECT_EQ(roleAtBoatLine, QStringLiteral("Αρχιμηχανικός / Chief Engineer"));
+
     EXPECT_EQ(roles("custom_1"), QStringLiteral("Αρχιμηχανικός / Chief Engineer"));
     EXPECT_EQ(roles("custom_2"), QStringLiteral("Υπεύθυνος λέμβου / Boat keeper"));
     EXPECT_EQ(roles("custom_3"), QStringLiteral("Λοστρόμος / Bosun"));
