@@ -21,9 +21,6 @@ namespace pelorin {
 
 struct BackupContent;
 class Database;
-struct CompanyExpenseFields;
-struct CompanyPaymentEdit;
-struct CompanyPaymentFields;
 
 // The expiry report of one boat: its enabled document records and every catalogue item the
 // medical kit must hold, with what the boat has of it.
@@ -137,30 +134,6 @@ public:
     QCoro::Task<Rows> getAllBoatCharters();
     QCoro::Task<Rows> getAllBoatFinanceExpenses();
 
-    // Boat income and expense rows and the yearly charter-days target
-    // (finance/boat_finance_operations.cpp), charters with their APA and passengers
-    // (finance/charter_operations.cpp). Writes ask for the automatic backup after success.
-    // `table` is "boat_charters" or "boat_finance_expenses". Given an executor, the save joins
-    // the caller's transaction and the caller asks for the backup.
-    QCoro::Task<> saveBoatFinanceRow(QString table, Row row, Database* executor = nullptr);
-    QCoro::Task<> deleteBoatFinanceExpense(QString uuid, qint64 boatId);
-    QCoro::Task<> deleteBoatCharter(QString uuid, qint64 boatId);
-    QCoro::Task<> saveAnnualCharterTargetForYear(qint64 boatId, int year, int days);
-    QCoro::Task<Rows> getCharterPassengers(QString charterUuid);
-    QCoro::Task<> saveCharterPassenger(Row passenger);
-    QCoro::Task<> deleteCharterPassenger(QString uuid, QString charterUuid);
-    QCoro::Task<Rows> getCharterApaEntries(QString charterUuid);
-    QCoro::Task<> addCharterApaEntry(Row entry);
-    QCoro::Task<> deleteCharterApaEntry(QString uuid, QString charterUuid);
-    QCoro::Task<> setCharterInitialApa(QString charterUuid, qint64 amountCents);
-
-    // The company ledger (finance/company_ledger_operations.cpp): the active payments of an
-    // expense never exceed its amount. No backup is requested; the company screens decide.
-    QCoro::Task<QString> createCompanyExpense(CompanyExpenseFields fields);
-    QCoro::Task<> updateCompanyExpense(QString expenseUuid, CompanyExpenseFields fields);
-    QCoro::Task<QString> addCompanyExpensePayment(CompanyPaymentFields payment);
-    QCoro::Task<> updateCompanyExpensePayment(CompanyPaymentEdit edit);
-    QCoro::Task<> cancelCompanyExpensePayment(QString paymentUuid, QString reason);
 
 private:
     friend class AccountDatabase;

@@ -1,3 +1,4 @@
+#include "app/finance/boat_finance_records.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
@@ -34,7 +35,7 @@ protected:
 
     QString saveError(const QString& table, const Row& row)
     {
-        return test::errorOf([&] { test::taskResult(service().saveBoatFinanceRow(table, row)); });
+        return test::errorOf([&] { test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), table, row)); });
     }
 
     QString targetsOf(qint64 boat)
@@ -63,7 +64,7 @@ TEST_F(BoatFinanceTest, SaveInsertsThenUpdatesKeepingTheCreationTime)
 {
     Row row = expense("e-1", boatId);
     row.set("id", 999); // the caller's id never reaches the table
-    test::taskResult(service().saveBoatFinanceRow("boat_finance_expenses", row));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", row));
     const Row first = snapshot("boat_finance_expenses").front();
     EXPECT_NE(first["id"], SqlValue(999));
     EXPECT_EQ(first["created_at"], first["updated_at"]);
@@ -72,7 +73,7 @@ TEST_F(BoatFinanceTest, SaveInsertsThenUpdatesKeepingTheCreationTime)
     time().advance(5min);
     row.set("amount_cents", 7000);
     row.set("created_at", "1999-01-01T00:00:00.000Z");
-    test::taskResult(service().saveBoatFinanceRow("boat_finance_expenses", row));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", row));
     const Rows rows = snapshot("boat_finance_expenses");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front()["amount_cents"], SqlValue(7000));
@@ -84,7 +85,7 @@ TEST_F(BoatFinanceTest, CharterPaymentRulesSeeTheStoredCharterOverlaidByTheNewCo
 {
     Row stored = charter("c-1");
     stored.set("bank_paid_cents", 60000);
-    test::taskResult(service().saveBoatFinanceRow("boat_charters", stored));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_charters", stored));
     backupsAfterDebounce();
     const Rows before = snapshot("boat_charters");
 
@@ -105,7 +106,7 @@ TEST_F(BoatFinanceTest, SaveWithAnExecutorJoinsTheCallersTransaction)
 {
     {
         Transaction transaction(db());
-        test::taskResult(service().saveBoatFinanceRow("boat_charters", charter("c-1"), &db()));
+        test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_charters", charter("c-1"), &db()));
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM boat_charters").toInt(), 1);
         // Not committed: the caller's rollback takes the row with it.
     }
@@ -117,11 +118,11 @@ TEST_F(BoatFinanceTest, SaveWithAnExecutorJoinsTheCallersTransaction)
 TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
 {
     const qint64 otherBoat = addBoat("boat-2");
-    test::taskResult(service().saveBoatFinanceRow("boat_finance_expenses", expense("e-1", boatId)));
-    test::taskResult(service().saveBoatFinanceRow("boat_finance_expenses", expense("e-2", otherBoat)));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-1", boatId)));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-2", otherBoat)));
 
     auto deleteError = [&](const QString& uuid, qint64 boat) {
-        return test::errorOf([&] { test::taskResult(service().deleteBoatFinanceExpense(uuid, boat)); });
+        return test::errorOf([&] { test::taskResult(BoatFinanceRecords::deleteBoatFinanceExpense(service(), uuid, boat)); });
     };
     EXPECT_EQ(deleteError(" ", boatId), "Invalid expense identifier.");
     EXPECT_EQ(deleteError("e-1", 0), "Invalid expense identifier.");
@@ -142,7 +143,7 @@ TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
 TEST_F(BoatFinanceTest, AnnualTargetsMergeByYear)
 {
     auto saveTarget = [&](qint64 boat, int year, int days) {
-        return test::errorOf([&] { test::taskResult(service().saveAnnualCharterTargetForYear(boat, year, days)); });
+        return test::errorOf([&] { test::taskResult(BoatFinanceRecords::saveAnnualCharterTargetForYear(service(), boat, year, days)); });
     };
     for (const auto& [year, days] : {std::pair{1899, 10}, {2201, 10}, {2024, 0}, {2024, 367}})
         EXPECT_EQ(saveTarget(boatId, year, days), "Invalid annual charter target");

@@ -1,3 +1,5 @@
+#include "app/finance/charter_records.h"
+#include "app/finance/boat_finance_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "app/store/transaction.h"
@@ -72,7 +74,7 @@ protected:
     {
         FinanceTest::SetUp();
         boatId = addBoat("boat-1");
-        test::taskResult(service().saveBoatFinanceRow("boat_charters", charterRow("c-1", boatId)));
+        test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_charters", charterRow("c-1", boatId)));
         backupsAfterDebounce();
     }
 
@@ -83,12 +85,12 @@ protected:
 
     QString passengerError(const Row& row)
     {
-        return test::errorOf([&] { test::taskResult(service().saveCharterPassenger(row)); });
+        return test::errorOf([&] { test::taskResult(CharterRecords::saveCharterPassenger(service(), row)); });
     }
 
     QString apaError(const Row& row)
     {
-        return test::errorOf([&] { test::taskResult(service().addCharterApaEntry(row)); });
+        return test::errorOf([&] { test::taskResult(CharterRecords::addCharterApaEntry(service(), row)); });
     }
 
     qint64 boatId = 0;
@@ -98,15 +100,15 @@ protected:
 
 TEST_F(CharterOperationsTest, DeletingACharterTakesItsSideRowsAlong)
 {
-    test::taskResult(service().saveBoatFinanceRow("boat_charters", charterRow("c-2", boatId)));
-    test::taskResult(service().saveCharterPassenger(passengerRow("p-1", "c-1")));
-    test::taskResult(service().saveCharterPassenger(passengerRow("p-2", "c-2")));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_charters", charterRow("c-2", boatId)));
+    test::taskResult(CharterRecords::saveCharterPassenger(service(), passengerRow("p-1", "c-1")));
+    test::taskResult(CharterRecords::saveCharterPassenger(service(), passengerRow("p-2", "c-2")));
     addSideRows(db(), "c-1");
     addSideRows(db(), "c-2");
     backupsAfterDebounce();
 
     auto deleteError = [&](const QString& uuid, qint64 boat) {
-        return test::errorOf([&] { test::taskResult(service().deleteBoatCharter(uuid, boat)); });
+        return test::errorOf([&] { test::taskResult(CharterRecords::deleteBoatCharter(service(), uuid, boat)); });
     };
     EXPECT_EQ(deleteError("  ", boatId), "Missing charter UUID");
     EXPECT_EQ(deleteError("c-1", boatId + 1), "Bad state: Charter not found or already deleted");
@@ -128,7 +130,7 @@ TEST_F(CharterOperationsTest, DeletingACharterSkipsSideTablesNotCreatedYet)
 {
     ASSERT_FALSE(db().tableExists("boat_charter_passengers"));
     ASSERT_FALSE(db().tableExists("charter_operating_modes"));
-    test::taskResult(service().deleteBoatCharter("c-1", boatId));
+    test::taskResult(CharterRecords::deleteBoatCharter(service(), "c-1", boatId));
     EXPECT_TRUE(snapshot("boat_charters").empty());
     EXPECT_FALSE(db().tableExists("boat_charter_passengers"));
 }
@@ -139,11 +141,11 @@ TEST_F(CharterOperationsTest, InsideASharedBoatOnlyTheCharterIsDeleted)
     FakeSharedBoatData data(*projection);
     auto shared = DatabaseService::forProjection(*projection, data.hooks());
     projection->insert("boats", Row{{"uuid", "boat-1"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
-    test::taskResult(shared->saveBoatFinanceRow("boat_charters", charterRow("c-9", 1)));
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(*shared, "boat_charters", charterRow("c-9", 1)));
     projection->execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, entry_date, amount_cents, created_at) "
                         "VALUES ('a', 'c-9', 'topup', '2024-06-01', 100, 't')");
 
-    test::taskResult(shared->deleteBoatCharter("c-9", 1));
+    test::taskResult(CharterRecords::deleteBoatCharter(*shared, "c-9", 1));
     EXPECT_TRUE(projection->query("SELECT 1 FROM boat_charters").empty());
     EXPECT_EQ(countFor(*projection, "boat_charter_apa", "c-9"), 1);
     // The account's own database was never touched, and a shared boat is never backed up.
@@ -169,7 +171,7 @@ TEST_F(CharterOperationsTest, PassengersNeedEveryManifestField)
         row.set("sex", sex);
         EXPECT_EQ(passengerError(row), "Sex must be M or F.") << sex;
     }
-    EXPECT_TRUE(test::taskResult(service().getCharterPassengers("c-1")).empty());
+    EXPECT_TRUE(test::taskResult(CharterRecords::getCharterPassengers(service(), "c-1")).empty());
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
@@ -177,15 +179,15 @@ TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
 {
     Row second = passengerRow("p-2", "c-1");
     second.set("full_name", "Bravo");
-    test::taskResult(service().saveCharterPassenger(second));
+    test::taskResult(CharterRecords::saveCharterPassenger(service(), second));
     time().advance(1s);
     Row first = passengerRow("p-1", "c-1");
     first.set("full_name", "Alpha");
     first.set("notes", nullptr);
-    test::taskResult(service().saveCharterPassenger(first));
+    test::taskResult(CharterRecords::saveCharterPassenger(service(), first));
     EXPECT_EQ(backupsAfterDebounce(), 1);
 
-    Rows listed = test::taskResult(service().getCharterPassengers("c-1"));
+    Rows listed = test::taskResult(CharterRecords::getCharterPassengers(service(), "c-1"));
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0]["uuid"], SqlValue("p-2"));
     EXPECT_EQ(listed[1]["notes"], SqlValue(""));
@@ -195,8 +197,8 @@ TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
     time().advance(1min);
     Row edited = listed[1];
     edited.set("embarkation_port", "Piraeus");
-    test::taskResult(service().saveCharterPassenger(edited));
-    listed = test::taskResult(service().getCharterPassengers("c-1"));
+    test::taskResult(CharterRecords::saveCharterPassenger(service(), edited));
+    listed = test::taskResult(CharterRecords::getCharterPassengers(service(), "c-1"));
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[1]["embarkation_port"], SqlValue("Piraeus"));
     EXPECT_EQ(listed[1]["created_at"], edited["created_at"]);
@@ -204,11 +206,11 @@ TEST_F(CharterOperationsTest, PassengersAreSavedWholeByUuidAndListedInOrder)
 
     backupsAfterDebounce();
     // Deleting nothing is no error and asks for no backup.
-    test::taskResult(service().deleteCharterPassenger("p-1", "other"));
-    EXPECT_EQ(test::taskResult(service().getCharterPassengers("c-1")).size(), 2u);
+    test::taskResult(CharterRecords::deleteCharterPassenger(service(), "p-1", "other"));
+    EXPECT_EQ(test::taskResult(CharterRecords::getCharterPassengers(service(), "c-1")).size(), 2u);
     EXPECT_EQ(backupsAfterDebounce(), 0);
-    test::taskResult(service().deleteCharterPassenger("p-1", "c-1"));
-    EXPECT_EQ(test::taskResult(service().getCharterPassengers("c-1")).size(), 1u);
+    test::taskResult(CharterRecords::deleteCharterPassenger(service(), "p-1", "c-1"));
+    EXPECT_EQ(test::taskResult(CharterRecords::getCharterPassengers(service(), "c-1")).size(), 1u);
     EXPECT_EQ(backupsAfterDebounce(), 1);
 }
 
@@ -230,7 +232,7 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(apaError(c.row), QString::fromUtf8(c.error));
     }
-    EXPECT_TRUE(test::taskResult(service().getCharterApaEntries("c-1")).empty());
+    EXPECT_TRUE(test::taskResult(CharterRecords::getCharterApaEntries(service(), "c-1")).empty());
     EXPECT_EQ(backupsAfterDebounce(), 0);
 
     Row entry = apaRow("a-1", "c-1", "expense", 2500);
@@ -244,7 +246,7 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
     const QString addedAt = time().now().toUTC().toString(Qt::ISODateWithMs);
     EXPECT_EQ(backupsAfterDebounce(), 1);
 
-    const Rows entries = test::taskResult(service().getCharterApaEntries("c-1"));
+    const Rows entries = test::taskResult(CharterRecords::getCharterApaEntries(service(), "c-1"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0]["uuid"], SqlValue("a-0"));
     const Row& stored = entries[1];
@@ -255,20 +257,20 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
     EXPECT_EQ(stored["created_at"], SqlValue(addedAt));
 
     auto deleteError = [&](const QString& uuid, const QString& charterUuid) {
-        return test::errorOf([&] { test::taskResult(service().deleteCharterApaEntry(uuid, charterUuid)); });
+        return test::errorOf([&] { test::taskResult(CharterRecords::deleteCharterApaEntry(service(), uuid, charterUuid)); });
     };
     EXPECT_EQ(deleteError("a-1", "c-2"), "Bad state: APA entry not found");
     EXPECT_EQ(backupsAfterDebounce(), 0);
     EXPECT_EQ(deleteError("a-1", "c-1"), QString());
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(deleteError("a-1", "c-1"), "Bad state: APA entry not found");
-    EXPECT_EQ(test::taskResult(service().getCharterApaEntries("c-1")).size(), 1u);
+    EXPECT_EQ(test::taskResult(CharterRecords::getCharterApaEntries(service(), "c-1")).size(), 1u);
 }
 
 TEST_F(CharterOperationsTest, TheInitialApaIsKeptUnique)
 {
     auto setInitial = [&](const QString& charterUuid, qint64 amount) {
-        return test::errorOf([&] { test::taskResult(service().setCharterInitialApa(charterUuid, amount)); });
+        return test::errorOf([&] { test::taskResult(CharterRecords::setCharterInitialApa(service(), charterUuid, amount)); });
     };
     auto initialEntries = [&] {
         return db().query("SELECT uuid, amount_cents, entry_date, category FROM boat_charter_apa "
@@ -289,15 +291,15 @@ TEST_F(CharterOperationsTest, TheInitialApaIsKeptUnique)
 
     // Two initial entries (as an older version could leave): the older one is kept.
     time().advance(1s);
-    test::taskResult(service().addCharterApaEntry(apaRow("newer", "c-1", "initial", 100)));
+    test::taskResult(CharterRecords::addCharterApaEntry(service(), apaRow("newer", "c-1", "initial", 100)));
     EXPECT_EQ(setInitial("c-1", 50000), QString());
     initial = initialEntries();
     ASSERT_EQ(initial.size(), 1u);
     EXPECT_NE(initial[0]["uuid"], SqlValue("newer"));
     EXPECT_EQ(initial[0]["amount_cents"], SqlValue(50000));
 
-    test::taskResult(service().addCharterApaEntry(apaRow("spend", "c-1", "expense", 700)));
+    test::taskResult(CharterRecords::addCharterApaEntry(service(), apaRow("spend", "c-1", "expense", 700)));
     EXPECT_EQ(setInitial("c-1", 0), QString());
     EXPECT_TRUE(initialEntries().empty());
-    EXPECT_EQ(test::taskResult(service().getCharterApaEntries("c-1")).size(), 1u);
+    EXPECT_EQ(test::taskResult(CharterRecords::getCharterApaEntries(service(), "c-1")).size(), 1u);
 }

@@ -1,3 +1,4 @@
+#include "app/finance/company_ledger_records.h"
 #include "app/core/json_value.h"
 #include "app/finance/company_ledger_fields.h"
 #include "app/finance/company_ledger_rules.h"
@@ -26,11 +27,11 @@ protected:
         return fields;
     }
 
-    QString createExpense(qint64 amountCents) { return test::taskResult(service().createCompanyExpense(expense(amountCents))); }
+    QString createExpense(qint64 amountCents) { return test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(amountCents))); }
 
     QString pay(const QString& expenseUuid, qint64 amountCents)
     {
-        return test::taskResult(service().addCompanyExpensePayment(
+        return test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(service(), 
             CompanyPaymentFields{amountCents, expenseUuid, "", "2024-03-05", "bank"}));
     }
 
@@ -41,17 +42,17 @@ protected:
 
     QString editError(const CompanyPaymentEdit& edit)
     {
-        return test::errorOf([&] { test::taskResult(service().updateCompanyExpensePayment(edit)); });
+        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(service(), edit)); });
     }
 
     QString cancelError(const QString& paymentUuid, const QString& reason = "duplicate")
     {
-        return test::errorOf([&] { test::taskResult(service().cancelCompanyExpensePayment(paymentUuid, reason)); });
+        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::cancelCompanyExpensePayment(service(), paymentUuid, reason)); });
     }
 
     QString updateExpenseError(const QString& uuid, const CompanyExpenseFields& fields)
     {
-        return test::errorOf([&] { test::taskResult(service().updateCompanyExpense(uuid, fields)); });
+        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpense(service(), uuid, fields)); });
     }
 };
 
@@ -108,7 +109,7 @@ TEST_F(CompanyLedgerTest, CreateChecksInOrderAndWritesNothingOnFailure)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::errorOf([&] { test::taskResult(service().createCompanyExpense(c.fields)); }),
+        EXPECT_EQ(test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), c.fields)); }),
                   QString::fromUtf8(c.error));
     }
     EXPECT_TRUE(snapshot("company_expenses").empty());
@@ -124,7 +125,7 @@ TEST_F(CompanyLedgerTest, CreateStoresTrimmedFieldsWithoutDueDate)
     fields.boatUuid = "boat-1";
     fields.subcategoryCode = " sub ";
     fields.recurrence = "yearly";
-    const QString uuid = test::taskResult(service().createCompanyExpense(fields));
+    const QString uuid = test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), fields));
 
     const Rows rows = snapshot("company_expenses");
     ASSERT_EQ(rows.size(), 1u);
@@ -161,7 +162,7 @@ TEST_F(CompanyLedgerTest, PaymentsNeverExceedTheExpense)
     EXPECT_EQ(payError(" ", 10), "Expense UUID is required.");
     EXPECT_EQ(payError("nope", 10), "Bad state: Company expense not found.");
     EXPECT_EQ(test::errorOf([&] {
-                  test::taskResult(service().addCompanyExpensePayment(
+                  test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(service(), 
                       CompanyPaymentFields{10, expenseUuid, "", "2024-02-30", "bank"}));
               }),
               "Invalid argument (date): Invalid ISO date: \"2024-02-30\"");
@@ -193,7 +194,7 @@ TEST_F(CompanyLedgerTest, EditLeavesOneAuditRowWithTheWholeRowBeforeAndAfter)
     const Row before = snapshot("company_expense_payments").front();
     time().advance(90s);
 
-    test::taskResult(service().updateCompanyExpensePayment({7000, " corrected ", "2024-03-06", " card ", payment, " wrong amount "}));
+    test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(service(), {7000, " corrected ", "2024-03-06", " card ", payment, " wrong amount "}));
 
     const Row after = snapshot("company_expense_payments").front();
     EXPECT_EQ(after["amount_cents"], SqlValue(7000));
@@ -225,7 +226,7 @@ TEST_F(CompanyLedgerTest, EditLeavesOneAuditRowWithTheWholeRowBeforeAndAfter)
     EXPECT_TRUE(entry["old_values_json"].toText().contains("\"cancelled_at\":null"));
 
     // The ledger asks for no backup; the company screens decide.
-    test::taskResult(service().cancelCompanyExpensePayment(payment, "void"));
+    test::taskResult(CompanyLedgerRecords::cancelCompanyExpensePayment(service(), payment, "void"));
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
@@ -269,7 +270,7 @@ TEST_F(CompanyLedgerTest, UpdateExpenseKeepsADeactivatedCategoryButOffersNoOther
     const QString expenseUuid = createExpense(1000);
     db().execute("UPDATE company_expense_categories SET is_active = 0 WHERE code IN ('taxes', 'registry')");
 
-    EXPECT_EQ(test::errorOf([&] { test::taskResult(service().createCompanyExpense(expense(1000))); }),
+    EXPECT_EQ(test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(1000))); }),
               "Bad state: Unknown or inactive company expense category.");
     CompanyExpenseFields kept = expense(1200);
     kept.title = "Renamed";

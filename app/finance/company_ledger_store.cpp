@@ -1,6 +1,4 @@
-// DatabaseService: the company ledger of expenses, payments, corrections and cancellations.
-
-#include "app/store/database_service.h"
+#include "app/finance/company_ledger_store.h"
 
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
@@ -47,7 +45,9 @@ QString clJsonText(const Row& row)
     return QString::fromUtf8(JsonValue::fromRow(row).serialize());
 }
 
-QString clCreateExpense(Database& db, const CompanyExpenseFields& fields)
+} // namespace
+
+QString CompanyLedgerStore::createExpense(Database& db, const CompanyExpenseFields& fields)
 {
     const QString categoryCode = fields.categoryCode.trimmed();
     const QString title = fields.title.trimmed();
@@ -79,7 +79,7 @@ QString clCreateExpense(Database& db, const CompanyExpenseFields& fields)
     return uuid;
 }
 
-void clUpdateExpense(Database& db, const QString& expenseUuid, const CompanyExpenseFields& fields)
+void CompanyLedgerStore::updateExpense(Database& db, const QString& expenseUuid, const CompanyExpenseFields& fields)
 {
     const QString uuid = expenseUuid.trimmed();
     const QString categoryCode = fields.categoryCode.trimmed();
@@ -117,7 +117,7 @@ void clUpdateExpense(Database& db, const QString& expenseUuid, const CompanyExpe
     transaction.commit();
 }
 
-QString clAddPayment(Database& db, const CompanyPaymentFields& payment)
+QString CompanyLedgerStore::addPayment(Database& db, const CompanyPaymentFields& payment)
 {
     const QString expenseUuid = payment.expenseUuid.trimmed();
     if (expenseUuid.isEmpty())
@@ -141,7 +141,7 @@ QString clAddPayment(Database& db, const CompanyPaymentFields& payment)
     return uuid;
 }
 
-void clUpdatePayment(Database& db, const CompanyPaymentEdit& edit)
+void CompanyLedgerStore::updatePayment(Database& db, const CompanyPaymentEdit& edit)
 {
     const QString uuid = edit.paymentUuid.trimmed();
     if (uuid.isEmpty())
@@ -194,7 +194,7 @@ void clUpdatePayment(Database& db, const CompanyPaymentEdit& edit)
     transaction.commit();
 }
 
-void clCancelPayment(Database& db, const QString& paymentUuid, const QString& reason)
+void CompanyLedgerStore::cancelPayment(Database& db, const QString& paymentUuid, const QString& reason)
 {
     const QString uuid = paymentUuid.trimmed();
     if (uuid.isEmpty())
@@ -218,47 +218,6 @@ void clCancelPayment(Database& db, const QString& paymentUuid, const QString& re
     if (changed != 1)
         throw StateError(QStringLiteral("Payment cancellation could not be completed."));
     transaction.commit();
-}
-
-} // namespace
-
-QCoro::Task<QString> DatabaseService::createCompanyExpense(CompanyExpenseFields fields)
-{
-    auto work = [&](Database& db) -> QCoro::Task<QString> { co_return clCreateExpense(db, fields); };
-    co_return co_await atomic(work);
-}
-
-QCoro::Task<> DatabaseService::updateCompanyExpense(QString expenseUuid, CompanyExpenseFields fields)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        clUpdateExpense(db, expenseUuid, fields);
-        co_return;
-    };
-    co_await atomic(work);
-}
-
-QCoro::Task<QString> DatabaseService::addCompanyExpensePayment(CompanyPaymentFields payment)
-{
-    auto work = [&](Database& db) -> QCoro::Task<QString> { co_return clAddPayment(db, payment); };
-    co_return co_await atomic(work);
-}
-
-QCoro::Task<> DatabaseService::updateCompanyExpensePayment(CompanyPaymentEdit edit)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        clUpdatePayment(db, edit);
-        co_return;
-    };
-    co_await atomic(work);
-}
-
-QCoro::Task<> DatabaseService::cancelCompanyExpensePayment(QString paymentUuid, QString reason)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        clCancelPayment(db, paymentUuid, reason);
-        co_return;
-    };
-    co_await atomic(work);
 }
 
 } // namespace pelorin

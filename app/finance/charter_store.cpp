@@ -1,6 +1,4 @@
-// DatabaseService: deleting a charter, and its passenger list and APA ledger.
-
-#include "app/store/database_service.h"
+#include "app/finance/charter_store.h"
 
 #include "app/core/errors.h"
 #include "app/finance/finance_support.h"
@@ -22,7 +20,9 @@ SqlValue coTextOrEmpty(const SqlValue& value)
     return value.isNull() ? SqlValue(QString()) : value;
 }
 
-void coDeleteCharter(Database& db, const QString& uuid, qint64 boatId, bool withSideRows)
+} // namespace
+
+void CharterStore::deleteCharter(Database& db, const QString& uuid, qint64 boatId, bool withSideRows)
 {
     if (uuid.trimmed().isEmpty())
         throw ArgumentError(QStringLiteral("Missing charter UUID"));
@@ -42,7 +42,7 @@ void coDeleteCharter(Database& db, const QString& uuid, qint64 boatId, bool with
     transaction.commit();
 }
 
-Rows coPassengers(Database& db, const QString& charterUuid)
+Rows CharterStore::passengers(Database& db, const QString& charterUuid)
 {
     Schema::ensureCharterPassengersTable(db);
     return db.query(QStringLiteral("SELECT * FROM boat_charter_passengers WHERE charter_uuid = ? "
@@ -50,7 +50,7 @@ Rows coPassengers(Database& db, const QString& charterUuid)
                     {charterUuid});
 }
 
-void coSavePassenger(Database& db, const Row& passenger)
+void CharterStore::savePassenger(Database& db, const Row& passenger)
 {
     Schema::ensureCharterPassengersTable(db);
     for (const char* field : {"uuid", "charter_uuid", "full_name", "document_number", "sex", "nationality",
@@ -72,14 +72,14 @@ void coSavePassenger(Database& db, const Row& passenger)
     db.insert(QStringLiteral("boat_charter_passengers"), copy, QStringLiteral("REPLACE"));
 }
 
-int coDeletePassenger(Database& db, const QString& uuid, const QString& charterUuid)
+int CharterStore::deletePassenger(Database& db, const QString& uuid, const QString& charterUuid)
 {
     Schema::ensureCharterPassengersTable(db);
     return db.execute(QStringLiteral("DELETE FROM boat_charter_passengers WHERE uuid = ? AND charter_uuid = ?"),
                       {uuid, charterUuid});
 }
 
-Rows coApaEntries(Database& db, const QString& charterUuid)
+Rows CharterStore::apaEntries(Database& db, const QString& charterUuid)
 {
     Schema::ensureCharterApaTable(db);
     return db.query(QStringLiteral("SELECT * FROM boat_charter_apa WHERE charter_uuid = ? "
@@ -87,7 +87,7 @@ Rows coApaEntries(Database& db, const QString& charterUuid)
                     {charterUuid});
 }
 
-void coAddApaEntry(Database& db, const Row& entry)
+void CharterStore::addApaEntry(Database& db, const Row& entry)
 {
     Schema::ensureCharterApaTable(db);
     const QString charterUuid = entry.value(QStringLiteral("charter_uuid")).toText();
@@ -111,7 +111,7 @@ void coAddApaEntry(Database& db, const Row& entry)
                 FinanceSupport::nowUtcText()});
 }
 
-void coDeleteApaEntry(Database& db, const QString& uuid, const QString& charterUuid)
+void CharterStore::deleteApaEntry(Database& db, const QString& uuid, const QString& charterUuid)
 {
     Schema::ensureCharterApaTable(db);
     if (db.execute(QStringLiteral("DELETE FROM boat_charter_apa WHERE uuid = ? AND charter_uuid = ?"),
@@ -120,7 +120,7 @@ void coDeleteApaEntry(Database& db, const QString& uuid, const QString& charterU
         throw StateError(QStringLiteral("APA entry not found"));
 }
 
-void coSetInitialApa(Database& db, const QString& charterUuid, qint64 amountCents)
+void CharterStore::setInitialApa(Database& db, const QString& charterUuid, qint64 amountCents)
 {
     if (charterUuid.isEmpty() || amountCents < 0)
         throw ArgumentError(QStringLiteral("Invalid initial APA"));
@@ -149,79 +149,6 @@ void coSetInitialApa(Database& db, const QString& charterUuid, qint64 amountCent
                        {initial[i].value(QStringLiteral("uuid"))});
     }
     transaction.commit();
-}
-
-} // namespace
-
-QCoro::Task<> DatabaseService::deleteBoatCharter(QString uuid, qint64 boatId)
-{
-    // Inside a shared boat only the charter itself belongs to the shared records.
-    const bool withSideRows = sharedProjection() == nullptr;
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        coDeleteCharter(db, uuid, boatId, withSideRows);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<Rows> DatabaseService::getCharterPassengers(QString charterUuid)
-{
-    Database& db = *co_await database();
-    co_return coPassengers(db, charterUuid);
-}
-
-QCoro::Task<> DatabaseService::saveCharterPassenger(Row passenger)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        coSavePassenger(db, passenger);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<> DatabaseService::deleteCharterPassenger(QString uuid, QString charterUuid)
-{
-    auto work = [&](Database& db) -> QCoro::Task<int> { co_return coDeletePassenger(db, uuid, charterUuid); };
-    if (co_await atomic(work) > 0)
-        triggerBackup();
-}
-
-QCoro::Task<Rows> DatabaseService::getCharterApaEntries(QString charterUuid)
-{
-    Database& db = *co_await database();
-    co_return coApaEntries(db, charterUuid);
-}
-
-QCoro::Task<> DatabaseService::addCharterApaEntry(Row entry)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        coAddApaEntry(db, entry);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<> DatabaseService::deleteCharterApaEntry(QString uuid, QString charterUuid)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        coDeleteApaEntry(db, uuid, charterUuid);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<> DatabaseService::setCharterInitialApa(QString charterUuid, qint64 amountCents)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        coSetInitialApa(db, charterUuid, amountCents);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
 }
 
 } // namespace pelorin

@@ -1,6 +1,4 @@
-// DatabaseService: boat income and expense rows and the yearly charter-days target.
-
-#include "app/store/database_service.h"
+#include "app/finance/boat_finance_store.h"
 
 #include "app/core/charter_payment_totals.h"
 #include "app/core/errors.h"
@@ -60,7 +58,9 @@ JsonValue bfStoredTargets(const SqlValue& stored)
     return targets;
 }
 
-void bfSaveRow(Database& executor, const QString& table, const Row& row)
+} // namespace
+
+void BoatFinanceStore::saveRow(Database& executor, const QString& table, const Row& row)
 {
     if (table != QLatin1String("boat_charters") && table != QLatin1String("boat_finance_expenses"))
         throw FinanceSupport::namedArgumentError(QStringLiteral("table"), table);
@@ -93,7 +93,7 @@ void bfSaveRow(Database& executor, const QString& table, const Row& row)
     }
 }
 
-void bfDeleteExpense(Database& db, const QString& uuid, qint64 boatId)
+void BoatFinanceStore::deleteExpense(Database& db, const QString& uuid, qint64 boatId)
 {
     if (uuid.trimmed().isEmpty() || boatId <= 0)
         throw ArgumentError(QStringLiteral("Invalid expense identifier."));
@@ -110,7 +110,7 @@ void bfDeleteExpense(Database& db, const QString& uuid, qint64 boatId)
     transaction.commit();
 }
 
-void bfSaveAnnualTarget(Database& db, qint64 boatId, int year, int days)
+void BoatFinanceStore::saveAnnualTarget(Database& db, qint64 boatId, int year, int days)
 {
     if (year < 1900 || year > 2200 || days < 1 || days > 366)
         throw ArgumentError(QStringLiteral("Invalid annual charter target"));
@@ -137,42 +137,6 @@ void bfSaveAnnualTarget(Database& db, qint64 boatId, int year, int days)
                    {json, now, boatId});
     }
     transaction.commit();
-}
-
-} // namespace
-
-QCoro::Task<> DatabaseService::saveBoatFinanceRow(QString table, Row row, Database* executor)
-{
-    if (executor) {
-        bfSaveRow(*executor, table, row);
-        co_return;
-    }
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        bfSaveRow(db, table, row);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<> DatabaseService::deleteBoatFinanceExpense(QString uuid, qint64 boatId)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        bfDeleteExpense(db, uuid, boatId);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
-}
-
-QCoro::Task<> DatabaseService::saveAnnualCharterTargetForYear(qint64 boatId, int year, int days)
-{
-    auto work = [&](Database& db) -> QCoro::Task<> {
-        bfSaveAnnualTarget(db, boatId, year, days);
-        co_return;
-    };
-    co_await atomic(work);
-    triggerBackup();
 }
 
 } // namespace pelorin

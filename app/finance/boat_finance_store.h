@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/store/row.h"
+
+#include <QString>
+
+namespace pelorin {
+
+class Database;
+
+// Boat income and expense rows and the yearly charter-days target, over the executor given.
+class BoatFinanceStore {
+public:
+    // Upsert by uuid into "boat_charters" or "boat_finance_expenses"; a charter's payment
+    // columns are checked before it is stored.
+    static void saveRow(Database& executor, const QString& table, const Row& row);
+    static void deleteExpense(Database& db, const QString& uuid, qint64 boatId);
+    static void saveAnnualTarget(Database& db, qint64 boatId, int year, int days);
+};
+
+} // namespace pelorin
