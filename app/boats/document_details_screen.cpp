@@ -1,10 +1,12 @@
 #include "app/boats/document_details_screen.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/camera_capture_dialog.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_date_dialog.h"
 #include "app/boats/document_record_form.h"
+#include "app/boats/document_records.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/core/app_theme.h"
@@ -155,7 +157,7 @@ QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey
 QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek)
 {
     QPointer<QWidget> guard(from);
-    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(DatabaseService::forContext(from), payload);
+    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabase::forContext(from), payload);
     const ReminderRoute route = co_await std::move(resolving);
     if (!guard)
         co_return false;
@@ -401,14 +403,14 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
 QCoro::Task<> DocumentDetailsScreen::loadRecord()
 {
     ScreenGuard guard(this);
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& records = AccountDatabase::forContext(this);
     std::optional<Row> record;
     std::optional<Boat> boat;
     try {
         for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
-            QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
+            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
             record = co_await std::move(readRecord);
-            QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
+            QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
             boat = co_await std::move(readBoat);
             if (!guard.ok())
                 co_return;
@@ -445,7 +447,7 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             const SqlValue type = record->value(QStringLiteral("attachment_type"));
             m_attachmentType = type.isText() ? std::optional<QString>(type.toText()) : std::nullopt;
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
-            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
+            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
                 stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
             const std::optional<QString> path = co_await std::move(resolve);
             if (!guard.ok())
@@ -486,7 +488,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 {
     ScreenGuard guard(this);
     QCoro::Task<DocumentRecordForm::SaveOutcome> save = DocumentRecordForm::save(
-        DatabaseService::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
+        AccountDatabase::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
     const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
     if (outcome.calendarFailed && guard.ok())
         TransientBar::show(this, text("Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
@@ -599,7 +601,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
         QCoro::Task<> save = saveRecord();
         co_await std::move(save);
         const QString name = QFileInfo(*source).fileName();
-        QCoro::Task<> store = service.saveDocumentAttachment(m_boatId, m_documentKey, name, copy, type);
+        QCoro::Task<> store = DocumentRecords::saveDocumentAttachment(service, m_boatId, m_documentKey, name, copy, type);
         co_await std::move(store);
         if (guard.ok()) {
             m_attachmentPath = copy;
@@ -632,7 +634,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     DatabaseService& service = DatabaseService::forContext(this);
     try {
         if (path) {
-            QCoro::Task<> clear = service.removeDocumentAttachment(m_boatId, m_documentKey);
+            QCoro::Task<> clear = DocumentRecords::removeDocumentAttachment(service, m_boatId, m_documentKey);
             co_await std::move(clear);
         }
         if (guard.ok()) {

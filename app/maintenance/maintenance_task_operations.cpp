@@ -2,6 +2,7 @@
 
 #include "app/store/database_service.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/current_user.h"
@@ -59,7 +60,7 @@ QCoro::Task<> DatabaseService::ensureDefaultMaintenanceTasks(qint64 boatId)
 {
     if (sharedProjection())
         co_return;
-    const std::optional<Boat> boat = co_await getBoat(boatId);
+    const std::optional<Boat> boat = co_await BoatRecords::getBoat(*this, boatId);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
@@ -129,7 +130,7 @@ QCoro::Task<std::optional<QString>> DatabaseService::soloOutingKey(qint64 boatId
 {
     if (sharedProjection())
         co_return std::nullopt;
-    const std::optional<Boat> boat = co_await getBoat(boatId);
+    const std::optional<Boat> boat = co_await BoatRecords::getBoat(*this, boatId);
     const QString uuid = boat ? boat->uuid().value_or(QString()) : QString();
     if (uuid.isEmpty())
         co_return std::nullopt;
