@@ -12,14 +12,15 @@ const QString kBoatRecordsNotInSharedBoat = QStringLiteral("This account section
 
 const QStringList kBoatRecordsTables{QStringLiteral("boats")};
 
-// The shared layer commits the boat itself; its change is announced like any write's.
+// The shared layer commits the boat itself; a change is announced like any write's.
 QCoro::Task<int> saveSharedBoat(AccountDatabase& records, Boat boat)
 {
     if (!records.sharedBoatHooks().saveBoat)
         throw StateError(kBoatRecordsNotInSharedBoat);
     QCoro::Task<int> saving = records.sharedBoatHooks().saveBoat(boat.toMap());
     const int changed = co_await std::move(saving);
-    RecordsNotifier::instance().announce({kBoatRecordsTables, boat.id(), &records});
+    if (changed > 0)
+        RecordsNotifier::instance().announce({kBoatRecordsTables, boat.id(), &records});
     co_return changed;
 }
 
