@@ -2,6 +2,8 @@
 
 #include "app/account/file_system_error.h"
 #include "app/boats/boat.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/core/clock.h"
@@ -163,7 +165,7 @@ QCoro::Task<JsonValue> builderDocumentRecords(const BuilderReads& reads)
         JsonValue record = JsonValue::fromRow(row);
         const SqlValue stored = row.value(QStringLiteral("attachment_path"));
         if (stored.isText() && !stored.toText().isEmpty()) {
-            QCoro::Task<std::optional<QString>> resolving = DatabaseService::resolveAttachmentPath(stored.toText());
+            QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored.toText());
             const std::optional<QString> located = co_await std::move(resolving);
             const SqlValue boatId = row.value(QStringLiteral("boat_id"));
             const QString documentKey = row.value(QStringLiteral("document_key")).toText();
@@ -210,7 +212,7 @@ QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
     // Always the account's own database: a shared boat's projection is never backed up.
     DatabaseService& service = DatabaseService::instance();
     BuilderReads reads;
-    reads.boats = co_await service.getBoats();
+    reads.boats = co_await BoatRecords::getBoats(service);
     reads.documentRecords = co_await service.getDocumentRecords();
     reads.medicalItems = co_await service.getAllMedicalItems();
     reads.serviceRecords = co_await service.getAllServiceRecords();

@@ -7,6 +7,7 @@
 #include "app/account/drive_account_identity.h"
 #include "app/account/file_system_error.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -171,7 +172,7 @@ QCoro::Task<> requireAttachmentFiles(const BackupRows& records)
             continue;
         // A named value: GCC 12 destroys a converted temporary argument of an awaited call twice.
         const std::optional<QString> stored = path->toString();
-        if (!co_await DatabaseService::resolveAttachmentPath(stored))
+        if (!co_await DocumentRecords::resolveAttachmentPath(stored))
             throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"), path->toString());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/account/drive_api.h"
 #include "app/account/google_drive_service.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/core/clock.h"
@@ -45,7 +46,7 @@ QCoro::Task<QByteArray> RemindersFileWriter::buildReminderSnapshot(QString email
     // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries of
     // an awaited expression (argument copies included) twice.
     DatabaseService& records = DatabaseService::instance();
-    QCoro::Task<std::vector<Boat>> readBoats = records.getBoats();
+    QCoro::Task<std::vector<Boat>> readBoats = BoatRecords::getBoats(records);
     const std::vector<Boat> boats = co_await std::move(readBoats);
     QCoro::Task<Rows> readDocuments = records.getDocumentRecords();
     const Rows documents = co_await std::move(readDocuments);

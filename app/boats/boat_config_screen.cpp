@@ -1,5 +1,6 @@
 #include "app/boats/boat_config_screen.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/config_card.h"
 #include "app/boats/config_switch.h"
 #include "app/boats/equipment_identity_dialog.h"
@@ -583,7 +584,7 @@ QCoro::Task<> BoatConfigScreen::editBoatDetails()
     if (!guard.ok())
         co_return;
     try {
-        QCoro::Task<std::optional<Boat>> read = DatabaseService::forContext(this).getBoat(m_boatId);
+        QCoro::Task<std::optional<Boat>> read = BoatRecords::getBoat(DatabaseService::forContext(this), m_boatId);
         const std::optional<Boat> boat = co_await std::move(read);
         if (!guard.ok())
             co_return;

@@ -1,5 +1,6 @@
 #include "app/boats/boat_setup_screen.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/boat_setup_rules.h"
 #include "app/boats/boat_setup_widgets.h"
 #include "app/boats/documents_setup_screen.h"
@@ -10,7 +11,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/core/theme_controller.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -54,7 +55,7 @@ std::optional<QDate> boatSetupFieldDate(const QLineEdit* field)
 BoatSetupScreen::BoatSetupScreen(BoatSetupRequest request, QWidget* parent)
     : QWidget(parent), m_request(std::move(request)), m_boatId(m_request.boatId)
 {
-    m_shared = DatabaseService::forContext(this).sharedProjection() != nullptr;
+    m_shared = AccountDatabase::forContext(this).sharedProjection() != nullptr;
     setObjectName(QStringLiteral("boatSetupScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -537,7 +538,7 @@ QCoro::Task<> BoatSetupScreen::loadExistingBoat()
     std::optional<Boat> boat;
     QString error;
     try {
-        boat = co_await DatabaseService::forContext(this).getBoat(*m_request.boatId);
+        boat = co_await BoatRecords::getBoat(AccountDatabase::forContext(this), *m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure);
     }
@@ -564,7 +565,7 @@ QCoro::Task<> BoatSetupScreen::loadUsage()
     std::optional<BoatUsage> usage;
     QString error;
     try {
-        usage = co_await BoatSetupService::loadUsage(DatabaseService::forContext(this), *m_request.boatId);
+        usage = co_await BoatSetupService::loadUsage(AccountDatabase::forContext(this), *m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure);
         debugLine(QStringLiteral("Could not load boat usage settings: ") + error);
@@ -590,7 +591,7 @@ QCoro::Task<> BoatSetupScreen::loadCompanies()
     std::optional<CompanySelection> selection;
     QString error;
     try {
-        selection = co_await BoatSetupService::loadCompanies(DatabaseService::forContext(this), m_request.boatId);
+        selection = co_await BoatSetupService::loadCompanies(AccountDatabase::forContext(this), m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure);
         debugLine(QStringLiteral("Unable to load boat company selection: ") + error);
@@ -639,16 +640,16 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
     const bool shared = m_shared;
     const BoatUsage usage = m_usage;
     const std::optional<qint64> companyId = m_selectedCompanyId;
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& records = AccountDatabase::forContext(this);
     std::optional<qint64> savedId;
     QString error;
     try {
-        savedId = co_await BoatSetupService::saveBoat(service, form, m_boatId, now);
+        savedId = co_await BoatSetupService::saveBoat(records, form, m_boatId, now);
         // Kept at once, so a save after a later failure updates this boat instead of adding one.
         if (guard.ok())
             m_boatId = savedId;
         if (!shared)
-            co_await BoatSetupService::saveUsageAndCompany(service, *savedId, usage, companyId, now);
+            co_await BoatSetupService::saveUsageAndCompany(records, *savedId, usage, companyId, now);
     } catch (const std::exception& failure) {
         error = errorText(failure);
     }

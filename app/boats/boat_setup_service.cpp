@@ -2,7 +2,8 @@
 
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/boats/boat_records.h"
+#include "app/store/account_database.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"
 
@@ -11,9 +12,9 @@ namespace pelorin {
 namespace {
 
 // The usage and company tables live in the account database only.
-Database& boatSetupAccountDatabase(DatabaseService& service, Database* db)
+Database& boatSetupAccountDatabase(AccountDatabase& records, Database* db)
 {
-    if (service.sharedProjection())
+    if (records.sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."));
     return *db;
 }
@@ -31,9 +32,9 @@ void BoatSetupService::ensureUsageTable(Database& db)
     Schema::createBoatUsageSettingsTable(db);
 }
 
-QCoro::Task<BoatUsage> BoatSetupService::loadUsage(DatabaseService& service, qint64 boatId)
+QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qint64 boatId)
 {
-    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    Database& db = boatSetupAccountDatabase(records, co_await records.database());
     ensureUsageTable(db);
     const Rows rows = db.query(QStringLiteral("SELECT * FROM boat_usage_settings WHERE boat_id = ?"), {boatId});
     BoatUsage usage;
@@ -48,9 +49,9 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(DatabaseService& service, qin
     co_return usage;
 }
 
-QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(DatabaseService& service, std::optional<qint64> boatId)
+QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(AccountDatabase& records, std::optional<qint64> boatId)
 {
-    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    Database& db = boatSetupAccountDatabase(records, co_await records.database());
     Schema::createOwnerCompaniesTable(db);
     Schema::createOwnerCompanyBoatsTable(db);
     CompanySelection selection;
@@ -64,23 +65,23 @@ QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(DatabaseService& s
     co_return selection;
 }
 
-QCoro::Task<qint64> BoatSetupService::saveBoat(DatabaseService& service, BoatSetupForm form,
+QCoro::Task<qint64> BoatSetupService::saveBoat(AccountDatabase& records, BoatSetupForm form,
                                                std::optional<qint64> boatId, QDateTime now)
 {
     std::optional<Boat> stored;
     if (boatId)
-        stored = co_await service.getBoat(*boatId);
+        stored = co_await BoatRecords::getBoat(records, *boatId);
     const Boat boat = form.toBoat(stored, now);
     if (!stored)
-        co_return co_await service.insertBoat(boat);
-    co_await service.updateBoat(boat);
+        co_return co_await BoatRecords::insertBoat(records, boat);
+    co_await BoatRecords::updateBoat(records, boat);
     co_return *stored->id();
 }
 
-QCoro::Task<> BoatSetupService::saveUsageAndCompany(DatabaseService& service, qint64 boatId, BoatUsage usage,
+QCoro::Task<> BoatSetupService::saveUsageAndCompany(AccountDatabase& records, qint64 boatId, BoatUsage usage,
                                                     std::optional<qint64> companyId, QDateTime now)
 {
-    Database& db = boatSetupAccountDatabase(service, co_await service.database());
+    Database& db = boatSetupAccountDatabase(records, co_await records.database());
     ensureUsageTable(db);
     Transaction transaction(db);
     db.execute(QStringLiteral("INSERT OR REPLACE INTO boat_usage_settings "
@@ -96,7 +97,7 @@ QCoro::Task<> BoatSetupService::saveUsageAndCompany(DatabaseService& service, qi
     transaction.commit();
     // Adding a boat schedules no backup of its own, so a new boat left untouched would stay
     // off the drive until some unrelated change; the side tables are its last write.
-    service.triggerBackup();
+    records.requestBackup();
 }
 
 } // namespace pelorin

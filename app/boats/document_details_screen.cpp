@@ -1,9 +1,11 @@
 #include "app/boats/document_details_screen.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/camera_capture_dialog.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_record_form.h"
+#include "app/boats/document_records.h"
 #include "app/boats/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/core/app_theme.h"
@@ -183,7 +185,7 @@ QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey
 QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek)
 {
     QPointer<QWidget> guard(from);
-    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(DatabaseService::forContext(from), payload);
+    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabase::forContext(from), payload);
     const ReminderRoute route = co_await std::move(resolving);
     if (!guard)
         co_return false;
@@ -452,18 +454,18 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
 QCoro::Task<> DocumentDetailsScreen::loadRecord()
 {
     ScreenGuard guard(this);
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& records = AccountDatabase::forContext(this);
     const bool shared = BoatAccess::shared(this);
     std::optional<Row> record;
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
         for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
-            QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
+            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
             record = co_await std::move(readRecord);
             if (!guard.ok())
                 co_return;
-            QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
+            QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
             boat = co_await std::move(readBoat);
             if (!guard.ok())
                 co_return;
@@ -476,7 +478,7 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         }
         if (record && !shared) {
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
-            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
+            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
                 stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
             attachmentPath = co_await std::move(resolve);
         }
@@ -557,7 +559,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 {
     ScreenGuard guard(this);
     QCoro::Task<DocumentRecordForm::SaveOutcome> save = DocumentRecordForm::save(
-        DatabaseService::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
+        AccountDatabase::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
     const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
     if (outcome.calendarFailed && guard.ok())
         TransientBar::show(this, text("Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
@@ -687,7 +689,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
         // The account's service outlives every screen; a shared boat's lives only as long as its page.
         DatabaseService* accountService = service.sharedProjection() ? nullptr : &service;
         const QString name = QFileInfo(*source).fileName();
-        QCoro::Task<> store = service.saveDocumentAttachment(m_boatId, m_documentKey, name, copy, type);
+        QCoro::Task<> store = DocumentRecords::saveDocumentAttachment(service, m_boatId, m_documentKey, name, copy, type);
         co_await std::move(store);
         unrecorded.reset();
         if (guard.ok()) {
@@ -732,7 +734,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     const bool accountService = !service.sharedProjection();
     try {
         if (path) {
-            QCoro::Task<> clear = service.removeDocumentAttachment(m_boatId, m_documentKey);
+            QCoro::Task<> clear = DocumentRecords::removeDocumentAttachment(service, m_boatId, m_documentKey);
             co_await std::move(clear);
         }
         if (guard.ok()) {

@@ -6,7 +6,7 @@
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/store/database_service.h"
+#include "app/boats/document_records.h"
 
 #include <QLocale>
 #include <cmath>
@@ -89,13 +89,13 @@ Row DocumentRecordForm::row(const DocumentRecordInput& input, const QDateTime& n
     return row;
 }
 
-QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(DatabaseService& service,
+QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDatabase& records,
                                                                        DocumentRecordInput input, QString itemName,
                                                                        bool isGreek, std::optional<QString> boatUuid,
                                                                        bool sharedBoat)
 {
     const Row record = row(input, Clock::instance().now());
-    QCoro::Task<> write = service.saveDocumentRecord(record);
+    QCoro::Task<> write = DocumentRecords::saveDocumentRecord(records, record);
     co_await std::move(write);
 
     SaveOutcome outcome;

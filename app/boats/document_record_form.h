@@ -10,7 +10,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // What the details screen holds of one document record while it is edited.
 struct DocumentRecordInput {
@@ -50,10 +50,10 @@ public:
     struct SaveOutcome {
         bool calendarFailed = false; // the record is saved; the calendar was not updated
     };
-    // Writes the row on service; outside a shared boat then re-plans the reminders and, with
+    // Writes the row through records; outside a shared boat then re-plans the reminders and, with
     // calendar sync on, writes or deletes the item's calendar event. Neither side effect undoes
     // the write; their failures are diagnostic lines (and calendarFailed).
-    static QCoro::Task<SaveOutcome> save(DatabaseService& service, DocumentRecordInput input, QString itemName,
+    static QCoro::Task<SaveOutcome> save(AccountDatabase& records, DocumentRecordInput input, QString itemName,
                                          bool isGreek, std::optional<QString> boatUuid, bool sharedBoat);
 };
 

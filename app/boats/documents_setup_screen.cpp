@@ -1,8 +1,10 @@
 #include "app/boats/documents_setup_screen.h"
 
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
+#include "app/boats/document_records.h"
 #include "app/boats/document_symbols.h"
 #include "app/core/app_theme.h"
 #include "app/core/boat_access.h"
@@ -280,7 +282,7 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
     ScreenGuard guard(this);
     DatabaseService& service = DatabaseService::forContext(this);
     try {
-        QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(m_boatId);
+        QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(service, m_boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
         if (!guard.ok() || !boat || !boat->id())
             co_return;
@@ -359,7 +361,7 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
             QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
             co_await std::move(backup);
         }
-        QCoro::Task<std::optional<Row>> reread = service.getDocumentRecord(boatId, documentKey);
+        QCoro::Task<std::optional<Row>> reread = DocumentRecords::getDocumentRecord(service, boatId, documentKey);
         const std::optional<Row> record = co_await std::move(reread);
         if (!record || !guard.ok())
             co_return true;

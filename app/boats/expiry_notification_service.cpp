@@ -1,5 +1,6 @@
 #include "app/boats/expiry_notification_service.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/expiry_reminder_planner.h"
 #include "app/boats/local_notifications.h"
 #include "app/core/clock.h"
@@ -141,7 +142,7 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
     // Everything is read before anything is cancelled: a failed read keeps the reminders
     // already pending. The reminders come from the account's own database, never a shared boat.
     DatabaseService& service = DatabaseService::instance();
-    const std::vector<Boat> boats = co_await service.getBoats();
+    const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
     const Rows documents = co_await service.getDocumentRecords();
     const Rows medicalItems = co_await service.getAllMedicalItems();
     Rows vehicles;

@@ -9,11 +9,11 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
-#include "app/store/database_service.h"
+#include "app/boats/boat_records.h"
 
 namespace pelorin {
 
-QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(DatabaseService& service, Boat boat,
+QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase& records, Boat boat,
                                                                 std::optional<JsonValue> linkedWorkspace, bool isGreek)
 {
     const QString language = isGreek ? QStringLiteral("el") : QStringLiteral("en");
@@ -24,7 +24,7 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(DatabaseService&
                                     "The shared boat workspace could not be identified."));
         co_await deleteSharedWorkspace(workspaceId);
     }
-    const int deleted = boat.id() ? co_await service.deleteBoat(*boat.id()) : 0;
+    const int deleted = boat.id() ? co_await BoatRecords::deleteBoat(records, *boat.id()) : 0;
     if (deleted == 0)
         throw AppError(pickText(language, "Το σκάφος δεν βρέθηκε στη συσκευή.", "The boat was not found on this device."));
 

@@ -11,7 +11,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // What deleting an own boat did after the boat left this machine: the re-plan of the
 // reminders and the drive backup are reported, never undone, and never hide the deletion.
@@ -27,7 +27,7 @@ public:
     // with its rows, then re-plans every reminder and backs up to the drive. Throws, with the
     // error's own text, when the workspace cannot be identified or deleted or the boat is not
     // deleted; the side effects after that only report (see BoatDeletionResult).
-    static QCoro::Task<BoatDeletionResult> deleteOwnBoat(DatabaseService& service, Boat boat,
+    static QCoro::Task<BoatDeletionResult> deleteOwnBoat(AccountDatabase& records, Boat boat,
                                                          std::optional<JsonValue> linkedWorkspace, bool isGreek);
     // Deletes a workspace the user owns; the crew function's error passes through.
     static QCoro::Task<> deleteSharedWorkspace(QString workspaceId);

@@ -8,7 +8,8 @@
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_rows.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/boats/boat_records.h"
+#include "app/store/account_database.h"
 
 #include <algorithm>
 
@@ -16,11 +17,11 @@ namespace pelorin {
 
 namespace {
 
-QCoro::Task<QHash<qint64, QString>> fleetCompanyLabels(DatabaseService& service)
+QCoro::Task<QHash<qint64, QString>> fleetCompanyLabels(AccountDatabase& records)
 {
     QHash<qint64, QString> labels;
     try {
-        Database& db = *co_await service.database();
+        Database& db = *co_await records.database();
         const Rows rows = db.query(QStringLiteral("SELECT l.boat_id, c.name FROM owner_company_boats l"
                                                   " JOIN owner_companies c ON c.id = l.company_id"));
         for (const Row& row : rows)
@@ -32,11 +33,11 @@ QCoro::Task<QHash<qint64, QString>> fleetCompanyLabels(DatabaseService& service)
     co_return labels;
 }
 
-QCoro::Task<QHash<qint64, CharterModes>> fleetCharterModes(DatabaseService& service)
+QCoro::Task<QHash<qint64, CharterModes>> fleetCharterModes(AccountDatabase& records)
 {
     QHash<qint64, CharterModes> modes;
     try {
-        Database& db = *co_await service.database();
+        Database& db = *co_await records.database();
         const Rows rows = db.query(QStringLiteral("SELECT boat_id, crewed_enabled, bareboat_enabled FROM boat_usage_settings"
                                                   " WHERE legal_status = ?"),
                                    {QStringLiteral("commercial")});
@@ -71,13 +72,13 @@ bool workspaceFlag(const JsonValue& workspace, const QString& key)
     return value.isBool() && value.toBool();
 }
 
-QCoro::Task<FleetSnapshot> FleetSnapshot::load(DatabaseService& service, bool isGreek)
+QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records, bool isGreek)
 {
     FleetSnapshot snapshot;
-    snapshot.boats = co_await service.getBoats();
+    snapshot.boats = co_await BoatRecords::getBoats(records);
     snapshot.defaultBoatUuid = DefaultBoatService::getUuid();
-    snapshot.companyLabels = co_await fleetCompanyLabels(service);
-    snapshot.charterModes = co_await fleetCharterModes(service);
+    snapshot.companyLabels = co_await fleetCompanyLabels(records);
+    snapshot.charterModes = co_await fleetCharterModes(records);
 
     // The default boat first; the others keep the name order.
     for (auto boat = snapshot.boats.begin(); snapshot.defaultBoatUuid && boat != snapshot.boats.end(); ++boat) {

@@ -13,7 +13,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // The charter modes of a boat used commercially.
 struct CharterModes {
@@ -36,10 +36,10 @@ struct FleetSnapshot {
     bool communityStarted = false;
     bool communityStatusFailed = false;
 
-    // Reads everything through service. Failures of the boats or the default boat end the load
+    // Reads everything through records. Failures of the boats or the default boat end the load
     // (the error reaches the caller); the labels and the workspaces fail on their own: a
     // diagnostic line, or sharedError with the workspace failure in the language given.
-    static QCoro::Task<FleetSnapshot> load(DatabaseService& service, bool isGreek);
+    static QCoro::Task<FleetSnapshot> load(AccountDatabase& records, bool isGreek);
 
     // Workspaces shown as cards: every one the user does not own, and owned ones whose local
     // boat is not among the own boats (that boat's own card stands for it).

@@ -2,6 +2,7 @@
 
 #include "app/account/account_access_service.h"
 #include "app/account/google_profile_menu.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_boat_actions.h"
@@ -16,7 +17,7 @@
 #include "app/core/language_settings_screen.h"
 #include "app/core/texts.h"
 #include "app/core/theme_controller.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/back_button.h"
 #include "app/ui/centred_list.h"
@@ -480,7 +481,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
-        loaded = co_await FleetSnapshot::load(DatabaseService::forContext(this), isGreek());
+        loaded = co_await FleetSnapshot::load(AccountDatabase::forContext(this), isGreek());
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
         // A later load keeps what the fleet shows; a first one says why there is nothing.
@@ -546,7 +547,7 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
         co_await _loadBoats();
         co_return;
     }
-    QCoro::Task<std::optional<Boat>> reading = DatabaseService::forContext(this).getBoat(newBoatId);
+    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(this), newBoatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     if (!guard.ok())
         co_return;

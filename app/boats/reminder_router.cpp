@@ -3,7 +3,9 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
-#include "app/store/database_service.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
+#include "app/safety/medical_kit_records.h"
 
 #include <cmath>
 
@@ -37,7 +39,7 @@ QString ReminderRouter::unavailableText(bool isGreek)
                    : QStringLiteral("This reminder item is no longer available.");
 }
 
-QCoro::Task<ReminderRoute> ReminderRouter::resolve(DatabaseService& service, std::optional<QString> payload)
+QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std::optional<QString> payload)
 {
     ReminderRoute route;
     if (!payload || *payload == QLatin1String("settings"))
@@ -54,13 +56,13 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(DatabaseService& service, std
         const QString code = routerText(decoded, document ? "key" : "code");
         const QString boatUuid = routerText(decoded, "boatUuid");
 
-        QCoro::Task<std::optional<Boat>> readBoat = service.getBoat(route.boatId);
+        QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, route.boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
         if (!boat || boat->uuid() != boatUuid)
             throw StateError(QStringLiteral("The reminder's boat is not this account's."));
 
         if (document) {
-            QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(route.boatId, code);
+            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, route.boatId, code);
             const std::optional<Row> record = co_await std::move(readRecord);
             if (!record)
                 throw StateError(QStringLiteral("The reminder's document is gone."));
@@ -70,7 +72,7 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(DatabaseService& service, std
             route.itemName = label.isString() ? label.toString() : code;
             route.categoryId = record->value(QStringLiteral("category_id")).toText();
         } else {
-            QCoro::Task<std::optional<Row>> readItem = service.getMedicalCatalogItem(code);
+            QCoro::Task<std::optional<Row>> readItem = MedicalKitRecords::getMedicalCatalogItem(records, code);
             const std::optional<Row> item = co_await std::move(readItem);
             if (!item)
                 throw StateError(QStringLiteral("The reminder's medicine is gone."));

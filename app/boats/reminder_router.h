@@ -9,7 +9,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // Where a tapped reminder leads.
 struct ReminderRoute {
@@ -41,7 +41,7 @@ public:
     static QString unavailableText(bool isGreek);
 
     // Any failure to read the payload or find its record gives Unavailable.
-    static QCoro::Task<ReminderRoute> resolve(DatabaseService& service, std::optional<QString> payload);
+    static QCoro::Task<ReminderRoute> resolve(AccountDatabase& records, std::optional<QString> payload);
 };
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_backup_account.h"
 #include "app/account/sign_in_restore.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/default_boat_service.h"
 #include "app/core/diagnostics.h"
@@ -12,7 +13,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -336,7 +337,7 @@ QCoro::Task<> WelcomeScreen::signInRoad()
 QCoro::Task<> WelcomeScreen::openFirstPage()
 {
     ScreenGuard guard(this);
-    const std::vector<Boat> boats = co_await DatabaseService::instance().getBoats();
+    const std::vector<Boat> boats = co_await BoatRecords::getBoats(AccountDatabase::instance());
     if (!guard.ok())
         co_return;
     const std::optional<QString> defaultUuid = DefaultBoatService::getUuid();

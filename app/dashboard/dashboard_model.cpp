@@ -1,5 +1,7 @@
 #include "app/dashboard/dashboard_model.h"
 
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/core/boat_access.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -72,7 +74,7 @@ QCoro::Task<> DashboardModel::loadDashboard()
         emit self->changed();
     };
     try {
-        std::vector<Boat> boats = co_await service.getBoats();
+        std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
         if (!self || m_loadGeneration != generation)
             co_return;
         m_boats = std::move(boats);
@@ -80,7 +82,7 @@ QCoro::Task<> DashboardModel::loadDashboard()
         m_loadError.reset();
         emit changed();
 
-        ExpiryReport report = co_await service.getExpiryReport(boatId);
+        ExpiryReport report = co_await DocumentRecords::getExpiryReport(service, boatId);
         if (!self || m_loadGeneration != generation)
             co_return;
         AttentionInput input;

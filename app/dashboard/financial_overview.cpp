@@ -1,6 +1,7 @@
 #include "app/dashboard/financial_overview.h"
 
 #include "app/boats/boat.h"
+#include "app/boats/boat_records.h"
 #include "app/core/charter_payment_totals.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
@@ -180,7 +181,7 @@ QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint
     }
     if (expensesAllowed && service.sharedProjection() == nullptr) {
         // compute counts only those carrying the boat's uuid; without one it counts none.
-        const std::optional<Boat> boat = co_await service.getBoat(boatId);
+        const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);
         const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
         if (!boatUuid.isEmpty()) {
             Database* db = co_await service.database();
@@ -264,7 +265,7 @@ QCoro::Task<FinancialOverview> compute(DatabaseService& service, FinancialOvervi
         }
         if (!sources.companyExpenses.empty()) {
             QString boatUuid;
-            const std::vector<Boat> boats = co_await service.getBoats();
+            const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
             for (const Boat& boat : boats) {
                 if (boat.id() == boatId)
                     boatUuid = boat.uuid().value_or(QString());

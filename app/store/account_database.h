@@ -17,7 +17,6 @@ class QObject;
 
 namespace pelorin {
 
-class Boat;
 class Database;
 struct DatabaseAccount;
 
@@ -26,8 +25,9 @@ struct SharedBoatHooks {
     // Runs the body inside one transaction of the projection, committed as one change set of the
     // shared boat; the body gets the executor to use. Required.
     std::function<QCoro::Task<>(std::function<QCoro::Task<>(Database&)>)> transaction;
-    // Saves the shared boat's own record; gives the number of rows changed.
-    std::function<QCoro::Task<int>(const Boat&)> saveBoat;
+    // Saves the shared boat's own record, given in its row form (Boat::toMap); gives the number
+    // of rows changed.
+    std::function<QCoro::Task<int>(Row)> saveBoat;
     // The shared boat's charter meter readings (engine_key, hours, recorded_at, source).
     std::function<Rows()> charterMeters;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/boats/boat.h"
 #include "app/store/account_database.h"
 #include "app/store/row.h"
 
@@ -21,13 +20,6 @@ namespace pelorin {
 
 struct BackupContent;
 class Database;
-
-// The expiry report of one boat: its enabled document records and every catalogue item the
-// medical kit must hold, with what the boat has of it.
-struct ExpiryReport {
-    Rows documents;
-    Rows medical; // with is_missing 1 where the boat has no item of the code
-};
 
 // The record operations not yet moved to their areas, over the account database gateway.
 // Each area moves its operations to <thing>_records and deletes them here; see AccountDatabase
@@ -66,44 +58,6 @@ public:
 
     // The record operations take their arguments by value: they run on after the caller's
     // temporaries are gone.
-
-    // Boats (boat_operations.cpp), ordered by name with SQLite's NOCASE collation.
-    QCoro::Task<std::vector<Boat>> getBoats();
-    QCoro::Task<std::optional<Boat>> getBoat(qint64 id);
-    // Account instance only; the boat gets a new uuid whatever it held.
-    QCoro::Task<qint64> insertBoat(Boat boat);
-    // On a shared boat the boat goes to the shared layer's hook; the uuid never changes.
-    QCoro::Task<int> updateBoat(Boat boat);
-    // Account instance only; removes the boat with every row that names it, in one transaction.
-    QCoro::Task<int> deleteBoat(qint64 id);
-
-    // Document records (document_operations.cpp).
-    QCoro::Task<std::optional<Row>> getDocumentRecord(qint64 boatId, QString documentKey);
-    // Upsert by boat_id and document_key; columns the map leaves out keep their values.
-    QCoro::Task<> saveDocumentRecord(Row record);
-    QCoro::Task<> saveDocumentAttachment(qint64 boatId, QString documentKey, QString attachmentName,
-                                         QString attachmentPath, QString attachmentType);
-    QCoro::Task<> removeDocumentAttachment(qint64 boatId, QString documentKey);
-    // The existing file a stored attachment path names, inside the restored documents folder or
-    // the account's documents folder; none for anything else.
-    static QCoro::Task<std::optional<QString>> resolveAttachmentPath(std::optional<QString> storedPath);
-    QCoro::Task<ExpiryReport> getExpiryReport(qint64 boatId);
-
-    // Medical kit and catalogue (medical_operations.cpp).
-    QCoro::Task<Rows> getMedicalItemsForBoat(qint64 boatId);
-    QCoro::Task<std::optional<Row>> getMedicalItem(qint64 boatId, QString code);
-    QCoro::Task<std::optional<Row>> getMedicalCatalogItem(QString code);
-    QCoro::Task<Rows> getAntidotesCatalog();
-    QCoro::Task<Rows> getMedicalCatalogForSearch(qint64 boatId);
-    QCoro::Task<> saveMedicalQuantity(qint64 boatId, QString code, QString category, QString name,
-                                      qint64 quantity);
-    // Every column is written: an omitted location or note clears the stored one.
-    QCoro::Task<> saveMedicalItem(qint64 boatId, QString code, QString category,
-                                  std::optional<QString> expiryDate, QString name,
-                                  std::optional<QString> productName, qint64 quantity,
-                                  std::optional<QString> location = std::nullopt,
-                                  std::optional<QString> notes = std::nullopt);
-    QCoro::Task<> updateMedicalProductName(qint64 boatId, QString code, std::optional<QString> productName);
 
     // Loads a whole-account backup (backup_restore_operations.cpp); account instance only. The
     // whole content is checked in memory first and nothing is written unless it passes; then

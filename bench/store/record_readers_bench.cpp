@@ -1,6 +1,8 @@
 // Reading an account with 20 boats of 2,000 records each: the expiry report of one boat and of
 // every boat, each bulk reader, and the reads plus planning of a reminder re-plan.
 
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_reminder_planner.h"
 #include "bench/support/bench_support.h"
 #include "app/core/current_user.h"
@@ -65,7 +67,7 @@ void benchExpiryReportOfOneBoat(benchmark::State& state)
 {
     DatabaseService& service = DatabaseService::instance();
     for (auto _ : state) {
-        ExpiryReport report = resultOf(service.getExpiryReport(7));
+        ExpiryReport report = resultOf(DocumentRecords::getExpiryReport(service, 7));
         benchmark::DoNotOptimize(report.medical.data());
     }
 }
@@ -75,7 +77,7 @@ void benchExpiryReportOfEveryBoat(benchmark::State& state)
     DatabaseService& service = DatabaseService::instance();
     for (auto _ : state) {
         for (int boat = 1; boat <= kBoats; ++boat) {
-            ExpiryReport report = resultOf(service.getExpiryReport(boat));
+            ExpiryReport report = resultOf(DocumentRecords::getExpiryReport(service, boat));
             benchmark::DoNotOptimize(report.documents.data());
         }
     }
@@ -123,7 +125,7 @@ void benchReminderPlan(benchmark::State& state)
     DatabaseService& service = DatabaseService::instance();
     size_t planned = 0;
     for (auto _ : state) {
-        const std::vector<Boat> boats = resultOf(service.getBoats());
+        const std::vector<Boat> boats = resultOf(BoatRecords::getBoats(service));
         const Rows documents = resultOf(service.getDocumentRecords());
         const Rows medical = resultOf(service.getAllMedicalItems());
         const ExpiryReminderPlanner planner(boats, false, QDateTime::currentDateTime());

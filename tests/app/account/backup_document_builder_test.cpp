@@ -1,6 +1,7 @@
 #include "app/account/account_storage.h"
 #include "app/account/backup_document_builder.h"
 #include "app/account/file_system_error.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
@@ -22,7 +23,7 @@ namespace {
 
 class BackupDocumentBuilderTest : public test::RecordTest {
 protected:
-    qint64 addBoat(const QString& name) { return test::taskResult(service().insertBoat(test::sampleBoat(name))); }
+    qint64 addBoat(const QString& name) { return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name))); }
 
     static JsonValue build() { return test::taskResult(BackupDocumentBuilder::buildDocument()); }
 

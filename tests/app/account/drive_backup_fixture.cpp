@@ -5,6 +5,7 @@
 #include "app/account/firestore_backup_copy.h"
 #include "app/account/google_auth_client.h"
 #include "app/account/google_drive_service.h"
+#include "app/boats/boat_records.h"
 #include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
@@ -80,7 +81,7 @@ std::vector<DriveFile> DriveBackupFixture::filesNamed(const QString& name)
 DriveFile DriveBackupFixture::prepareRestoredMachine()
 {
     signIn(kOwner);
-    taskResult(DatabaseService::instance().insertBoat(sampleBoat(QStringLiteral("Thalassa"))));
+    taskResult(BoatRecords::insertBoat(DatabaseService::instance(), sampleBoat(QStringLiteral("Thalassa"))));
     m_seededBytes = taskResult(BackupDocumentBuilder::buildBackupData());
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, m_seededBytes);
     taskResult(BackupSyncState::saveVerified(kOwner, seeded.id, seeded.version));

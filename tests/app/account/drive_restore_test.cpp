@@ -1,6 +1,7 @@
 #include "app/account/backup_document_builder.h"
 #include "app/account/backup_sync_state.h"
 #include "app/account/google_drive_service.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
@@ -108,7 +109,7 @@ TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
         time().advance(std::chrono::seconds(1)); // a new file name for each restore
         EXPECT_EQ(restoreError(fixtureDocument(version, tables)), QString());
 
-        const std::vector<Boat> boats = test::taskResult(DatabaseService::instance().getBoats());
+        const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(DatabaseService::instance()));
         ASSERT_EQ(boats.size(), 1u);
         EXPECT_EQ(boats[0].uuid(), QStringLiteral("set-up-screen-uuid"));
         const Rows records = documentRows();
@@ -138,7 +139,7 @@ TEST_F(DriveRestoreTest, WholeFixtureDocumentsOfEachWriterVersionRestore)
         document.insert(QStringLiteral("documentRecords"), records);
 
         EXPECT_EQ(restoreError(document), QString());
-        EXPECT_EQ(test::taskResult(DatabaseService::instance().getBoats()).size(), 2u);
+        EXPECT_EQ(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).size(), 2u);
         const QStringList files = restoredFiles();
         ASSERT_FALSE(files.isEmpty());
         QFile file(QDir(QDir(AppPaths::documents()).filePath(QStringLiteral("documents"))).filePath(files.last()));
@@ -160,7 +161,7 @@ TEST_F(DriveRestoreTest, AnUnknownSchemaVersionIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(restoreError(fixtureDocument(version, 13)), QString::fromUtf8(message));
     }
     EXPECT_TRUE(restoredFiles().isEmpty());
-    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoats()).empty());
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).empty());
     EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("pelorin_vhf_custom_v2")));
 }
 
@@ -216,7 +217,7 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     EXPECT_FALSE(test::taskResult(service.restoreFromDrive()));
     EXPECT_FALSE(storedBaseline());
 
-    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Thalassa"))));
+    test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName,
                                              test::taskResult(BackupDocumentBuilder::buildBackupData()));
     moveToFreshDataFolder(QStringLiteral("second"));
@@ -225,11 +226,11 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     afterCall({"www.googleapis.com", ("/drive/v3/files/" + seeded.id).toStdString(), "GET"}, 1,
               [this, id = seeded.id] { changeDriveFile(id); });
     EXPECT_EQ(errorOf(service.restoreFromDrive()), QStringLiteral("Bad state: Drive changed during restore; retry."));
-    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoats()).empty());
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).empty());
     EXPECT_FALSE(storedBaseline());
 
     EXPECT_TRUE(test::taskResult(service.restoreFromDrive()));
-    ASSERT_EQ(test::taskResult(DatabaseService::instance().getBoats()).size(), 1u);
+    ASSERT_EQ(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).size(), 1u);
     const auto baseline = test::taskResult(BackupSyncState::read(kOwner));
     ASSERT_TRUE(baseline);
     EXPECT_EQ(baseline->fileId, seeded.id);

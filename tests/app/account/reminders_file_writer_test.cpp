@@ -1,7 +1,10 @@
 #include "app/account/drive_api.h"
 #include "app/account/google_drive_service.h"
 #include "app/account/reminders_file_writer.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -60,8 +63,8 @@ protected:
 
 TEST_F(RemindersFileWriterTest, ListsTheEnabledDocumentsAndTheMedicalItemsThatHaveAnExpiryDate)
 {
-    const qint64 avra = test::taskResult(records().insertBoat(test::sampleBoat(QStringLiteral("Αύρα"))));
-    const qint64 vega = test::taskResult(records().insertBoat(test::sampleBoat(QStringLiteral("Vega"))));
+    const qint64 avra = test::taskResult(BoatRecords::insertBoat(records(), test::sampleBoat(QStringLiteral("Αύρα"))));
+    const qint64 vega = test::taskResult(BoatRecords::insertBoat(records(), test::sampleBoat(QStringLiteral("Vega"))));
     const struct {
         qint64 boat;
         const char* key;
@@ -77,12 +80,12 @@ TEST_F(RemindersFileWriterTest, ListsTheEnabledDocumentsAndTheMedicalItemsThatHa
         {vega, "insurance", QStringLiteral("2027-02-02"), 1},                  // listed
     };
     for (const auto& d : documents)
-        test::taskResult(records().saveDocumentRecord(document(d.boat, d.key, d.expiry, d.enabled)));
-    test::taskResult(records().saveMedicalItem(vega, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
-    test::taskResult(records().saveMedicalItem(avra, "MED_08", "first_aid", std::nullopt, "Γάζες", std::nullopt, 4));
-    test::taskResult(records().saveMedicalItem(avra, "MED_09", "medicines", QStringLiteral("2027-04-30T09:00:00.000"), "Ponstan",
+        test::taskResult(DocumentRecords::saveDocumentRecord(records(), document(d.boat, d.key, d.expiry, d.enabled)));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), vega, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_08", "first_aid", std::nullopt, "Γάζες", std::nullopt, 4));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_09", "medicines", QStringLiteral("2027-04-30T09:00:00.000"), "Ponstan",
                                                std::nullopt, 2));
-    test::taskResult(records().saveMedicalItem(999, "MED_10", "medicines", QStringLiteral("2027-04-30"), "Lost", std::nullopt, 1));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), 999, "MED_10", "medicines", QStringLiteral("2027-04-30"), "Lost", std::nullopt, 1));
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     test::DebugCapture capture;

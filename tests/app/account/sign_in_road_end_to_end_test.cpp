@@ -8,6 +8,7 @@
 #include "app/account/google_drive_service.h"
 #include "app/account/google_token_refresher.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_routes.h"
 #include "app/core/current_user.h"
@@ -136,7 +137,7 @@ TEST_F(SignInRoadEndToEndTest, ABoatMadeOnOneMachineIsInTheFleetOfTheNext)
     ASSERT_NE(fleet, nullptr);
     EXPECT_TRUE(fleetBoatNames(fleet).isEmpty());
     EXPECT_TRUE(SosPushService::instance().navigationReady());
-    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Aurora"))));
 
     auto* account = new AccountSettingsScreen;
     RootNavigator::instance().push(account);

@@ -1,3 +1,4 @@
+#include "app/boats/boat_records.h"
 #include "app/boats/boat_setup_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/core/timer_source.h"
@@ -112,7 +113,7 @@ protected:
     }
     static qint64 storeBoat(const QString& name)
     {
-        return test::taskResult(service().insertBoat(test::sampleBoat(name)));
+        return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name)));
     }
 
     bool closed() { return test::waitUntil([this] { return m_result->done; }); }
@@ -159,9 +160,9 @@ TEST_F(BoatSetupScreenTest, AddsASecondBoatWithItsUsageAndCompany)
     const qint64 id = *documents->loadedBoatId();
     EXPECT_TRUE(debug.contains(QStringLiteral("Boat saved successfully with ID: %1").arg(id)));
 
-    const std::vector<Boat> boats = test::taskResult(service().getBoats());
+    const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(service()));
     ASSERT_EQ(boats.size(), 2u);
-    const Boat boat = *test::taskResult(service().getBoat(id));
+    const Boat boat = *test::taskResult(BoatRecords::getBoat(service(), id));
     EXPECT_EQ(boat.name(), QStringLiteral("Αύρα"));
     EXPECT_EQ(boat.lengthOverallMeters(), 12.5);
     EXPECT_EQ(boat.passengerBerths(), std::nullopt);
@@ -204,7 +205,7 @@ TEST_F(BoatSetupScreenTest, FirstBoatWithNothingChosenGetsPrivateUsageAndNoLink)
 TEST_F(BoatSetupScreenTest, EditsAStoredBoatAndItsSideTables)
 {
     const qint64 id = storeBoat(QStringLiteral("Αύρα"));
-    const Boat before = *test::taskResult(service().getBoat(id));
+    const Boat before = *test::taskResult(BoatRecords::getBoat(service(), id));
     const qint64 first = addCompany(QStringLiteral("Alpha"));
     addCompany(QStringLiteral("beta"));
     database().execute(QStringLiteral("INSERT INTO boat_usage_settings VALUES (?, 'commercial', 1, 1, 't')"), {id});
@@ -235,7 +236,7 @@ TEST_F(BoatSetupScreenTest, EditsAStoredBoatAndItsSideTables)
     ASSERT_TRUE(closed());
     EXPECT_EQ(m_result->value, QVariant(QStringLiteral("Αύρα II")));
 
-    const Boat after = *test::taskResult(service().getBoat(id));
+    const Boat after = *test::taskResult(BoatRecords::getBoat(service(), id));
     EXPECT_EQ(count(QStringLiteral("boats")), 1);
     EXPECT_EQ(after.name(), QStringLiteral("Αύρα II"));
     EXPECT_EQ(after.constructionYear(), 1995);
@@ -351,7 +352,7 @@ TEST_F(BoatSetupScreenTest, SaveWaitsForTheLoadsToFinish)
     ASSERT_TRUE(test::waitUntil([&] { return saveEnabled(screen); }));
     EXPECT_EQ(entry(screen, "nameField"), QStringLiteral("Αύρα"));
     EXPECT_FALSE(shows(screen, "companiesProgress"));
-    EXPECT_EQ(test::taskResult(service().getBoat(5))->name(), QStringLiteral("Αύρα"));
+    EXPECT_EQ(test::taskResult(BoatRecords::getBoat(service(), 5))->name(), QStringLiteral("Αύρα"));
     EXPECT_EQ(count(QStringLiteral("boat_usage_settings")), 0);
 }
 
@@ -375,7 +376,7 @@ TEST_F(BoatSetupScreenTest, SaveAfterAFailedSideWriteUpdatesTheInsertedBoat)
     ASSERT_TRUE(closed());
     EXPECT_EQ(m_result->value.toLongLong(), inserted);
     EXPECT_EQ(count(QStringLiteral("boats")), 1);
-    EXPECT_EQ(test::taskResult(service().getBoat(inserted))->name(), QStringLiteral("Αύρα II"));
+    EXPECT_EQ(test::taskResult(BoatRecords::getBoat(service(), inserted))->name(), QStringLiteral("Αύρα II"));
     EXPECT_EQ(count(QStringLiteral("boat_usage_settings")), 1);
 }
 

@@ -1,7 +1,9 @@
 #include "app/account/account_storage.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
 #include "app/boats/document_details_screen.h"
+#include "app/boats/document_records.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/json_value.h"
@@ -75,7 +77,7 @@ protected:
         signIn(QStringLiteral("ann@example.com"));
         // No screen switches calendar sync on yet; the preference is set directly.
         Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
-        boat = test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat("Αύρα")));
+        boat = test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat("Αύρα")));
     }
 
     // Opens the details of insurance and waits until the form shows.
@@ -111,7 +113,7 @@ protected:
     }
     Row record(const char* key)
     {
-        return *test::taskResult(DatabaseService::instance().getDocumentRecord(boat, key));
+        return *test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), boat, key));
     }
 
     qint64 boat = 0;
@@ -245,7 +247,7 @@ TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
     EXPECT_FALSE(result->done);
     EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
               QStringLiteral("The action could not be completed. Please try again."));
-    EXPECT_FALSE(test::taskResult(DatabaseService::instance().getDocumentRecord(boat, "insurance")));
+    EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), boat, "insurance")));
 }
 
 TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
@@ -370,9 +372,9 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     // Twenty days before the clocks go forward: 5 April is 16 calendar days ahead.
     time().setNow(QDateTime(QDate(2027, 3, 20), QTime(12, 0), Qt::LocalTime));
     DatabaseService& service = DatabaseService::instance();
-    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
+    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
                                                     {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
-    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
+    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
                                                     {"enabled", 1}, {"expiry_date", "2027-03-19T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     auto* screen = new DocumentsSetupScreen("en", boat, "Αύρα", QStringLiteral("documents"));
     RootNavigator::instance().push(screen);
@@ -431,7 +433,7 @@ TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingN
 TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
 {
     signInWithBoat();
-    test::taskResult(DatabaseService::instance().saveDocumentRecord(
+    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
         Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     QWidget* fleet = RootNavigator::instance().currentPage();
     const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{

@@ -1,7 +1,10 @@
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/local_notifications.h"
 #include "app/core/platform_channels.h"
 #include "app/core/preferences.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "tests/app/boats/fake_local_notifications.h"
@@ -38,11 +41,11 @@ protected:
     // 61 days ahead.
     void addRecords()
     {
-        boat = test::taskResult(service().insertBoat(test::sampleBoat("Αύρα")));
-        boatUuid = *test::taskResult(service().getBoat(boat))->uuid();
-        test::taskResult(service().saveDocumentRecord(document("insurance", "2026-12-26T00:00:00.000", 1)));
-        test::taskResult(service().saveDocumentRecord(document("tepai", "2026-12-20T00:00:00.000", 0)));
-        test::taskResult(service().saveMedicalItem(boat, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon",
+        boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Αύρα")));
+        boatUuid = *test::taskResult(BoatRecords::getBoat(service(), boat))->uuid();
+        test::taskResult(DocumentRecords::saveDocumentRecord(service(), document("insurance", "2026-12-26T00:00:00.000", 1)));
+        test::taskResult(DocumentRecords::saveDocumentRecord(service(), document("tepai", "2026-12-20T00:00:00.000", 0)));
+        test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon",
                                                    std::nullopt, 10));
     }
     Row document(const char* key, const char* expiry, int enabled)
@@ -114,7 +117,7 @@ TEST_F(ExpiryNotificationServiceTest, AReplanReplacesThePendingSetFromTheRecords
     EXPECT_EQ(channel.pending[500000013].title, QStringLiteral("Expiry approaching: Fiat Panda"));
 
     // In Greek, and after the boat is deleted its reminders go with the next plan.
-    test::taskResult(service().deleteBoat(boat));
+    test::taskResult(BoatRecords::deleteBoat(service(), boat));
     EXPECT_EQ(test::taskResult(reminders().reschedule(true)), 1);
     EXPECT_EQ(channel.pending.first().title, QStringLiteral("Πλησιάζει λήξη: Fiat Panda"));
 }

@@ -1,6 +1,8 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_records.h"
 #include "app/boats/document_details_screen.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
@@ -87,9 +89,9 @@ protected:
 
     qint64 addBoat(const QString& name)
     {
-        return test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(name)));
+        return test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(name)));
     }
-    QString uuidOf(qint64 id) { return *test::taskResult(DatabaseService::instance().getBoat(id))->uuid(); }
+    QString uuidOf(qint64 id) { return *test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), id))->uuid(); }
 
     QString createWorkspace(const QString& requestId, const QString& name)
     {
@@ -339,8 +341,8 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     EXPECT_TRUE(asked[0].destructive);
     EXPECT_EQ(TransientBar::visibleText(fleet),
               QStringLiteral("The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
-    EXPECT_FALSE(test::taskResult(DatabaseService::instance().getBoat(boat)));
-    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoat(kept)));
+    EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), boat)));
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), kept)));
     const JsonValue left = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats")));
     EXPECT_EQ(left.value(QStringLiteral("boats")).size(), 0) << workspace.toStdString();
     EXPECT_FALSE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
@@ -350,8 +352,8 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     Dialogs::answerNextConfirmForTesting(false);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
     ASSERT_TRUE(test::waitUntil([&] { return Dialogs::pendingAnswersForTesting() == 0; }));
-    EXPECT_TRUE(test::taskResult(DatabaseService::instance().getBoat(kept)));
-    test::taskResult(DatabaseService::instance().deleteBoat(kept));
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), kept)));
+    test::taskResult(BoatRecords::deleteBoat(DatabaseService::instance(), kept));
     Dialogs::answerNextConfirmForTesting(true);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
     ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(fleet).startsWith(QStringLiteral("Could not")); }));
@@ -436,8 +438,8 @@ TEST_F(MyBoatsScreenTest, PagesClosingAtSignOutDoNotLoadTheFleetForNobody)
 TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)
 {
     const qint64 boat = addBoat(QStringLiteral("Αύρα"));
-    const QString uuid = *test::taskResult(DatabaseService::instance().getBoat(boat))->uuid();
-    test::taskResult(DatabaseService::instance().saveDocumentRecord(
+    const QString uuid = *test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), boat))->uuid();
+    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
         Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1},
             {"updated_at", "2026-12-16T12:00:00.000"}}));
     const auto payload = [&](const QString& boatUuid) {

@@ -1,3 +1,5 @@
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/reminder_router.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
@@ -15,9 +17,9 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
-        boat = test::taskResult(service().insertBoat(test::sampleBoat("Αύρα")));
-        uuid = *test::taskResult(service().getBoat(boat))->uuid();
-        test::taskResult(service().saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"},
+        boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Αύρα")));
+        uuid = *test::taskResult(BoatRecords::getBoat(service(), boat))->uuid();
+        test::taskResult(DocumentRecords::saveDocumentRecord(service(), Row{{"boat_id", boat}, {"document_key", "insurance"},
                                                           {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     }
     ReminderRoute route(const std::optional<QString>& payload)

@@ -1,3 +1,4 @@
+#include "app/boats/boat_records.h"
 #include "app/core/welcome_screen.h"
 
 #include "app/account/backup_sync_state.h"
@@ -197,9 +198,9 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     signIn(QStringLiteral("ann@example.com"));
     const QString uid = CurrentUser::instance().uid();
     DatabaseService& db = DatabaseService::instance();
-    test::taskResult(db.insertBoat(test::sampleBoat(QStringLiteral("beta"))));
-    test::taskResult(db.insertBoat(test::sampleBoat(QStringLiteral("Alpha"))));
-    const std::vector<Boat> boats = test::taskResult(db.getBoats());
+    test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("beta"))));
+    test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("Alpha"))));
+    const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(db));
     Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
     test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"), QStringLiteral("4")));
     DefaultBoatService::setUuid(*boats.back().uuid());

@@ -1,3 +1,4 @@
+#include "app/boats/boat_records.h"
 #include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
@@ -80,8 +81,8 @@ TEST_F(BoatOperationsTest, BoatsAreInsertedWithAFreshUuidAndListedByNocaseName)
 {
     QStringList uuids;
     for (const char* name : {"beta", "Ωμέγα", "Alpha", "άλφα", "Zeta"}) {
-        const qint64 id = test::taskResult(service().insertBoat(test::sampleBoat(QString::fromUtf8(name))));
-        const auto stored = test::taskResult(service().getBoat(id));
+        const qint64 id = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(QString::fromUtf8(name))));
+        const auto stored = test::taskResult(BoatRecords::getBoat(service(), id));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->id(), id);
         // Whatever uuid the record held, the stored one is a new version-4 UUID.
@@ -93,34 +94,34 @@ TEST_F(BoatOperationsTest, BoatsAreInsertedWithAFreshUuidAndListedByNocaseName)
     }
     EXPECT_EQ(QSet<QString>(uuids.begin(), uuids.end()).size(), 5);
     QStringList names;
-    for (const Boat& boat : test::taskResult(service().getBoats()))
+    for (const Boat& boat : test::taskResult(BoatRecords::getBoats(service())))
         names << boat.name();
     // NOCASE folds only ASCII letters: Greek sorts by code point, capitals first.
     EXPECT_EQ(names, (QStringList{"Alpha", "beta", "Zeta", "Ωμέγα", "άλφα"}));
-    EXPECT_FALSE(test::taskResult(service().getBoat(999)));
+    EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(service(), 999)));
     EXPECT_EQ(backupsAfterDebounce(), 0); // inserting requests no backup
 }
 
-TEST_F(BoatOperationsTest, UpdatesKeepTheUuidAndRequestABackupEvenWhenRefused)
+TEST_F(BoatOperationsTest, UpdatesKeepTheUuidAndRequestABackupOnlyWhenWritten)
 {
-    const qint64 id = test::taskResult(service().insertBoat(test::sampleBoat("Before")));
-    const QString uuid = *test::taskResult(service().getBoat(id))->uuid();
+    const qint64 id = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Before")));
+    const QString uuid = *test::taskResult(BoatRecords::getBoat(service(), id))->uuid();
     database().execute("UPDATE boats SET calendar_event_id = 'event-1' WHERE id = ?", {id});
 
-    EXPECT_EQ(test::taskResult(service().updateBoat(test::sampleBoat("After", id))), 1);
-    const auto stored = test::taskResult(service().getBoat(id));
+    EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(service(), test::sampleBoat("After", id))), 1);
+    const auto stored = test::taskResult(BoatRecords::getBoat(service(), id));
     EXPECT_EQ(stored->name(), QStringLiteral("After"));
     EXPECT_EQ(stored->uuid(), uuid);
     EXPECT_EQ(database().scalar("SELECT calendar_event_id FROM boats WHERE id = ?", {id}), SqlValue("event-1"));
     EXPECT_EQ(backupsAfterDebounce(), 1);
 
     try {
-        test::taskResult(service().updateBoat(test::sampleBoat("No id")));
+        test::taskResult(BoatRecords::updateBoat(service(), test::sampleBoat("No id")));
         FAIL() << "an update without an id";
     } catch (const ArgumentError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Boat ID is required when updating a boat."));
     }
-    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(backupsAfterDebounce(), 0); // the request follows a committed write only
 }
 
 TEST_F(BoatOperationsTest, DeletingABoatLeavesNothingThatNamesIt)
@@ -129,10 +130,10 @@ TEST_F(BoatOperationsTest, DeletingABoatLeavesNothingThatNamesIt)
     service().ensureMeterHistory(db);
     test::createCharterSideTables(db);
     const qint64 company = test::addRow(db, "owner_companies", Row{{"name", "Sea Ltd"}});
-    const qint64 kept = test::taskResult(service().insertBoat(test::sampleBoat("Kept")));
-    const qint64 gone = test::taskResult(service().insertBoat(test::sampleBoat("Gone")));
-    const QString keptUuid = *test::taskResult(service().getBoat(kept))->uuid();
-    const QString goneUuid = *test::taskResult(service().getBoat(gone))->uuid();
+    const qint64 kept = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
+    const qint64 gone = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
+    const QString keptUuid = *test::taskResult(BoatRecords::getBoat(service(), kept))->uuid();
+    const QString goneUuid = *test::taskResult(BoatRecords::getBoat(service(), gone))->uuid();
     populate(db, kept, keptUuid, company);
     populate(db, gone, goneUuid, company);
     const Rows expenses = db.query("SELECT * FROM company_expenses ORDER BY id");
@@ -140,10 +141,10 @@ TEST_F(BoatOperationsTest, DeletingABoatLeavesNothingThatNamesIt)
     for (const QString& table : kBoatTables)
         keptRows[table] = rowsOfBoat(db, table, kept);
 
-    EXPECT_EQ(test::taskResult(service().deleteBoat(gone)), 1);
+    EXPECT_EQ(test::taskResult(BoatRecords::deleteBoat(service(), gone)), 1);
 
     EXPECT_EQ(referenceProblems(db), QStringList());
-    EXPECT_FALSE(test::taskResult(service().getBoat(gone)));
+    EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(service(), gone)));
     for (const QString& table : kBoatTables)
         EXPECT_EQ(rowsOfBoat(db, table, kept), keptRows[table]) << table.toStdString();
     for (const QString& table : kCharterSideTables)
@@ -160,23 +161,23 @@ TEST_F(BoatOperationsTest, DeletingWorksBeforeTheChartersSideTablesExist)
     Database& db = database();
     service().ensureMeterHistory(db);
     const qint64 company = test::addRow(db, "owner_companies", Row{{"name", "Sea Ltd"}});
-    const qint64 id = test::taskResult(service().insertBoat(test::sampleBoat("Only")));
-    populate(db, id, *test::taskResult(service().getBoat(id))->uuid(), company);
+    const qint64 id = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Only")));
+    populate(db, id, *test::taskResult(BoatRecords::getBoat(service(), id))->uuid(), company);
     ASSERT_FALSE(db.tableExists("charter_operating_modes"));
-    EXPECT_EQ(test::taskResult(service().deleteBoat(id)), 1);
+    EXPECT_EQ(test::taskResult(BoatRecords::deleteBoat(service(), id)), 1);
     EXPECT_EQ(referenceProblems(db), QStringList());
 }
 
 TEST_F(BoatOperationsTest, DeletingNothingOrABadIdChangesNothing)
 {
-    EXPECT_EQ(test::taskResult(service().deleteBoat(4242)), 0);
+    EXPECT_EQ(test::taskResult(BoatRecords::deleteBoat(service(), 4242)), 0);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 
     // A bad id fails before the database is reached, even with nobody signed in.
     CurrentUser::instance().setSignedOut();
     for (qint64 id : {0, -3}) {
         try {
-            test::taskResult(service().deleteBoat(id));
+            test::taskResult(BoatRecords::deleteBoat(service(), id));
             FAIL() << "deleting id " << id;
         } catch (const ArgumentError& error) {
             EXPECT_EQ(error.text(), QStringLiteral("Invalid argument (id): must be greater than 0: %1").arg(id));
@@ -190,12 +191,12 @@ TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTabl
     QStringList saved;
     SharedBoatHooks hooks;
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
-    hooks.saveBoat = [&saved](const Boat& boat) -> QCoro::Task<int> {
-        saved << boat.name();
+    hooks.saveBoat = [&saved](Row boat) -> QCoro::Task<int> {
+        saved << Boat::fromMap(boat).name();
         co_return 1;
     };
     auto shared = DatabaseService::forProjection(*projection, hooks);
-    EXPECT_EQ(test::taskResult(shared->updateBoat(test::sampleBoat("Shared", 1))), 1);
+    EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(*shared, test::sampleBoat("Shared", 1))), 1);
     EXPECT_EQ(saved, QStringList{"Shared"});
     const QString refused = QStringLiteral("Bad state: This account section is not part of the shared boat.");
     auto textOf = [](auto task) {
@@ -206,8 +207,8 @@ TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTabl
         }
         return QString();
     };
-    EXPECT_EQ(textOf(shared->insertBoat(test::sampleBoat("New"))), refused);
-    EXPECT_EQ(textOf(shared->deleteBoat(1)), refused);
+    EXPECT_EQ(textOf(BoatRecords::insertBoat(*shared, test::sampleBoat("New"))), refused);
+    EXPECT_EQ(textOf(BoatRecords::deleteBoat(*shared, 1)), refused);
     EXPECT_EQ(textOf(shared->clearOperationalDataForTesting()), refused);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }

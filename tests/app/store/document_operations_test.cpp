@@ -1,7 +1,10 @@
 #include "app/account/account_storage.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
@@ -19,7 +22,7 @@ protected:
     qint64 boat()
     {
         if (!m_boat)
-            m_boat = test::taskResult(service().insertBoat(test::sampleBoat("Αύρα")));
+            m_boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Αύρα")));
         return m_boat;
     }
     Row record(const char* key, const QString& expiry, qint64 enabled = 1)
@@ -45,16 +48,16 @@ QString writeFile(const QString& path)
 
 TEST_F(DocumentOperationsTest, SavingTwiceKeepsOneRowAndTheAttachment)
 {
-    test::taskResult(service().saveDocumentRecord(record("insurance", "2027-05-01T00:00:00.000")));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service(), record("insurance", "2027-05-01T00:00:00.000")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    test::taskResult(service().saveDocumentAttachment(boat(), "insurance", "policy.pdf", "/x/policy.pdf", "pdf"));
+    test::taskResult(DocumentRecords::saveDocumentAttachment(service(), boat(), "insurance", "policy.pdf", "/x/policy.pdf", "pdf"));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     Row second = record("insurance", "2028-05-01T00:00:00.000");
     second.set("notes", "second");
-    test::taskResult(service().saveDocumentRecord(second));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service(), second));
 
     EXPECT_EQ(database().scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);
-    const auto stored = test::taskResult(service().getDocumentRecord(boat(), "insurance"));
+    const auto stored = test::taskResult(DocumentRecords::getDocumentRecord(service(), boat(), "insurance"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value("notes"), SqlValue("second"));
     EXPECT_EQ(stored->value("expiry_date"), SqlValue("2028-05-01T00:00:00.000"));
@@ -64,8 +67,8 @@ TEST_F(DocumentOperationsTest, SavingTwiceKeepsOneRowAndTheAttachment)
 
     // Removing clears the three columns and stamps the time, without a backup request.
     time().setNow(QDateTime(QDate(2026, 12, 17), QTime(8, 30, 1, 250)));
-    test::taskResult(service().removeDocumentAttachment(boat(), "insurance"));
-    const auto removed = test::taskResult(service().getDocumentRecord(boat(), "insurance"));
+    test::taskResult(DocumentRecords::removeDocumentAttachment(service(), boat(), "insurance"));
+    const auto removed = test::taskResult(DocumentRecords::getDocumentRecord(service(), boat(), "insurance"));
     EXPECT_TRUE(removed->value("attachment_path").isNull());
     EXPECT_TRUE(removed->value("attachment_name").isNull());
     EXPECT_TRUE(removed->value("attachment_type").isNull());
@@ -73,30 +76,30 @@ TEST_F(DocumentOperationsTest, SavingTwiceKeepsOneRowAndTheAttachment)
     EXPECT_EQ(backupsAfterDebounce(), 1); // the save before it
 
     // An attachment for a record that does not exist writes nothing.
-    test::taskResult(service().saveDocumentAttachment(boat(), "tepai", "a.pdf", "/x/a.pdf", "pdf"));
-    EXPECT_FALSE(test::taskResult(service().getDocumentRecord(boat(), "tepai")));
+    test::taskResult(DocumentRecords::saveDocumentAttachment(service(), boat(), "tepai", "a.pdf", "/x/a.pdf", "pdf"));
+    EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(service(), boat(), "tepai")));
 }
 
 TEST_F(DocumentOperationsTest, ColumnsOfTheCallersMapAreChecked)
 {
     Row hostile = record("insurance", "2027-05-01");
     hostile.set("notes = 'x', enabled", 0);
-    EXPECT_THROW(test::taskResult(service().saveDocumentRecord(hostile)), ArgumentError);
+    EXPECT_THROW(test::taskResult(DocumentRecords::saveDocumentRecord(service(), hostile)), ArgumentError);
     EXPECT_EQ(database().scalar("SELECT COUNT(*) FROM document_records").toInt(), 0);
 }
 
 TEST_F(DocumentOperationsTest, TheExpiryReportListsEnabledDocumentsAndTheWholeRequiredKit)
 {
-    test::taskResult(service().saveDocumentRecord(record("insurance", "2027-05-01")));
-    test::taskResult(service().saveDocumentRecord(record("tepai", "2027-06-01", 0)));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service(), record("insurance", "2027-05-01")));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service(), record("tepai", "2027-06-01", 0)));
     const Rows required = database().query(
         "SELECT code, category FROM medical_catalog WHERE required_quantity > 0 ORDER BY category, code");
     ASSERT_GT(required.size(), 2u);
     const QString held = required[1].value("code").toText();
-    test::taskResult(service().saveMedicalItem(boat(), held, required[1].value("category").toText(), "2027-01-31", "Held",
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), held, required[1].value("category").toText(), "2027-01-31", "Held",
                                                std::nullopt, 3));
 
-    const ExpiryReport report = test::taskResult(service().getExpiryReport(boat()));
+    const ExpiryReport report = test::taskResult(DocumentRecords::getExpiryReport(service(), boat()));
     ASSERT_EQ(report.documents.size(), 1u);
     EXPECT_EQ(report.documents[0].columns(), (QStringList{"type", "code", "category", "expiry_date", "no_expiry", "cost",
                                                           "quantity", "required_quantity", "name_el", "name_en"}));
@@ -148,12 +151,12 @@ TEST_F(DocumentOperationsTest, AttachmentPathsResolveOnlyInsideTheTwoAttachmentF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::taskResult(DatabaseService::resolveAttachmentPath(c.stored)), c.expected);
+        EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(c.stored)), c.expected);
     }
-    EXPECT_EQ(test::taskResult(DatabaseService::resolveAttachmentPath(onlyInAccount)), onlyInAccount);
+    EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(onlyInAccount)), onlyInAccount);
 
     // Signed out, only the restored folder counts.
     CurrentUser::instance().setSignedOut();
-    EXPECT_EQ(test::taskResult(DatabaseService::resolveAttachmentPath(copied)), std::nullopt);
-    EXPECT_EQ(test::taskResult(DatabaseService::resolveAttachmentPath(QStringLiteral("documents/policy.pdf"))), restored);
+    EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(copied)), std::nullopt);
+    EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(QStringLiteral("documents/policy.pdf"))), restored);
 }

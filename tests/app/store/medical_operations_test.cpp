@@ -1,5 +1,7 @@
+#include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/core/timer_source.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
@@ -17,7 +19,7 @@ protected:
     qint64 boat()
     {
         if (!m_boat)
-            m_boat = test::taskResult(service().insertBoat(test::sampleBoat("Αύρα")));
+            m_boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Αύρα")));
         return m_boat;
     }
     Rows items() { return database().query("SELECT * FROM medical_items ORDER BY id"); }
@@ -30,13 +32,13 @@ protected:
 TEST_F(MedicalOperationsTest, SavingAnItemWritesEveryColumnEachTime)
 {
     time().setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-    test::taskResult(service().saveMedicalItem(boat(), "MED_07", "medicines", "2027-03-31", "Depon", "Depon 500",
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", "2027-03-31", "Depon", "Depon 500",
                                                20, QStringLiteral("Galley"), QStringLiteral("Top shelf")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     database().execute("UPDATE medical_items SET active_ingredient = 'x', form = 'tab', description = 'd'");
 
     time().setNow(QDateTime(QDate(2026, 12, 17), QTime(11, 0)));
-    test::taskResult(service().saveMedicalItem(boat(), "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 18));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 18));
     const Rows rows = items();
     ASSERT_EQ(rows.size(), 1u);
     const Row& row = rows[0];
@@ -46,17 +48,17 @@ TEST_F(MedicalOperationsTest, SavingAnItemWritesEveryColumnEachTime)
         EXPECT_TRUE(row.value(column).isNull()) << column;
     EXPECT_EQ(row.value("created_at"), SqlValue("2026-12-16T10:00:00.000"));
     EXPECT_EQ(row.value("updated_at"), SqlValue("2026-12-17T11:00:00.000"));
-    EXPECT_EQ(test::taskResult(service().getMedicalItem(boat(), "MED_07"))->value("id"), row.value("id"));
-    EXPECT_FALSE(test::taskResult(service().getMedicalItem(boat(), "MED_08")));
+    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "MED_07"))->value("id"), row.value("id"));
+    EXPECT_FALSE(test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "MED_08")));
 }
 
 TEST_F(MedicalOperationsTest, QuantityAndProductNameUpdateOnlyTheirColumns)
 {
     test::DebugCapture lines;
-    test::taskResult(service().saveMedicalQuantity(boat(), "MED_01", "medicines", "Aspirin", 4));
+    test::taskResult(MedicalKitRecords::saveMedicalQuantity(service(), boat(), "MED_01", "medicines", "Aspirin", 4));
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    test::taskResult(service().saveMedicalQuantity(boat(), "MED_01", "medicines", "Renamed", 6));
-    test::taskResult(service().updateMedicalProductName(boat(), "MED_01", QStringLiteral("Aspirin C")));
+    test::taskResult(MedicalKitRecords::saveMedicalQuantity(service(), boat(), "MED_01", "medicines", "Renamed", 6));
+    test::taskResult(MedicalKitRecords::updateMedicalProductName(service(), boat(), "MED_01", QStringLiteral("Aspirin C")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     Rows rows = items();
     ASSERT_EQ(rows.size(), 1u);
@@ -65,19 +67,19 @@ TEST_F(MedicalOperationsTest, QuantityAndProductNameUpdateOnlyTheirColumns)
     EXPECT_EQ(rows[0].value("product_name"), SqlValue("Aspirin C"));
 
     // A code without an item becomes a medicines row named by its code.
-    test::taskResult(service().updateMedicalProductName(boat(), "ANT_03", std::nullopt));
-    const auto created = test::taskResult(service().getMedicalItem(boat(), "ANT_03"));
+    test::taskResult(MedicalKitRecords::updateMedicalProductName(service(), boat(), "ANT_03", std::nullopt));
+    const auto created = test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "ANT_03"));
     ASSERT_TRUE(created);
     EXPECT_EQ(created->value("name"), SqlValue("ANT_03"));
     EXPECT_EQ(created->value("category"), SqlValue("medicines"));
     EXPECT_EQ(created->value("quantity"), SqlValue(0));
     EXPECT_TRUE(lines.contains(QStringLiteral("✅ Product name updated για ANT_03")));
-    EXPECT_EQ(test::taskResult(service().getMedicalItemsForBoat(boat())).size(), 2u);
+    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalItemsForBoat(service(), boat())).size(), 2u);
 }
 
 TEST_F(MedicalOperationsTest, CatalogueReads)
 {
-    const Rows antidotes = test::taskResult(service().getAntidotesCatalog());
+    const Rows antidotes = test::taskResult(MedicalKitRecords::getAntidotesCatalog(service()));
     ASSERT_FALSE(antidotes.empty());
     for (size_t i = 1; i < antidotes.size(); ++i)
         EXPECT_LT(antidotes[i - 1].value("id").toInt(), antidotes[i].value("id").toInt());
@@ -85,12 +87,12 @@ TEST_F(MedicalOperationsTest, CatalogueReads)
         EXPECT_EQ(row.value("category"), SqlValue("antidotes"));
 
     const QString code = antidotes[0].value("code").toText();
-    EXPECT_EQ(test::taskResult(service().getMedicalCatalogItem(code))->value("id"), antidotes[0].value("id"));
-    EXPECT_FALSE(test::taskResult(service().getMedicalCatalogItem("NO_SUCH_CODE")));
+    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalCatalogItem(service(), code))->value("id"), antidotes[0].value("id"));
+    EXPECT_FALSE(test::taskResult(MedicalKitRecords::getMedicalCatalogItem(service(), "NO_SUCH_CODE")));
 
-    test::taskResult(service().saveMedicalItem(boat(), code, "antidotes", std::nullopt, "Kept", QStringLiteral("Brand"), 2,
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), code, "antidotes", std::nullopt, "Kept", QStringLiteral("Brand"), 2,
                                                QStringLiteral("Bridge")));
-    const Rows search = test::taskResult(service().getMedicalCatalogForSearch(boat()));
+    const Rows search = test::taskResult(MedicalKitRecords::getMedicalCatalogForSearch(service(), boat()));
     EXPECT_EQ(int(search.size()), database().scalar("SELECT COUNT(*) FROM medical_catalog").toInt());
     int onboard = 0;
     for (const Row& row : search) {
@@ -125,9 +127,9 @@ TEST_F(MedicalOperationsTest, OverlappingSavesOfOneItemRunOneAfterAnother)
     test::TaskOutcome<void> first;
     test::TaskOutcome<void> second;
     test::TaskOutcome<void> other;
-    test::start(shared->saveMedicalItem(5, "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 1), first);
-    test::start(shared->updateMedicalProductName(5, "MED_07", QStringLiteral("Depon 500")), second);
-    test::start(shared->saveMedicalItem(5, "MED_09", "medicines", std::nullopt, "Other", std::nullopt, 1), other);
+    test::start(MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 1), first);
+    test::start(MedicalKitRecords::updateMedicalProductName(*shared, 5, "MED_07", QStringLiteral("Depon 500")), second);
+    test::start(MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_09", "medicines", std::nullopt, "Other", std::nullopt, 1), other);
     EXPECT_EQ(log, (QStringList{"begin", "begin"})); // the other code does not wait
     time().advance(100ms);
     EXPECT_TRUE(first.succeeded());

@@ -1,3 +1,4 @@
+#include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
@@ -17,7 +18,7 @@ TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCrea
     Database& db = database();
     ASSERT_FALSE(db.tableExists("personal_vehicles"));
     ASSERT_FALSE(db.tableExists("charter_operating_modes"));
-    const qint64 boat = test::taskResult(service().insertBoat(test::sampleBoat("Gone")));
+    const qint64 boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
     test::addRow(db, "document_records", Row{{"boat_id", boat}});
     test::addRow(db, "marine_services", Row{});
     const int catalogue = db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt();
@@ -34,7 +35,7 @@ TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCrea
 TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
 {
     Database& db = database();
-    test::taskResult(service().insertBoat(test::sampleBoat("Kept")));
+    test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
     db.executeScript("CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     test::addRow(db, "marine_services", Row{});
     EXPECT_THROW(test::taskResult(service().clearOperationalDataForTesting()), AppError);
