@@ -1,8 +1,8 @@
 #include "app/core/welcome_screen.h"
 
-#include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
-#include "app/account/google_drive_service.h"
+#include "app/backup/backup_sync_state.h"
+#include "app/backup/google_drive_service.h"
 #include "app/core/current_user.h"
 #include "app/core/default_boat_service.h"
 #include "app/core/language_controller.h"
@@ -13,9 +13,9 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
-#include "tests/support/task_result.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/task_result.h"
 
 #include <QLabel>
 #include <QPushButton>
