@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace pelorin {
 
@@ -106,10 +107,18 @@ void AccountDatabase::requestBackup() const
 
 QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy)
 {
+    // Rows the body changed: a write that changed none (defaults already there) announces
+    // nothing, so a screen that reloads on notices never loops on its own load.
+    bool changedRows = false;
+    const std::function<void(Database&)> runCounted = [&body, &changedRows](Database& executor) {
+        const int before = sqlite3_total_changes(executor.handle());
+        body(executor);
+        changedRows = changedRows || sqlite3_total_changes(executor.handle()) != before;
+    };
     if (m_projection) {
         // Named lambda and task: GCC 12 destroys a temporary in an awaited expression twice.
-        std::function<QCoro::Task<>(Database&)> run = [&body](Database& executor) -> QCoro::Task<> {
-            body(executor);
+        std::function<QCoro::Task<>(Database&)> run = [&runCounted](Database& executor) -> QCoro::Task<> {
+            runCounted(executor);
             co_return;
         };
         QCoro::Task<> transaction = m_hooks.transaction(std::move(run));
@@ -117,11 +126,13 @@ QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, Re
     } else {
         Database& db = *co_await database();
         Transaction transaction(db);
-        body(db);
+        runCounted(db);
         transaction.commit();
     }
-    change.database = this;
-    RecordsNotifier::instance().announce(change);
+    if (changedRows) {
+        change.database = this;
+        RecordsNotifier::instance().announce(change);
+    }
     if (policy == BackupPolicy::RequestBackup)
         requestBackup();
 }

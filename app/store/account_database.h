@@ -87,9 +87,10 @@ public:
     QCoro::Task<Result<Body>> read(Body body);
 
     // The one write path. Runs body(executor) as one transaction (on a shared boat, one
-    // transaction and change set of the projection), then announces `change` once, then asks
-    // for the automatic backup as the policy says (never on a shared boat). A body that throws
-    // commits nothing, announces nothing and asks for nothing; the error reaches the caller.
+    // transaction and change set of the projection), then announces `change` once (unless the
+    // body changed no row), then asks for the automatic backup as the policy says (never on a
+    // shared boat). A body that throws commits nothing, announces nothing and asks for
+    // nothing; the error reaches the caller.
     // Bodies are synchronous store calls, so no other work can land inside the transaction;
     // a body never calls write itself (nested work takes the executor it was given).
     // `change.database` is filled in.

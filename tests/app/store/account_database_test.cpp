@@ -78,14 +78,17 @@ TEST_F(AccountDatabaseTest, AWriteCommitsThenAnnouncesOnceThenRequestsTheBackupI
         bool sharedBoat;
         BackupPolicy policy;
         bool fails;
+        bool writesRow;
         int requests;
     };
     const Case cases[] = {
-        {"account, backup requested", false, BackupPolicy::RequestBackup, false, 1},
-        {"account, no backup", false, BackupPolicy::NoBackup, false, 0},
-        {"account, failing body", false, BackupPolicy::RequestBackup, true, 0},
-        {"shared boat, backup requested", true, BackupPolicy::RequestBackup, false, 0},
-        {"shared boat, failing body", true, BackupPolicy::RequestBackup, true, 0},
+        {"account, backup requested", false, BackupPolicy::RequestBackup, false, true, 1},
+        {"account, no backup", false, BackupPolicy::NoBackup, false, true, 0},
+        {"account, failing body", false, BackupPolicy::RequestBackup, true, true, 0},
+        {"account, no row changed", false, BackupPolicy::RequestBackup, false, false, 1},
+        {"shared boat, backup requested", true, BackupPolicy::RequestBackup, false, true, 0},
+        {"shared boat, failing body", true, BackupPolicy::RequestBackup, true, true, 0},
+        {"shared boat, no row changed", true, BackupPolicy::RequestBackup, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,11 +98,13 @@ TEST_F(AccountDatabaseTest, AWriteCommitsThenAnnouncesOnceThenRequestsTheBackupI
         requests = 0;
         notices.clear();
         const bool fails = c.fails;
+        const bool writesRow = c.writesRow;
         QCoro::Task<qint64> write = gateway.write(
-            {{"fuel_records"}, 7}, c.policy, [fails](Database& executor) {
+            {{"fuel_records"}, 7}, c.policy, [fails, writesRow](Database& executor) {
                 EXPECT_TRUE(executor.inTransaction());
                 executor.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
-                                 "VALUES (7, '2026-12-16', 40, 't')");
+                                 "SELECT 7, '2026-12-16', 40, 't' WHERE ?",
+                                 {writesRow ? 1 : 0});
                 if (fails)
                     throw StateError("The tank is full.");
                 return executor.lastInsertRowId();
@@ -113,6 +118,10 @@ TEST_F(AccountDatabaseTest, AWriteCommitsThenAnnouncesOnceThenRequestsTheBackupI
             }
             EXPECT_EQ(fuelRows(db), before);
             EXPECT_TRUE(notices.empty());
+        } else if (!c.writesRow) {
+            test::taskResult(std::move(write));
+            EXPECT_EQ(fuelRows(db), before);
+            EXPECT_TRUE(notices.empty());
         } else {
             const qint64 id = test::taskResult(std::move(write));
             EXPECT_EQ(db.scalar("SELECT boat_id FROM fuel_records WHERE id = ?", {id}).toInt(), 7);
@@ -124,19 +133,24 @@ TEST_F(AccountDatabaseTest, AWriteCommitsThenAnnouncesOnceThenRequestsTheBackupI
         EXPECT_FALSE(db.inTransaction());
         EXPECT_EQ(requests, c.requests);
     }
-    EXPECT_EQ(shared.changeSets, 2);
+    EXPECT_EQ(shared.changeSets, 3);
 }
 
 TEST_F(AccountDatabaseTest, WritesOfOneChainWaitForEachOtherAndOtherChainsDoNot)
 {
     GatewaySharedBoat shared;
     shared.delay = 100ms;
+    shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'b', 't', 't')");
     QStringList order;
     auto chained = [&](const char* chain, const char* name) {
         const QString text = QString::fromLatin1(name);
-        return shared.gateway().writeInOrder(QString::fromLatin1(chain), {{"boat_config"}, 1},
+        return shared.gateway().writeInOrder(QString::fromLatin1(chain), {{"fuel_records"}, 1},
                                              BackupPolicy::RequestBackup,
-                                             [&order, text](Database&) { order << text; });
+                                             [&order, text](Database& db) {
+                                                 order << text;
+                                                 db.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, "
+                                                            "created_at) VALUES (1, 'd', 1, 't')");
+                                             });
     };
     test::TaskOutcome<void> first, second, other;
     test::start(chained("boat_config:1", "first"), first);
