@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
+#include "app/store/records_notifier.h"
 #include "app/store/schema.h"
 #include "tests/app/backup/backup_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -147,6 +148,26 @@ TEST_F(BackupRestoreTest, ATableTheRestoreCreatesIsTheOneTheSchemaDeclares)
     ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
     for (const auto& [table, sql] : declared)
         EXPECT_EQ(db.scalar(sqlOf, {table}), sql) << table.toStdString();
+}
+
+TEST_F(BackupRestoreTest, ARestoreAnnouncesItsTablesOnceAndARefusedOneNothing)
+{
+    createSideTables();
+    QObject listener;
+    std::vector<RecordsChanged> notices;
+    QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, &listener,
+                     [&notices](const RecordsChanged& change) { notices.push_back(change); });
+    BackupContent refused = test::fixtureContent(13);
+    firstEntry(additionalRows(refused, "personal_finance_entries")).insert("type", "gift");
+    EXPECT_NE(test::restoreOutcome(std::move(refused)), QString());
+    EXPECT_TRUE(notices.empty());
+
+    ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
+    ASSERT_EQ(notices.size(), 1u);
+    for (const char* table : {"boats", "document_records", "boat_charters", "personal_finance_entries", "web_attachments"})
+        EXPECT_TRUE(notices.front().tables.contains(QLatin1String(table))) << table;
+    EXPECT_EQ(notices.front().boatId, std::nullopt);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(BackupRestoreTest, ABackupThatFailsAnyCheckWritesNothing)
