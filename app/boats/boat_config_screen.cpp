@@ -10,6 +10,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_keys.h"
+#include "app/maintenance/service_records.h"
 #include "app/store/database_service.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
@@ -536,7 +537,7 @@ QCoro::Task<> BoatConfigScreen::setPresence(QString unitKey, QString kind, bool 
         co_return;
     }
     try {
-        QCoro::Task<> defaults = service.ensureDefaultServiceRecords(m_boatId);
+        QCoro::Task<> defaults = ServiceRecords::ensureDefaultServiceRecords(service, m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         if (guard.ok())

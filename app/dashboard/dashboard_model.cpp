@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/maintenance/maintenance_task_records.h"
 #include "app/store/database_service.h"
 
 namespace pelorin {
@@ -88,7 +89,7 @@ QCoro::Task<> DashboardModel::loadDashboard()
         if (BoatAccess::can(m_context.data(), QStringLiteral("medical"), QStringLiteral("read")))
             input.medical = std::move(report.medical);
 
-        Rows tasks = co_await service.getTasksWithStatus(boatId);
+        Rows tasks = co_await MaintenanceTaskRecords::getTasksWithStatus(service, boatId);
         if (!self || m_loadGeneration != generation)
             co_return;
         if (BoatAccess::can(m_context.data(), QStringLiteral("maintenance"), QStringLiteral("read")))
