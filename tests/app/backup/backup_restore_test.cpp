@@ -141,9 +141,10 @@ TEST_F(BackupRestoreTest, ATableTheRestoreCreatesIsTheOneTheSchemaDeclares)
     createSideTables();
     const QString sqlOf = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
     std::vector<std::pair<QString, SqlValue>> declared;
-    for (const char* table : {"personal_finance_entries", "owner_company_boats", "boat_usage_settings"}) {
-        declared.emplace_back(QLatin1String(table), db.scalar(sqlOf, {QLatin1String(table)}));
-        db.executeScript(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    for (const char* name : {"personal_finance_entries", "owner_company_boats", "boat_usage_settings"}) {
+        const QString table = QString::fromLatin1(name);
+        declared.emplace_back(table, db.scalar(sqlOf, {table}));
+        db.executeScript(QStringLiteral("DROP TABLE %1").arg(table));
     }
     ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
     for (const auto& [table, sql] : declared)
