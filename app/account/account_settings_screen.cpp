@@ -6,6 +6,7 @@
 #include "app/account/sign_in_provider.h"
 #include "app/account/signout_backup_flow.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/backup/auto_backup_scheduler.h"
 #include "app/core/app_theme.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -15,7 +16,6 @@
 #include "app/core/welcome_screen.h"
 #include "app/safety/sos_device_service.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -225,12 +225,12 @@ QCoro::Task<> AccountSettingsScreen::refreshGoogleProfile()
         self->build();
 }
 
-QCoro::Task<> AccountSettingsScreen::runFinalBackup(DatabaseService* database)
+QCoro::Task<> AccountSettingsScreen::runFinalBackup()
 {
     QPointer<AccountSettingsScreen> self(this);
     setSavingBackup(true);
     try {
-        co_await database->backupBeforeSignOut();
+        co_await AutoBackupScheduler::instance().backupBeforeSignOut();
     } catch (...) {
         if (self)
             self->setSavingBackup(false);
@@ -267,8 +267,6 @@ QCoro::Task<> AccountSettingsScreen::signOut()
         co_return;
     setSigningOut(true);
     QPointer<AccountSettingsScreen> self(this);
-    // Every database call of this sign-out goes here, whether or not the screen stays.
-    DatabaseService* database = &DatabaseService::forContext(this);
     const bool insideSharedBoat = m_insideSharedBoat;
     const QString language = accountLanguage();
     try {
@@ -288,12 +286,12 @@ QCoro::Task<> AccountSettingsScreen::signOut()
         const bool confirmed = co_await Dialogs::confirm(this, title, message, confirmText, cancelText);
         bool proceed = confirmed && self;
         if (proceed && !insideSharedBoat) {
-            co_await database->pauseAutoBackupForSignOut();
-            SignOutBackupAction backup = [self, database]() -> QCoro::Task<> {
+            co_await AutoBackupScheduler::instance().pauseForSignOut();
+            SignOutBackupAction backup = [self]() -> QCoro::Task<> {
                 if (self)
-                    co_await self->runFinalBackup(database);
+                    co_await self->runFinalBackup();
                 else
-                    co_await database->backupBeforeSignOut();
+                    co_await AutoBackupScheduler::instance().backupBeforeSignOut();
             };
             SignOutBackupChooser chooser = [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
                 if (!self)
@@ -303,7 +301,7 @@ QCoro::Task<> AccountSettingsScreen::signOut()
             };
             const bool backedUp = co_await runSignOutBackupFlow(std::move(backup), std::move(chooser));
             if (!backedUp || !self) {
-                database->resumeAutoBackup();
+                AutoBackupScheduler::instance().resume();
                 proceed = false;
             }
         }
@@ -324,7 +322,7 @@ QCoro::Task<> AccountSettingsScreen::signOut()
                 RootNavigator::instance().setRoot(new WelcomeScreen);
         }
     } catch (const std::exception& error) {
-        database->resumeAutoBackup();
+        AutoBackupScheduler::instance().resume();
         debugLine(QStringLiteral("Sign-out failed: ") + errorText(error));
         if (self)
             TransientBar::show(self, pickText(language, "Η αποσύνδεση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",

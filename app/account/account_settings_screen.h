@@ -10,7 +10,6 @@ class QPushButton;
 namespace pelorin {
 
 class CentredList;
-class DatabaseService;
 class NauticalAppBar;
 enum class SignOutBackupChoice;
 
@@ -38,7 +37,7 @@ public:
 private:
     void build();
     QCoro::Task<> refreshGoogleProfile();
-    QCoro::Task<> runFinalBackup(DatabaseService* database);
+    QCoro::Task<> runFinalBackup();
     QCoro::Task<SignOutBackupChoice> chooseAfterFailedBackup();
     void setSigningOut(bool signingOut);
     void setSavingBackup(bool saving);

@@ -1,7 +1,7 @@
 #include "app/account/drive_backup_account.h"
 
 #include "app/account/google_session.h"
-#include "app/store/auto_backup_scheduler.h"
+#include "app/backup/auto_backup_scheduler.h"
 
 namespace pelorin {
 

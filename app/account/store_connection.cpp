@@ -2,7 +2,7 @@
 
 #include "app/account/account_storage.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/store/auto_backup_scheduler.h"
+#include "app/backup/auto_backup_scheduler.h"
 #include "app/store/backup_request_port.h"
 #include "app/store/database_account_port.h"
 #include "app/store/drive_backup_port.h"

@@ -1,5 +1,6 @@
 #include "app/boats/expiry_notification_service.h"
 
+#include "app/backup/backup_records.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_reminder_planner.h"
 #include "app/boats/local_notifications.h"
@@ -143,8 +144,8 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
     // already pending. The reminders come from the account's own database, never a shared boat.
     DatabaseService& service = DatabaseService::instance();
     const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
-    const Rows documents = co_await service.getDocumentRecords();
-    const Rows medicalItems = co_await service.getAllMedicalItems();
+    const Rows documents = co_await BackupRecords::getDocumentRecords(service);
+    const Rows medicalItems = co_await BackupRecords::getAllMedicalItems(service);
     Rows vehicles;
     Rows obligations;
     std::optional<QString> vehiclesUnavailable;

@@ -1,7 +1,7 @@
 #include "app/boats/fleet_boat_actions.h"
 
-#include "app/account/google_drive_service.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/core/current_user.h"

@@ -1,7 +1,7 @@
 #include "app/core/app_main.h"
 
-#include "app/account/google_drive_service.h"
 #include "app/account/store_connection.h"
+#include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 
 #include "app/core/diagnostics.h"

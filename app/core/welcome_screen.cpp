@@ -3,7 +3,7 @@
 #include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_backup_account.h"
-#include "app/account/sign_in_restore.h"
+#include "app/backup/sign_in_restore.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/default_boat_service.h"

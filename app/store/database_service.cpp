@@ -1,6 +1,6 @@
 #include "app/store/database_service.h"
 
-#include "app/store/auto_backup_scheduler.h"
+#include "app/backup/auto_backup_scheduler.h"
 
 namespace pelorin {
 

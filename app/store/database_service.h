@@ -18,7 +18,6 @@ class QObject;
 
 namespace pelorin {
 
-struct BackupContent;
 class Database;
 
 // The record operations not yet moved to their areas, over the account database gateway.
@@ -47,47 +46,15 @@ public:
     template <typename Body>
     QCoro::Task<AtomicResult<Body>> atomic(Database& enclosing, Body body);
 
-    // Automatic backup (backup_scheduling.cpp). A shared boat's instance backs nothing up.
-    // Returns at once; the backup follows two seconds after the last request.
+    // The automatic backup request of the operations not yet moved. Returns at once; the
+    // backup follows two seconds after the last request; nothing on a shared boat.
     void triggerBackup() { requestBackup(); }
-    // Backs up now and gives the verified drive file's id.
-    QCoro::Task<QString> triggerBackupAndWait();
-    QCoro::Task<> pauseAutoBackupForSignOut();
-    QCoro::Task<QString> backupBeforeSignOut();
-    void resumeAutoBackup();
 
     // The record operations take their arguments by value: they run on after the caller's
     // temporaries are gone.
 
-    // Loads a whole-account backup (backup_restore_operations.cpp); account instance only. The
-    // whole content is checked in memory first and nothing is written unless it passes; then
-    // everything is written in one transaction, so the restore lands completely or not at all.
-    // Local boats the backup does not carry keep their data. Schedules no backup.
-    QCoro::Task<> restoreBackup(BackupContent content);
-
     // Empties every operational table of the account (operational_reset.cpp); account only.
     QCoro::Task<> clearOperationalDataForTesting();
-
-    // Whole tables for all boats (bulk_readers.cpp).
-    QCoro::Task<Rows> getDocumentRecords();
-    QCoro::Task<Rows> getAllMedicalItems();
-    QCoro::Task<Rows> getAllServiceRecords();
-    QCoro::Task<Rows> getAllServiceHistory();
-    QCoro::Task<Rows> getAllEngineHours();
-    QCoro::Task<Rows> getAllEngineMeterHistory();
-    QCoro::Task<Rows> getAllMaintenanceTasks();
-    QCoro::Task<Rows> getAllMaintenanceLog();
-    QCoro::Task<Rows> getAllBoatConfigs();
-    QCoro::Task<Rows> getAllFuelRecords();
-    QCoro::Task<Rows> getAllHydraulicEquipment();
-    QCoro::Task<Rows> getAllServiceChecklists();
-    QCoro::Task<Rows> getAllCompanyExpenseCategories();
-    QCoro::Task<Rows> getAllCompanyExpenses();
-    QCoro::Task<Rows> getAllCompanyExpensePayments();
-    QCoro::Task<Rows> getAllCompanyPaymentAudit();
-    QCoro::Task<Rows> getAllBoatCharters();
-    QCoro::Task<Rows> getAllBoatFinanceExpenses();
-
 
 private:
     friend class AccountDatabase;
@@ -100,8 +67,6 @@ private:
         into.emplace(co_await std::move(task));
     }
 
-    // table and order are fixed texts of the readers, never data.
-    QCoro::Task<Rows> readWholeTable(const char* table, const char* order);
     // Runs body as one atomic write once the earlier writes of the same key have ended.
     QCoro::Task<> chainedWrite(QString key, std::function<QCoro::Task<>(Database&)> body);
 

@@ -48,6 +48,16 @@ public:
     static void createBoatUsageSettingsTable(Database& db);
     static void createPersonalFinanceEntriesTable(Database& db);
 
+    // Tables no screen creates yet: a restore brings them (all if missing). The ensure steps
+    // also add the columns later versions gave the table.
+    static void ensureOwnerCompaniesTable(Database& db); // the owner companies' detail columns
+    static void ensurePersonalVehicleTables(Database& db);
+    static void createCompanyExpenseAssignmentsTable(Database& db);
+    static void createCharterOperatingModesTable(Database& db);
+    // In its current form; an older table gets the late columns from the next step.
+    static void createBareboatCharterDetailsTable(Database& db);
+    static void addBareboatCharterDetailsColumns(Database& db);
+
     // Inventory, directory and stored attachments (all if missing).
     static void createInventoryTables(Database& db);
     static void createMarineServicesTable(Database& db);

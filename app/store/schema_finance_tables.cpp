@@ -4,7 +4,10 @@
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 
+#include <QStringList>
 #include <array>
+#include <utility>
+#include <vector>
 
 // Company finances, boat charters and expenses, and the owner's companies and personal entries.
 // Amounts are integer cents.
@@ -267,5 +270,138 @@ CREATE TABLE IF NOT EXISTS personal_finance_entries (
   is_paid INTEGER NOT NULL DEFAULT 0
 ))sql"));
 }
+
+namespace {
+
+using SchemaLateColumns = std::vector<std::pair<QString, QString>>; // name, definition
+
+// Table and column names here are constants of this file, never data.
+void schemaAddMissingColumns(Database& db, const QString& table, const SchemaLateColumns& columns)
+{
+    const QStringList present = db.tableColumns(table);
+    for (const auto& [column, definition] : columns) {
+        if (!present.contains(column))
+            db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition));
+    }
+}
+
+SchemaLateColumns schemaTextColumns(std::initializer_list<const char*> names, const char* definition)
+{
+    SchemaLateColumns columns;
+    for (const char* name : names)
+        columns.emplace_back(QLatin1String(name), QLatin1String(definition));
+    return columns;
+}
+
+// The columns bareboat charter details gained after their first form.
+const SchemaLateColumns& schemaBareboatColumns()
+{
+    static const SchemaLateColumns columns = schemaTextColumns(
+        {"charterer_name", "skipper_contact", "skipper_license_expiry", "skipper_arrangement", "second_skippers",
+         "checkin_fuel", "checkout_fuel", "checkin_engine_hours", "checkout_engine_hours", "cleaning_fee_notes",
+         "extras_notes", "deposit_return_notes", "damage_status", "damage_description", "handover_checklist_json",
+         "handover_diver_date", "handover_diver_notes", "cleaning_provider", "cleaning_date", "cleaning_cost_cents",
+         "cleaning_paid_by",
+         // The charter editor's skipper columns, which its fuller versions write into backups.
+         "skipper_email", "skipper_license_number", "second_skipper_contact", "second_skipper_email",
+         "second_skipper_license", "second_skipper_license_number", "second_skipper_country", "second_skipper_expiry"},
+        "TEXT NOT NULL DEFAULT ''");
+    return columns;
+}
+
+} // namespace
+
+void Schema::ensureOwnerCompaniesTable(Database& db)
+{
+    createOwnerCompaniesTable(db);
+    schemaAddMissingColumns(db, QStringLiteral("owner_companies"),
+                            schemaTextColumns({"trade_name", "country", "postal_code", "city", "website", "contact_person"},
+                                              "TEXT NOT NULL DEFAULT ''"));
+}
+
+void Schema::ensurePersonalVehicleTables(Database& db)
+{
+    db.executeScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS personal_vehicles (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  type TEXT NOT NULL,
+  custom_type TEXT NOT NULL DEFAULT '',
+  make TEXT NOT NULL DEFAULT '',
+  model TEXT NOT NULL,
+  registration TEXT NOT NULL DEFAULT '',
+  serial TEXT NOT NULL DEFAULT '',
+  year TEXT NOT NULL DEFAULT '',
+  unit TEXT NOT NULL DEFAULT 'km',
+  reading REAL NOT NULL DEFAULT 0,
+  notes TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS personal_vehicle_services (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  vehicle_id INTEGER NOT NULL,
+  service_date TEXT NOT NULL,
+  description TEXT NOT NULL,
+  reading REAL,
+  cost REAL NOT NULL DEFAULT 0,
+  next_date TEXT,
+  next_reading REAL,
+  notes TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS personal_vehicle_obligations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  vehicle_id INTEGER NOT NULL,
+  kind TEXT NOT NULL,
+  due_date TEXT NOT NULL,
+  amount REAL NOT NULL DEFAULT 0,
+  paid INTEGER NOT NULL DEFAULT 0,
+  paid_date TEXT,
+  created_at TEXT NOT NULL
+))sql"));
+    schemaAddMissingColumns(db, QStringLiteral("personal_vehicles"),
+                            {{QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
+                             {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}});
+    schemaAddMissingColumns(db, QStringLiteral("personal_vehicle_services"),
+                            {{QStringLiteral("category"), QStringLiteral("TEXT")},
+                             {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
+                             {QStringLiteral("parts_cost"), QStringLiteral("REAL")},
+                             {QStringLiteral("other_cost"), QStringLiteral("REAL")},
+                             {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},
+                             {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
+                             {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},
+                             {QStringLiteral("supplier"), QStringLiteral("TEXT")},
+                             {QStringLiteral("payment_status"), QStringLiteral("TEXT")}});
+}
+
+void Schema::createCompanyExpenseAssignmentsTable(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)"));
+}
+
+void Schema::createCharterOperatingModesTable(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, mode TEXT NOT NULL DEFAULT 'crewed')"));
+}
+
+void Schema::createBareboatCharterDetailsTable(Database& db)
+{
+    QStringList columns{QStringLiteral("charter_uuid TEXT PRIMARY KEY")};
+    for (const char* column : {"skipper_name", "skipper_license", "skipper_license_country", "handover_port", "return_port"})
+        columns << QLatin1String(column) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    columns << QStringLiteral("security_deposit_cents INTEGER NOT NULL DEFAULT 0");
+    for (const char* column : {"handover_notes", "return_notes", "equipment_check"})
+        columns << QLatin1String(column) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    columns << QStringLiteral("updated_at TEXT NOT NULL");
+    for (const auto& [name, definition] : schemaBareboatColumns())
+        columns << name + QLatin1Char(' ') + definition;
+    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS bareboat_charter_details (%1)")
+                         .arg(columns.join(QStringLiteral(", "))));
+}
+
+void Schema::addBareboatCharterDetailsColumns(Database& db)
+{
+    schemaAddMissingColumns(db, QStringLiteral("bareboat_charter_details"), schemaBareboatColumns());
+}
+
 
 } // namespace pelorin

@@ -2,15 +2,16 @@
 // attached files: building the document, reading it back into restore content, and the restore
 // itself (boats matched by uuid, every per-boat row replaced, in one transaction).
 
-#include "bench/support/bench_support.h"
-#include "app/account/backup_document_builder.h"
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_document_builder.h"
+#include "app/backup/backup_records.h"
 #include "app/core/current_user.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
-#include "app/store/backup_content.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "app/store/transaction.h"
+#include "bench/support/bench_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +108,7 @@ void benchRestore(benchmark::State& state)
         state.PauseTiming();
         BackupContent copy = content;
         state.ResumeTiming();
-        bench::resultOf(DatabaseService::instance().restoreBackup(std::move(copy)));
+        bench::resultOf(BackupRecords::restoreBackup(DatabaseService::instance(), std::move(copy)));
     }
     state.counters["rows"] = double(kBoats * 2000);
 }

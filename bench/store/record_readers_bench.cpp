@@ -1,16 +1,17 @@
 // Reading an account with 20 boats of 2,000 records each: the expiry report of one boat and of
 // every boat, each bulk reader, and the reads plus planning of a reminder re-plan.
 
+#include "app/backup/backup_records.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_reminder_planner.h"
-#include "bench/support/bench_support.h"
 #include "app/core/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "app/store/statement.h"
 #include "app/store/transaction.h"
+#include "bench/support/bench_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -83,14 +84,14 @@ void benchExpiryReportOfEveryBoat(benchmark::State& state)
     }
 }
 
-using Reader = QCoro::Task<Rows> (DatabaseService::*)();
+using Reader = QCoro::Task<Rows> (*)(AccountDatabase&);
 
 void benchBulkReader(benchmark::State& state, Reader reader)
 {
     DatabaseService& service = DatabaseService::instance();
     size_t rows = 0;
     for (auto _ : state) {
-        Rows read = resultOf((service.*reader)());
+        Rows read = resultOf(reader(service));
         rows = read.size();
         benchmark::DoNotOptimize(read.data());
     }
@@ -101,21 +102,21 @@ void benchEveryBulkReader(benchmark::State& state)
 {
     DatabaseService& service = DatabaseService::instance();
     const Reader readers[] = {
-        &DatabaseService::getDocumentRecords,     &DatabaseService::getAllMedicalItems,
-        &DatabaseService::getAllServiceRecords,   &DatabaseService::getAllServiceHistory,
-        &DatabaseService::getAllEngineHours,      &DatabaseService::getAllEngineMeterHistory,
-        &DatabaseService::getAllMaintenanceTasks, &DatabaseService::getAllMaintenanceLog,
-        &DatabaseService::getAllBoatConfigs,      &DatabaseService::getAllFuelRecords,
-        &DatabaseService::getAllHydraulicEquipment, &DatabaseService::getAllServiceChecklists,
-        &DatabaseService::getAllCompanyExpenseCategories, &DatabaseService::getAllCompanyExpenses,
-        &DatabaseService::getAllCompanyExpensePayments, &DatabaseService::getAllCompanyPaymentAudit,
-        &DatabaseService::getAllBoatCharters,     &DatabaseService::getAllBoatFinanceExpenses,
+        &BackupRecords::getDocumentRecords,     &BackupRecords::getAllMedicalItems,
+        &BackupRecords::getAllServiceRecords,   &BackupRecords::getAllServiceHistory,
+        &BackupRecords::getAllEngineHours,      &BackupRecords::getAllEngineMeterHistory,
+        &BackupRecords::getAllMaintenanceTasks, &BackupRecords::getAllMaintenanceLog,
+        &BackupRecords::getAllBoatConfigs,      &BackupRecords::getAllFuelRecords,
+        &BackupRecords::getAllHydraulicEquipment, &BackupRecords::getAllServiceChecklists,
+        &BackupRecords::getAllCompanyExpenseCategories, &BackupRecords::getAllCompanyExpenses,
+        &BackupRecords::getAllCompanyExpensePayments, &BackupRecords::getAllCompanyPaymentAudit,
+        &BackupRecords::getAllBoatCharters,     &BackupRecords::getAllBoatFinanceExpenses,
     };
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
         for (Reader reader : readers)
-            rows += resultOf((service.*reader)()).size();
+            rows += resultOf(reader(service)).size();
     }
     state.counters["rows"] = double(rows);
 }
@@ -126,8 +127,8 @@ void benchReminderPlan(benchmark::State& state)
     size_t planned = 0;
     for (auto _ : state) {
         const std::vector<Boat> boats = resultOf(BoatRecords::getBoats(service));
-        const Rows documents = resultOf(service.getDocumentRecords());
-        const Rows medical = resultOf(service.getAllMedicalItems());
+        const Rows documents = resultOf(BackupRecords::getDocumentRecords(service));
+        const Rows medical = resultOf(BackupRecords::getAllMedicalItems(service));
         const ExpiryReminderPlanner planner(boats, false, QDateTime::currentDateTime());
         planned = planner.documents(documents).size() + planner.medicalItems(medical).size();
     }
@@ -145,11 +146,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ExpiryReport/oneBoat", benchExpiryReportOfOneBoat)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ExpiryReport/everyBoat", benchExpiryReportOfEveryBoat)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BulkReaders/all18", benchEveryBulkReader)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BulkReaders/maintenanceLog", benchBulkReader, &DatabaseService::getAllMaintenanceLog)
+    benchmark::RegisterBenchmark("BulkReaders/maintenanceLog", benchBulkReader, &BackupRecords::getAllMaintenanceLog)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BulkReaders/medicalItems", benchBulkReader, &DatabaseService::getAllMedicalItems)
+    benchmark::RegisterBenchmark("BulkReaders/medicalItems", benchBulkReader, &BackupRecords::getAllMedicalItems)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BulkReaders/companyExpenses", benchBulkReader, &DatabaseService::getAllCompanyExpenses)
+    benchmark::RegisterBenchmark("BulkReaders/companyExpenses", benchBulkReader, &BackupRecords::getAllCompanyExpenses)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Reminders/readAndPlan", benchReminderPlan)->Unit(benchmark::kMillisecond);
 

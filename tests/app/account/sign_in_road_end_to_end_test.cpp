@@ -2,12 +2,12 @@
 // which fetches the stand-in's sign-in page and follows its redirect.
 
 #include "app/account/account_settings_screen.h"
-#include "app/account/backup_document_builder.h"
 #include "app/account/cloud_authentication.h"
-#include "app/account/drive_api.h"
-#include "app/account/google_drive_service.h"
 #include "app/account/google_token_refresher.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/backup/backup_document_builder.h"
+#include "app/backup/drive_api.h"
+#include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_routes.h"

@@ -1,9 +1,9 @@
 #include "app/boats/boat_records.h"
 #include "app/core/welcome_screen.h"
 
-#include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
-#include "app/account/google_drive_service.h"
+#include "app/backup/backup_sync_state.h"
+#include "app/backup/google_drive_service.h"
 #include "app/core/app_routes.h"
 #include "app/core/cloud_endpoints.h"
 #include "app/core/current_user.h"
@@ -18,9 +18,9 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
-#include "tests/support/task_result.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/task_result.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,5 @@
 #include "app/account/drive_backup_account.h"
+#include "app/backup/auto_backup_scheduler.h"
 #include "app/core/current_user.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
@@ -29,11 +30,11 @@ TEST_F(BackupAccountTest, ADriveAccountIsKeptOnlyForTheSignedInUser)
 TEST_F(BackupAccountTest, SignInAfterASignOutPauseResumesAutomaticBackup)
 {
     DatabaseService& db = service();
-    test::taskResult(db.pauseAutoBackupForSignOut());
+    test::taskResult(AutoBackupScheduler::instance().pauseForSignOut());
     db.triggerBackup();
     EXPECT_EQ(backupsAfterDebounce(), 0);
     DriveBackupAccount::set(std::nullopt); // what the welcome screen passes after sign-in
     db.triggerBackup();
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    EXPECT_EQ(test::taskResult(db.triggerBackupAndWait()), QStringLiteral("file"));
+    EXPECT_EQ(test::taskResult(AutoBackupScheduler::instance().backupAndWait()), QStringLiteral("file"));
 }

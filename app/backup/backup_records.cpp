@@ -1,0 +1,57 @@
+// BackupRecords: restore of a whole-account backup.
+
+#include "app/backup/backup_records.h"
+
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_restore_validation.h"
+#include "app/backup/backup_restore_writer.h"
+#include "app/core/errors.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+
+#include <memory>
+
+namespace pelorin {
+
+namespace {
+
+// Every table a restore may write.
+const QStringList kBackupRestoreTables{
+    QStringLiteral("boats"), QStringLiteral("document_records"), QStringLiteral("medical_items"),
+    QStringLiteral("service_records"), QStringLiteral("service_history"), QStringLiteral("engine_hours"),
+    QStringLiteral("engine_meter_history"), QStringLiteral("maintenance_tasks"), QStringLiteral("maintenance_log"),
+    QStringLiteral("boat_config"), QStringLiteral("fuel_records"), QStringLiteral("hydraulic_equipment"),
+    QStringLiteral("service_checklists"), QStringLiteral("inventory_items"), QStringLiteral("inventory_movements"),
+    QStringLiteral("marine_services"), QStringLiteral("boat_charters"), QStringLiteral("boat_finance_expenses"),
+    QStringLiteral("company_expense_categories"), QStringLiteral("company_expenses"),
+    QStringLiteral("company_expense_payments"), QStringLiteral("company_expense_payment_audit"),
+    QStringLiteral("owner_companies"), QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
+    QStringLiteral("personal_vehicle_obligations"), QStringLiteral("personal_finance_entries"),
+    QStringLiteral("company_expense_assignments"), QStringLiteral("owner_company_boats"),
+    QStringLiteral("boat_usage_settings"), QStringLiteral("boat_charter_passengers"), QStringLiteral("boat_charter_apa"),
+    QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_operating_modes"),
+    QStringLiteral("web_attachments"),
+};
+
+} // namespace
+
+QCoro::Task<> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
+{
+    if (records.sharedProjection())
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."));
+    // Everything is checked before the database is even opened: a refused backup touches nothing.
+    BackupRestoreValidation::check(content);
+    // Shared, not copied, into the body: a backup can be large.
+    auto restored = std::make_shared<const BackupContent>(std::move(content));
+    const AccountDatabase* gateway = &records;
+    // Even the meter history table is created inside the transaction, so a failed restore
+    // leaves no trace.
+    QCoro::Task<> restore = records.write({kBackupRestoreTables, std::nullopt}, BackupPolicy::NoBackup,
+                                          [restored, gateway](Database& db) {
+                                              gateway->ensureMeterHistory(db);
+                                              BackupRestoreWriter(db, *restored).run();
+                                          });
+    co_await std::move(restore);
+}
+
+} // namespace pelorin

@@ -1,0 +1,561 @@
+#include "app/backup/backup_restore_writer.h"
+
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_restore_validation.h"
+#include "app/boats/boat.h"
+#include "app/boats/iso_timestamp.h"
+#include "app/core/charter_payment_totals.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/json_value.h"
+#include "app/store/database.h"
+#include "app/store/schema.h"
+
+namespace pelorin {
+
+namespace {
+
+const QString kWriterWarning = QStringLiteral("\u26A0\uFE0F");
+
+const char* const kWriterCharterSideTables[] = {
+    "boat_charter_passengers", "boat_charter_apa", "bareboat_charter_details", "charter_operating_modes",
+};
+
+QString writerText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A stored time in the one form the boat record writes, so equal moments compare equal.
+QString writerStamp(const SqlValue& value)
+{
+    const QString text = value.toText();
+    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(text);
+    return parsed ? parsed->toIsoString() : text;
+}
+
+bool writerHasRow(Database& db, const QString& sql, const SqlValue& key)
+{
+    return !db.query(sql, {key}).empty();
+}
+
+} // namespace
+
+BackupRestoreWriter::BackupRestoreWriter(Database& db, const BackupContent& content) : m_db(db), m_content(content) {}
+
+void BackupRestoreWriter::run()
+{
+    restoreBoats();
+    const bool inventory = m_content.inventoryItems && m_content.inventoryMovements;
+    if (inventory)
+        clearInventory();
+    clearPerBoatRows();
+    removeOrphanedTasks();
+    insertPerBoatRows();
+    if (inventory)
+        insertInventory();
+    if (m_content.marineServices)
+        upsertMarineServices();
+    if (m_content.boatCharters)
+        insertBoatFinances(QStringLiteral("boat_charters"), *m_content.boatCharters, true);
+    if (m_content.boatFinanceExpenses)
+        insertBoatFinances(QStringLiteral("boat_finance_expenses"), *m_content.boatFinanceExpenses, false);
+    insertCompanyRecords();
+    if (m_content.personalVehicles)
+        replaceVehicles();
+    if (m_content.additionalMenuTables)
+        replaceAdditionalTables();
+    if (m_content.personalVehicles || m_content.additionalMenuTables)
+        removeDanglingSideRows();
+    insertWebAttachments();
+}
+
+void BackupRestoreWriter::restoreBoats()
+{
+    const QString boats = QStringLiteral("boats");
+    const Rows local = m_db.query(QStringLiteral("SELECT * FROM boats"));
+    QHash<QString, qint64> localUuids;
+    Rows legacy; // local rows without a uuid, which a backup boat may adopt
+    for (const Row& row : local) {
+        const SqlValue uuid = row.value(QStringLiteral("uuid"));
+        const SqlValue id = row.value(QStringLiteral("id"));
+        if (uuid.isText() && !uuid.toText().trimmed().isEmpty() && !id.isNull())
+            localUuids.insert(uuid.toText().trimmed(), id.toInt());
+        else if (uuid.isNull() || uuid.toText().trimmed().isEmpty())
+            legacy.push_back(row);
+    }
+
+    for (const JsonValue& backupBoat : m_content.boats) {
+        const QString uuid = BackupRestoreValidation::text(backupBoat.value(QStringLiteral("uuid"))).trimmed();
+        Row row = Boat::fromJson(backupBoat).toMap();
+        row.remove(QStringLiteral("id"));
+        row.set(QStringLiteral("uuid"), uuid);
+
+        qint64 localId = 0;
+        if (const auto known = localUuids.constFind(uuid); known != localUuids.constEnd()) {
+            localId = *known;
+            updateRow(boats, row, QStringLiteral("id = ?"), {localId});
+            debugLine(writerText("✅ RESTORE: UPDATE boat ") + uuid + QStringLiteral(" (id=%1)").arg(localId));
+        } else {
+            std::vector<size_t> candidates;
+            for (size_t i = 0; i < legacy.size(); ++i) {
+                const Row& candidate = legacy[i];
+                const bool same = candidate.value(QStringLiteral("name")).toText() == row.value(QStringLiteral("name")).toText()
+                    && candidate.value(QStringLiteral("registration_number")).toText()
+                        == row.value(QStringLiteral("registration_number")).toText()
+                    && writerStamp(candidate.value(QStringLiteral("created_at")))
+                        == writerStamp(row.value(QStringLiteral("created_at")));
+                if (same)
+                    candidates.push_back(i);
+            }
+            if (candidates.size() > 1)
+                throw StateError(QStringLiteral("Ambiguous legacy boat identity: ") + uuid);
+            if (candidates.size() == 1) {
+                localId = legacy[candidates.front()].value(QStringLiteral("id")).toInt();
+                updateRow(boats, row, QStringLiteral("id = ? AND (uuid IS NULL OR TRIM(uuid) = '')"), {localId});
+                // Adopted once: a later backup boat cannot take the same local boat.
+                legacy.erase(legacy.begin() + qsizetype(candidates.front()));
+                localUuids.insert(uuid, localId);
+                debugLine(QStringLiteral("RESTORE: ADOPT legacy boat id=%1").arg(localId));
+            } else {
+                if (local.size() == 1 && m_content.boats.size() == 1 && local.front().value(QStringLiteral("uuid")).isNull())
+                    throw StateError(QStringLiteral("Legacy boat identity mismatch. Manual migration required."));
+                localId = insertRow(boats, row);
+                localUuids.insert(uuid, localId);
+                debugLine(QStringLiteral("RESTORE: INSERT boat %1 (new id=%2)").arg(uuid).arg(localId));
+            }
+        }
+        if (const auto backupId = BackupRestoreValidation::identifier(backupBoat.value(QStringLiteral("id"))))
+            m_boatIds.insert(*backupId, localId);
+        if (!m_restoredBoatSet.contains(localId)) {
+            m_restoredBoatSet.insert(localId);
+            m_restoredBoats.append(localId);
+        }
+    }
+}
+
+void BackupRestoreWriter::clearInventory()
+{
+    for (const qint64 boatId : std::as_const(m_restoredBoats)) {
+        m_db.execute(QStringLiteral("DELETE FROM inventory_movements WHERE item_id IN "
+                                    "(SELECT id FROM inventory_items WHERE boat_id = ?)"),
+                     {boatId});
+        m_db.execute(QStringLiteral("DELETE FROM inventory_items WHERE boat_id = ?"), {boatId});
+    }
+}
+
+void BackupRestoreWriter::clearPerBoatRows()
+{
+    QStringList tables{QStringLiteral("service_history"), QStringLiteral("service_records"),
+                       QStringLiteral("engine_hours")};
+    if (m_content.engineMeterHistory)
+        tables << QStringLiteral("engine_meter_history");
+    tables << QStringLiteral("maintenance_log") << QStringLiteral("maintenance_tasks") << QStringLiteral("boat_config")
+           << QStringLiteral("fuel_records") << QStringLiteral("medical_items") << QStringLiteral("document_records")
+           << QStringLiteral("hydraulic_equipment") << QStringLiteral("service_checklists");
+    for (const QString& table : tables) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
+        for (const qint64 boatId : std::as_const(m_restoredBoats))
+            m_db.execute(sql, {boatId});
+    }
+}
+
+void BackupRestoreWriter::removeOrphanedTasks()
+{
+    const QString orphaned = QStringLiteral(
+        "boat_id IS NULL OR NOT EXISTS (SELECT 1 FROM boats WHERE boats.id = maintenance_tasks.boat_id)");
+    const qint64 count =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) AS count FROM maintenance_tasks WHERE ") + orphaned).toInt();
+    if (count <= 0)
+        return;
+    m_db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE ") + orphaned);
+    debugLine(QStringLiteral("RESTORE: removed %1 orphaned local maintenance tasks; backup source and valid boats untouched")
+                  .arg(count));
+}
+
+void BackupRestoreWriter::insertPerBoatRows()
+{
+    std::vector<std::pair<QString, const BackupRows*>> tables{
+        {QStringLiteral("document_records"), &m_content.documentRecords},
+        {QStringLiteral("medical_items"), &m_content.medicalItems},
+        {QStringLiteral("service_records"), &m_content.serviceRecords},
+        {QStringLiteral("service_history"), &m_content.serviceHistory},
+        {QStringLiteral("engine_hours"), &m_content.engineHours},
+    };
+    if (m_content.engineMeterHistory)
+        tables.emplace_back(QStringLiteral("engine_meter_history"), &*m_content.engineMeterHistory);
+    tables.insert(tables.end(), {
+                                    {QStringLiteral("maintenance_tasks"), &m_content.maintenanceTasks},
+                                    {QStringLiteral("maintenance_log"), &m_content.maintenanceLog},
+                                    {QStringLiteral("boat_config"), &m_content.boatConfigs},
+                                    {QStringLiteral("fuel_records"), &m_content.fuelRecords},
+                                    {QStringLiteral("hydraulic_equipment"), &m_content.hydraulicEquipment},
+                                    {QStringLiteral("service_checklists"), &m_content.serviceChecklists},
+                                });
+    for (const auto& [table, rows] : tables) {
+        debugLine(writerText("🔄 RESTORE TABLE: ") + table + QStringLiteral(" (%1 items)").arg(rows->size()));
+        const bool services = table == QLatin1String("service_records");
+        for (const JsonValue& backupRow : *rows) {
+            const JsonValue boatId = backupRow.value(QStringLiteral("boat_id"));
+            const std::optional<qint64> localBoat = mappedBoat(boatId);
+            if (!localBoat) {
+                debugLine(kWriterWarning + QStringLiteral(" SKIP: boat_id=") + BackupRestoreValidation::display(boatId)
+                          + QStringLiteral(" not found"));
+                continue;
+            }
+            Row row = checkedRow(table, backupRow);
+            row.remove(QStringLiteral("id"));
+            row.set(QStringLiteral("boat_id"), *localBoat);
+            if (services) {
+                const SqlValue metadata = row.value(QStringLiteral("metadata"));
+                if (metadata.isText() && !metadata.toText().isEmpty())
+                    debugLine(writerText("  ✅ ") + row.value(QStringLiteral("service_key")).toText()
+                              + QStringLiteral(": metadata=") + metadata.toText());
+            }
+            insertRow(table, row);
+        }
+    }
+}
+
+void BackupRestoreWriter::insertInventory()
+{
+    const QString items = QStringLiteral("inventory_items");
+    const QString movements = QStringLiteral("inventory_movements");
+    QHash<qint64, qint64> itemIds;
+    for (const JsonValue& item : *m_content.inventoryItems) {
+        const JsonValue boatId = item.value(QStringLiteral("boat_id"));
+        const std::optional<qint64> localBoat = mappedBoat(boatId);
+        if (!localBoat)
+            throw StateError(QStringLiteral("Inventory references unknown boat: ") + BackupRestoreValidation::display(boatId));
+        Row row = checkedRow(items, item);
+        row.remove(QStringLiteral("id"));
+        row.set(QStringLiteral("boat_id"), *localBoat);
+        const qint64 newId = insertRow(items, row);
+        if (const auto backupId = BackupRestoreValidation::identifier(item.value(QStringLiteral("id"))))
+            itemIds.insert(*backupId, newId);
+    }
+    for (const JsonValue& movement : *m_content.inventoryMovements) {
+        const JsonValue itemId = movement.value(QStringLiteral("item_id"));
+        const std::optional<qint64> backupItem = BackupRestoreValidation::identifier(itemId);
+        if (!backupItem || !itemIds.contains(*backupItem))
+            throw StateError(QStringLiteral("Inventory movement references unknown item: ")
+                             + BackupRestoreValidation::display(itemId));
+        Row row = checkedRow(movements, movement);
+        row.remove(QStringLiteral("id"));
+        row.set(QStringLiteral("item_id"), itemIds.value(*backupItem));
+        insertRow(movements, row);
+    }
+}
+
+void BackupRestoreWriter::upsertMarineServices()
+{
+    const QString table = QStringLiteral("marine_services");
+    QSet<QString> seen;
+    for (const JsonValue& service : *m_content.marineServices) {
+        const QString uuid = BackupRestoreValidation::text(service.value(QStringLiteral("uuid"))).trimmed();
+        if (uuid.isEmpty() || seen.contains(uuid))
+            throw FormatError(QStringLiteral("Missing or duplicate marine service UUID: ") + uuid);
+        seen.insert(uuid);
+        const JsonValue source = service.value(QStringLiteral("source_type"));
+        if (!source.isString() || source.toString() != QLatin1String("personal"))
+            throw FormatError(QStringLiteral("Backup contains non-personal service data."));
+        Row row = checkedRow(table, service);
+        row.remove(QStringLiteral("id"));
+        if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
+            updateRow(table, row, QStringLiteral("uuid = ?"), {uuid});
+        else
+            insertRow(table, row);
+    }
+}
+
+void BackupRestoreWriter::insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters)
+{
+    const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE uuid = ?").arg(Database::quoteIdentifier(table));
+    for (const JsonValue& backupRow : rows) {
+        const JsonValue uuidValue = backupRow.value(QStringLiteral("uuid"));
+        const QString uuid = BackupRestoreValidation::text(uuidValue);
+        const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
+        if (uuid.isEmpty() || !localBoat)
+            throw FormatError(QStringLiteral("Invalid boat finance backup identity."));
+        if (writerHasRow(m_db, exists, uuid))
+            continue; // the local row wins
+        Row row = checkedRow(table, backupRow);
+        if (charters)
+            CharterPaymentTotals(row).validateForSave();
+        row.remove(QStringLiteral("id"));
+        row.set(QStringLiteral("boat_id"), *localBoat);
+        insertRow(table, row);
+    }
+}
+
+void BackupRestoreWriter::insertCompanyRecords()
+{
+    if (m_content.companyExpenseCategories) {
+        const QString table = QStringLiteral("company_expense_categories");
+        for (const JsonValue& category : *m_content.companyExpenseCategories) {
+            const SqlValue code = BackupRestoreValidation::text(category.value(QStringLiteral("code")));
+            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+                continue;
+            Row row = checkedRow(table, category);
+            row.remove(QStringLiteral("id"));
+            insertRow(table, row);
+        }
+    }
+    if (m_content.companyExpenses) {
+        const QString table = QStringLiteral("company_expenses");
+        for (const JsonValue& expense : *m_content.companyExpenses) {
+            const QString uuid = BackupRestoreValidation::text(expense.value(QStringLiteral("uuid")));
+            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), uuid))
+                continue;
+            const QString code = BackupRestoreValidation::text(expense.value(QStringLiteral("category_code")));
+            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+                throw FormatError(QStringLiteral("Unknown company expense category: ") + code);
+            const JsonValue boatUuid = expense.value(QStringLiteral("boat_uuid"));
+            if (boatUuid.isString() && !boatUuid.toString().trimmed().isEmpty()
+                && !writerHasRow(m_db, QStringLiteral("SELECT 1 FROM boats WHERE uuid = ?"), boatUuid.toString()))
+                throw FormatError(QStringLiteral("Unknown boat for company expense: ") + boatUuid.toString());
+            Row row = checkedRow(table, expense);
+            row.remove(QStringLiteral("id"));
+            insertRow(table, row);
+        }
+    }
+    if (m_content.companyExpensePayments) {
+        const QString table = QStringLiteral("company_expense_payments");
+        for (const JsonValue& payment : *m_content.companyExpensePayments) {
+            const QString uuid = BackupRestoreValidation::text(payment.value(QStringLiteral("uuid")));
+            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), uuid))
+                continue;
+            const QString expense = BackupRestoreValidation::text(payment.value(QStringLiteral("expense_uuid")));
+            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), expense))
+                throw FormatError(QStringLiteral("Unknown company expense for payment: ") + expense);
+            Row row = checkedRow(table, payment);
+            row.remove(QStringLiteral("id"));
+            insertRow(table, row);
+        }
+    }
+    if (m_content.companyPaymentAudit) {
+        const QString table = QStringLiteral("company_expense_payment_audit");
+        for (const JsonValue& audit : *m_content.companyPaymentAudit) {
+            const QString uuid = BackupRestoreValidation::text(audit.value(QStringLiteral("uuid")));
+            const QString payment = BackupRestoreValidation::text(audit.value(QStringLiteral("payment_uuid")));
+            const Rows stored = m_db.query(
+                QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
+            if (!stored.empty()) {
+                if (stored.front().value(QStringLiteral("payment_uuid")).toText() != payment)
+                    throw FormatError(QStringLiteral("Conflicting audit UUID."));
+                continue;
+            }
+            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
+                throw FormatError(QStringLiteral("Unknown payment for audit record: ") + payment);
+            Row row = checkedRow(table, audit);
+            row.remove(QStringLiteral("id"));
+            insertRow(table, row);
+        }
+    }
+}
+
+void BackupRestoreWriter::replaceVehicles()
+{
+    Schema::ensureOwnerCompaniesTable(m_db);
+    Schema::ensurePersonalVehicleTables(m_db);
+    m_columns.clear();
+    for (const char* table :
+         {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
+        m_db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    const std::pair<const char*, const BackupRows*> tables[] = {
+        {"owner_companies", &*m_content.ownerCompanies},
+        {"personal_vehicles", &*m_content.personalVehicles},
+        {"personal_vehicle_services", &*m_content.personalVehicleServices},
+        {"personal_vehicle_obligations", &*m_content.personalVehicleObligations},
+    };
+    for (const auto& [table, rows] : tables) {
+        for (const JsonValue& row : *rows)
+            insertRow(QLatin1String(table), checkedRow(QLatin1String(table), row));
+    }
+}
+
+void BackupRestoreWriter::replaceAdditionalTables()
+{
+    Schema::createPersonalFinanceEntriesTable(m_db);
+    Schema::createCompanyExpenseAssignmentsTable(m_db);
+    Schema::createOwnerCompanyBoatsTable(m_db);
+    Schema::createBoatUsageSettingsTable(m_db);
+    Schema::createCharterOperatingModesTable(m_db);
+    Schema::createBareboatCharterDetailsTable(m_db);
+    Schema::ensureCharterApaTable(m_db);
+    Schema::ensureCharterPassengersTable(m_db);
+    Schema::addBareboatCharterDetailsColumns(m_db);
+    m_columns.clear();
+
+    const AdditionalTables& tables = *m_content.additionalMenuTables;
+    auto rowsOf = [&tables](const QString& name) -> const BackupRows& {
+        for (const auto& [table, rows] : tables) {
+            if (table == name)
+                return rows;
+        }
+        throw FormatError(QStringLiteral("Incomplete additional menu backup."));
+    };
+
+    // Side rows of the backup's charters only; those of local charters the backup does not
+    // carry stay.
+    QSet<QString> charters;
+    if (m_content.boatCharters) {
+        for (const JsonValue& charter : *m_content.boatCharters) {
+            if (const JsonValue uuid = charter.value(QStringLiteral("uuid")); !uuid.isNull())
+                charters.insert(BackupRestoreValidation::text(uuid));
+        }
+    }
+    for (const char* name : kWriterCharterSideTables) {
+        const QString table = QLatin1String(name);
+        const QString clear = QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(Database::quoteIdentifier(table));
+        for (const QString& charter : std::as_const(charters))
+            m_db.execute(clear, {charter});
+        for (const JsonValue& row : rowsOf(table))
+            insertRow(table, checkedRow(table, row));
+    }
+
+    // Replaced as a whole: they belong to the account, not to a boat or charter.
+    const QString assignments = QStringLiteral("company_expense_assignments");
+    m_db.execute(QStringLiteral("DELETE FROM company_expense_assignments"));
+    for (const JsonValue& row : rowsOf(assignments))
+        insertRow(assignments, checkedRow(assignments, row));
+
+    // Rows keyed by boat: only those of the restored boats are replaced.
+    for (const QString& table : {QStringLiteral("owner_company_boats"), QStringLiteral("boat_usage_settings")}) {
+        const QString clear = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
+        for (const qint64 boatId : std::as_const(m_restoredBoats))
+            m_db.execute(clear, {boatId});
+        for (const JsonValue& backupRow : rowsOf(table)) {
+            const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
+            if (!localBoat)
+                throw StateError(QStringLiteral("Could not map boat ID in %1.").arg(table));
+            Row row = checkedRow(table, backupRow);
+            row.set(QStringLiteral("boat_id"), *localBoat);
+            insertRow(table, row);
+        }
+    }
+
+    const QString personal = QStringLiteral("personal_finance_entries");
+    m_db.execute(QStringLiteral("DELETE FROM personal_finance_entries"));
+    for (const JsonValue& row : rowsOf(personal))
+        insertRow(personal, checkedRow(personal, row));
+}
+
+void BackupRestoreWriter::removeDanglingSideRows()
+{
+    const bool companies = m_db.tableExists(QStringLiteral("owner_companies"));
+    const QString companyGone = companies
+        ? QStringLiteral("NOT EXISTS (SELECT 1 FROM owner_companies c WHERE c.id = %1.company_id)")
+        : QStringLiteral("%1.rowid IS NOT NULL"); // no company exists at all
+    const QString boatGone = QStringLiteral("NOT EXISTS (SELECT 1 FROM boats b WHERE b.id = %1.boat_id)");
+    const QString charterGone =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM boat_charters ch WHERE ch.uuid = %1.charter_uuid)");
+
+    std::vector<std::pair<QString, QString>> rules{
+        {QStringLiteral("owner_company_boats"), companyGone + QStringLiteral(" OR ") + boatGone},
+        {QStringLiteral("company_expense_assignments"), companyGone},
+        {QStringLiteral("boat_usage_settings"), boatGone},
+    };
+    for (const char* table : kWriterCharterSideTables)
+        rules.emplace_back(QLatin1String(table), charterGone);
+    for (const auto& [table, rule] : rules) {
+        if (!m_db.tableExists(table))
+            continue;
+        const int removed = m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, rule.arg(table)));
+        if (removed > 0)
+            debugLine(QStringLiteral("RESTORE: removed %1 rows of %2 whose company, boat or charter no longer exists")
+                          .arg(removed)
+                          .arg(table));
+    }
+}
+
+void BackupRestoreWriter::insertWebAttachments()
+{
+    if (m_content.webAttachments.empty())
+        return;
+    Schema::ensureWebAttachmentsTable(m_db);
+    for (const RestoreWebAttachment& attachment : m_content.webAttachments) {
+        if (attachment.boatUuid.trimmed().isEmpty() || attachment.documentKey.trimmed().isEmpty()
+            || attachment.bytes.isEmpty())
+            throw StateError(QStringLiteral("Invalid web attachment during restore"));
+        const Rows existing = m_db.query(
+            QStringLiteral("SELECT 1 FROM web_attachments WHERE boat_uuid = ? AND document_key = ?"),
+            {attachment.boatUuid, attachment.documentKey});
+        if (!existing.empty()) {
+            debugLine(QStringLiteral("WEB: preserving existing attachment %1/%2").arg(attachment.boatUuid, attachment.documentKey));
+            continue;
+        }
+        m_db.execute(QStringLiteral("INSERT INTO web_attachments (boat_uuid, document_key, file_name, mime_type, "
+                                    "file_data, updated_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {attachment.boatUuid, attachment.documentKey, attachment.name, attachment.mime, attachment.bytes,
+                      IsoTimestamp(Clock::instance().now()).toIsoString()});
+    }
+}
+
+Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backupRow)
+{
+    const QStringList& columns = columnsOf(table);
+    Row row;
+    for (const auto& [column, value] : backupRow.members()) {
+        if (!columns.contains(column))
+            throw FormatError(QStringLiteral("Unknown column %1 in backup table %2.").arg(column, table));
+        if (value.isArray() || value.isObject())
+            throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
+                                  .arg(table, column));
+        row.set(column, value.toSqlValue());
+    }
+    return row;
+}
+
+qint64 BackupRestoreWriter::insertRow(const QString& table, const Row& row)
+{
+    QStringList names;
+    QStringList marks;
+    std::vector<SqlValue> values;
+    values.reserve(size_t(row.size()));
+    for (const auto& [column, value] : row) {
+        names << Database::quoteIdentifier(column);
+        marks << QStringLiteral("?");
+        values.push_back(value);
+    }
+    const QString sql = names.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    m_db.execute(sql, values);
+    return m_db.lastInsertRowId();
+}
+
+void BackupRestoreWriter::updateRow(const QString& table, const Row& row, const QString& where,
+                                    const std::vector<SqlValue>& keys)
+{
+    QStringList assignments;
+    std::vector<SqlValue> values;
+    for (const auto& [column, value] : row) {
+        assignments << Database::quoteIdentifier(column) + QStringLiteral(" = ?");
+        values.push_back(value);
+    }
+    values.insert(values.end(), keys.begin(), keys.end());
+    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(Database::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where),
+                 values);
+}
+
+const QStringList& BackupRestoreWriter::columnsOf(const QString& table)
+{
+    auto found = m_columns.find(table);
+    if (found == m_columns.end())
+        found = m_columns.insert(table, m_db.tableColumns(table));
+    return *found;
+}
+
+std::optional<qint64> BackupRestoreWriter::mappedBoat(const JsonValue& value) const
+{
+    const std::optional<qint64> backupId = BackupRestoreValidation::identifier(value);
+    if (!backupId || !m_boatIds.contains(*backupId))
+        return std::nullopt;
+    return m_boatIds.value(*backupId);
+}
+
+} // namespace pelorin

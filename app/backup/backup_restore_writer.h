@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/store/row.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pelorin {
+
+class Database;
+class JsonValue;
+struct BackupContent;
+
+// The write half of a restore: runs inside the caller's transaction after the content passed
+// its checks. Boats are matched by uuid and their per-boat rows replaced; finance and company
+// records are added where missing; vehicles, owner companies and the side tables are replaced.
+// Every column name that comes from the backup is checked against the table before it reaches
+// SQL, and every value is bound.
+class BackupRestoreWriter {
+public:
+    BackupRestoreWriter(Database& db, const BackupContent& content);
+
+    void run();
+
+private:
+    void restoreBoats();
+    void clearInventory();
+    void clearPerBoatRows();
+    void removeOrphanedTasks();
+    void insertPerBoatRows();
+    void insertInventory();
+    void upsertMarineServices();
+    void insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters);
+    void insertCompanyRecords();
+    void replaceVehicles();
+    void replaceAdditionalTables();
+    void removeDanglingSideRows();
+    void insertWebAttachments();
+
+    // The backup row as a database row: every value single, every column one of the table's.
+    // FormatError names the table and column otherwise.
+    Row checkedRow(const QString& table, const JsonValue& row);
+    qint64 insertRow(const QString& table, const Row& row);
+    void updateRow(const QString& table, const Row& row, const QString& where, const std::vector<SqlValue>& keys);
+    const QStringList& columnsOf(const QString& table);
+    std::optional<qint64> mappedBoat(const JsonValue& value) const;
+
+    Database& m_db;
+    const BackupContent& m_content;
+    QHash<QString, QStringList> m_columns;
+    QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
+    QList<qint64> m_restoredBoats;     // local ids, in backup order
+    QSet<qint64> m_restoredBoatSet;
+};
+
+} // namespace pelorin

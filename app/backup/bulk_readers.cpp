@@ -1,0 +1,115 @@
+// BackupRecords: whole tables for all boats at once, each in its fixed order.
+
+#include "app/backup/backup_records.h"
+
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+
+namespace pelorin {
+
+namespace {
+
+// table and order are fixed texts of the readers, never data.
+QCoro::Task<Rows> bulkWholeTable(AccountDatabase& records, const char* table, const char* order)
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order));
+    return records.read([sql](Database& db) { return db.query(sql); });
+}
+
+} // namespace
+
+QCoro::Task<Rows> BackupRecords::getDocumentRecords(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "document_records", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllMedicalItems(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "medical_items", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllServiceRecords(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "service_records", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllServiceHistory(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "service_history", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllEngineHours(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "engine_hours", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllEngineMeterHistory(AccountDatabase& records)
+{
+    const AccountDatabase* gateway = &records;
+    return records.read([gateway](Database& db) {
+        gateway->ensureMeterHistory(db);
+        return db.query(QStringLiteral("SELECT * FROM engine_meter_history ORDER BY id ASC"));
+    });
+}
+
+QCoro::Task<Rows> BackupRecords::getAllMaintenanceTasks(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "maintenance_tasks", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllMaintenanceLog(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "maintenance_log", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllBoatConfigs(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "boat_config", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllFuelRecords(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "fuel_records", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllHydraulicEquipment(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "hydraulic_equipment", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllServiceChecklists(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "service_checklists", "id ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllCompanyExpenseCategories(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "company_expense_categories", "name_el COLLATE NOCASE ASC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllCompanyExpenses(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "company_expenses", "expense_date DESC, id DESC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllCompanyExpensePayments(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "company_expense_payments", "payment_date DESC, id DESC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllCompanyPaymentAudit(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "company_expense_payment_audit", "changed_at DESC, id DESC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllBoatCharters(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "boat_charters", "start_date DESC");
+}
+
+QCoro::Task<Rows> BackupRecords::getAllBoatFinanceExpenses(AccountDatabase& records)
+{
+    return bulkWholeTable(records, "boat_finance_expenses", "expense_date DESC");
+}
+
+} // namespace pelorin

@@ -1,0 +1,271 @@
+// GoogleDriveService: restore of the account's records from a backup document, and the
+// downloads of the current and previous drive backups.
+
+#include "app/backup/google_drive_service.h"
+
+#include "app/account/web_auth_token_store.h"
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_records.h"
+#include "app/backup/backup_sync_state.h"
+#include "app/backup/drive_account_identity.h"
+#include "app/backup/file_system_error.h"
+#include "app/boats/document_records.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "app/core/preferences.h"
+#include "app/store/account_database.h"
+#include "app/store/database_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace pelorin {
+
+namespace {
+
+const QString kVhfPreference = QStringLiteral("pelorin_vhf_custom_v2");
+
+JsonValue decodeBackupObject(const QByteArray& bytes, const QString& notAnObject)
+{
+    JsonValue document = JsonValue::parse(bytes);
+    if (!document.isObject())
+        throw FormatError(notAnObject);
+    return document;
+}
+
+// The service records' metadata, for support: the document is not changed.
+void logServiceRecordMetadata(const JsonValue& document)
+{
+    const JsonValue* records = document.find(QStringLiteral("serviceRecords"));
+    if (!records || records->isNull())
+        return;
+    if (!records->isArray())
+        throw FormatError(QStringLiteral("Backup serviceRecords is not a list."));
+    int withMetadata = 0;
+    for (const JsonValue& record : records->items()) {
+        if (!record.isObject())
+            continue;
+        const JsonValue* metadata = record.find(QStringLiteral("metadata"));
+        if (!metadata || metadata->isNull())
+            continue;
+        if (!metadata->isString())
+            throw FormatError(QStringLiteral("Backup service record metadata is not a text."));
+        if (metadata->toString().isEmpty())
+            continue;
+        if (++withMetadata <= 3) {
+            const JsonValue key = record.value(QStringLiteral("service_key"));
+            debugLine(QStringLiteral("  🔍 %1: metadata=%2")
+                          .arg(key.isString() ? key.toString() : QString::fromUtf8(key.serialize()),
+                               metadata->toString()));
+        }
+    }
+    debugLine(QStringLiteral("🔄 RESTORE: serviceRecords=%1, με metadata=%2").arg(records->size()).arg(withMetadata));
+}
+
+QString restoreMemberText(const JsonValue& row, const QString& key)
+{
+    const JsonValue* value = row.find(key);
+    if (!value || value->isNull())
+        return {};
+    return value->isString() ? value->toString() : QString::fromUtf8(value->serialize());
+}
+
+// The attachment file's extension: the name's own when it is short and plain, else by type.
+QString restoredExtension(const JsonValue& record)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\.[a-z0-9]{1,8}$"));
+    const QString name = restoreMemberText(record, QStringLiteral("attachment_name"));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        const QString extension = name.mid(dot).toLower();
+        if (plain.match(extension).hasMatch())
+            return extension;
+    }
+    return restoreMemberText(record, QStringLiteral("attachment_type")) == QLatin1String("pdf") ? QStringLiteral(".pdf")
+                                                                                                 : QStringLiteral(".jpg");
+}
+
+// Takes the attachment bytes out of the document records, checking each one; by record position.
+std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& records)
+{
+    for (const JsonValue& record : records) {
+        const QString key = record.contains(QStringLiteral("document_key"))
+            ? restoreMemberText(record, QStringLiteral("document_key"))
+            : QStringLiteral("unknown");
+        const JsonValue* data = record.find(QStringLiteral("attachment_data"));
+        const bool hasData = data && data->isString() && !data->toString().isEmpty();
+        if (!restoreMemberText(record, QStringLiteral("attachment_path")).trimmed().isEmpty() && !hasData)
+            throw StateError(QStringLiteral("Restore blocked: missing attachment bytes for ") + key);
+        if (!data)
+            continue;
+        if (!hasData)
+            throw FormatError(QStringLiteral("Invalid attachment data for ") + key);
+        const auto decoded = QByteArray::fromBase64Encoding(data->toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw FormatError(QStringLiteral("Invalid Base64 attachment data for ") + key);
+        if (decoded.decoded.isEmpty())
+            throw FormatError(QStringLiteral("Empty attachment for ") + key);
+    }
+    std::vector<std::pair<qsizetype, QByteArray>> kept;
+    for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
+        JsonValue& record = records[size_t(position)];
+        const JsonValue* data = record.find(QStringLiteral("attachment_data"));
+        if (!data)
+            continue;
+        kept.emplace_back(position, QByteArray::fromBase64(data->toString().toLatin1()));
+        record.remove(QStringLiteral("attachment_data"));
+    }
+    return kept;
+}
+
+// The attachment files one restore wrote; removed again unless the restore went through.
+class RestoredFiles {
+public:
+    ~RestoredFiles()
+    {
+        if (m_keep)
+            return;
+        for (const QString& path : m_paths)
+            if (QFile::exists(path))
+                QFile::remove(path);
+    }
+    void add(const QString& path) { m_paths.append(path); }
+    void keep() { m_keep = true; }
+
+private:
+    QStringList m_paths;
+    bool m_keep = false;
+};
+
+void writeAttachmentFiles(BackupRows& records, const std::vector<std::pair<qsizetype, QByteArray>>& attachments,
+                          RestoredFiles& written)
+{
+    if (attachments.empty())
+        return;
+    const QString folder = AppPaths::ensureFolder(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
+    const qint64 micros = Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000;
+    for (const auto& [position, bytes] : attachments) {
+        JsonValue& record = records[size_t(position)];
+        const QString name = QStringLiteral("restored_%1_%2%3").arg(micros).arg(position).arg(restoredExtension(record));
+        const QString path = QDir(folder).filePath(name);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw FileSystemError(QStringLiteral("Could not write a restored attachment."), path);
+        written.add(path);
+        record.insert(QStringLiteral("attachment_path"), QStringLiteral("documents/") + name);
+    }
+}
+
+QCoro::Task<> requireAttachmentFiles(const BackupRows& records)
+{
+    for (const JsonValue& record : records) {
+        const JsonValue* path = record.find(QStringLiteral("attachment_path"));
+        if (!path || path->isNull())
+            continue;
+        if (!path->isString())
+            throw FormatError(QStringLiteral("Backup attachment_path is not a text."));
+        if (path->toString().isEmpty())
+            continue;
+        // A named value: GCC 12 destroys a converted temporary argument of an awaited call twice.
+        const std::optional<QString> stored = path->toString();
+        if (!co_await DocumentRecords::resolveAttachmentPath(stored))
+            throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"), path->toString());
+    }
+}
+
+// A restore that went through stays restored when the baseline cannot be recorded.
+QCoro::Task<> saveRestoredBaseline(RemoteBackupVersion version)
+{
+    try {
+        const QString tokenEmail = WebAuthTokenStore::instance().email().value_or(QString());
+        if (tokenEmail.isEmpty())
+            co_return;
+        const QString email = DriveAccountIdentity::fromEmail(tokenEmail);
+        co_await BackupSyncState::saveVerified(email, version.id, version.version);
+        debugLine(QStringLiteral("✅ BackupSyncState updated after restore"));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("⚠️ Could not update BackupSyncState after restore: ") + errorText(error));
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadBackup(Account account)
+{
+    const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
+    if (!current)
+        co_return std::nullopt;
+    DriveApi drive = co_await _getDriveApi(account);
+    const QByteArray bytes = co_await drive.download(current->id);
+    co_return decodeBackupObject(bytes, QStringLiteral("The drive backup is not a JSON object."));
+}
+
+QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup(Account account)
+{
+    DriveApi drive = co_await _getDriveApi(account);
+    const DriveListRequest request = DriveApi::namedFiles(kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
+    const DriveFileList found = co_await drive.list(request);
+    if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
+        throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."));
+    if (found.files.empty())
+        co_return std::nullopt;
+    if (found.files.front().id.isEmpty())
+        throw StateError(QStringLiteral("Previous backup has no file ID."));
+    const QByteArray bytes = co_await drive.download(found.files.front().id);
+    co_return decodeBackupObject(bytes, QStringLiteral("Invalid Previous backup JSON."));
+}
+
+QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::optional<JsonValue> previewedBackup)
+{
+    debugLine(QStringLiteral("🔄 RESTORE: start"));
+    std::optional<RemoteBackupVersion> versionA;
+    std::optional<JsonValue> document = std::move(previewedBackup);
+    const bool fromDrive = !document;
+    if (fromDrive) {
+        versionA = co_await getRemoteBackupVersion(account);
+        document = co_await downloadBackup(account);
+        if (versionA) {
+            const std::optional<RemoteBackupVersion> versionB = co_await getRemoteBackupVersion(account);
+            if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
+                throw StateError(QStringLiteral("Drive changed during restore; retry."));
+        }
+    }
+    if (!document) {
+        debugLine(QStringLiteral("⚠️ RESTORE: backup == null"));
+        co_return false;
+    }
+    if (!document->isObject())
+        throw FormatError(QStringLiteral("The backup is not a JSON object."));
+
+    // Everything is checked before a file is written or the database is touched.
+    logServiceRecordMetadata(*document);
+    BackupContent content = BackupContent::fromDocument(*document);
+    const std::vector<std::pair<qsizetype, QByteArray>> attachments = takeAttachmentBytes(content.documentRecords);
+
+    {
+        RestoredFiles written;
+        writeAttachmentFiles(content.documentRecords, attachments, written);
+        co_await requireAttachmentFiles(content.documentRecords);
+        content.webAttachments.clear();
+        QCoro::Task<> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
+        co_await std::move(restore);
+        written.keep();
+    }
+
+    if (const JsonValue* channels = document->find(QStringLiteral("vhfChannels")); channels && channels->isArray())
+        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels->serialize()));
+    const JsonValue* emailEnabled = document->find(QStringLiteral("emailEnabled"));
+    ExpiryNotificationService::instance().setEmailEnabled(emailEnabled && emailEnabled->isBool()
+                                                          && emailEnabled->toBool());
+    if (fromDrive && versionA)
+        co_await saveRestoredBaseline(*versionA);
+    co_return true;
+}
+
+} // namespace pelorin

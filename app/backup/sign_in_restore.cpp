@@ -1,0 +1,47 @@
+#include "app/backup/sign_in_restore.h"
+
+#include "app/backup/backup_sync_state.h"
+#include "app/backup/google_drive_service.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/preferences.h"
+#include "app/store/account_database.h"
+
+namespace pelorin {
+
+QCoro::Task<bool> SignInRestore::isRequired(QString uid, QString email)
+{
+    const std::optional<BackupSyncState::Record> baseline = co_await BackupSyncState::read(email);
+    const bool databaseExists = co_await AccountDatabase::windowsDatabaseExists();
+    if (!databaseExists)
+        co_return true;
+    if (Preferences::instance().getBool(GoogleDriveService::databaseReadyKey(uid)) != true)
+        co_return true;
+    co_return !baseline.has_value();
+}
+
+QCoro::Task<> SignInRestore::restore(QString uid)
+{
+    const QString readyKey = GoogleDriveService::databaseReadyKey(uid);
+    Preferences::instance().remove(readyKey);
+    GoogleDriveService drive;
+    // Awaited apart from the test: GCC 12 mishandles a co_await inside a condition.
+    const bool restored = co_await drive.restoreFromDrive();
+    if (!restored)
+        throw StateError(QStringLiteral("No accessible Drive backup. Windows restore not completed."));
+    try {
+        Preferences::instance().setBool(readyKey, true);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Restore mark not stored: ") + errorText(error));
+        throw StateError(QStringLiteral("Could not record Windows restore completion."));
+    }
+}
+
+QCoro::Task<> SignInRestore::ensure(QString uid, QString email)
+{
+    const bool required = co_await isRequired(uid, email);
+    if (required)
+        co_await restore(uid);
+}
+
+} // namespace pelorin

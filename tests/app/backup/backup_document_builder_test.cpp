@@ -1,0 +1,242 @@
+#include "app/account/account_storage.h"
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_document_builder.h"
+#include "app/backup/file_system_error.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/core/json_value.h"
+#include "app/core/paths.h"
+#include "app/core/preferences.h"
+#include "app/store/database.h"
+#include "app/store/database_service.h"
+#include "tests/app/backup/backup_fixture.h"
+#include "tests/app/store/record_test.h"
+#include "tests/support/task_result.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+using namespace pelorin;
+
+namespace {
+
+class BackupDocumentBuilderTest : public test::RecordTest {
+protected:
+    qint64 addBoat(const QString& name) { return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name))); }
+
+    static JsonValue build() { return test::taskResult(BackupDocumentBuilder::buildDocument()); }
+
+    static QString buildError()
+    {
+        try {
+            test::taskResult(BackupDocumentBuilder::buildBackupData());
+        } catch (const AppError& error) {
+            return error.text();
+        }
+        return {};
+    }
+
+    QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+};
+
+const QStringList kDocumentKeys{
+    "schemaVersion", "backupReport", "exportedAt", "boats", "documentRecords", "medicalItems", "serviceRecords",
+    "serviceHistory", "engineHours", "engineMeterHistory", "maintenanceTasks", "maintenanceLog", "boatConfigs",
+    "fuelRecords", "hydraulicEquipment", "serviceChecklists", "inventoryItems", "inventoryMovements", "marineServices",
+    "vhfChannels", "companyExpenseCategories", "companyExpenses", "companyExpensePayments", "companyPaymentAudit",
+    "boatCharters", "boatFinanceExpenses", "personalVehicles", "personalVehicleServices", "personalVehicleObligations",
+    "ownerCompanies", "additionalMenuTables", "emailEnabled",
+};
+
+} // namespace
+
+TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
+{
+    Database& db = database();
+    const qint64 first = addBoat("Aurora");
+    const qint64 second = addBoat("Meltemi");
+    test::addRow(db, "boat_config", Row{{"boat_id", first}, {"equipment_identities", R"({"main":{"serial":"X1"}})"}});
+    test::addRow(db, "boat_config", Row{{"boat_id", second}, {"equipment_identities", "{}"}});
+    test::addRow(db, "marine_services", Row{{"uuid", "mine"}, {"source_type", "personal"}});
+    test::addRow(db, "marine_services", Row{{"uuid", "official"}, {"source_type", "official"}});
+    db.executeScript("DROP TABLE IF EXISTS boat_charter_passengers");
+    Preferences::instance().setString("pelorin_vhf_custom_v2", R"([{"channel":72,"label":"Marina"}])");
+    ExpiryNotificationService::instance().setEmailEnabled(true);
+
+    const JsonValue document = build();
+    EXPECT_EQ(document.keys(), kDocumentKeys);
+    EXPECT_EQ(document.value("schemaVersion"), JsonValue(13));
+    const JsonValue report = document.value("backupReport");
+    EXPECT_EQ(report.keys(), (QStringList{"generatedAt", "status", "sections", "equipmentIdentityConfigs", "note"}));
+    EXPECT_EQ(report.value("status"), JsonValue("snapshot_created"));
+    EXPECT_EQ(report.value("equipmentIdentityConfigs"), JsonValue(1));
+    EXPECT_TRUE(report.value("generatedAt").toString().endsWith('Z'));
+    EXPECT_TRUE(document.value("exportedAt").toString().endsWith('Z'));
+
+    QStringList sectionKeys = kDocumentKeys.mid(3, 16);
+    sectionKeys += kDocumentKeys.mid(20, 10);
+    sectionKeys += BackupContent::additionalTableNames();
+    const JsonValue sections = report.value("sections");
+    EXPECT_EQ(sections.keys(), sectionKeys);
+    EXPECT_EQ(sections.value("boats"), JsonValue(2));
+    EXPECT_EQ(sections.value("boatConfigs"), JsonValue(2));
+    EXPECT_EQ(sections.value("marineServices"), JsonValue(1));
+    EXPECT_EQ(sections.value("boat_charter_passengers"), JsonValue(0));
+    EXPECT_EQ(document.value("additionalMenuTables").keys(), BackupContent::additionalTableNames());
+    EXPECT_EQ(document.value("marineServices").at(0).value("uuid"), JsonValue("mine"));
+    EXPECT_EQ(document.value("vhfChannels").at(0).value("channel"), JsonValue(72));
+    EXPECT_EQ(document.value("emailEnabled"), JsonValue(true));
+    EXPECT_EQ(document.value("boats").at(0).keys().first(), QStringLiteral("id"));
+
+    // The bytes are the compact text of the same document.
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    EXPECT_EQ(JsonValue::parse(bytes).keys(), kDocumentKeys);
+    EXPECT_TRUE(bytes.startsWith(R"({"schemaVersion":13,"backupReport":{"generatedAt":")"));
+    EXPECT_FALSE(bytes.contains("\n"));
+
+    Preferences::instance().setString("pelorin_vhf_custom_v2", "[not json");
+    EXPECT_FALSE(buildError().isEmpty());
+}
+
+TEST_F(BackupDocumentBuilderTest, AttachmentsTravelInsideTheDocument)
+{
+    Database& db = database();
+    const qint64 boat = addBoat("Aurora");
+    const QString restored = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", "%PDF-restored");
+    const QString own = writeFile(test::taskResult(AccountStorage::current().documentsDirectory()), "photo.jpg",
+                                  QByteArray("\xff\xd8 photo", 8));
+    test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "insurance"}, {"attachment_path", restored}});
+    test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "liferaft"}, {"attachment_path", own}});
+    test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "flares"}, {"attachment_path", ""}});
+
+    const JsonValue records = build().value("documentRecords");
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records.at(0).value("attachment_path"), JsonValue("documents/scan.pdf"));
+    EXPECT_EQ(records.at(0).keys().last(), QStringLiteral("attachment_data"));
+    EXPECT_EQ(QByteArray::fromBase64(records.at(0).value("attachment_data").toString().toLatin1()), QByteArray("%PDF-restored"));
+    EXPECT_EQ(records.at(1).value("attachment_path"), JsonValue("documents/photo.jpg"));
+    EXPECT_EQ(QByteArray::fromBase64(records.at(1).value("attachment_data").toString().toLatin1()), QByteArray("\xff\xd8 photo", 8));
+    EXPECT_FALSE(records.at(2).contains("attachment_data"));
+    // The stored paths stay as they were.
+    EXPECT_EQ(db.scalar("SELECT attachment_path FROM document_records WHERE document_key = 'insurance'"), SqlValue(restored));
+
+    for (const QString& path : {QStringLiteral("   "), QDir(AppPaths::documents()).filePath("documents/gone.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        db.execute("UPDATE document_records SET attachment_path = ? WHERE document_key = 'flares'", {path});
+        try {
+            test::taskResult(BackupDocumentBuilder::buildBackupData());
+            ADD_FAILURE() << "built with a missing attachment";
+        } catch (const FileSystemError& error) {
+            EXPECT_EQ(error.text(), QStringLiteral("Missing attachment: Aurora (ID %1, flares); backup not updated").arg(boat));
+            EXPECT_EQ(error.path(), path);
+        }
+    }
+}
+
+TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWords)
+{
+    Database& db = database();
+    const qint64 boat = addBoat("Aurora");
+    test::createCharterSideTables(db);
+    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+    test::addRow(db, "owner_companies", Row{{"id", 2}, {"name", "Company"}});
+    const QString keep = QStringLiteral(" Existing Drive backup was not overwritten.");
+    struct Case {
+        const char* table;
+        Row row;
+        QString error;
+    };
+    const std::vector<Case> cases{
+        {"maintenance_tasks", Row{{"boat_id", 4}}, "Backup blocked: invalid boat_id 4 in maintenance_tasks." + keep},
+        {"inventory_items", Row{{"boat_id", boat + 1}, {"uuid", "i"}},
+         QStringLiteral("Backup blocked: invalid boat_id %1 in inventory_items.").arg(boat + 1) + keep},
+        {"owner_company_boats", Row{{"boat_id", boat}, {"company_id", 3}}, "Backup blocked: invalid company-to-boat link." + keep},
+        {"boat_usage_settings", Row{{"boat_id", 42}}, "Backup blocked: invalid boat usage row." + keep},
+        {"company_expense_assignments", Row{{"expense_uuid", "nope"}, {"company_id", 2}},
+         "Backup blocked: invalid company expense assignment." + keep},
+        {"charter_operating_modes", Row{{"charter_uuid", "nope"}},
+         "Backup blocked: invalid charter reference in charter_operating_modes." + keep},
+    };
+    ASSERT_EQ(buildError(), QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const qint64 rowid = test::addRow(db, c.table, c.row);
+        EXPECT_EQ(buildError(), QStringLiteral("Bad state: ") + c.error);
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(c.table), {rowid});
+    }
+    // The checks run in their order: a document of a missing boat is named before the task.
+    test::addRow(db, "maintenance_tasks", Row{{"boat_id", 4}});
+    test::addRow(db, "document_records", Row{{"boat_id", 5}});
+    EXPECT_EQ(buildError(), "Bad state: Backup blocked: invalid boat_id 5 in document_records." + keep);
+}
+
+TEST_F(BackupDocumentBuilderTest, AfterARestoreTheNextBackupStillPassesItsChecks)
+{
+    for (const int version : {4, 7, 11, 12, 13}) {
+        SCOPED_TRACE(version);
+        TearDown();
+        SetUp();
+        // A local state whose backup passes, with links the restore's replacements could break.
+        Database& db = database();
+        test::createCharterSideTables(db);
+        db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+        const qint64 local = addBoat("Local");
+        test::addRow(db, "owner_companies", Row{{"id", 8}, {"name", "Not in the backup"}});
+        test::addRow(db, "owner_company_boats", Row{{"boat_id", local}, {"company_id", 8}});
+        test::addRow(db, "boat_usage_settings", Row{{"boat_id", local}});
+        test::addRow(db, "company_expenses", Row{{"uuid", "local-exp"}, {"category_code", "marina_fees"}, {"amount_cents", 100}});
+        test::addRow(db, "company_expense_assignments", Row{{"expense_uuid", "local-exp"}, {"company_id", 8}});
+        test::addRow(db, "boat_charters", Row{{"boat_id", local}, {"uuid", "local-charter"}});
+        test::addRow(db, "charter_operating_modes", Row{{"charter_uuid", "local-charter"}});
+        test::addRow(db, "maintenance_tasks", Row{{"boat_id", local}});
+        ASSERT_EQ(buildError(), QString());
+
+        JsonValue document = test::backupFixture(version == 12 ? 13 : version);
+        document.insert("schemaVersion", version);
+        ASSERT_EQ(test::restoreOutcome(BackupContent::fromDocument(document)), QString());
+        EXPECT_EQ(buildError(), QString());
+    }
+}
+
+TEST_F(BackupDocumentBuilderTest, TheCharterEditorsSkipperColumnsRestoreAndTravelIntoTheNextBackup)
+{
+    // The local table predates the skipper columns, as on a machine whose editor never wrote them.
+    Database& db = database();
+    test::createCharterSideTables(db);
+    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+    auto bareboatRow = [](BackupContent& content) -> JsonValue& {
+        for (auto& [table, rows] : *content.additionalMenuTables) {
+            if (table == QLatin1String("bareboat_charter_details"))
+                return rows.front();
+        }
+        throw std::runtime_error("the fixture has no bareboat row");
+    };
+
+    BackupContent refused = test::fixtureContent(13);
+    bareboatRow(refused).insert("skipper_shoe_size", "44");
+    EXPECT_EQ(test::restoreOutcome(std::move(refused)),
+              "Unknown column skipper_shoe_size in backup table bareboat_charter_details.");
+
+    BackupContent content = test::fixtureContent(13);
+    bareboatRow(content).insert("skipper_email", "nikos@example.com");
+    bareboatRow(content).insert("second_skipper_expiry", "2027-05-31");
+    ASSERT_EQ(test::restoreOutcome(std::move(content)), QString());
+    const Row stored = db.query("SELECT * FROM bareboat_charter_details WHERE charter_uuid = 'ch-1'").front();
+    EXPECT_EQ(stored.value("skipper_email"), SqlValue(QStringLiteral("nikos@example.com")));
+    EXPECT_EQ(stored.value("second_skipper_expiry"), SqlValue(QStringLiteral("2027-05-31")));
+    EXPECT_EQ(stored.value("second_skipper_email"), SqlValue(QString()));
+    EXPECT_EQ(stored.value("skipper_name"), SqlValue(QStringLiteral("Nikos")));
+
+    ASSERT_EQ(buildError(), QString());
+    const JsonValue carried = build().value("additionalMenuTables").value("bareboat_charter_details").at(0);
+    EXPECT_EQ(carried.value("skipper_email").toString(), "nikos@example.com");
+    EXPECT_EQ(carried.value("second_skipper_expiry").toString(), "2027-05-31");
+}
