@@ -3,7 +3,7 @@
 #include "app/account/file_system_error.h"
 #include "app/boats/boat.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"

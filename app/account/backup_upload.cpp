@@ -11,7 +11,7 @@
 #include "app/account/inventory_photo_mirror.h"
 #include "app/account/reminders_file_writer.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"

@@ -4,7 +4,7 @@
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_symbols.h"
-#include "app/core/boat_access.h"
+#include "app/boats/boat_access.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/database_service.h"

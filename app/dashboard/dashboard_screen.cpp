@@ -1,18 +1,15 @@
 #include "app/dashboard/dashboard_screen.h"
 
 #include "app/account/account_settings_screen.h"
-#include "app/account/google_profile_menu.h"
+#include "app/ui/google_profile_menu.h"
 #include "app/boats/boat.h"
 #include "app/boats/documents_setup_screen.h"
-#include "app/boats/fleet_icons.h"
+#include "app/ui/fleet_icons.h"
 #include "app/boats/my_boats_screen.h"
-#include "app/core/about_app_screen.h"
-#include "app/core/app_theme.h"
-#include "app/core/appearance_settings_screen.h"
-#include "app/core/boat_access.h"
-#include "app/core/boat_database_scope.h"
+#include "app/ui/app_theme.h"
+#include "app/boats/boat_access.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/core/language_controller.h"
-#include "app/core/language_settings_screen.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
@@ -23,6 +20,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 
 #include <QAbstractButton>
@@ -331,17 +329,17 @@ void DashboardScreen::buildAppBar()
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->openFleet(); }); }});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
-                             return s->pushPage([lang] { return new AppearanceSettingsScreen(lang); });
+                             return s->pushPage([lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), lang); });
                          });
                      }});
     items.push_back({fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return new LanguageSettingsScreen; }); });
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); });
                      }});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); }});
     items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return new AboutAppScreen; }); });
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); });
                      }});
     m_accountButton = new GoogleProfileMenuButton(
         std::move(items), [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->openAccount(); }); },

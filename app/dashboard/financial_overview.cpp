@@ -1,7 +1,7 @@
 #include "app/dashboard/financial_overview.h"
 
 #include "app/boats/boat.h"
-#include "app/core/charter_payment_totals.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/store/database.h"

@@ -2,7 +2,7 @@
 
 #include "app/store/database_service.h"
 
-#include "app/core/charter_payment_totals.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/finance/finance_support.h"

@@ -2,7 +2,7 @@
 
 #include "app/store/database_service.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/maintenance/fuel_log_store.h"
 #include "app/store/database.h"

@@ -2,7 +2,7 @@
 
 #include "app/store/database_service.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/maintenance/service_record_store.h"

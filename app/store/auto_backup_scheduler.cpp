@@ -1,7 +1,7 @@
 #include "app/store/auto_backup_scheduler.h"
 
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/timer_source.h"

@@ -1,6 +1,6 @@
 #include "app/store/backup_restore_validation.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/store/backup_content.h"

@@ -1,8 +1,8 @@
 #include "app/store/backup_restore_writer.h"
 
 #include "app/boats/boat.h"
-#include "app/boats/iso_timestamp.h"
-#include "app/core/charter_payment_totals.h"
+#include "app/core/iso_timestamp.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"

@@ -3,7 +3,7 @@
 #include "app/boats/boat.h"
 #include "app/store/auto_backup_scheduler.h"
 #include "app/store/keyed_serial_queue.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QDateTime>
 #include <QString>

@@ -13,7 +13,7 @@
 // computation also apart), the tasks with status alone, and the overview of all ten years.
 
 #include "bench/support/bench_support.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/financial_overview.h"

@@ -4,7 +4,7 @@
 
 #include "bench/support/bench_support.h"
 #include "app/account/backup_document_builder.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/store/backup_content.h"

@@ -1,6 +1,6 @@
 #include "bench/support/bench_support.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"

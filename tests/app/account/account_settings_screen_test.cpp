@@ -1,7 +1,7 @@
 #include "app/account/account_settings_screen.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/safety/sos_push_service.h"

@@ -2,7 +2,7 @@
 #include "app/account/backup_document_builder.h"
 #include "app/account/backup_sync_state.h"
 #include "app/account/google_drive_service.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"

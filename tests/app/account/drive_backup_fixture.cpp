@@ -5,7 +5,7 @@
 #include "app/account/firestore_backup_copy.h"
 #include "app/account/google_auth_client.h"
 #include "app/account/google_drive_service.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"

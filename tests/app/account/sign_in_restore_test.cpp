@@ -1,7 +1,7 @@
 #include "app/account/backup_sync_state.h"
 #include "app/account/google_drive_service.h"
 #include "app/account/sign_in_restore.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/preferences.h"
 #include "app/store/database_service.h"
 #include "tests/app/account/cloud_fixture.h"

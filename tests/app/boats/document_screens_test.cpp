@@ -12,7 +12,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/record_test.h"

@@ -1,4 +1,4 @@
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"

@@ -1,4 +1,4 @@
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
