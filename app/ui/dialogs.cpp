@@ -242,7 +242,7 @@ QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& tit
 {
     if (buttons.isEmpty())
         throw ArgumentError(QStringLiteral("A question needs buttons"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate()};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
         if (*answer && (**answer < 0 || **answer >= buttons.size()))
             throw StateError(QStringLiteral("The test answer is not one of the buttons"));

@@ -8,6 +8,7 @@
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
+#include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -36,6 +37,8 @@ protected:
         });
         auto& navigator = RootNavigator::instance();
         navigator.resize(600, 700);
+        // Signing out opens the welcome page by its route name.
+        registerShellRoutes(navigator);
         auto* home = new QWidget;
         home->setObjectName(QStringLiteral("home"));
         navigator.setRoot(home);

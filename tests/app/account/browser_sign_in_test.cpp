@@ -92,8 +92,9 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
             EXPECT_EQ(QString::fromUtf8(browser().finalPage.body), carriesCode ? kReceived : kNotCompleted);
         }
         // The listener is gone on every path once the flow has ended.
-        if (row.browserOpened)
+        if (row.browserOpened) {
             EXPECT_TRUE(refusesConnections(browser().redirectPort()));
+        }
 
         const bool signedIn = !*row.error;
         auto& store = WebAuthTokenStore::instance();

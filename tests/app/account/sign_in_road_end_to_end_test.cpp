@@ -15,6 +15,7 @@
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
+#include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -36,6 +37,8 @@ protected:
         CloudFixture::SetUp();
         GoogleDriveService::connectDatabaseBackups();
         auto& navigator = RootNavigator::instance();
+        // Signing out opens the welcome page by its route name.
+        registerShellRoutes(navigator);
         navigator.resize(800, 700);
         navigator.show();
     }

@@ -280,8 +280,9 @@ TEST_F(DocumentScreensTest, WithoutACameraTheCameraButtonSaysSo)
     QTest::mouseClick(child<QPushButton>(screen, "cameraButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
     // This machine has no camera; where one exists the capture dialog opens instead.
-    if (!screen->findChild<QWidget*>("cameraCaptureDialog"))
+    if (!screen->findChild<QWidget*>("cameraCaptureDialog")) {
         EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: No camera was found on this computer."));
+    }
 }
 
 TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
