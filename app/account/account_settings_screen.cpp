@@ -1,6 +1,7 @@
 #include "app/account/account_settings_screen.h"
 
 #include "app/account/cloud_authentication.h"
+#include "app/account/drive_backup_account.h"
 #include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/account/signout_backup_flow.h"
@@ -316,7 +317,7 @@ QCoro::Task<> AccountSettingsScreen::signOut()
             co_await accountCloudSignOut();
             // The refresh token goes with the store.
             WebAuthTokenStore::instance().clear();
-            database->clearSignedOutBackupAccount();
+            DriveBackupAccount::clearSignedOut();
             // No platform account sign-in library holds an account on the desktop: nothing to
             // sign out of there.
             if (self)

@@ -13,9 +13,9 @@ class QWidget;
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
-// What a shared boat's screen hands the screens below it: that boat's database service, the
+// What a shared boat's screen hands the screens below it: that boat's database gateway, the
 // member's shared-boat record as the crew function returned it (`owner`, `permissions` keyed
 // "module.action", `previewMemberId`, `localBoatUuid`, ...) and the boat's callbacks.
 //
@@ -34,7 +34,7 @@ public:
     struct Fields {
         // Not owned; its owner keeps it for as long as this scope is placed. Null: screens use
         // the account instance.
-        DatabaseService* database = nullptr;
+        AccountDatabase* database = nullptr;
         // Must be a JSON object. Compared by identity when a scope replaces another.
         std::shared_ptr<const JsonValue> boat;
         std::function<QCoro::Task<>()> reload;
@@ -51,7 +51,7 @@ public:
     // The nearest scope on context or one of its parents; nullptr outside a shared boat.
     static BoatDatabaseScope* maybeOf(const QObject* context);
 
-    DatabaseService* database() const { return m_fields.database; }
+    AccountDatabase* database() const { return m_fields.database; }
     const JsonValue& boat() const { return *m_fields.boat; }
     const std::shared_ptr<const JsonValue>& boatRecord() const { return m_fields.boat; }
 

@@ -4,6 +4,7 @@
 #include "app/finance/charter_payment_totals.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
+#include "app/maintenance/fuel_log_records.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 
@@ -190,7 +191,7 @@ QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint
         }
     }
     if (expensesAllowed)
-        sources.fuelRecords = co_await service.getFuelRecords(boatId);
+        sources.fuelRecords = co_await FuelLogRecords::getFuelRecords(service, boatId);
     co_return sources;
 }
 

@@ -43,7 +43,7 @@ QCoro::Task<> DatabaseService::saveBoatConfig(qint64 boatId, qint64 engineCount,
                               IsoTimestamp(Clock::instance().now()).toIsoString());
         co_return;
     };
-    QCoro::Task<> write = chainedWrite(m_boatConfigChains, QString::number(boatId), body);
+    QCoro::Task<> write = chainedWrite(QStringLiteral("boat_config:") + QString::number(boatId), body);
     co_await std::move(write);
     boatConfigResetDefaults(this, boatId);
 }
@@ -65,7 +65,7 @@ QCoro::Task<> DatabaseService::saveEquipmentIdentity(qint64 boatId, QString equi
                                       IsoTimestamp(Clock::instance().now()).toIsoString());
         co_return;
     };
-    QCoro::Task<> write = chainedWrite(m_boatConfigChains, QString::number(boatId), body);
+    QCoro::Task<> write = chainedWrite(QStringLiteral("boat_config:") + QString::number(boatId), body);
     co_await std::move(write);
     triggerBackup();
 }

@@ -47,15 +47,15 @@ QCoro::Task<Rows> DatabaseService::getEngineMeterHistory(qint64 boatId)
 {
     Database& db = *co_await database();
     ensureMeterHistory(db);
-    if (!m_projection)
+    if (!sharedProjection())
         co_return EngineMeterStore::history(db, boatId);
-    co_return EngineMeterStore::sharedHistory(db, boatId, m_hooks.charterMeters ? m_hooks.charterMeters() : Rows());
+    co_return EngineMeterStore::sharedHistory(db, boatId, sharedBoatHooks().charterMeters ? sharedBoatHooks().charterMeters() : Rows());
 }
 
 QCoro::Task<> DatabaseService::editEngineMeterReading(qint64 boatId, QString engineKey, qint64 hours, qint64 readingId,
                                                       QDateTime recordedAt)
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(QStringLiteral("Shared meter editing is not supported yet."));
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
         ensureMeterHistory(db);
@@ -69,7 +69,7 @@ QCoro::Task<> DatabaseService::editEngineMeterReading(qint64 boatId, QString eng
 
 QCoro::Task<> DatabaseService::deleteEngineMeterReading(qint64 boatId, QString engineKey, qint64 readingId)
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(QStringLiteral("Shared meter history deletion is not supported yet."));
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
         ensureMeterHistory(db);

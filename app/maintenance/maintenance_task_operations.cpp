@@ -34,7 +34,7 @@ QCoro::Task<std::optional<Row>> DatabaseService::getLastCompletion(qint64 boatId
 
 QCoro::Task<Rows> DatabaseService::getTasksWithStatus(qint64 boatId)
 {
-    const bool account = !m_projection;
+    const bool account = !sharedProjection();
     if (account)
         co_await ensureDefaultMaintenanceTasks(boatId);
     const Rows tasks = co_await getMaintenanceTasks(boatId);
@@ -57,7 +57,7 @@ QCoro::Task<Rows> DatabaseService::getTasksWithStatus(qint64 boatId)
 
 QCoro::Task<> DatabaseService::ensureDefaultMaintenanceTasks(qint64 boatId)
 {
-    if (m_projection)
+    if (sharedProjection())
         co_return;
     const std::optional<Boat> boat = co_await getBoat(boatId);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
@@ -127,7 +127,7 @@ QCoro::Task<> DatabaseService::deleteLastCompletion(qint64 boatId, QString taskK
 
 QCoro::Task<std::optional<QString>> DatabaseService::soloOutingKey(qint64 boatId)
 {
-    if (m_projection)
+    if (sharedProjection())
         co_return std::nullopt;
     const std::optional<Boat> boat = co_await getBoat(boatId);
     const QString uuid = boat ? boat->uuid().value_or(QString()) : QString();

@@ -36,7 +36,7 @@ QCoro::Task<Rows> DatabaseService::getServiceRecordsByBoat(qint64 boatId)
 
 QCoro::Task<> DatabaseService::ensureDefaultServiceRecords(qint64 boatId, bool explicitRequest)
 {
-    if (m_projection && !explicitRequest)
+    if (sharedProjection() && !explicitRequest)
         co_return;
     const QString now = serviceNow();
     std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
@@ -49,7 +49,7 @@ QCoro::Task<> DatabaseService::ensureDefaultServiceRecords(qint64 boatId, bool e
 
 QCoro::Task<> DatabaseService::resetDefaultServiceRecords(qint64 boatId)
 {
-    co_await ensureDefaultServiceRecords(boatId, m_projection != nullptr);
+    co_await ensureDefaultServiceRecords(boatId, sharedProjection() != nullptr);
 }
 
 QCoro::Task<qint64> DatabaseService::addCustomService(qint64 boatId, QString category, std::optional<QString> engineKey,

@@ -1,6 +1,7 @@
 #include "app/shell/app_main.h"
 
 #include "app/account/google_drive_service.h"
+#include "app/account/store_connection.h"
 #include "app/boats/expiry_notification_service.h"
 
 #include "app/core/diagnostics.h"
@@ -61,7 +62,9 @@ QCoro::Task<> runStartUp(std::unique_ptr<StartUp> startUp)
 
 int appMain(const engine::EngineContext& context)
 {
-    // Every automatic, manual and sign-out backup of the database goes through the drive queue.
+    // The store learns who is signed in; every automatic, manual and sign-out backup of the
+    // database goes through the drive queue.
+    StoreConnection::connect();
     GoogleDriveService::connectDatabaseBackups();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));

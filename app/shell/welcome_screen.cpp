@@ -2,6 +2,7 @@
 
 #include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
+#include "app/account/drive_backup_account.h"
 #include "app/account/sign_in_restore.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/boats/default_boat_service.h"
@@ -273,7 +274,7 @@ QCoro::Task<> WelcomeScreen::signInRoad()
     if (email.isEmpty())
         throw StateError(QStringLiteral("Google account email missing."));
     co_await SignInRestore::ensure(user->uid, email);
-    DatabaseService::instance().setBackupAccount(std::nullopt);
+    DriveBackupAccount::set(std::nullopt);
     if (!guard.ok())
         co_return;
     TransientBar::show(this, pickText(m_language, "Συνδέθηκες ως ", "Signed in as ") + email);

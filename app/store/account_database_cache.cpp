@@ -1,7 +1,7 @@
 #include "app/store/account_database_cache.h"
 
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 namespace pelorin {
 
@@ -15,7 +15,7 @@ std::unique_ptr<AccountDatabaseCache>& cacheStorage()
 
 } // namespace
 
-AccountDatabaseCache::AccountDatabaseCache() : m_opener(&DatabaseService::openAccountDatabase) {}
+AccountDatabaseCache::AccountDatabaseCache() : m_opener(&AccountDatabase::openAccountDatabase) {}
 
 AccountDatabaseCache& AccountDatabaseCache::instance()
 {
@@ -35,7 +35,7 @@ void AccountDatabaseCache::setOpenerForTesting(Opener opener)
     m_opener = std::move(opener);
 }
 
-QCoro::Task<Database*> AccountDatabaseCache::database(const AccountStorage& account)
+QCoro::Task<Database*> AccountDatabaseCache::database(const DatabaseAccount& account)
 {
     const std::shared_ptr<Entry> entry = entryFor(account);
     co_await EntryAwaiter{entry.get()};
@@ -44,18 +44,18 @@ QCoro::Task<Database*> AccountDatabaseCache::database(const AccountStorage& acco
     co_return entry->database.get();
 }
 
-std::shared_ptr<AccountDatabaseCache::Entry> AccountDatabaseCache::entryFor(const AccountStorage& account)
+std::shared_ptr<AccountDatabaseCache::Entry> AccountDatabaseCache::entryFor(const DatabaseAccount& account)
 {
-    const auto found = m_entries.find(account.uid());
+    const auto found = m_entries.find(account.uid);
     if (found != m_entries.end())
         return found->second;
     auto entry = std::make_shared<Entry>();
-    m_entries.emplace(account.uid(), entry);
+    m_entries.emplace(account.uid, entry);
     open(entry, account); // runs on by itself; the entry tells its waiters how it ended
     return entry;
 }
 
-QCoro::Task<> AccountDatabaseCache::open(std::shared_ptr<Entry> entry, AccountStorage account)
+QCoro::Task<> AccountDatabaseCache::open(std::shared_ptr<Entry> entry, DatabaseAccount account)
 {
     try {
         entry->database = co_await m_opener(account);
@@ -64,7 +64,7 @@ QCoro::Task<> AccountDatabaseCache::open(std::shared_ptr<Entry> entry, AccountSt
     }
     entry->done = true;
     if (entry->error)
-        m_entries.erase(account.uid());
+        m_entries.erase(account.uid);
     const std::vector<std::coroutine_handle<>> waiters = std::move(entry->waiters);
     entry->waiters.clear();
     for (const std::coroutine_handle<> waiter : waiters)

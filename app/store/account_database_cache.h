@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/account_storage.h"
+#include "app/store/database_account_port.h"
 
 #include <QString>
 #include <coroutine>
@@ -22,7 +22,7 @@ class Database;
 // the rest of the process, also after their account signs out.
 class AccountDatabaseCache {
 public:
-    using Opener = std::function<QCoro::Task<std::unique_ptr<Database>>(AccountStorage)>;
+    using Opener = std::function<QCoro::Task<std::unique_ptr<Database>>(DatabaseAccount)>;
 
     static AccountDatabaseCache& instance();
     // Closes every cached database and goes back to the real opener.
@@ -31,7 +31,7 @@ public:
     void setOpenerForTesting(Opener opener);
 
     // Never null.
-    QCoro::Task<Database*> database(const AccountStorage& account);
+    QCoro::Task<Database*> database(const DatabaseAccount& account);
     bool contains(const QString& uid) const { return m_entries.count(uid) > 0; }
 
 private:
@@ -52,8 +52,8 @@ private:
         void await_resume() const noexcept {}
     };
 
-    std::shared_ptr<Entry> entryFor(const AccountStorage& account);
-    QCoro::Task<> open(std::shared_ptr<Entry> entry, AccountStorage account);
+    std::shared_ptr<Entry> entryFor(const DatabaseAccount& account);
+    QCoro::Task<> open(std::shared_ptr<Entry> entry, DatabaseAccount account);
 
     Opener m_opener;
     std::map<QString, std::shared_ptr<Entry>> m_entries;

@@ -1,6 +1,5 @@
 #include "app/store/auto_backup_scheduler.h"
 
-#include "app/account/web_auth_token_store.h"
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -45,10 +44,20 @@ namespace {
 
 bool driveIdentityMatches()
 {
-    const std::optional<QString> stored = WebAuthTokenStore::instance().email();
+    const std::optional<QString> stored = DriveBackupPort::instance().identity().email;
     if (!stored || stored->trimmed().isEmpty())
         return false;
-    return stored->trimmed().toLower() == WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email());
+    return stored->trimmed().toLower() == CurrentUser::instance().email().trimmed().toLower();
+}
+
+bool driveTokenPresent()
+{
+    return DriveBackupPort::instance().identity().hasToken;
+}
+
+std::optional<QString> driveEmail()
+{
+    return DriveBackupPort::instance().identity().email;
 }
 
 // Both identity checks of the explicit backups, in their fixed order.
@@ -56,11 +65,30 @@ void requireDriveAuthorization()
 {
     if (!driveIdentityMatches())
         throw StateError(QStringLiteral("Drive account does not match the signed-in user."));
-    if (!WebAuthTokenStore::instance().hasToken())
+    if (!driveTokenPresent())
         throw StateError(QStringLiteral("Google Drive authorization is missing."));
 }
 
+std::unique_ptr<AutoBackupScheduler>& autoBackupSchedulerStorage()
+{
+    static std::unique_ptr<AutoBackupScheduler> scheduler;
+    return scheduler;
+}
+
 } // namespace
+
+AutoBackupScheduler& AutoBackupScheduler::instance()
+{
+    auto& scheduler = autoBackupSchedulerStorage();
+    if (!scheduler)
+        scheduler = std::make_unique<AutoBackupScheduler>(false);
+    return *scheduler;
+}
+
+void AutoBackupScheduler::resetForTesting()
+{
+    autoBackupSchedulerStorage().reset();
+}
 
 struct AutoBackupScheduler::State {
     std::unique_ptr<Timer> timer;
@@ -110,9 +138,9 @@ QCoro::Task<QString> AutoBackupScheduler::runAutomaticBackup(std::shared_ptr<Sta
 {
     if (state->paused || CurrentUser::instance().uid() != uid)
         co_return QString();
-    if (!driveIdentityMatches() || !WebAuthTokenStore::instance().hasToken())
+    if (!driveIdentityMatches() || !driveTokenPresent())
         throw StateError(QStringLiteral("Google Drive authorization is missing or mismatched."));
-    co_return co_await DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
+    co_return co_await DriveBackupPort::instance().backupToDrive(driveEmail());
 }
 
 void AutoBackupScheduler::trigger()
@@ -141,7 +169,7 @@ QCoro::Task<QString> AutoBackupScheduler::backupAndWait()
     requireDriveAuthorization();
     m_state->timer.reset();
     debugLine(QStringLiteral("Manual backup (synchronous)..."));
-    const QString fileId = co_await DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
+    const QString fileId = co_await DriveBackupPort::instance().backupToDrive(driveEmail());
     if (fileId.isEmpty() || CurrentUser::instance().uid() != uid)
         throw StateError(QStringLiteral("Backup verification or account check failed."));
     debugLine(QStringLiteral("Backup verified: ") + fileId);
@@ -169,7 +197,7 @@ QCoro::Task<QString> AutoBackupScheduler::backupBeforeSignOut()
     if (uid.isEmpty())
         throw StateError(QStringLiteral("No signed-in user."));
     requireDriveAuthorization();
-    const QString fileId = co_await DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
+    const QString fileId = co_await DriveBackupPort::instance().backupToDrive(driveEmail());
     if (fileId.isEmpty() || CurrentUser::instance().uid() != uid)
         throw StateError(QStringLiteral("Backup verification or account check failed."));
     co_return fileId;

@@ -8,13 +8,18 @@
 
 namespace pelorin {
 
-// The automatic backup of one database service: a request waits two seconds and a newer one
+// The automatic backup of the account's records: a request waits two seconds and a newer one
 // replaces it; the run checks that the same account is still signed in with a matching drive
 // token and hands over to the drive backup queue. Sign-out pauses it, waits for a running
-// backup and makes the final one. A shared boat's service never backs anything up.
+// backup and makes the final one. A shared boat never backs anything up.
 class AutoBackupScheduler {
 public:
     static constexpr std::chrono::milliseconds kDebounce{2000};
+
+    // The account's scheduler, which the account database's backup requests reach.
+    static AutoBackupScheduler& instance();
+    // Drops a pending request and makes a fresh scheduler.
+    static void resetForTesting();
 
     explicit AutoBackupScheduler(bool sharedBoat);
     ~AutoBackupScheduler();

@@ -13,7 +13,7 @@ namespace pelorin {
 
 QCoro::Task<> DatabaseService::restoreBackup(BackupContent content)
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."));
     // Everything is checked before the database is even opened: a refused backup touches nothing.
     BackupRestoreValidation::check(content);

@@ -1,50 +1,31 @@
-// DatabaseService: the automatic backup of the account's records and the sign-out backup.
+// DatabaseService: the explicit and sign-out backups of the account's records.
 
+#include "app/store/auto_backup_scheduler.h"
 #include "app/store/database_service.h"
-
-#include "app/account/google_session.h"
 
 namespace pelorin {
 
-void DatabaseService::triggerBackup()
-{
-    m_backup.trigger();
-}
-
 QCoro::Task<QString> DatabaseService::triggerBackupAndWait()
 {
-    return m_backup.backupAndWait();
+    if (sharedProjection())
+        co_return QString();
+    QCoro::Task<QString> backup = AutoBackupScheduler::instance().backupAndWait();
+    co_return co_await std::move(backup);
 }
 
 QCoro::Task<> DatabaseService::pauseAutoBackupForSignOut()
 {
-    return m_backup.pauseForSignOut();
+    return AutoBackupScheduler::instance().pauseForSignOut();
 }
 
 QCoro::Task<QString> DatabaseService::backupBeforeSignOut()
 {
-    return m_backup.backupBeforeSignOut();
+    return AutoBackupScheduler::instance().backupBeforeSignOut();
 }
 
 void DatabaseService::resumeAutoBackup()
 {
-    m_backup.resume();
-}
-
-void DatabaseService::setBackupAccount(const std::optional<QString>& driveAccountEmail)
-{
-    GoogleSession::instance().remember(driveAccountEmail);
-    m_backup.resume();
-}
-
-void DatabaseService::clearSignedOutBackupAccount()
-{
-    GoogleSession::instance().remember(std::nullopt);
-}
-
-std::optional<QString> DatabaseService::driveBackupAccount() const
-{
-    return GoogleSession::instance().account();
+    AutoBackupScheduler::instance().resume();
 }
 
 } // namespace pelorin

@@ -2,7 +2,7 @@
 
 #include "app/store/database_service.h"
 
-#include "app/boats/boat.h"
+#include "app/boats/boat_store.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -59,24 +59,18 @@ void deleteBoatSideRows(Database& db, qint64 boatId, const SqlValue& boatUuid)
 QCoro::Task<std::vector<Boat>> DatabaseService::getBoats()
 {
     Database& db = *co_await database();
-    std::vector<Boat> boats;
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC")))
-        boats.push_back(Boat::fromMap(row));
-    co_return boats;
+    co_return BoatStore::all(db);
 }
 
 QCoro::Task<std::optional<Boat>> DatabaseService::getBoat(qint64 id)
 {
     Database& db = *co_await database();
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM boats WHERE id = ? LIMIT 1"), {id});
-    if (rows.empty())
-        co_return std::nullopt;
-    co_return Boat::fromMap(rows.front());
+    co_return BoatStore::find(db, id);
 }
 
 QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(kNotInSharedBoat);
     Row row = boat.toMap();
     row.remove(QStringLiteral("id"));
@@ -88,10 +82,10 @@ QCoro::Task<qint64> DatabaseService::insertBoat(Boat boat)
 
 QCoro::Task<int> DatabaseService::updateBoat(Boat boat)
 {
-    if (m_projection) {
-        if (!m_hooks.saveBoat)
+    if (sharedProjection()) {
+        if (!sharedBoatHooks().saveBoat)
             throw StateError(kNotInSharedBoat);
-        co_return co_await m_hooks.saveBoat(boat);
+        co_return co_await sharedBoatHooks().saveBoat(boat);
     }
     triggerBackup();
     if (!boat.id())
@@ -115,7 +109,7 @@ QCoro::Task<int> DatabaseService::deleteBoat(qint64 id)
 {
     if (id <= 0)
         throw ArgumentError(QStringLiteral("Invalid argument (id): must be greater than 0: %1").arg(id));
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(kNotInSharedBoat);
     Database& db = *co_await database();
     ensureMeterHistory(db);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/boats/boat.h"
-#include "app/store/auto_backup_scheduler.h"
-#include "app/store/keyed_serial_queue.h"
+#include "app/store/account_database.h"
 #include "app/core/row.h"
 
 #include <QDateTime>
@@ -20,7 +19,6 @@ class QObject;
 
 namespace pelorin {
 
-class AccountStorage;
 struct BackupContent;
 class Database;
 struct CompanyExpenseFields;
@@ -28,8 +26,6 @@ struct CompanyPaymentEdit;
 struct CompanyPaymentFields;
 class EquipmentFlags;
 class JsonValue;
-struct FuelStats;
-struct Refuelling;
 struct ServiceVisit;
 
 // The expiry report of one boat: its enabled document records and every catalogue item the
@@ -39,63 +35,23 @@ struct ExpiryReport {
     Rows medical; // with is_missing 1 where the boat has no item of the code
 };
 
-// What the data layer of a shared boat gives that boat's service.
-struct SharedBoatHooks {
-    // Runs the body inside one transaction of the projection, committed as one change set of the
-    // shared boat; the body gets the executor to use. Required.
-    std::function<QCoro::Task<>(std::function<QCoro::Task<>(Database&)>)> transaction;
-    // Saves the shared boat's own record; gives the number of rows changed.
-    std::function<QCoro::Task<int>(const Boat&)> saveBoat;
-    // The shared boat's charter meter readings (engine_key, hours, recorded_at, source).
-    std::function<Rows()> charterMeters;
-};
-
-// The one gateway to the local database. The process-wide instance works on the database file
-// of the account that is signed in at each access; a shared boat has its own instance over an
-// in-memory projection and never touches an account file.
-class DatabaseService {
+// The record operations not yet moved to their areas, over the account database gateway.
+// Each area moves its operations to <thing>_records and deletes them here; see AccountDatabase
+// for the connection and the write path.
+class DatabaseService : public AccountDatabase {
 public:
-    // The account instance.
+    // The gateways as DatabaseService (every gateway is made as one while this class exists).
     static DatabaseService& instance();
-    // Closes every cached account database and makes a fresh account instance.
+    // Also resets the automatic backup.
     static void resetForTesting();
-    // The instance of one shared boat over its projection, which the caller owns and keeps
-    // open for the instance's lifetime.
     static std::unique_ptr<DatabaseService> forProjection(Database& projection, SharedBoatHooks hooks);
-    // The instance for the screen at context: that of the nearest shared-boat scope above it,
-    // else the account instance.
     static DatabaseService& forContext(const QObject* context);
-
-    DatabaseService(const DatabaseService&) = delete;
-    DatabaseService& operator=(const DatabaseService&) = delete;
-
-    // The projection of a shared boat; null on the account instance.
-    Database* sharedProjection() const { return m_projection; }
-    const SharedBoatHooks& sharedBoatHooks() const { return m_hooks; }
-
-    // The projection, or the signed-in account's database, opened on first use and cached for
-    // the process; never null. Throws StateError "Sign in before accessing account data." when nobody is
-    // signed in, and whatever failed the open.
-    QCoro::Task<Database*> database();
-
-    // Full path of the signed-in account's database file; creates its folder when missing.
-    static QCoro::Task<QString> windowsDatabasePath();
-    static QCoro::Task<bool> windowsDatabaseExists();
-    // <local data>/Pelorin/Database/pelorin_<key>.db; creates the folder when missing.
-    static QString databasePath(const AccountStorage& account);
-    // Opens an account's file at the current schema (the cache's opener).
-    static QCoro::Task<std::unique_ptr<Database>> openAccountDatabase(AccountStorage account);
-    // A new, separate in-memory database with the full schema, the default company expense
-    // categories, the medical catalogue and engine_meter_history, for a shared boat.
-    static QCoro::Task<std::unique_ptr<Database>> createSharedProjection();
-
-    // Creates engine_meter_history when missing; a projection already has it.
-    void ensureMeterHistory(Database& db) const;
 
     template <typename Body>
     using AtomicResult = typename std::invoke_result_t<Body&, Database&>::value_type;
 
-    // Runs body(executor) so that, on a shared boat, all of its reads and writes form one
+    // The operations not yet moved run their writes here; moved ones use write. Runs
+    // body(executor) so that, on a shared boat, all of its reads and writes form one
     // transaction of the projection and one change set. Work inside the body uses the executor
     // it was given; to join it from nested code, call the overload with that executor. On the
     // account database no transaction is opened: operations that need one open their own.
@@ -107,16 +63,12 @@ public:
 
     // Automatic backup (backup_scheduling.cpp). A shared boat's instance backs nothing up.
     // Returns at once; the backup follows two seconds after the last request.
-    void triggerBackup();
+    void triggerBackup() { requestBackup(); }
     // Backs up now and gives the verified drive file's id.
     QCoro::Task<QString> triggerBackupAndWait();
     QCoro::Task<> pauseAutoBackupForSignOut();
     QCoro::Task<QString> backupBeforeSignOut();
     void resumeAutoBackup();
-    // The desktop sign-in passes none; a drive account is kept only for the signed-in user.
-    void setBackupAccount(const std::optional<QString>& driveAccountEmail);
-    void clearSignedOutBackupAccount();
-    std::optional<QString> driveBackupAccount() const;
 
     // The record operations take their arguments by value: they run on after the caller's
     // temporaries are gone.
@@ -221,8 +173,8 @@ public:
     QCoro::Task<> saveEquipmentIdentity(qint64 boatId, QString equipmentKey,
                                         std::vector<std::pair<QString, QString>> identity);
 
-    // Engine hours, meter history and fuel (app/maintenance/engine_hours_operations.cpp,
-    // fuel_log_operations.cpp). A shared boat's readings cannot be edited or deleted.
+    // Engine hours and meter history (app/maintenance/engine_hours_operations.cpp). A shared
+    // boat's readings cannot be edited or deleted.
     QCoro::Task<> saveEngineHours(qint64 boatId, QString engineKey, QString engineLabel, qint64 hours,
                                   std::optional<QDateTime> recordedAt = std::nullopt);
     QCoro::Task<Rows> getEngineHours(qint64 boatId);
@@ -232,10 +184,6 @@ public:
                                          QDateTime recordedAt);
     QCoro::Task<> deleteEngineMeterReading(qint64 boatId, QString engineKey, qint64 readingId);
     QCoro::Task<> deleteEngineHours(qint64 boatId, QString engineKey);
-    QCoro::Task<qint64> addFuelRecord(Refuelling refuelling);
-    QCoro::Task<> deleteFuelRecord(qint64 recordId);
-    QCoro::Task<Rows> getFuelRecords(qint64 boatId);
-    QCoro::Task<FuelStats> getFuelStats(qint64 boatId);
 
     // Planned and performed services (app/maintenance/service_record_operations.cpp).
     QCoro::Task<Rows> getServiceRecords(qint64 boatId);
@@ -278,8 +226,9 @@ public:
     QCoro::Task<int> resolveOrphanMaintenanceTasks(std::optional<qint64> destination, qint64 orphan);
 
 private:
+    friend class AccountDatabase;
     DatabaseService() = default;
-    DatabaseService(Database& projection, SharedBoatHooks hooks);
+    DatabaseService(Database& projection, SharedBoatHooks hooks) : AccountDatabase(projection, std::move(hooks)) {}
 
     template <typename T>
     static QCoro::Task<> keepResult(QCoro::Task<T> task, std::optional<T>& into)
@@ -289,35 +238,27 @@ private:
 
     // table and order are fixed texts of the readers, never data.
     QCoro::Task<Rows> readWholeTable(const char* table, const char* order);
-    // Runs body as one atomic write once the earlier writes of the same key in chains have ended.
-    QCoro::Task<> chainedWrite(KeyedSerialQueue& chains, QString key, std::function<QCoro::Task<>(Database&)> body);
-
-    Database* m_projection = nullptr;
-    SharedBoatHooks m_hooks;
-    AutoBackupScheduler m_backup{m_projection != nullptr};
-    // saveMedicalItem and updateMedicalProductName read then write: one chain per boat and code.
-    KeyedSerialQueue m_medicalChains;
+    // Runs body as one atomic write once the earlier writes of the same key have ended.
+    QCoro::Task<> chainedWrite(QString key, std::function<QCoro::Task<>(Database&)> body);
 
     // The preference key of a boat's solo-outing state; none on a shared boat and for a boat
     // without a uuid.
     QCoro::Task<std::optional<QString>> soloOutingKey(qint64 boatId);
-    // One chain per boat for the configuration and identity saves.
-    KeyedSerialQueue m_boatConfigChains;
 };
 
 template <typename Body>
 QCoro::Task<DatabaseService::AtomicResult<Body>> DatabaseService::atomic(Body body)
 {
     using T = AtomicResult<Body>;
-    if (!m_projection) {
+    if (!sharedProjection()) {
         Database& db = *co_await database();
         co_return co_await body(db);
     }
     if constexpr (std::is_void_v<T>) {
-        co_await m_hooks.transaction([&body](Database& executor) { return body(executor); });
+        co_await sharedBoatHooks().transaction([&body](Database& executor) { return body(executor); });
     } else {
         std::optional<T> result;
-        co_await m_hooks.transaction(
+        co_await sharedBoatHooks().transaction(
             [&body, &result](Database& executor) { return keepResult(body(executor), result); });
         co_return std::move(*result);
     }

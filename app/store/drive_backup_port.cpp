@@ -20,4 +20,9 @@ QCoro::Task<QString> DriveBackupPort::backupToDrive(std::optional<QString> email
     co_return co_await std::move(backup);
 }
 
+DriveIdentity DriveBackupPort::identity() const
+{
+    return m_identity ? m_identity() : DriveIdentity{};
+}
+
 } // namespace pelorin

@@ -20,7 +20,7 @@ QString medicalTimestamp()
 // Saves of one item read and then write, so they run one at a time per boat and code.
 QString medicalChainKey(qint64 boatId, const QString& code)
 {
-    return QString::number(boatId) + QLatin1Char('\x1f') + code;
+    return QStringLiteral("medical_items:") + QString::number(boatId) + QLatin1Char('\x1f') + code;
 }
 
 std::optional<qint64> medicalItemId(Database& db, qint64 boatId, const QString& code)
@@ -139,7 +139,7 @@ QCoro::Task<> DatabaseService::saveMedicalItem(qint64 boatId, QString code, QStr
         writeMedicalItem(db, boatId, code, row, created);
         co_return;
     };
-    QCoro::Task<> write = chainedWrite(m_medicalChains, medicalChainKey(boatId, code), body);
+    QCoro::Task<> write = chainedWrite(medicalChainKey(boatId, code), body);
     co_await std::move(write);
     triggerBackup();
 }
@@ -157,7 +157,7 @@ QCoro::Task<> DatabaseService::updateMedicalProductName(qint64 boatId, QString c
         writeMedicalItem(db, boatId, code, changes, created);
         co_return;
     };
-    QCoro::Task<> write = chainedWrite(m_medicalChains, medicalChainKey(boatId, code), body);
+    QCoro::Task<> write = chainedWrite(medicalChainKey(boatId, code), body);
     co_await std::move(write);
     debugLine(QStringLiteral("✅ Product name updated για ") + code);
 }

@@ -26,7 +26,7 @@ const char* const kOperationalTables[] = {
 
 QCoro::Task<> DatabaseService::clearOperationalDataForTesting()
 {
-    if (m_projection)
+    if (sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."));
     Database& db = *co_await database();
     ensureMeterHistory(db);

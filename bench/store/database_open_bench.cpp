@@ -25,7 +25,7 @@ void benchOpenNewAccountDatabase(benchmark::State& state)
     int account = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("new-%1").arg(++account)));
+        const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("new-%1").arg(++account)).databaseName());
         state.ResumeTiming();
 
         auto db = DatabaseOpener::openFile(path);
@@ -75,7 +75,7 @@ void benchFill(Database& db)
 
 void benchReopenWithRows(benchmark::State& state)
 {
-    const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("full")));
+    const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("full")).databaseName());
     QFile::remove(path);
     benchFill(*DatabaseOpener::openFile(path));
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "bench/support/bench_support.h"
 
+#include "app/account/store_connection.h"
+
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
@@ -53,6 +55,7 @@ BenchAccount::BenchAccount()
     qInstallMessageHandler(quietDiagnostics);
     AppPaths::setRootForTesting(m_root.path());
     CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
+    StoreConnection::connect();
 }
 
 BenchAccount::~BenchAccount()

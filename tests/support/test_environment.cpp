@@ -1,11 +1,13 @@
 #include "tests/support/test_environment.h"
 
+#include "app/account/store_connection.h"
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
 #include "app/store/database_service.h"
+#include "app/store/records_notifier.h"
 #include "tests/support/fake_time.h"
 
 #include <QCoreApplication>
@@ -30,12 +32,14 @@ void TestEnvironment::SetUp()
     m_time = std::make_unique<FakeTime>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
     Clock::setInstanceForTesting(m_time.get());
     TimerSource::setInstanceForTesting(m_time.get());
+    StoreConnection::connect();
 }
 
 void TestEnvironment::TearDown()
 {
     // Services that outlive one test: drop open databases and the signed-in account.
     DatabaseService::resetForTesting();
+    RecordsNotifier::resetForTesting();
     CurrentUser::instance().setSignedOut();
     Clock::setInstanceForTesting(nullptr);
     TimerSource::setInstanceForTesting(nullptr);

@@ -37,7 +37,7 @@ protected:
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 15, 30, 250)));
         AccountDatabaseCache::instance().setOpenerForTesting(
-            [](AccountStorage) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
         auto& navigator = RootNavigator::instance();
         navigator.resize(480, 900);
         navigator.setRoot(new QWidget);
@@ -330,7 +330,7 @@ TEST_F(BoatSetupScreenTest, FailedUsageLoadKeepsSaveOffUntilARetrySucceeds)
 TEST_F(BoatSetupScreenTest, SaveWaitsForTheLoadsToFinish)
 {
     // The account database opens only when the test moves time on.
-    AccountDatabaseCache::instance().setOpenerForTesting([](AccountStorage) -> QCoro::Task<std::unique_ptr<Database>> {
+    AccountDatabaseCache::instance().setOpenerForTesting([](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
         co_await TimerSource::instance().delay(std::chrono::seconds(1));
         auto db = DatabaseOpener::openInMemory();
         db->insert(QStringLiteral("boats"), test::sampleBoat(QStringLiteral("Αύρα"), 5).toMap());

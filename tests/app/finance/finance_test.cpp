@@ -12,7 +12,7 @@ namespace pelorin::test {
 void FinanceTest::SetUp()
 {
     RecordTest::SetUp();
-    AccountDatabaseCache::instance().setOpenerForTesting([](AccountStorage) -> QCoro::Task<std::unique_ptr<Database>> {
+    AccountDatabaseCache::instance().setOpenerForTesting([](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
         co_return DatabaseOpener::openInMemory();
     });
     m_db = taskResult(service().database());

@@ -1,5 +1,5 @@
 #include "app/maintenance/equipment_flags.h"
-#include "app/maintenance/fuel_log_store.h"
+#include "app/maintenance/fuel_log_records.h"
 #include "app/maintenance/service_record_store.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
@@ -73,7 +73,7 @@ TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSay
          true},
         {"deleteEngineMeterReading", [&] { return s.deleteEngineMeterReading(boat, "center", reading); }, true},
         {"deleteEngineHours", [&] { return s.deleteEngineHours(boat, "center"); }, true},
-        {"deleteFuelRecord", [&] { return s.deleteFuelRecord(12345); }, true},
+        {"deleteFuelRecord", [&] { return FuelLogRecords::deleteFuelRecord(s, 12345); }, true},
         {"ensureDefaultServiceRecords", [&] { return s.ensureDefaultServiceRecords(boat); }, false},
         {"resetDefaultServiceRecords", [&] { return s.resetDefaultServiceRecords(boat); }, false},
         {"updateServiceInterval", [&] { return s.updateServiceInterval(boat, 1, 1, "ac_filter"); }, true},

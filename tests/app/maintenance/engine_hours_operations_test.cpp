@@ -1,5 +1,5 @@
 #include "app/core/errors.h"
-#include "app/maintenance/fuel_log_store.h"
+#include "app/maintenance/fuel_log_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
@@ -220,7 +220,7 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
 
 TEST_F(EngineHoursOperationsTest, FuelStatisticsCountEveryLitreOverTheHoursBetweenReadings)
 {
-    FuelStats empty = taskResult(service().getFuelStats(boat));
+    FuelStats empty = taskResult(FuelLogRecords::getFuelStats(service(), boat));
     EXPECT_EQ(empty.count, 0);
     EXPECT_FALSE(empty.lastRecord.has_value());
 
@@ -236,17 +236,17 @@ TEST_F(EngineHoursOperationsTest, FuelStatisticsCountEveryLitreOverTheHoursBetwe
     second.totalCost = 80;
     second.engineHours = 1010;
     second.location = "Λαύριο";
-    taskResult(service().addFuelRecord(second));
-    taskResult(service().addFuelRecord(first));
+    taskResult(FuelLogRecords::addFuelRecord(service(), second));
+    taskResult(FuelLogRecords::addFuelRecord(service(), first));
 
-    const FuelStats stats = taskResult(service().getFuelStats(boat));
+    const FuelStats stats = taskResult(FuelLogRecords::getFuelStats(service(), boat));
     EXPECT_DOUBLE_EQ(stats.totalLiters, 150);
     EXPECT_DOUBLE_EQ(stats.totalCost, 230);
     EXPECT_DOUBLE_EQ(stats.avgPrice, 230.0 / 150.0);
     EXPECT_DOUBLE_EQ(stats.consumption, 15);
     EXPECT_EQ(stats.count, 2);
     EXPECT_EQ(stats.lastRecord->value("location").toText(), QStringLiteral("Λαύριο"));
-    EXPECT_EQ(taskResult(service().getFuelRecords(boat)).front().value("fuel_date").toText(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front().value("fuel_date").toText(), QStringLiteral("2026-07-01"));
 
     // Without engine hours there is no consumption.
     const qint64 other = addBoat("Αύρα");
@@ -254,8 +254,8 @@ TEST_F(EngineHoursOperationsTest, FuelStatisticsCountEveryLitreOverTheHoursBetwe
     plain.boatId = other;
     plain.fuelDate = "2026-06-01";
     plain.liters = 40;
-    const qint64 id = taskResult(service().addFuelRecord(plain));
-    EXPECT_DOUBLE_EQ(taskResult(service().getFuelStats(other)).consumption, 0);
-    taskResult(service().deleteFuelRecord(id));
-    EXPECT_EQ(taskResult(service().getFuelStats(other)).count, 0);
+    const qint64 id = taskResult(FuelLogRecords::addFuelRecord(service(), plain));
+    EXPECT_DOUBLE_EQ(taskResult(FuelLogRecords::getFuelStats(service(), other)).consumption, 0);
+    taskResult(FuelLogRecords::deleteFuelRecord(service(), id));
+    EXPECT_EQ(taskResult(FuelLogRecords::getFuelStats(service(), other)).count, 0);
 }

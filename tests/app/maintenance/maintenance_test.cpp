@@ -18,7 +18,7 @@ void MaintenanceTest::SetUp()
     pinTimeZone();
     // The account database in memory: the same schema as the file, without the disk.
     AccountDatabaseCache::instance().setOpenerForTesting(
-        [](AccountStorage) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+        [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
     CurrentUser::instance().setSignedIn(QStringLiteral("uid7"), QStringLiteral("skipper@example.com"));
     m_db = taskResult(service().database());
 }

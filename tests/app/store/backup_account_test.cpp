@@ -1,3 +1,4 @@
+#include "app/account/drive_backup_account.h"
 #include "app/account/current_user.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
@@ -13,17 +14,16 @@ class BackupAccountTest : public test::RecordTest {};
 
 TEST_F(BackupAccountTest, ADriveAccountIsKeptOnlyForTheSignedInUser)
 {
-    DatabaseService& db = service();
-    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
-    db.setBackupAccount(QStringLiteral(" Skipper@Example.com "));
-    EXPECT_EQ(db.driveBackupAccount(), QStringLiteral("skipper@example.com"));
+    EXPECT_EQ(DriveBackupAccount::current(), std::nullopt);
+    DriveBackupAccount::set(QStringLiteral(" Skipper@Example.com "));
+    EXPECT_EQ(DriveBackupAccount::current(), QStringLiteral("skipper@example.com"));
     CurrentUser::instance().setSignedIn(QStringLiteral("uid-other"), QStringLiteral("other@example.com"));
-    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
-    db.setBackupAccount(QStringLiteral("skipper@example.com"));
-    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
-    db.setBackupAccount(QStringLiteral("other@example.com"));
-    db.clearSignedOutBackupAccount();
-    EXPECT_EQ(db.driveBackupAccount(), std::nullopt);
+    EXPECT_EQ(DriveBackupAccount::current(), std::nullopt);
+    DriveBackupAccount::set(QStringLiteral("skipper@example.com"));
+    EXPECT_EQ(DriveBackupAccount::current(), std::nullopt);
+    DriveBackupAccount::set(QStringLiteral("other@example.com"));
+    DriveBackupAccount::clearSignedOut();
+    EXPECT_EQ(DriveBackupAccount::current(), std::nullopt);
 }
 
 TEST_F(BackupAccountTest, SignInAfterASignOutPauseResumesAutomaticBackup)
@@ -32,7 +32,7 @@ TEST_F(BackupAccountTest, SignInAfterASignOutPauseResumesAutomaticBackup)
     test::taskResult(db.pauseAutoBackupForSignOut());
     db.triggerBackup();
     EXPECT_EQ(backupsAfterDebounce(), 0);
-    db.setBackupAccount(std::nullopt); // what the welcome screen passes after sign-in
+    DriveBackupAccount::set(std::nullopt); // what the welcome screen passes after sign-in
     db.triggerBackup();
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(test::taskResult(db.triggerBackupAndWait()), QStringLiteral("file"));

@@ -46,7 +46,7 @@ QCoro::Task<> access(DatabaseService& service, Access& into)
     into.done = true;
 }
 
-QCoro::Task<std::unique_ptr<Database>> slowOpen(AccountStorage account)
+QCoro::Task<std::unique_ptr<Database>> slowOpen(DatabaseAccount account)
 {
     co_await TimerSource::instance().delay(50ms);
     co_return co_await DatabaseService::openAccountDatabase(account);
@@ -102,7 +102,7 @@ TEST_F(DatabaseServiceTest, EachAccessReachesTheFileOfTheAccountSignedInThen)
 TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
 {
     int opens = 0;
-    AccountDatabaseCache::instance().setOpenerForTesting([&opens](AccountStorage account) {
+    AccountDatabaseCache::instance().setOpenerForTesting([&opens](DatabaseAccount account) {
         ++opens;
         return slowOpen(account);
     });
@@ -122,7 +122,7 @@ TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
 TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
 {
     int opens = 0;
-    AccountDatabaseCache::instance().setOpenerForTesting([&opens](AccountStorage account) {
+    AccountDatabaseCache::instance().setOpenerForTesting([&opens](DatabaseAccount account) {
         ++opens;
         return slowOpen(account);
     });

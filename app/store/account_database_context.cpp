@@ -1,9 +1,9 @@
 #include "app/boats/boat_database_scope.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 namespace pelorin {
 
-DatabaseService& DatabaseService::forContext(const QObject* context)
+AccountDatabase& AccountDatabase::forContext(const QObject* context)
 {
     const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
     if (scope && scope->database())

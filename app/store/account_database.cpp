@@ -1,0 +1,157 @@
+#include "app/store/account_database.h"
+
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "app/store/account_database_cache.h"
+#include "app/store/backup_request_port.h"
+#include "app/store/database.h"
+#include "app/store/database_account_port.h"
+#include "app/store/database_opener.h"
+#include "app/store/database_service.h"
+#include "app/store/schema.h"
+#include "app/store/transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace pelorin {
+
+namespace {
+
+std::unique_ptr<AccountDatabase>& accountDatabaseStorage()
+{
+    static std::unique_ptr<AccountDatabase> gateway;
+    return gateway;
+}
+
+} // namespace
+
+AccountDatabase::AccountDatabase(Database& projection, SharedBoatHooks hooks)
+    : m_projection(&projection), m_hooks(std::move(hooks))
+{
+    if (!m_hooks.transaction)
+        throw ArgumentError(QStringLiteral("A shared boat needs its transaction runner."));
+}
+
+// Every gateway is made as a DatabaseService while that class still holds record operations
+// not yet moved to their areas, so DatabaseService::forContext can give one for any gateway.
+AccountDatabase& AccountDatabase::instance()
+{
+    auto& gateway = accountDatabaseStorage();
+    if (!gateway)
+        gateway.reset(new DatabaseService());
+    return *gateway;
+}
+
+void AccountDatabase::resetForTesting()
+{
+    AccountDatabaseCache::resetForTesting();
+    accountDatabaseStorage().reset();
+}
+
+std::unique_ptr<AccountDatabase> AccountDatabase::forProjection(Database& projection, SharedBoatHooks hooks)
+{
+    return std::unique_ptr<AccountDatabase>(new DatabaseService(projection, std::move(hooks)));
+}
+
+QCoro::Task<Database*> AccountDatabase::database()
+{
+    if (m_projection)
+        co_return m_projection;
+    // The account is taken anew at every access, so a change of user reaches the new file.
+    const DatabaseAccount account = DatabaseAccountPort::instance().current();
+    co_return co_await AccountDatabaseCache::instance().database(account);
+}
+
+QString AccountDatabase::databasePath(const QString& fileName)
+{
+    const QString folder = AppPaths::ensureFolder(QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Database")));
+    return QDir(folder).filePath(fileName);
+}
+
+QCoro::Task<QString> AccountDatabase::windowsDatabasePath()
+{
+    co_return databasePath(DatabaseAccountPort::instance().current().fileName);
+}
+
+QCoro::Task<bool> AccountDatabase::windowsDatabaseExists()
+{
+    const QString path = co_await windowsDatabasePath();
+    co_return QFileInfo(path).isFile();
+}
+
+QCoro::Task<std::unique_ptr<Database>> AccountDatabase::openAccountDatabase(DatabaseAccount account)
+{
+    co_return DatabaseOpener::openFile(databasePath(account.fileName));
+}
+
+QCoro::Task<std::unique_ptr<Database>> AccountDatabase::createSharedProjection()
+{
+    auto projection = DatabaseOpener::openInMemory();
+    Schema::createMeterHistoryTable(*projection);
+    co_return projection;
+}
+
+void AccountDatabase::ensureMeterHistory(Database& db) const
+{
+    if (!m_projection)
+        Schema::createMeterHistoryTable(db);
+}
+
+void AccountDatabase::requestBackup() const
+{
+    if (!m_projection)
+        BackupRequestPort::instance().request();
+}
+
+QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy)
+{
+    // Rows the body changed: a write that changed none (defaults already there) announces
+    // nothing, so a screen that reloads on notices never loops on its own load.
+    bool changedRows = false;
+    const std::function<void(Database&)> runCounted = [&body, &changedRows](Database& executor) {
+        const int before = sqlite3_total_changes(executor.handle());
+        body(executor);
+        changedRows = changedRows || sqlite3_total_changes(executor.handle()) != before;
+    };
+    if (m_projection) {
+        // Named lambda and task: GCC 12 destroys a temporary in an awaited expression twice.
+        std::function<QCoro::Task<>(Database&)> run = [&runCounted](Database& executor) -> QCoro::Task<> {
+            runCounted(executor);
+            co_return;
+        };
+        QCoro::Task<> transaction = m_hooks.transaction(std::move(run));
+        co_await std::move(transaction);
+    } else {
+        Database& db = *co_await database();
+        Transaction transaction(db);
+        runCounted(db);
+        transaction.commit();
+    }
+    if (changedRows) {
+        change.database = this;
+        RecordsNotifier::instance().announce(change);
+    }
+    if (policy == BackupPolicy::RequestBackup)
+        requestBackup();
+}
+
+QCoro::Task<> AccountDatabase::commit(QString chain, std::function<void(Database&)> body, RecordsChanged change,
+                                      BackupPolicy policy)
+{
+    if (chain.isEmpty()) {
+        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy);
+        co_await std::move(written);
+        co_return;
+    }
+    std::function<QCoro::Task<bool>()> job = [this, &body, &change, policy]() -> QCoro::Task<bool> {
+        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy);
+        co_await std::move(written);
+        co_return true;
+    };
+    QCoro::Task<bool> chained = inOrder<bool>(std::move(chain), std::move(job));
+    co_await std::move(chained);
+}
+
+} // namespace pelorin
