@@ -28,13 +28,14 @@ struct SettingsOptions {
     QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
     QCommandLineOption seedFirstBackup{QStringLiteral("seed-first-backup"), QStringLiteral("Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
+    QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Print each request on the standard error instead of writing it to requests.log in the data folder.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, printPort, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, printPort, verbose, help});
     }
 };
 
@@ -106,6 +107,7 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
         throw ArgumentError(QStringLiteral("The data folder may not be empty."));
     settings.tokenSecretFile = parser.value(options.tokenSecretFile);
     settings.printPort = parser.isSet(options.printPort);
+    settings.verbose = parser.isSet(options.verbose);
 
     StandinSettings& standins = settings.standins;
     standins.oauthClientId = parser.value(options.oauthClientId);

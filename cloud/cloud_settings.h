@@ -16,6 +16,7 @@ struct CloudSettings {
     QString tokenSecretFile;
     bool allowRemote = false;
     bool printPort = false;
+    bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
     StandinSettings standins;
 

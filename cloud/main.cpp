@@ -2,9 +2,11 @@
 #include "app/core/errors.h"
 #include "cloud/cloud_service.h"
 #include "cloud/cloud_settings.h"
+#include "cloud/request_log_file.h"
 #include "cloud/token_secret.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <atomic>
 #include <csignal>
@@ -35,11 +37,15 @@ sigset_t shutdownSignals()
 
 int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
 {
+    cloud::RequestLogFile logFile(QDir(settings.dataDir).filePath(cloud::RequestLogFile::fileName()));
+    std::function<void(const QString&)> requestLog = [&logFile](const QString& line) { logFile.append(line); };
+    if (settings.verbose)
+        requestLog = [](const QString& line) { debugLine(line); };
     cloud::CloudService service({
         settings.dataDir,
         settings.project,
         cloud::TokenSecret::resolve(settings.tokenSecretFile, settings.dataDir),
-        [](const QString& line) { debugLine(line); },
+        requestLog,
         settings.standins,
     });
     const int port = service.bind(settings.host, settings.port);

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -54,7 +55,19 @@ void HostWindow::embedContent(QWidget* content)
 
 void HostWindow::reveal()
 {
+    m_revealed = true;
     showNormal();
+}
+
+void HostWindow::bringToFront()
+{
+    qDebug().noquote() << QStringLiteral("Another start of Pelorin brought this window to the front.");
+    if (!m_revealed)
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

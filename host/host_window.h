@@ -28,6 +28,10 @@ public:
 
     engine::EngineViewController* controller() const { return m_controller.get(); }
 
+    // Another start of the program asked for this window: restored, raised and activated (a
+    // window not yet revealed shows itself when the engine has drawn).
+    void bringToFront();
+
 signals:
     // The application's entry failed after the engine started; nothing was shown.
     void startFailed();
@@ -43,6 +47,7 @@ private:
     engine::EngineProject m_project;
     std::unique_ptr<engine::EngineViewController> m_controller;
     bool m_quitWhenClosed = false;
+    bool m_revealed = false;
 };
 
 } // namespace pelorin

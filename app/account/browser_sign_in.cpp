@@ -31,10 +31,31 @@ struct OAuthClientConfig {
     QString clientSecret;
 };
 
+// Marks the control as waiting for the browser while it lives.
+class BrowserWaitMark {
+public:
+    explicit BrowserWaitMark(QPointer<BrowserSignInControl> control) : m_control(std::move(control))
+    {
+        if (m_control)
+            m_control->setWaiting(true);
+    }
+    ~BrowserWaitMark()
+    {
+        if (m_control)
+            m_control->setWaiting(false);
+    }
+    BrowserWaitMark(const BrowserWaitMark&) = delete;
+    BrowserWaitMark& operator=(const BrowserWaitMark&) = delete;
+
+private:
+    QPointer<BrowserSignInControl> m_control;
+};
+
 } // namespace sign_in_detail
 
 namespace {
 
+using sign_in_detail::BrowserWaitMark;
 using sign_in_detail::OAuthClientConfig;
 
 OAuthClientConfig readOAuthClientConfig(const QString& path)
@@ -92,6 +113,25 @@ QByteArray exchangeBody(const OAuthClientConfig& config, const QString& code, co
     return formEncode(fields);
 }
 
+// Any answer of the authorization page will do: only a request that gets none means the
+// browser would be sent to a service it cannot reach either.
+QCoro::Task<> ensureSignInReachable()
+{
+    HttpRequest probe;
+    probe.url = CloudEndpoints::url(CloudEndpoint::OAuthAuthorize);
+    probe.timeout = BrowserSignIn::kReachTimeout;
+    try {
+        QCoro::Task<HttpResponse> answer = HttpClient::instance().send(std::move(probe));
+        co_await std::move(answer);
+    } catch (const TransportError& error) {
+        debugLine(QStringLiteral("The sign-in service is unreachable: ") + error.text());
+        throw SignInUnreachableError();
+    } catch (const TimeoutError& error) {
+        debugLine(QStringLiteral("The sign-in service is unreachable: ") + error.text());
+        throw SignInUnreachableError();
+    }
+}
+
 QCoro::Task<> openInBrowser(QUrl url)
 {
     bool opened = false;
@@ -113,6 +153,25 @@ QCoro::Task<> openInBrowser(QUrl url)
 }
 
 } // namespace
+
+SignInUnreachableError::SignInUnreachableError()
+    : TransportError(QStringLiteral("The sign-in service cannot be reached. Check your connection."))
+{
+}
+
+void BrowserSignInControl::cancel()
+{
+    if (m_waiting)
+        emit cancelRequested();
+}
+
+void BrowserSignInControl::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    emit waitingForBrowserChanged(waiting);
+}
 
 QString BrowserSignIn::configurationPath()
 {
@@ -138,7 +197,8 @@ QString BrowserSignIn::codeChallenge(const QString& verifier)
     return QString::fromLatin1(base64Url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)));
 }
 
-QCoro::Task<UserCredential> BrowserSignIn::signInWindows(std::chrono::milliseconds browserTimeout)
+QCoro::Task<std::optional<UserCredential>> BrowserSignIn::signInWindows(std::chrono::milliseconds browserTimeout,
+                                                                        QPointer<BrowserSignInControl> control)
 {
     if (AppPaths::localAppData().isEmpty())
         throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."));
@@ -150,17 +210,30 @@ QCoro::Task<UserCredential> BrowserSignIn::signInWindows(std::chrono::millisecon
     const QString state = randomToken();
     const QString challenge = codeChallenge(verifier);
 
+    QCoro::Task<> reach = ensureSignInReachable();
+    co_await std::move(reach);
+
     // Closed on every path below when the frame goes.
     auto listener = std::make_unique<LoopbackRedirectListener>(state);
     const QString redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listener->listen());
-    co_await openInBrowser(authorizationUrl(config, redirectUri, state, challenge));
-    const QString code = co_await listener->waitForCode(browserTimeout);
+    std::optional<QString> code;
+    {
+        const BrowserWaitMark waiting(control);
+        if (control)
+            QObject::connect(control, &BrowserSignInControl::cancelRequested, listener.get(), &LoopbackRedirectListener::cancel);
+        QCoro::Task<> opening = openInBrowser(authorizationUrl(config, redirectUri, state, challenge));
+        co_await std::move(opening);
+        QCoro::Task<std::optional<QString>> answer = listener->waitForCode(browserTimeout);
+        code = co_await std::move(answer);
+    }
+    if (!code)
+        co_return std::nullopt;
 
     HttpRequest exchange;
     exchange.method = "POST";
     exchange.url = CloudEndpoints::url(CloudEndpoint::OAuthToken);
     exchange.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
-    exchange.body = exchangeBody(config, code, verifier, redirectUri);
+    exchange.body = exchangeBody(config, *code, verifier, redirectUri);
     exchange.timeout = kExchangeTimeout;
     const HttpResponse response = co_await HttpClient::instance().send(std::move(exchange));
     if (response.status != 200) {
@@ -191,7 +264,8 @@ QCoro::Task<UserCredential> BrowserSignIn::signInWindows(std::chrono::millisecon
     grant.clientSecret = config.clientSecret;
     GoogleTokenRefresher::instance().remember(grant, expiresIn.isInteger() ? obtainedAt.addSecs(expiresIn.toInt()) : QDateTime());
     listener->close();
-    co_return credential;
+    std::optional<UserCredential> signedIn = credential;
+    co_return signedIn;
 }
 
 } // namespace pelorin

@@ -22,8 +22,8 @@ const QByteArray kNotCompletedText = "Authorization was not completed.";
 
 struct LoopbackRedirectListener::Outcome {
     bool settled = false;
-    bool timedOut = false;
-    QString code; // empty: denied
+    Ending ending = Ending::Redirect;
+    QString code; // empty after a redirect: denied
     std::coroutine_handle<> waiter;
 };
 
@@ -118,17 +118,23 @@ void LoopbackRedirectListener::onReadable(QTcpSocket* socket)
     socket->write(response);
     // The outcome counts once the answer is out: the flow closes everything when it goes on.
     if (valid)
-        connect(socket, &QTcpSocket::disconnected, this, [this, code] { settle(false, code); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, code] { settle(Ending::Redirect, code); });
     socket->disconnectFromHost();
 }
 
-void LoopbackRedirectListener::settle(bool timedOut, QString code)
+void LoopbackRedirectListener::cancel()
+{
+    settle(Ending::Cancelled, QString());
+    close();
+}
+
+void LoopbackRedirectListener::settle(Ending ending, QString code)
 {
     Outcome& outcome = *m_outcome;
     if (outcome.settled)
         return;
     outcome.settled = true;
-    outcome.timedOut = timedOut;
+    outcome.ending = ending;
     outcome.code = std::move(code);
     // Resumed from the event loop, never inside a socket's own signal: the waiting flow may
     // close this listener and its sockets as soon as it runs on.
@@ -142,19 +148,21 @@ void LoopbackRedirectListener::settle(bool timedOut, QString code)
             Qt::QueuedConnection);
 }
 
-QCoro::Task<QString> LoopbackRedirectListener::waitForCode(std::chrono::milliseconds timeout)
+QCoro::Task<std::optional<QString>> LoopbackRedirectListener::waitForCode(std::chrono::milliseconds timeout)
 {
-    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(timeout, [this] { settle(true, QString()); });
+    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(timeout, [this] { settle(Ending::TimedOut, QString()); });
     redirect_detail::OutcomeAwaiter awaiter{m_outcome->settled, &m_outcome->waiter};
     co_await awaiter;
     deadline.reset();
-    if (m_outcome->timedOut)
+    if (m_outcome->ending == Ending::Cancelled)
+        co_return std::nullopt;
+    if (m_outcome->ending == Ending::TimedOut)
         throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.")
                                .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
     if (m_outcome->code.isEmpty())
         throw StateError(QStringLiteral("Google authorization was canceled or denied."));
     // A copy: QCoro's promise moves from whatever lvalue it is given.
-    QString code = m_outcome->code;
+    std::optional<QString> code = m_outcome->code;
     co_return code;
 }
 

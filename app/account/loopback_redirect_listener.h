@@ -7,6 +7,7 @@
 #include <chrono>
 #include <coroutine>
 #include <memory>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -32,18 +33,21 @@ public:
     quint16 listen();
     // Stops listening and force-closes every connection.
     void close();
+    // Ends the wait with no code (the user gave up on the browser) and closes.
+    void cancel();
 
-    // The code of the first valid redirect. StateError "Google authorization was canceled or
-    // denied." for a valid redirect without a code; TimeoutError when none came within the
-    // time-out (measured on the timer source).
-    QCoro::Task<QString> waitForCode(std::chrono::milliseconds timeout);
+    // The code of the first valid redirect, or none after cancel(). StateError "Google
+    // authorization was canceled or denied." for a valid redirect without a code; TimeoutError
+    // when none came within the time-out (measured on the timer source).
+    QCoro::Task<std::optional<QString>> waitForCode(std::chrono::milliseconds timeout);
 
 private:
     struct Outcome;
 
     void onNewConnection();
     void onReadable(QTcpSocket* socket);
-    void settle(bool timedOut, QString code);
+    enum class Ending { Redirect, TimedOut, Cancelled };
+    void settle(Ending ending, QString code);
 
     QTcpServer* m_server;
     QString m_expectedState;

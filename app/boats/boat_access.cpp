@@ -1,8 +1,26 @@
 #include "app/boats/boat_access.h"
 
 #include "app/boats/boat_database_scope.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+
+#include <functional>
 
 namespace pelorin {
+
+namespace {
+
+bool boatAccessAnswerOrNo(const QString& question, const std::function<bool()>& answer)
+{
+    try {
+        return answer();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Permission check failed (%1): ").arg(question) + errorText(error));
+        return false;
+    }
+}
+
+} // namespace
 
 bool BoatAccess::can(const QObject* context, const QString& module, const QString& action)
 {
@@ -29,6 +47,16 @@ bool BoatAccess::edit(const QObject* context)
 {
     return can(context, QStringLiteral("documents"), QStringLiteral("create"))
         || can(context, QStringLiteral("documents"), QStringLiteral("update"));
+}
+
+bool BoatAccess::allows(const QObject* context, const QString& module, const QString& action)
+{
+    return boatAccessAnswerOrNo(module + QLatin1Char('.') + action, [&] { return can(context, module, action); });
+}
+
+bool BoatAccess::allowsEdit(const QObject* context)
+{
+    return boatAccessAnswerOrNo(QStringLiteral("documents edit"), [&] { return edit(context); });
 }
 
 } // namespace pelorin

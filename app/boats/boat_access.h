@@ -24,6 +24,11 @@ public:
     static bool shared(const QObject* context);
     // Documents may be created or updated.
     static bool edit(const QObject* context);
+
+    // The answers screens build from: can() and edit(), with a damaged permission map counted
+    // as "no" and written to the debug line instead of escaping from a build step.
+    static bool allows(const QObject* context, const QString& module, const QString& action);
+    static bool allowsEdit(const QObject* context);
 };
 
 } // namespace pelorin

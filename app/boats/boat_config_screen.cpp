@@ -10,6 +10,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_keys.h"
+#include "app/maintenance/service_records.h"
 #include "app/store/database_service.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
@@ -200,13 +201,7 @@ QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString la
 
 bool BoatConfigScreen::mayUpdate() const
 {
-    try {
-        return BoatAccess::can(this, QStringLiteral("configuration"), QStringLiteral("update"));
-    } catch (const std::exception& error) {
-        // A damaged permission map grants nothing.
-        debugLine(QStringLiteral("Configuration permission check failed: ") + errorText(error));
-        return false;
-    }
+    return BoatAccess::allows(this, QStringLiteral("configuration"), QStringLiteral("update"));
 }
 
 QCoro::Task<> BoatConfigScreen::load()
@@ -241,12 +236,7 @@ QCoro::Task<> BoatConfigScreen::save()
     ScreenGuard guard(this);
     m_saving = true;
     buildBar();
-    bool cleanEngineHours = false;
-    try {
-        cleanEngineHours = BoatAccess::can(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
-    } catch (const std::exception& error) {
-        debugLine(QStringLiteral("Engine hours permission check failed: ") + errorText(error));
-    }
+    const bool cleanEngineHours = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
     try {
         QCoro::Task<> write =
             BoatConfiguration::save(DatabaseService::forContext(this), m_boatId, m_config, cleanEngineHours);
@@ -536,7 +526,7 @@ QCoro::Task<> BoatConfigScreen::setPresence(QString unitKey, QString kind, bool 
         co_return;
     }
     try {
-        QCoro::Task<> defaults = service.ensureDefaultServiceRecords(m_boatId);
+        QCoro::Task<> defaults = ServiceRecords::ensureDefaultServiceRecords(service, m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -3,12 +3,13 @@
 #include "app/boats/equipment_unit.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
+#include "app/maintenance/boat_config_records.h"
 #include "app/maintenance/boat_config_store.h"
 #include "app/maintenance/engine_meter_store.h"
 #include "app/maintenance/equipment_keys.h"
 #include "app/maintenance/service_record_store.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,60 +123,57 @@ bool BoatConfiguration::generatorHasBattery(const QString& generatorKey) const
     return !value || EquipmentUnit::text(*value) != QLatin1String("false");
 }
 
-QCoro::Task<BoatConfiguration> BoatConfiguration::load(DatabaseService& service, qint64 boatId)
+QCoro::Task<BoatConfiguration> BoatConfiguration::load(AccountDatabase& records, qint64 boatId)
 {
-    std::optional<Row> row = co_await service.getBoatConfig(boatId);
-    JsonValue identities = co_await service.getEquipmentIdentities(boatId);
+    std::optional<Row> row = co_await BoatConfigRecords::getBoatConfig(records, boatId);
+    JsonValue identities = co_await BoatConfigRecords::getEquipmentIdentities(records, boatId);
     co_return fromStored(row, std::move(identities));
 }
 
-QCoro::Task<> BoatConfiguration::save(DatabaseService& service, qint64 boatId, BoatConfiguration configuration,
+QCoro::Task<> BoatConfiguration::save(AccountDatabase& records, qint64 boatId, BoatConfiguration configuration,
                                       bool cleanEngineHours)
 {
-    // The steps run on the executor atomic hands over, so on a shared boat they join its one
-    // change set instead of each opening their own.
-    service.triggerBackup();
-    std::function<QCoro::Task<>(Database&)> body = [&](Database& db) -> QCoro::Task<> {
-        const QDateTime now = Clock::instance().now();
-        const QString stamp = IsoTimestamp(now).toIsoString();
-        BoatConfigStore::saveIdentity(db, boatId, QStringLiteral("tender_settings"),
-                                      {{QStringLiteral("tender_count"), QString::number(configuration.tenderCount)},
-                                       {QStringLiteral("outboard_count"), QString::number(configuration.outboardCount)}},
-                                      stamp);
-        BoatConfigStore::save(db, boatId, configuration.engineCount, configuration.generatorCount, configuration.flags,
-                              stamp);
-        ServiceRecordStore::ensureDefaults(db, boatId, stamp);
-        if (cleanEngineHours) {
-            // Only the current readings go; the meter history stays.
-            const QStringList kept = configuration.equipmentKeys();
-            for (const Row& reading : EngineMeterStore::currentReadings(db, boatId, {}, now)) {
-                const QString key = reading.value(QStringLiteral("engine_key")).toText();
-                if (!kept.contains(key))
-                    EngineMeterStore::removeCurrent(db, boatId, key);
+    const QStringList tables{QStringLiteral("boat_config"), QStringLiteral("service_records"),
+                             QStringLiteral("engine_hours")};
+    return records.writeInOrder(
+        BoatConfigRecords::writeChain(boatId), {tables, boatId}, BackupPolicy::RequestBackup,
+        [boatId, configuration, cleanEngineHours](Database& db) {
+            const QDateTime now = Clock::instance().now();
+            const QString stamp = IsoTimestamp(now).toIsoString();
+            BoatConfigStore::saveIdentity(db, boatId, QStringLiteral("tender_settings"),
+                                          {{QStringLiteral("tender_count"), QString::number(configuration.tenderCount)},
+                                           {QStringLiteral("outboard_count"), QString::number(configuration.outboardCount)}},
+                                          stamp);
+            BoatConfigStore::save(db, boatId, configuration.engineCount, configuration.generatorCount,
+                                  configuration.flags, stamp);
+            ServiceRecordStore::ensureDefaults(db, boatId, stamp);
+            if (cleanEngineHours) {
+                // Only the current readings go; the meter history stays.
+                const QStringList kept = configuration.equipmentKeys();
+                for (const Row& reading : EngineMeterStore::currentReadings(db, boatId, {}, now)) {
+                    const QString key = reading.value(QStringLiteral("engine_key")).toText();
+                    if (!kept.contains(key))
+                        EngineMeterStore::removeCurrent(db, boatId, key);
+                }
             }
-        }
-        co_return;
-    };
-    QCoro::Task<> write = service.atomic(body);
-    co_await std::move(write);
-    service.triggerBackup();
+        });
 }
 
-QCoro::Task<JsonValue> BoatConfiguration::writePresence(DatabaseService& service, qint64 boatId, JsonValue entry,
+QCoro::Task<JsonValue> BoatConfiguration::writePresence(AccountDatabase& records, qint64 boatId, JsonValue entry,
                                                         QString unitKey, QString kind, bool on)
 {
     EquipmentIdentities::Fields fields = EquipmentUnit::texts(entry);
     EquipmentUnit::set(fields, QStringLiteral("has_") + kind, on ? QStringLiteral("true") : QStringLiteral("false"));
-    QCoro::Task<> write = service.saveEquipmentIdentity(boatId, unitKey, fields);
+    QCoro::Task<> write = BoatConfigRecords::saveEquipmentIdentity(records, boatId, unitKey, fields);
     co_await std::move(write);
     co_return EquipmentUnit::toJson(fields);
 }
 
-QCoro::Task<JsonValue> BoatConfiguration::writeIdentity(DatabaseService& service, qint64 boatId, JsonValue stored,
+QCoro::Task<JsonValue> BoatConfiguration::writeIdentity(AccountDatabase& records, qint64 boatId, JsonValue stored,
                                                         QString unitKey, EquipmentIdentities::Fields form)
 {
     const EquipmentIdentities::Fields fields = EquipmentUnit::edited(stored, form);
-    QCoro::Task<> write = service.saveEquipmentIdentity(boatId, unitKey, fields);
+    QCoro::Task<> write = BoatConfigRecords::saveEquipmentIdentity(records, boatId, unitKey, fields);
     co_await std::move(write);
     co_return EquipmentUnit::toJson(fields);
 }

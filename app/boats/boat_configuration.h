@@ -13,7 +13,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // What the configuration screen edits for one boat: machinery counts, the auxiliary systems
 // and the equipment identities, with the equipment keys they give and their reads and writes.
@@ -47,21 +47,21 @@ struct BoatConfiguration {
     // A generator has a battery unless its entry says "false".
     bool generatorHasBattery(const QString& generatorKey) const;
 
-    static QCoro::Task<BoatConfiguration> load(DatabaseService& service, qint64 boatId);
+    static QCoro::Task<BoatConfiguration> load(AccountDatabase& records, qint64 boatId);
 
     // Tender settings, counts and flags, default services and, when cleanEngineHours, removal of
-    // the current engine hours of units no longer configured, all in one `atomic` run: on a
-    // shared boat one change set, on the account's database step by step.
-    static QCoro::Task<> save(DatabaseService& service, qint64 boatId, BoatConfiguration configuration,
+    // the current engine hours of units no longer configured, all in one write (on a shared
+    // boat one change set) in the boat's configuration chain; asks for the automatic backup.
+    static QCoro::Task<> save(AccountDatabase& records, qint64 boatId, BoatConfiguration configuration,
                               bool cleanEngineHours);
 
     // Stores the unit's entry with "has_" + kind set; returns the stored entry. Adding the
     // default services the new presence calls for is left to the caller.
-    static QCoro::Task<JsonValue> writePresence(DatabaseService& service, qint64 boatId, JsonValue entry,
+    static QCoro::Task<JsonValue> writePresence(AccountDatabase& records, qint64 boatId, JsonValue entry,
                                                 QString unitKey, QString kind, bool on);
     // Stores the editor's fields over the stored entry (see EquipmentUnit::edited); returns the
     // stored entry.
-    static QCoro::Task<JsonValue> writeIdentity(DatabaseService& service, qint64 boatId, JsonValue stored,
+    static QCoro::Task<JsonValue> writeIdentity(AccountDatabase& records, qint64 boatId, JsonValue stored,
                                                 QString unitKey, EquipmentIdentities::Fields form);
 };
 

@@ -94,6 +94,9 @@ QCoro::Task<> BoatSetupService::saveUsageAndCompany(DatabaseService& service, qi
     else
         db.execute(QStringLiteral("DELETE FROM owner_company_boats WHERE boat_id = ?"), {boatId});
     transaction.commit();
+    // Adding a boat schedules no backup of its own, so a new boat left untouched would stay
+    // off the drive until some unrelated change; the side tables are its last write.
+    service.triggerBackup();
 }
 
 } // namespace pelorin

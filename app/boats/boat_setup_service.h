@@ -52,6 +52,7 @@ public:
                                         QDateTime now);
     // The usage row and the company link of the boat, in one transaction; no link row when
     // companyId is null. The two charter flags are kept as they stand for a private boat too.
+    // Then asks for the automatic backup, which a newly inserted boat has not asked for yet.
     static QCoro::Task<> saveUsageAndCompany(DatabaseService& service, qint64 boatId, BoatUsage usage,
                                              std::optional<qint64> companyId, QDateTime now);
 };

@@ -20,6 +20,7 @@
 #include "app/store/database_service.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -208,7 +209,7 @@ void DocumentDetailsScreen::build()
     QWidget* body = list->widget();
     QVBoxLayout* column = list->column();
     column->setSpacing(6);
-    const bool canEdit = BoatAccess::edit(this);
+    const bool canEdit = BoatAccess::allowsEdit(this);
 
     m_issueTile = detailsTile(body, QStringLiteral("issueDateTile"));
     connect(m_issueTile, &QPushButton::clicked, this, [this] { pickDate(false); });
@@ -299,7 +300,22 @@ void DocumentDetailsScreen::build()
 void DocumentDetailsScreen::refresh()
 {
     m_loadingLabel->setVisible(m_loading);
-    m_form->setVisible(!m_loading);
+    m_form->setVisible(!m_loading && !m_loadError);
+    if (m_loadFailure && !m_loadError) {
+        m_loadFailure->hide();
+        m_loadFailure->deleteLater();
+        m_loadFailure = nullptr;
+    }
+    if (m_loadError && !m_loadFailure) {
+        auto* panel = new LoadFailurePanel(m_isGreek ? QStringLiteral("el") : QStringLiteral("en"),
+                                           text("Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
+                                           *m_loadError, this);
+        connect(panel, &LoadFailurePanel::retryRequested, this, &DocumentDetailsScreen::retryLoad);
+        static_cast<QVBoxLayout*>(layout())->addWidget(panel, 1);
+        m_loadFailure = panel;
+    }
+    if (m_save)
+        m_save->setEnabled(m_loaded);
     m_issueTile->setText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
                          + formatDate(m_issueDate));
     {
@@ -307,6 +323,8 @@ void DocumentDetailsScreen::refresh()
         m_noExpirySwitch->setChecked(m_noExpiry);
     }
     m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: #0A2540; font-weight: bold;") : QString());
+    // Once an expiry date is set the line would contradict it.
+    m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
     m_expiryTile->setText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate));
     m_permanentLine->setVisible(m_noExpiry);
@@ -319,7 +337,10 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     // Every part of the section is a widget of its own, so nothing outlives a rebuild.
     while (QLayoutItem* item = m_attachmentLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the screen at once (a replaced button is no longer one of its controls);
+            // deleted later, since a rebuild may run inside one of its signals.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
@@ -332,6 +353,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
         sharedTile->setText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment")));
+        sharedTile->setEnabled(m_loaded);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
     }
@@ -361,6 +383,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         button->setObjectName(QLatin1String(kind.objectName));
         const QString name = QLatin1String(kind.kind);
         connect(button, &QPushButton::clicked, this, [this, name] { pickAttachment(name); });
+        button->setEnabled(m_loaded);
         buttons->addWidget(button);
     }
     m_attachmentLayout->addWidget(buttonRow);
@@ -402,8 +425,10 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
 {
     ScreenGuard guard(this);
     DatabaseService& service = DatabaseService::forContext(this);
+    const bool shared = BoatAccess::shared(this);
     std::optional<Row> record;
     std::optional<Boat> boat;
+    std::optional<QString> attachmentPath;
     try {
         for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
             QCoro::Task<std::optional<Row>> readRecord = service.getDocumentRecord(m_boatId, m_documentKey);
@@ -419,11 +444,24 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             if (!guard.ok())
                 co_return;
         }
+        if (record && !shared) {
+            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
+            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
+                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
+            attachmentPath = co_await std::move(resolve);
+        }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document record unavailable: ") + errorText(error));
         if (!guard.ok())
             co_return;
+        // An unread record must not look like an empty one: saving it would blank the stored row.
+        m_loadError = errorText(error);
+        m_loading = false;
+        refresh();
+        co_return;
     }
+    if (!guard.ok())
+        co_return;
     m_boatUuid = boat ? boat->uuid() : std::optional<QString>();
     if (record) {
         m_quantityText = DocumentRecordForm::fieldText(record->value(QStringLiteral("quantity")));
@@ -441,18 +479,12 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
 
         const SqlValue name = record->value(QStringLiteral("attachment_name"));
         m_attachmentName = name.isText() ? std::optional<QString>(name.toText()) : std::nullopt;
-        if (!BoatAccess::shared(this)) {
+        if (!shared) {
             const SqlValue type = record->value(QStringLiteral("attachment_type"));
             m_attachmentType = type.isText() ? std::optional<QString>(type.toText()) : std::nullopt;
-            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
-            QCoro::Task<std::optional<QString>> resolve = DatabaseService::resolveAttachmentPath(
-                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
-            const std::optional<QString> path = co_await std::move(resolve);
-            if (!guard.ok())
-                co_return;
-            m_attachmentPath = path;
-            if (path) {
-                QFile file(*path);
+            m_attachmentPath = attachmentPath;
+            if (attachmentPath) {
+                QFile file(*attachmentPath);
                 if (file.open(QIODevice::ReadOnly))
                     m_previewBytes = file.readAll();
                 else
@@ -461,7 +493,16 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         }
     }
     m_loading = false;
+    m_loaded = true;
     refresh();
+}
+
+void DocumentDetailsScreen::retryLoad()
+{
+    m_loadError.reset();
+    m_loading = true;
+    refresh();
+    loadRecord();
 }
 
 DocumentRecordInput DocumentDetailsScreen::input() const
@@ -495,7 +536,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
-    if (m_actionBusy)
+    if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -549,7 +590,7 @@ void DocumentDetailsScreen::setNoExpiry(bool on)
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 {
-    if (m_actionBusy)
+    if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -668,7 +709,10 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
     }
     try {
         QCoro::Task<bool> launch = UrlLauncher::openExternal(QUrl::fromLocalFile(*m_attachmentPath));
-        co_await std::move(launch);
+        const bool opened = co_await std::move(launch);
+        if (!opened && guard.ok())
+            TransientBar::show(this, text("Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
+                                          "No program was found to open this file."));
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
@@ -677,6 +721,9 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
 
 QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
 {
+    // It saves the form first, which must not happen over a record that was never read.
+    if (!m_loaded)
+        co_return;
     ScreenGuard guard(this);
     try {
         if (BoatAccess::rowWrite(this, QStringLiteral("documents"), QStringLiteral("document_records"),

@@ -46,6 +46,9 @@ public:
     static QCoro::Task<bool> openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek);
 
     bool isLoading() const { return m_loading; }
+    // Whether the record and the boat were read (a record that does not exist yet counts):
+    // until then nothing can be saved or attached.
+    bool isLoaded() const { return m_loaded; }
     bool isBusy() const { return m_actionBusy; }
     std::optional<QString> attachmentPath() const { return m_attachmentPath; }
 
@@ -57,6 +60,7 @@ public:
 
 private:
     QCoro::Task<> loadRecord();
+    void retryLoad();
     // Writes the record with its side effects; throws what stops the write.
     QCoro::Task<> saveRecord();
     QCoro::Task<> pickAttachmentGranted(QString kind);
@@ -82,6 +86,8 @@ private:
     const bool m_isGreek;
 
     bool m_loading = true;
+    bool m_loaded = false;
+    std::optional<QString> m_loadError;
     bool m_actionBusy = false;
     std::optional<QDateTime> m_issueDate;
     std::optional<QDateTime> m_expiryDate;
@@ -95,6 +101,7 @@ private:
 
     NauticalAppBar* m_bar = nullptr;
     QLabel* m_loadingLabel = nullptr;
+    QWidget* m_loadFailure = nullptr;
     QWidget* m_form = nullptr;
     QPushButton* m_issueTile = nullptr;
     QCheckBox* m_noExpirySwitch = nullptr;

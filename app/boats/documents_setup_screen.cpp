@@ -10,6 +10,7 @@
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -141,6 +142,8 @@ void DocumentsSetupScreen::build()
         layout->addWidget(bar);
         m_listBody = new DocumentCategoryScreen(this, listed->id, false, this);
         layout->addWidget(m_listBody, 1);
+        m_items = m_listBody;
+        m_itemsColumn = layout;
         return;
     }
 
@@ -194,21 +197,48 @@ void DocumentsSetupScreen::build()
     list->column()->addWidget(header);
     list->column()->addSpacing(12);
 
-    auto* grid = new QGridLayout;
+    m_items = new QWidget(body);
+    m_items->setObjectName(QStringLiteral("categoryGrid"));
+    auto* grid = new QGridLayout(m_items);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
         const QString module = category.id == QLatin1String("medical") ? QStringLiteral("medical") : QStringLiteral("documents");
-        if (!BoatAccess::can(this, module, QStringLiteral("read")))
+        if (!BoatAccess::allows(this, module, QStringLiteral("read")))
             continue;
-        auto* card = new SetupCategoryCell(category, greek, body);
+        auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;
         connect(card, &QAbstractButton::clicked, this, [this, id] { openCategory(id); });
         grid->addWidget(card, cell / 2, cell % 2);
         ++cell;
     }
-    list->column()->addLayout(grid);
+    list->column()->addWidget(m_items);
     list->column()->addStretch(1);
+    m_itemsColumn = list->column();
+}
+
+void DocumentsSetupScreen::showLoadState()
+{
+    if (m_loadFailure) {
+        m_loadFailure->hide();
+        m_loadFailure->deleteLater();
+        m_loadFailure = nullptr;
+    }
+    m_items->setVisible(!m_loadError);
+    if (!m_loadError)
+        return;
+    auto* panel = new LoadFailurePanel(m_language,
+                                       QString::fromUtf8(isGreek() ? "Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."
+                                                                   : "The boat's documents could not be read."),
+                                       *m_loadError, m_items->parentWidget());
+    connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
+        m_loadError.reset();
+        showLoadState();
+        loadBoatId();
+    });
+    m_itemsColumn->insertWidget(m_itemsColumn->indexOf(m_items) + 1, panel, 1);
+    m_loadFailure = panel;
 }
 
 QCoro::Task<> DocumentsSetupScreen::loadBoatId()
@@ -229,6 +259,11 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
         m_vesselType = boat->vesselType();
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Documents unavailable: ") + errorText(error));
+        if (!guard.ok())
+            co_return;
+        // Catalogue defaults in place of unread records would read as "No expiry date" everywhere.
+        m_loadError = errorText(error);
+        showLoadState();
         co_return;
     }
     if (m_vesselIcon)

@@ -35,6 +35,8 @@ public:
 
     const std::vector<DocumentItem>& documents() const { return m_documents; }
     std::optional<qint64> loadedBoatId() const { return m_loadedBoatId; }
+    // The error's text while the last load failed.
+    std::optional<QString> loadError() const { return m_loadError; }
     bool isGreek() const { return m_language == QLatin1String("el"); }
 
     QCoro::Task<> openCategory(QString categoryId);
@@ -48,6 +50,8 @@ signals:
 private:
     QCoro::Task<> loadBoatId();
     void build();
+    // The items, or in their place the failed load with a retry.
+    void showLoadState();
     QCoro::Task<> openRequestedDocument();
     // False when the follow-up after a save stopped at a failed backup.
     QCoro::Task<bool> openDetails(QString documentKey);
@@ -61,9 +65,13 @@ private:
     std::vector<DocumentItem> m_documents = DocumentCatalogue::items();
     std::optional<qint64> m_loadedBoatId;
     std::optional<QString> m_vesselType;
+    std::optional<QString> m_loadError;
 
     QLabel* m_vesselIcon = nullptr;
     DocumentCategoryScreen* m_listBody = nullptr;
+    QWidget* m_items = nullptr; // the category grid or the one category's list
+    QVBoxLayout* m_itemsColumn = nullptr;
+    QWidget* m_loadFailure = nullptr;
 };
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include "app/boats/fleet_boat_actions.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -14,6 +15,7 @@
 #include "app/store/database_service.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar_background.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -163,7 +165,7 @@ bool MyBoatsScreen::_showWelcome() const
 
 bool MyBoatsScreen::showAddBoatButton() const
 {
-    if (m_suspended || _showWelcome() || !RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)))
+    if (m_suspended || m_loadError || _showWelcome() || !RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)))
         return false;
     if (m_data.boats.empty()) {
         const std::vector<JsonValue> visible = m_data.visibleSharedBoats();
@@ -264,6 +266,17 @@ void MyBoatsScreen::build()
 
 QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
 {
+    if (m_loadError) {
+        auto* panel = new LoadFailurePanel(language(), pickText(language(), "Δεν ήταν δυνατή η ανάγνωση των σκαφών σου.",
+                                                                "Your boats could not be read."),
+                                           *m_loadError, parent);
+        connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
+            m_loadError.reset();
+            build();
+            _loadBoats();
+        });
+        return panel;
+    }
     if (m_loading) {
         auto* holder = new QWidget(parent);
         auto* column = new QVBoxLayout(holder);
@@ -450,15 +463,22 @@ void MyBoatsScreen::placeAddBoatButton()
 
 QCoro::Task<> MyBoatsScreen::_loadBoats()
 {
-    ScreenGuard guard(this);
+    // After sign-out the pages above the fleet close one by one and would reload it for nobody.
+    if (!CurrentUser::instance().isSignedIn())
+        co_return;
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     // Loads can overlap (a return from another page, a reminder, Retry): only the newest shows.
     const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
         loaded = co_await FleetSnapshot::load(DatabaseService::forContext(this), isGreek());
     } catch (const std::exception& error) {
-        // The boats themselves could not be read: the fleet keeps what it shows.
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
+        // A later load keeps what the fleet shows; a first one says why there is nothing.
+        if (guard.ok() && generation == m_loadGeneration && m_loading) {
+            m_loadError = errorText(error);
+            build();
+        }
         co_return;
     }
     if (!guard.ok() || generation != m_loadGeneration)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -47,6 +48,8 @@ public:
 
     const FleetSnapshot& snapshot() const { return m_data; }
     bool isLoading() const { return m_loading; }
+    // The error's text while the first load has failed and nothing was ever shown.
+    std::optional<QString> loadError() const { return m_loadError; }
     bool isSuspended() const { return m_suspended; }
     std::vector<JsonValue> _visibleSharedBoats() const { return m_data.visibleSharedBoats(); }
     bool _showWelcome() const;
@@ -91,6 +94,7 @@ private:
 
     FleetSnapshot m_data;
     bool m_loading = true;
+    std::optional<QString> m_loadError;
     int m_loadGeneration = 0;
     bool m_suspended = false;
     bool m_showSetupGuide = false;

@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/maintenance/maintenance_task_records.h"
 #include "app/store/database_service.h"
 
 namespace pelorin {
@@ -83,15 +84,15 @@ QCoro::Task<> DashboardModel::loadDashboard()
         if (!self || m_loadGeneration != generation)
             co_return;
         AttentionInput input;
-        if (BoatAccess::can(m_context.data(), QStringLiteral("documents"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), QStringLiteral("documents"), QStringLiteral("read")))
             input.documents = std::move(report.documents);
-        if (BoatAccess::can(m_context.data(), QStringLiteral("medical"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), QStringLiteral("medical"), QStringLiteral("read")))
             input.medical = std::move(report.medical);
 
-        Rows tasks = co_await service.getTasksWithStatus(boatId);
+        Rows tasks = co_await MaintenanceTaskRecords::getTasksWithStatus(service, boatId);
         if (!self || m_loadGeneration != generation)
             co_return;
-        if (BoatAccess::can(m_context.data(), QStringLiteral("maintenance"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), QStringLiteral("maintenance"), QStringLiteral("read")))
             input.tasks = std::move(tasks);
 
         input.today = Clock::instance().now().date();
@@ -120,8 +121,8 @@ QCoro::Task<> DashboardModel::selectOverviewYear(int year)
 QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
 {
     QPointer<DashboardModel> self(this);
-    const bool chartersAllowed = BoatAccess::can(m_context.data(), QStringLiteral("finances"), QStringLiteral("read"));
-    const bool expensesAllowed = BoatAccess::can(m_context.data(), QStringLiteral("expenses"), QStringLiteral("read"));
+    const bool chartersAllowed = BoatAccess::allows(m_context.data(), QStringLiteral("finances"), QStringLiteral("read"));
+    const bool expensesAllowed = BoatAccess::allows(m_context.data(), QStringLiteral("expenses"), QStringLiteral("read"));
     if (!chartersAllowed && !expensesAllowed) {
         m_overview.reset();
         emit changed();

@@ -400,7 +400,7 @@ void DashboardScreen::buildSideMenu()
                                             " QPushButton:hover, QPushButton:checked { background: %2; }")
                                  .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
     // Only the boat-management group has screens to open so far; the other groups come with them.
-    if (BoatAccess::can(this, QStringLiteral("documents"), QStringLiteral("read"))) {
+    if (BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"))) {
         auto* group = dashCard(groups);
         group->setObjectName(QStringLiteral("group_boatManagement"));
         auto* groupLayout = new QVBoxLayout(group);
@@ -556,8 +556,8 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(titleRow);
-    if (BoatAccess::can(this, QStringLiteral("finances"), QStringLiteral("read"))
-        || BoatAccess::can(this, QStringLiteral("expenses"), QStringLiteral("read")))
+    if (BoatAccess::allows(this, QStringLiteral("finances"), QStringLiteral("read"))
+        || BoatAccess::allows(this, QStringLiteral("expenses"), QStringLiteral("read")))
         column->addWidget(buildFinancialOverview(content));
     if (m_model->boats().size() >= 2)
         column->addWidget(buildBoatSelector(content));
@@ -596,9 +596,9 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const std::optional<QString>& filter = m_model->attentionFilter();
     auto* grid = new DashCounterGrid(parent);
     grid->setObjectName(QStringLiteral("counters"));
-    const bool documents = BoatAccess::can(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::can(this, QStringLiteral("medical"), QStringLiteral("read"));
-    const bool maintenance = BoatAccess::can(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
+    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
+    const bool maintenance = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
     const QString window = QString::number(m_model->expiryWindowDays());
     const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
         auto* card = new DashCounterCard(value, title, caption, icon, filter == key, grid);
@@ -715,7 +715,7 @@ QWidget* DashboardScreen::buildDataNotice(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     const AttentionSummary& summary = m_model->summary();
     QStringList lines;
-    if (!summary.quantitiesComplete && BoatAccess::can(this, QStringLiteral("medical"), QStringLiteral("read")))
+    if (!summary.quantitiesComplete && BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read")))
         lines << pickText(lang,
                           "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
                           "οι εγγραφές που φορτώθηκαν.",

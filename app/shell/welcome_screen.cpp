@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -58,6 +59,8 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("welcomeScreen"));
     setAttribute(Qt::WA_StyledBackground, false);
+    m_signInControl = new BrowserSignInControl(this);
+    connect(m_signInControl, &BrowserSignInControl::waitingForBrowserChanged, this, &WelcomeScreen::updateSignInButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -209,8 +212,39 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
                                            "QPushButton:hover { background: #0A8FA4; }"
                                            "QPushButton:disabled { background: #679CA5; color: white; }"));
     connect(m_signIn, &QPushButton::clicked, this, [this] { continueWithGoogle(); });
-    updateSignInButton();
     column->addWidget(m_signIn);
+
+    m_browserWait = new QWidget(card);
+    m_browserWait->setObjectName(QStringLiteral("browserWait"));
+    auto* wait = new QVBoxLayout(m_browserWait);
+    wait->setContentsMargins(0, 14, 0, 0);
+    wait->setSpacing(10);
+    auto* progress = new QProgressBar(m_browserWait);
+    progress->setObjectName(QStringLiteral("browserWaitProgress"));
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedHeight(4);
+    progress->setStyleSheet(QStringLiteral("QProgressBar { background: #35566C; border: none; border-radius: 2px; }"
+                                           "QProgressBar::chunk { background: %1; border-radius: 2px; }")
+                                .arg(kWelcomeAccent.name()));
+    wait->addWidget(progress);
+    QLabel* hint = plainLabel(pickText(m_language, "Ολοκλήρωσε τη σύνδεση στο πρόγραμμα περιήγησης.",
+                                       "Finish signing in in your browser."),
+                              13, 500, QColor(255, 255, 255, 200), m_browserWait);
+    hint->setObjectName(QStringLiteral("browserWaitHint"));
+    hint->setAlignment(Qt::AlignHCenter);
+    wait->addWidget(hint);
+    auto* cancel = new QPushButton(pickText(m_language, "Ακύρωση", "Cancel"), m_browserWait);
+    cancel->setObjectName(QStringLiteral("cancelSignInButton"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setFixedHeight(44);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
+                                         " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
+                                         "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
+    connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
+    wait->addWidget(cancel);
+    column->addWidget(m_browserWait);
+    updateSignInButton();
     return card;
 }
 
@@ -218,6 +252,7 @@ void WelcomeScreen::updateSignInButton()
 {
     if (!m_signIn)
         return;
+    m_browserWait->setVisible(m_busy && m_signInControl->isWaitingForBrowser());
     m_signIn->setEnabled(!m_busy);
     if (m_busy) {
         m_signIn->setIcon(welcomeProgressIcon());
@@ -246,6 +281,11 @@ void WelcomeScreen::setBusy(bool busy)
     updateSignInButton();
 }
 
+void WelcomeScreen::cancelSignIn()
+{
+    m_signInControl->cancel();
+}
+
 QCoro::Task<> WelcomeScreen::continueWithGoogle()
 {
     if (m_busy)
@@ -253,7 +293,13 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
     setBusy(true);
     ScreenGuard guard(this);
     try {
-        co_await signInRoad();
+        QCoro::Task<> road = signInRoad();
+        co_await std::move(road);
+    } catch (const SignInUnreachableError& error) {
+        debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου.",
+                                              "The sign-in service cannot be reached. Check your connection."));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
         if (guard.ok())
@@ -266,7 +312,13 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
 QCoro::Task<> WelcomeScreen::signInRoad()
 {
     ScreenGuard guard(this);
-    const UserCredential credential = co_await BrowserSignIn::signInWindows();
+    QCoro::Task<std::optional<UserCredential>> signingIn =
+        BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, m_signInControl);
+    const std::optional<UserCredential> signedIn = co_await std::move(signingIn);
+    // Called off by the user while the browser was out: back to the ready state, nothing to say.
+    if (!signedIn)
+        co_return;
+    const UserCredential& credential = *signedIn;
     if (!credential.user)
         throw StateError(QStringLiteral("Firebase sign-in failed."));
     const auto& user = CloudAuthentication::instance().currentUser();

@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace pelorin {
 
+class BrowserSignInControl;
 enum class NauticalIcon;
 
 // The application's first page and the page sign-out returns to: the language choice and the
@@ -29,6 +30,8 @@ public:
 
     // The sign-in road, run by the sign-in button; a second press while it runs does nothing.
     QCoro::Task<> continueWithGoogle();
+    // While the browser is out: calls the sign-in off and returns to the ready state.
+    void cancelSignIn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +51,8 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     QPushButton* m_signIn = nullptr;
+    QWidget* m_browserWait = nullptr; // progress and "Cancel" while the browser is out
+    BrowserSignInControl* m_signInControl = nullptr;
 };
 
 } // namespace pelorin

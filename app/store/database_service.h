@@ -24,9 +24,6 @@ class Database;
 struct CompanyExpenseFields;
 struct CompanyPaymentEdit;
 struct CompanyPaymentFields;
-class EquipmentFlags;
-class JsonValue;
-struct ServiceVisit;
 
 // The expiry report of one boat: its enabled document records and every catalogue item the
 // medical kit must hold, with what the boat has of it.
@@ -164,66 +161,6 @@ public:
     QCoro::Task<QString> addCompanyExpensePayment(CompanyPaymentFields payment);
     QCoro::Task<> updateCompanyExpensePayment(CompanyPaymentEdit edit);
     QCoro::Task<> cancelCompanyExpensePayment(QString paymentUuid, QString reason);
-    // Boat configuration and equipment identities (app/maintenance/boat_config_operations.cpp).
-    // The two saves of one boat run one after another, so neither loses the other's write.
-    QCoro::Task<std::optional<Row>> getBoatConfig(qint64 boatId);
-    QCoro::Task<> saveBoatConfig(qint64 boatId, qint64 engineCount, qint64 generatorCount, EquipmentFlags flags);
-    // Always an object; an unreadable text reads as an empty one.
-    QCoro::Task<JsonValue> getEquipmentIdentities(qint64 boatId);
-    QCoro::Task<> saveEquipmentIdentity(qint64 boatId, QString equipmentKey,
-                                        std::vector<std::pair<QString, QString>> identity);
-
-    // Engine hours and meter history (app/maintenance/engine_hours_operations.cpp). A shared
-    // boat's readings cannot be edited or deleted.
-    QCoro::Task<> saveEngineHours(qint64 boatId, QString engineKey, QString engineLabel, qint64 hours,
-                                  std::optional<QDateTime> recordedAt = std::nullopt);
-    QCoro::Task<Rows> getEngineHours(qint64 boatId);
-    QCoro::Task<std::optional<Row>> getCurrentEngineHours(qint64 boatId, QString engineKey);
-    QCoro::Task<Rows> getEngineMeterHistory(qint64 boatId);
-    QCoro::Task<> editEngineMeterReading(qint64 boatId, QString engineKey, qint64 hours, qint64 readingId,
-                                         QDateTime recordedAt);
-    QCoro::Task<> deleteEngineMeterReading(qint64 boatId, QString engineKey, qint64 readingId);
-    QCoro::Task<> deleteEngineHours(qint64 boatId, QString engineKey);
-
-    // Planned and performed services (app/maintenance/service_record_operations.cpp).
-    QCoro::Task<Rows> getServiceRecords(qint64 boatId);
-    QCoro::Task<Rows> getServiceRecordsByBoat(qint64 boatId);
-    // On a shared boat only when explicit.
-    QCoro::Task<> ensureDefaultServiceRecords(qint64 boatId, bool explicitRequest = false);
-    QCoro::Task<> resetDefaultServiceRecords(qint64 boatId);
-    QCoro::Task<qint64> addCustomService(qint64 boatId, QString category, std::optional<QString> engineKey,
-                                         std::optional<qint64> intervalHours, std::optional<qint64> intervalMonths,
-                                         QString name);
-    QCoro::Task<> deleteCustomService(qint64 boatId, QString serviceKey);
-    QCoro::Task<> updateServiceInterval(qint64 boatId, std::optional<qint64> intervalHours,
-                                        std::optional<qint64> intervalMonths, QString serviceKey);
-    QCoro::Task<> updateServiceMetadata(qint64 boatId, std::optional<QString> metadata, QString serviceKey);
-    QCoro::Task<> updateServiceRecordLast(qint64 boatId, ServiceVisit last, QString serviceKey);
-    QCoro::Task<qint64> addServiceHistory(qint64 boatId, ServiceVisit visit, QString serviceKey);
-    QCoro::Task<> updateServiceHistory(qint64 historyId, ServiceVisit visit);
-    QCoro::Task<> deleteServiceHistory(qint64 historyId);
-    QCoro::Task<Rows> getServiceHistoryForService(qint64 boatId, QString serviceKey);
-    QCoro::Task<qint64> getServiceHistoryCount(qint64 boatId, QString serviceKey);
-    QCoro::Task<std::optional<QString>> getCalendarEventId(qint64 boatId, QString serviceKey);
-    QCoro::Task<> saveCalendarEventId(qint64 boatId, QString eventId, QString serviceKey);
-    QCoro::Task<> clearCalendarEventId(qint64 boatId, QString serviceKey);
-
-    // Crew and maintenance tasks and their due state (app/maintenance/maintenance_task_operations.cpp).
-    QCoro::Task<Rows> getMaintenanceTasks(qint64 boatId);
-    QCoro::Task<std::optional<Row>> getLastCompletion(qint64 boatId, QString taskKey);
-    QCoro::Task<Rows> getTasksWithStatus(qint64 boatId);
-    QCoro::Task<> ensureDefaultMaintenanceTasks(qint64 boatId);
-    QCoro::Task<qint64> addCustomMaintenanceTask(qint64 boatId, QString category, QString description, QString name,
-                                                 QString role);
-    QCoro::Task<> updateCrewMaintenanceTask(qint64 boatId, QString category, QString description, QString name,
-                                            QString roleEl, QString roleEn, QString taskKey);
-    QCoro::Task<> deleteCustomMaintenanceTask(qint64 boatId, QString taskKey);
-    QCoro::Task<> logMaintenanceTask(qint64 boatId, QString taskKey);
-    QCoro::Task<> deleteLastCompletion(qint64 boatId, QString taskKey);
-    // 0 not operated solo, 1 solo mode, 2 a solo outing under way.
-    QCoro::Task<qint64> getSoloOuting(qint64 boatId);
-    QCoro::Task<> setSoloOuting(qint64 boatId, qint64 state);
-    QCoro::Task<int> resolveOrphanMaintenanceTasks(std::optional<qint64> destination, qint64 orphan);
 
 private:
     friend class AccountDatabase;
@@ -241,9 +178,6 @@ private:
     // Runs body as one atomic write once the earlier writes of the same key have ended.
     QCoro::Task<> chainedWrite(QString key, std::function<QCoro::Task<>(Database&)> body);
 
-    // The preference key of a boat's solo-outing state; none on a shared boat and for a boat
-    // without a uuid.
-    QCoro::Task<std::optional<QString>> soloOutingKey(qint64 boatId);
 };
 
 template <typename Body>

@@ -12,6 +12,7 @@
 // the yearly financial overview), the overview of one year (its source reads and its
 // computation also apart), the tasks with status alone, and the overview of all ten years.
 
+#include "app/maintenance/maintenance_task_records.h"
 #include "bench/support/bench_support.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
@@ -313,7 +314,7 @@ void benchTasksWithStatus(benchmark::State& state)
     DatabaseService& service = DatabaseService::instance();
     size_t tasks = 0;
     for (auto _ : state)
-        tasks = bench::resultOf(service.getTasksWithStatus(kMeasuredBoat)).size();
+        tasks = bench::resultOf(MaintenanceTaskRecords::getTasksWithStatus(service, kMeasuredBoat)).size();
     state.counters["tasks"] = double(tasks);
 }
 

@@ -1,9 +1,8 @@
 #include "platform/engine/channel_names.h"
+#include "platform/plugins/desktop_opener.h"
 #include "platform/plugins/plugin_support.h"
 #include "platform/plugins/plugins.h"
 #include "platform/plugins/url_policy.h"
-
-#include <QDesktopServices>
 
 namespace pelorin::plugins {
 
@@ -13,15 +12,19 @@ void registerUrlLauncherPlugin(engine::ChannelRegistry& registry)
         namespace names = channels::url_launcher;
         if (method != names::kCanLaunch && method != names::kLaunch)
             return reply(unimplemented(QStringLiteral("URL launcher"), method));
-        answer(reply, [&]() -> QVariant {
-            const QUrl url(Arguments(arguments).requiredText(QStringLiteral("url")), QUrl::StrictMode);
-            const bool launchable = isLaunchableUrl(url);
-            if (method == names::kCanLaunch)
-                return launchable;
-            if (!launchable)
-                throw PluginFailure(QStringLiteral("unsupported-url"), QStringLiteral("This address cannot be opened."));
-            return QDesktopServices::openUrl(url);
-        });
+        QUrl url;
+        try {
+            url = QUrl(Arguments(arguments).requiredText(QStringLiteral("url")), QUrl::StrictMode);
+        } catch (const PluginFailure& failure) {
+            return reply(failure.failure());
+        }
+        const bool launchable = isLaunchableUrl(url);
+        if (method == names::kCanLaunch)
+            return reply(QVariant(launchable));
+        if (!launchable)
+            return reply(engine::ChannelFailure{QStringLiteral("unsupported-url"), QStringLiteral("This address cannot be opened.")});
+        // Answered once the desktop has taken the address, or failed to.
+        DesktopOpener::open(url, [reply](bool opened) { reply(QVariant(opened)); });
     });
 }
 

@@ -31,6 +31,7 @@ TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
     EXPECT_EQ(settings.dataDir, QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Cloud")));
     EXPECT_TRUE(settings.tokenSecretFile.isEmpty());
     EXPECT_FALSE(settings.printPort);
+    EXPECT_FALSE(settings.verbose);
     EXPECT_FALSE(settings.allowRemote);
     EXPECT_FALSE(settings.showHelp);
     EXPECT_FALSE(settings.standins.seedFirstBackup);
@@ -39,13 +40,15 @@ TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
 TEST_F(CloudSettingsTest, EveryOptionIsRead)
 {
     const cloud::CloudSettings settings = settingsFrom(QStringLiteral(
-        "--port 8123 --host ::1 --data-dir /tmp/pc --project demo-1 --token-secret-file /tmp/s --print-port --seed-first-backup"));
+        "--port 8123 --host ::1 --data-dir /tmp/pc --project demo-1 --token-secret-file /tmp/s --print-port --seed-first-backup"
+        " --verbose"));
     EXPECT_EQ(settings.port, 8123);
     EXPECT_EQ(settings.host, QStringLiteral("::1"));
     EXPECT_EQ(settings.dataDir, QStringLiteral("/tmp/pc"));
     EXPECT_EQ(settings.project, QStringLiteral("demo-1"));
     EXPECT_EQ(settings.tokenSecretFile, QStringLiteral("/tmp/s"));
     EXPECT_TRUE(settings.printPort);
+    EXPECT_TRUE(settings.verbose);
     EXPECT_TRUE(settings.standins.seedFirstBackup);
     EXPECT_TRUE(settingsFrom(QStringLiteral("--help")).showHelp);
 }

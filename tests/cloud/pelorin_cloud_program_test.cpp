@@ -67,13 +67,41 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
-    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
+    // The request lines go to the data folder's log, not to the terminal.
+    QFile logFile(QDir(dataDir).filePath(QStringLiteral("requests.log")));
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(logFile.readAll());
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("POST /europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction 404"))) << log.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QString::fromStdString(token)));
-    EXPECT_FALSE(log.contains(QStringLiteral("key=")));
+    const QString terminal = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_FALSE(terminal.contains(QStringLiteral("/www.googleapis.com/drive/v3/files"))) << terminal.toStdString();
+    for (const QString& output : {log, terminal}) {
+        EXPECT_FALSE(output.contains(QString::fromStdString(token)));
+        EXPECT_FALSE(output.contains(QStringLiteral("key=")));
+    }
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+TEST(PelorinCloudProgram, VerbosePrintsEachRequestInsteadOfLoggingIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    program.start(programPath(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
+                                     QStringLiteral("--data-dir"), temp.path(), QStringLiteral("--verbose")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000));
+    bool ok = false;
+    const int port = program.readLine().trimmed().toInt(&ok);
+    ASSERT_TRUE(ok && port > 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {}).status, 401);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401"))) << lines.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("requests.log"))));
 }
 
 TEST(PelorinCloudProgram, RefusesARemoteAddressWithoutConsent)

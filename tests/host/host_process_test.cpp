@@ -1,3 +1,4 @@
+#include "host/single_instance.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -127,4 +128,38 @@ TEST_F(HostProcessTest, AFailingApplicationStartEndsWithCodeOneWithoutAWindow)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("pelorin: the application failed to start (code 3)"));
     EXPECT_FALSE(process.readAllStandardOutput().contains("shown"));
+}
+
+TEST_F(HostProcessTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
+{
+    start(QStringLiteral(PELORIN_PROGRAM), {}, root());
+    // The lock is taken before the engine starts, and the first listens right after.
+    const QString lock = SingleInstance::defaultLockPath();
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(lock) || process.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(process.processEnvironment());
+    second.setWorkingDirectory(root());
+    second.start(QStringLiteral(PELORIN_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("pelorin: Pelorin is already running; its window was brought to the front."));
+
+    QByteArray firstOutput;
+    test::waitUntil([&] {
+        firstOutput += process.readAllStandardError();
+        return firstOutput.contains("Another start of Pelorin brought this window to the front.");
+    }, 10000);
+    EXPECT_TRUE(firstOutput.contains("Another start of Pelorin brought this window to the front.")) << firstOutput.toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running);
+    expectCleanExitAfter(SIGTERM);
+
+    // With the first gone (and its lock with it), the next start is the first again.
+    EXPECT_FALSE(QFile::exists(lock));
+    start(QStringLiteral(PELORIN_PROGRAM), {}, root());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(lock) || process.state() == QProcess::NotRunning; }, 20000));
+    const bool exitedEarly = process.waitForFinished(1500);
+    EXPECT_FALSE(exitedEarly) << process.readAllStandardError().toStdString();
 }

@@ -2,11 +2,14 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_session.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/core/cloud_endpoints.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
+#include "app/core/preferences.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -100,12 +103,87 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
         auto& store = WebAuthTokenStore::instance();
         EXPECT_EQ(store.hasToken(), signedIn);
         if (signedIn) {
-            EXPECT_EQ(probe->value->user->email, QStringLiteral("ann@example.com"));
+            EXPECT_EQ((*probe->value)->user->email, QStringLiteral("ann@example.com"));
             EXPECT_EQ(store.email(), QStringLiteral("ann@example.com"));
-            EXPECT_EQ(CurrentUser::instance().uid(), probe->value->user->uid);
+            EXPECT_EQ(CurrentUser::instance().uid(), (*probe->value)->user->uid);
             EXPECT_TRUE(GoogleSession::instance().headers().has_value());
         }
     }
+}
+
+TEST_F(BrowserSignInTest, CancelWhileTheBrowserIsOutEndsWithoutAnAccountAndClosesTheListener)
+{
+    writeStandInOAuthConfiguration();
+    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+    BrowserSignInControl control;
+    std::vector<bool> waiting;
+    QObject::connect(&control, &BrowserSignInControl::waitingForBrowserChanged, [&](bool now) { waiting.push_back(now); });
+    control.cancel(); // nothing runs yet: nothing to call off
+    auto probe = test::startTask(BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, &control));
+    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1 && control.isWaitingForBrowser(); }));
+    EXPECT_FALSE(probe->done);
+
+    control.cancel();
+    ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+    EXPECT_FALSE(probe->error) << test::errorTextOf(probe->error).toStdString();
+    ASSERT_TRUE(probe->value.has_value());
+    EXPECT_FALSE(probe->value->has_value());
+    EXPECT_EQ(waiting, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(refusesConnections(browser().redirectPort()));
+    EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+
+    // The time-out of the abandoned wait no longer fires into anything; a new sign-in works.
+    time().advance(BrowserSignIn::kBrowserTimeout);
+    browser().reset();
+    const std::optional<UserCredential> again = test::taskResult(BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, &control));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->user->email, QStringLiteral("ann@example.com"));
+}
+
+TEST_F(BrowserSignInTest, AnUnreachableSignInServiceIsReportedBeforeTheBrowserOpens)
+{
+    const QString unreachable = QStringLiteral("The sign-in service cannot be reached. Check your connection.");
+    // A loopback port nobody listens on.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const QString authorizeKey = QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
+    struct Case {
+        const char* name;
+        std::function<void(BrowserSignInTest&)> arrange;
+    };
+    const Case cases[] = {
+        {"connection refused",
+         [&](BrowserSignInTest&) {
+             Preferences::instance().setString(authorizeKey, QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+         }},
+        {"no answer in time",
+         [](BrowserSignInTest& t) {
+             t.server().service().faults().delayNext({"accounts.google.com", "/o/oauth2/v2/auth", "GET"}, std::chrono::milliseconds(1500));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser().reset();
+        writeStandInOAuthConfiguration();
+        c.arrange(*this);
+        auto probe = test::startTask(BrowserSignIn::signInWindows());
+        test::waitUntil([&] { return probe->done; }, 200);
+        if (!probe->done)
+            time().advance(BrowserSignIn::kReachTimeout);
+        ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+        EXPECT_EQ(test::errorTextOf(probe->error), unreachable);
+        EXPECT_EQ(browser().launches, 0);
+        EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
+        Preferences::instance().remove(authorizeKey);
+    }
+    // With the service back, the same sign-in goes through.
+    browser().reset();
+    EXPECT_TRUE(test::taskResult(BrowserSignIn::signInWindows()).has_value());
 }
 
 TEST_F(BrowserSignInTest, StrayRequestsAreRefusedAndKeepTheFlowWaiting)

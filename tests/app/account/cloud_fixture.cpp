@@ -113,7 +113,7 @@ UserCredential CloudFixture::signIn(const QString& email)
     writeStandInOAuthConfiguration();
     m_browser.reset();
     m_browser.email = email;
-    return taskResult(BrowserSignIn::signInWindows());
+    return *taskResult(BrowserSignIn::signInWindows());
 }
 
 void CloudFixture::mountHost(const std::string& host, const std::shared_ptr<TestHost>& testHost)

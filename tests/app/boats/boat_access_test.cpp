@@ -2,6 +2,7 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/core/errors.h"
 #include "tests/app/boats/boat_scope_fixture.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/test_environment.h"
 
 #include <QWidget>
@@ -87,8 +88,14 @@ TEST_F(BoatAccessTest, PermissionTable)
                 EXPECT_EQ(error.text(), QStringLiteral("Invalid shared boat permissions."));
             }
             EXPECT_THROW(BoatAccess::edit(screen), FormatError);
+            // What a screen builds from: no, and the reason in the debug output.
+            test::DebugCapture debug;
+            EXPECT_FALSE(BoatAccess::allows(screen, "documents", c.action));
+            EXPECT_FALSE(BoatAccess::allowsEdit(screen));
+            EXPECT_TRUE(debug.contains(QStringLiteral("Invalid shared boat permissions.")));
         } else {
             EXPECT_EQ(BoatAccess::can(screen, "documents", c.action), c.answer == Yes);
+            EXPECT_EQ(BoatAccess::allows(screen, "documents", c.action), c.answer == Yes);
         }
     }
 }

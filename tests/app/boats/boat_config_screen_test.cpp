@@ -4,6 +4,9 @@
 #include "app/boats/equipment_identity_dialog.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/account/current_user.h"
+#include "app/maintenance/boat_config_records.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/service_records.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -117,7 +120,7 @@ protected:
         return keys;
     }
 
-    JsonValue storedIdentities() { return test::taskResult(service().getEquipmentIdentities(m_boat)); }
+    JsonValue storedIdentities() { return test::taskResult(BoatConfigRecords::getEquipmentIdentities(service(), m_boat)); }
 
     qint64 m_boat = 0;
     std::unique_ptr<QWidget> m_host;
@@ -141,15 +144,15 @@ TEST_F(BoatConfigScreenTest, ABoatWithoutARowShowsTwoEnginesAndOneGeneratorAndTh
               "— \nS/N: —\nΡεβέρσα: — | S/N: —\nComplete equipment details");
     EXPECT_EQ(find<ConfigCard>("equipmentCard_gen1")->subtitle(), "— \nS/N: —\nComplete equipment details");
 
-    EXPECT_FALSE(test::taskResult(service().getBoatConfig(m_boat)).has_value());
+    EXPECT_FALSE(test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat)).has_value());
     saveAndWait();
     EXPECT_EQ(message(), "Saved!");
-    const std::optional<Row> row = test::taskResult(service().getBoatConfig(m_boat));
+    const std::optional<Row> row = test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat));
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->value("engine_count").toInt(), 2);
     EXPECT_EQ(row->value("generator_count").toInt(), 1);
     EXPECT_EQ(storedIdentities().value("tender_settings").serialize(), R"({"tender_count":"0","outboard_count":"0"})");
-    EXPECT_FALSE(test::taskResult(service().getServiceRecords(m_boat)).empty());
+    EXPECT_FALSE(test::taskResult(ServiceRecords::getServiceRecords(service(), m_boat)).empty());
 }
 
 TEST_F(BoatConfigScreenTest, GoingFromThreeEnginesToTwoRemovesTheCenterHoursOnlyWithTheRightToDeleteThem)
@@ -164,9 +167,9 @@ TEST_F(BoatConfigScreenTest, GoingFromThreeEnginesToTwoRemovesTheCenterHoursOnly
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record.toStdString());
         db().execute("DELETE FROM engine_hours");
-        test::taskResult(service().saveBoatConfig(m_boat, 3, 1, EquipmentFlags()));
+        test::taskResult(BoatConfigRecords::saveBoatConfig(service(), m_boat, 3, 1, EquipmentFlags()));
         for (const char* key : {"port", "starboard", "center", "gen1"})
-            test::taskResult(service().saveEngineHours(m_boat, key, key, 100));
+            test::taskResult(EngineMeterRecords::saveEngineHours(service(), m_boat, key, key, 100));
         const qint64 history = db().scalar("SELECT COUNT(*) FROM engine_meter_history").toInt();
 
         open(c.record);
@@ -175,7 +178,7 @@ TEST_F(BoatConfigScreenTest, GoingFromThreeEnginesToTwoRemovesTheCenterHoursOnly
         EXPECT_EQ(find<ConfigCard>("equipmentCard_center"), nullptr);
         saveAndWait();
         EXPECT_EQ(message(), "Saved!");
-        EXPECT_EQ(test::taskResult(service().getBoatConfig(m_boat))->value("engine_count").toInt(), 2);
+        EXPECT_EQ(test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat))->value("engine_count").toInt(), 2);
         EXPECT_EQ(engineHourKeys(), c.hoursLeft);
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM engine_meter_history").toInt(), history);
     }
@@ -189,7 +192,7 @@ TEST_F(BoatConfigScreenTest, StoredTenderCountsAreKeptToWhatTheScreenOffers)
     } cases[] = {{"5", 2}, {"1", 1}, {"-1", 0}, {"two", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        test::taskResult(service().saveEquipmentIdentity(m_boat, "tender_settings",
+        test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "tender_settings",
                                                          {{"tender_count", c.count}, {"outboard_count", c.count}}));
         open(kOwnerAccess);
         for (int n = 1; n <= 3; ++n) {
@@ -204,8 +207,8 @@ TEST_F(BoatConfigScreenTest, StoredTenderCountsAreKeptToWhatTheScreenOffers)
 
 TEST_F(BoatConfigScreenTest, TheEditorStoresTrimmedFieldsAndKeepsMembersItDoesNotShow)
 {
-    test::taskResult(service().saveEquipmentIdentity(m_boat, "tender_settings", {{"tender_count", "0"}, {"outboard_count", "1"}}));
-    test::taskResult(service().saveEquipmentIdentity(
+    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "tender_settings", {{"tender_count", "0"}, {"outboard_count", "1"}}));
+    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), 
         m_boat, "outboard_1",
         {{"has_starter", "true"}, {"manufacturer", "Yamaha"}, {"kva", "from another kind"}, {"fuel_type", "petrol"}}));
     open(kEditorAccess);
@@ -302,7 +305,7 @@ TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteT
 TEST_F(BoatConfigScreenTest, AFailedEditorWriteShowsTheErrorAndKeepsTheCard)
 {
     // A row made by an identity write holds the table's one engine.
-    test::taskResult(service().saveEquipmentIdentity(m_boat, "center", {{"manufacturer", "Volvo"}}));
+    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "center", {{"manufacturer", "Volvo"}}));
     open(kOwnerAccess);
     db().execute("ALTER TABLE boat_config RENAME TO boat_config_away");
     EquipmentIdentityDialog* dialog = editorOf("equipmentCard_center");
@@ -327,7 +330,7 @@ TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGen
     click("generatorCount_0");
     EXPECT_EQ(find<ConfigCard>("equipmentCard_gen1"), nullptr);
     test::taskResult(m_screen->save());
-    EXPECT_FALSE(test::taskResult(service().getBoatConfig(m_boat)).has_value());
+    EXPECT_FALSE(test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat)).has_value());
 }
 
 TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollowsTheStoredName)

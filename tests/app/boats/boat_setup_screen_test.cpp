@@ -194,6 +194,8 @@ TEST_F(BoatSetupScreenTest, FirstBoatWithNothingChosenGetsPrivateUsageAndNoLink)
     EXPECT_EQ(usage.value("crewed_enabled"), SqlValue(0));
     EXPECT_EQ(usage.value("bareboat_enabled"), SqlValue(0));
     EXPECT_EQ(count(QStringLiteral("owner_company_boats")), 0);
+    // The new boat reaches the drive copy without waiting for another change.
+    EXPECT_EQ(backupsAfterDebounce(), 1);
 }
 
 TEST_F(BoatSetupScreenTest, EditsAStoredBoatAndItsSideTables)

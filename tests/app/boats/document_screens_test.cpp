@@ -130,9 +130,15 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
+    // A record not there yet is an empty form that can be saved.
+    EXPECT_TRUE(screen->isLoaded());
+    EXPECT_TRUE(child<QPushButton>(screen, "saveButton")->isEnabled());
+    EXPECT_TRUE(child(screen, "noExpiryLine")->isVisibleTo(screen));
     DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
+    // With a date set, "This document has no expiry date" would contradict it.
+    EXPECT_FALSE(child(screen, "noExpiryLine")->isVisibleTo(screen));
     child<QLineEdit>(screen, "costField")->setText("12,50");
     child<QLineEdit>(screen, "companyField")->setText(" Ναυτική Ασφαλιστική ");
     ASSERT_TRUE(save(screen, result));
@@ -170,6 +176,47 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     saved = record("insurance");
     EXPECT_TRUE(saved["expiry_date"].isNull());
     EXPECT_EQ(saved["no_expiry"].toInt(), 1);
+}
+
+TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetryReadsIt)
+{
+    signInWithBoat();
+    DatabaseService& service = DatabaseService::instance();
+    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
+                                                    {"enabled", 1}, {"expiry_date", "2027-05-01T00:00:00.000"}, {"no_expiry", 0},
+                                                    {"company_name", "Harbour Mutual"}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    const Row stored = record("insurance");
+    Database* db = test::taskResult(service.database());
+    db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
+
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_TRUE(child(screen, "loadFailurePanel")->isVisibleTo(screen));
+    EXPECT_EQ(child<QLabel>(screen, "loadErrorHeading")->text(), QStringLiteral("The record could not be read."));
+    EXPECT_TRUE(child<QLabel>(screen, "loadError")->text().contains(QStringLiteral("document_records"))) << child<QLabel>(screen, "loadError")->text().toStdString();
+    auto* saveButton = child<QPushButton>(screen, "saveButton");
+    EXPECT_FALSE(saveButton->isEnabled());
+    for (const char* attach : {"cameraButton", "photoButton", "pdfButton"})
+        EXPECT_FALSE(child(screen, attach)->isEnabled()) << attach;
+    // Not even a direct call writes the empty form over the stored row.
+    screen->saveAndClose();
+    screen->pickAttachment(QStringLiteral("pdf"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pickerRequests.isEmpty());
+    EXPECT_FALSE(result->done);
+    db->execute(QStringLiteral("ALTER TABLE document_records_away RENAME TO document_records"));
+    EXPECT_EQ(record("insurance"), stored);
+
+    QTest::mouseClick(child<QPushButton>(screen, "retryButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->isLoaded(); }));
+    test::runDeferredDeletes();
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("loadFailurePanel")));
+    EXPECT_TRUE(saveButton->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(screen, "companyField")->text(), QStringLiteral("Harbour Mutual"));
+    EXPECT_TRUE(child<QPushButton>(screen, "expiryDateTile")->text().contains(QStringLiteral("01/05/2027")));
+    EXPECT_FALSE(child(screen, "noExpiryLine")->isVisibleTo(screen));
 }
 
 TEST_F(DocumentScreensTest, ACalendarFailureIsReportedButTheRecordIsSaved)
@@ -314,6 +361,38 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     RootNavigator::instance().push(grid);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 7);
+}
+
+TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingNoExpiryEverywhere)
+{
+    signInWithBoat();
+    Database* db = test::taskResult(DatabaseService::instance().database());
+    db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
+    for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>(QStringLiteral("documents"))}) {
+        SCOPED_TRACE(category.value_or(QStringLiteral("grid")).toStdString());
+        auto* screen = new DocumentsSetupScreen("el", boat, "Αύρα", category);
+        RootNavigator::instance().push(screen);
+        ASSERT_TRUE(test::waitUntil([&] { return screen->loadError().has_value(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(child(screen, "loadFailurePanel")->isVisibleTo(screen));
+        EXPECT_EQ(child<QLabel>(screen, "loadErrorHeading")->text(),
+                  QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."));
+        EXPECT_EQ(child<QPushButton>(screen, "retryButton")->text(), QString::fromUtf8("Επανάληψη"));
+        // Neither the cards nor the categories show catalogue defaults as if they were the boat's.
+        for (QWidget* card : screen->findChildren<QWidget*>(QRegularExpression("^(documentCard|categoryCard)_")))
+            EXPECT_FALSE(card->isVisibleTo(screen)) << card->objectName().toStdString();
+        EXPECT_FALSE(screen->loadedBoatId());
+    }
+
+    db->execute(QStringLiteral("ALTER TABLE document_records_away RENAME TO document_records"));
+    auto* screen = qobject_cast<DocumentsSetupScreen*>(RootNavigator::instance().currentPage());
+    QTest::mouseClick(child<QPushButton>(screen, "retryButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->loadedBoatId().has_value(); }));
+    test::runDeferredDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->loadError());
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("loadFailurePanel")));
+    EXPECT_TRUE(child(screen, "documentCard_insurance")->isVisibleTo(screen));
 }
 
 TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)

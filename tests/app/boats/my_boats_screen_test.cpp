@@ -1,3 +1,4 @@
+#include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
@@ -17,6 +18,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -380,6 +382,54 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     settle();
     EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
+
+TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinning)
+{
+    const qint64 boat = addBoat(QStringLiteral("Levante"));
+    Database* db = test::taskResult(DatabaseService::instance().database());
+    db->execute(QStringLiteral("ALTER TABLE boats RENAME TO boats_away"));
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    auto* fleet = new MyBoatsScreen;
+    RootNavigator::instance().setRoot(fleet);
+    RootNavigator::instance().show();
+    ASSERT_TRUE(test::waitUntil([&] { return fleet->loadError().has_value(); }));
+    settle();
+    EXPECT_TRUE(shown(fleet, QStringLiteral("loadFailurePanel")));
+    EXPECT_FALSE(shown(fleet, QStringLiteral("fleetProgress")));
+    EXPECT_FALSE(addButtonShown(fleet));
+    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(), QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των σκαφών σου."));
+    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadError"))->text(), *fleet->loadError());
+
+    db->execute(QStringLiteral("ALTER TABLE boats_away RENAME TO boats"));
+    shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
+    settle();
+    EXPECT_FALSE(fleet->loadError());
+    EXPECT_FALSE(shown(fleet, QStringLiteral("loadFailurePanel")));
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+    EXPECT_TRUE(addButtonShown(fleet));
+}
+
+TEST_F(MyBoatsScreenTest, PagesClosingAtSignOutDoNotLoadTheFleetForNobody)
+{
+    const qint64 boat = addBoat(QStringLiteral("Levante"));
+    RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kDashboardRoute),
+                                            [](const QVariant&) { return new QWidget; });
+    MyBoatsScreen* fleet = openFleet();
+    shown<QAbstractButton>(fleet, QStringLiteral("openBoat_%1").arg(boat))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+
+    test::DebugCapture capture;
+    QPointer<MyBoatsScreen> watched = fleet;
+    // What sign-out does: the account goes, then the welcome page replaces every page.
+    CloudAuthentication::instance().signOut();
+    RootNavigator::instance().setRoot(new QWidget);
+    if (watched)
+        watched->_loadBoats();
+    test::waitUntil([] { return false; }, 200);
+    test::runDeferredDeletes();
+    EXPECT_FALSE(capture.contains(QStringLiteral("Fleet load failed"))) << capture.lines().join('\n').toStdString();
 }
 
 TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)

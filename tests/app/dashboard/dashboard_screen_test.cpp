@@ -14,6 +14,7 @@
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -328,6 +330,25 @@ TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoAct
         EXPECT_EQ(RootNavigator::instance().currentPage(), own) << c.record;
         test::runDeferredDeletes();
     }
+}
+
+TEST_F(DashboardScreenTest, ADamagedPermissionMapGrantsNothingInsteadOfBreakingTheBuild)
+{
+    open();
+    test::DebugCapture capture;
+    auto* host = new QWidget;
+    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":"all"})")));
+    auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), host);
+    RootNavigator::instance().push(host);
+    settle(shared);
+    EXPECT_FALSE(child(shared, QStringLiteral("tile_documents")));
+    shared->setSideMenuOpen(true);
+    EXPECT_TRUE(child(shared, QStringLiteral("returnHomeButton")));
+
+    auto* documents = new DocumentsSetupScreen(QStringLiteral("en"), m_boatId, QStringLiteral("Aura"), std::nullopt, std::nullopt, host);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(documents->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^categoryCard_"))).isEmpty());
+    EXPECT_TRUE(capture.contains(QStringLiteral("Invalid shared boat permissions.")));
 }
 
 TEST(DashboardDrawings, TheToolbarOutlineWavesAlongTheBottom)

@@ -1,6 +1,10 @@
+#include "app/maintenance/boat_config_records.h"
+#include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_flags.h"
 #include "app/maintenance/fuel_log_records.h"
+#include "app/maintenance/maintenance_task_records.h"
 #include "app/maintenance/service_record_store.h"
+#include "app/maintenance/service_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
@@ -31,10 +35,10 @@ protected:
         MaintenanceTest::SetUp();
         boat = addBoat("Ναυσικά", "Motor Boat", "b-uuid");
         db().execute("INSERT INTO boat_config (boat_id, updated_at) VALUES (?, 't')", {boat});
-        test::taskResult(service().ensureDefaultServiceRecords(boat));
+        test::taskResult(ServiceRecords::ensureDefaultServiceRecords(service(), boat));
         for (int day : {1, 2})
-            test::taskResult(service().saveEngineHours(boat, "center", "Engine", day * 100, QDateTime(QDate(2026, 12, day), QTime(9, 0))));
-        test::taskResult(service().addServiceHistory(boat, backupVisit("2026-12-01"), "ac_filter"));
+            test::taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", day * 100, QDateTime(QDate(2026, 12, day), QTime(9, 0))));
+        test::taskResult(ServiceRecords::addServiceHistory(service(), boat, backupVisit("2026-12-01"), "ac_filter"));
     }
 
     // Lets every pending automatic backup fall due, so the next request shows as a new timer.
@@ -59,40 +63,40 @@ TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSay
         std::function<QCoro::Task<>()> run;
         bool backup;
     };
-    // Failing operations count too: those that request the backup first have requested it.
+    // Failing operations count too: a write that fails asks for no backup.
     const Case cases[] = {
-        {"saveBoatConfig", [&] { return s.saveBoatConfig(boat, 1, 0, EquipmentFlags()); }, true},
-        {"saveEquipmentIdentity", [&] { return s.saveEquipmentIdentity(boat, "center", {{"serial", "1"}}); }, true},
-        {"saveEngineHours", [&] { return s.saveEngineHours(boat, "center", "Engine", 300); }, true},
-        {"saveEngineHours below zero", [&] { return s.saveEngineHours(boat, "center", "Engine", -1); }, false},
+        {"saveBoatConfig", [&] { return BoatConfigRecords::saveBoatConfig(s, boat, 1, 0, EquipmentFlags()); }, true},
+        {"saveEquipmentIdentity", [&] { return BoatConfigRecords::saveEquipmentIdentity(s, boat, "center", {{"serial", "1"}}); }, true},
+        {"saveEngineHours", [&] { return EngineMeterRecords::saveEngineHours(s, boat, "center", "Engine", 300); }, true},
+        {"saveEngineHours below zero", [&] { return EngineMeterRecords::saveEngineHours(s, boat, "center", "Engine", -1); }, false},
         {"editEngineMeterReading into a duplicate",
-         [&] { return s.editEngineMeterReading(boat, "center", 200, reading, QDateTime(QDate(2026, 12, 2), QTime(9, 0))); },
+         [&] { return EngineMeterRecords::editEngineMeterReading(s, boat, "center", 200, reading, QDateTime(QDate(2026, 12, 2), QTime(9, 0))); },
          false},
         {"editEngineMeterReading",
-         [&] { return s.editEngineMeterReading(boat, "center", 150, reading, QDateTime(QDate(2026, 12, 1), QTime(9, 0))); },
+         [&] { return EngineMeterRecords::editEngineMeterReading(s, boat, "center", 150, reading, QDateTime(QDate(2026, 12, 1), QTime(9, 0))); },
          true},
-        {"deleteEngineMeterReading", [&] { return s.deleteEngineMeterReading(boat, "center", reading); }, true},
-        {"deleteEngineHours", [&] { return s.deleteEngineHours(boat, "center"); }, true},
+        {"deleteEngineMeterReading", [&] { return EngineMeterRecords::deleteEngineMeterReading(s, boat, "center", reading); }, true},
+        {"deleteEngineHours", [&] { return EngineMeterRecords::deleteEngineHours(s, boat, "center"); }, true},
         {"deleteFuelRecord", [&] { return FuelLogRecords::deleteFuelRecord(s, 12345); }, true},
-        {"ensureDefaultServiceRecords", [&] { return s.ensureDefaultServiceRecords(boat); }, false},
-        {"resetDefaultServiceRecords", [&] { return s.resetDefaultServiceRecords(boat); }, false},
-        {"updateServiceInterval", [&] { return s.updateServiceInterval(boat, 1, 1, "ac_filter"); }, true},
-        {"updateServiceHistory", [&] { return s.updateServiceHistory(history, backupVisit("2026-12-03")); }, true},
-        {"deleteServiceHistory of a missing entry", [&] { return s.deleteServiceHistory(history + 100); }, false},
-        {"deleteServiceHistory", [&] { return s.deleteServiceHistory(history); }, true},
-        {"saveCalendarEventId", [&] { return s.saveCalendarEventId(boat, "e", "ac_filter"); }, true},
-        {"clearCalendarEventId", [&] { return s.clearCalendarEventId(boat, "ac_filter"); }, false},
-        {"ensureDefaultMaintenanceTasks", [&] { return s.ensureDefaultMaintenanceTasks(boat); }, false},
-        {"logMaintenanceTask", [&] { return s.logMaintenanceTask(boat, "daily_vhf_check"); }, false},
-        {"deleteLastCompletion", [&] { return s.deleteLastCompletion(boat, "daily_vhf_check"); }, true},
-        {"deleteLastCompletion without one", [&] { return s.deleteLastCompletion(boat, "daily_vhf_check"); }, true},
+        {"ensureDefaultServiceRecords", [&] { return ServiceRecords::ensureDefaultServiceRecords(s, boat); }, false},
+        {"resetDefaultServiceRecords", [&] { return ServiceRecords::resetDefaultServiceRecords(s, boat); }, false},
+        {"updateServiceInterval", [&] { return ServiceRecords::updateServiceInterval(s, boat, 1, 1, "ac_filter"); }, true},
+        {"updateServiceHistory", [&] { return ServiceRecords::updateServiceHistory(s, history, backupVisit("2026-12-03")); }, true},
+        {"deleteServiceHistory of a missing entry", [&] { return ServiceRecords::deleteServiceHistory(s, history + 100); }, false},
+        {"deleteServiceHistory", [&] { return ServiceRecords::deleteServiceHistory(s, history); }, true},
+        {"saveCalendarEventId", [&] { return ServiceRecords::saveCalendarEventId(s, boat, "e", "ac_filter"); }, true},
+        {"clearCalendarEventId", [&] { return ServiceRecords::clearCalendarEventId(s, boat, "ac_filter"); }, false},
+        {"ensureDefaultMaintenanceTasks", [&] { return MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(s, boat); }, false},
+        {"logMaintenanceTask", [&] { return MaintenanceTaskRecords::logMaintenanceTask(s, boat, "daily_vhf_check"); }, false},
+        {"deleteLastCompletion", [&] { return MaintenanceTaskRecords::deleteLastCompletion(s, boat, "daily_vhf_check"); }, true},
+        {"deleteLastCompletion without one", [&] { return MaintenanceTaskRecords::deleteLastCompletion(s, boat, "daily_vhf_check"); }, true},
         {"updateCrewMaintenanceTask of an unknown key",
-         [&] { return s.updateCrewMaintenanceTask(boat, "daily", "", "n", "", "", "nope"); }, false},
+         [&] { return MaintenanceTaskRecords::updateCrewMaintenanceTask(s, boat, "daily", "", "n", "", "", "nope"); }, false},
         {"updateCrewMaintenanceTask",
-         [&] { return s.updateCrewMaintenanceTask(boat, "daily", "", "n", "", "", "daily_vhf_check"); }, true},
-        {"deleteCustomMaintenanceTask", [&] { return s.deleteCustomMaintenanceTask(boat, "nope"); }, true},
+         [&] { return MaintenanceTaskRecords::updateCrewMaintenanceTask(s, boat, "daily", "", "n", "", "", "daily_vhf_check"); }, true},
+        {"deleteCustomMaintenanceTask", [&] { return MaintenanceTaskRecords::deleteCustomMaintenanceTask(s, boat, "nope"); }, true},
         {"resolveOrphanMaintenanceTasks with nothing to do",
-         [&] { return backupDiscard(s.resolveOrphanMaintenanceTasks(std::nullopt, 99)); }, false},
+         [&] { return backupDiscard(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(s, std::nullopt, 99)); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,8 +110,8 @@ TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSay
 
     settle();
     try {
-        test::taskResult(s.addCustomService(boat, "custom", std::nullopt, 1, 1, "a"));
-        test::taskResult(s.addCustomService(boat, "custom", std::nullopt, 1, 1, "b")); // same millisecond: fails
+        test::taskResult(ServiceRecords::addCustomService(s, boat, "custom", std::nullopt, 1, 1, "a"));
+        test::taskResult(ServiceRecords::addCustomService(s, boat, "custom", std::nullopt, 1, 1, "b")); // same millisecond: fails
     } catch (const std::exception&) {
     }
     EXPECT_EQ(time().pendingTimers(), 1);
@@ -118,8 +122,8 @@ TEST_F(BackupRequestsTest, ASharedBoatNeverRequestsOne)
     test::FakeSharedBoat shared;
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
     settle();
-    test::taskResult(shared.service().saveBoatConfig(1, 2, 0, EquipmentFlags()));
-    test::taskResult(shared.service().saveEngineHours(1, "port", "Port", 5));
-    test::taskResult(shared.service().addCustomMaintenanceTask(1, "weekly", "", "n", "r"));
+    test::taskResult(BoatConfigRecords::saveBoatConfig(shared.service(), 1, 2, 0, EquipmentFlags()));
+    test::taskResult(EngineMeterRecords::saveEngineHours(shared.service(), 1, "port", "Port", 5));
+    test::taskResult(MaintenanceTaskRecords::addCustomMaintenanceTask(shared.service(), 1, "weekly", "", "n", "r"));
     EXPECT_EQ(time().pendingTimers(), 0);
 }

@@ -1,5 +1,7 @@
 #include "app/core/json_value.h"
+#include "app/maintenance/boat_config_records.h"
 #include "app/maintenance/equipment_flags.h"
+#include "app/maintenance/service_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/debug_capture.h"
@@ -25,11 +27,11 @@ protected:
 TEST_F(BoatConfigOperationsTest, ABoatWithoutARowReadsAsNothingAndGetsTableDefaultsFromAnIdentity)
 {
     const qint64 boat = addBoat("Ναυσικά");
-    EXPECT_FALSE(taskResult(service().getBoatConfig(boat)).has_value());
-    EXPECT_EQ(taskResult(service().getEquipmentIdentities(boat)).size(), 0);
+    EXPECT_FALSE(taskResult(BoatConfigRecords::getBoatConfig(service(), boat)).has_value());
+    EXPECT_EQ(taskResult(BoatConfigRecords::getEquipmentIdentities(service(), boat)).size(), 0);
 
-    taskResult(service().saveEquipmentIdentity(boat, "port", {{"manufacturer", "Volvo"}, {"serial", "A1"}}));
-    const Row config = *taskResult(service().getBoatConfig(boat));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"manufacturer", "Volvo"}, {"serial", "A1"}}));
+    const Row config = *taskResult(BoatConfigRecords::getBoatConfig(service(), boat));
     EXPECT_EQ(config.value("engine_count"), SqlValue(1));
     EXPECT_EQ(config.value("generator_count"), SqlValue(0));
     EXPECT_EQ(config.value("annual_charter_target_days"), SqlValue(20));
@@ -40,14 +42,14 @@ TEST_F(BoatConfigOperationsTest, ABoatWithoutARowReadsAsNothingAndGetsTableDefau
 TEST_F(BoatConfigOperationsTest, IdentitiesKeepMemberOrderAndAnEntryIsReplacedWhole)
 {
     const qint64 boat = addBoat("Ναυσικά");
-    taskResult(service().saveEquipmentIdentity(boat, "port", {{"manufacturer", "Volvo"}, {"model", "D6"}}));
-    taskResult(service().saveEquipmentIdentity(boat, "tender_settings", {{"tender_count", "1"}, {"outboard_count", "0"}}));
-    taskResult(service().saveEquipmentIdentity(boat, "port", {{"serial", "77"}}));
-    taskResult(service().saveEquipmentIdentity(boat, "gen1", {{"has_battery", "false"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"manufacturer", "Volvo"}, {"model", "D6"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "tender_settings", {{"tender_count", "1"}, {"outboard_count", "0"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"serial", "77"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "gen1", {{"has_battery", "false"}}));
 
     EXPECT_EQ(storedIdentities(boat), QByteArray(R"({"port":{"serial":"77"},"tender_settings":{"tender_count":"1",)"
                                                  R"("outboard_count":"0"},"gen1":{"has_battery":"false"}})"));
-    const JsonValue identities = taskResult(service().getEquipmentIdentities(boat));
+    const JsonValue identities = taskResult(BoatConfigRecords::getEquipmentIdentities(service(), boat));
     EXPECT_EQ(identities.keys(), QStringList({"port", "tender_settings", "gen1"}));
 }
 
@@ -58,8 +60,8 @@ TEST_F(BoatConfigOperationsTest, UnreadableIdentitiesReadAsEmptyAndAreReplacedBy
         db().execute("DELETE FROM boat_config");
         db().execute("INSERT INTO boat_config (boat_id, equipment_identities, updated_at) VALUES (?, ?, 't')",
                      {boat, stored});
-        EXPECT_EQ(taskResult(service().getEquipmentIdentities(boat)).size(), 0) << stored;
-        taskResult(service().saveEquipmentIdentity(boat, "center", {{"model", "X"}}));
+        EXPECT_EQ(taskResult(BoatConfigRecords::getEquipmentIdentities(service(), boat)).size(), 0) << stored;
+        taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "center", {{"model", "X"}}));
         EXPECT_EQ(storedIdentities(boat), QByteArray(R"({"center":{"model":"X"}})")) << stored;
     }
 }
@@ -73,9 +75,9 @@ TEST_F(BoatConfigOperationsTest, SavingTheConfigurationKeepsIdentitiesAndCharter
     EquipmentFlags flags;
     flags.set(EquipmentFlags::Watermaker, true);
     flags.set(EquipmentFlags::FoldingBalconies, true);
-    taskResult(service().saveBoatConfig(boat, 2, 1, flags));
+    taskResult(BoatConfigRecords::saveBoatConfig(service(), boat, 2, 1, flags));
 
-    const Row config = *taskResult(service().getBoatConfig(boat));
+    const Row config = *taskResult(BoatConfigRecords::getBoatConfig(service(), boat));
     EXPECT_EQ(config.value("engine_count"), SqlValue(2));
     EXPECT_EQ(config.value("generator_count"), SqlValue(1));
     EXPECT_EQ(config.value("has_watermaker"), SqlValue(1));
@@ -89,7 +91,7 @@ TEST_F(BoatConfigOperationsTest, SavingTheConfigurationKeepsIdentitiesAndCharter
     ASSERT_TRUE(test::waitUntil([&] {
         return db().scalar("SELECT COUNT(*) FROM service_records WHERE boat_id = ?", {boat}).toInt() > 0;
     }));
-    const Rows services = taskResult(service().getServiceRecords(boat));
+    const Rows services = taskResult(ServiceRecords::getServiceRecords(service(), boat));
     QStringList keys;
     for (const Row& row : services)
         keys << row.value("service_key").toText();
@@ -105,10 +107,10 @@ TEST_F(BoatConfigOperationsTest, AFailingDefaultsRefreshOnlyLeavesADiagnosticLin
     const qint64 boat = addBoat("Ναυσικά");
     db().execute("INSERT INTO boat_config (boat_id, equipment_identities, updated_at) VALUES (?, '[1]', 't')", {boat});
     test::DebugCapture debug;
-    taskResult(service().saveBoatConfig(boat, 3, 0, EquipmentFlags()));
+    taskResult(BoatConfigRecords::saveBoatConfig(service(), boat, 3, 0, EquipmentFlags()));
     ASSERT_TRUE(test::waitUntil([&] { return !debug.lines().isEmpty(); }));
     EXPECT_EQ(debug.lines(), QStringList({"⚠️ reset failed: Equipment identities are not a JSON object."}));
-    EXPECT_EQ(taskResult(service().getBoatConfig(boat))->value("engine_count"), SqlValue(3));
+    EXPECT_EQ(taskResult(BoatConfigRecords::getBoatConfig(service(), boat))->value("engine_count"), SqlValue(3));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM service_records").toInt(), 0);
 }
 
@@ -125,10 +127,10 @@ TEST_F(BoatConfigOperationsTest, SavesOfOneBoatRunOneAfterAnotherAndOtherBoatsDo
         co_await std::move(task);
         ++finished;
     };
-    count(boatService.saveBoatConfig(1, 2, 1, EquipmentFlags()));
-    count(boatService.saveEquipmentIdentity(1, "port", {{"serial", "1"}}));
-    count(boatService.saveEquipmentIdentity(1, "starboard", {{"serial", "2"}}));
-    count(boatService.saveEquipmentIdentity(2, "center", {{"serial", "3"}}));
+    count(BoatConfigRecords::saveBoatConfig(boatService, 1, 2, 1, EquipmentFlags()));
+    count(BoatConfigRecords::saveEquipmentIdentity(boatService, 1, "port", {{"serial", "1"}}));
+    count(BoatConfigRecords::saveEquipmentIdentity(boatService, 1, "starboard", {{"serial", "2"}}));
+    count(BoatConfigRecords::saveEquipmentIdentity(boatService, 2, "center", {{"serial", "3"}}));
     // Boat 1's first save and boat 2's save are under way; boat 1's others wait for their turn.
     EXPECT_EQ(shared.log, QStringList({"start", "start"}));
 

@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/fuel_log_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
@@ -25,7 +26,7 @@ protected:
     QStringList history()
     {
         QStringList lines;
-        for (const Row& entry : taskResult(service().getEngineMeterHistory(boat)))
+        for (const Row& entry : taskResult(EngineMeterRecords::getEngineMeterHistory(service(), boat)))
             lines << QStringLiteral("%1 %2 %3 %4")
                          .arg(entry.value("engine_key").toText(), entry.value("hours").toText(),
                               entry.value("recorded_at").toText(), entry.value("source").toText())
@@ -36,7 +37,7 @@ protected:
     QStringList current()
     {
         QStringList lines;
-        for (const Row& row : taskResult(service().getEngineHours(boat)))
+        for (const Row& row : taskResult(EngineMeterRecords::getEngineHours(service(), boat)))
             lines << QStringLiteral("%1 %2 %3 %4")
                          .arg(row.value("engine_key").toText(), row.value("engine_label").toText(),
                               row.value("hours").toText(), row.value("recorded_at").toText());
@@ -71,28 +72,28 @@ protected:
 
 TEST_F(EngineHoursOperationsTest, ANewReadingReplacesTheCurrentOneAndBothStayInTheHistory)
 {
-    taskResult(service().saveEngineHours(boat, "center", "Engine", 1150, at(10, 9)));
-    taskResult(service().saveEngineHours(boat, "center", "Engine", 1200, at(12, 9)));
-    taskResult(service().saveEngineHours(boat, "center", "Engine", 1200, at(12, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1150, at(10, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1200, at(12, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1200, at(12, 9)));
     EXPECT_EQ(history(), QStringList({"center 1200 2026-12-12T09:00:00.000", "center 1150 2026-12-10T09:00:00.000"}));
     EXPECT_EQ(current(), QStringList({"center Engine 1200 2026-12-12T09:00:00.000"}));
 
     // An older reading only goes into the history.
-    taskResult(service().saveEngineHours(boat, "center", "Engine", 1100, at(1, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1100, at(1, 9)));
     EXPECT_EQ(history().size(), 3);
     EXPECT_EQ(current(), QStringList({"center Engine 1200 2026-12-12T09:00:00.000"}));
 
     // Without a time the reading is taken now.
-    taskResult(service().saveEngineHours(boat, "gen1", "Generator 1", 40));
-    EXPECT_EQ(taskResult(service().getCurrentEngineHours(boat, "gen1"))->value("recorded_at").toText(),
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "gen1", "Generator 1", 40));
+    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "gen1"))->value("recorded_at").toText(),
               QStringLiteral("2026-12-16T12:00:00.000"));
-    EXPECT_FALSE(taskResult(service().getCurrentEngineHours(boat, "port")).has_value());
+    EXPECT_FALSE(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "port")).has_value());
 }
 
 TEST_F(EngineHoursOperationsTest, NegativeHoursWriteNothing)
 {
     try {
-        taskResult(service().saveEngineHours(boat, "center", "Engine", -1, at(10, 9)));
+        taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", -1, at(10, 9)));
         FAIL() << "negative hours were accepted";
     } catch (const ArgumentError& error) {
         EXPECT_TRUE(error.text().contains("hours")) << error.text().toStdString();
@@ -104,12 +105,12 @@ TEST_F(EngineHoursOperationsTest, NegativeHoursWriteNothing)
 TEST_F(EngineHoursOperationsTest, CharterReadingsJoinTheHistoryAndShowWhenNewer)
 {
     setEngines(1);
-    taskResult(service().saveEngineHours(boat, "center", "Engine", 1200, at(1, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1200, at(1, 9)));
     addCharter("c1", "2026-12-05", "2026-12-12", SqlValue(), "1234,5", "", "18:30");
     addCharter("c2", "2026-12-20", "2026-12-27", "not a number", "{\"engine_1\": -4}");
     EXPECT_EQ(history(), QStringList({"center 1234.5 2026-12-12T18:30:00.000 checkout",
                                       "center 1200 2026-12-01T09:00:00.000"}));
-    const Rows shown = taskResult(service().getEngineHours(boat));
+    const Rows shown = taskResult(EngineMeterRecords::getEngineHours(service(), boat));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].value("hours"), SqlValue(1234));
     EXPECT_EQ(shown[0].value("engine_label").toText(), QStringLiteral("Engine"));
@@ -140,46 +141,46 @@ TEST_F(EngineHoursOperationsTest, CharterMeterKeysMapOntoTheBoatsUnits)
 
 TEST_F(EngineHoursOperationsTest, EditingIntoADuplicateFailsAndChangesNothing)
 {
-    taskResult(service().saveEngineHours(boat, "port", "Port", 900, at(1, 9)));
-    taskResult(service().saveEngineHours(boat, "port", "Port", 950, at(5, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 900, at(1, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 950, at(5, 9)));
     const Rows historyBefore = table("engine_meter_history");
     const Rows currentBefore = table("engine_hours");
 
-    EXPECT_THROW(taskResult(service().editEngineMeterReading(boat, "port", 950, readingId("port", 900), at(5, 9))),
+    EXPECT_THROW(taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 950, readingId("port", 900), at(5, 9))),
                  DatabaseError);
     EXPECT_EQ(table("engine_meter_history"), historyBefore);
     EXPECT_EQ(table("engine_hours"), currentBefore);
 
     try {
-        taskResult(service().editEngineMeterReading(boat, "starboard", 10, readingId("port", 900), at(5, 9)));
+        taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "starboard", 10, readingId("port", 900), at(5, 9)));
         FAIL() << "a reading of another unit was edited";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Meter reading not found"));
     }
 
     // A real edit makes the newest reading current by time.
-    taskResult(service().editEngineMeterReading(boat, "port", 990, readingId("port", 900), at(8, 9)));
+    taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 990, readingId("port", 900), at(8, 9)));
     EXPECT_EQ(current(), QStringList({"port Port 990 2026-12-08T09:00:00.000"}));
 }
 
 TEST_F(EngineHoursOperationsTest, DeletingReadingsRecomputesTheCurrentOne)
 {
-    taskResult(service().saveEngineHours(boat, "port", "Port", 900, at(1, 9)));
-    taskResult(service().saveEngineHours(boat, "port", "Port", 950, at(5, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 900, at(1, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 950, at(5, 9)));
 
-    taskResult(service().deleteEngineMeterReading(boat, "port", readingId("port", 950)));
+    taskResult(EngineMeterRecords::deleteEngineMeterReading(service(), boat, "port", readingId("port", 950)));
     EXPECT_EQ(current(), QStringList({"port Port 900 2026-12-01T09:00:00.000"}));
 
-    taskResult(service().deleteEngineMeterReading(boat, "port", 9999)); // unknown: nothing happens
-    taskResult(service().deleteEngineMeterReading(boat, "port", readingId("port", 900)));
+    taskResult(EngineMeterRecords::deleteEngineMeterReading(service(), boat, "port", 9999)); // unknown: nothing happens
+    taskResult(EngineMeterRecords::deleteEngineMeterReading(service(), boat, "port", readingId("port", 900)));
     EXPECT_TRUE(table("engine_hours").empty());
     EXPECT_TRUE(table("engine_meter_history").empty());
 }
 
 TEST_F(EngineHoursOperationsTest, DeletingTheCurrentReadingKeepsItsHistory)
 {
-    taskResult(service().saveEngineHours(boat, "port", "Port", 900, at(1, 9)));
-    taskResult(service().deleteEngineHours(boat, "port"));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 900, at(1, 9)));
+    taskResult(EngineMeterRecords::deleteEngineHours(service(), boat, "port"));
     EXPECT_TRUE(table("engine_hours").empty());
     EXPECT_EQ(table("engine_meter_history").size(), 1u);
 }
@@ -189,28 +190,28 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
     test::FakeSharedBoat shared;
     DatabaseService& boatService = shared.service();
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
-    taskResult(boatService.saveEngineHours(1, "center", "Engine", 300, at(2, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(boatService, 1, "center", "Engine", 300, at(2, 9)));
     shared.projection().execute("DELETE FROM engine_meter_history");
     shared.charterMeters = {Row{{"engine_key", "center"}, {"hours", 320.0}, {"recorded_at", "2026-12-10T08:00:00.000"},
                                 {"source", "checkin"}}};
 
     // The current reading stands in for the missing history row; the crew function's charter
     // reading comes first and shows as current.
-    const Rows history = taskResult(boatService.getEngineMeterHistory(1));
+    const Rows history = taskResult(EngineMeterRecords::getEngineMeterHistory(boatService, 1));
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].value("source").toText(), QStringLiteral("checkin"));
     EXPECT_EQ(history[1].value("hours"), SqlValue(300));
-    EXPECT_EQ(taskResult(boatService.getEngineHours(1)).front().value("hours"), SqlValue(320));
+    EXPECT_EQ(taskResult(EngineMeterRecords::getEngineHours(boatService, 1)).front().value("hours"), SqlValue(320));
 
     const Rows before = shared.projection().query("SELECT * FROM engine_hours");
     try {
-        taskResult(boatService.editEngineMeterReading(1, "center", 5, 1, at(3, 9)));
+        taskResult(EngineMeterRecords::editEngineMeterReading(boatService, 1, "center", 5, 1, at(3, 9)));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Shared meter editing is not supported yet."));
     }
     try {
-        taskResult(boatService.deleteEngineMeterReading(1, "center", 1));
+        taskResult(EngineMeterRecords::deleteEngineMeterReading(boatService, 1, "center", 1));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Shared meter history deletion is not supported yet."));

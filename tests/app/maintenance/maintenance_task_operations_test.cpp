@@ -1,5 +1,6 @@
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
+#include "app/maintenance/maintenance_task_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/debug_capture.h"
@@ -24,7 +25,7 @@ protected:
         boat = addBoat("Ναυσικά", "Motor Boat", "b-uuid");
     }
 
-    Rows tasksWithStatus() { return taskResult(service().getTasksWithStatus(boat)); }
+    Rows tasksWithStatus() { return taskResult(MaintenanceTaskRecords::getTasksWithStatus(service(), boat)); }
 
     QStringList listedOutingChecks()
     {
@@ -71,16 +72,16 @@ TEST_F(MaintenanceTaskOperationsTest, DefaultsAreSeededOnceAndEditsSurvive)
     EXPECT_EQ(oil.value("role_en").toText(), QStringLiteral("Chief Engineer"));
     EXPECT_EQ(oil.value("created_at").toText(), QStringLiteral("2026-12-16T12:00:00.000"));
 
-    taskResult(service().updateCrewMaintenanceTask(boat, "weekly", "Νέα περιγραφή", "Νέο όνομα", "Ναύτης", "Deckhand",
+    taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(service(), boat, "weekly", "Νέα περιγραφή", "Νέο όνομα", "Ναύτης", "Deckhand",
                                                    "monthly_raw_water_strainer"));
-    taskResult(service().ensureDefaultMaintenanceTasks(boat));
+    taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat));
     EXPECT_EQ(table("maintenance_tasks").size(), 95u);
-    const Row edited = taskRow(taskResult(service().getMaintenanceTasks(boat)), "monthly_raw_water_strainer");
+    const Row edited = taskRow(taskResult(MaintenanceTaskRecords::getMaintenanceTasks(service(), boat)), "monthly_raw_water_strainer");
     EXPECT_EQ(edited.value("name_en").toText(), QStringLiteral("Νέο όνομα"));
     EXPECT_EQ(edited.value("category").toText(), QStringLiteral("weekly"));
 
     try {
-        taskResult(service().updateCrewMaintenanceTask(boat, "daily", "", "x", "", "", "no_such_task"));
+        taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(service(), boat, "daily", "", "x", "", "", "no_such_task"));
         FAIL() << "an unknown task was updated";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Task not found."));
@@ -95,7 +96,7 @@ TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
     db().execute(insert, {boat, "custom_2", "Υπεύθυνος λέμβου", "Boat keeper"});
     db().execute(insert, {boat, "custom_3", "bosun", "bosun"});
     db().execute(insert, {boat, "custom_4", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other"});
-    taskResult(service().ensureDefaultMaintenanceTasks(boat));
+    taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat));
 
     auto roles = [&](const char* key) {
         const Row row = db().query("SELECT role_el, role_en FROM maintenance_tasks WHERE task_key = ?", {key}).front();
@@ -111,12 +112,12 @@ TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
 TEST_F(MaintenanceTaskOperationsTest, OutingChecksAreListedOnlyWhileTheBoatIsOut)
 {
     EXPECT_TRUE(listedOutingChecks().isEmpty());
-    taskResult(service().setSoloOuting(boat, 1));
+    taskResult(MaintenanceTaskRecords::setSoloOuting(service(), boat, 1));
     EXPECT_TRUE(listedOutingChecks().isEmpty());
     addCharter("own-use", "owner", "2026-12-15", "2026-12-17");
     EXPECT_TRUE(listedOutingChecks().isEmpty());
 
-    taskResult(service().setSoloOuting(boat, 2));
+    taskResult(MaintenanceTaskRecords::setSoloOuting(service(), boat, 2));
     EXPECT_EQ(Preferences::instance().getInt("solo_outing_uid7_b-uuid"), std::optional<qint64>(2));
     QStringList withoutGenerator = taskOutingChecks;
     withoutGenerator.removeAll("daily_generator_oil");
@@ -129,7 +130,7 @@ TEST_F(MaintenanceTaskOperationsTest, OutingChecksAreListedOnlyWhileTheBoatIsOut
     EXPECT_EQ(listedOutingChecks(), all);
 
     // A charter running today makes the boat out just as well.
-    taskResult(service().setSoloOuting(boat, 0));
+    taskResult(MaintenanceTaskRecords::setSoloOuting(service(), boat, 0));
     EXPECT_TRUE(listedOutingChecks().isEmpty());
     addCharter("charter", "charter", "2026-12-16T09:00:00", "2026-12-20");
     EXPECT_EQ(listedOutingChecks(), all);
@@ -137,7 +138,7 @@ TEST_F(MaintenanceTaskOperationsTest, OutingChecksAreListedOnlyWhileTheBoatIsOut
 
 TEST_F(MaintenanceTaskOperationsTest, DailyOutingChecksAreDueEveryLocalMidnight)
 {
-    taskResult(service().setSoloOuting(boat, 2));
+    taskResult(MaintenanceTaskRecords::setSoloOuting(service(), boat, 2));
     db().execute("INSERT INTO maintenance_log (boat_id, task_key, completed_at) VALUES (?, ?, ?)",
                  {boat, "daily_vhf_check", "2026-12-15T23:59:00.000"});
     time().setNow(QDateTime(QDate(2026, 12, 16), QTime(0, 30)));
@@ -147,13 +148,13 @@ TEST_F(MaintenanceTaskOperationsTest, DailyOutingChecksAreDueEveryLocalMidnight)
     EXPECT_EQ(vhf.value("next_due").toText(), QStringLiteral("2026-12-16T00:00:00.000"));
     EXPECT_EQ(vhf.value("last_completed_at").toText(), QStringLiteral("2026-12-15T23:59:00.000"));
 
-    taskResult(service().logMaintenanceTask(boat, "daily_vhf_check"));
+    taskResult(MaintenanceTaskRecords::logMaintenanceTask(service(), boat, "daily_vhf_check"));
     vhf = taskRow(tasksWithStatus(), "daily_vhf_check");
     EXPECT_EQ(vhf.value("status").toText(), QStringLiteral("ok"));
     EXPECT_EQ(vhf.value("next_due").toText(), QStringLiteral("2026-12-17T00:00:00.000"));
 
-    taskResult(service().deleteLastCompletion(boat, "daily_vhf_check"));
-    EXPECT_EQ(taskResult(service().getLastCompletion(boat, "daily_vhf_check"))->value("completed_at").toText(),
+    taskResult(MaintenanceTaskRecords::deleteLastCompletion(service(), boat, "daily_vhf_check"));
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::getLastCompletion(service(), boat, "daily_vhf_check"))->value("completed_at").toText(),
               QStringLiteral("2026-12-15T23:59:00.000"));
 }
 
@@ -179,16 +180,16 @@ TEST_F(MaintenanceTaskOperationsTest, EachTaskShowsTheLatestCompletionOfItsKeyOn
 
 TEST_F(MaintenanceTaskOperationsTest, CustomTasksComeAndGoWithTheirCompletions)
 {
-    const qint64 id = taskResult(service().addCustomMaintenanceTask(boat, "quarterly", "Λάδι", "Έλεγχος", "Ναύτης"));
+    const qint64 id = taskResult(MaintenanceTaskRecords::addCustomMaintenanceTask(service(), boat, "quarterly", "Λάδι", "Έλεγχος", "Ναύτης"));
     const QString key = QStringLiteral("custom_%1").arg(time().now().toMSecsSinceEpoch());
     EXPECT_EQ(db().scalar("SELECT task_key FROM maintenance_tasks WHERE id = ?", {id}).toText(), key);
-    taskResult(service().logMaintenanceTask(boat, key));
+    taskResult(MaintenanceTaskRecords::logMaintenanceTask(service(), boat, key));
     time().advance(std::chrono::hours(24 * 29));
     const Row task = taskRow(tasksWithStatus(), key);
     EXPECT_EQ(task.value("days_left"), SqlValue(1)); // any other category is due after 30 days
     EXPECT_EQ(task.value("status").toText(), QStringLiteral("soon"));
 
-    taskResult(service().deleteCustomMaintenanceTask(boat, key));
+    taskResult(MaintenanceTaskRecords::deleteCustomMaintenanceTask(service(), boat, key));
     EXPECT_TRUE(db().query("SELECT id FROM maintenance_tasks WHERE task_key = ?", {key}).empty());
     EXPECT_TRUE(db().query("SELECT id FROM maintenance_log WHERE task_key = ?", {key}).empty());
 }
@@ -196,39 +197,39 @@ TEST_F(MaintenanceTaskOperationsTest, CustomTasksComeAndGoWithTheirCompletions)
 TEST_F(MaintenanceTaskOperationsTest, OrphanTasksAreMovedOrDeleted)
 {
     try {
-        taskResult(service().resolveOrphanMaintenanceTasks(7, 7));
+        taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), 7, 7));
         FAIL();
     } catch (const ArgumentError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Destination must differ from orphan boat."));
     }
-    EXPECT_EQ(taskResult(service().resolveOrphanMaintenanceTasks(std::nullopt, 42)), 0);
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), std::nullopt, 42)), 0);
 
     const char* insert = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
                          "created_at) VALUES (42, 'weekly', ?, 'n', 'n', 'r', 'r', 't')";
     db().execute(insert, {"custom_1"});
     db().execute(insert, {"custom_2"});
     try {
-        taskResult(service().resolveOrphanMaintenanceTasks(boat, boat));
+        taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), boat, boat));
         FAIL();
     } catch (const ArgumentError&) {
     }
     try {
-        taskResult(service().resolveOrphanMaintenanceTasks(99, 42));
+        taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), 99, 42));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Destination boat no longer exists."));
     }
     try {
-        taskResult(service().resolveOrphanMaintenanceTasks(std::nullopt, boat));
+        taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), std::nullopt, boat));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Source boat exists; repair cancelled."));
     }
-    EXPECT_EQ(taskResult(service().resolveOrphanMaintenanceTasks(boat, 42)), 2);
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), boat, 42)), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM maintenance_tasks WHERE boat_id = ?", {boat}).toInt(), 2);
 
     db().execute(insert, {"custom_3"});
-    EXPECT_EQ(taskResult(service().resolveOrphanMaintenanceTasks(std::nullopt, 42)), 1);
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), std::nullopt, 42)), 1);
 }
 
 TEST_F(MaintenanceTaskOperationsTest, ASharedBoatListsEveryTaskByTheOrdinaryRule)
@@ -242,13 +243,13 @@ TEST_F(MaintenanceTaskOperationsTest, ASharedBoatListsEveryTaskByTheOrdinaryRule
                        "VALUES (1, 'daily_vhf_check', '2026-12-15T23:59:00.000')");
     DatabaseService& boatService = shared.service();
 
-    const Rows tasks = taskResult(boatService.getTasksWithStatus(1));
+    const Rows tasks = taskResult(MaintenanceTaskRecords::getTasksWithStatus(boatService, 1));
     ASSERT_EQ(tasks.size(), 1u); // no defaults inserted, the outing check listed
     EXPECT_EQ(tasks[0].value("next_due").toText(), QStringLiteral("2026-12-16T23:59:00.000"));
     EXPECT_EQ(tasks[0].value("status").toText(), QStringLiteral("soon"));
-    EXPECT_EQ(taskResult(boatService.getSoloOuting(1)), 0);
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::getSoloOuting(boatService, 1)), 0);
     try {
-        taskResult(boatService.setSoloOuting(1, 2));
+        taskResult(MaintenanceTaskRecords::setSoloOuting(boatService, 1, 2));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Could not save outing state."));

@@ -3,6 +3,7 @@
 #include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_drive_service.h"
+#include "app/core/cloud_endpoints.h"
 #include "app/account/current_user.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/language_controller.h"
@@ -18,7 +19,10 @@
 #include "tests/support/debug_capture.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace pelorin;
@@ -119,6 +123,68 @@ TEST_F(WelcomeScreenTest, WhileSigningInTheButtonIsDisabledUntilTheBrowserGivesU
     EXPECT_EQ(TransientBar::visibleText(m_screen),
               QStringLiteral("An error occurred: Google sign-in timed out: the browser did not answer within 300 seconds."));
     EXPECT_EQ(signInButton()->text(), QStringLiteral("Continue with Google"));
+}
+
+TEST_F(WelcomeScreenTest, CancelWhileTheBrowserIsOutReturnsToTheReadyState)
+{
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
+    test::runDeferredDeletes();
+    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+    QWidget* wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+    EXPECT_TRUE(wait->isVisibleTo(m_screen));
+    auto* cancel = m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton"));
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("Ακύρωση"));
+    EXPECT_EQ(m_screen->findChild<QProgressBar*>(QStringLiteral("browserWaitProgress"))->maximum(), 0); // moving, not a figure
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    EXPECT_TRUE(signInButton()->isEnabled());
+    EXPECT_EQ(signInButton()->text(), QString::fromUtf8("Συνέχεια με Google"));
+    EXPECT_TRUE(TransientBar::visibleText(m_screen).isEmpty());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+    // The browser's late answer finds nobody listening.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, browser().redirectPort());
+    EXPECT_FALSE(late.waitForConnected(2000));
+
+    // Signing in again goes all the way (here, to the empty drive).
+    browser().behaviour = test::TestBrowser::Behaviour::SignIn;
+    pressSignIn();
+    EXPECT_EQ(browser().launches, 2);
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+}
+
+TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLanguage)
+{
+    // Nothing listens where the sign-in page should be.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize),
+                                      QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"en", "The sign-in service cannot be reached. Check your connection."},
+        {"el", "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        pressSignIn();
+        EXPECT_EQ(TransientBar::visibleText(m_screen), QString::fromUtf8(c.text));
+        EXPECT_EQ(browser().launches, 0);
+        EXPECT_TRUE(signInButton()->isEnabled());
+    }
 }
 
 TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)

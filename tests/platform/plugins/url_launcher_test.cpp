@@ -1,10 +1,12 @@
 #include "platform/engine/method_channel_registry.h"
 #include "platform/engine/channel_names.h"
+#include "platform/plugins/desktop_opener.h"
 #include "platform/plugins/plugins.h"
 #include "platform/plugins/url_policy.h"
 #include "tests/platform/plugins/plugin_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace pelorin;
@@ -57,3 +59,77 @@ TEST_F(UrlLauncherTest, TheChannelAnswersCanLaunchAndRefusesOtherAddresses)
     EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, QVariant(42))->code(), QStringLiteral("bad-arguments"));
     EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, QStringLiteral("closeWebView"))->code(), QStringLiteral("unimplemented"));
 }
+
+#ifndef _WIN32
+namespace {
+
+// A desktop whose opener command (xdg-open, first on PATH) runs the given shell body.
+class DesktopOpenerTest : public test::TestEnvironment {
+protected:
+    void TearDown() override
+    {
+        qputenv("PATH", m_savedPath);
+        TestEnvironment::TearDown();
+    }
+    void installOpener(const QByteArray& body)
+    {
+        const QString bin = root() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile script(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", (bin + QLatin1Char(':')).toUtf8() + m_savedPath);
+    }
+
+    QByteArray m_savedPath = qgetenv("PATH");
+};
+
+} // namespace
+
+TEST_F(DesktopOpenerTest, AnOpenerThatFailsQuicklyMeansNotOpened)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::chrono::milliseconds verdictTime;
+        bool opened;
+    } cases[] = {
+        {"no program for the address", "exit 3", plugins::DesktopOpener::kVerdictTime, false},
+        {"the opener failed", "exit 4", plugins::DesktopOpener::kVerdictTime, false},
+        {"handed over", "exit 0", plugins::DesktopOpener::kVerdictTime, true},
+        {"a browser in the foreground", "sleep 5", std::chrono::milliseconds(100), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installOpener(c.body);
+        std::optional<bool> opened;
+        int answers = 0;
+        plugins::DesktopOpener::open(QUrl(QStringLiteral("https://example.com/")), [&](bool answer) {
+            opened = answer;
+            ++answers;
+        }, c.verdictTime);
+        ASSERT_TRUE(test::waitUntil([&] { return opened.has_value(); }));
+        EXPECT_EQ(*opened, c.opened);
+        test::waitUntil([] { return false; }, 150);
+        EXPECT_EQ(answers, 1);
+    }
+}
+
+TEST_F(DesktopOpenerTest, TheChannelAnswersWhatTheDesktopDid)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerUrlLauncherPlugin(registry);
+    const QVariantMap arguments{{QStringLiteral("url"), QStringLiteral("https://example.com/")}};
+    installOpener("exit 3");
+    auto refused = callChannel(registry, channels::kUrlLauncher, channels::url_launcher::kLaunch, arguments);
+    ASSERT_TRUE(test::waitUntil([&] { return refused->answered(); }));
+    EXPECT_EQ(refused->value(), QVariant(false));
+    installOpener("exit 0");
+    auto opened = callChannel(registry, channels::kUrlLauncher, channels::url_launcher::kLaunch, arguments);
+    ASSERT_TRUE(test::waitUntil([&] { return opened->answered(); }));
+    EXPECT_EQ(opened->value(), QVariant(true));
+    EXPECT_EQ(opened->replies, 1);
+}
+#endif

@@ -1,0 +1,186 @@
+#include "app/maintenance/maintenance_task_records.h"
+
+#include "app/boats/boat_store.h"
+#include "app/core/iso_timestamp.h"
+#include "app/core/clock.h"
+#include "app/account/current_user.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/preferences.h"
+#include "app/maintenance/maintenance_defaults.h"
+#include "app/maintenance/maintenance_task_store.h"
+#include "app/maintenance/task_due_rules.h"
+#include "app/store/account_database.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+const QStringList kMaintenanceTaskTables{QStringLiteral("maintenance_tasks")};
+const QStringList kMaintenanceLogTables{QStringLiteral("maintenance_log")};
+
+QCoro::Task<std::optional<Boat>> maintenanceTaskBoat(AccountDatabase& records, qint64 boatId)
+{
+    return records.read([boatId](Database& db) { return BoatStore::find(db, boatId); });
+}
+
+// The preference key of a boat's solo-outing state; none on a shared boat and for a boat
+// without a uuid.
+QCoro::Task<std::optional<QString>> maintenanceSoloOutingKey(AccountDatabase& records, qint64 boatId)
+{
+    if (records.sharedProjection())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<Boat>> reading = maintenanceTaskBoat(records, boatId);
+    const std::optional<Boat> boat = co_await std::move(reading);
+    const QString uuid = boat ? boat->uuid().value_or(QString()) : QString();
+    if (uuid.isEmpty())
+        co_return std::nullopt;
+    const QString user = CurrentUser::instance().isSignedIn() ? CurrentUser::instance().uid() : QStringLiteral("local");
+    co_return QStringLiteral("solo_outing_") + user + QLatin1Char('_') + uuid;
+}
+
+} // namespace
+
+QCoro::Task<Rows> MaintenanceTaskRecords::getMaintenanceTasks(AccountDatabase& records, qint64 boatId)
+{
+    return records.read([boatId](Database& db) { return MaintenanceTaskStore::tasks(db, boatId); });
+}
+
+QCoro::Task<std::optional<Row>> MaintenanceTaskRecords::getLastCompletion(AccountDatabase& records, qint64 boatId,
+                                                                         QString taskKey)
+{
+    return records.read(
+        [boatId, taskKey](Database& db) { return MaintenanceTaskStore::lastCompletion(db, boatId, taskKey); });
+}
+
+QCoro::Task<Rows> MaintenanceTaskRecords::getTasksWithStatus(AccountDatabase& records, qint64 boatId)
+{
+    const bool account = !records.sharedProjection();
+    if (account) {
+        QCoro::Task<> defaults = ensureDefaultMaintenanceTasks(records, boatId);
+        co_await std::move(defaults);
+    }
+    QCoro::Task<Rows> reading = getMaintenanceTasks(records, boatId);
+    const Rows tasks = co_await std::move(reading);
+    // One clock reading judges every task of the call.
+    const QDateTime now = Clock::instance().now();
+    bool boatOut = false;
+    const bool hasOutingChecks = std::any_of(tasks.begin(), tasks.end(), [](const Row& task) {
+        return TaskDueRules::isOutingCheck(task.value(QStringLiteral("task_key")).toText());
+    });
+    if (account && hasOutingChecks) {
+        QCoro::Task<bool> charter = records.read(
+            [boatId, now](Database& db) { return MaintenanceTaskStore::charterRunning(db, boatId, now.date()); });
+        boatOut = co_await std::move(charter);
+        if (!boatOut) {
+            QCoro::Task<qint64> solo = getSoloOuting(records, boatId);
+            boatOut = co_await std::move(solo) == 2;
+        }
+    }
+    QCoro::Task<Rows> status = records.read([boatId, tasks, account, boatOut, now](Database& db) {
+        return MaintenanceTaskStore::withStatus(db, boatId, tasks, account, boatOut, now);
+    });
+    co_return co_await std::move(status);
+}
+
+QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatabase& records, qint64 boatId)
+{
+    if (records.sharedProjection())
+        co_return;
+    QCoro::Task<std::optional<Boat>> reading = maintenanceTaskBoat(records, boatId);
+    const std::optional<Boat> boat = co_await std::move(reading);
+    const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
+    debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
+    const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
+    QCoro::Task<int> write = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
+                                           [boatId, vesselType, now](Database& db) {
+                                               return MaintenanceTaskStore::ensureDefaults(db, boatId, vesselType, now);
+                                           });
+    const int chosen = co_await std::move(write);
+    debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(chosen).arg(MaintenanceDefaults::all().size()));
+}
+
+QCoro::Task<qint64> MaintenanceTaskRecords::addCustomMaintenanceTask(AccountDatabase& records, qint64 boatId,
+                                                                     QString category, QString description,
+                                                                     QString name, QString role)
+{
+    const QDateTime now = Clock::instance().now();
+    return records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::RequestBackup,
+                         [boatId, category, description, name, role, now](Database& db) {
+                             return MaintenanceTaskStore::addCustom(db, boatId, category, description, name, role, now);
+                         });
+}
+
+QCoro::Task<> MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase& records, qint64 boatId,
+                                                                QString category, QString description, QString name,
+                                                                QString roleEl, QString roleEn, QString taskKey)
+{
+    return records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::RequestBackup,
+                         [boatId, taskKey, category, description, name, roleEl, roleEn](Database& db) {
+                             MaintenanceTaskStore::updateTask(db, boatId, taskKey, category, description, name, roleEl,
+                                                              roleEn);
+                         });
+}
+
+QCoro::Task<> MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase& records, qint64 boatId,
+                                                                  QString taskKey)
+{
+    return records.write({kMaintenanceTaskTables + kMaintenanceLogTables, boatId}, BackupPolicy::RequestBackup,
+                         [boatId, taskKey](Database& db) { MaintenanceTaskStore::deleteCustom(db, boatId, taskKey); });
+}
+
+QCoro::Task<> MaintenanceTaskRecords::logMaintenanceTask(AccountDatabase& records, qint64 boatId, QString taskKey)
+{
+    const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
+    return records.write({kMaintenanceLogTables, boatId}, BackupPolicy::NoBackup, [boatId, taskKey, now](Database& db) {
+        MaintenanceTaskStore::logCompletion(db, boatId, taskKey, now);
+    });
+}
+
+QCoro::Task<> MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase& records, qint64 boatId, QString taskKey)
+{
+    return records.write({kMaintenanceLogTables, boatId}, BackupPolicy::RequestBackup, [boatId, taskKey](Database& db) {
+        MaintenanceTaskStore::deleteLastCompletion(db, boatId, taskKey);
+    });
+}
+
+QCoro::Task<qint64> MaintenanceTaskRecords::getSoloOuting(AccountDatabase& records, qint64 boatId)
+{
+    QCoro::Task<std::optional<QString>> keying = maintenanceSoloOutingKey(records, boatId);
+    const std::optional<QString> key = co_await std::move(keying);
+    if (!key)
+        co_return 0;
+    co_return Preferences::instance().getInt(*key).value_or(0);
+}
+
+QCoro::Task<> MaintenanceTaskRecords::setSoloOuting(AccountDatabase& records, qint64 boatId, qint64 state)
+{
+    QCoro::Task<std::optional<QString>> keying = maintenanceSoloOutingKey(records, boatId);
+    const std::optional<QString> key = co_await std::move(keying);
+    if (!key)
+        throw StateError(QStringLiteral("Could not save outing state."));
+    try {
+        Preferences::instance().setInt(*key, state);
+    } catch (const AppError&) {
+        throw StateError(QStringLiteral("Could not save outing state."));
+    }
+}
+
+QCoro::Task<int> MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDatabase& records,
+                                                                       std::optional<qint64> destination, qint64 orphan)
+{
+    if (destination == orphan)
+        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."));
+    QCoro::Task<int> write = records.write({kMaintenanceTaskTables, destination}, BackupPolicy::NoBackup,
+                                           [destination, orphan](Database& db) {
+                                               return MaintenanceTaskStore::resolveOrphans(db, destination, orphan);
+                                           });
+    const int changed = co_await std::move(write);
+    if (changed > 0)
+        records.requestBackup();
+    co_return changed;
+}
+
+} // namespace pelorin

@@ -1,0 +1,57 @@
+#include "platform/plugins/desktop_opener.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <memory>
+
+namespace pelorin::plugins {
+
+#ifdef _WIN32
+
+void DesktopOpener::open(const QUrl& url, std::function<void(bool)> done, std::chrono::milliseconds)
+{
+    // The shell answers at once whether a program took the address.
+    done(QDesktopServices::openUrl(url));
+}
+
+#else
+
+void DesktopOpener::open(const QUrl& url, std::function<void(bool)> done, std::chrono::milliseconds verdictTime)
+{
+    const QString command = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (command.isEmpty()) {
+        done(QDesktopServices::openUrl(url));
+        return;
+    }
+    // Not parented: a browser run in the foreground must outlive the program's objects; the
+    // process object goes when the command ends.
+    auto* process = new QProcess;
+    process->setProgram(command);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
+    const auto settle = [pending](bool opened) {
+        if (auto answer = std::exchange(*pending, nullptr))
+            answer(opened);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, settle](int code, QProcess::ExitStatus status) {
+        settle(status == QProcess::NormalExit && code == 0);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, settle](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        settle(false);
+        process->deleteLater();
+    });
+    QTimer::singleShot(verdictTime, process, [settle] { settle(true); });
+    process->start();
+}
+
+#endif
+
+} // namespace pelorin::plugins
