@@ -2,9 +2,11 @@
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "cloud/body_nesting_gate.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
 
+#include <QByteArray>
 #include <QDir>
 
 #include <cctype>
@@ -70,18 +72,25 @@ CloudService::CloudService(CloudServiceOptions options)
     });
     m_standins->mountOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
+    m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
     m_crewAccess->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };
+    const auto receiver = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        receive(request, response, reader);
+    };
     const std::string everyPath = "/.*";
     m_server.Get(everyPath, dispatcher);
-    m_server.Post(everyPath, dispatcher);
-    m_server.Put(everyPath, dispatcher);
-    m_server.Patch(everyPath, dispatcher);
-    m_server.Delete(everyPath, dispatcher);
+    m_server.Post(everyPath, receiver);
+    m_server.Put(everyPath, receiver);
+    m_server.Patch(everyPath, receiver);
+    m_server.Delete(everyPath, receiver);
     m_server.Options(everyPath, dispatcher);
+    // A Content-Length above the cap is answered 413 by the listener itself, which drops the
+    // body's bytes as they arrive so that the caller still reads the answer.
+    m_server.set_payload_max_length(m_options.maxBodyBytes);
     // One request per connection: a kept-alive idle connection would hold up stop() for the
     // whole keep-alive time, and a loopback connection costs next to nothing.
     m_server.set_keep_alive_max_count(1);
@@ -135,6 +144,46 @@ QString CloudService::functionsHost(const QString& region) const
     return region + QLatin1Char('-') + m_options.project + QStringLiteral(".cloudfunctions.net");
 }
 
+void CloudService::receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader)
+{
+    // Form uploads would go to the listener's own parser, and no service here takes them.
+    if (request.is_multipart_form_data()) {
+        response.status = 415;
+        response.set_content("Unsupported Media Type", "text/plain; charset=utf-8");
+        return;
+    }
+    const size_t cap = m_options.maxBodyBytes;
+    std::string body;
+    // A declared length is within the cap here: hold the body in one allocation, never regrown.
+    bool lengthOk = false;
+    const qulonglong declared = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
+    if (lengthOk && declared <= cap)
+        body.reserve(size_t(declared));
+    // Chunked and unframed bodies have no length to check up front: stop reading at the cap.
+    bool tooLarge = false;
+    const bool complete = reader([&](const char* data, size_t length) {
+        if (length > cap - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    if (tooLarge || response.status == 413) {
+        response.status = 413;
+        response.set_content("Payload Too Large", "text/plain; charset=utf-8");
+        return;
+    }
+    if (!complete) {
+        response.status = 400;
+        response.set_content("Bad Request", "text/plain; charset=utf-8");
+        return;
+    }
+    httplib::Request withBody = request;
+    withBody.body = std::move(body);
+    dispatch(withBody, response);
+}
+
 void CloudService::dispatch(const httplib::Request& request, httplib::Response& response)
 {
     try {
@@ -142,6 +191,8 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         if (!target)
             return answerNotFound(response);
         const HostRequest hostRequest{request, target->first, target->second};
+        if (refuseDeeplyNestedBody(hostRequest, response))
+            return;
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
         if (faults.delay.count() > 0)
             m_faults.hold(faults.delay);

@@ -6,6 +6,7 @@
 #include "cloud/functions/crew_access_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
+#include "cloud/request_limits.h"
 #include "cloud/standins/fault_hooks.h"
 #include "cloud/standins/standin_settings.h"
 #include "cloud/standins/standins.h"
@@ -31,13 +32,16 @@ struct CloudServiceOptions {
     // bodies, query strings or tokens.
     std::function<void(const QString&)> requestLog;
     StandinSettings standins;
+    // Larger request bodies are answered 413 without being kept (see defaultMaxBodyBytes).
+    size_t maxBodyBytes = defaultMaxBodyBytes;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
 // stand-ins, Pelorin's own functions and the HTTP listener. Requests arrive as
 // http://HOST:PORT/<vendor host>/<vendor path>: the functions hosts go to the callable-function
-// router, other hosts to the stand-in mounted for them, anything else is 404. Faults that
-// tests inject apply before either.
+// router, other hosts to the stand-in mounted for them, anything else is 404. A body above the
+// size cap is answered 413 and one nested too deep 400 before anything reads it; faults that
+// tests inject apply after those checks and before either.
 class CloudService {
 public:
     // Opens the storage; throws AppError (folder, database) or ArgumentError (short secret).
@@ -73,6 +77,8 @@ public:
     static QString databaseFileName() { return QStringLiteral("cloud.db"); }
 
 private:
+    // Reads the body of a POST, PUT, PATCH or DELETE, at most maxBodyBytes of it, then dispatches.
+    void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     void dispatch(const httplib::Request& request, httplib::Response& response);
     void logRequest(const httplib::Request& request, const httplib::Response& response) const;
 

@@ -27,6 +27,12 @@ struct SettingsOptions {
     QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"), QStringLiteral("Seconds an ID token lives (default 3600)."), QStringLiteral("SECONDS"), QStringLiteral("3600")};
     QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
     QCommandLineOption seedFirstBackup{QStringLiteral("seed-first-backup"), QStringLiteral("Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
+    QCommandLineOption signInEmail{QStringLiteral("sign-in-email"), QStringLiteral("E-mail the sign-in page offers, unless the request names one."),
+        QStringLiteral("EMAIL")};
+    QCommandLineOption maxBodyBytes{QStringLiteral("max-body-bytes"),
+        QStringLiteral("Largest request body accepted, in bytes; larger ones are answered 413 (default %1, a little above Pelorin's largest upload).")
+            .arg(defaultMaxBodyBytes),
+        QStringLiteral("BYTES"), QString::number(defaultMaxBodyBytes)};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Print each request on the standard error instead of writing it to requests.log in the data folder.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
@@ -35,7 +41,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, printPort, verbose, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, printPort, verbose, help});
     }
 };
 
@@ -106,6 +112,10 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     if (settings.dataDir.isEmpty())
         throw ArgumentError(QStringLiteral("The data folder may not be empty."));
     settings.tokenSecretFile = parser.value(options.tokenSecretFile);
+    const qulonglong maxBody = parser.value(options.maxBodyBytes).toULongLong(&ok);
+    if (!ok || maxBody < 1024 || maxBody > maxStorableBytes)
+        throw ArgumentError(QStringLiteral("Invalid body size limit: ") + parser.value(options.maxBodyBytes));
+    settings.maxBodyBytes = size_t(maxBody);
     settings.printPort = parser.isSet(options.printPort);
     settings.verbose = parser.isSet(options.verbose);
 
@@ -124,6 +134,9 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
         standins.adminEmails.append(email.trimmed().toLower());
     }
     standins.seedFirstBackup = parser.isSet(options.seedFirstBackup);
+    standins.signInEmail = parser.value(options.signInEmail).trimmed();
+    if (!standins.signInEmail.isEmpty() && !standins.signInEmail.contains(QLatin1Char('@')))
+        throw ArgumentError(QStringLiteral("Invalid sign-in e-mail: ") + standins.signInEmail);
     return settings;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/request_limits.h"
 #include "cloud/standins/standin_settings.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct CloudSettings {
     QString project = QStringLiteral("pelorin-local");
     QString tokenSecretFile;
     bool allowRemote = false;
+    size_t maxBodyBytes = defaultMaxBodyBytes;
     bool printPort = false;
     bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
@@ -23,7 +25,8 @@ struct CloudSettings {
     // Reads the command line (program name first). Without --data-dir the data stay under the
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
     // project, or a listening address that is not loopback without --allow-remote; also for
-    // an unreadable client-secret file, a token lifetime out of range or an e-mail without "@".
+    // an unreadable client-secret file, a token lifetime out of range, an e-mail without "@" or a
+    // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes.
     static CloudSettings fromArguments(const QStringList& arguments);
     static QString usage();
 };

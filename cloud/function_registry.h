@@ -11,8 +11,9 @@
 
 namespace pelorin::cloud {
 
-// Whether a function needs a valid ID token. A public function still refuses an invalid one.
-enum class FunctionAccess { SignedIn, Public };
+// Whether a function needs a valid ID token, and whether it serves a suspended account. A public
+// function still refuses an invalid token, and a suspended caller who sends one.
+enum class FunctionAccess { SignedIn, SignedInEvenSuspended, Public };
 
 // Answers one call with the value that goes back as "result", or throws CallableError.
 // Handlers run on the server's worker threads, several at a time.

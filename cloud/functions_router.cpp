@@ -38,6 +38,11 @@ FunctionsRouter::FunctionsRouter(const FunctionRegistry& functions, const TokenV
 {
 }
 
+void FunctionsRouter::refuseSuspended(SuspensionCheck isSuspended)
+{
+    m_isSuspended = std::move(isSuspended);
+}
+
 bool FunctionsRouter::servesHost(const std::string& host)
 {
     return host.size() > functionsDomain.size() && host.ends_with(functionsDomain);
@@ -54,19 +59,23 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
     const CallableError badRequest(CallableStatus::InvalidArgument, "Bad Request");
     if (http.method != "POST" || !isJsonContentType(http.get_header_value("Content-Type")))
         return answerError(response, badRequest);
-    const Json body = Json::parse(http.body, nullptr, false);
+    Json body = Json::parse(http.body, nullptr, false);
     if (!body.is_object() || body.size() != 1 || !body.contains("data"))
         return answerError(response, badRequest);
 
-    CallContext call{name, std::nullopt, body.at("data")};
+    // The caller is known before the data go anywhere; the data then move, never copied.
+    std::optional<VerifiedCaller> caller;
     const CallableError unauthenticated(CallableStatus::Unauthenticated, "Unauthenticated");
     if (const auto token = vendor::bearerToken(http)) {
-        call.caller = m_verifier.verify(*token);
-        if (!call.caller)
+        caller = m_verifier.verify(*token);
+        if (!caller)
             return answerError(response, unauthenticated);
-    } else if (function->access == FunctionAccess::SignedIn) {
+    } else if (function->access != FunctionAccess::Public) {
         return answerError(response, unauthenticated);
     }
+    if (caller && function->access != FunctionAccess::SignedInEvenSuspended && m_isSuspended && m_isSuspended(*caller))
+        return answerError(response, CallableError(CallableStatus::PermissionDenied, "This account is suspended."));
+    CallContext call{name, std::move(caller), std::move(body["data"])};
 
     try {
         const Json result = function->handler(call);

@@ -4,15 +4,25 @@
 #include "cloud/host_registry.h"
 #include "cloud/token_verifier.h"
 
+#include <functional>
+
 namespace pelorin::cloud {
 
 // Serves the callable-function protocol on the functions hosts (REGION-PROJECT.cloudfunctions.net):
 // POST /<name> with {"data": ...} answers {"result": ...}, or {"error": {"status", "message"}}
 // with the status's HTTP code. Checks in this order: the function exists (404), the request is
-// well formed (400), the ID token is valid (401), then the handler runs.
+// well formed (400), the ID token is valid (401), the caller is not suspended (403), then the
+// handler runs.
 class FunctionsRouter {
 public:
+    // True when the caller's account is suspended.
+    using SuspensionCheck = std::function<bool(const VerifiedCaller&)>;
+
     FunctionsRouter(const FunctionRegistry& functions, const TokenVerifier& verifier);
+
+    // From now on a suspended caller gets PERMISSION_DENIED from every function but those
+    // registered as SignedInEvenSuspended. Set before serving.
+    void refuseSuspended(SuspensionCheck isSuspended);
 
     void handle(const HostRequest& request, httplib::Response& response) const;
 
@@ -22,6 +32,7 @@ public:
 private:
     const FunctionRegistry& m_functions;
     const TokenVerifier& m_verifier;
+    SuspensionCheck m_isSuspended;
 };
 
 } // namespace pelorin::cloud

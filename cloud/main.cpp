@@ -47,6 +47,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         cloud::TokenSecret::resolve(settings.tokenSecretFile, settings.dataDir),
         requestLog,
         settings.standins,
+        settings.maxBodyBytes,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)

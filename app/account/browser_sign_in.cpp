@@ -149,7 +149,7 @@ QCoro::Task<> openInBrowser(QUrl url)
         debugLine(QStringLiteral("The URL launcher failed: ") + error.code());
     }
     if (!opened)
-        throw StateError(QStringLiteral("Could not open the browser."));
+        throw StateError(QStringLiteral("Could not open the browser."), QStringLiteral("Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
 }
 
 } // namespace

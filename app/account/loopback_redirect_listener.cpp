@@ -156,11 +156,14 @@ QCoro::Task<std::optional<QString>> LoopbackRedirectListener::waitForCode(std::c
     deadline.reset();
     if (m_outcome->ending == Ending::Cancelled)
         co_return std::nullopt;
-    if (m_outcome->ending == Ending::TimedOut)
-        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.")
-                               .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
+    if (m_outcome->ending == Ending::TimedOut) {
+        const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
+        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.").arg(seconds),
+                           QStringLiteral("Η σύνδεση με Google έληξε: ο περιηγητής δεν απάντησε μέσα σε %1 δευτερόλεπτα.").arg(seconds));
+    }
     if (m_outcome->code.isEmpty())
-        throw StateError(QStringLiteral("Google authorization was canceled or denied."));
+        throw StateError(QStringLiteral("Google authorization was canceled or denied."),
+                         QStringLiteral("Η εξουσιοδότηση Google ακυρώθηκε ή απορρίφθηκε."));
     // A copy: QCoro's promise moves from whatever lvalue it is given.
     std::optional<QString> code = m_outcome->code;
     co_return code;

@@ -9,6 +9,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/ui/theme_controller.h"
 #include "app/maintenance/equipment_keys.h"
 #include "app/maintenance/service_records.h"
 #include "app/store/database_service.h"
@@ -181,6 +182,11 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
 
     buildBar();
     buildBody();
+    // The cards take their colours when built: a theme switch builds them again.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        buildBar();
+        buildBody();
+    });
     load();
 }
 
@@ -382,8 +388,6 @@ void BoatConfigScreen::addBoatDetailsCard(QVBoxLayout* column, bool canUpdate)
     card->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     card->setEnabled(canUpdate);
     connect(card, &ConfigCard::clicked, this, [this] { editBoatDetails(); });
-    // Left out until the set-up screen is there to open.
-    card->setVisible(RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)));
     column->addWidget(card);
 }
 
@@ -565,7 +569,7 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
 QCoro::Task<> BoatConfigScreen::editBoatDetails()
 {
     auto& navigator = RootNavigator::instance();
-    if (!mayUpdate() || !navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
+    if (!mayUpdate())
         co_return;
     ScreenGuard guard(this);
     QVariantMap arguments;

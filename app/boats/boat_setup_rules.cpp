@@ -1,6 +1,5 @@
 #include "app/boats/boat_setup_rules.h"
 
-#include "app/boats/boat_setup_form.h"
 #include "app/core/texts.h"
 
 #include <QDate>
@@ -60,38 +59,49 @@ std::optional<BoatSetupProblem> BoatSetupRules::check(const BoatSetupForm& form,
     using Place = BoatSetupProblem::Place;
     if (form.name.trimmed().isEmpty())
         return BoatSetupProblem{Place::NameField,
-                                pickText(language, "Συμπλήρωσε το όνομα του σκάφους", "Please enter the boat name")};
+                                pickText(language, "Συμπλήρωσε το όνομα του σκάφους", "Please enter the boat name"),
+                                &BoatSetupForm::name};
     if (!companiesLoaded)
-        return BoatSetupProblem{Place::Bar, pickText(language, "Δεν φορτώθηκαν οι εταιρείες. Δοκίμασε ξανά.",
-                                                     "Companies could not be loaded. Please retry.")};
+        return BoatSetupProblem{Place::Bar,
+                                pickText(language, "Δεν φορτώθηκαν οι εταιρείες. Δοκίμασε ξανά.",
+                                         "Companies could not be loaded. Please retry."),
+                                nullptr};
 
     if (!form.constructionYear.trimmed().isEmpty()) {
         const std::optional<qint64> year = optionalInteger(form.constructionYear);
         if (!year || *year < 1800 || *year > currentYear)
-            return BoatSetupProblem{Place::Bar,
-                                    pickText(language, "Μη έγκυρο έτος ναυπήγησης", "Invalid construction year")};
+            return BoatSetupProblem{Place::Bar, pickText(language, "Μη έγκυρο έτος ναυπήγησης", "Invalid construction year"),
+                                    &BoatSetupForm::constructionYear};
     }
 
     const QString registryDate = form.eRegistryDate.trimmed();
     if (!registryDate.isEmpty() && !isCalendarDate(registryDate))
-        return BoatSetupProblem{Place::Bar, pickText(language, "Χρησιμοποίησε ημερομηνία ΕΕΕΕ-ΜΜ-ΗΗ", "Use YYYY-MM-DD")};
+        return BoatSetupProblem{Place::Bar, pickText(language, "Χρησιμοποίησε ημερομηνία ΕΕΕΕ-ΜΜ-ΗΗ", "Use YYYY-MM-DD"),
+                                &BoatSetupForm::eRegistryDate};
 
     QStringList invalid;
+    QString BoatSetupForm::*first = nullptr;
+    const auto fault = [&](QString BoatSetupForm::*field, const char* greek, const char* english) {
+        invalid << pickText(language, greek, english);
+        if (!first)
+            first = field;
+    };
     if (!validPositiveDecimal(form.lengthOverall))
-        invalid << pickText(language, "Ολικό μήκος (LOA)", "Length overall (LOA)");
+        fault(&BoatSetupForm::lengthOverall, "Ολικό μήκος (LOA)", "Length overall (LOA)");
     if (!validPositiveDecimal(form.grossTonnage))
-        invalid << pickText(language, "Ολική χωρητικότητα (GT)", "Gross tonnage (GT)");
+        fault(&BoatSetupForm::grossTonnage, "Ολική χωρητικότητα (GT)", "Gross tonnage (GT)");
     if (!form.maximumPersons.trimmed().isEmpty()) {
         const std::optional<qint64> persons = optionalInteger(form.maximumPersons);
         if (!persons || *persons < 1)
-            invalid << pickText(language, "Μέγιστος αριθμός επιβαινόντων", "Maximum persons on board");
+            fault(&BoatSetupForm::maximumPersons, "Μέγιστος αριθμός επιβαινόντων", "Maximum persons on board");
     }
     if (!invalid.isEmpty()) {
         const QString separator = QStringLiteral(", ");
         return BoatSetupProblem{Place::Bar, pickText(language, "Έλεγξε τα πεδία: ", "Check these fields: ") +
                                                 invalid.join(separator) +
                                                 pickText(language, ". Χρησιμοποίησε θετικούς αριθμούς.",
-                                                         ". Enter positive numbers.")};
+                                                         ". Enter positive numbers."),
+                                first};
     }
     return std::nullopt;
 }

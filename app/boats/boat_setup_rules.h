@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/boats/boat_setup_form.h"
+
 #include <QString>
 #include <optional>
 
 namespace pelorin {
-
-struct BoatSetupForm;
 
 // What stops a save, and where the screen shows it.
 struct BoatSetupProblem {
@@ -15,6 +15,9 @@ struct BoatSetupProblem {
     };
     Place place = Place::Bar;
     QString text;
+    // The first entry at fault, which the screen brings into view and focuses; none when the
+    // problem lies in no entry.
+    QString BoatSetupForm::*field = nullptr;
 };
 
 // The parsing and checking rules of the set-up form's entries.

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -231,6 +232,17 @@ void BoatSetupScreen::addSection(const char* greek, const char* english)
     m_list->column()->addWidget(BoatSetupWidgets::sectionHeading(text(greek, english), m_list->widget()));
 }
 
+void BoatSetupScreen::focusField(QString BoatSetupForm::*member)
+{
+    for (const TextField& field : m_texts) {
+        if (field.member != member)
+            continue;
+        m_list->ensureWidgetVisible(field.edit, 16, 48);
+        field.edit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 QLineEdit* BoatSetupScreen::addText(QString BoatSetupForm::*member, const QString& objectName, const char* greek,
                                     const char* english)
 {
@@ -309,6 +321,8 @@ void BoatSetupScreen::buildForm()
     m_nameError->setProperty("boatSetupError", true);
     m_nameError->hide();
     m_list->column()->addWidget(m_nameError);
+    // The error line goes as soon as the name is being mended.
+    connect(m_name, &QLineEdit::textEdited, m_nameError, &QWidget::hide);
     addChoice(&F::vesselType, QStringLiteral("vesselTypeChoice"), BoatSetupChoices::vesselTypes(), "Τύπος σκάφους",
               "Vessel Type");
     addChoice(&F::flag, QStringLiteral("flagChoice"), BoatSetupChoices::flags(), "Σημαία", "Flag");
@@ -614,6 +628,7 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
     if (problem) {
         if (!nameMissing)
             TransientBar::show(this, problem->text);
+        focusField(problem->field);
         co_return;
     }
 
@@ -694,7 +709,13 @@ QCoro::Task<> BoatSetupScreen::pickCertificateDate(QLineEdit* field, bool expiry
 
 bool BoatSetupScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // A click, Enter or Space on a date field opens its calendar.
+    bool opens = event->type() == QEvent::MouseButtonRelease;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    }
+    if (opens) {
         if (watched == m_registryDate) {
             pickRegistryDate();
             return true;

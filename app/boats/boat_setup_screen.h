@@ -74,6 +74,8 @@ private:
     void buildUsageSection();
     void buildCompanySection();
     void buildForm();
+    // Brings the entry bound to member into view and gives it the focus.
+    void focusField(QString BoatSetupForm::*member);
     QLineEdit* addText(QString BoatSetupForm::*member, const QString& objectName, const char* greek,
                        const char* english);
     QComboBox* addChoice(std::optional<QString> BoatSetupForm::*member, const QString& objectName,

@@ -3,7 +3,10 @@
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_symbols.h"
 #include "app/boats/documents_setup_screen.h"
+#include "app/ui/app_theme.h"
 #include "app/core/clock.h"
+#include "app/ui/colour_contrast.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 
@@ -28,7 +31,9 @@ public:
         setObjectName(QStringLiteral("documentCard_") + item.key);
         setCursor(Qt::PointingHandCursor);
         const ExpiryStatus status = DocumentExpiry::status(item, today);
-        m_colour = DocumentExpiry::colour(status);
+        // The permanent documents' navy disappears on the dark card: the theme's primary takes over.
+        const AppTheme theme = AppTheme::current();
+        m_colour = readableOn(DocumentExpiry::colour(status), palette().base().color(), theme.scheme.primary);
         const auto pick = [isGreek](const char* greek, const char* english) {
             return QString::fromUtf8(isGreek ? greek : english);
         };
@@ -119,6 +124,8 @@ DocumentCategoryScreen::DocumentCategoryScreen(DocumentsSetupScreen* documents, 
     m_list->column()->setSpacing(10);
     layout->addWidget(m_list, 1);
     connect(documents, &DocumentsSetupScreen::documentsChanged, this, &DocumentCategoryScreen::rebuild);
+    // The cards take their colours when built: a theme switch builds them again.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentCategoryScreen::rebuild);
     rebuild();
 }
 

@@ -3,18 +3,19 @@
 #include "app/boats/camera_capture_dialog.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
-#include "app/boats/document_date_dialog.h"
 #include "app/boats/document_record_form.h"
 #include "app/core/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
+#include "app/core/clock.h"
+#include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
-#include "app/core/file_picker.h"
-#include "app/core/share.h"
+#include "app/core/platform_channels.h"
+#include "app/ui/theme_controller.h"
 #include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/database_service.h"
@@ -47,6 +48,12 @@ namespace {
 
 const QColor kDetailsNavy(0xFF0A2540);
 
+// The screen's navy accent, or the theme's primary where navy would vanish (the dark theme).
+QColor detailsAccent(const AppTheme& theme)
+{
+    return readableOn(kDetailsNavy, theme.pageBackground, theme.scheme.primary);
+}
+
 std::optional<QDateTime> detailsDate(const SqlValue& value)
 {
     if (!value.isText())
@@ -63,8 +70,8 @@ QPushButton* detailsTile(QWidget* parent, const QString& objectName)
     tile->setObjectName(objectName);
     tile->setFlat(true);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }")
-                            .arg(AppTheme::current().scheme.onSurface.name()));
+    // Enter opens the calendar as Space and a click do.
+    tile->setAutoDefault(true);
     return tile;
 }
 
@@ -141,8 +148,27 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
 {
     setObjectName(QStringLiteral("documentDetailsScreen"));
     build();
-    refresh();
+    applyTheme();
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
     loadRecord();
+}
+
+void DocumentDetailsScreen::applyTheme()
+{
+    const AppTheme theme = AppTheme::current();
+    for (QPushButton* tile : {m_issueTile, m_expiryTile})
+        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }").arg(theme.scheme.onSurface.name()));
+    findChild<QFrame*>(QStringLiteral("issueDivider"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.divider.color.name()));
+    if (m_save) {
+        // The one filled button of the screen; attaching is secondary and outlined.
+        const QColor fill = detailsAccent(theme);
+        const QColor ink = fill == kDetailsNavy ? QColor(Qt::white) : theme.filledButton.foreground;
+        m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
+                                             " QPushButton:disabled { background: %3; color: %4; }")
+                                  .arg(fill.name(), ink.name(), theme.scheme.surfaceContainerHigh.name(),
+                                       theme.scheme.onSurfaceVariant.name()));
+    }
+    refresh();
 }
 
 QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
@@ -215,8 +241,8 @@ void DocumentDetailsScreen::build()
     connect(m_issueTile, &QPushButton::clicked, this, [this] { pickDate(false); });
     column->addWidget(m_issueTile);
     auto* divider = new QFrame(body);
+    divider->setObjectName(QStringLiteral("issueDivider"));
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
     column->addWidget(divider);
 
     m_noExpirySwitch = new QCheckBox(text("Δεν λήγει", "No expiry"), body);
@@ -290,7 +316,6 @@ void DocumentDetailsScreen::build()
         m_save = new QPushButton(text("Αποθήκευση", "Save"), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
-        m_save->setStyleSheet(QStringLiteral("QPushButton { background: #0A2540; color: white; border-radius: 8px; font-weight: bold; }"));
         connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
         column->addWidget(m_save);
     }
@@ -322,7 +347,8 @@ void DocumentDetailsScreen::refresh()
         const QSignalBlocker quiet(m_noExpirySwitch);
         m_noExpirySwitch->setChecked(m_noExpiry);
     }
-    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: #0A2540; font-weight: bold;") : QString());
+    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: %1; font-weight: bold;").arg(detailsAccent(AppTheme::current()).name())
+                                             : QString());
     // Once an expiry date is set the line would contradict it.
     m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
@@ -381,6 +407,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     for (const auto& kind : kinds) {
         auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
+        button->setProperty("outlined", true);
         const QString name = QLatin1String(kind.kind);
         connect(button, &QPushButton::clicked, this, [this, name] { pickAttachment(name); });
         button->setEnabled(m_loaded);
@@ -562,8 +589,14 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 {
     ScreenGuard guard(this);
     const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
+    // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
+    // the nearest end.
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    const QString title = expiry ? text("Ημερομηνία λήξης", "Expiry date") : text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
+    // The Greek confirmation is Omicron and Kappa, not the Latin letters.
     QCoro::Task<std::optional<QDate>> pick =
-        DocumentDateDialog::pick(this, current ? std::optional<QDate>(current->date()) : std::nullopt, m_isGreek);
+        Dialogs::pickDate(this, title, current ? current->date() : today, QDate(today.year() - 20, 1, 1), QDate(today.year() + 20, 1, 1),
+                          text("\u039F\u039A", "OK"), text("ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(pick);
     if (!picked || !guard.ok())
         co_return;
@@ -656,7 +689,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
                                              text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
                                                   "Are you sure you want to delete this file?"),
-                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"));
+                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !guard.ok())
         co_return;

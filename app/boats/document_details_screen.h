@@ -75,6 +75,8 @@ private:
     void build();
     // Shows the state: loading or form, dates, switch, quantity and the attachment section.
     void refresh();
+    // Colours follow the theme, also when it changes while the screen is open.
+    void applyTheme();
     void rebuildAttachmentSection();
     QString text(const char* greek, const char* english) const;
     QString formatDate(const std::optional<QDateTime>& date) const;

@@ -4,7 +4,9 @@
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_symbols.h"
+#include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
+#include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/database_service.h"
@@ -39,10 +41,11 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 12, 10, 12);
         column->addStretch(1);
-        auto* sign = new QLabel(this);
-        sign->setAlignment(Qt::AlignCenter);
-        sign->setPixmap(DocumentSymbols::pixmap(category.icon, QColor(0xFF0A2540), 40, devicePixelRatioF()));
-        column->addWidget(sign);
+        m_icon = category.icon;
+        m_sign = new QLabel(this);
+        m_sign->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_sign);
+        paintSign();
         m_name = new QLabel(this);
         m_name->setAlignment(Qt::AlignCenter);
         m_name->setWordWrap(true);
@@ -78,14 +81,33 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
+        const AppTheme theme = AppTheme::current();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x330A2540), 1));
-        painter.setBrush(underMouse() ? QColor(0xFFF1F5FA) : palette().base().color());
+        QColor border = accent();
+        border.setAlpha(0x33);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(underMouse() ? theme.scheme.surfaceContainerHigh : palette().base().color());
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    }
+    // A theme switch arrives as a new palette.
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            paintSign();
     }
 
 private:
+    // The documents' navy, or the theme's primary where navy would not show (the dark theme).
+    QColor accent() const
+    {
+        return readableOn(QColor(0xFF0A2540), palette().base().color(), AppTheme::current().scheme.primary);
+    }
+    void paintSign() { m_sign->setPixmap(DocumentSymbols::pixmap(m_icon, accent(), 40, devicePixelRatioF())); }
+
+    QString m_icon;
+    QLabel* m_sign = nullptr;
     QLabel* m_name = nullptr;
     QString m_fullName;
 };
@@ -124,6 +146,18 @@ QCoro::Task<> DocumentsSetupScreen::open(QString language, qint64 boatId, QStrin
 {
     co_await RootNavigator::instance().push(
         new DocumentsSetupScreen(language, boatId, boatName, initialCategoryId, openDocumentKey));
+}
+
+QWidget* DocumentsSetupScreen::fromRoute(const QVariant& arguments)
+{
+    const QVariantMap map = arguments.toMap();
+    const auto optionalText = [&map](const char* key) {
+        const QString text = map.value(QLatin1String(key)).toString();
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    return new DocumentsSetupScreen(map.value(QStringLiteral("language")).toString(), map.value(QStringLiteral("boatId")).toLongLong(),
+                                    map.value(QStringLiteral("boatName")).toString(), optionalText("categoryId"),
+                                    optionalText("documentKey"));
 }
 
 void DocumentsSetupScreen::build()
@@ -204,8 +238,8 @@ void DocumentsSetupScreen::build()
     grid->setSpacing(12);
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
-        const QString module = category.id == QLatin1String("medical") ? QStringLiteral("medical") : QStringLiteral("documents");
-        if (!BoatAccess::allows(this, module, QStringLiteral("read")))
+        // The medical kit has no screen yet: its cell is left out, as for a member who may not read it.
+        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read")))
             continue;
         auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;

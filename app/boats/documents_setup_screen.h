@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     static QCoro::Task<> open(QString language, qint64 boatId, QString boatName,
                               std::optional<QString> initialCategoryId = std::nullopt,
                               std::optional<QString> openDocumentKey = std::nullopt);
+    // The route's factory: {language, boatId, boatName, categoryId (optional), documentKey (optional)}.
+    static constexpr const char* kRoute = "documentsSetup";
+    static QWidget* fromRoute(const QVariant& arguments);
 
     const std::vector<DocumentItem>& documents() const { return m_documents; }
     std::optional<qint64> loadedBoatId() const { return m_loadedBoatId; }

@@ -10,6 +10,7 @@
 #include "app/crew/crew_roles.h"
 #include "app/store/database_service.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -121,7 +122,8 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     chipText->setWordWrap(false);
     chipRow->addWidget(chipText);
     texts->addWidget(chip, 0, Qt::AlignLeft);
-    QLabel* name = fleetCardLabel(boat.name(), 18, 700, theme.scheme.onSurface, area);
+    QLabel* name = elidedLabel(boat.name(), 18, 700, theme.scheme.onSurface, area);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
     name->setObjectName(QStringLiteral("boatName"));
     texts->addWidget(name);
     texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
@@ -133,9 +135,9 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     if (!boat.registrationNumber().isEmpty())
         texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
     areaRow->addLayout(texts, 1);
-    const bool canOpen = RootNavigator::instance().hasRoute(QLatin1String(kDashboardRoute));
-    area->setEnabled(canOpen);
-    area->setCursor(canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A push button sizes itself by its own text: the rows inside set its height.
+    area->setMinimumHeight(areaRow->sizeHint().height());
+    area->setCursor(Qt::PointingHandCursor);
     connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kDashboardRoute), boat); });
     top->addWidget(area, 1);
 
@@ -159,12 +161,10 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->addWidget(divider);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);
-    if (RootNavigator::instance().hasRoute(QLatin1String(kBoatConfigRoute))) {
-        QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
-                                                 pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
-        connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kBoatConfigRoute), boat); });
-        actions->addWidget(settings);
-    }
+    QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
+                                             pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
+    connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kBoatConfigRoute), boat); });
+    actions->addWidget(settings);
     QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
                                            kFleetRed, card);
     connect(remove, &QToolButton::clicked, this, [this, boat] { _confirmDeleteBoat(boat); });
@@ -215,7 +215,7 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
 QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
 {
     ScreenGuard guard(this);
-    if (!boat.id() || !RootNavigator::instance().hasRoute(route))
+    if (!boat.id())
         co_return;
     QVariantMap arguments;
     arguments.insert(QStringLiteral("boatId"), *boat.id());
@@ -247,7 +247,8 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
         : pickText(lang, QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1» και όλα τα έγγραφά του;").arg(name),
                    QStringLiteral("Are you sure you want to delete %1 and all its documents?").arg(name));
     const bool confirmed = co_await Dialogs::confirm(this, pickText(lang, "Διαγραφή σκάφους;", "Delete boat?"), message,
-                                                     pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"));
+                                                     pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"),
+                                                     ConfirmStyle::Destructive);
     if (!guard.ok() || !confirmed || !boat.id())
         co_return;
 
@@ -282,7 +283,7 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
         this, pickText(lang, "Διαγραφή κοινού χώρου;", "Delete shared workspace?"),
         pickText(lang, QStringLiteral("Θέλετε να διαγράψετε τον κοινό χώρο «%1» και να αφαιρέσετε την πρόσβαση του πληρώματος;").arg(name),
                  QStringLiteral("Delete the shared workspace for “%1” and revoke crew access?").arg(name)),
-        pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"));
+        pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!guard.ok() || !confirmed)
         co_return;
     try {

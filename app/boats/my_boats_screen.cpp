@@ -12,8 +12,10 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/ui/theme_controller.h"
 #include "app/store/database_service.h"
 #include "app/ui/app_icon.h"
+#include "app/ui/back_button.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar_background.h"
@@ -37,7 +39,8 @@ namespace {
 
 constexpr int kFleetWelcomeWidth = 620;
 
-// The fleet's app bar: the product's icon and name on the nautical background.
+// The fleet's app bar: the back arrow when the fleet was opened from another page, the
+// product's icon and name on the nautical background.
 class FleetAppBar : public QWidget {
 public:
     explicit FleetAppBar(QWidget* parent) : QWidget(parent)
@@ -48,8 +51,10 @@ public:
         m_background = new NauticalAppBarBackground(this);
         m_background->lower();
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 0, 8, 0);
+        row->setContentsMargins(4, 0, 8, 0);
         row->setSpacing(10);
+        row->addWidget(new BackButton(this));
+        row->addSpacing(2);
         auto* icon = new QLabel(this);
         icon->setPixmap(appIconPixmap(34, 8, devicePixelRatioF()));
         icon->setFixedSize(34, 34);
@@ -122,6 +127,8 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &MyBoatsScreen::_onLanguageChanged);
+    // Colours are taken at build time: a theme switch redraws, also while another page is on top.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &MyBoatsScreen::build);
     _loadBoats();
     _checkAccountStatus();
     connect(&ExpiryNotificationService::instance(), &ExpiryNotificationService::tappedPayloadChanged, this,
@@ -165,7 +172,7 @@ bool MyBoatsScreen::_showWelcome() const
 
 bool MyBoatsScreen::showAddBoatButton() const
 {
-    if (m_suspended || m_loadError || _showWelcome() || !RootNavigator::instance().hasRoute(QLatin1String(kBoatSetupRoute)))
+    if (m_suspended || m_loadError || _showWelcome())
         return false;
     if (m_data.boats.empty()) {
         const std::vector<JsonValue> visible = m_data.visibleSharedBoats();
@@ -194,13 +201,13 @@ void MyBoatsScreen::buildAccountButton()
     // The notification settings, companies, backup and transfer screens join this menu once they exist.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }},
+         [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), lang); }); }},
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
-         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); }},
+         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); }, menu_accent::kBlue},
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
-         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); }},
+         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); }, menu_accent::kGreen},
     };
     m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
@@ -431,7 +438,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             texts->setSpacing(4);
             texts->addWidget(plainLabel(pickText(lang, step.titleEl, step.titleEn), 15, 600, theme.scheme.onSurface, guide));
             texts->addWidget(plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
-            if (step.route && RootNavigator::instance().hasRoute(QLatin1String(step.route))) {
+            if (step.route) {
                 auto* button = new QPushButton(fleetIcon(step.icon, 18, theme.outlinedButton.foreground),
                                                pickText(lang, step.buttonEl, step.buttonEn), guide);
                 button->setObjectName(QStringLiteral("setupGuideStep%1").arg(number));
@@ -509,8 +516,6 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
 {
     ScreenGuard guard(this);
     const QString route = QLatin1String(kAccountSettingsRoute);
-    if (!RootNavigator::instance().hasRoute(route))
-        co_return;
     QVariantMap arguments;
     arguments.insert(QStringLiteral("insideSharedBoat"), false);
     co_await RootNavigator::instance().pushNamed(route, arguments);
@@ -522,8 +527,6 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
 {
     ScreenGuard guard(this);
     auto& navigator = RootNavigator::instance();
-    if (!navigator.hasRoute(QLatin1String(kBoatSetupRoute)))
-        co_return;
     // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
     const bool firstBoat = m_data.boats.empty();
     QVariantMap arguments;
@@ -537,7 +540,7 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
     bool isId = false;
     const qint64 newBoatId = answer.toLongLong(&isId);
     const QString dashboard = QLatin1String(kDashboardRoute);
-    if (!firstBoat || !answer.isValid() || !isId || !navigator.hasRoute(dashboard)) {
+    if (!firstBoat || !answer.isValid() || !isId) {
         co_await _loadBoats();
         co_return;
     }

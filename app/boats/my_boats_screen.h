@@ -29,6 +29,7 @@ public:
     //   returnBoatId (bool)}: the new boat's id (qint64) when returnBoatId was set, else nothing;
     // - boatConfig {boatId, boatName, language};
     // - accountSettings {insideSharedBoat (bool)}.
+    static constexpr const char* kRoute = "myBoats";
     static constexpr const char* kBoatSetupRoute = "boatSetup";
     static constexpr const char* kBoatConfigRoute = "boatConfig";
     static constexpr const char* kDashboardRoute = "dashboard";

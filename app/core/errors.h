@@ -11,12 +11,18 @@ namespace pelorin {
 class AppError : public std::exception {
 public:
     explicit AppError(QString message);
+    // With the Greek wording of the same message, for screens shown in Greek.
+    AppError(QString message, QString greekMessage);
     const QString& message() const { return m_message; }
     virtual QString text() const { return m_message; }
+    // The text in the screen's language: the Greek wording when there is one and language is
+    // "el" (without the English kind prefix), else text().
+    QString text(const QString& language) const;
     const char* what() const noexcept override;
 
 private:
     QString m_message;
+    QString m_greekMessage;
     mutable QByteArray m_what;
 };
 
@@ -67,5 +73,7 @@ private:
 
 // The text to show for any exception: an AppError's text, else what() of a standard one.
 QString errorText(const std::exception& error);
+// The same in the screen's language where the error has a Greek wording.
+QString errorText(const std::exception& error, const QString& language);
 
 } // namespace pelorin

@@ -1,40 +1,43 @@
 #include "app/dashboard/dashboard_screen.h"
 
-#include "app/account/account_settings_screen.h"
 #include "app/ui/google_profile_menu.h"
 #include "app/boats/boat.h"
-#include "app/boats/documents_setup_screen.h"
 #include "app/ui/fleet_icons.h"
-#include "app/boats/my_boats_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
-#include "app/dashboard/dashboard_drawings.h"
+#include "app/ui/theme_controller.h"
+#include "app/dashboard/dashboard_app_bar.h"
+#include "app/dashboard/dashboard_counters.h"
 #include "app/dashboard/dashboard_model.h"
+#include "app/dashboard/dashboard_side_menu.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/dashboard/financial_overview_card.h"
-#include "app/ui/app_icon.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/section_table.h"
 
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,9 +46,8 @@ namespace pelorin {
 namespace {
 
 constexpr int kDashContentWidth = 1100;
-constexpr int kDashCounterGap = 12;
-constexpr int kDashCounterHeight = 168;
-constexpr int kDashSideMenuWidth = 304;
+constexpr int kDashScrollMargin = 16;
+constexpr int kDashScrollMs = 250;
 
 QString dashLang()
 {
@@ -59,135 +61,19 @@ bool dashPreviewing(const QObject* context)
     return scope && scope->boatRecord() && !scope->boat().value(QStringLiteral("previewMemberId")).isNull();
 }
 
-// The wavy app bar: gradient and waves clipped to the toolbar outline.
-class DashAppBar : public QWidget {
-public:
-    explicit DashAppBar(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("appBar"));
-        setFixedHeight(DashboardScreen::kAppBarHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = rect();
-        painter.setClipPath(dashboard_drawings::wavyToolbarPath(area));
-        QLinearGradient gradient(area.topLeft(), area.topRight());
-        gradient.setColorAt(0, QColor(0x0A, 0x1D, 0x42));
-        gradient.setColorAt(0.55, QColor(0x0A, 0x4A, 0x6B));
-        gradient.setColorAt(1, QColor(0x07, 0x99, 0xA6));
-        painter.fillRect(area, gradient);
-        dashboard_drawings::paintNavigationBarWaves(painter, area);
-    }
-};
-
-// One counter: value, title and caption over the card gradient and waves; a selected card
-// gets the cyan border and a chevron.
-class DashCounterCard : public QAbstractButton {
-public:
-    DashCounterCard(QString value, QString title, QString caption, NauticalIcon icon, bool selected, QWidget* parent)
-        : QAbstractButton(parent)
-        , m_value(std::move(value))
-        , m_title(std::move(title))
-        , m_caption(std::move(caption))
-        , m_icon(icon)
-        , m_selected(selected)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(m_title);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QPainterPath outline;
-        outline.addRoundedRect(area, 18, 18);
-        painter.save();
-        painter.setClipPath(outline);
-        QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        gradient.setColorAt(0, QColor(0x0A, 0x1D, 0x42));
-        gradient.setColorAt(1, QColor(0x07, 0x7F, 0x8C));
-        painter.fillRect(area, gradient);
-        dashboard_drawings::paintCardWaves(painter, area);
-        const int iconSize = int(std::min(area.height() * 0.55, 96.0));
-        painter.drawPixmap(QPointF(area.right() - iconSize - 8, area.top() + 12),
-                           nauticalPixmap(m_icon, iconSize, QColor(255, 255, 255, 40), devicePixelRatioF()));
-        painter.restore();
-        if (m_selected) {
-            painter.setPen(QPen(QColor(0x4D, 0xE8, 0xF4), 2));
-            painter.drawPath(outline);
-            painter.drawPixmap(QPointF(area.right() - 26, area.bottom() - 26),
-                               nauticalPixmap(NauticalIcon::ArrowUpward, 18, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF()));
-        }
-        const QRectF text = area.adjusted(18, 16, -18, -16);
-        QFont font = this->font();
-        font.setPixelSize(36);
-        font.setWeight(QFont::Bold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, m_value);
-        font.setPixelSize(17);
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        const QFontMetrics titleMetrics(font);
-        const QRectF titleRect(text.left(), text.top() + 52, text.width(), titleMetrics.height());
-        painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop, titleMetrics.elidedText(m_title, Qt::ElideRight, int(text.width())));
-        font.setPixelSize(13);
-        font.setWeight(QFont::Normal);
-        painter.setFont(font);
-        painter.setPen(QColor(255, 255, 255, 210));
-        painter.drawText(QRectF(text.left(), titleRect.bottom() + 4, text.width() - 20, 2.6 * QFontMetrics(font).height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_caption);
-    }
-
-private:
-    QString m_value, m_title, m_caption;
-    NauticalIcon m_icon;
-    bool m_selected;
-};
-
-// The counter cards in one or two columns of equal width.
-class DashCounterGrid : public QWidget {
-public:
-    explicit DashCounterGrid(QWidget* parent) : QWidget(parent)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    void addCard(QWidget* card) { m_cards.push_back(card); }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const int columns = DashboardScreen::counterColumns(width);
-        const int rows = (int(m_cards.size()) + columns - 1) / columns;
-        return rows == 0 ? 0 : rows * kDashCounterHeight + (rows - 1) * kDashCounterGap;
-    }
-    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        const int columns = DashboardScreen::counterColumns(width());
-        const int cardWidth = (width() - kDashCounterGap * (columns - 1)) / columns;
-        for (int i = 0; i < int(m_cards.size()); ++i) {
-            const int row = i / columns, column = i % columns;
-            m_cards[i]->setGeometry(column * (cardWidth + kDashCounterGap), row * (kDashCounterHeight + kDashCounterGap),
-                                    cardWidth, kDashCounterHeight);
-        }
-    }
-
-private:
-    std::vector<QWidget*> m_cards;
-};
+// Puts a rebuilt page back at value once its content is tall enough.
+void dashKeepScroll(QScrollArea* scroll, int value)
+{
+    if (value <= 0)
+        return;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+        bar->setValue(std::min(value, maximum));
+        if (maximum >= value)
+            QObject::disconnect(*connection);
+    });
+}
 
 QFrame* dashCard(QWidget* parent)
 {
@@ -222,6 +108,12 @@ QColor dashAttentionColour(const QString& type, const ColorScheme& scheme)
     return scheme.onSurfaceVariant;
 }
 
+// The medical kit and the maintenance screens do not exist yet: their items open nothing.
+bool dashAttentionOpens(const AttentionItem& item)
+{
+    return item.itemType != QLatin1String("service") && item.itemType != QLatin1String("medical");
+}
+
 // Account-menu entries run after the sheet has closed; by then the dashboard may be gone.
 QCoro::Task<> dashMenuRun(QPointer<DashboardScreen> screen, std::function<QCoro::Task<>(DashboardScreen*)> action)
 {
@@ -244,13 +136,20 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_appBar = new DashAppBar(this);
+    m_appBar = new DashboardAppBar(this);
+    connect(m_appBar, &DashboardAppBar::menuRequested, this, [this] { setSideMenuOpen(true); });
     m_column->addWidget(m_appBar);
     buildAppBar();
     buildSideMenu();
     build();
     connect(m_model, &DashboardModel::changed, this, &DashboardScreen::build);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &DashboardScreen::onLanguageChanged);
+    // Every colour is taken at build time: a theme switch redraws all of it, also below the top.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        buildAppBar();
+        buildSideMenu();
+        build();
+    });
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] { reload(); });
     m_model->loadDashboard();
@@ -265,14 +164,9 @@ QWidget* DashboardScreen::fromRoute(const QVariant& arguments)
                                map.value(QStringLiteral("language")).toString());
 }
 
-int DashboardScreen::counterColumns(int width)
-{
-    return width < 280 ? 1 : 2;
-}
-
 bool DashboardScreen::sideMenuOpen() const
 {
-    return m_sideMenu->isVisible();
+    return m_sideMenu->isOpen();
 }
 
 void DashboardScreen::onLanguageChanged()
@@ -291,34 +185,11 @@ QCoro::Task<> DashboardScreen::reload()
 void DashboardScreen::buildAppBar()
 {
     const QString lang = dashLang();
-    delete m_appBar->layout();
-    for (QWidget* child : m_appBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->deleteLater();
-    auto* row = new QHBoxLayout(m_appBar);
-    row->setContentsMargins(8, 0, 8, 12);
-    row->setSpacing(8);
-    auto* menu = new QToolButton(m_appBar);
-    menu->setObjectName(QStringLiteral("menuButton"));
-    menu->setToolTip(pickText(lang, "Μενού", "Menu"));
-    menu->setAutoRaise(true);
-    menu->setText(QStringLiteral("☰"));
-    menu->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 22px; border: none; padding: 6px; }"));
-    connect(menu, &QToolButton::clicked, this, [this] { setSideMenuOpen(true); });
-    row->addWidget(menu);
-    auto* title = new QPushButton(m_appBar);
-    title->setObjectName(QStringLiteral("titleButton"));
-    title->setFlat(true);
-    title->setIcon(QIcon(appIconPixmap(30, 8, devicePixelRatioF())));
-    title->setIconSize(QSize(30, 30));
-    title->setText(QStringLiteral("  PELORIN"));
-    title->setCursor(Qt::PointingHandCursor);
-    title->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; font-weight: 700; border: none; text-align: left; }"));
-    connect(title, &QPushButton::clicked, this, [this] { setSideMenuOpen(true); });
-    row->addWidget(title);
-    row->addStretch(1);
     // While previewing a member's view the bar has no actions.
-    if (dashPreviewing(this))
+    if (dashPreviewing(this)) {
+        m_appBar->rebuild(lang, nullptr);
         return;
+    }
 
     const QColor iconColour(0x08, 0x7E, 0x91);
     const bool shared = BoatAccess::shared(this);
@@ -326,178 +197,105 @@ void DashboardScreen::buildAppBar()
     std::vector<GoogleProfileMenuItem> items;
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->openFleet(); }); }});
+                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
+                         menu_accent::kTeal});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
-                             return s->pushPage([lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), lang); });
+                             return s->pushRoute(QLatin1String(kAppearanceRoute), QVariantMap{{QStringLiteral("language"), lang}});
                          });
-                     }});
+                     },
+                     menu_accent::kPurple});
     items.push_back({fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); });
-                     }});
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kLanguageRoute)); });
+                     },
+                     menu_accent::kBlue});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); }});
+                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
+                         menu_accent::kOrange});
     items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushPage([] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); });
-                     }});
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kAboutRoute)); });
+                     },
+                     menu_accent::kGreen});
     m_accountButton = new GoogleProfileMenuButton(
-        std::move(items), [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->openAccount(); }); },
+        std::move(items),
+        [self] {
+            return dashMenuRun(self, [](DashboardScreen* s) {
+                return s->pushRoute(QLatin1String(kAccountSettingsRoute),
+                                    QVariantMap{{QStringLiteral("insideSharedBoat"), BoatAccess::shared(s)}});
+            });
+        },
         pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_appBar);
     m_accountButton->setObjectName(QStringLiteral("accountMenuButton"));
-    row->addWidget(m_accountButton);
+    m_appBar->rebuild(lang, m_accountButton);
 }
 
 void DashboardScreen::buildSideMenu()
 {
-    const QString lang = dashLang();
-    const AppTheme theme = AppTheme::current();
-    const bool wasOpen = m_sideMenu && m_sideMenu->isVisible();
+    const bool wasOpen = m_sideMenu && m_sideMenu->isOpen();
     delete m_sideMenu;
-    m_sideMenu = new QFrame(this);
-    m_sideMenu->setObjectName(QStringLiteral("sideMenu"));
-    m_sideMenu->setAutoFillBackground(true);
-    m_sideMenu->setStyleSheet(QStringLiteral("QFrame#sideMenu { background: %1; border-right: 1px solid %2; }")
-                                  .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
-    auto* column = new QVBoxLayout(m_sideMenu);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-    auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(m_sideMenu);
-    icon->setPixmap(appIconPixmap(40, 10, devicePixelRatioF()));
-    head->addWidget(icon);
-    auto* names = new QVBoxLayout;
-    names->addWidget(plainLabel(QStringLiteral("PELORIN"), 18, 700, theme.scheme.onSurface, m_sideMenu));
-    QLabel* boat = plainLabel(QString(), 14, 400, theme.scheme.onSurfaceVariant, m_sideMenu);
-    boat->setWordWrap(false);
-    boat->setText(QFontMetrics(boat->font()).elidedText(m_boatName, Qt::ElideRight, kDashSideMenuWidth - 130));
-    names->addWidget(boat);
-    head->addLayout(names, 1);
-    auto* close = new QToolButton(m_sideMenu);
-    close->setObjectName(QStringLiteral("closeMenuButton"));
-    close->setToolTip(pickText(lang, "Κλείσιμο μενού", "Close menu"));
-    close->setIcon(nauticalIcon(NauticalIcon::Close, 22, theme.scheme.onSurface));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] { setSideMenuOpen(false); });
-    head->addWidget(close);
-    column->addLayout(head);
-    auto* divider = new QFrame(m_sideMenu);
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
-
-    auto* scroll = new QScrollArea(m_sideMenu);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* groups = new QWidget(scroll);
-    auto* groupColumn = new QVBoxLayout(groups);
-    groupColumn->setContentsMargins(0, 0, 0, 0);
-    groupColumn->setSpacing(6);
-    groupColumn->addWidget(plainLabel(pickText(lang, "Κατηγορίες", "Categories"), 15, 700, theme.scheme.onSurface, groups));
-
-    // Flat rows on the card: the application's filled-button look would hide the icons and texts.
-    const QString rowStyle = QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; border-radius: 10px;"
-                                            " background: transparent; color: %1; }"
-                                            " QPushButton:hover, QPushButton:checked { background: %2; }")
-                                 .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
-    // Only the boat-management group has screens to open so far; the other groups come with them.
-    if (BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"))) {
-        auto* group = dashCard(groups);
-        group->setObjectName(QStringLiteral("group_boatManagement"));
-        auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->setContentsMargins(4, 4, 4, 4);
-        groupLayout->setSpacing(0);
-        auto* header = new QPushButton(fleetIcon(FleetIcon::BoatOutlined, 22, theme.scheme.primary),
-                                       QStringLiteral("  ") + pickText(lang, "Διαχείριση Σκάφους", "Boat Management"), group);
-        header->setObjectName(QStringLiteral("groupHeader_boatManagement"));
-        header->setFlat(true);
-        header->setCheckable(true);
-        header->setStyleSheet(rowStyle + QStringLiteral(" QPushButton { font-weight: 600; }"));
-        groupLayout->addWidget(header);
-        auto* tiles = new QWidget(group);
-        auto* tileColumn = new QVBoxLayout(tiles);
-        tileColumn->setContentsMargins(12, 0, 0, 4);
-        tileColumn->setSpacing(0);
-        struct Tile {
-            const char* category;
-            const char* greek;
-            const char* english;
-        };
-        for (const Tile& tile : {Tile{"documents", "Έγγραφα & Πιστοποιητικά", "Documents & Certificates"},
-                                 Tile{"life_saving", "Σωστικά μέσα", "Life saving equipment"},
-                                 Tile{"flares", "Φωτοβολίδες & Σήματα Κινδύνου", "Flares & Distress Signals"},
-                                 Tile{"fire", "Πυρασφάλεια", "Fire Safety"}, Tile{"vhf", "VHF", "VHF"},
-                                 Tile{"epirb", "EPIRB", "EPIRB"}}) {
-            auto* button = new QPushButton(tiles);
-            button->setObjectName(QStringLiteral("tile_") + QLatin1String(tile.category));
-            button->setFlat(true);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setAccessibleName(pickText(lang, tile.greek, tile.english));
-            button->setStyleSheet(rowStyle);
-            auto* tileRow = new QHBoxLayout(button);
-            tileRow->setContentsMargins(8, 8, 4, 8);
-            QLabel* tileLabel = plainLabel(pickText(lang, tile.greek, tile.english), 14, 400, theme.scheme.onSurface, button);
-            // Long Greek labels take a second line rather than running under the chevron.
-            tileLabel->setWordWrap(true);
-            tileLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-            tileRow->addWidget(tileLabel, 1);
-            auto* chevron = new QLabel(button);
-            chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
-            chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-            tileRow->addWidget(chevron);
-            const int labelWidth = kDashSideMenuWidth - 80;
-            button->setMinimumHeight(std::max(tileRow->sizeHint().height(), tileLabel->heightForWidth(labelWidth) + 16));
-            const QString category = QLatin1String(tile.category);
-            connect(button, &QPushButton::clicked, this, [this, category] { openDocumentCategory(category); });
-            tileColumn->addWidget(button);
-        }
-        tiles->setVisible(false);
-        connect(header, &QPushButton::toggled, tiles, &QWidget::setVisible);
-        groupLayout->addWidget(tiles);
-        groupColumn->addWidget(group);
-    }
-    if (BoatAccess::shared(this)) {
-        auto* leave = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
-                                      QStringLiteral("  ") +
-                                          pickText(lang, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home"),
-                                      groups);
-        leave->setObjectName(QStringLiteral("returnHomeButton"));
-        leave->setFlat(true);
-        leave->setCursor(Qt::PointingHandCursor);
-        leave->setStyleSheet(rowStyle);
-        connect(leave, &QPushButton::clicked, this, [this] {
-            setSideMenuOpen(false);
-            RootNavigator::instance().pop();
-        });
-        groupColumn->addWidget(leave);
-    }
-    groupColumn->addStretch(1);
-    scroll->setWidget(groups);
-    column->addWidget(scroll, 1);
-    m_sideMenu->setVisible(wasOpen);
-    placeSideMenu();
-}
-
-void DashboardScreen::placeSideMenu()
-{
-    m_sideMenu->setGeometry(0, 0, std::min(kDashSideMenuWidth, int(width() * 0.85)), height());
-    m_sideMenu->raise();
+    m_sideMenu = new DashboardSideMenu(m_boatName, dashLang(), this);
+    connect(m_sideMenu, &DashboardSideMenu::closeRequested, this, [this] { setSideMenuOpen(false); });
+    connect(m_sideMenu, &DashboardSideMenu::sectionChosen, this, [this](const QString& id) {
+        setSideMenuOpen(false);
+        openSectionEntry(id);
+    });
+    connect(m_sideMenu, &DashboardSideMenu::returnHomeRequested, this, [this] {
+        setSideMenuOpen(false);
+        RootNavigator::instance().pop();
+    });
+    m_sideMenu->setOpen(wasOpen);
 }
 
 void DashboardScreen::setSideMenuOpen(bool open)
 {
-    m_sideMenu->setVisible(open);
-    if (open)
-        placeSideMenu();
+    m_sideMenu->setOpen(open);
+}
+
+void DashboardScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && sideMenuOpen()) {
+        setSideMenuOpen(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeSideMenu();
+    m_sideMenu->place();
+}
+
+void DashboardScreen::scrollToAttentionList()
+{
+    // After the frame: the new list has its place only once the layouts have run.
+    QTimer::singleShot(0, this, [this] {
+        auto* scroll = qobject_cast<QScrollArea*>(m_body.data());
+        QWidget* heading = scroll ? scroll->findChild<QWidget*>(QStringLiteral("attentionHeading")) : nullptr;
+        if (!heading || !isVisible())
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const int top = heading->mapTo(scroll->widget(), QPoint(0, 0)).y() - kDashScrollMargin;
+        const int target = std::clamp(top, bar->minimum(), bar->maximum());
+        if (target == bar->value())
+            return;
+        auto* animation = new QPropertyAnimation(bar, "value", bar);
+        animation->setObjectName(QStringLiteral("attentionScroll"));
+        animation->setDuration(kDashScrollMs);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setEndValue(target);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
 }
 
 void DashboardScreen::build()
 {
+    // Redraws keep the reader's place; only a new dashboard starts at the top.
+    if (auto* shown = qobject_cast<QScrollArea*>(m_body.data()))
+        m_scrollValue = shown->verticalScrollBar()->value();
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -528,11 +326,12 @@ void DashboardScreen::build()
         content->setMaximumWidth(kDashContentWidth);
         row->addWidget(content, 1, Qt::AlignTop);
         scroll->setWidget(page);
+        dashKeepScroll(scroll, m_scrollValue);
         body = scroll;
     }
     m_column->addWidget(body, 1);
     m_body = body;
-    m_sideMenu->raise();
+    m_sideMenu->place();
 }
 
 QWidget* DashboardScreen::buildContent(QWidget* parent)
@@ -544,14 +343,15 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
-    QLabel* title = plainLabel(m_boatName, 26, 700, theme.scheme.onSurface, content);
+    QLabel* title = elidedLabel(m_boatName, 26, 700, theme.scheme.onSurface, content);
     title->setObjectName(QStringLiteral("boatTitle"));
     titleRow->addWidget(title, 1);
     // The desktop's pull-to-refresh: a refresh button (and F5).
     auto* refresh = new QToolButton(content);
     refresh->setObjectName(QStringLiteral("refreshButton"));
     refresh->setToolTip(pickText(lang, "Ανανέωση", "Refresh"));
-    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setIcon(nauticalIcon(NauticalIcon::Refresh, 22, theme.scheme.primary));
+    refresh->setIconSize(QSize(22, 22));
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
@@ -594,16 +394,21 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const QString lang = dashLang();
     const AttentionSummary& summary = m_model->summary();
     const std::optional<QString>& filter = m_model->attentionFilter();
-    auto* grid = new DashCounterGrid(parent);
+    auto* grid = new DashboardCounterGrid(parent);
     grid->setObjectName(QStringLiteral("counters"));
     const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
     const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
     const bool maintenance = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
     const QString window = QString::number(m_model->expiryWindowDays());
     const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
-        auto* card = new DashCounterCard(value, title, caption, icon, filter == key, grid);
+        auto* card = new DashboardCounterCard(value, title, caption, icon, filter == key, grid);
         card->setObjectName(QStringLiteral("counter_") + key);
-        connect(card, &QAbstractButton::clicked, this, [this, key] { m_model->selectFilter(key); });
+        connect(card, &QAbstractButton::clicked, this, [this, key] {
+            const bool opening = m_model->attentionFilter() != key;
+            m_model->selectFilter(key);
+            if (opening)
+                scrollToAttentionList();
+        });
         grid->addCard(card);
     };
     if (documents || medical) {
@@ -666,10 +471,11 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
             divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outlineVariant.name()));
             rows->addWidget(divider);
         }
+        const bool opens = dashAttentionOpens(item);
         auto* row = new QPushButton(card);
         row->setObjectName(QStringLiteral("attentionRow%1").arg(i));
         row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
+        row->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
         row->setToolTip(item.label);
         row->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
         auto* line = new QHBoxLayout(row);
@@ -684,9 +490,12 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         texts->addWidget(label);
         texts->addWidget(plainLabel(item.subtitle, 13, 400, theme.scheme.onSurfaceVariant, row));
         line->addLayout(texts, 1);
-        auto* chevron = new QLabel(row);
-        chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
-        line->addWidget(chevron);
+        if (opens) {
+            auto* chevron = new QLabel(row);
+            chevron->setObjectName(QStringLiteral("attentionChevron"));
+            chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+            line->addWidget(chevron);
+        }
         for (QLabel* child : row->findChildren<QLabel*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->setMinimumHeight(line->sizeHint().height());
@@ -829,7 +638,7 @@ QWidget* DashboardScreen::buildLoadError(QWidget* parent)
     message->setObjectName(QStringLiteral("loadErrorText"));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    auto* retry = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), pickText(lang, "Δοκίμασε ξανά", "Try again"), card);
+    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary), pickText(lang, "Δοκίμασε ξανά", "Try again"), card);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setCursor(Qt::PointingHandCursor);
     retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
@@ -845,10 +654,15 @@ QCoro::Task<> DashboardScreen::chooseExpiryWindow()
     const QString lang = dashLang();
     const int windows[] = {30, 60, 90};
     QStringList options;
-    for (int days : windows)
+    std::optional<int> current;
+    for (int days : windows) {
+        if (days == m_model->expiryWindowDays())
+            current = int(options.size());
         options << QString::number(days) + pickText(lang, " ημέρες", " days");
+    }
     // Arguments are made before the co_await: temporaries inside it are not safe with GCC's coroutines.
-    QCoro::Task<std::optional<int>> asked = Dialogs::choose(this, pickText(lang, "Παράθυρο λήξης", "Expiry window"), options);
+    QCoro::Task<std::optional<int>> asked =
+        Dialogs::choose(this, pickText(lang, "Παράθυρο λήξης", "Expiry window"), options, current);
     const std::optional<int> choice = co_await std::move(asked);
     if (!choice || !guard.ok() || *choice < 0 || *choice >= 3)
         co_return;
@@ -865,19 +679,31 @@ QCoro::Task<> DashboardScreen::openSection(QCoro::Task<> section)
         co_await m_model->loadDashboard();
 }
 
-QCoro::Task<> DashboardScreen::openDocumentCategory(QString categoryId)
+QCoro::Task<> DashboardScreen::openSectionEntry(QString id)
 {
-    QCoro::Task<> section = DocumentsSetupScreen::open(dashLang(), m_boatId, m_boatName, categoryId);
-    QCoro::Task<> opened = openSection(std::move(section));
+    const SectionEntry* entry = SectionTable::instance().find(id);
+    if (!entry)
+        co_return;
+    QVariantMap arguments = entry->arguments;
+    arguments.insert(QStringLiteral("boatId"), m_boatId);
+    arguments.insert(QStringLiteral("boatName"), m_boatName);
+    arguments.insert(QStringLiteral("language"), dashLang());
+    QCoro::Task<> pushed = pushRoute(entry->route, arguments);
+    if (!entry->reloadOnReturn) {
+        co_await std::move(pushed);
+        co_return;
+    }
+    QCoro::Task<> opened = openSection(std::move(pushed));
     co_await std::move(opened);
 }
 
 QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
 {
-    // The medical kit and the maintenance screens do not exist yet: their items open nothing.
-    if (item.itemType == QLatin1String("service") || item.itemType == QLatin1String("medical"))
+    if (!dashAttentionOpens(item))
         co_return;
-    QCoro::Task<> section = DocumentsSetupScreen::open(dashLang(), m_boatId, m_boatName, std::nullopt, item.code);
+    QCoro::Task<> section = pushRoute(QLatin1String(kDocumentsRoute),
+                                      QVariantMap{{QStringLiteral("language"), dashLang()}, {QStringLiteral("boatId"), m_boatId},
+                                                  {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("documentKey"), item.code}});
     QCoro::Task<> opened = openSection(std::move(section));
     co_await std::move(opened);
 }
@@ -889,20 +715,10 @@ void DashboardScreen::switchBoat(const Boat& boat)
     RootNavigator::instance().pushReplacement(new DashboardScreen(*boat.id(), boat.name(), dashLang()));
 }
 
-QCoro::Task<> DashboardScreen::pushPage(std::function<QWidget*()> page)
+QCoro::Task<> DashboardScreen::pushRoute(QString route, QVariantMap arguments)
 {
-    QCoro::Task<QVariant> pushed = RootNavigator::instance().push(page());
+    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(route, arguments);
     co_await std::move(pushed);
-}
-
-QCoro::Task<> DashboardScreen::openFleet()
-{
-    co_await RootNavigator::instance().push(new MyBoatsScreen);
-}
-
-QCoro::Task<> DashboardScreen::openAccount()
-{
-    co_await RootNavigator::instance().push(new AccountSettingsScreen(BoatAccess::shared(this)));
 }
 
 } // namespace pelorin

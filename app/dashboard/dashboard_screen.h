@@ -5,20 +5,22 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
-class QFrame;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace pelorin {
 
 class Boat;
+class DashboardAppBar;
 class DashboardModel;
+class DashboardSideMenu;
 class GoogleProfileMenuButton;
 
 // The home screen of one boat: the wavy app bar with the account menu, the counters, the
@@ -28,8 +30,15 @@ class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kRoute = "dashboard";
-    static constexpr int kAppBarHeight = 80;
     static constexpr int kAttentionPreview = 5;
+    // Pages of other areas the dashboard opens by name.
+    static constexpr const char* kFleetRoute = "myBoats";
+    static constexpr const char* kAccountSettingsRoute = "accountSettings";
+    static constexpr const char* kAppearanceRoute = "appearanceSettings";
+    static constexpr const char* kLanguageRoute = "languageSettings";
+    static constexpr const char* kAboutRoute = "about";
+    // {language, boatId, boatName, documentKey}: the documents opened on one item.
+    static constexpr const char* kDocumentsRoute = "documentsSetup";
 
     DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
     ~DashboardScreen() override;
@@ -38,14 +47,13 @@ public:
 
     qint64 boatId() const { return m_boatId; }
     const QString& boatName() const { return m_boatName; }
+    // The language code the opener gave.
+    const QString& language() const { return m_language; }
     DashboardModel& model() const { return *m_model; }
     bool boatSelectorExpanded() const { return m_boatSelectorExpanded; }
     // The overview card's open breakdown: none, "income" or "expenses".
     const std::optional<QString>& overviewPanel() const { return m_overviewPanel; }
     bool sideMenuOpen() const;
-
-    // Counter columns for an available width.
-    static int counterColumns(int width);
 
     QCoro::Task<> reload();
     QCoro::Task<> chooseExpiryWindow();
@@ -57,9 +65,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Escape closes the open side menu before it goes back.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
+    // Brings the attention list's heading into view, animated.
+    void scrollToAttentionList();
     void buildAppBar();
     void buildSideMenu();
     QWidget* buildContent(QWidget* parent);
@@ -69,12 +81,10 @@ private:
     QWidget* buildDataNotice(QWidget* parent);
     QWidget* buildBoatSelector(QWidget* parent);
     QWidget* buildLoadError(QWidget* parent);
-    void placeSideMenu();
     void onLanguageChanged();
-    QCoro::Task<> openDocumentCategory(QString categoryId);
-    QCoro::Task<> openFleet();
-    QCoro::Task<> openAccount();
-    QCoro::Task<> pushPage(std::function<QWidget*()> page);
+    // Opens a side-menu row of the section table, reloading on return when the row asks.
+    QCoro::Task<> openSectionEntry(QString id);
+    QCoro::Task<> pushRoute(QString route, QVariantMap arguments = {});
 
     const qint64 m_boatId;
     const QString m_boatName;
@@ -82,12 +92,13 @@ private:
     DashboardModel* m_model = nullptr;
     bool m_boatSelectorExpanded = false;
     std::optional<QString> m_overviewPanel;
+    int m_scrollValue = 0;
 
-    QWidget* m_appBar = nullptr;
+    DashboardAppBar* m_appBar = nullptr;
     QPointer<GoogleProfileMenuButton> m_accountButton;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
-    QFrame* m_sideMenu = nullptr;
+    DashboardSideMenu* m_sideMenu = nullptr;
 };
 
 } // namespace pelorin

@@ -8,6 +8,7 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/plain_label.h"
 
 #include <QGridLayout>
@@ -290,7 +291,7 @@ QWidget* FinancialOverviewCard::buildHeader(const FinancialOverview& overview)
     auto* column = new QVBoxLayout(band);
     column->setContentsMargins(18, 14, 14, 16);
     auto* top = new QHBoxLayout;
-    QLabel* title = plainLabel(m_boatName + pickText(lang, " · Έξοδα σκάφους", " · Boat expenses"), 16, 700, Qt::white, band);
+    QLabel* title = elidedLabel(m_boatName + pickText(lang, " · Έξοδα σκάφους", " · Boat expenses"), 16, 700, Qt::white, band);
     title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing() + 2);
     top->addWidget(title, 1, Qt::AlignTop);
     auto* year = new QToolButton(band);

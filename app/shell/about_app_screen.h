@@ -12,6 +12,8 @@ class NauticalAppBar;
 class AboutAppScreen : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kRoute = "about";
+
     explicit AboutAppScreen(QWidget* parent = nullptr);
 
 private:

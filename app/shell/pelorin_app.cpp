@@ -1,25 +1,22 @@
 #include "app/shell/pelorin_app.h"
 
-#include "app/account/account_settings_screen.h"
-#include "app/boats/boat_config_screen.h"
-#include "app/boats/boat_setup_screen.h"
-#include "app/boats/my_boats_screen.h"
+#include "app/shell/app_routes.h"
 #include "app/ui/app_theme.h"
 #include "app/account/current_user.h"
 #include "app/core/language_controller.h"
 #include "app/ui/system_theme.h"
 #include "app/ui/theme_controller.h"
-#include "app/shell/shell_routes.h"
 #include "app/shell/welcome_screen.h"
-#include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_urgent_overlay.h"
 #include "app/safety/sos_push_service.h"
+#include "app/ui/control_style.h"
 #include "app/ui/nautical_footer.h"
 #include "app/ui/root_navigator.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QInputMethod>
 #include <QLocale>
 #include <QPointer>
@@ -36,18 +33,14 @@ PelorinApp::PelorinApp(QWidget* parent)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
     // The screens pick Greek or English themselves; formats follow the one supported locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Names may hold colour emoji; the text fonts have none, so they fall back to the emoji font.
+    QFont::insertSubstitution(QApplication::font().family(), QStringLiteral("Noto Color Emoji"));
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 
     auto& navigator = RootNavigator::instance();
-    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kAccountSettingsRoute), [](const QVariant& arguments) {
-        return new AccountSettingsScreen(arguments.toMap().value(QStringLiteral("insideSharedBoat")).toBool());
-    });
-    navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
-    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
-    navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
-    registerShellRoutes(navigator);
+    registerAppRoutes();
     if (navigator.depth() == 0)
         navigator.setRoot(new WelcomeScreen);
 
@@ -116,7 +109,7 @@ void PelorinApp::applyFrame()
     }
     const AppTheme theme = AppTheme::current();
     QApplication::setPalette(theme.palette());
-    qApp->setStyleSheet(theme.styleSheet());
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
     m_applyingFrame = false;
 
     m_overlay->setGreek(LanguageController::instance().isGreek());

@@ -268,7 +268,7 @@ void WelcomeScreen::chooseLanguage(const QString& code)
     try {
         LanguageController::instance().setLanguage(code);
     } catch (const std::exception& error) {
-        TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error));
+        TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
         return;
     }
     m_language = code;
@@ -303,7 +303,7 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error));
+            TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
     }
     if (guard.ok())
         setBusy(false);
@@ -348,7 +348,7 @@ QCoro::Task<> WelcomeScreen::openFirstPage()
         }
     }
     auto& navigator = RootNavigator::instance();
-    if (chosen && chosen->id() && navigator.hasRoute(QString::fromLatin1(kDashboardRoute))) {
+    if (chosen && chosen->id()) {
         const QVariantMap arguments{{QStringLiteral("boatId"), *chosen->id()},
                                     {QStringLiteral("boatName"), chosen->name()},
                                     {QStringLiteral("language"), m_language}};

@@ -1,14 +1,21 @@
 #include "app/ui/dialogs.h"
 
+#include "app/ui/app_theme.h"
 #include "app/core/errors.h"
+#include "app/core/language_controller.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/scroll_column.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
@@ -81,7 +88,36 @@ QLabel* dialogsBodyText(QWidget* card, const QString& objectName, const QString&
     return label;
 }
 
-// Cancel (when it has a text) and confirm, aligned to the right; returns the confirm button.
+// A radio mark: a ring, with a dot when checked.
+QIcon dialogsRadioIcon(bool checked, const QColor& colour, qreal ratio)
+{
+    constexpr int size = 20;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+    if (checked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(6, 6, size - 12, size - 12));
+    }
+    return QIcon(pixmap);
+}
+
+// A red filled button: the action destroys something.
+void dialogsMakeDestructive(QPushButton* button)
+{
+    const AppTheme theme = AppTheme::current();
+    button->setProperty("destructive", true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }").arg(theme.scheme.error.name(),
+                                                                                                   theme.scheme.onError.name()));
+}
+
+// Cancel (when it has a text) as a text button and the filled confirm button, aligned to the
+// right; returns the confirm button.
 QPushButton* dialogsButtons(QWidget* card, QVBoxLayout* layout, const QString& confirmText, const QString& cancelText,
                             QVariant cancelValue)
 {
@@ -90,6 +126,7 @@ QPushButton* dialogsButtons(QWidget* card, QVBoxLayout* layout, const QString& c
     if (!cancelText.isEmpty()) {
         auto* cancel = new QPushButton(cancelText, card);
         cancel->setObjectName(QStringLiteral("dialogCancelButton"));
+        cancel->setFlat(true);
         QObject::connect(cancel, &QPushButton::clicked, card,
                          [card, cancelValue] { ModalOverlay::close(card, cancelValue); });
         row->addWidget(cancel);
@@ -104,21 +141,25 @@ QPushButton* dialogsButtons(QWidget* card, QVBoxLayout* layout, const QString& c
 }
 
 QCoro::Task<bool> dialogsShowConfirm(QWidget* parent, QString title, QString message, QString confirmText,
-                                     QString cancelText)
+                                     QString cancelText, ConfirmStyle style)
 {
     auto* card = new QWidget;
     QVBoxLayout* layout = dialogsCard(card, QStringLiteral("confirmDialog"), title);
     if (!message.isEmpty())
         layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogMessage"), message));
     QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, false);
+    if (style == ConfirmStyle::Destructive)
+        dialogsMakeDestructive(confirm);
     QObject::connect(confirm, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
     confirm->setFocus();
     const QVariant result = co_await ModalOverlay::present(parent, card);
     co_return result.toBool();
 }
 
-QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title, QStringList options)
+QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title, QStringList options,
+                                                  std::optional<int> selected)
 {
+    const AppTheme theme = AppTheme::current();
     auto* card = new QWidget;
     QVBoxLayout* layout = dialogsCard(card, QStringLiteral("chooseDialog"), title);
     auto* scroll = new ScrollColumn(QStringLiteral("dialogOptions"), 2, card);
@@ -127,6 +168,20 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
         option->setObjectName(QStringLiteral("dialogOption%1").arg(i));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
+        if (selected) {
+            // Radio rows: the current one filled and checked.
+            const bool current = i == *selected;
+            option->setCheckable(true);
+            option->setChecked(current);
+            option->setIcon(dialogsRadioIcon(current, current ? theme.scheme.primary : theme.scheme.onSurfaceVariant,
+                                             option->devicePixelRatioF()));
+            option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; }"
+                                                 " QPushButton:checked { background-color: rgba(%1, %2, %3, 0.12); color: %4; font-weight: 600; }")
+                                      .arg(theme.scheme.primary.red())
+                                      .arg(theme.scheme.primary.green())
+                                      .arg(theme.scheme.primary.blue())
+                                      .arg(theme.scheme.primary.name()));
+        }
         QObject::connect(option, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
         scroll->column()->addWidget(option);
     }
@@ -189,6 +244,24 @@ QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title
     QVBoxLayout* layout = dialogsCard(card, QStringLiteral("dateDialog"), title);
     auto* calendar = new QCalendarWidget(card);
     calendar->setObjectName(QStringLiteral("dialogCalendar"));
+    // Month and day names in the screens' language; weeks start on Monday.
+    const bool greek = LanguageController::instance().language() == QLatin1String("el");
+    calendar->setLocale(QLocale(greek ? QLocale::Greek : QLocale::English, QLocale::Greece));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setGridVisible(false);
+    calendar->setMinimumSize(340, 280);
+    // The theme's own arrows and weekend colour instead of the platform's.
+    const AppTheme theme = AppTheme::current();
+    const auto arrow = [&](const char* name, NauticalIcon icon) {
+        if (auto* button = calendar->findChild<QToolButton*>(QLatin1String(name)))
+            button->setIcon(nauticalIcon(icon, 20, theme.scheme.onPrimary));
+    };
+    arrow("qt_calendar_prevmonth", NauticalIcon::ArrowBack);
+    arrow("qt_calendar_nextmonth", NauticalIcon::ArrowForward);
+    QTextCharFormat weekend;
+    weekend.setForeground(theme.scheme.error);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(initial);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -211,30 +284,32 @@ void dialogsCheckParent(const QWidget* parent)
 } // namespace
 
 QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const QString& message,
-                                   const QString& confirmText, const QString& cancelText)
+                                   const QString& confirmText, const QString& cancelText, ConfirmStyle style)
 {
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate()};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate(),
+                                                 style == ConfirmStyle::Destructive, std::nullopt};
     if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
-    return dialogsShowConfirm(parent, title, message, confirmText, cancelText);
+    return dialogsShowConfirm(parent, title, message, confirmText, cancelText, style);
 }
 
-QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& title, const QStringList& options)
+QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& title, const QStringList& options,
+                                                std::optional<int> selected)
 {
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate()};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
         if (*answer && (**answer < 0 || **answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
         return dialogsReady(*answer);
     }
     dialogsCheckParent(parent);
-    return dialogsShowChoose(parent, title, options);
+    return dialogsShowChoose(parent, title, options, selected);
 }
 
 QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& title, const QString& message,
@@ -242,7 +317,7 @@ QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& tit
 {
     if (buttons.isEmpty())
         throw ArgumentError(QStringLiteral("A question needs buttons"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate()};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
         if (*answer && (**answer < 0 || **answer >= buttons.size()))
             throw StateError(QStringLiteral("The test answer is not one of the buttons"));
@@ -261,7 +336,7 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate()};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt};
     if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
@@ -275,7 +350,8 @@ QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QStri
     if (!first.isValid() || !last.isValid() || last < first)
         throw ArgumentError(QStringLiteral("No dates to pick from"));
     const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown,
+                                                 false, std::nullopt};
     if (auto answer = takeDialogsAnswer<std::optional<QDate>>(QStringLiteral("date picker"))) {
         if (*answer && (**answer < first || **answer > last))
             throw StateError(QStringLiteral("The test answer is outside the dates offered"));

@@ -20,7 +20,12 @@ struct DialogRequest {
     QString message;     // the message of a confirmation, the label of a prompt
     QStringList options; // the choices, or the button texts (confirm first)
     QDate initialDate;   // a date picker's first shown date
+    bool destructive = false;     // a confirmation whose button destroys something
+    std::optional<int> selected;  // the option a choice marks as the current one
 };
+
+// How a confirmation's button looks: the filled main action, or a red one for a deletion.
+enum class ConfirmStyle { Emphasised, Destructive };
 
 // The one way screens ask the user to confirm, choose or type something. Callers pass every
 // text (their Greek or English pair). The dialogs open over the asking page without a nested
@@ -31,11 +36,14 @@ struct DialogRequest {
 // the question throws StateError.
 class Dialogs {
 public:
-    // An empty cancelText shows only the confirming button.
+    // An empty cancelText shows only the confirming button; cancelling is a text button.
     static QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& message,
-                                     const QString& confirmText, const QString& cancelText);
-    // The index of the chosen option, nothing when dismissed. ArgumentError without options.
-    static QCoro::Task<std::optional<int>> choose(QWidget* parent, const QString& title, const QStringList& options);
+                                     const QString& confirmText, const QString& cancelText,
+                                     ConfirmStyle style = ConfirmStyle::Emphasised);
+    // The index of the chosen option, nothing when dismissed; selected (if any) is marked as the
+    // current one. ArgumentError without options.
+    static QCoro::Task<std::optional<int>> choose(QWidget* parent, const QString& title, const QStringList& options,
+                                                  std::optional<int> selected = std::nullopt);
     // A message with a row of buttons in the given order, the last one emphasised; the index of
     // the pressed button, nothing when dismissed (only a dismissible one can be). Tests answer
     // it like a choice. ArgumentError without buttons.

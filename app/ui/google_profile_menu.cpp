@@ -47,7 +47,8 @@ std::vector<GoogleProfileMenuItem> GoogleProfileMenuButton::sheetItems() const
                      [self]() -> QCoro::Task<> {
                          if (self)
                              co_await self->openUserGuide();
-                     }});
+                     },
+                     menu_accent::kRed});
     return items;
 }
 
@@ -64,7 +65,11 @@ QCoro::Task<> GoogleProfileMenuButton::showMenu()
     // The assistance profile comes with the chat service; until then the sheet shows the
     // account's own name and no phone, as it does when the profile cannot be loaded.
     sheet->setProfile(JsonValue::object());
-    const QVariant chosen = co_await ModalOverlay::present(this, sheet);
+    ModalOptions options;
+    options.maxWidth = GoogleProfileMenuSheet::kMaxWidth;
+    options.maxHeightShare = GoogleProfileMenuSheet::kMaxHeightShare;
+    options.scrim = QColor(0, 0, 0, 148);
+    const QVariant chosen = co_await ModalOverlay::present(this, sheet, options);
     if (!self)
         co_return;
     m_open = false;

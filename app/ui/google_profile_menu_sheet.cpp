@@ -1,5 +1,6 @@
 #include "app/ui/google_profile_menu_sheet.h"
 
+#include "app/ui/account_menu_tile.h"
 #include "app/account/cloud_authentication.h"
 #include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
@@ -16,16 +17,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
 
 namespace {
-
-// The tiles take their accent in turn from this cycle.
-const QColor kMenuTileAccents[] = {QColor(0x08, 0x7E, 0x91), QColor(0x1E, 0x88, 0xE5), QColor(0x43, 0xA0, 0x47),
-                                   QColor(0xF5, 0x7C, 0x00), QColor(0x8E, 0x24, 0xAA), QColor(0xE5, 0x39, 0x35)};
 
 QFrame* menuSheetCard(QWidget* parent)
 {
@@ -61,6 +59,22 @@ GoogleProfileMenuSheet::GoogleProfileMenuSheet(const std::vector<GoogleProfileMe
     layout->setSpacing(0);
     m_content = layout;
     build();
+}
+
+QSize GoogleProfileMenuSheet::sizeHint() const
+{
+    // As wide as the tiles need to show their titles whole on two lines, as high as the whole
+    // content; the overlay keeps both inside its bounds.
+    int tileWidth = 0;
+    for (const AccountMenuTile* tile : findChildren<AccountMenuTile*>())
+        tileWidth = std::max(tileWidth, tile->naturalWidth());
+    const int gridWidth = m_columns * tileWidth + (m_columns - 1) * kGridGap;
+    auto* scroll = m_body->findChild<ScrollColumn*>(QStringLiteral("accountSheetScroll"));
+    const QSize canvas = scroll->canvas()->sizeHint();
+    const QMargins margins = m_body->layout()->contentsMargins();
+    const int width = std::max(gridWidth, canvas.width()) + margins.left() + margins.right() + scroll->verticalScrollBar()->sizeHint().width();
+    const int header = m_body->layout()->itemAt(0)->sizeHint().height() + m_body->layout()->spacing();
+    return {width, margins.top() + header + canvas.height() + margins.bottom()};
 }
 
 void GoogleProfileMenuSheet::setProfile(const JsonValue& profile)
@@ -217,35 +231,11 @@ QWidget* GoogleProfileMenuSheet::buildGrid(QWidget* parent)
     grid->setObjectName(QStringLiteral("accountSheetGrid"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(kGridGap);
     for (int i = 0; i < int(m_items.size()); ++i) {
         const GoogleProfileMenuItem& item = m_items[std::size_t(i)];
-        const QColor accent = kMenuTileAccents[i % 6];
-        auto* tile = new QToolButton(grid);
+        auto* tile = new AccountMenuTile(item.icon, item.title, item.accent.isValid() ? item.accent : theme.scheme.primary, grid);
         tile->setObjectName(QStringLiteral("accountSheetEntry%1").arg(i));
-        tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tile->setFixedHeight(64);
-        // The columns share the sheet's width; a tile's text must not widen the sheet past it.
-        tile->setMinimumWidth(1);
-        tile->setCursor(Qt::PointingHandCursor);
-        tile->setIcon(item.icon);
-        tile->setIconSize(QSize(24, 24));
-        // Two lines at most, cut with an ellipsis.
-        const QFontMetrics metrics(tile->font());
-        QString title = item.title;
-        const int lineWidth = 120;
-        if (metrics.horizontalAdvance(title) > 2 * lineWidth)
-            title = metrics.elidedText(title, Qt::ElideRight, 2 * lineWidth - metrics.horizontalAdvance(QLatin1Char(' ')));
-        // A tool button reads "&" as a shortcut mark.
-        tile->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        tile->setToolTip(item.title);
-        tile->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 6px 10px; border-radius: 12px;"
-                                           " border: 1px solid %1; background: %2; color: %3; font-weight: 600; }"
-                                           "QToolButton:hover { background: %4; }")
-                                .arg(accent.name(), QColor(accent.red(), accent.green(), accent.blue(), 28).name(QColor::HexArgb),
-                                     theme.scheme.onSurface.name(),
-                                     QColor(accent.red(), accent.green(), accent.blue(), 56).name(QColor::HexArgb)));
         connect(tile, &QToolButton::clicked, this, [this, i] { ModalOverlay::close(this, i); });
         layout->addWidget(tile, i / m_columns, i % m_columns);
     }

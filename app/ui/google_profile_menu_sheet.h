@@ -18,6 +18,9 @@ class GoogleProfileMenuSheet : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kProfileAction = -1;
+    // Its largest size: the width in pixels and the share of the page's height.
+    static constexpr int kMaxWidth = 760;
+    static constexpr qreal kMaxHeightShare = 0.94;
 
     // screenWidth decides the grid: 3 columns from 700 pixels, else 2.
     GoogleProfileMenuSheet(const std::vector<GoogleProfileMenuItem>& items, int screenWidth, QWidget* parent = nullptr);
@@ -26,8 +29,13 @@ public:
     // when it failed. Fills in the name and phone lines.
     void setProfile(const JsonValue& profile);
     int columns() const { return m_columns; }
+    // The whole content, so that the sheet grows to it; the overlay bounds it.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
 private:
+    static constexpr int kGridGap = 8;
+
     void build();
     QWidget* buildProfileCard(QWidget* parent);
     QWidget* buildSignInCard(QWidget* parent);

@@ -15,10 +15,8 @@ namespace {
 
 constexpr int kModalEdge = 24; // the least gap between a card and the page's edges
 constexpr int kModalMinWidth = 280;
-constexpr int kModalMaxWidth = 560;
 constexpr int kModalSheetMaxWidth = 640;
 constexpr int kModalRadius = 16;
-const QColor kModalScrim(0, 0, 0, 115);
 
 bool modalTakesTabFocus(const QWidget* widget)
 {
@@ -158,9 +156,11 @@ QRect ModalOverlay::surfaceRect() const
         const int height = std::min(heightFor(width), area.height() * 9 / 10);
         return QRect((area.width() - width) / 2, area.height() - height, width, height);
     }
-    const int maxWidth = std::max(0, std::min(kModalMaxWidth, area.width() - 2 * kModalEdge));
+    const int maxWidth = std::max(0, std::min(m_options.maxWidth, area.width() - 2 * kModalEdge));
     const int width = std::clamp(hint.width(), std::min(kModalMinWidth, maxWidth), maxWidth);
-    const int height = std::min(heightFor(width), std::max(0, area.height() - 2 * kModalEdge));
+    const int maxHeight = m_options.maxHeightShare > 0 ? int(area.height() * m_options.maxHeightShare)
+                                                       : area.height() - 2 * kModalEdge;
+    const int height = std::min(heightFor(width), std::max(0, maxHeight));
     return QRect((area.width() - width) / 2, (area.height() - height) / 2, width, height);
 }
 
@@ -199,7 +199,7 @@ void ModalOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), kModalScrim);
+    painter.fillRect(rect(), m_options.scrim);
     if (!m_content)
         return;
     QRectF surface = m_content->geometry();

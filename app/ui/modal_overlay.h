@@ -3,6 +3,7 @@
 #include "app/ui/floating_layer.h"
 #include "app/ui/pending_result.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QVariant>
 #include <memory>
@@ -20,6 +21,12 @@ struct ModalOptions {
     ModalPlacement placement = ModalPlacement::Centre;
     // Escape or a click beside the content closes it without a value.
     bool dismissible = true;
+    // A centred card grows to its content up to this width and this share of the page's height
+    // (0: the page less its margins).
+    int maxWidth = 560;
+    qreal maxHeightShare = 0;
+    // The dimming over the page below.
+    QColor scrim = QColor(0, 0, 0, 115);
 };
 
 // Shows a widget modally inside the window: a dimmed layer over the page that asked, with the

@@ -2,13 +2,12 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/theme_controller.h"
+#include "app/ui/back_button.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/nautical_app_bar_background.h"
-#include "app/ui/nautical_icons.h"
-#include "app/ui/root_navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 
 namespace pelorin {
 
@@ -21,21 +20,10 @@ NauticalAppBar::NauticalAppBar(QWidget* parent) : QWidget(parent)
     m_background = new NauticalAppBarBackground(this);
     m_background->lower();
 
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setIcon(nauticalIcon(NauticalIcon::ArrowBack, 24, Qt::white));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setFixedSize(48, 48);
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255, 255, 255, 36); }"));
-    m_back->hide();
-    connect(m_back, &QToolButton::clicked, this, &NauticalAppBar::goBack);
+    m_back = new BackButton(this);
 
-    m_title = new QLabel(this);
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
-    m_title->setTextFormat(Qt::PlainText);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 8, 0);
@@ -53,12 +41,12 @@ NauticalAppBar::NauticalAppBar(QWidget* parent) : QWidget(parent)
 
 void NauticalAppBar::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
 }
 
 QString NauticalAppBar::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void NauticalAppBar::addAction(QWidget* action)
@@ -68,33 +56,13 @@ void NauticalAppBar::addAction(QWidget* action)
 
 void NauticalAppBar::setBackAllowed(bool allowed)
 {
-    m_backAllowed = allowed;
-    updateBackButton();
+    m_back->setBackAllowed(allowed);
 }
 
 void NauticalAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_background->setGeometry(rect());
-}
-
-void NauticalAppBar::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    updateBackButton();
-}
-
-void NauticalAppBar::updateBackButton()
-{
-    QWidget* page = RootNavigator::pageContaining(this);
-    m_back->setVisible(m_backAllowed && page && RootNavigator::instance().isCurrent(page)
-                       && RootNavigator::instance().canPop());
-}
-
-void NauticalAppBar::goBack()
-{
-    if (QWidget* page = RootNavigator::pageContaining(this))
-        RootNavigator::instance().popPage(page);
 }
 
 void NauticalAppBar::applyTheme()

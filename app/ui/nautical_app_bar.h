@@ -3,11 +3,11 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
-class QToolButton;
 
 namespace pelorin {
 
+class BackButton;
+class ElidedLabel;
 class NauticalAppBarBackground;
 
 // The app bar most screens carry: the nautical background, a back button while the screen can
@@ -29,18 +29,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void goBack();
-    void updateBackButton();
     void applyTheme();
 
     NauticalAppBarBackground* m_background = nullptr;
-    QToolButton* m_back = nullptr;
-    QLabel* m_title = nullptr;
+    BackButton* m_back = nullptr;
+    ElidedLabel* m_title = nullptr;
     QHBoxLayout* m_actions = nullptr;
-    bool m_backAllowed = true;
 };
 
 } // namespace pelorin

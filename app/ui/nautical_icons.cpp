@@ -157,6 +157,12 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawPath(book);
         break;
     }
+    case NauticalIcon::Refresh:
+        // Most of a circle with the arrow head at its open end.
+        p.setPen(line);
+        p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
+        p.drawPath(polylinePath({QPointF(15, 3.5), QPointF(16.5, 6.9), QPointF(13, 8.2)}));
+        break;
     case NauticalIcon::Close:
         p.setPen(line);
         p.drawLine(QPointF(6, 6), QPointF(18, 18));

@@ -35,6 +35,7 @@ enum class NauticalIcon {
     Description,
     Build,
     NotificationsActive,
+    Refresh,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.

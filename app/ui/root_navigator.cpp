@@ -3,6 +3,8 @@
 #include "app/core/errors.h"
 #include "app/ui/transient_bar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStackedLayout>
 
 namespace pelorin {
@@ -11,6 +13,7 @@ namespace {
 
 // Marks a widget as a navigator page for as long as it lives, popped or not.
 constexpr char kNavigatorPageProperty[] = "pelorinNavigatorPage";
+constexpr char kBackBlockedProperty[] = "pelorinBackBlocked";
 
 QPointer<RootNavigator>& rootNavigatorSlot()
 {
@@ -134,6 +137,32 @@ void RootNavigator::popUntilRoot()
     showTop();
 }
 
+bool RootNavigator::goBack()
+{
+    QWidget* top = currentPage();
+    if (!top || top->property(kBackBlockedProperty).toBool())
+        return false;
+    return pop();
+}
+
+void RootNavigator::setBackAllowed(QWidget* page, bool allowed)
+{
+    if (page)
+        page->setProperty(kBackBlockedProperty, !allowed);
+}
+
+void RootNavigator::keyPressEvent(QKeyEvent* event)
+{
+    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+                      || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    if (back && canPop()) {
+        goBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void RootNavigator::setRoot(QWidget* page)
 {
     checkPushable(page);
@@ -199,8 +228,13 @@ void RootNavigator::pageDestroyed(QObject* page)
 
 void RootNavigator::showTop()
 {
-    if (QWidget* top = currentPage())
+    if (QWidget* top = currentPage()) {
         m_layout->setCurrentWidget(top);
+        // Keys must reach the navigator even when the new page has nothing focused.
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !top->isAncestorOf(focused))
+            setFocus(Qt::OtherFocusReason);
+    }
     announceTop();
 }
 

@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QKeyEvent;
 class QStackedLayout;
 
 namespace pelorin {
@@ -53,6 +54,10 @@ public:
     bool popPage(const QWidget* page, QVariant value = {});
     // Pops every page above the root.
     void popUntilRoot();
+    // The user's way back (back arrow, Escape, Alt+Left): pops the top page unless it said no.
+    bool goBack();
+    // A page that must not be left for now (a save under way) says so here.
+    static void setBackAllowed(QWidget* page, bool allowed);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 
@@ -70,6 +75,10 @@ public:
 
     // The message bar shown over this navigator's pages.
     TransientBar* transientBar() const { return m_bar; }
+
+protected:
+    // Escape and Alt+Left that no widget of the page took go back.
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     // The top page changed (nullptr when the stack is empty). Pages run their timers only while

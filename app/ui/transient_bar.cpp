@@ -1,6 +1,7 @@
 #include "app/ui/transient_bar.h"
 
 #include "app/core/errors.h"
+#include "app/core/language_controller.h"
 #include "app/core/timer_source.h"
 
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ void TransientBar::show(QWidget* anywhere, const QString& text, std::optional<QC
 
 void TransientBar::showError(QWidget* anywhere, const std::exception& error)
 {
-    show(anywhere, errorText(error));
+    show(anywhere, errorText(error, LanguageController::instance().language()));
 }
 
 QString TransientBar::visibleText(const QWidget* anywhere)

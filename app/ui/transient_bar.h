@@ -28,7 +28,7 @@ public:
     // dialogs, else a bar made on demand over anywhere's window. Without a background the bar
     // is the usual dark grey.
     static void show(QWidget* anywhere, const QString& text, std::optional<QColor> background = std::nullopt);
-    // Shows the error's user text unchanged.
+    // Shows the error's user text unchanged, in Greek where the screens are and it has a wording.
     static void showError(QWidget* anywhere, const std::exception& error);
     // The bar that serves anywhere, or nullptr when none was made yet.
     static TransientBar* find(const QWidget* anywhere);

@@ -54,10 +54,21 @@ AccountAccessFunctions::AccountAccessFunctions(CloudStore& store, IdentityUsers&
 
 void AccountAccessFunctions::registerIn(FunctionRegistry& functions)
 {
-    functions.add("getAccountAccess", [this](const CallContext& call) { return getAccountAccess(call); });
+    // The one function a suspended account may still call: it tells the account so.
+    functions.add("getAccountAccess", [this](const CallContext& call) { return getAccountAccess(call); }, FunctionAccess::SignedInEvenSuspended);
     functions.add("adminFindAccount", [this](const CallContext& call) { return adminFindAccount(call); });
     functions.add("adminListAccounts", [this](const CallContext& call) { return adminListAccounts(call); });
     functions.add("adminUpdateAccount", [this](const CallContext& call) { return adminUpdateAccount(call); });
+}
+
+bool AccountAccessFunctions::isSuspended(const VerifiedCaller& caller)
+{
+    // Administrators cannot be suspended, so a record left from before the claim counts for nothing.
+    if (caller.hasTrueClaim("pelorinAdmin"))
+        return false;
+    return m_store.withDatabase([&](Database& db) {
+        return db.scalar(QStringLiteral("SELECT suspended FROM account_access WHERE uid = ?"), {caller.uid}).toInt() != 0;
+    });
 }
 
 Json AccountAccessFunctions::accessRecord(const QString& uid)

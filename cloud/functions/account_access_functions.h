@@ -15,6 +15,7 @@ namespace pelorin::cloud {
 //   the token null on the last page.
 // - adminUpdateAccount {"uid", "action": "suspend" | "unsuspend"}: {"uid", "access"};
 //   an administrator cannot be suspended.
+// A suspended account may call getAccountAccess only; every other function refuses it.
 // The admin* functions need the claim pelorinAdmin to be exactly true. An account object is
 // {"uid", "email"?, "isAdmin", "disabled", "createdAt", "lastSignInAt"?, "access": {"suspended",
 // "updatedAt"}}, times in ISO-8601 UTC.
@@ -23,6 +24,9 @@ public:
     AccountAccessFunctions(CloudStore& store, IdentityUsers& users);
 
     void registerIn(FunctionRegistry& functions);
+
+    // True when the caller's account is suspended; never for an administrator.
+    bool isSuspended(const VerifiedCaller& caller);
 
     static constexpr int defaultPageSize = 50;
 

@@ -62,14 +62,25 @@ SqlValue driveParentValue(const QString& parent)
 DriveFiles::DriveFiles(CloudStore& store, bool seedFirstBackup) : m_store(store), m_seedFirstBackup(seedFirstBackup)
 {
     m_store.withDatabase([](Database& db) {
+        // The content lives apart from the metadata, so listings and change numbers never read
+        // past it however much the drive holds; change numbers come from their index.
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS drive_files ("
             " id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
             " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}',"
             " properties TEXT NOT NULL DEFAULT '{}', description TEXT, version INTEGER NOT NULL,"
             " created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL, trashed INTEGER NOT NULL DEFAULT 0,"
-            " content BLOB, size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '', change_seq INTEGER NOT NULL);"
-            "CREATE INDEX IF NOT EXISTS drive_files_owner ON drive_files (owner, parent);"));
+            " size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '', change_seq INTEGER NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS drive_contents (file_id TEXT PRIMARY KEY, content BLOB NOT NULL);"));
+        // Stores written before the split kept the content in the metadata table: move it over.
+        if (db.tableColumns(QStringLiteral("drive_files")).contains(QStringLiteral("content"))) {
+            db.executeScript(QStringLiteral(
+                "INSERT OR REPLACE INTO drive_contents (file_id, content) SELECT id, content FROM drive_files WHERE content IS NOT NULL;"
+                "ALTER TABLE drive_files DROP COLUMN content;"));
+        }
+        db.executeScript(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS drive_files_owner ON drive_files (owner, parent);"
+            "CREATE INDEX IF NOT EXISTS drive_files_change ON drive_files (change_seq);"));
     });
 }
 
@@ -132,8 +143,16 @@ std::optional<DriveFile> DriveFiles::find(const QString& owner, const QString& i
 QByteArray DriveFiles::content(const QString& owner, const QString& id)
 {
     return m_store.withDatabase([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT content FROM drive_files WHERE owner = ? AND id = ?"), {owner, id}).toBlob();
+        return db.scalar(QStringLiteral("SELECT c.content FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
+                                        " WHERE f.owner = ? AND f.id = ?"),
+                     {owner, id})
+            .toBlob();
     });
+}
+
+void DriveFiles::storeContent(Database& db, const QString& id, const QByteArray& content)
+{
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO drive_contents (file_id, content) VALUES (?, ?)"), {id, content});
 }
 
 DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& content)
@@ -146,13 +165,15 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
             file.modifiedMs = file.createdMs;
         const QByteArray bytes = content.value_or(QByteArray());
         db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
-                                  " version, created_ms, modified_ms, trashed, content, size, md5, change_seq)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  " version, created_ms, modified_ms, trashed, size, md5, change_seq)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {file.id, file.owner, file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
                 QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.version, file.createdMs, file.modifiedMs,
-                file.trashed, file.isFolder() ? SqlValue() : SqlValue(bytes), file.isFolder() ? 0 : qint64(bytes.size()),
+                file.trashed, file.isFolder() ? 0 : qint64(bytes.size()),
                 file.isFolder() ? QString() : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
                 nextChangeSeq(db)});
+        if (!file.isFolder())
+            storeContent(db, file.id, bytes);
         return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)), {file.id}).front());
     });
 }
@@ -160,16 +181,18 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
 DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArray>& content)
 {
     return m_store.inTransaction([&](Database& db) {
-        db.execute(QStringLiteral("UPDATE drive_files SET name = ?, mime_type = ?, parent = ?, app_properties = ?, properties = ?,"
-                                  " description = ?, version = version + 1, modified_ms = ?, trashed = ?, change_seq = ?"
-                                  " WHERE owner = ? AND id = ?"),
+        const int changed = db.execute(
+            QStringLiteral("UPDATE drive_files SET name = ?, mime_type = ?, parent = ?, app_properties = ?, properties = ?,"
+                           " description = ?, version = version + 1, modified_ms = ?, trashed = ?, change_seq = ?"
+                           " WHERE owner = ? AND id = ?"),
             {file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
                 QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
                 nextChangeSeq(db), file.owner, file.id});
-        if (content) {
-            db.execute(QStringLiteral("UPDATE drive_files SET content = ?, size = ?, md5 = ? WHERE owner = ? AND id = ?"),
-                {*content, qint64(content->size()),
-                    QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()), file.owner, file.id});
+        if (content && changed > 0) {
+            db.execute(QStringLiteral("UPDATE drive_files SET size = ?, md5 = ? WHERE owner = ? AND id = ?"),
+                {qint64(content->size()), QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
+                    file.owner, file.id});
+            storeContent(db, file.id, *content);
         }
         return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)),
             {file.owner, file.id}).front());
@@ -178,10 +201,13 @@ DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArr
 
 void DriveFiles::remove(const QString& owner, const QString& id)
 {
-    m_store.withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("WITH RECURSIVE doomed(id) AS (SELECT ? UNION SELECT f.id FROM drive_files f JOIN doomed d ON f.parent = d.id"
-                                  " WHERE f.owner = ?) DELETE FROM drive_files WHERE owner = ? AND id IN (SELECT id FROM doomed)"),
+    m_store.inTransaction([&](Database& db) {
+        const QString doomed = QStringLiteral("WITH RECURSIVE doomed(id) AS (SELECT ? UNION SELECT f.id FROM drive_files f"
+                                              " JOIN doomed d ON f.parent = d.id WHERE f.owner = ?) ");
+        db.execute(doomed + QStringLiteral("DELETE FROM drive_contents WHERE file_id IN (SELECT d.id FROM doomed d JOIN drive_files f"
+                                           " ON f.id = d.id WHERE f.owner = ?)"),
             {id, owner, owner});
+        db.execute(doomed + QStringLiteral("DELETE FROM drive_files WHERE owner = ? AND id IN (SELECT id FROM doomed)"), {id, owner, owner});
     });
 }
 

@@ -35,7 +35,9 @@ struct DriveFile {
     bool isFolder() const { return mimeType == QLatin1String(driveFolderType); }
 };
 
-// The drive stand-in's files in the server's store. Every write bumps the file's version.
+// The drive stand-in's files in the server's store: the metadata in drive_files, the content of
+// each file in drive_contents. Every write bumps the file's version. Content handed in is only
+// read: the store makes the one copy the database holds.
 class DriveFiles {
 public:
     // With seedFirstBackup, a drive made on first use starts with the empty account's backup
@@ -72,6 +74,7 @@ public:
 
 private:
     void seedFirstBackup(const QString& owner, const QString& rootId);
+    static void storeContent(Database& db, const QString& id, const QByteArray& content);
 
     CloudStore& m_store;
     bool m_seedFirstBackup;

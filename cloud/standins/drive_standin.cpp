@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "cloud/id_token.h"
+#include "cloud/json_nesting.h"
 #include "cloud/standins/drive_query.h"
 #include "cloud/standins/field_mask.h"
 #include "cloud/standins/multipart_related.h"
@@ -70,13 +71,63 @@ Json driveFileJson(const DriveFile& file)
     return json;
 }
 
-Json selectFields(const httplib::Request& http, const Json& resource, const char* defaultFields)
+std::map<std::string, const FieldSchema*> fieldsWithoutSchema(std::initializer_list<const char*> names)
+{
+    std::map<std::string, const FieldSchema*> members;
+    for (const char* name : names)
+        members.emplace(name, nullptr);
+    return members;
+}
+
+// The members of the drive's resources, set here or not: the vendor accepts a selection of any
+// of them and refuses any other name.
+const FieldSchema& driveFileSchema()
+{
+    static const FieldSchema schema{fieldsWithoutSchema({"kind", "driveId", "fileExtension", "copyRequiresWriterPermission",
+        "md5Checksum", "contentHints", "writersCanShare", "viewedByMe", "mimeType", "exportLinks", "parents", "thumbnailLink",
+        "iconLink", "shared", "lastModifyingUser", "owners", "headRevisionId", "sharingUser", "webViewLink", "webContentLink", "size",
+        "viewersCanCopyContent", "permissions", "hasThumbnail", "spaces", "folderColorRgb", "id", "name", "description", "starred",
+        "trashed", "explicitlyTrashed", "createdTime", "modifiedTime", "modifiedByMeTime", "viewedByMeTime", "sharedWithMeTime",
+        "quotaBytesUsed", "version", "originalFilename", "ownedByMe", "fullFileExtension", "properties", "appProperties",
+        "isAppAuthorized", "teamDriveId", "capabilities", "hasAugmentedPermissions", "trashingUser", "thumbnailVersion",
+        "trashedTime", "modifiedByMe", "permissionIds", "imageMediaMetadata", "videoMediaMetadata", "shortcutDetails",
+        "contentRestrictions", "resourceKey", "linkShareMetadata", "labelInfo", "sha1Checksum", "sha256Checksum",
+        "downloadRestrictions", "inheritedPermissionsDisabled"})};
+    return schema;
+}
+
+const FieldSchema& driveListSchema()
+{
+    static const FieldSchema schema{{{"kind", nullptr}, {"nextPageToken", nullptr}, {"incompleteSearch", nullptr}, {"files", &driveFileSchema()}}};
+    return schema;
+}
+
+const FieldSchema& driveAboutSchema()
+{
+    static const FieldSchema schema{fieldsWithoutSchema({"kind", "user", "storageQuota", "driveThemes", "canCreateDrives", "importFormats",
+        "exportFormats", "appInstalled", "folderColorPalette", "maxImportSizes", "maxUploadSize", "teamDriveThemes", "canCreateTeamDrives"})};
+    return schema;
+}
+
+[[noreturn]] void failFieldSelection(const std::string& selection)
+{
+    throw DriveFailure{400, "Invalid field selection " + selection.substr(0, 200), "invalidParameter", "fields", "parameter"};
+}
+
+FieldMask fieldSelection(const std::string& text, const FieldSchema& schema)
+{
+    const auto mask = FieldMask::parse(text);
+    if (!mask)
+        failFieldSelection(text);
+    if (const auto unknown = mask->unknownField(schema))
+        failFieldSelection(*unknown);
+    return *mask;
+}
+
+Json selectFields(const httplib::Request& http, const Json& resource, const char* defaultFields, const FieldSchema& schema)
 {
     const std::string requested = http.get_param_value("fields");
-    const auto mask = FieldMask::parse(requested.empty() ? std::string_view(defaultFields) : std::string_view(requested));
-    if (!mask)
-        failInvalidParameter("fields", "Invalid field selection " + requested.substr(0, 200));
-    return mask->apply(resource);
+    return fieldSelection(requested.empty() ? std::string(defaultFields) : requested, schema).apply(resource);
 }
 
 // Sorting of a list: the keys of orderBy, then the order of changes or of creation.
@@ -236,6 +287,8 @@ Json driveMetadataFrom(std::string_view text)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return Json::object();
+    if (!jsonNestingWithin(text))
+        throw DriveFailure{400, "Invalid JSON payload received. Nesting too deep.", "parseError"};
     Json metadata = Json::parse(text, nullptr, false);
     if (!metadata.is_object())
         throw DriveFailure{400, "Parse Error", "parseError"};
@@ -256,8 +309,9 @@ DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
         return result;
     }
     const std::string uploadType = http.get_param_value("uploadType");
+    // The content stays in the request's body until the store copies it.
     if (uploadType == "media") {
-        result.content = QByteArray::fromStdString(http.body);
+        result.content = QByteArray::fromRawData(http.body.data(), qsizetype(http.body.size()));
         result.contentType = driveMediaType(http.get_header_value("Content-Type"));
         return result;
     }
@@ -265,8 +319,8 @@ DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
         const auto parts = parseMultipartRelated(http);
         if (!parts || parts->size() != 2)
             throw DriveFailure{400, "Malformed multipart body.", "badContent"};
-        result.metadata = driveMetadataFrom(parts->at(0).body);
-        result.content = QByteArray::fromStdString(parts->at(1).body);
+        result.metadata = driveMetadataFrom(std::string_view(parts->at(0).body.constData(), size_t(parts->at(0).body.size())));
+        result.content = parts->at(1).body;
         result.contentType = driveMediaType(parts->at(1).contentType);
         return result;
     }
@@ -332,9 +386,14 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
         if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive.file"))
             && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive")))
             throw DriveFailure{403, "Request had insufficient authentication scopes.", "insufficientPermissions"};
+        const std::string& method = request.http.method;
+        // A selection the vendor refuses is refused before anything is read or written.
+        if (const std::string fields = request.http.get_param_value("fields"); !fields.empty()) {
+            const bool listing = route == Route::List && method == "GET";
+            fieldSelection(fields, listing ? driveListSchema() : route == Route::About ? driveAboutSchema() : driveFileSchema());
+        }
         const Call call{request.http, grant->account, m_files.root(grant->account.sub).id};
 
-        const std::string& method = request.http.method;
         if (route == Route::List && method == "GET")
             list(call, response);
         else if (route == Route::List && method == "POST")
@@ -421,7 +480,7 @@ void DriveStandin::list(const Call& call, httplib::Response& response)
         answer["nextPageToken"] = drivePageToken(offset + pageSize, listing);
     answer["incompleteSearch"] = false;
     answer["files"] = page;
-    vendor::answerJson(response, 200, selectFields(http, answer, driveListDefaultFields));
+    vendor::answerJson(response, 200, selectFields(http, answer, driveListDefaultFields, driveListSchema()));
 }
 
 void DriveStandin::get(const Call& call, const QString& id, httplib::Response& response)
@@ -435,7 +494,7 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
         response.set_content(content.constData(), size_t(content.size()), file.mimeType.toStdString());
         return;
     }
-    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(file), driveFileDefaultFields));
+    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(file), driveFileDefaultFields, driveFileSchema()));
 }
 
 void DriveStandin::create(const Call& call, bool upload, httplib::Response& response)
@@ -453,7 +512,7 @@ void DriveStandin::create(const Call& call, bool upload, httplib::Response& resp
     if (file.isFolder() && body.content)
         throw DriveFailure{400, "A folder has no content.", "badContent"};
     const DriveFile created = m_files.create(file, body.content);
-    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(created), driveFileDefaultFields));
+    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(created), driveFileDefaultFields, driveFileSchema()));
 }
 
 void DriveStandin::update(const Call& call, const QString& id, bool upload, httplib::Response& response)
@@ -486,7 +545,7 @@ void DriveStandin::update(const Call& call, const QString& id, bool upload, http
         if (!modifiedGiven)
             file.modifiedMs = vendor::nowMs();
         const DriveFile updated = m_files.update(file, body.content);
-        vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields));
+        vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields, driveFileSchema()));
     });
 }
 
@@ -507,7 +566,7 @@ void DriveStandin::about(const Call& call, httplib::Response& response)
     const Json about = Json{{"kind", "drive#about"},
         {"user", Json{{"kind", "drive#user"}, {"displayName", email.substr(0, email.find('@'))}, {"me", true},
                      {"permissionId", call.account.sub.toStdString()}, {"emailAddress", email}}}};
-    vendor::answerJson(response, 200, selectFields(call.http, about, ""));
+    vendor::answerJson(response, 200, selectFields(call.http, about, "", driveAboutSchema()));
 }
 
 } // namespace pelorin::cloud

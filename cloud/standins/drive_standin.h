@@ -18,6 +18,8 @@ public:
 
     static constexpr const char* host = "www.googleapis.com";
     bool serve(const HostRequest& request, httplib::Response& response);
+    // True for the upload paths, whose bodies carry a file's content rather than JSON.
+    static bool carriesFileContent(const std::string& path) { return path.starts_with("/upload/"); }
 
 private:
     struct Call;

@@ -131,4 +131,18 @@ Json FieldMask::apply(const Json& value) const
     return selected;
 }
 
+std::optional<std::string> FieldMask::unknownField(const FieldSchema& schema) const
+{
+    for (const auto& [name, sub] : m_members) {
+        const auto known = schema.members.find(name);
+        if (known == schema.members.end())
+            return name;
+        if (sub && known->second) {
+            if (auto inner = sub->unknownField(*known->second))
+                return inner;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace pelorin::cloud

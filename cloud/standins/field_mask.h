@@ -10,6 +10,12 @@
 
 namespace pelorin::cloud {
 
+// The member names of one resource for checking a selection: a member with a schema of its own
+// is checked inside too; one without takes any sub-selection (maps such as appProperties).
+struct FieldSchema {
+    std::map<std::string, const FieldSchema*> members;
+};
+
 // The "fields" parameter of the Google APIs: a comma-separated selection such as
 // "nextPageToken,files(id,name,parents)", "user(emailAddress)" or "files/id", "*" for all.
 class FieldMask {
@@ -20,6 +26,10 @@ public:
     // The members of value that the selection names; inside a selected object or list of
     // objects, the sub-selection applies. Members the value does not have are left out.
     Json apply(const Json& value) const;
+
+    // The first name the selection asks for that the schema does not have, or nullopt. A
+    // resource's field that is merely unset is no unknown name.
+    std::optional<std::string> unknownField(const FieldSchema& schema) const;
 
 private:
     struct Parser;

@@ -174,6 +174,32 @@ void readTransforms(const Json& transforms, FirestoreWrite& write)
     }
 }
 
+// The document a write of a commit is for, read before anything else of the write is looked at.
+std::vector<std::string> writeTarget(const Json& json, const std::string& base)
+{
+    if (!json.is_object())
+        firestoreInvalid("A write must be an object.");
+    const auto nameIn = [&](const Json& holder, const char* member, const char* refusal) {
+        const auto it = holder.find(member);
+        if (it == holder.end() || !it->is_string())
+            firestoreInvalid(refusal);
+        return documentSegmentsOf(it->get<std::string>(), base);
+    };
+    if (const auto update = json.find("update"); update != json.end()) {
+        if (!update->is_object())
+            firestoreInvalid("An update needs a document with a name.");
+        return nameIn(*update, "name", "An update needs a document with a name.");
+    }
+    if (json.contains("delete"))
+        return nameIn(json, "delete", "A delete needs a document name.");
+    if (const auto transform = json.find("transform"); transform != json.end()) {
+        if (!transform->is_object())
+            firestoreInvalid("A transform needs a document name.");
+        return nameIn(*transform, "document", "A transform needs a document name.");
+    }
+    firestoreInvalid("A write must be an update, a delete or a transform.");
+}
+
 FirestoreWrite writeFromJson(const Json& json, const std::string& base)
 {
     if (!json.is_object())
@@ -649,7 +675,9 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
         if (!known.contains(member))
             firestoreInvalid("Unsupported query part: " + member.substr(0, 40));
     }
-    const Json& from = query.value("from", Json());
+    static const Json noCollection;
+    const auto fromMember = query.find("from");
+    const Json& from = fromMember == query.end() ? noCollection : *fromMember;
     if (!from.is_array() || from.size() != 1 || !from[0].is_object() || !from[0].contains("collectionId") || !from[0]["collectionId"].is_string()
         || from[0].value("allDescendants", false))
         firestoreInvalid("A query reads exactly one collection.");
@@ -704,11 +732,12 @@ void FirestoreStandin::commit(const Context& context, httplib::Response& respons
         firestoreInvalid("A commit needs a list of writes (transactions are not supported here).");
     if (body["writes"].size() > maxWritesPerCommit)
         firestoreInvalid("A commit may hold at most 500 writes.");
+    // Every document is checked against the caller before any write's values are read.
+    for (const Json& write : body["writes"])
+        requireAccess(context, writeTarget(write, context.base));
     std::vector<FirestoreWrite> writes;
-    for (const Json& write : body["writes"]) {
+    for (const Json& write : body["writes"])
         writes.push_back(writeFromJson(write, context.base));
-        requireAccess(context, writes.back().segments);
-    }
     const std::string commitTime = firestoreNow();
     const Json results = m_documents.store().inTransaction([&](Database& db) {
         Json list = Json::array();

@@ -74,22 +74,32 @@ std::optional<QByteArray> bytesFrom(const std::string& text)
     return std::nullopt;
 }
 
-Json normalizedValueIn(const Json& value, bool insideArray);
+// depth: how deep the value's field lies; a document's own fields lie 1 deep and every map or
+// array adds one level.
+Json normalizedValueIn(const Json& value, bool insideArray, int depth);
 
-Json normalizedFieldsIn(const Json& fields)
+void checkNestingDepth(int depth)
+{
+    if (depth > maxValueNesting)
+        throw InvalidArgument("A map or array value is nested more than 20 levels deep.");
+}
+
+Json normalizedFieldsIn(const Json& fields, int depth)
 {
     if (!fields.is_object())
         throw InvalidArgument("Fields must be a map of names to values.");
+    if (!fields.empty())
+        checkNestingDepth(depth);
     Json out = Json::object();
     for (const auto& [name, value] : fields.items()) {
         if (name.empty() || name.size() > 1500)
             throw InvalidArgument("Field names must be non-empty and at most 1500 bytes.");
-        out[name] = normalizedValueIn(value, false);
+        out[name] = normalizedValueIn(value, false, depth);
     }
     return out;
 }
 
-Json normalizedValueIn(const Json& value, bool insideArray)
+Json normalizedValueIn(const Json& value, bool insideArray, int depth)
 {
     if (!value.is_object() || value.size() != 1)
         throw InvalidArgument("A value must have exactly one kind.");
@@ -158,15 +168,17 @@ Json normalizedValueIn(const Json& value, bool insideArray)
         if (inner.contains("values")) {
             if (!inner["values"].is_array())
                 throw InvalidArgument("Invalid arrayValue.");
+            if (!inner["values"].empty())
+                checkNestingDepth(depth + 1);
             for (const Json& element : inner["values"])
-                values.push_back(normalizedValueIn(element, true));
+                values.push_back(normalizedValueIn(element, true, depth + 1));
         }
         return Json{{"arrayValue", values.empty() ? Json::object() : Json{{"values", values}}}};
     }
     if (kind == "mapValue") {
         if (!inner.is_object() || (inner.size() > 1) || (inner.size() == 1 && !inner.contains("fields")))
             throw InvalidArgument("Invalid mapValue.");
-        const Json fields = inner.contains("fields") ? normalizedFieldsIn(inner["fields"]) : Json::object();
+        const Json fields = inner.contains("fields") ? normalizedFieldsIn(inner["fields"], depth + 1) : Json::object();
         return Json{{"mapValue", fields.empty() ? Json::object() : Json{{"fields", fields}}}};
     }
     throw InvalidArgument("Unknown value kind: " + kind.substr(0, 40));
@@ -198,12 +210,12 @@ int compareNumbers(const Json& a, const Json& b)
 
 Json normalizedValue(const Json& value)
 {
-    return normalizedValueIn(value, false);
+    return normalizedValueIn(value, false, 1);
 }
 
 Json normalizedFields(const Json& fields)
 {
-    return normalizedFieldsIn(fields);
+    return normalizedFieldsIn(fields, 1);
 }
 
 bool sameKind(const Json& a, const Json& b)
@@ -389,6 +401,9 @@ std::vector<std::string> parseFieldPath(std::string_view text)
         if (segment.empty())
             throw InvalidArgument("Invalid field path: empty field name.");
         segments.push_back(segment);
+        // A path names a field at most as deep as a document may hold one.
+        if (int(segments.size()) > maxValueNesting)
+            throw InvalidArgument("Invalid field path: more than 20 levels deep.");
         if (at == text.size())
             return segments;
         if (text[at] != '.')

@@ -13,6 +13,9 @@
 // {"integerValue": "5"}, {"mapValue": {"fields": {...}}}, ...), field paths and timestamps.
 namespace pelorin::cloud::firestore {
 
+// How many levels of maps and arrays a document may hold: a document's own fields are the first.
+inline constexpr int maxValueNesting = 20;
+
 // A value, path or timestamp the service would refuse as INVALID_ARGUMENT.
 class InvalidArgument : public std::runtime_error {
 public:
@@ -21,7 +24,8 @@ public:
 
 // The value as the service answers it back: integers as decimal text, timestamps in UTC with
 // 0, 3, 6 or 9 fraction digits, bytes in standard Base64, empty maps and arrays as {}.
-// Throws InvalidArgument for anything that is not one well-formed value.
+// Throws InvalidArgument for anything that is not one well-formed value, also for maps and
+// arrays nested deeper than the service allows.
 Json normalizedValue(const Json& value);
 // A map of field names to values, normalized.
 Json normalizedFields(const Json& fields);

@@ -106,8 +106,10 @@ void answerErrorPage(httplib::Response& response, int status, const std::string&
         "text/html; charset=utf-8");
 }
 
+// The page asks for the e-mail and names no account: whoever opens it learns nothing of who
+// else signed in here.
 void answerSignInPage(httplib::Response& response, int status, const AuthorizationParameters& parameters,
-    const std::vector<GoogleAccount>& accounts, const std::string& message, const std::string& typedEmail)
+    const std::string& message, const std::string& typedEmail)
 {
     const auto hidden = [](const char* name, const std::string& value) {
         return "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" + vendor::htmlEscape(value) + "\">";
@@ -119,14 +121,6 @@ void answerSignInPage(httplib::Response& response, int status, const Authorizati
     page += hidden("client_id", parameters.clientId) + hidden("redirect_uri", parameters.redirectUri)
         + hidden("response_type", parameters.responseType) + hidden("scope", parameters.scope) + hidden("state", parameters.state)
         + hidden("code_challenge", parameters.codeChallenge) + hidden("code_challenge_method", parameters.codeChallengeMethod);
-    if (!accounts.empty()) {
-        page += "<p>Choose an account</p>";
-        for (const GoogleAccount& account : accounts) {
-            const std::string email = account.email.toStdString();
-            page += "<button type=\"submit\" name=\"account\" value=\"" + vendor::htmlEscape(email) + "\">" + vendor::htmlEscape(email) + "</button>";
-        }
-        page += "<p>or use another account</p>";
-    }
     page += "<label>E-mail <input type=\"email\" name=\"email\" autocomplete=\"email\" value=\"" + vendor::htmlEscape(typedEmail) + "\"></label>"
             "<button type=\"submit\" name=\"decision\" value=\"allow\">Continue</button>"
             "<button type=\"submit\" name=\"decision\" value=\"deny\" formnovalidate>Cancel</button>"
@@ -221,17 +215,16 @@ bool GoogleOAuthStandin::serveAuthorization(const HostRequest& request, httplib:
         return redirectError(response, parameters, "invalid_request");
 
     if (http.method == "GET") {
-        answerSignInPage(response, 200, parameters, m_store.accounts(), {}, parameters.loginHint);
+        const std::string suggested = parameters.loginHint.empty() ? m_settings.signInEmail.toStdString() : parameters.loginHint;
+        answerSignInPage(response, 200, parameters, {}, suggested);
         return true;
     }
     if (oauthField(fields, "decision") == "deny")
         return redirectError(response, parameters, "access_denied");
 
-    std::string email = oauthField(fields, "account");
-    if (email.empty())
-        email = QString::fromStdString(oauthField(fields, "email")).trimmed().toLower().toStdString();
+    const std::string email = QString::fromStdString(oauthField(fields, "email")).trimmed().toLower().toStdString();
     if (!isPlausibleEmail(email)) {
-        answerSignInPage(response, 400, parameters, m_store.accounts(), "Enter a valid e-mail address.", oauthField(fields, "email"));
+        answerSignInPage(response, 400, parameters, "Enter a valid e-mail address.", oauthField(fields, "email"));
         return true;
     }
     const GoogleAccount account = m_store.accountForEmail(QString::fromStdString(email));

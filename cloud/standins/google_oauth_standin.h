@@ -10,7 +10,8 @@ namespace pelorin::cloud {
 // (accounts.google.com/o/oauth2/v2/auth) and the token endpoint (oauth2.googleapis.com/token,
 // with /revoke beside it).
 //
-// The page signs in an e-mail that is chosen or typed there (accounts are made on the fly) and
+// The page asks for an e-mail (offering the request's login_hint, else the configured one; it
+// lists no accounts), signs that e-mail in (accounts are made on the fly) and
 // redirects to the client's loopback redirect URI with "code" and the echoed "state". A plain
 // form post completes it without a browser: POST the authorization parameters with "email"
 // (or "decision=deny" to refuse) as application/x-www-form-urlencoded to the same path.

@@ -61,16 +61,6 @@ GoogleAccount GoogleOAuthStore::accountForEmail(const QString& email)
     });
 }
 
-std::vector<GoogleAccount> GoogleOAuthStore::accounts()
-{
-    return m_store.withDatabase([](Database& db) {
-        std::vector<GoogleAccount> list;
-        for (const Row& row : db.query(QStringLiteral("SELECT sub, email FROM google_accounts ORDER BY email")))
-            list.push_back({row["sub"].toText(), row["email"].toText()});
-        return list;
-    });
-}
-
 std::string GoogleOAuthStore::issueCode(const GoogleAccount& account, const AuthorizationRequest& request, qint64 expiresMs)
 {
     const std::string code = "4/" + vendor::randomBase64Url(32);

@@ -39,7 +39,6 @@ public:
 
     // The account of this e-mail (trimmed, lower-cased), created when new.
     GoogleAccount accountForEmail(const QString& email);
-    std::vector<GoogleAccount> accounts();
 
     // A fresh single-use code for the account and request, valid until expiresMs.
     std::string issueCode(const GoogleAccount& account, const AuthorizationRequest& request, qint64 expiresMs);

@@ -57,13 +57,14 @@ std::optional<MultipartPart> parsePart(std::string_view raw)
         else if (name == "content-transfer-encoding")
             base64 = value.toLower() == "base64";
     }
-    part.body = std::string(raw.substr(bodyStart));
+    const std::string_view content = raw.substr(bodyStart);
+    part.body = QByteArray::fromRawData(content.data(), qsizetype(content.size()));
     if (base64) {
-        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(part.body).simplified().replace(' ', QByteArray()),
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray(part.body).simplified().replace(' ', QByteArray()),
             QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
-        part.body = (*decoded).toStdString();
+        part.body = *decoded;
     }
     return part;
 }

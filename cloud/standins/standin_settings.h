@@ -20,6 +20,8 @@ struct StandinSettings {
     // A new account's drive starts with the backup of an empty account, so that a first
     // sign-in has a backup to restore (local runs have no other device to make one).
     bool seedFirstBackup = false;
+    // The e-mail the sign-in page offers when the request carries no login_hint; empty: none.
+    QString signInEmail;
     // Events per page of a calendar listing that names no maxResults.
     int calendarPageSize = 250;
 };

@@ -119,6 +119,46 @@ TEST_F(AccountAccessFunctionsTest, SuspensionIsRecordedButNeverForAnAdministrato
     EXPECT_EQ(call("getAccountAccess", nullptr, member.idToken).body.at("result").at("suspended"), false);
 }
 
+TEST_F(AccountAccessFunctionsTest, ASuspendedAccountKeepsOnlyItsAccessRecordAndItsOwnData)
+{
+    const Json listBoats{{"op", "listBoats"}};
+    ASSERT_EQ(call("crewAccess", listBoats, member.idToken).status, 200);
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "suspend"}}, admiral.idToken).status, 200);
+
+    const CloudReply refused = call("crewAccess", listBoats, member.idToken);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.body, (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
+    EXPECT_EQ(call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, member.idToken).status, 403);
+    const CloudReply access = call("getAccountAccess", nullptr, member.idToken);
+    ASSERT_EQ(access.status, 200) << access.text;
+    EXPECT_EQ(access.body.at("result").at("suspended"), true);
+    // Others are served as before.
+    EXPECT_EQ(call("crewAccess", listBoats, other.idToken).status, 200);
+
+    // The account's own vendor data stay reachable: its document database and its drive.
+    const std::string document = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/account_backups/"
+        + member.uid + "/snapshots/s1";
+    const StandinReply written = standinRequest(server->port(), "PATCH", document, R"({"fields":{"n":{"integerValue":"1"}}})",
+        "application/json", bearer(member.idToken));
+    EXPECT_EQ(written.status, 200) << written.text;
+    const std::string driveToken = googleTokens(server->port(), "member@example.com").accessToken;
+    EXPECT_EQ(standinRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files", {}, {}, bearer(driveToken)).status, 200);
+
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status, 200);
+    EXPECT_EQ(call("crewAccess", listBoats, member.idToken).status, 200);
+}
+
+TEST_F(AccountAccessFunctionsTest, AnAdministratorIsNeverRefusedAsSuspended)
+{
+    // A suspension recorded before the account became an administrator counts for nothing.
+    server->service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, 1, 1, 'x')"),
+            {QString::fromStdString(admiral.uid)});
+    });
+    EXPECT_EQ(call("crewAccess", Json{{"op", "listBoats"}}, admiral.idToken).status, 200);
+    EXPECT_EQ(call("adminListAccounts", Json::object(), admiral.idToken).status, 200);
+}
+
 TEST_F(AccountAccessFunctionsTest, FindingAndListingAccounts)
 {
     ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", other.uid}, {"action", "suspend"}}, admiral.idToken).status, 200);

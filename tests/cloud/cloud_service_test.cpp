@@ -110,6 +110,8 @@ TEST_F(CloudServiceTest, TheRequestLogHoldsMethodPathAndStatusOnly)
     const std::string path = "/" + server->functionsHost().toStdString() + "/echo";
 
     EXPECT_EQ(callCloudFunction(server->port(), path + "?access_token=" + token.toStdString(), "body-text", token).status, 200);
+    // A line is written just after its answer went out: wait for it, so the next one comes after.
+    ASSERT_TRUE(waitUntil([&] { return server->requestLog().size() == 1; }));
     EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/unknown.example.com/a%0Ab").status, 404);
 
     ASSERT_TRUE(waitUntil([&] { return server->requestLog().size() == 2; }));

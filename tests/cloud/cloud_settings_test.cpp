@@ -35,13 +35,15 @@ TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
     EXPECT_FALSE(settings.allowRemote);
     EXPECT_FALSE(settings.showHelp);
     EXPECT_FALSE(settings.standins.seedFirstBackup);
+    EXPECT_TRUE(settings.standins.signInEmail.isEmpty());
+    EXPECT_EQ(settings.maxBodyBytes, size_t(256) * 1024 * 1024);
 }
 
 TEST_F(CloudSettingsTest, EveryOptionIsRead)
 {
     const cloud::CloudSettings settings = settingsFrom(QStringLiteral(
         "--port 8123 --host ::1 --data-dir /tmp/pc --project demo-1 --token-secret-file /tmp/s --print-port --seed-first-backup"
-        " --verbose"));
+        " --sign-in-email demo@pelorin.local --max-body-bytes 1048576 --verbose"));
     EXPECT_EQ(settings.port, 8123);
     EXPECT_EQ(settings.host, QStringLiteral("::1"));
     EXPECT_EQ(settings.dataDir, QStringLiteral("/tmp/pc"));
@@ -50,6 +52,8 @@ TEST_F(CloudSettingsTest, EveryOptionIsRead)
     EXPECT_TRUE(settings.printPort);
     EXPECT_TRUE(settings.verbose);
     EXPECT_TRUE(settings.standins.seedFirstBackup);
+    EXPECT_EQ(settings.standins.signInEmail, QStringLiteral("demo@pelorin.local"));
+    EXPECT_EQ(settings.maxBodyBytes, size_t(1048576));
     EXPECT_TRUE(settingsFrom(QStringLiteral("--help")).showHelp);
 }
 
@@ -67,7 +71,8 @@ TEST_F(CloudSettingsTest, ListeningBeyondLoopbackNeedsConsent)
 TEST_F(CloudSettingsTest, BadArgumentsAreRefused)
 {
     for (const char* arguments : {"--port 70000", "--port -1", "--port x", "--project Bad/Id", "--project", "--data-dir",
-             "--bogus", "stray"}) {
+             "--bogus", "stray", "--max-body-bytes 1023", "--max-body-bytes 1000000001", "--max-body-bytes 1e6",
+             "--sign-in-email nobody"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
     }

@@ -1,10 +1,13 @@
 #include "app/core/errors.h"
+#include "cloud/json_nesting.h"
 #include "cloud/standins/drive_query.h"
 #include "cloud/standins/field_mask.h"
 #include "cloud/standins/firestore_values.h"
 #include "cloud/standins/multipart_related.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pelorin::test {
 
@@ -87,11 +90,12 @@ TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
     EXPECT_EQ(parts->at(0).contentType, "application/json");
     EXPECT_EQ(parts->at(0).body, "{\"name\":\"a\"}");
     EXPECT_EQ(parts->at(1).contentType, "image/jpeg");
-    EXPECT_EQ(parts->at(1).body, std::string("\x00\x01\x02\xff", 4));
+    EXPECT_EQ(parts->at(1).body, QByteArray("\x00\x01\x02\xff", 4));
 
     // Binary content with line breaks of its own stays as it is.
-    const auto lf = cloud::parseMultipartRelated(
-        requestOf("multipart/related; boundary=xyz", "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--"));
+    const httplib::Request lfRequest =
+        requestOf("multipart/related; boundary=xyz", "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--");
+    const auto lf = cloud::parseMultipartRelated(lfRequest);
     ASSERT_TRUE(lf);
     EXPECT_EQ(lf->at(0).body, "{}");
     EXPECT_EQ(lf->at(1).body, "line 1\r\nline 2\n");
@@ -99,6 +103,49 @@ TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
     for (const char* body : {"no delimiter", "--xyz\r\nContent-Type: a\r\n\r\nunterminated", "--xyz\r\nno blank line"})
         EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/related; boundary=xyz", body))) << body;
     EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--")));
+}
+
+TEST(JsonNestingTest, CountsOnlyBracketsOutsideTexts)
+{
+    const auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    const struct {
+        std::string text;
+        bool within;
+    } cases[] = {
+        {nested(64), true},
+        {nested(65), false},
+        {"{\"a\":" + nested(63) + "}", true},
+        {"{\"a\":" + nested(64) + "}", false},
+        // Brackets inside texts, escaped quotes included, open nothing.
+        {"[\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"]", true},
+        {"[\"\\\\\"" + std::string(100, '[') + "]", false},
+        // Closers before openers do not make room for deeper nesting.
+        {std::string(100, ']') + nested(65), false},
+        {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cloud::jsonNestingWithin(c.text), c.within) << c.text.substr(0, 80);
+}
+
+TEST(FirestoreValuesTest, MapsAndArraysNestAtMostTwentyLevels)
+{
+    namespace fs = cloud::firestore;
+    // A document's own field lies one level deep; every map or array adds one.
+    const std::function<Json(int, bool)> fieldOfDepth = [&](int levels, bool arrays) {
+        if (levels == 1)
+            return Json{{"integerValue", "1"}};
+        const Json inner = fieldOfDepth(levels - 1, arrays);
+        return arrays ? Json{{"arrayValue", {{"values", Json::array({Json{{"mapValue", {{"fields", {{"m", inner}}}}}}})}}}}
+                      : Json{{"mapValue", {{"fields", {{"m", inner}}}}}};
+    };
+    for (const bool arrays : {false, true}) {
+        SCOPED_TRACE(arrays ? "arrays" : "maps");
+        const int most = arrays ? 10 : 20; // an array holds a map here, so each step is two levels
+        EXPECT_NO_THROW(fs::normalizedFields(Json{{"f", fieldOfDepth(most, arrays)}}));
+        EXPECT_THROW(fs::normalizedFields(Json{{"f", fieldOfDepth(most + 1, arrays)}}), fs::InvalidArgument);
+    }
+    EXPECT_NO_THROW(fs::parseFieldPath("a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t"));
+    EXPECT_THROW(fs::parseFieldPath("a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u"), fs::InvalidArgument);
 }
 
 TEST(FirestoreValuesTest, OrderTimestampsAndFieldPaths)

@@ -1,7 +1,10 @@
+#include "cloud/cloud_store.h"
+#include "cloud/standins/drive_files.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pelorin::test {
@@ -255,6 +258,80 @@ TEST_F(DriveStandinTest, FoldersAndPropertiesAsCreated)
     EXPECT_EQ(call("GET", drivePath + "/" + folder.at("id").get<std::string>() + "?alt=media", owner).status, 403);
     EXPECT_EQ(call("POST", uploadPath + "?uploadType=resumable", owner).status, 400);
     EXPECT_EQ(call("POST", uploadPath + "?uploadType=multipart", owner, "not multipart", "multipart/related; boundary=q").status, 400);
+}
+
+TEST_F(DriveStandinTest, AnUnknownFieldSelectionIsRefusedBeforeAnythingChanges)
+{
+    const std::string id = upload(Json{{"name", "a.json"}}, "{}").at("id");
+    const std::string file = drivePath + "/" + id;
+    const struct {
+        std::string method;
+        std::string path;
+        std::string unknown;
+    } refused[] = {
+        {"GET", file + "?fields=id,bogus", "bogus"},
+        {"GET", drivePath + "?fields=files(id,sizes)", "sizes"},
+        {"GET", drivePath + "?fields=nextPageToken,items", "items"},
+        {"GET", "/www.googleapis.com/drive/v3/about?fields=user,quota", "quota"},
+        {"PATCH", file + "?fields=nme", "nme"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.method + " " + c.path);
+        const StandinReply reply = call(c.method, c.path, owner, R"({"name":"renamed.json"})", "application/json");
+        EXPECT_EQ(reply.status, 400);
+        const Json& error = reply.body["error"];
+        EXPECT_EQ(error.value("message", ""), "Invalid field selection " + c.unknown) << reply.text;
+        EXPECT_EQ(error["errors"][0].value("reason", ""), "invalidParameter");
+        EXPECT_EQ(error["errors"][0].value("location", ""), "fields");
+    }
+    // The refused update changed nothing; a field that is known but unset is simply left out.
+    EXPECT_EQ(call("GET", file + "?fields=name,version,starred", owner).body, (Json{{"name", "a.json"}, {"version", "1"}}));
+    EXPECT_EQ(list("fields=files(id,starred)").status, 200);
+}
+
+class DriveStoreTest : public TestEnvironment {};
+
+TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cloud.db"));
+    {
+        // The table as stores kept it when the content lived beside the metadata.
+        cloud::CloudStore old(path);
+        old.withDatabase([](Database& db) {
+            db.executeScript(QStringLiteral(
+                "CREATE TABLE drive_files (id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
+                " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}', properties TEXT NOT NULL DEFAULT '{}',"
+                " description TEXT, version INTEGER NOT NULL, created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL,"
+                " trashed INTEGER NOT NULL DEFAULT 0, content BLOB, size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '',"
+                " change_seq INTEGER NOT NULL);"
+                "INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
+                " VALUES ('root-1', 'sub-1', 1, 'My Drive', 'application/vnd.google-apps.folder', 1, 1, 1, 1);"
+                "INSERT INTO drive_files (id, owner, name, mime_type, parent, version, created_ms, modified_ms, content, size, md5, change_seq)"
+                " VALUES ('file-1', 'sub-1', 'a.json', 'application/json', 'root-1', 3, 2, 2, X'7B7D', 2, '99914b932bd37a50b983c5e7c90ae93b', 7);"));
+        });
+    }
+    cloud::CloudStore store(path);
+    cloud::DriveFiles files(store);
+    EXPECT_FALSE(store.withDatabase([](Database& db) { return db.tableColumns(QStringLiteral("drive_files")); }).contains(QStringLiteral("content")));
+    EXPECT_EQ(files.content(QStringLiteral("sub-1"), QStringLiteral("file-1")), QByteArray("{}"));
+    const std::vector<cloud::DriveFile> listed = files.list(QStringLiteral("sub-1"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().name, QStringLiteral("a.json"));
+    EXPECT_EQ(listed.front().version, 3);
+    EXPECT_EQ(listed.front().size, 2);
+
+    // Writes go on from where the old store left off; a removed file takes its content along.
+    cloud::DriveFile next;
+    next.owner = QStringLiteral("sub-1");
+    next.name = QStringLiteral("b.bin");
+    next.mimeType = QStringLiteral("application/octet-stream");
+    next.parent = QStringLiteral("root-1");
+    const cloud::DriveFile created = files.create(next, QByteArray("\x00\x01", 2));
+    EXPECT_GT(created.changeSeq, 7);
+    EXPECT_EQ(files.content(QStringLiteral("sub-1"), created.id), QByteArray("\x00\x01", 2));
+    files.remove(QStringLiteral("sub-1"), QStringLiteral("root-1"));
+    EXPECT_EQ(store.withDatabase([](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM drive_contents")).toInt(); }), 0);
 }
 
 } // namespace pelorin::test

@@ -64,25 +64,22 @@ TEST_F(GoogleOAuthStandinTest, ThePageSignsInAndRedirectsToTheLoopbackWithCodeAn
     EXPECT_FALSE(tokens.body.value("refresh_token", "").empty());
     EXPECT_NE(tokens.header("Cache-Control").find("no-store"), std::string::npos);
 
-    // The account was made on the fly, lower case, and is offered on the next visit.
+    // The account was made on the fly, lower case; the next visitor of the page is not told of it.
     const StandinReply again = standinRequest(port(), "GET", authorizePath + "?" + formBody(query));
-    EXPECT_NE(again.text.find("name=\"account\" value=\"skipper@example.com\""), std::string::npos);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.text.find("skipper@example.com"), std::string::npos);
+    EXPECT_EQ(again.text.find("name=\"account\""), std::string::npos);
     // The drive knows the token's account.
     const StandinReply about = standinRequest(port(), "GET", "/www.googleapis.com/drive/v3/about?fields=user(emailAddress)", {}, {},
         bearer(tokens.body.at("access_token").get<std::string>()));
     EXPECT_EQ(about.body, (Json{{"user", {{"emailAddress", "skipper@example.com"}}}}));
 }
 
-TEST_F(GoogleOAuthStandinTest, ChoosingAnAccountOrRefusingEndsInTheRedirect)
+TEST_F(GoogleOAuthStandinTest, TheTypedEmailOrARefusalEndsInTheRedirect)
 {
     const Pkce pkce;
     ASSERT_FALSE(authorizationCode(port(), pkce, "first@example.com").empty());
-
-    FormFields chosen = authorizationFields(pkce, "");
-    chosen.emplace_back("account", "first@example.com");
-    const StandinReply choice = postForm(port(), authorizePath, chosen);
-    ASSERT_EQ(choice.status, 302);
-    EXPECT_FALSE(redirectParameters(choice.header("Location"))["code"].empty());
+    ASSERT_FALSE(authorizationCode(port(), pkce, " Second@Example.com ").empty());
 
     FormFields refused = authorizationFields(pkce, "first@example.com");
     refused.emplace_back("decision", "deny");
@@ -93,6 +90,24 @@ TEST_F(GoogleOAuthStandinTest, ChoosingAnAccountOrRefusingEndsInTheRedirect)
     const StandinReply badEmail = postForm(port(), authorizePath, authorizationFields(pkce, "not an e-mail"));
     EXPECT_EQ(badEmail.status, 400);
     EXPECT_NE(badEmail.text.find("Enter a valid e-mail address."), std::string::npos);
+    EXPECT_EQ(badEmail.text.find("first@example.com"), std::string::npos);
+    EXPECT_EQ(badEmail.text.find("second@example.com"), std::string::npos);
+}
+
+TEST_F(GoogleOAuthStandinTest, ThePageOffersTheHintedOrTheConfiguredEmail)
+{
+    cloud::StandinSettings settings;
+    settings.signInEmail = QStringLiteral("demo@pelorin.local");
+    server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), settings);
+    const Pkce pkce;
+    FormFields query = authorizationFields(pkce, "");
+    query.pop_back();
+    const std::string emailInput = "name=\"email\" autocomplete=\"email\" value=\"";
+    const StandinReply configured = standinRequest(port(), "GET", authorizePath + "?" + formBody(query));
+    EXPECT_NE(configured.text.find(emailInput + "demo@pelorin.local\""), std::string::npos) << configured.text;
+    query.emplace_back("login_hint", "skipper@example.com");
+    const StandinReply hinted = standinRequest(port(), "GET", authorizePath + "?" + formBody(query));
+    EXPECT_NE(hinted.text.find(emailInput + "skipper@example.com\""), std::string::npos) << hinted.text;
 }
 
 TEST_F(GoogleOAuthStandinTest, BadAuthorizationRequestsNeverRedirectElsewhere)

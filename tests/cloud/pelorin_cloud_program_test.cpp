@@ -1,6 +1,7 @@
 #include "cloud/token_issuer.h"
 #include "cloud/token_secret.h"
 #include "tests/cloud/cloud_test_client.h"
+#include "tests/cloud/standin_test_client.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -9,6 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
 
 namespace pelorin::test {
 
@@ -26,6 +32,43 @@ QProcessEnvironment programEnvironment()
     return environment;
 }
 
+// Starts the program on a free loopback port with its data in dataDir; answers the port, or 0
+// when it did not report one.
+int startProgram(QProcess& program, const QString& dataDir, const QStringList& more = {})
+{
+    program.setProcessEnvironment(programEnvironment());
+    program.start(programPath(), QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
+                                     QStringLiteral("--data-dir"), dataDir} + more);
+    if (!program.waitForStarted(10000)
+        || !waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000))
+        return 0;
+    bool ok = false;
+    const int port = program.readLine().trimmed().toInt(&ok);
+    return ok ? port : 0;
+}
+
+// An ID token the program accepts: signed with the secret it made in its data folder.
+std::string programIdToken(const QString& dataDir, const QString& uid, const QString& email)
+{
+    QFile secretFile(QDir(dataDir).filePath(cloud::TokenSecret::storedFileName()));
+    if (!secretFile.open(QIODevice::ReadOnly))
+        return {};
+    return cloud::TokenIssuer(secretFile.readAll(), QStringLiteral("pelorin-local")).mint({uid, email, true, cloud::Json::object()});
+}
+
+// The resident memory of a process in KiB, as the kernel counts it.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 // The real program, as scripts start it. It runs on the system clock, so no fake time here.
@@ -37,14 +80,8 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     const QString dataDir = temp.filePath(QStringLiteral("data"));
 
     QProcess program;
-    program.setProcessEnvironment(programEnvironment());
-    program.start(programPath(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
-                                     QStringLiteral("--data-dir"), dataDir});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000));
-    bool ok = false;
-    const int port = program.readLine().trimmed().toInt(&ok);
-    ASSERT_TRUE(ok && port > 0) << program.readAllStandardError().toStdString();
+    const int port = startProgram(program, dataDir);
+    ASSERT_GT(port, 0) << program.readAllStandardError().toStdString();
 
     // The secret was made in the data folder, owner-only; a token signed with it is one the
     // server would accept.
@@ -81,6 +118,145 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
         EXPECT_FALSE(output.contains(QStringLiteral("key=")));
     }
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+// Bodies built to crash or stall the server: each is refused at once, and the server goes on
+// answering ordinary calls throughout.
+TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString dataDir = temp.filePath(QStringLiteral("data"));
+    constexpr size_t cap = 8 * 1024 * 1024;
+    QProcess program;
+    const int port = startProgram(program, dataDir, {QStringLiteral("--max-body-bytes"), QString::number(cap)});
+    ASSERT_GT(port, 0) << program.readAllStandardError().toStdString();
+    const std::string idToken = programIdToken(dataDir, QStringLiteral("uid-1"), QStringLiteral("owner@example.com"));
+    const std::string accessToken = googleTokens(port, "owner@example.com").accessToken;
+    ASSERT_FALSE(idToken.empty());
+    ASSERT_FALSE(accessToken.empty());
+
+    const std::string accountAccess = "/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess";
+    const auto answersOrdinaryCall = [&] { return callCloudFunction(port, accountAccess, nullptr, QString::fromStdString(idToken)).status == 200; };
+    const std::string documents = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents";
+    const std::string snapshotName = "projects/pelorin-local/databases/(default)/documents/account_backups/uid-1/snapshots/s1";
+    const std::string snapshot = "/firestore.googleapis.com/v1/" + snapshotName;
+    struct Target {
+        const char* label;
+        std::string method;
+        std::string path;
+        std::string before; // the deep value goes between these two
+        std::string after;
+        bool oauth;         // the service takes an OAuth access token rather than an ID token
+    };
+    const Target targets[] = {
+        {"function", "POST", "/europe-west1-pelorin-local.cloudfunctions.net/crewAccess", R"({"data":)", "}", false},
+        {":commit", "POST", documents + ":commit", R"({"writes":[{"update":{"name":")" + snapshotName + R"(","fields":{"f":)", "}}}]}", false},
+        {":runQuery", "POST", documents + "/account_backups/uid-1:runQuery",
+            R"({"structuredQuery":{"from":[{"collectionId":"snapshots"}],"where":{"compositeFilter":{"op":"AND","filters":)", "}}}}", false},
+        {"document PATCH", "PATCH", snapshot, R"({"fields":{"f":)", "}}", false},
+        {"calendar insert", "POST", "/www.googleapis.com/calendar/v3/calendars/primary/events", R"({"summary":"x","start":)", "}", true},
+    };
+    const auto timeOf = [&](const std::string& method, const std::string& path, const std::string& body, const httplib::Headers& headers,
+                            CloudReply& reply) {
+        const auto started = std::chrono::steady_clock::now();
+        reply = sendCloudRequest(port, method, path, body, headers);
+        return std::chrono::steady_clock::now() - started;
+    };
+    // Times are the best of up to three tries: a busy machine only ever adds to them.
+    constexpr int tries = 3;
+    for (const size_t depth : {size_t(60000), size_t(1000000)}) {
+        const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+        // What merely carrying a body this large costs here: a flat one to a function that does
+        // not exist, refused without being parsed. The nesting may add no more than 50 ms to it.
+        auto carrying = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < tries; ++i) {
+            CloudReply flat;
+            carrying = std::min(carrying, timeOf("POST", "/europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction",
+                R"({"data":")" + std::string(deep.size(), 'x') + R"("})", {{"Content-Type", "application/json"}}, flat));
+            ASSERT_EQ(flat.status, 404);
+        }
+        for (const Target& target : targets) {
+            for (const bool withToken : {false, true}) {
+                SCOPED_TRACE(std::string(target.label) + " at depth " + std::to_string(depth) + (withToken ? " with a token" : " without a token"));
+                httplib::Headers headers{{"Content-Type", "application/json"}};
+                if (withToken)
+                    headers.emplace("Authorization", "Bearer " + (target.oauth ? accessToken : idToken));
+                const std::string body = target.before + deep + target.after;
+                auto took = std::chrono::steady_clock::duration::max();
+                for (int i = 0; i < tries && took >= carrying + std::chrono::milliseconds(50); ++i) {
+                    CloudReply reply;
+                    took = std::min(took, timeOf(target.method, target.path, body, headers, reply));
+                    ASSERT_EQ(reply.status, 400) << reply.text.substr(0, 300);
+                    // In the service's own error form.
+                    if (target.path.find("cloudfunctions") != std::string::npos) {
+                        EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
+                    } else {
+                        EXPECT_EQ(reply.body["error"].value("status", ""), "INVALID_ARGUMENT") << reply.text.substr(0, 300);
+                    }
+                    ASSERT_TRUE(answersOrdinaryCall());
+                }
+                EXPECT_LT(took, carrying + std::chrono::milliseconds(50));
+            }
+        }
+    }
+
+    // The document database holds maps and arrays 20 levels deep and no deeper.
+    const std::function<cloud::Json(int)> fieldOfDepth = [&](int levels) {
+        return levels == 1 ? cloud::Json{{"stringValue", "x"}}
+                           : cloud::Json{{"mapValue", {{"fields", {{"m", fieldOfDepth(levels - 1)}}}}}};
+    };
+    const httplib::Headers signedIn{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + idToken}};
+    const struct {
+        int levels;
+        int status;
+    } maps[] = {{20, 200}, {21, 400}, {25, 400}};
+    for (const auto& map : maps) {
+        SCOPED_TRACE(std::to_string(map.levels) + " levels");
+        const cloud::Json fields{{"m", fieldOfDepth(map.levels)}};
+        EXPECT_EQ(sendCloudRequest(port, "PATCH", snapshot, cloud::Json{{"fields", fields}}.dump(), signedIn).status, map.status);
+        const cloud::Json commit{{"writes", cloud::Json::array({cloud::Json{{"update", {{"name", snapshotName}, {"fields", fields}}}}})}};
+        EXPECT_EQ(sendCloudRequest(port, "POST", documents + ":commit", commit.dump(), signedIn).status, map.status);
+    }
+    ASSERT_TRUE(answersOrdinaryCall());
+
+    // A body over the cap is answered 413 and never held, whether its length is declared or it
+    // comes in chunks; one within the cap is stored.
+    const std::string upload = "/www.googleapis.com/upload/drive/v3/files?uploadType=media";
+    const httplib::Headers drive{{"Content-Type", "application/octet-stream"}, {"Authorization", "Bearer " + accessToken}};
+    EXPECT_EQ(sendCloudRequest(port, "POST", upload + "&fields=size", std::string(cap / 2, 'x'), drive).body,
+        (cloud::Json{{"size", std::to_string(cap / 2)}}));
+    const qint64 residentBefore = residentKiB(program.processId());
+    ASSERT_GT(residentBefore, 0);
+    const std::string oversized(4 * cap, 'x');
+    EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, drive).status, 413);
+    EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, {{"Content-Type", "application/json"}}).status, 413);
+    // The server stops reading a chunked body at the cap and closes the connection: the write
+    // that follows must not end this process.
+    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    httplib::Client chunked("127.0.0.1", port);
+    const httplib::Result streamed = chunked.Post(upload.c_str(), drive,
+        [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= oversized.size())
+                sink.done();
+            else
+                sink.write(oversized.data() + offset, std::min<size_t>(65536, oversized.size() - offset));
+            return true;
+        },
+        "application/octet-stream");
+    std::signal(SIGPIPE, previousPipeHandler);
+    if (streamed) {
+        EXPECT_EQ(streamed->status, 413);
+    }
+    const qint64 residentAfter = residentKiB(program.processId());
+    EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
+    EXPECT_TRUE(answersOrdinaryCall());
+
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST(PelorinCloudProgram, VerbosePrintsEachRequestInsteadOfLoggingIt)

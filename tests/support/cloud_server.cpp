@@ -18,6 +18,7 @@ CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, 
             m_log.append(line);
         },
         standins,
+        cloud::defaultMaxBodyBytes,
     });
     m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
     m_thread = std::thread([this] { m_service->run(); });

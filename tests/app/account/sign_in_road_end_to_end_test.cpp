@@ -7,16 +7,19 @@
 #include "app/account/drive_api.h"
 #include "app/account/google_drive_service.h"
 #include "app/boats/my_boats_screen.h"
+#include "app/shell/app_routes.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/shell/welcome_screen.h"
+#include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
@@ -46,6 +49,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         Dialogs::resetForTesting();
         SosPushService::resetForTesting();
         DriveBackupPort::instance().disconnect();
@@ -126,9 +130,17 @@ TEST_F(SignInRoadEndToEndTest, ABoatMadeOnOneMachineIsInTheFleetOfTheNext)
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("welcomeScreen"));
 
-    // Second machine: the restore brings the boat.
+    // Second machine: the restore brings the boat, whose dashboard opens; the fleet lists it.
     useEmptyDataFolder(QStringLiteral("second"));
-    fleet = signInToFleet();
-    ASSERT_NE(fleet, nullptr);
+    registerAppRoutes();
+    auto* welcome = new WelcomeScreen;
+    RootNavigator::instance().setRoot(welcome);
+    QTest::mouseClick(welcome->findChild<QPushButton*>(QStringLiteral("signInButton")), Qt::LeftButton);
+    auto dashboard = [] { return qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage()); };
+    ASSERT_TRUE(test::waitUntil([&] { return dashboard() != nullptr; }, 30000));
+    EXPECT_EQ(dashboard()->boatName(), QStringLiteral("Aurora"));
+    fleet = new MyBoatsScreen;
+    RootNavigator::instance().push(fleet);
+    ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }, 30000));
     EXPECT_EQ(fleetBoatNames(fleet), QStringList{QStringLiteral("Aurora")});
 }

@@ -335,9 +335,6 @@ TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGen
 
 TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollowsTheStoredName)
 {
-    open(kOwnerAccess);
-    EXPECT_TRUE(find<ConfigCard>("boatDetailsCard")->isHidden());
-
     auto& navigator = RootNavigator::instance();
     navigator.setRoot(new QWidget);
     QVariantMap asked;

@@ -113,6 +113,34 @@ TEST(BoatSetupRulesTest, EveryBadNumberIsNamedTogether)
                                           "Μέγιστος αριθμός επιβαινόντων. Χρησιμοποίησε θετικούς αριθμούς."));
 }
 
+TEST(BoatSetupRulesTest, AProblemNamesTheFirstEntryAtFault)
+{
+    const struct {
+        QString BoatSetupForm::*bad;
+        const char* entry;
+        QString BoatSetupForm::*expected;
+    } cases[] = {
+        {&BoatSetupForm::name, "", &BoatSetupForm::name},
+        {&BoatSetupForm::constructionYear, "1700", &BoatSetupForm::constructionYear},
+        {&BoatSetupForm::eRegistryDate, "2024-13-01", &BoatSetupForm::eRegistryDate},
+        {&BoatSetupForm::grossTonnage, "-3", &BoatSetupForm::grossTonnage},
+        {&BoatSetupForm::maximumPersons, "0", &BoatSetupForm::maximumPersons},
+    };
+    for (const auto& c : cases) {
+        BoatSetupForm form = validForm();
+        form.*c.bad = QLatin1String(c.entry);
+        const auto problem = checkEnglish(form);
+        ASSERT_TRUE(problem) << c.entry;
+        EXPECT_TRUE(problem->field == c.expected) << c.entry;
+    }
+    // Several bad numbers: the first in the form's order; no entry for the company list.
+    BoatSetupForm form = validForm();
+    form.maximumPersons = QStringLiteral("abc");
+    form.lengthOverall = QStringLiteral("0");
+    EXPECT_TRUE(checkEnglish(form)->field == &BoatSetupForm::lengthOverall);
+    EXPECT_TRUE(checkEnglish(validForm(), false)->field == nullptr);
+}
+
 TEST(BoatSetupRulesTest, DecimalEntriesReadCommaAndPoint)
 {
     EXPECT_EQ(BoatSetupRules::optionalPositiveDecimal(QStringLiteral(" 12,5 ")), 12.5);

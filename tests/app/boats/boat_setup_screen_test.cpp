@@ -16,12 +16,15 @@
 #include "app/ui/nautical_app_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
 #include <algorithm>
 
 using namespace pelorin;
@@ -444,6 +447,35 @@ TEST_F(BoatSetupScreenTest, DatePickersFillTheirFields)
     EXPECT_EQ(asked[0].initialDate, QDate(2026, 5, 2)); // today when the field is empty
     EXPECT_EQ(asked[1].title, QStringLiteral("PGE expiry date"));
     EXPECT_EQ(asked[2].initialDate, QDate(2099, 6, 30));
+
+    // Enter and Space open the calendar as a click does.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        Dialogs::answerNextDateForTesting(QDate(2025, 1, 2 + int(key == Qt::Key_Space)));
+        QTest::keyClick(child<QLineEdit>(screen, "eRegistryDateField"), key);
+        EXPECT_EQ(entry(screen, "eRegistryDateField"), key == Qt::Key_Space ? "2025-01-03" : "2025-01-02");
+    }
+}
+
+TEST_F(BoatSetupScreenTest, ASaveWithAnErrorTakesTheUserToTheFirstBadEntry)
+{
+    BoatSetupScreen* screen = openNew();
+    RootNavigator::instance().window()->activateWindow();
+    type(screen, "nameField", QStringLiteral("Αύρα"));
+    type(screen, "grossTonnageField", QStringLiteral("-1"));
+    type(screen, "maximumPersonsField", QStringLiteral("0"));
+    save(screen);
+    auto* list = child<QScrollArea>(screen, "boatSetupList");
+    auto* tonnage = child<QLineEdit>(screen, "grossTonnageField");
+    EXPECT_TRUE(tonnage->hasFocus() || QApplication::focusWidget() == tonnage || tonnage->window()->focusWidget() == tonnage);
+    const QRect shown(tonnage->mapTo(list->viewport(), QPoint(0, 0)), tonnage->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(shown));
+
+    // The name's error line leaves as soon as the name is being mended.
+    type(screen, "nameField", QString());
+    save(screen);
+    ASSERT_TRUE(shows(screen, "nameError"));
+    QTest::keyClicks(child<QLineEdit>(screen, "nameField"), QStringLiteral("A"));
+    EXPECT_FALSE(shows(screen, "nameError"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
-#include "app/boats/document_date_dialog.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/expiry_notification_service.h"
@@ -43,7 +42,6 @@ protected:
         pinTimeZone();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        DocumentDateDialog::resetForTesting();
         DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
             ++backups;
             if (failBackups)
@@ -63,7 +61,6 @@ protected:
     {
         RootNavigator::resetForTesting();
         Dialogs::resetForTesting();
-        DocumentDateDialog::resetForTesting();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
@@ -134,7 +131,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     EXPECT_TRUE(screen->isLoaded());
     EXPECT_TRUE(child<QPushButton>(screen, "saveButton")->isEnabled());
     EXPECT_TRUE(child(screen, "noExpiryLine")->isVisibleTo(screen));
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
     // With a date set, "This document has no expiry date" would contradict it.
@@ -157,7 +154,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     screen = openInsurance(result);
     ASSERT_TRUE(screen);
     EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QStringLiteral("12.5"));
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 3, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 3, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/03/2027"); }));
     ASSERT_TRUE(save(screen, result));
@@ -225,7 +222,7 @@ TEST_F(DocumentScreensTest, ACalendarFailureIsReportedButTheRecordIsSaved)
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "POST"}, 503);
     ASSERT_TRUE(save(screen, result));
@@ -260,7 +257,7 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
@@ -291,6 +288,7 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_FALSE(screen->attachmentPath());
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
+    EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
 }
 
 TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTheFile)
@@ -356,11 +354,12 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     EXPECT_TRUE(status("eepsepa").endsWith("No expiry date"));
     EXPECT_FALSE(screen->findChild<QWidget*>("documentCard_hand_flares")); // another category
 
-    // The grid shows every category.
+    // The grid shows every category but the medical kit, which has no screen yet.
     auto* grid = new DocumentsSetupScreen("el", boat, "Αύρα");
     RootNavigator::instance().push(grid);
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 7);
+    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 6);
+    EXPECT_FALSE(grid->findChild<QAbstractButton*>("categoryCard_medical"));
 }
 
 TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingNoExpiryEverywhere)

@@ -336,6 +336,7 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, QStringLiteral("Delete boat?"));
     EXPECT_EQ(asked[0].message, QStringLiteral("Delete Sirocco, its documents, and its shared workspace with crew access?"));
+    EXPECT_TRUE(asked[0].destructive);
     EXPECT_EQ(TransientBar::visibleText(fleet),
               QStringLiteral("The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
     EXPECT_FALSE(test::taskResult(DatabaseService::instance().getBoat(boat)));

@@ -31,3 +31,31 @@ TEST(ErrorText, EachKindRendersWhatTheUserSees)
         }
     }
 }
+
+TEST(ErrorText, AGreekScreenShowsTheGreekWordingWhereThereIsOne)
+{
+    struct Case {
+        std::function<void()> raise;
+        const char* english;
+        const char* greek;
+    };
+    const Case cases[] = {
+        {[] { throw StateError("Could not open the browser.", "Δεν ήταν δυνατό να ανοίξει ο περιηγητής."); },
+         "Bad state: Could not open the browser.", "Δεν ήταν δυνατό να ανοίξει ο περιηγητής."},
+        {[] { throw TimeoutError("Timed out", "Έληξε ο χρόνος"); }, "Timed out", "Έληξε ο χρόνος"},
+        // Without a Greek wording the text stays as it is.
+        {[] { throw StateError("No accessible Drive backup."); }, "Bad state: No accessible Drive backup.",
+         "Bad state: No accessible Drive backup."},
+        {[] { throw std::runtime_error("plain"); }, "plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+            FAIL() << "no error raised";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(errorText(error, QStringLiteral("en")), QString::fromUtf8(c.english));
+            EXPECT_EQ(errorText(error, QStringLiteral("el")), QString::fromUtf8(c.greek));
+            EXPECT_STREQ(error.what(), c.english);
+        }
+    }
+}

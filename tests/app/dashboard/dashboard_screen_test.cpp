@@ -1,8 +1,10 @@
 #include "app/boats/documents_setup_screen.h"
+#include "app/shell/app_routes.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/language_controller.h"
+#include "app/dashboard/dashboard_counters.h"
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
@@ -10,6 +12,7 @@
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
@@ -37,11 +40,13 @@ protected:
         FinanceTest::SetUp();
         LanguageController::resetForTesting();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
+        registerAppRoutes();
         RootNavigator::instance().resize(900, 1000);
     }
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         FinanceTest::TearDown();
@@ -141,11 +146,13 @@ TEST_F(DashboardScreenTest, TheExpiryWindowReloadsWithTheChosenDays)
     Dialogs::answerNextChoiceForTesting(1);
     taskResult(screen->chooseExpiryWindow());
     test::runDeferredDeletes();
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(0));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
     EXPECT_EQ(screen->model().summary().expiring, 1);
 
     Dialogs::answerNextChoiceForTesting(std::nullopt);
     taskResult(screen->chooseExpiryWindow());
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(1));
     EXPECT_EQ(screen->model().expiryWindowDays(), 60);
 }
 
@@ -253,8 +260,8 @@ TEST_F(DashboardScreenTest, TheRouteAndColumnsFollowTheArguments)
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->boatId(), m_boatId);
     EXPECT_EQ(screen->boatName(), "Aura");
-    EXPECT_EQ(DashboardScreen::counterColumns(279), 1);
-    EXPECT_EQ(DashboardScreen::counterColumns(280), 2);
+    EXPECT_EQ(DashboardCounterGrid::columns(279), 1);
+    EXPECT_EQ(DashboardCounterGrid::columns(280), 2);
 }
 
 TEST_F(DashboardScreenTest, TheOverviewCardOpensOnePanelAtATimeAndChangesYear)

@@ -4,6 +4,7 @@
 #include "app/shell/pelorin_app.h"
 #include "app/ui/system_theme.h"
 #include "app/ui/theme_controller.h"
+#include "app/shell/welcome_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_urgent_overlay.h"
 #include "app/safety/sos_push_service.h"
@@ -87,10 +88,11 @@ protected:
 
 } // namespace
 
-TEST_F(PelorinAppTest, StartsTheAlertsAndShowsAnEmptyHomePage)
+TEST_F(PelorinAppTest, StartsTheAlertsAndOpensOnTheWelcomePage)
 {
     EXPECT_TRUE(MarivoAlerts::instance().isStarted());
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_TRUE(qobject_cast<WelcomeScreen*>(RootNavigator::instance().currentPage()));
     EXPECT_TRUE(m_app->isAncestorOf(&RootNavigator::instance()));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Pelorin"));
 }

@@ -3,14 +3,17 @@
 #include "app/account/backup_sync_state.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_drive_service.h"
+#include "app/shell/app_routes.h"
 #include "app/core/cloud_endpoints.h"
 #include "app/account/current_user.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
+#include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -45,6 +48,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         DatabaseService::resetForTesting();
@@ -106,7 +110,7 @@ TEST_F(WelcomeScreenTest, ABrowserSignInFailureIsShownInTheChosenLanguage)
     browser().behaviour = test::TestBrowser::Behaviour::DoesNotOpen;
     pressSignIn();
     EXPECT_EQ(TransientBar::visibleText(m_screen),
-              QString::fromUtf8("Παρουσιάστηκε σφάλμα: Bad state: Could not open the browser."));
+              QString::fromUtf8("Παρουσιάστηκε σφάλμα: Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
     EXPECT_FALSE(CurrentUser::instance().isSignedIn());
 }
 
@@ -201,19 +205,14 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     DefaultBoatService::setUuid(*boats.back().uuid());
     CloudAuthentication::instance().signOut();
 
-    QVariantMap opened;
-    RootNavigator::instance().registerRoute(QString::fromLatin1(WelcomeScreen::kDashboardRoute), [&](const QVariant& arguments) {
-        opened = arguments.toMap();
-        auto* dashboard = new QWidget;
-        dashboard->setObjectName(QStringLiteral("dashboard"));
-        return dashboard;
-    });
+    registerAppRoutes();
     pressSignIn();
-    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("beta"));
-    EXPECT_EQ(opened.value(QStringLiteral("boatId")).toLongLong(), *boats.back().id());
-    EXPECT_EQ(opened.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    auto* dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("beta"));
+    EXPECT_EQ(dashboard->boatId(), *boats.back().id());
+    EXPECT_EQ(dashboard->language(), QStringLiteral("en"));
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
-    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("dashboard"));
     EXPECT_EQ(TransientBar::visibleText(RootNavigator::instance().currentPage()),
               QStringLiteral("Signed in as ann@example.com"));
     EXPECT_TRUE(SosPushService::instance().navigationReady());
@@ -225,5 +224,7 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     RootNavigator::instance().setRoot(m_screen);
     browser().reset();
     pressSignIn();
-    EXPECT_EQ(opened.value(QStringLiteral("boatName")).toString(), QStringLiteral("Alpha"));
+    dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("Alpha"));
 }

@@ -1,3 +1,4 @@
+#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -150,6 +151,36 @@ TEST_F(DialogsTest, ChoiceAndPromptReturnWhatTheUserPicksOrTypes)
     QTest::mouseClick(inDialog<QPushButton>("dialogCancelButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return cancelled->done; }));
     EXPECT_EQ(cancelled->value, std::nullopt);
+}
+
+TEST_F(DialogsTest, ADeletionHasATextCancelAndARedDeleteAndAChoiceMarksTheCurrentOption)
+{
+    for (ConfirmStyle style : {ConfirmStyle::Emphasised, ConfirmStyle::Destructive}) {
+        auto result = test::awaitInBackground(Dialogs::confirm(page, QStringLiteral("Delete boat?"), QString(),
+                                                               QStringLiteral("Delete"), QStringLiteral("Cancel"), style));
+        auto* cancel = inDialog<QPushButton>("dialogCancelButton");
+        auto* confirm = inDialog<QPushButton>("dialogConfirmButton");
+        ASSERT_TRUE(cancel && confirm);
+        EXPECT_TRUE(cancel->isFlat());
+        EXPECT_FALSE(confirm->isFlat());
+        const bool destructive = style == ConfirmStyle::Destructive;
+        EXPECT_EQ(confirm->property("destructive").toBool(), destructive);
+        EXPECT_EQ(confirm->styleSheet().contains(AppTheme::current().scheme.error.name()), destructive);
+        EXPECT_EQ(Dialogs::requestsForTesting().constLast().destructive, destructive);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    }
+
+    auto chosen = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Expiry window"), {"30", "60", "90"}, 1));
+    EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(1));
+    for (int i = 0; i < 3; ++i) {
+        auto* option = inDialog<QPushButton>(QStringLiteral("dialogOption%1").arg(i).toUtf8().constData());
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->isChecked(), i == 1) << i;
+    }
+    QTest::mouseClick(inDialog<QPushButton>("dialogOption2"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return chosen->done; }));
+    EXPECT_EQ(chosen->value, std::optional<int>(2));
 }
 
 TEST_F(DialogsTest, ThePageBelowGetsNoKeysWhileADialogIsOpen)

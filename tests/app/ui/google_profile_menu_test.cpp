@@ -1,7 +1,9 @@
+#include "app/ui/account_menu_tile.h"
 #include "app/ui/google_profile_menu.h"
 #include "app/ui/google_profile_menu_sheet.h"
 #include "app/account/sign_in_provider.h"
 #include "app/core/language_controller.h"
+#include "app/core/texts.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -201,4 +203,57 @@ TEST_F(GoogleProfileMenuTest, AUserGuideThatCannotOpenIsReported)
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(button).isEmpty(); }));
     EXPECT_EQ(TransientBar::visibleText(button), QStringLiteral("Unable to open the user guide."));
     EXPECT_TRUE(browser().authorizationUrl.toString().endsWith(QStringLiteral("/help/")));
+}
+
+TEST_F(GoogleProfileMenuTest, InAUsersWindowTheSheetGrowsUntilEveryTitleFitsInBothLanguages)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    RootNavigator::instance().resize(1280, 720);
+    struct Entry {
+        const char* greek;
+        const char* english;
+        QColor accent;
+    };
+    const Entry entries[] = {{"Στόλος μου", "My fleet", menu_accent::kTeal},
+                             {"Εμφάνιση", "Appearance", menu_accent::kPurple},
+                             {"Γλώσσα", "Language", menu_accent::kBlue},
+                             {"Παράθυρο λήξης", "Expiry window", menu_accent::kOrange},
+                             {"Σχετικά", "About", menu_accent::kGreen}};
+    for (const char* language : {"el", "en"}) {
+        LanguageController::instance().setLanguage(QLatin1String(language));
+        std::vector<GoogleProfileMenuItem> items;
+        for (const Entry& entry : entries)
+            items.push_back({QIcon(), pickText(QLatin1String(language), entry.greek, entry.english), nullptr, entry.accent});
+        GoogleProfileMenuButton* button = placeButton(items);
+        GoogleProfileMenuSheet* sheet = openSheet(button);
+        ASSERT_NE(sheet, nullptr) << language;
+        QCoreApplication::processEvents();
+        EXPECT_LE(sheet->width(), GoogleProfileMenuSheet::kMaxWidth) << language;
+        EXPECT_LE(sheet->height(), int(720 * GoogleProfileMenuSheet::kMaxHeightShare)) << language;
+        const QList<AccountMenuTile*> tiles = sheet->findChildren<AccountMenuTile*>();
+        ASSERT_EQ(tiles.size(), 6) << language;
+        for (const AccountMenuTile* tile : tiles) {
+            const QString shown = tile->shownLines().join(QLatin1Char(' '));
+            EXPECT_EQ(shown.simplified(), tile->title().simplified()) << language << " " << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+        }
+        ModalOverlay::close(sheet);
+        QCoreApplication::processEvents();
+        delete button;
+    }
+}
+
+TEST(AccountMenuTile, ATitleBreaksOntoASecondLineBeforeItIsCut)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const QString title = QStringLiteral("Παράθυρο λήξης εγγράφων");
+    const int whole = QFontMetrics(font).horizontalAdvance(title);
+    EXPECT_EQ(AccountMenuTile::twoLines(title, font, whole + 4), QStringList{title});
+    const QStringList two = AccountMenuTile::twoLines(title, font, whole * 2 / 3);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two.join(QLatin1Char(' ')), title);
+    const QStringList cut = AccountMenuTile::twoLines(title, font, whole / 3);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut.last().endsWith(QStringLiteral("…")));
 }

@@ -1,0 +1,215 @@
+#include "app/dashboard/dashboard_side_menu.h"
+
+#include "app/ui/fleet_icons.h"
+#include "app/ui/app_theme.h"
+#include "app/boats/boat_access.h"
+#include "app/core/texts.h"
+#include "app/ui/app_icon.h"
+#include "app/ui/elided_label.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/section_table.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+// The groups in menu order; a group is shown when one of its rights holds and some area
+// contributed a tile to it.
+struct SideMenuGroup {
+    const char* key;
+    FleetIcon icon;
+    const char* greek;
+    const char* english;
+    std::initializer_list<const char*> anyOf;
+};
+
+const SideMenuGroup kSideMenuGroups[] = {
+    {"boatManagement", FleetIcon::BoatOutlined, "Διαχείριση Σκάφους", "Boat Management", {"documents.read", "medical.read"}},
+};
+
+// The dimmed page beside the open menu; a click on it closes the menu.
+class SideMenuScrim : public QWidget {
+public:
+    SideMenuScrim(DashboardSideMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
+    {
+        setObjectName(QStringLiteral("sideMenuScrim"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 102)); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        emit m_menu->closeRequested();
+    }
+
+private:
+    DashboardSideMenu* m_menu;
+};
+
+bool sideMenuMay(const QObject* context, const QString& permission)
+{
+    if (permission.isEmpty())
+        return true;
+    const qsizetype dot = permission.indexOf(QLatin1Char('.'));
+    return BoatAccess::allows(context, permission.left(dot), permission.mid(dot + 1));
+}
+
+} // namespace
+
+DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& language, QWidget* parent) : QFrame(parent)
+{
+    const AppTheme theme = AppTheme::current();
+    setObjectName(QStringLiteral("sideMenu"));
+    hide();
+    m_scrim = new SideMenuScrim(this, parent);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QFrame#sideMenu { background: %1; border-right: 1px solid %2; }")
+                      .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(appIconPixmap(40, 10, devicePixelRatioF()));
+    head->addWidget(icon);
+    auto* names = new QVBoxLayout;
+    names->addWidget(plainLabel(QStringLiteral("PELORIN"), 18, 700, theme.scheme.onSurface, this));
+    QLabel* boat = plainLabel(QString(), 14, 400, theme.scheme.onSurfaceVariant, this);
+    boat->setWordWrap(false);
+    boat->setText(QFontMetrics(boat->font()).elidedText(boatName, Qt::ElideRight, kWidth - 130));
+    names->addWidget(boat);
+    head->addLayout(names, 1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("closeMenuButton"));
+    close->setToolTip(pickText(language, "Κλείσιμο μενού", "Close menu"));
+    close->setIcon(nauticalIcon(NauticalIcon::Close, 22, theme.scheme.onSurface));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &DashboardSideMenu::closeRequested);
+    head->addWidget(close);
+    column->addLayout(head);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* groups = new QWidget(scroll);
+    auto* groupColumn = new QVBoxLayout(groups);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    groupColumn->setSpacing(6);
+    groupColumn->addWidget(plainLabel(pickText(language, "Κατηγορίες", "Categories"), 15, 700, theme.scheme.onSurface, groups));
+
+    // Flat rows on the card: the application's filled-button look would hide the icons and texts.
+    const QString rowStyle = QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; border-radius: 10px;"
+                                            " background: transparent; color: %1; }"
+                                            " QPushButton:hover, QPushButton:checked { background: %2; }")
+                                 .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
+    const bool shared = BoatAccess::shared(this);
+    for (const SideMenuGroup& definition : kSideMenuGroups) {
+        const bool allowed = std::any_of(definition.anyOf.begin(), definition.anyOf.end(),
+                                         [&](const char* permission) { return sideMenuMay(this, QLatin1String(permission)); });
+        const std::vector<SectionEntry> entries = SectionTable::instance().group(QLatin1String(definition.key));
+        if (!allowed || entries.empty())
+            continue;
+        auto* group = new QFrame(groups);
+        group->setProperty("card", true);
+        group->setObjectName(QStringLiteral("group_") + QLatin1String(definition.key));
+        auto* groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(4, 4, 4, 4);
+        groupLayout->setSpacing(0);
+        auto* header = new QPushButton(fleetIcon(definition.icon, 22, theme.scheme.primary),
+                                       QStringLiteral("  ") + pickText(language, definition.greek, definition.english), group);
+        header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
+        header->setFlat(true);
+        header->setCheckable(true);
+        header->setStyleSheet(rowStyle + QStringLiteral(" QPushButton { font-weight: 600; }"));
+        header->setFixedHeight(kRowHeight);
+        groupLayout->addWidget(header);
+        auto* tiles = new QWidget(group);
+        auto* tileColumn = new QVBoxLayout(tiles);
+        tileColumn->setContentsMargins(12, 0, 0, 4);
+        tileColumn->setSpacing(0);
+        for (const SectionEntry& entry : entries) {
+            if ((entry.personalOnly && shared) || !sideMenuMay(this, entry.permission))
+                continue;
+            const QString label = pickText(language, entry.greek, entry.english);
+            auto* button = new QPushButton(tiles);
+            button->setObjectName(QStringLiteral("tile_") + entry.id);
+            button->setFlat(true);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setAccessibleName(label);
+            button->setStyleSheet(rowStyle);
+            auto* tileRow = new QHBoxLayout(button);
+            tileRow->setContentsMargins(10, 0, 4, 0);
+            // One line: the menu is wide enough for the longest Greek label, longer ones end in "…".
+            ElidedLabel* tileLabel = elidedLabel(label, 14, 400, theme.scheme.onSurface, button);
+            tileLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+            tileRow->addWidget(tileLabel, 1);
+            auto* chevron = new QLabel(button);
+            chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+            chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+            tileRow->addWidget(chevron);
+            button->setFixedHeight(kRowHeight);
+            const QString id = entry.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { emit sectionChosen(id); });
+            tileColumn->addWidget(button);
+        }
+        tiles->setVisible(false);
+        connect(header, &QPushButton::toggled, tiles, &QWidget::setVisible);
+        groupLayout->addWidget(tiles);
+        groupColumn->addWidget(group);
+    }
+    if (shared) {
+        auto* leave = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
+                                      QStringLiteral("  ") +
+                                          pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home"),
+                                      groups);
+        leave->setObjectName(QStringLiteral("returnHomeButton"));
+        leave->setFlat(true);
+        leave->setCursor(Qt::PointingHandCursor);
+        leave->setStyleSheet(rowStyle);
+        leave->setFixedHeight(kRowHeight);
+        connect(leave, &QPushButton::clicked, this, &DashboardSideMenu::returnHomeRequested);
+        groupColumn->addWidget(leave);
+    }
+    groupColumn->addStretch(1);
+    scroll->setWidget(groups);
+    column->addWidget(scroll, 1);
+}
+
+DashboardSideMenu::~DashboardSideMenu()
+{
+    delete m_scrim.data();
+}
+
+void DashboardSideMenu::setOpen(bool open)
+{
+    m_scrim->setVisible(open);
+    setVisible(open);
+    if (open)
+        place();
+}
+
+void DashboardSideMenu::place()
+{
+    QWidget* page = parentWidget();
+    m_scrim->setGeometry(page->rect());
+    setGeometry(0, 0, std::min(kWidth, int(page->width() * 0.85)), page->height());
+    m_scrim->raise();
+    raise();
+}
+
+} // namespace pelorin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace pelorin {
+
+// The app bars' back arrow: visible while the page holding it is on top of the root navigator
+// above another page and allows going back; a click pops that page.
+class BackButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit BackButton(QWidget* parent);
+
+    // False hides the arrow (and blocks the keyboard's way back) while the page must not be left.
+    void setBackAllowed(bool allowed);
+
+protected:
+    // The bar that holds the arrow being shown is when the page may have become reachable.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void goBack();
+
+    bool m_allowed = true;
+};
+
+} // namespace pelorin

@@ -1,0 +1,64 @@
+#include "app/ui/control_style.h"
+
+#include "app/ui/app_theme.h"
+
+namespace pelorin {
+
+namespace {
+
+QString controlRgba(const QColor& colour, qreal alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+}
+
+} // namespace
+
+QString controlStyleSheet(const AppTheme& theme)
+{
+    const ColorScheme& c = theme.scheme;
+    const QString surface = c.surface.name();
+    const QString ink = c.onSurface.name();
+    const QString primary = c.primary.name();
+    const QString onPrimary = c.onPrimary.name();
+    const QString line = c.outlineVariant.name();
+    const QString hover = controlRgba(c.primary, 0.14);
+    QString css;
+    // Combo boxes: a flat arrow area; the list that drops down is a themed card.
+    css += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }\n"
+                          "QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3;"
+                          " border-radius: 8px; padding: 4px; outline: none; selection-background-color: %4; selection-color: %2; }\n")
+               .arg(surface, ink, line, hover);
+    css += QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 4px; }\n"
+                          "QMenu::item { padding: 6px 24px 6px 12px; border-radius: 6px; }\n"
+                          "QMenu::item:selected { background-color: %4; }\n"
+                          "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
+               .arg(surface, ink, line, hover);
+    css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; padding: 4px 8px; }\n")
+               .arg(c.inverseSurface.name(), c.onInverseSurface.name());
+    // Scroll bars: a thin rounded handle on a clear track, no arrow buttons.
+    const QString handle = controlRgba(c.onSurfaceVariant, 0.45);
+    const QString handleHover = controlRgba(c.onSurfaceVariant, 0.7);
+    css += QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+                          "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
+                          "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 32px; }\n"
+                          "QScrollBar::handle:hover { background: %2; }\n"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+               .arg(handle, handleHover);
+    // The calendar: the month bar in the primary colour, the days on the surface.
+    css += QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; border-radius: 8px; }\n"
+                          "QCalendarWidget QToolButton { color: %2; background: transparent; border: none; font-weight: 600;"
+                          " padding: 4px 8px; border-radius: 6px; }\n"
+                          "QCalendarWidget QToolButton:hover { background-color: %3; }\n"
+                          "QCalendarWidget QToolButton::menu-indicator { image: none; }\n"
+                          "QCalendarWidget QSpinBox { background: %4; color: %5; border: none; padding: 2px 4px;"
+                          " selection-background-color: %1; selection-color: %2; }\n"
+                          "QCalendarWidget QAbstractItemView { background-color: %4; color: %5; outline: none;"
+                          " selection-background-color: %1; selection-color: %2; }\n"
+                          "QCalendarWidget QAbstractItemView:disabled { color: %6; }\n")
+               .arg(primary, onPrimary, controlRgba(c.onPrimary, 0.18), surface, ink, controlRgba(c.onSurface, 0.38));
+    return css;
+}
+
+} // namespace pelorin

@@ -1,0 +1,59 @@
+#include "app/ui/section_table.h"
+
+#include "app/core/errors.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+SectionTable& sectionTableSlot()
+{
+    static SectionTable table;
+    return table;
+}
+
+} // namespace
+
+SectionTable& SectionTable::instance()
+{
+    return sectionTableSlot();
+}
+
+void SectionTable::resetForTesting()
+{
+    sectionTableSlot() = SectionTable();
+}
+
+void SectionTable::add(SectionEntry entry)
+{
+    if (entry.id.isEmpty() || entry.route.isEmpty() || entry.group.isEmpty())
+        throw ArgumentError(QStringLiteral("A section needs an id, a group and a route"));
+    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const SectionEntry& e) { return e.id == entry.id; });
+    if (same != m_entries.end())
+        *same = std::move(entry);
+    else
+        m_entries.push_back(std::move(entry));
+}
+
+std::vector<SectionEntry> SectionTable::group(const QString& group) const
+{
+    std::vector<SectionEntry> rows;
+    for (const SectionEntry& entry : m_entries) {
+        if (entry.group == group)
+            rows.push_back(entry);
+    }
+    return rows;
+}
+
+const SectionEntry* SectionTable::find(const QString& id) const
+{
+    for (const SectionEntry& entry : m_entries) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace pelorin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+namespace pelorin {
+
+// One destination an area offers to the dashboard's side menu: the tile's texts, the route it
+// opens and the right it needs. Areas add their rows when they register their screens, so the
+// dashboard lists them without knowing the screens.
+struct SectionEntry {
+    QString group;         // the side-menu group the tile belongs to
+    QString id;            // unique among the rows; names the tile's control
+    QString route;         // the navigator route opened with boatId, boatName, language and arguments
+    QVariantMap arguments; // fixed arguments of this destination
+    QString greek;
+    QString english;
+    QString permission;    // "module.action"; empty when everybody may open it
+    bool personalOnly = false; // hidden inside a shared boat
+    bool reloadOnReturn = true; // the dashboard reloads its figures when the page closes
+};
+
+// The rows every area contributed, in the order they were added.
+class SectionTable {
+public:
+    static SectionTable& instance();
+    static void resetForTesting();
+
+    // Replaces the row with the same id, else appends.
+    void add(SectionEntry entry);
+    const std::vector<SectionEntry>& entries() const { return m_entries; }
+    std::vector<SectionEntry> group(const QString& group) const;
+    const SectionEntry* find(const QString& id) const;
+
+private:
+    std::vector<SectionEntry> m_entries;
+};
+
+} // namespace pelorin

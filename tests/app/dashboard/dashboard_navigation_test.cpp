@@ -1,0 +1,237 @@
+#include "app/ui/google_profile_menu.h"
+#include "app/ui/google_profile_menu_sheet.h"
+#include "app/boats/my_boats_screen.h"
+#include "app/shell/app_routes.h"
+#include "app/ui/app_theme.h"
+#include "app/core/clock.h"
+#include "app/ui/colour_contrast.h"
+#include "app/core/language_controller.h"
+#include "app/ui/theme_controller.h"
+#include "app/dashboard/dashboard_model.h"
+#include "app/dashboard/dashboard_screen.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
+#include "tests/app/dashboard/dashboard_boats.h"
+#include "tests/app/finance/finance_test.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+
+// The dashboard in a user's window (1280×720), where the attention list starts below the fold.
+class DashboardNavigationTest : public test::FinanceTest {
+protected:
+    void SetUp() override
+    {
+        FinanceTest::SetUp();
+        LanguageController::resetForTesting();
+        ThemeController::resetForTesting();
+        m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
+        registerAppRoutes();
+        RootNavigator::instance().resize(1280, 720);
+    }
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
+        Dialogs::resetForTesting();
+        LanguageController::resetForTesting();
+        ThemeController::resetForTesting();
+        QApplication::setPalette(QPalette());
+        qApp->setStyleSheet(QString());
+        FinanceTest::TearDown();
+    }
+
+    void addExpired(int count)
+    {
+        const char* keys[] = {"insurance", "registration", "license", "vhf_license", "stability", "safety_cert", "tax"};
+        const QDate today = Clock::instance().now().date();
+        for (int i = 0; i < count; ++i)
+            test::addRow(db(), QStringLiteral("document_records"),
+                         Row{{"boat_id", m_boatId}, {"document_key", keys[i]}, {"category_id", "documents"},
+                             {"expiry_date", today.addDays(-3).toString(Qt::ISODate)}, {"no_expiry", 0}, {"enabled", 1}});
+    }
+
+    DashboardScreen* open()
+    {
+        auto* screen = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"));
+        RootNavigator::instance().setRoot(screen);
+        RootNavigator::instance().show();
+        EXPECT_TRUE(test::waitUntil([&] { return !screen->model().loading() && screen->model().overview(); }));
+        settle();
+        return screen;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            test::runDeferredDeletes();
+        }
+    }
+    static QScrollArea* body(QWidget* screen) { return screen->findChild<QScrollArea*>(QStringLiteral("dashboardBody")); }
+    static void click(QWidget* screen, const QString& name)
+    {
+        auto* button = screen->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        button->click();
+        settle();
+    }
+    // Whether the attention heading lies wholly inside the dashboard's visible part.
+    static bool headingInView(QWidget* screen)
+    {
+        QScrollArea* scroll = body(screen);
+        auto* heading = screen->findChild<QLabel*>(QStringLiteral("attentionHeading"));
+        if (!scroll || !heading || !heading->isVisible())
+            return false;
+        const QRect shown(heading->mapTo(scroll->viewport(), QPoint(0, 0)), heading->size());
+        return scroll->viewport()->rect().contains(shown);
+    }
+
+    qint64 m_boatId = 0;
+};
+
+} // namespace
+
+TEST_F(DashboardNavigationTest, ACounterTapBringsTheListIntoViewAndViewAllKeepsThePlace)
+{
+    addExpired(7);
+    DashboardScreen* screen = open();
+    click(screen, QStringLiteral("counter_expired"));
+    ASSERT_TRUE(screen->findChild<QLabel*>(QStringLiteral("attentionHeading")));
+    // Below the fold at first; the tap scrolls it up (animated).
+    ASSERT_TRUE(test::waitUntil([&] { return headingInView(screen) && !screen->findChild<QObject*>(QStringLiteral("attentionScroll")); }));
+    const int place = body(screen)->verticalScrollBar()->value();
+    EXPECT_GT(place, 0);
+
+    for (const char* toggle : {"View all (7)", "Show less"}) {
+        auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("viewAllButton"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), QLatin1String(toggle));
+        click(screen, QStringLiteral("viewAllButton"));
+        ASSERT_TRUE(test::waitUntil([&] { return body(screen) && body(screen)->verticalScrollBar()->value() == place; }))
+            << toggle << " " << body(screen)->verticalScrollBar()->value() << " != " << place;
+    }
+}
+
+TEST_F(DashboardNavigationTest, TheFleetOpenedFromTheMenuHasAWayBack)
+{
+    DashboardScreen* screen = open();
+    auto& navigator = RootNavigator::instance();
+    auto* account = screen->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
+    ASSERT_TRUE(account);
+    for (const char* way : {"arrow", "escape", "alt+left"}) {
+        QTest::mouseClick(account, Qt::LeftButton);
+        ModalOverlay* overlay = ModalOverlay::topmost(account);
+        ASSERT_TRUE(overlay);
+        auto* fleetEntry = overlay->content()->findChild<QAbstractButton*>(QStringLiteral("accountSheetEntry0"));
+        ASSERT_TRUE(fleetEntry);
+        EXPECT_EQ(fleetEntry->toolTip(), "My fleet");
+        fleetEntry->click();
+        ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<MyBoatsScreen*>(navigator.currentPage()); })) << way;
+        QWidget* fleet = navigator.currentPage();
+        settle();
+        auto* back = fleet->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        ASSERT_TRUE(back) << way;
+        EXPECT_TRUE(back->isVisible()) << way;
+        if (QLatin1String(way) == QLatin1String("arrow"))
+            back->click();
+        else if (QLatin1String(way) == QLatin1String("escape"))
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleet, Qt::Key_Escape);
+        else
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleet, Qt::Key_Left, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(navigator.currentPage(), screen) << way;
+        EXPECT_EQ(navigator.depth(), 1) << way;
+    }
+    // The root page has nowhere to go back to.
+    QTest::keyClick(&navigator, Qt::Key_Escape);
+    EXPECT_EQ(navigator.currentPage(), screen);
+}
+
+TEST_F(DashboardNavigationTest, ATileOfTheSideMenuClosesTheMenuAndOpensItsSection)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("sideMenuScrim"))->isVisible());
+    click(screen, QStringLiteral("tile_flares"));
+    EXPECT_FALSE(screen->sideMenuOpen());
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("sideMenuScrim"))->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("documentsSetupScreen"));
+}
+
+namespace {
+
+// The contrast between the most common colour of widget's area in the page's image and the
+// colour that stands out most from it: text against its background.
+double dashboardTextContrast(QWidget* page, QWidget* widget)
+{
+    const QImage image = page->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect area(widget->mapTo(page, QPoint(0, 0)) * ratio, widget->size() * ratio);
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(background)));
+    return best;
+}
+
+// What the application frame does on a theme change: palette and style rules of the theme.
+void dashboardApplyTheme()
+{
+    const AppTheme theme = AppTheme::current();
+    QApplication::setPalette(theme.palette());
+    qApp->setStyleSheet(theme.styleSheet());
+}
+
+} // namespace
+
+TEST_F(DashboardNavigationTest, SwitchingTheThemeRestylesThePagesBelowTheTopToo)
+{
+    QObject::connect(&ThemeController::instance(), &ThemeController::changed, qApp, &dashboardApplyTheme);
+    dashboardApplyTheme();
+    auto& navigator = RootNavigator::instance();
+    auto* fleet = new MyBoatsScreen;
+    navigator.setRoot(fleet);
+    navigator.show();
+    ASSERT_TRUE(test::waitUntil([&] { return fleet->findChild<QLabel*>(QStringLiteral("boatName")); }));
+    auto* dashboard = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"));
+    navigator.push(dashboard);
+    ASSERT_TRUE(test::waitUntil([&] { return !dashboard->model().loading(); }));
+    settle();
+
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
+        ThemeController::instance().setMode(mode);
+        settle();
+        ASSERT_EQ(navigator.currentPage(), dashboard);
+        auto* title = dashboard->findChild<QLabel*>(QStringLiteral("boatTitle"));
+        auto* name = fleet->findChild<QLabel*>(QStringLiteral("boatName"));
+        ASSERT_TRUE(title && name);
+        EXPECT_GE(dashboardTextContrast(dashboard, title), 4.5) << themeModeName(mode).toStdString();
+        // The fleet lies below, hidden; it is drawn as it will show on return.
+        fleet->resize(navigator.size());
+        EXPECT_GE(dashboardTextContrast(fleet, name), 4.5) << themeModeName(mode).toStdString();
+    }
+}
