@@ -1,4 +1,4 @@
-#include "app/core/app_main.h"
+#include "app/shell/app_main.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/engine_api.h"

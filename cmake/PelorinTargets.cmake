@@ -24,6 +24,10 @@ add_library(app_pch_screens OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
 target_link_libraries(app_pch_screens PRIVATE pelorin_screen_deps)
 target_precompile_headers(app_pch_screens PRIVATE ${PELORIN_SCREEN_PCH})
 
+# GCC takes the files of a unity batch for headers and warns about every coroutine frame that
+# holds a file-local type; the batches are the build's, not the code's.
+set(PELORIN_UNITY_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+
 # pelorin_area(<name> LOGIC <files...> SCREENS <files...>)
 # Logic files never see widgets; screen files (…_screen, …_dialog, …_sheet and shared widgets) do.
 function(pelorin_area NAME)
@@ -31,7 +35,8 @@ function(pelorin_area NAME)
   if(A_LOGIC)
     add_library(app_${NAME}_logic OBJECT ${A_LOGIC})
     target_link_libraries(app_${NAME}_logic PUBLIC pelorin_logic_deps)
-    target_compile_options(app_${NAME}_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h)
+    target_compile_options(app_${NAME}_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h
+      ${PELORIN_UNITY_OPTIONS})
     target_precompile_headers(app_${NAME}_logic REUSE_FROM app_pch_logic)
     set_target_properties(app_${NAME}_logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_logic)
@@ -39,6 +44,7 @@ function(pelorin_area NAME)
   if(A_SCREENS)
     add_library(app_${NAME}_screens OBJECT ${A_SCREENS})
     target_link_libraries(app_${NAME}_screens PUBLIC pelorin_screen_deps)
+    target_compile_options(app_${NAME}_screens PRIVATE ${PELORIN_UNITY_OPTIONS})
     target_precompile_headers(app_${NAME}_screens REUSE_FROM app_pch_screens)
     set_target_properties(app_${NAME}_screens PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_screens)

@@ -1,8 +1,8 @@
 #include "app/account/account_access_service.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
-#include "app/core/platform_callable.h"
+#include "app/account/platform_callable.h"
 
 namespace pelorin {
 

@@ -2,18 +2,17 @@
 
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_backup_account.h"
-#include "app/account/google_account_avatar.h"
+#include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/account/signout_backup_flow.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/auto_backup_scheduler.h"
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
-#include "app/core/theme_controller.h"
-#include "app/core/welcome_screen.h"
+#include "app/ui/theme_controller.h"
 #include "app/safety/sos_device_service.h"
 #include "app/safety/sos_push_service.h"
 #include "app/ui/centred_list.h"
@@ -22,6 +21,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
@@ -319,7 +319,7 @@ QCoro::Task<> AccountSettingsScreen::signOut()
             // No platform account sign-in library holds an account on the desktop: nothing to
             // sign out of there.
             if (self)
-                RootNavigator::instance().setRoot(new WelcomeScreen);
+                RootNavigator::instance().setRoot(RootNavigator::instance().makeNamed(QLatin1String(routes::kWelcome)));
         }
     } catch (const std::exception& error) {
         AutoBackupScheduler::instance().resume();

@@ -13,7 +13,7 @@
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/core/platform_channels.h"
-#include "platform/plugins/channel_names.h"
+#include "app/core/url_launcher.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -99,11 +99,6 @@ QUrl authorizationUrl(const OAuthClientConfig& config, const QString& redirectUr
     return url;
 }
 
-QVariantMap launchArguments(const QUrl& url)
-{
-    return {{QStringLiteral("url"), QString::fromLatin1(url.toEncoded())}};
-}
-
 // The token endpoint's form: the secret only when there is one.
 QByteArray exchangeBody(const OAuthClientConfig& config, const QString& code, const QString& verifier,
                         const QString& redirectUri)
@@ -148,10 +143,8 @@ QCoro::Task<> openInBrowser(QUrl url)
     shown.setQuery(shownQuery);
     debugLine(QStringLiteral("Opening the sign-in page: ") + QString::fromLatin1(shown.toEncoded()));
     try {
-        const QVariantMap arguments = launchArguments(url);
-        const QVariant answer =
-            co_await PlatformChannels::instance().invoke(channels::kUrlLauncher, channels::url_launcher::kLaunch, arguments);
-        opened = answer.toBool();
+        QCoro::Task<bool> launching = UrlLauncher::openExternal(url);
+        opened = co_await std::move(launching);
     } catch (const PlatformError& error) {
         debugLine(QStringLiteral("The URL launcher failed: ") + error.code());
     }

@@ -2,9 +2,9 @@
 
 #include "app/account/cloud_service_error.h"
 #include "app/core/clock.h"
-#include "app/core/cloud_app.h"
+#include "app/account/cloud_app.h"
 #include "app/core/cloud_endpoints.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/account/cloud_user.h"
-#include "app/core/id_token_source.h"
+#include "app/account/id_token_source.h"
 #include "app/core/serial_queue.h"
 
 #include <qcoro/qcorotask.h>

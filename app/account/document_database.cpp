@@ -1,11 +1,11 @@
 #include "app/account/document_database.h"
 
 #include "app/account/cloud_service_error.h"
-#include "app/core/cloud_app.h"
+#include "app/account/cloud_app.h"
 #include "app/core/cloud_endpoints.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
-#include "app/core/id_token_source.h"
+#include "app/account/id_token_source.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "app/account/google_session.h"
 
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 
 namespace pelorin {
 

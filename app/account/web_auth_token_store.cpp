@@ -1,6 +1,6 @@
 #include "app/account/web_auth_token_store.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 
 namespace pelorin {
 

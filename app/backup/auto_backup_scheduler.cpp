@@ -1,6 +1,6 @@
 #include "app/backup/auto_backup_scheduler.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/timer_source.h"

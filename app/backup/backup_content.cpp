@@ -1,9 +1,9 @@
 #include "app/backup/backup_content.h"
 
 #include "app/boats/boat.h"
-#include "app/core/charter_payment_totals.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/errors.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 namespace pelorin {
 

@@ -6,7 +6,7 @@
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"

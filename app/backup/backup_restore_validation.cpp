@@ -1,7 +1,7 @@
 #include "app/backup/backup_restore_validation.h"
 
 #include "app/backup/backup_content.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 

@@ -3,6 +3,7 @@
 #include "app/backup/google_drive_service.h"
 
 #include "app/account/web_auth_token_store.h"
+#include "app/account/current_user.h"
 #include "app/backup/backup_content_proof.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_queue.h"
@@ -11,7 +12,6 @@
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/inventory_photo_mirror.h"
 #include "app/backup/reminders_file_writer.h"
-#include "app/core/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"

@@ -2,8 +2,8 @@
 
 #include "app/backup/backup_content_proof.h"
 #include "app/core/clock.h"
-#include "app/core/cloud_app.h"
-#include "app/core/current_user.h"
+#include "app/account/cloud_app.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 

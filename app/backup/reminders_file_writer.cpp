@@ -5,7 +5,7 @@
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "app/boats/boat_configuration.h"
 
 #include "app/boats/equipment_unit.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/maintenance/boat_config_records.h"
 #include "app/maintenance/boat_config_store.h"

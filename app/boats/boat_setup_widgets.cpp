@@ -1,6 +1,6 @@
 #include "app/boats/boat_setup_widgets.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "app/boats/calendar_event_builder.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "app/boats/config_card.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/boats/config_switch.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/boats/document_catalogue.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 
 namespace pelorin {
 

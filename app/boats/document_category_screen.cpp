@@ -3,10 +3,10 @@
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_symbols.h"
 #include "app/boats/documents_setup_screen.h"
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/core/clock.h"
-#include "app/core/colour_contrast.h"
-#include "app/core/theme_controller.h"
+#include "app/ui/colour_contrast.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 

@@ -6,18 +6,18 @@
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_record_form.h"
 #include "app/boats/document_records.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
-#include "app/core/app_theme.h"
-#include "app/core/boat_access.h"
-#include "app/core/boat_database_scope.h"
+#include "app/ui/app_theme.h"
+#include "app/boats/boat_access.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/core/clock.h"
-#include "app/core/colour_contrast.h"
+#include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/platform_channels.h"
-#include "app/core/theme_controller.h"
+#include "app/ui/theme_controller.h"
 #include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/database_service.h"
@@ -28,7 +28,6 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
-#include "platform/plugins/channel_names.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -644,20 +643,11 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
         QCoro::Task<std::optional<QString>> capture = CameraCaptureDialog::capture(this, m_isGreek);
         co_return co_await std::move(capture);
     }
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("allowMultiple"), false);
-    if (kind == QLatin1String("gallery"))
-        arguments.insert(QStringLiteral("extensions"),
-                         QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"});
-    else
-        arguments.insert(QStringLiteral("extensions"), QStringList{"pdf"});
-    QCoro::Task<QVariant> picking = PlatformChannels::instance().invoke(channels::kFilePicker,
-                                                                       channels::file_picker::kPickFiles, arguments);
-    const QVariant answer = co_await std::move(picking);
-    const QStringList paths = answer.toStringList();
-    if (paths.isEmpty() || paths.first().isEmpty())
-        co_return std::nullopt;
-    co_return paths.first();
+    const QStringList extensions = kind == QLatin1String("gallery")
+        ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
+        : QStringList{"pdf"};
+    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions);
+    co_return co_await std::move(picking);
 }
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
@@ -760,11 +750,9 @@ QCoro::Task<> DocumentDetailsScreen::shareAttachment()
     if (!m_attachmentPath)
         co_return;
     ScreenGuard guard(this);
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("paths"), QStringList{*m_attachmentPath});
-    arguments.insert(QStringLiteral("language"), m_isGreek ? QStringLiteral("el") : QStringLiteral("en"));
     try {
-        QCoro::Task<QVariant> share = PlatformChannels::instance().invoke(channels::kShare, channels::share::kShare, arguments);
+        QCoro::Task<Share::Outcome> share =
+            Share::shareFiles({*m_attachmentPath}, m_isGreek ? QStringLiteral("el") : QStringLiteral("en"));
         co_await std::move(share);
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -2,7 +2,7 @@
 
 #include "app/boats/calendar_service.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"

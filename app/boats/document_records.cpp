@@ -1,9 +1,9 @@
 #include "app/boats/document_records.h"
 
 #include "app/account/account_storage.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/store/account_database.h"

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "app/core/expiry_notification_initializer.h"
+#include "app/boats/expiry_notification_initializer.h"
 
 namespace pelorin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/boats/boat.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_snapshot.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"

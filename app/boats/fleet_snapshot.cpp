@@ -1,7 +1,7 @@
 #include "app/boats/fleet_snapshot.h"
 
 #include "app/community/community_onboarding_service.h"
-#include "app/core/default_boat_service.h"
+#include "app/boats/default_boat_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"

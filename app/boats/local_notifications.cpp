@@ -3,7 +3,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/paths.h"
 #include "app/core/platform_channels.h"
-#include "platform/plugins/local_notifications_channel.h"
+#include "platform/engine/local_notifications_channel.h"
 
 #include <QDir>
 #include <QTimeZone>

@@ -2,9 +2,9 @@
 #include "app/boats/my_boats_screen.h"
 
 #include "app/boats/fleet_boat_actions.h"
-#include "app/boats/fleet_icons.h"
-#include "app/core/app_theme.h"
-#include "app/core/default_boat_service.h"
+#include "app/ui/fleet_icons.h"
+#include "app/ui/app_theme.h"
+#include "app/boats/default_boat_service.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_roles.h"

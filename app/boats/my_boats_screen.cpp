@@ -1,23 +1,20 @@
 #include "app/boats/my_boats_screen.h"
 
 #include "app/account/account_access_service.h"
-#include "app/account/google_profile_menu.h"
 #include "app/boats/boat_records.h"
+#include "app/ui/google_profile_menu.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_boat_actions.h"
-#include "app/boats/fleet_icons.h"
-#include "app/core/about_app_screen.h"
-#include "app/core/app_theme.h"
-#include "app/core/appearance_settings_screen.h"
-#include "app/core/current_user.h"
+#include "app/ui/fleet_icons.h"
+#include "app/ui/app_theme.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
-#include "app/core/language_settings_screen.h"
 #include "app/core/texts.h"
-#include "app/core/theme_controller.h"
 #include "app/store/account_database.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/back_button.h"
 #include "app/ui/centred_list.h"
@@ -26,6 +23,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 
 #include <QFrame>
@@ -206,11 +204,11 @@ void MyBoatsScreen::buildAccountButton()
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return new AppearanceSettingsScreen(lang); }); }, menu_accent::kPurple},
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
-         [self] { return fleetMenuPush(self, [] { return new LanguageSettingsScreen; }); }, menu_accent::kBlue},
+         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); }, menu_accent::kBlue},
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
-         [self] { return fleetMenuPush(self, [] { return new AboutAppScreen; }); }, menu_accent::kGreen},
+         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); }, menu_accent::kGreen},
     };
     m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);

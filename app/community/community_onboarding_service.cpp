@@ -1,7 +1,7 @@
 #include "app/community/community_onboarding_service.h"
 
 #include "app/account/document_database.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 
 namespace pelorin {

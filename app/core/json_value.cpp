@@ -1,8 +1,8 @@
 #include "app/core/json_value.h"
 
 #include "app/core/errors.h"
-#include "app/store/row.h"
-#include "app/store/sql_value.h"
+#include "app/core/row.h"
+#include "app/core/sql_value.h"
 
 #include <limits>
 

@@ -1,5 +1,7 @@
 #include "app/core/platform_channels.h"
 
+#include "app/core/timer_source.h"
+
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -28,19 +30,28 @@ PlatformChannels& PlatformChannels::instance()
     return channels;
 }
 
-QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QString& method, const QVariant& arguments)
+QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QString& method, const QVariant& arguments,
+                                               Wait wait)
 {
     if (!m_registry)
         throw PlatformError(QStringLiteral("missing-plugin"),
                             QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     auto state = std::make_shared<ReplyState>();
-    m_registry->invoke(channel, method, arguments, [state](engine::ChannelResult result) {
+    const auto answer = [state](engine::ChannelResult result) {
         if (state->result)
-            return; // a second reply is ignored
+            return; // a second reply, or one after the time-out, is ignored
         state->result = std::move(result);
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
-    });
+    };
+    m_registry->invoke(channel, method, arguments, answer);
+    std::unique_ptr<Timer> limit;
+    if (wait == Wait::Bounded && !state->result) {
+        limit = TimerSource::instance().singleShot(kReplyTimeout, [answer, channel, method] {
+            answer(engine::ChannelFailure{QStringLiteral("timeout"),
+                QStringLiteral("No answer to method %1 on channel %2 in time").arg(method, channel)});
+        });
+    }
     // A named awaiter: GCC 12 destroys a braced temporary co_await operand twice.
     ReplyAwaiter awaiter{state};
     engine::ChannelResult result = co_await awaiter;

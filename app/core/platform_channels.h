@@ -3,6 +3,8 @@
 #include "app/core/errors.h"
 #include "platform/engine/engine_api.h"
 
+#include <chrono>
+
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
@@ -26,8 +28,15 @@ public:
     void attach(engine::ChannelRegistry* registry) { m_registry = registry; }
     engine::ChannelRegistry* registry() const { return m_registry; }
 
-    // Throws PlatformError for a failure answer or when no registry is attached.
-    QCoro::Task<QVariant> invoke(const QString& channel, const QString& method, const QVariant& arguments = {});
+    // How long a call waits for its answer. A call that waits on the user (a picker, a share
+    // sheet) has no limit: the user may take as long as they like.
+    enum class Wait { Bounded, ForUser };
+    static constexpr std::chrono::seconds kReplyTimeout{30};
+
+    // Throws PlatformError for a failure answer, when no registry is attached, and with the code
+    // "timeout" when a bounded call gets no answer in kReplyTimeout (a later answer is dropped).
+    QCoro::Task<QVariant> invoke(const QString& channel, const QString& method, const QVariant& arguments = {},
+                                 Wait wait = Wait::Bounded);
 
 private:
     engine::ChannelRegistry* m_registry = nullptr;

@@ -1,7 +1,7 @@
 #include "app/core/url_launcher.h"
 
 #include "app/core/platform_channels.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 
 #include <QVariantMap>
 

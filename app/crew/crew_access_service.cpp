@@ -1,11 +1,11 @@
 #include "app/crew/crew_access_service.h"
 
-#include "app/core/cloud_app.h"
+#include "app/account/cloud_app.h"
 #include "app/core/cloud_endpoints.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
-#include "app/core/id_token_source.h"
+#include "app/account/id_token_source.h"
 
 #include <exception>
 

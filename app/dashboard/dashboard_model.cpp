@@ -1,8 +1,8 @@
 #include "app/dashboard/dashboard_model.h"
 
+#include "app/boats/boat_access.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
-#include "app/core/boat_access.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"

@@ -1,8 +1,8 @@
 #include "app/dashboard/dashboard_side_menu.h"
 
-#include "app/boats/fleet_icons.h"
-#include "app/core/app_theme.h"
-#include "app/core/boat_access.h"
+#include "app/ui/fleet_icons.h"
+#include "app/ui/app_theme.h"
+#include "app/boats/boat_access.h"
 #include "app/core/texts.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/elided_label.h"

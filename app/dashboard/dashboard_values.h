@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/sql_value.h"
+#include "app/core/sql_value.h"
 
 #include <QDate>
 #include <QString>

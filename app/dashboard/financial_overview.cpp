@@ -2,7 +2,7 @@
 
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
-#include "app/core/charter_payment_totals.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/maintenance/fuel_log_records.h"

@@ -1,6 +1,6 @@
 #include "app/dashboard/financial_overview_card.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"

@@ -1,6 +1,6 @@
 #include "app/finance/boat_finance_store.h"
 
-#include "app/core/charter_payment_totals.h"
+#include "app/finance/charter_payment_totals.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/finance/finance_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/errors.h"
-#include "app/store/sql_value.h"
+#include "app/core/sql_value.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/maintenance/equipment_flags.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QString>
 #include <optional>

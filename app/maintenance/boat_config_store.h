@@ -3,7 +3,7 @@
 #include "app/core/json_value.h"
 #include "app/maintenance/equipment_flags.h"
 #include "app/maintenance/equipment_identities.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <optional>
 

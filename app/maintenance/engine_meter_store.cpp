@@ -4,7 +4,7 @@
 #include "app/core/json_value.h"
 #include "app/maintenance/boat_config_store.h"
 #include "app/maintenance/equipment_keys.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QString>
 #include <array>

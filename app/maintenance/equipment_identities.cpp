@@ -2,7 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/maintenance/equipment_keys.h"
-#include "app/store/sql_value.h"
+#include "app/core/sql_value.h"
 
 #include <optional>
 

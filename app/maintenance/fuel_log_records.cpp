@@ -1,6 +1,6 @@
 #include "app/maintenance/fuel_log_records.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/store/account_database.h"
 

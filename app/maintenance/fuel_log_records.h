@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/maintenance/fuel_log_store.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <qcoro/qcorotask.h>
 

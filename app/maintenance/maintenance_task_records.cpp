@@ -1,9 +1,9 @@
 #include "app/maintenance/maintenance_task_records.h"
 
 #include "app/boats/boat_store.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"

@@ -3,7 +3,7 @@
 #include "app/core/errors.h"
 #include "app/crew/crew_title_labels.h"
 #include "app/maintenance/boat_config_store.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/maintenance/maintenance_defaults.h"
 #include "app/maintenance/task_due_rules.h"
 #include "app/store/database.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/maintenance/equipment_flags.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <functional>
 

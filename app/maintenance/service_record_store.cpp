@@ -2,7 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/maintenance/boat_config_store.h"
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/maintenance/service_defaults.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"

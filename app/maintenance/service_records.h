@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/maintenance/service_record_store.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/boats/iso_timestamp.h"
-#include "app/store/row.h"
+#include "app/core/iso_timestamp.h"
+#include "app/core/row.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/safety/medical_kit_records.h"
 
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/safety/medical_kit_store.h"

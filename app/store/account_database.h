@@ -2,7 +2,7 @@
 
 #include "app/store/keyed_serial_queue.h"
 #include "app/store/records_notifier.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QString>
 #include <functional>

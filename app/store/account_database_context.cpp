@@ -1,4 +1,4 @@
-#include "app/core/boat_database_scope.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {

@@ -2,7 +2,7 @@
 
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/safety/medical_catalogue.h"
+#include "app/store/medical_catalogue.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/store/account_database.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 #include <QDateTime>
 #include <QString>

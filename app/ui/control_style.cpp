@@ -1,6 +1,6 @@
 #include "app/ui/control_style.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 
 namespace pelorin {
 

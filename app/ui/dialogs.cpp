@@ -1,6 +1,6 @@
 #include "app/ui/dialogs.h"
 
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/ui/modal_overlay.h"

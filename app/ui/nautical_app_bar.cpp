@@ -1,7 +1,7 @@
 #include "app/ui/nautical_app_bar.h"
 
-#include "app/core/app_theme.h"
-#include "app/core/theme_controller.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/back_button.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_app_bar_background.h"

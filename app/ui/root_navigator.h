@@ -64,6 +64,9 @@ public:
     // Replaces any factory registered under name.
     void registerRoute(const QString& name, RouteFactory factory);
     bool hasRoute(const QString& name) const { return m_routes.contains(name); }
+    // The page a registered factory makes, for callers that place it themselves (a new root, a
+    // menu's page); ArgumentError for an unknown name.
+    QWidget* makeNamed(const QString& name, const QVariant& arguments = {}) const;
 
     QWidget* currentPage() const;
     bool isCurrent(const QWidget* page) const { return page && page == currentPage(); }
@@ -93,7 +96,6 @@ private:
     RootNavigator();
 
     void checkPushable(const QWidget* page) const;
-    QWidget* makeNamed(const QString& name, const QVariant& arguments) const;
     std::shared_ptr<PendingResult> addOnTop(QWidget* page);
     void removeAt(std::size_t index, QVariant value);
     void pageDestroyed(QObject* page);

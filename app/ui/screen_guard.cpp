@@ -1,6 +1,6 @@
 #include "app/ui/screen_guard.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 
 namespace pelorin {
 

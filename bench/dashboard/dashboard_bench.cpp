@@ -14,7 +14,7 @@
 
 #include "app/maintenance/maintenance_task_records.h"
 #include "bench/support/bench_support.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/financial_overview.h"

@@ -2,10 +2,11 @@
 // attached files: building the document, reading it back into restore content, and the restore
 // itself (boats matched by uuid, every per-boat row replaced, in one transaction).
 
+#include "app/account/current_user.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
-#include "app/core/current_user.h"
+#include "bench/support/bench_support.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"

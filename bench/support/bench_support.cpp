@@ -2,7 +2,7 @@
 
 #include "app/account/store_connection.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"

@@ -1,4 +1,4 @@
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "platform/plugins/plugin_support.h"
 #include "platform/plugins/plugins.h"
 

@@ -1,6 +1,6 @@
 #include "platform/plugins/local_notifications_plugin.h"
 
-#include "platform/plugins/local_notifications_channel.h"
+#include "platform/engine/local_notifications_channel.h"
 #include "platform/plugins/local_notifications_dbus_presenter.h"
 
 #include <QTimeZone>

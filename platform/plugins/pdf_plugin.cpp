@@ -1,4 +1,4 @@
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "platform/plugins/pdf_rasteriser.h"
 #include "platform/plugins/pdf_viewer_window.h"
 #include "platform/plugins/plugins.h"

@@ -10,7 +10,7 @@ class QObject;
 namespace pelorin::plugins {
 
 // Each function registers one native plugin's channel(s) on the engine's registry
-// (names in platform/plugins/channel_names.h).
+// (names in platform/engine/channel_names.h).
 
 void registerDocumentDatabasePlugin(engine::ChannelRegistry& registry);
 void registerFilePickerPlugin(engine::ChannelRegistry& registry);

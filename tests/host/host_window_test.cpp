@@ -1,7 +1,7 @@
 #include "host/host_window.h"
 #include "platform/engine/engine_content_view.h"
 #include "platform/engine/engine_view_controller.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "tests/support/test_environment.h"
 
 #include <QSignalSpy>

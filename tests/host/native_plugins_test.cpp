@@ -1,6 +1,6 @@
 #include "host/native_plugins.h"
-#include "platform/plugins/channel_names.h"
-#include "platform/plugins/local_notifications_channel.h"
+#include "platform/engine/channel_names.h"
+#include "platform/engine/local_notifications_channel.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/account/store_connection.h"
 #include "app/core/clock.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"

@@ -1,13 +1,14 @@
 #include "app/account/account_settings_screen.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
+#include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -36,6 +37,8 @@ protected:
         });
         auto& navigator = RootNavigator::instance();
         navigator.resize(600, 700);
+        // Signing out opens the welcome page by its route name.
+        registerShellRoutes(navigator);
         auto* home = new QWidget;
         home->setObjectName(QStringLiteral("home"));
         navigator.setRoot(home);

@@ -1,5 +1,5 @@
 #include "app/account/account_storage.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "tests/support/task_result.h"

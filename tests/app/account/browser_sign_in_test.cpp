@@ -3,7 +3,7 @@
 #include "app/account/google_session.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/core/cloud_endpoints.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -95,8 +95,9 @@ TEST_F(BrowserSignInTest, EveryOutcomeOfTheFlow)
             EXPECT_EQ(QString::fromUtf8(browser().finalPage.body), carriesCode ? kReceived : kNotCompleted);
         }
         // The listener is gone on every path once the flow has ended.
-        if (row.browserOpened)
+        if (row.browserOpened) {
             EXPECT_TRUE(refusesConnections(browser().redirectPort()));
+        }
 
         const bool signedIn = !*row.error;
         auto& store = WebAuthTokenStore::instance();

@@ -2,7 +2,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/google_token_refresher.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"

@@ -3,7 +3,7 @@
 #include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/cloud_app.h"
+#include "app/account/cloud_app.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/platform_channels.h"

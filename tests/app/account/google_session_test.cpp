@@ -1,6 +1,6 @@
 #include "app/account/google_session.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "tests/support/test_environment.h"
 
 #include <QDirIterator>

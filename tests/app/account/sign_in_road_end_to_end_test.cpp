@@ -10,17 +10,18 @@
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
-#include "app/core/app_routes.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
+#include "app/shell/app_routes.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
-#include "app/core/welcome_screen.h"
+#include "app/shell/welcome_screen.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
+#include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -47,6 +48,8 @@ protected:
         CloudFixture::SetUp();
         GoogleDriveService::connectDatabaseBackups();
         auto& navigator = RootNavigator::instance();
+        // Signing out opens the welcome page by its route name.
+        registerShellRoutes(navigator);
         navigator.resize(800, 700);
         navigator.show();
     }

@@ -1,7 +1,7 @@
 #include "tests/app/account/test_browser.h"
 
 #include "app/core/http_client.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,6 +1,6 @@
 #include "app/account/web_auth_token_store.h"
+#include "app/account/current_user.h"
 #include "app/backup/auto_backup_scheduler.h"
-#include "app/core/current_user.h"
 #include "app/core/timer_source.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/app/store/task_outcome.h"

@@ -1,7 +1,7 @@
+#include "app/account/current_user.h"
 #include "app/backup/backup_content_proof.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/google_drive_service.h"
-#include "app/core/current_user.h"
 #include "app/core/json_value.h"
 #include "app/core/preferences.h"
 #include "app/store/drive_backup_port.h"

@@ -1,12 +1,12 @@
 #include "tests/app/backup/drive_backup_fixture.h"
 
 #include "app/account/google_auth_client.h"
+#include "app/account/current_user.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
-#include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"

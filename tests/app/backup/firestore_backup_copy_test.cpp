@@ -1,7 +1,7 @@
 #include "app/account/document_database.h"
 #include "app/backup/firestore_backup_copy.h"
 #include "app/core/clock.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/account/cloud_fixture.h"

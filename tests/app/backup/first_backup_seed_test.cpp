@@ -6,7 +6,7 @@
 #include "app/backup/google_drive_service.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/json_value.h"
-#include "app/core/welcome_screen.h"
+#include "app/shell/welcome_screen.h"
 #include "app/safety/sos_push_service.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"

@@ -1,7 +1,7 @@
+#include "app/account/current_user.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/sign_in_restore.h"
-#include "app/core/current_user.h"
 #include "app/core/preferences.h"
 #include "app/store/database_service.h"
 #include "tests/app/account/cloud_fixture.h"

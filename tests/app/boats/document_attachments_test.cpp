@@ -1,6 +1,6 @@
 #include "app/account/account_storage.h"
 #include "app/boats/document_attachments.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"

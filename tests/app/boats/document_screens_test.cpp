@@ -14,7 +14,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/record_test.h"
@@ -362,8 +362,9 @@ TEST_F(DocumentScreensTest, WithoutACameraTheCameraButtonSaysSo)
     QTest::mouseClick(child<QPushButton>(screen, "cameraButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
     // This machine has no camera; where one exists the capture dialog opens instead.
-    if (!screen->findChild<QWidget*>("cameraCaptureDialog"))
+    if (!screen->findChild<QWidget*>("cameraCaptureDialog")) {
         EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: No camera was found on this computer."));
+    }
 }
 
 TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)

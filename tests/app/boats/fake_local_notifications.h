@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/engine_api.h"
-#include "platform/plugins/local_notifications_channel.h"
+#include "platform/engine/local_notifications_channel.h"
 
 #include <QDateTime>
 #include <QHash>

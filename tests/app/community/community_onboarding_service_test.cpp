@@ -1,6 +1,6 @@
 #include "app/account/document_database.h"
 #include "app/community/community_onboarding_service.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
-#include "app/store/row.h"
-#include "app/store/sql_value.h"
+#include "app/core/row.h"
+#include "app/core/sql_value.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

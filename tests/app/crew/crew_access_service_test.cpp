@@ -1,5 +1,5 @@
 #include "app/account/cloud_authentication.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/crew/crew_access_service.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/qt_printers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/store/database.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 
 namespace pelorin::test {
 

@@ -1,6 +1,6 @@
 #include "app/maintenance/equipment_identities.h"
 #include "app/maintenance/equipment_keys.h"
-#include "app/store/sql_value.h"
+#include "app/core/sql_value.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

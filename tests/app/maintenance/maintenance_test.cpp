@@ -1,6 +1,6 @@
 #include "tests/app/maintenance/maintenance_test.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/timer_source.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"

@@ -1,4 +1,4 @@
-#include "app/boats/iso_timestamp.h"
+#include "app/core/iso_timestamp.h"
 #include "app/maintenance/task_due_rules.h"
 #include "tests/support/test_environment.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/safety/sos_device_service.h"
 #include "app/safety/sos_push_service.h"
 #include "tests/support/test_environment.h"

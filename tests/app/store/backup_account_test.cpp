@@ -1,6 +1,6 @@
 #include "app/account/drive_backup_account.h"
+#include "app/account/current_user.h"
 #include "app/backup/auto_backup_scheduler.h"
-#include "app/core/current_user.h"
 #include "app/store/database_service.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"

@@ -1,5 +1,5 @@
+#include "app/account/current_user.h"
 #include "app/boats/boat_records.h"
-#include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"

@@ -1,7 +1,7 @@
-#include "app/core/boat_database_scope.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
-#include "tests/app/core/boat_scope_fixture.h"
+#include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/task_result.h"
 

@@ -1,7 +1,7 @@
 #include "app/account/account_storage.h"
+#include "app/account/current_user.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
-#include "app/core/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/safety/medical_kit_records.h"

@@ -1,7 +1,7 @@
 #include "tests/app/store/record_test.h"
 
 #include "app/account/web_auth_token_store.h"
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "app/store/drive_backup_port.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/boats/boat.h"
-#include "app/store/row.h"
+#include "app/core/row.h"
 #include "tests/app/store/store_test.h"
 
 #include <QStringList>

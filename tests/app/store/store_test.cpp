@@ -1,6 +1,6 @@
 #include "tests/app/store/store_test.h"
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/store/database.h"
 #include "app/store/database_service.h"
 #include "app/store/transaction.h"

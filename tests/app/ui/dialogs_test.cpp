@@ -1,4 +1,4 @@
-#include "app/core/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "tests/app/ui/ui_test_support.h"

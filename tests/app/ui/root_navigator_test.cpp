@@ -1,4 +1,4 @@
-#include "app/core/app_main.h"
+#include "app/shell/app_main.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "tests/app/ui/ui_test_support.h"

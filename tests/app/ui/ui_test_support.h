@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/current_user.h"
+#include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"

@@ -126,3 +126,43 @@ TEST_F(PlatformChannelsOverRegistry, AwaitsLaterRepliesAndRaisesFailures)
     EXPECT_EQ(doubled, QVariant(42));
     EXPECT_EQ(*failureCode, QStringLiteral("missing-plugin"));
 }
+
+// A plugin that never answers: a bounded call fails with "timeout" after the reply time-out and
+// ignores a later answer; a call that waits on the user keeps waiting.
+TEST_F(PlatformChannelsOverRegistry, BoundedCallsTimeOutAndCallsForTheUserWait)
+{
+    MethodChannelRegistry registry;
+    std::vector<ChannelReply> pending;
+    registry.setHandler(QStringLiteral("silent"), [&](const QString&, const QVariant&, ChannelReply reply) {
+        pending.push_back(std::move(reply));
+    });
+    PlatformChannels::instance().attach(&registry);
+
+    std::optional<QString> boundedFailure;
+    std::optional<QVariant> userAnswer;
+    auto bounded = [&]() -> QCoro::Task<> {
+        try {
+            co_await PlatformChannels::instance().invoke(QStringLiteral("silent"), QStringLiteral("m"));
+        } catch (const PlatformError& error) {
+            boundedFailure = error.code();
+        }
+    };
+    auto forUser = [&]() -> QCoro::Task<> {
+        userAnswer = co_await PlatformChannels::instance().invoke(QStringLiteral("silent"), QStringLiteral("pick"), {},
+                                                                 PlatformChannels::Wait::ForUser);
+    };
+    auto boundedTask = bounded();
+    auto userTask = forUser();
+    ASSERT_EQ(pending.size(), 2u);
+
+    time().advance(PlatformChannels::kReplyTimeout - std::chrono::milliseconds(1));
+    EXPECT_FALSE(boundedFailure.has_value());
+    time().advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(boundedFailure, QStringLiteral("timeout"));
+
+    pending[0](QVariant(1)); // too late: dropped
+    time().advance(std::chrono::hours(1));
+    EXPECT_FALSE(userAnswer.has_value());
+    pending[1](QVariant(QStringLiteral("/home/a.pdf")));
+    EXPECT_EQ(userAnswer, QVariant(QStringLiteral("/home/a.pdf")));
+}

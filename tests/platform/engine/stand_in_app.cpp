@@ -7,7 +7,7 @@
 //                   shown, on standard output, for tests that watch the program from outside
 
 #include "platform/engine/engine_api.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

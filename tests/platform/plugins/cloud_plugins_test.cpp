@@ -1,5 +1,5 @@
 #include "platform/engine/method_channel_registry.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "platform/plugins/plugins.h"
 #include "tests/platform/plugins/plugin_test_support.h"
 #include "tests/support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "platform/plugins/local_notifications_channel.h"
+#include "platform/engine/local_notifications_channel.h"
 #include "platform/plugins/local_notifications_plugin.h"
 #include "tests/support/test_environment.h"
 

@@ -1,5 +1,5 @@
 #include "platform/engine/method_channel_registry.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "platform/plugins/pdf_printer.h"
 #include "platform/plugins/pdf_rasteriser.h"
 #include "platform/plugins/plugins.h"

@@ -1,5 +1,5 @@
 #include "platform/engine/method_channel_registry.h"
-#include "platform/plugins/channel_names.h"
+#include "platform/engine/channel_names.h"
 #include "platform/plugins/plugins.h"
 #include "platform/plugins/share_dialog.h"
 #include "platform/plugins/share_support.h"

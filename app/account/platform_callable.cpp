@@ -1,0 +1,64 @@
+#include "app/account/platform_callable.h"
+
+#include "app/account/cloud_app.h"
+#include "app/core/cloud_endpoints.h"
+#include "app/account/current_user.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/http_client.h"
+#include "app/account/id_token_source.h"
+
+#include <QUrl>
+
+namespace pelorin {
+
+QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments) const
+{
+    const QString uid = CurrentUser::instance().uid();
+    std::optional<QString> token;
+    if (!uid.isEmpty()) {
+        if (IdTokenSource* source = IdTokenSource::installed())
+            token = co_await source->idToken(false);
+    }
+    if (uid.isEmpty() || !token || token->isEmpty())
+        throw StateError(QStringLiteral("Sign in first."));
+
+    JsonValue body = JsonValue::object();
+    body.insert(QStringLiteral("data"), arguments.value_or(JsonValue()));
+    HttpRequest request;
+    request.method = "POST";
+    request.url = CloudEndpoints::url(CloudEndpoint::Functions,
+                                      QString::fromLatin1(QUrl::toPercentEncoding(m_name)),
+                                      CloudApp::instance().options().projectId);
+    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    request.body = body.serialize();
+    request.timeout = std::chrono::seconds(30);
+    const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
+
+    // An answer meant for one account is never handed to the next.
+    if (CurrentUser::instance().uid() != uid)
+        throw StateError(QStringLiteral("Account changed during request."));
+
+    const JsonValue answer = JsonValue::parse(response.body);
+    if (!answer.isObject())
+        throw FormatError(QStringLiteral("The callable response is not a JSON object."));
+    const JsonValue* error = answer.find(QStringLiteral("error"));
+    if (response.status == 200 && !error) {
+        const JsonValue* result = answer.find(QStringLiteral("result"));
+        if (!result)
+            throw StateError(QStringLiteral("Invalid callable response."));
+        JsonValue value = *result;
+        co_return value;
+    }
+    if (error && error->isObject())
+        debugLine(QStringLiteral("Callable %1 answered HTTP %2 with %3")
+                      .arg(m_name)
+                      .arg(response.status)
+                      .arg(error->value(QStringLiteral("status")).isString()
+                               ? error->value(QStringLiteral("status")).toString()
+                               : QStringLiteral("no status")));
+    throw StateError(QStringLiteral("Callable %1 failed (HTTP %2).").arg(m_name).arg(response.status));
+}
+
+} // namespace pelorin

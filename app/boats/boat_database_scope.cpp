@@ -1,0 +1,98 @@
+#include "app/boats/boat_database_scope.h"
+
+#include "app/core/errors.h"
+
+namespace pelorin {
+
+namespace {
+
+BoatDatabaseScope* scopePlacedOn(const QObject* host)
+{
+    return host->findChild<BoatDatabaseScope*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The callbacks run from copies held by these frames: a scope replaced while one of them is
+// still awaiting would otherwise free the closure under it.
+QCoro::Task<> scopeRunReload(std::function<QCoro::Task<>()> reload)
+{
+    co_await reload();
+}
+
+QCoro::Task<> scopeRunAttachments(BoatDatabaseScope::Attachments attachments, QWidget* screen, QString documentKey)
+{
+    co_await attachments(screen, documentKey);
+}
+
+} // namespace
+
+BoatDatabaseScope::BoatDatabaseScope(Fields fields) : m_fields(std::move(fields))
+{
+    if (!m_fields.boat || !m_fields.boat->isObject())
+        throw ArgumentError(QStringLiteral("A shared boat scope needs the member's boat record."));
+    if (!m_fields.reload || !m_fields.rowExists || !m_fields.attachments)
+        throw ArgumentError(QStringLiteral("A shared boat scope needs its reload, row and attachment callbacks."));
+}
+
+bool BoatDatabaseScope::place(QObject* host, Fields fields)
+{
+    if (!host)
+        throw ArgumentError(QStringLiteral("A shared boat scope needs a host."));
+    BoatDatabaseScope* previous = scopePlacedOn(host);
+    auto* scope = new BoatDatabaseScope(std::move(fields));
+    const bool notify = !previous || scope->updateShouldNotify(*previous);
+    if (previous) {
+        // Out of every look-up at once; freed once whatever is using it has returned.
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
+    scope->setParent(host);
+    return notify;
+}
+
+BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
+{
+    for (const QObject* object = context; object; object = object->parent()) {
+        if (auto* scope = qobject_cast<const BoatDatabaseScope*>(object))
+            return const_cast<BoatDatabaseScope*>(scope);
+        if (BoatDatabaseScope* scope = scopePlacedOn(object))
+            return scope;
+    }
+    return nullptr;
+}
+
+bool BoatDatabaseScope::can(const QString& module, const QString& action) const
+{
+    const JsonValue* owner = m_fields.boat->find(QStringLiteral("owner"));
+    if (owner && owner->isBool() && owner->toBool())
+        return true;
+    // A null entry is what a missing one looks like in the crew function's answer.
+    const JsonValue* permissions = m_fields.boat->find(QStringLiteral("permissions"));
+    if (!permissions || permissions->isNull())
+        return false;
+    if (!permissions->isObject())
+        throw FormatError(QStringLiteral("Invalid shared boat permissions."));
+    const JsonValue* granted = permissions->find(module + QLatin1Char('.') + action);
+    return granted && granted->isBool() && granted->toBool();
+}
+
+bool BoatDatabaseScope::updateShouldNotify(const BoatDatabaseScope& previous) const
+{
+    return m_fields.boat != previous.m_fields.boat || m_fields.database != previous.m_fields.database;
+}
+
+QCoro::Task<> BoatDatabaseScope::reload() const
+{
+    return scopeRunReload(m_fields.reload);
+}
+
+bool BoatDatabaseScope::rowExists(const QString& table, const QString& field, const JsonValue& value) const
+{
+    return m_fields.rowExists(table, field, value);
+}
+
+QCoro::Task<> BoatDatabaseScope::attachments(QWidget* screen, const QString& documentKey) const
+{
+    return scopeRunAttachments(m_fields.attachments, screen, documentKey);
+}
+
+} // namespace pelorin

@@ -1,0 +1,20 @@
+#include "app/shell/app_routes.h"
+
+#include "app/account/account_routes.h"
+#include "app/boats/boat_routes.h"
+#include "app/dashboard/dashboard_screen.h"
+#include "app/shell/shell_routes.h"
+#include "app/ui/root_navigator.h"
+
+namespace pelorin {
+
+void registerAppRoutes()
+{
+    auto& navigator = RootNavigator::instance();
+    registerShellRoutes(navigator);
+    navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
+    registerAccountRoutes();
+    registerBoatRoutes();
+}
+
+} // namespace pelorin

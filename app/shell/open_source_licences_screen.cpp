@@ -1,0 +1,107 @@
+#include "app/shell/open_source_licences_screen.h"
+
+#include "app/ui/app_theme.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/app_icon.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/plain_label.h"
+
+#include "pelorin_version.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <openssl/opensslv.h>
+#include <sqlite3.h>
+
+namespace pelorin {
+
+namespace {
+
+struct LicencedLibrary {
+    const char* name;
+    QString version;
+    QString licence;
+    const char* home;
+};
+
+QLabel* licenceLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, pixelSize, weight, colour, parent);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+OpenSourceLicencesScreen::OpenSourceLicencesScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("openSourceLicencesScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new NauticalAppBar(this);
+    layout->addWidget(m_bar);
+    m_list = new CentredList(700, QMargins(16, 8, 16, 24), this);
+    layout->addWidget(m_list, 1);
+
+    build();
+    connect(&LanguageController::instance(), &LanguageController::changed, this, &OpenSourceLicencesScreen::build);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &OpenSourceLicencesScreen::build);
+}
+
+void OpenSourceLicencesScreen::build()
+{
+    const QString language = LanguageController::instance().language();
+    const AppTheme theme = AppTheme::current();
+    m_bar->setTitle(pickText(language, "Άδειες λογισμικού τρίτων", "Open-source licences"));
+    m_list->clear();
+    QVBoxLayout* column = m_list->column();
+    QWidget* canvas = m_list->widget();
+
+    auto* icon = new QLabel(canvas);
+    icon->setPixmap(appIconPixmap(64, 14, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignHCenter);
+    icon->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(icon);
+    auto* name = licenceLabel(QStringLiteral("Pelorin"), 22, 700, theme.text.headlineSmall.color, canvas);
+    name->setAlignment(Qt::AlignHCenter);
+    column->addWidget(name);
+    auto* version = licenceLabel(QStringLiteral(PELORIN_VERSION " (build " PELORIN_BUILD_NUMBER ")"), 13, 400,
+                                 theme.text.bodySmall.color, canvas);
+    version->setAlignment(Qt::AlignHCenter);
+    column->addWidget(version);
+    column->addSpacing(16);
+
+    const LicencedLibrary libraries[] = {
+        // Licence names stay as their authors wrote them.
+        {"Qt", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"), "https://www.qt.io/"},
+        {"QCoro", QString(), QStringLiteral("MIT License"), "https://github.com/qcoro/qcoro"},
+        {"SQLite", QString::fromLatin1(sqlite3_libversion()), pickText(language, "Κοινό κτήμα", "Public domain"),
+         "https://sqlite.org/"},
+        {"OpenSSL", QStringLiteral(OPENSSL_VERSION_STR), QStringLiteral("Apache License 2.0"), "https://www.openssl.org/"},
+        {"QuaZip", QString(), QStringLiteral("GNU Lesser General Public License v2.1, with static linking exception"),
+         "https://github.com/stachenov/quazip"},
+        {"zlib", QString(), QStringLiteral("zlib License"), "https://zlib.net/"},
+    };
+    for (const auto& library : libraries) {
+        auto* card = new QFrame(canvas);
+        card->setProperty("card", true);
+        card->setObjectName(QStringLiteral("licence_") + QString::fromLatin1(library.name));
+        auto* rows = new QVBoxLayout(card);
+        rows->setContentsMargins(16, 12, 16, 12);
+        rows->setSpacing(2);
+        QString title = QString::fromLatin1(library.name);
+        if (!library.version.isEmpty())
+            title += QStringLiteral(" ") + library.version;
+        rows->addWidget(licenceLabel(title, 16, theme.text.titleMedium.weight, theme.text.titleMedium.color, card));
+        rows->addWidget(licenceLabel(library.licence, 14, 400, theme.text.bodyMedium.color, card));
+        rows->addWidget(licenceLabel(QString::fromLatin1(library.home), 13, 400, theme.text.bodySmall.color, card));
+        column->addWidget(card);
+    }
+}
+
+} // namespace pelorin

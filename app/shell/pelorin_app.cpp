@@ -1,0 +1,168 @@
+#include "app/shell/pelorin_app.h"
+
+#include "app/shell/app_routes.h"
+#include "app/ui/app_theme.h"
+#include "app/account/current_user.h"
+#include "app/core/language_controller.h"
+#include "app/ui/system_theme.h"
+#include "app/ui/theme_controller.h"
+#include "app/shell/welcome_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
+#include "app/safety/marivo_alerts.h"
+#include "app/safety/marivo_urgent_overlay.h"
+#include "app/safety/sos_push_service.h"
+#include "app/ui/control_style.h"
+#include "app/ui/nautical_footer.h"
+#include "app/ui/root_navigator.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QInputMethod>
+#include <QLocale>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+PelorinApp::PelorinApp(QWidget* parent)
+    : QWidget(parent)
+    , m_notificationCentre([](const QString& language) { return new NotificationSettingsScreen(false, language); })
+{
+    setObjectName(QStringLiteral("pelorinApp"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
+    // The screens pick Greek or English themselves; formats follow the one supported locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Names may hold colour emoji; the text fonts have none, so they fall back to the emoji font.
+    QFont::insertSubstitution(QApplication::font().family(), QStringLiteral("Noto Color Emoji"));
+    // A style that honours the theme's palette on every platform.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    auto& navigator = RootNavigator::instance();
+    registerAppRoutes();
+    if (navigator.depth() == 0)
+        navigator.setRoot(new WelcomeScreen);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_overlay = new MarivoUrgentOverlay(LanguageController::instance().isGreek(), &navigator, this);
+    column->addWidget(m_overlay, 1);
+    m_footer = new NauticalFooter(this);
+    column->addWidget(m_footer);
+
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &PelorinApp::applyFrame);
+    connect(&LanguageController::instance(), &LanguageController::changed, this, &PelorinApp::applyFrame);
+    connect(&SystemTheme::instance(), &SystemTheme::changed, this, [this] {
+        if (ThemeController::instance().mode() == ThemeMode::System)
+            applyFrame();
+    });
+    if (QInputMethod* input = QGuiApplication::inputMethod()) {
+        connect(input, &QInputMethod::keyboardRectangleChanged, this, &PelorinApp::updateFooter);
+        connect(input, &QInputMethod::visibleChanged, this, &PelorinApp::updateFooter);
+    }
+    applyFrame();
+
+    MarivoAlerts::instance().start();
+    connect(&SosPushService::instance(), &SosPushService::pendingNavigationChanged, this, &PelorinApp::openSos);
+    connect(&CurrentUser::instance(), &CurrentUser::changed, this, [this] {
+        updateFooter();
+        openSos();
+    });
+    openSos();
+}
+
+PelorinApp::~PelorinApp()
+{
+    // The navigator outlives the root; it must not go down with the overlay.
+    auto& navigator = RootNavigator::instance();
+    if (navigator.parentWidget() && isAncestorOf(&navigator))
+        navigator.setParent(nullptr);
+}
+
+void PelorinApp::setNotificationCentreFactoryForTesting(NotificationCentreFactory factory)
+{
+    m_notificationCentre = std::move(factory);
+}
+
+void PelorinApp::setKeyboardInsetForTesting(std::optional<qreal> inset)
+{
+    m_keyboardInsetOverride = inset;
+    updateFooter();
+}
+
+void PelorinApp::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ThemeChange && !m_applyingFrame
+        && ThemeController::instance().mode() == ThemeMode::System)
+        applyFrame();
+}
+
+void PelorinApp::applyFrame()
+{
+    m_applyingFrame = true;
+    if (ThemeController::instance().mode() == ThemeMode::System) {
+        // The platform's own palette must be in place while the system's preference is read.
+        QApplication::setPalette(QPalette());
+    }
+    const AppTheme theme = AppTheme::current();
+    QApplication::setPalette(theme.palette());
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+    m_applyingFrame = false;
+
+    m_overlay->setGreek(LanguageController::instance().isGreek());
+    updateFooter();
+}
+
+qreal PelorinApp::keyboardInset() const
+{
+    if (m_keyboardInsetOverride)
+        return *m_keyboardInsetOverride;
+    const QInputMethod* input = QGuiApplication::inputMethod();
+    return input && input->isVisible() ? input->keyboardRectangle().height() : 0;
+}
+
+void PelorinApp::updateFooter()
+{
+    m_footer->setVisible(CurrentUser::instance().isSignedIn() && keyboardInset() == 0);
+}
+
+void PelorinApp::openSos()
+{
+    if (m_openingSos)
+        return;
+    auto& push = SosPushService::instance();
+    if (!push.navigationReady())
+        return;
+    if (!CurrentUser::instance().isSignedIn() || !push.pendingNavigation())
+        return;
+    m_openingSos = true;
+    QMetaObject::invokeMethod(this, &PelorinApp::openSosAfterFrame, Qt::QueuedConnection);
+}
+
+void PelorinApp::openSosAfterFrame()
+{
+    auto& push = SosPushService::instance();
+    if (!push.pendingNavigation() || !CurrentUser::instance().isSignedIn()) {
+        m_openingSos = false;
+        return;
+    }
+    // Our own listener hears this and returns at once: an opening is under way.
+    push.setPendingNavigation(std::nullopt);
+    showNotificationCentre();
+}
+
+QCoro::Task<> PelorinApp::showNotificationCentre()
+{
+    QPointer<PelorinApp> self(this);
+    co_await RootNavigator::instance().push(m_notificationCentre(LanguageController::instance().language()));
+    if (!self)
+        co_return;
+    m_openingSos = false;
+    // A payload that arrived meanwhile opens the centre once more.
+    openSos();
+}
+
+} // namespace pelorin

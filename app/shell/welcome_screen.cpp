@@ -1,0 +1,363 @@
+#include "app/shell/welcome_screen.h"
+
+#include "app/account/browser_sign_in.h"
+#include "app/account/cloud_authentication.h"
+#include "app/account/drive_backup_account.h"
+#include "app/backup/sign_in_restore.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/my_boats_screen.h"
+#include "app/boats/default_boat_service.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/shell/language_button.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/safety/sos_push_service.h"
+#include "app/store/account_database.h"
+#include "app/ui/app_icon.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kWelcomeMaxWidth = 460;
+constexpr int kWelcomeMargin = 22;
+const QColor kWelcomeAccent = QColor::fromRgba(0xFF43D6DA);
+
+// The small white arc the busy sign-in button shows in place of its icon.
+QIcon welcomeProgressIcon()
+{
+    QPixmap pixmap(QSize(36, 36));
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(2, 2, 14, 14), 90 * 16, 270 * 16);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+WelcomeScreen::WelcomeScreen(QWidget* parent)
+    : QWidget(parent), m_language(LanguageController::instance().language())
+{
+    setObjectName(QStringLiteral("welcomeScreen"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    m_signInControl = new BrowserSignInControl(this);
+    connect(m_signInControl, &BrowserSignInControl::waitingForBrowserChanged, this, &WelcomeScreen::updateSignInButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("welcomeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("welcomePage"));
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(kWelcomeMargin, kWelcomeMargin, kWelcomeMargin, kWelcomeMargin);
+    outer->addStretch(1);
+    auto* holder = new QWidget(page);
+    holder->setMaximumWidth(kWelcomeMaxWidth);
+    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_column = new QVBoxLayout(holder);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(holder, 100);
+    outer->addStretch(1);
+    scroll->setWidget(page);
+    layout->addWidget(scroll);
+    build();
+}
+
+void WelcomeScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient sea(rect().topLeft(), rect().bottomRight());
+    sea.setColorAt(0.0, QColor::fromRgba(0xFF071A2D));
+    sea.setColorAt(0.5, QColor::fromRgba(0xFF123D55));
+    sea.setColorAt(1.0, QColor::fromRgba(0xFF062338));
+    p.fillRect(rect(), sea);
+}
+
+void WelcomeScreen::build()
+{
+    if (m_content)
+        m_content->deleteLater();
+    m_content = new QWidget(m_column->parentWidget());
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    auto* icon = new QLabel(m_content);
+    icon->setObjectName(QStringLiteral("welcomeIcon"));
+    icon->setPixmap(appIconPixmap(104, 30, devicePixelRatioF()));
+    icon->setFixedSize(104, 104);
+    auto* glow = new QGraphicsDropShadowEffect(icon);
+    glow->setBlurRadius(36);
+    glow->setOffset(0, 0);
+    glow->setColor(QColor(0x6F, 0xD8, 0xF2, 150));
+    icon->setGraphicsEffect(glow);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+
+    QLabel* title = plainLabel(QStringLiteral("PELORIN"), 26, 900, Qt::white, m_content);
+    QFont titleFont = title->font();
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    column->addSpacing(8);
+    QLabel* tagline = plainLabel(pickText(m_language, "Όλα για το σκάφος σου. Σε μία εφαρμογή.",
+                                          "Everything for your boat. One app."),
+                                 15, 500, QColor(255, 255, 255, 200), m_content);
+    tagline->setObjectName(QStringLiteral("welcomeTagline"));
+    tagline->setAlignment(Qt::AlignHCenter);
+    column->addWidget(tagline);
+    column->addSpacing(18);
+
+    auto* features = new QHBoxLayout;
+    features->setSpacing(9);
+    features->addStretch(1);
+    features->addWidget(loginFeature(NauticalIcon::Description, pickText(m_language, "Έγγραφα", "Documents"), m_content));
+    features->addWidget(loginFeature(NauticalIcon::Build, pickText(m_language, "Συντήρηση", "Maintenance"), m_content));
+    features->addWidget(loginFeature(NauticalIcon::NotificationsActive, pickText(m_language, "Ειδοποιήσεις", "Reminders"),
+                                     m_content));
+    features->addStretch(1);
+    column->addLayout(features);
+    column->addSpacing(22);
+    column->addWidget(buildSignInCard(m_content));
+    column->addStretch(1);
+    m_column->addWidget(m_content);
+}
+
+QWidget* WelcomeScreen::loginFeature(NauticalIcon icon, const QString& label, QWidget* parent)
+{
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QStringLiteral("loginFeature"));
+    chip->setStyleSheet(QStringLiteral("#loginFeature { background: rgba(255, 255, 255, 18); border: 1px solid rgba(255, 255, 255, 38);"
+                                       " border-radius: 15px; }"));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(6);
+    auto* sign = new QLabel(chip);
+    sign->setPixmap(nauticalPixmap(icon, 16, kWelcomeAccent, devicePixelRatioF()));
+    sign->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    row->addWidget(sign);
+    QLabel* text = plainLabel(label, 12, 600, Qt::white, chip);
+    text->setWordWrap(false);
+    text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
+    row->addWidget(text);
+    return chip;
+}
+
+QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("welcomeSignInCard"));
+    card->setStyleSheet(QStringLiteral("#welcomeSignInCard { background: #122B40; border: 1.2px solid #35566C; border-radius: 24px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(0);
+    QLabel* welcome = plainLabel(pickText(m_language, "Καλώς ήρθες!", "Welcome aboard!"), 23, 800, Qt::white, card);
+    welcome->setObjectName(QStringLiteral("welcomeTitle"));
+    column->addWidget(welcome);
+    column->addSpacing(6);
+    column->addWidget(plainLabel(pickText(m_language, "Επίλεξε γλώσσα και συνδέσου.", "Choose your language and sign in."),
+                                 14, 400, QColor(255, 255, 255, 190), card));
+    column->addSpacing(18);
+    column->addWidget(plainLabel(pickText(m_language, "Γλώσσα", "Language"), 13, 700, QColor(255, 255, 255, 210), card));
+    column->addSpacing(8);
+
+    auto* languages = new QHBoxLayout;
+    languages->setSpacing(10);
+    auto* english = new LanguageButton(FlagCountry::UnitedKingdom, QStringLiteral("English"), m_language == QLatin1String("en"), card);
+    english->setObjectName(QStringLiteral("languageButton_en"));
+    connect(english, &LanguageButton::clicked, this, [this] { chooseLanguage(QStringLiteral("en")); });
+    auto* greek = new LanguageButton(FlagCountry::Greece, QString::fromUtf8("Ελληνικά"), m_language == QLatin1String("el"), card);
+    greek->setObjectName(QStringLiteral("languageButton_el"));
+    connect(greek, &LanguageButton::clicked, this, [this] { chooseLanguage(QStringLiteral("el")); });
+    languages->addWidget(english);
+    languages->addWidget(greek);
+    column->addLayout(languages);
+    column->addSpacing(20);
+
+    m_signIn = new QPushButton(card);
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
+    m_signIn->setFixedHeight(58);
+    m_signIn->setCursor(Qt::PointingHandCursor);
+    m_signIn->setIconSize(QSize(20, 20));
+    QFont buttonFont = m_signIn->font();
+    buttonFont.setPixelSize(16);
+    buttonFont.setWeight(QFont::Bold);
+    m_signIn->setFont(buttonFont);
+    m_signIn->setStyleSheet(QStringLiteral("QPushButton { background: #087E91; color: white; border: none; border-radius: 15px; padding: 0 16px; }"
+                                           "QPushButton:hover { background: #0A8FA4; }"
+                                           "QPushButton:disabled { background: #679CA5; color: white; }"));
+    connect(m_signIn, &QPushButton::clicked, this, [this] { continueWithGoogle(); });
+    column->addWidget(m_signIn);
+
+    m_browserWait = new QWidget(card);
+    m_browserWait->setObjectName(QStringLiteral("browserWait"));
+    auto* wait = new QVBoxLayout(m_browserWait);
+    wait->setContentsMargins(0, 14, 0, 0);
+    wait->setSpacing(10);
+    auto* progress = new QProgressBar(m_browserWait);
+    progress->setObjectName(QStringLiteral("browserWaitProgress"));
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedHeight(4);
+    progress->setStyleSheet(QStringLiteral("QProgressBar { background: #35566C; border: none; border-radius: 2px; }"
+                                           "QProgressBar::chunk { background: %1; border-radius: 2px; }")
+                                .arg(kWelcomeAccent.name()));
+    wait->addWidget(progress);
+    QLabel* hint = plainLabel(pickText(m_language, "Ολοκλήρωσε τη σύνδεση στο πρόγραμμα περιήγησης.",
+                                       "Finish signing in in your browser."),
+                              13, 500, QColor(255, 255, 255, 200), m_browserWait);
+    hint->setObjectName(QStringLiteral("browserWaitHint"));
+    hint->setAlignment(Qt::AlignHCenter);
+    wait->addWidget(hint);
+    auto* cancel = new QPushButton(pickText(m_language, "Ακύρωση", "Cancel"), m_browserWait);
+    cancel->setObjectName(QStringLiteral("cancelSignInButton"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setFixedHeight(44);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
+                                         " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
+                                         "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
+    connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
+    wait->addWidget(cancel);
+    column->addWidget(m_browserWait);
+    updateSignInButton();
+    return card;
+}
+
+void WelcomeScreen::updateSignInButton()
+{
+    if (!m_signIn)
+        return;
+    m_browserWait->setVisible(m_busy && m_signInControl->isWaitingForBrowser());
+    m_signIn->setEnabled(!m_busy);
+    if (m_busy) {
+        m_signIn->setIcon(welcomeProgressIcon());
+        m_signIn->setText(pickText(m_language, "Σύνδεση...", "Signing in..."));
+    } else {
+        m_signIn->setIcon(nauticalIcon(NauticalIcon::AccountCircle, 20, Qt::white));
+        m_signIn->setText(pickText(m_language, "Συνέχεια με Google", "Continue with Google"));
+    }
+}
+
+void WelcomeScreen::chooseLanguage(const QString& code)
+{
+    try {
+        LanguageController::instance().setLanguage(code);
+    } catch (const std::exception& error) {
+        TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
+        return;
+    }
+    m_language = code;
+    build();
+}
+
+void WelcomeScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    updateSignInButton();
+}
+
+void WelcomeScreen::cancelSignIn()
+{
+    m_signInControl->cancel();
+}
+
+QCoro::Task<> WelcomeScreen::continueWithGoogle()
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> road = signInRoad();
+        co_await std::move(road);
+    } catch (const SignInUnreachableError& error) {
+        debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου.",
+                                              "The sign-in service cannot be reached. Check your connection."));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
+    }
+    if (guard.ok())
+        setBusy(false);
+}
+
+QCoro::Task<> WelcomeScreen::signInRoad()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<UserCredential>> signingIn =
+        BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, m_signInControl);
+    const std::optional<UserCredential> signedIn = co_await std::move(signingIn);
+    // Called off by the user while the browser was out: back to the ready state, nothing to say.
+    if (!signedIn)
+        co_return;
+    const UserCredential& credential = *signedIn;
+    if (!credential.user)
+        throw StateError(QStringLiteral("Firebase sign-in failed."));
+    const auto& user = CloudAuthentication::instance().currentUser();
+    const QString email = user ? user->email : QString();
+    if (email.isEmpty())
+        throw StateError(QStringLiteral("Google account email missing."));
+    co_await SignInRestore::ensure(user->uid, email);
+    DriveBackupAccount::set(std::nullopt);
+    if (!guard.ok())
+        co_return;
+    TransientBar::show(this, pickText(m_language, "Συνδέθηκες ως ", "Signed in as ") + email);
+    co_await openFirstPage();
+}
+
+QCoro::Task<> WelcomeScreen::openFirstPage()
+{
+    ScreenGuard guard(this);
+    const std::vector<Boat> boats = co_await BoatRecords::getBoats(AccountDatabase::instance());
+    if (!guard.ok())
+        co_return;
+    const std::optional<QString> defaultUuid = DefaultBoatService::getUuid();
+    const Boat* chosen = boats.empty() ? nullptr : &boats.front();
+    for (const Boat& boat : boats) {
+        if (defaultUuid && boat.uuid() == *defaultUuid) {
+            chosen = &boat;
+            break;
+        }
+    }
+    auto& navigator = RootNavigator::instance();
+    if (chosen && chosen->id()) {
+        const QVariantMap arguments{{QStringLiteral("boatId"), *chosen->id()},
+                                    {QStringLiteral("boatName"), chosen->name()},
+                                    {QStringLiteral("language"), m_language}};
+        navigator.pushReplacementNamed(QString::fromLatin1(kDashboardRoute), arguments);
+    } else {
+        navigator.pushReplacement(new MyBoatsScreen);
+    }
+    SosPushService::instance().markNavigationReady();
+}
+
+} // namespace pelorin

@@ -1,0 +1,107 @@
+#include "app/core/file_picker.h"
+#include "app/core/platform_channels.h"
+#include "app/core/share.h"
+#include "platform/engine/channel_names.h"
+#include "platform/engine/method_channel_registry.h"
+#include "tests/support/task_result.h"
+#include "tests/support/test_environment.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+
+// The file picker and share facades over fake plugins on their channels: what they send, what
+// they make of each answer, and that they wait on the user past the reply time-out.
+class PlatformFacadesTest : public test::TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        PlatformChannels::instance().attach(&registry);
+    }
+    void TearDown() override
+    {
+        PlatformChannels::instance().attach(nullptr);
+        TestEnvironment::TearDown();
+    }
+
+    // The plugin on channel answers with answer once the test has moved past the time-out.
+    void answerLate(const QLatin1String& channel, QVariant answer)
+    {
+        registry.setHandler(channel, [this, answer](const QString& method, const QVariant& arguments,
+                                                    engine::ChannelReply reply) {
+            calls.emplace_back(method, arguments.toMap());
+            QTimer::singleShot(0, [this, reply, answer] {
+                time().advance(PlatformChannels::kReplyTimeout * 2);
+                reply(answer);
+            });
+        });
+    }
+
+    engine::MethodChannelRegistry registry;
+    std::vector<std::pair<QString, QVariantMap>> calls;
+};
+
+TEST_F(PlatformFacadesTest, FilePickerAsksForOneFileAndReadsTheAnswer)
+{
+    const struct {
+        QVariant answer;
+        std::optional<QString> picked;
+    } cases[] = {
+        {QStringList{QStringLiteral("/home/ann/a.pdf")}, QStringLiteral("/home/ann/a.pdf")},
+        {QVariant(), std::nullopt},        // cancelled
+        {QStringList{}, std::nullopt},     // nothing chosen
+        {QStringList{QString()}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        answerLate(channels::kFilePicker, c.answer);
+        EXPECT_EQ(test::taskResult(FilePicker::pickFile({QStringLiteral("pdf")})), c.picked);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].first, channels::file_picker::kPickFiles);
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("allowMultiple")), QVariant(false));
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("extensions")).toStringList(), QStringList{QStringLiteral("pdf")});
+    }
+}
+
+TEST_F(PlatformFacadesTest, ShareHandsOverThePathsInTheUsersLanguage)
+{
+    const struct {
+        QString language;
+        QString status;
+        QString sentLanguage;
+        Share::Outcome outcome;
+    } cases[] = {
+        {QStringLiteral("el"), QStringLiteral("success"), QStringLiteral("el"), Share::Outcome::Shared},
+        {QStringLiteral("en"), QStringLiteral("dismissed"), QStringLiteral("en"), Share::Outcome::Dismissed},
+        {QStringLiteral("fr"), QStringLiteral("success"), QStringLiteral("en"), Share::Outcome::Shared},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        answerLate(channels::kShare, QVariantMap{{QStringLiteral("status"), c.status}});
+        const QStringList paths{QStringLiteral("/home/ann/a.pdf"), QStringLiteral("/home/ann/b.jpg")};
+        EXPECT_EQ(test::taskResult(Share::shareFiles(paths, c.language)), c.outcome);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].first, channels::share::kShare);
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("paths")).toStringList(), paths);
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("language")).toString(), c.sentLanguage);
+    }
+}
+
+TEST_F(PlatformFacadesTest, PluginFailuresReachTheCaller)
+{
+    registry.setHandler(channels::kShare, [](const QString&, const QVariant&, engine::ChannelReply reply) {
+        reply(engine::ChannelFailure{QStringLiteral("not-found"), QStringLiteral("No such file")});
+    });
+    try {
+        test::taskResult(Share::shareFiles({QStringLiteral("/gone.pdf")}, QStringLiteral("en")));
+        FAIL() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("not-found"));
+    }
+}
+
+} // namespace

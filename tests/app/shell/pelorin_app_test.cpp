@@ -1,0 +1,209 @@
+#include "app/ui/app_theme.h"
+#include "app/account/current_user.h"
+#include "app/core/language_controller.h"
+#include "app/shell/pelorin_app.h"
+#include "app/ui/system_theme.h"
+#include "app/ui/theme_controller.h"
+#include "app/shell/welcome_screen.h"
+#include "app/safety/marivo_alerts.h"
+#include "app/safety/marivo_urgent_overlay.h"
+#include "app/safety/sos_push_service.h"
+#include "app/ui/nautical_footer.h"
+#include "app/ui/root_navigator.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QApplication>
+#include <memory>
+
+using namespace pelorin;
+
+namespace {
+
+// Stands in for the notification centre and counts how often it opened and how many were
+// open at once.
+struct CentreCounter {
+    int opened = 0;
+    int open = 0;
+    int mostAtOnce = 0;
+    QStringList languages;
+};
+
+class PelorinAppTest : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ThemeController::resetForTesting();
+        LanguageController::resetForTesting();
+        SosPushService::resetForTesting();
+        setSystemPrefersDarkForTesting(false);
+        m_counter = std::make_shared<CentreCounter>();
+        m_app = std::make_unique<PelorinApp>();
+        m_app->resize(480, 640);
+        m_app->show();
+        m_app->setNotificationCentreFactoryForTesting([counter = m_counter](const QString& language) {
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("centre"));
+            ++counter->opened;
+            counter->mostAtOnce = std::max(counter->mostAtOnce, ++counter->open);
+            counter->languages << language;
+            QObject::connect(page, &QObject::destroyed, [counter] { --counter->open; });
+            return page;
+        });
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        setSystemPrefersDarkForTesting(std::nullopt);
+        SosPushService::resetForTesting();
+        ThemeController::resetForTesting();
+        LanguageController::resetForTesting();
+        UiTest::TearDown();
+    }
+
+    static void signIn() { CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("skipper@example.gr")); }
+    // Lets the queued after-frame step and deferred deletions run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    static bool centreOnTop()
+    {
+        QWidget* top = RootNavigator::instance().currentPage();
+        return top && top->objectName() == QStringLiteral("centre");
+    }
+    static void closeCentre()
+    {
+        ASSERT_TRUE(centreOnTop());
+        RootNavigator::instance().pop();
+        settle();
+    }
+
+    std::shared_ptr<CentreCounter> m_counter;
+    std::unique_ptr<PelorinApp> m_app;
+};
+
+} // namespace
+
+TEST_F(PelorinAppTest, StartsTheAlertsAndOpensOnTheWelcomePage)
+{
+    EXPECT_TRUE(MarivoAlerts::instance().isStarted());
+    EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_TRUE(qobject_cast<WelcomeScreen*>(RootNavigator::instance().currentPage()));
+    EXPECT_TRUE(m_app->isAncestorOf(&RootNavigator::instance()));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Pelorin"));
+}
+
+TEST_F(PelorinAppTest, APayloadWhileSignedOutWaitsForSignInAndTheFirstScreen)
+{
+    auto& push = SosPushService::instance();
+    push.setPendingNavigation(QStringLiteral("sos-1"));
+    settle();
+    EXPECT_EQ(m_counter->opened, 0);
+
+    signIn();
+    settle();
+    EXPECT_EQ(m_counter->opened, 0); // navigation is not ready yet
+
+    push.markNavigationReady();
+    settle();
+    EXPECT_EQ(m_counter->opened, 1);
+    EXPECT_TRUE(centreOnTop());
+    EXPECT_FALSE(push.pendingNavigation().has_value());
+}
+
+TEST_F(PelorinAppTest, ReadyButSignedOutOpensNothingUntilSomeoneSignsIn)
+{
+    auto& push = SosPushService::instance();
+    push.markNavigationReady();
+    push.setPendingNavigation(QStringLiteral("sos-1"));
+    settle();
+    EXPECT_EQ(m_counter->opened, 0);
+    signIn();
+    settle();
+    EXPECT_EQ(m_counter->opened, 1);
+}
+
+TEST_F(PelorinAppTest, PayloadsArrivingWhileTheCentreIsOpenLeadToOneMoreAfterItCloses)
+{
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    signIn();
+    auto& push = SosPushService::instance();
+    push.markNavigationReady();
+    push.setPendingNavigation(QStringLiteral("sos-1"));
+    settle();
+    ASSERT_EQ(m_counter->opened, 1);
+
+    push.setPendingNavigation(QStringLiteral("sos-2"));
+    push.setPendingNavigation(QStringLiteral("sos-3"));
+    push.markNavigationReady(); // re-announces
+    settle();
+    EXPECT_EQ(m_counter->opened, 1);
+    EXPECT_TRUE(m_app->isOpeningSos());
+
+    closeCentre();
+    EXPECT_EQ(m_counter->opened, 2);
+    EXPECT_TRUE(centreOnTop());
+    closeCentre();
+    EXPECT_EQ(m_counter->opened, 2);
+    EXPECT_FALSE(m_app->isOpeningSos());
+    EXPECT_EQ(m_counter->mostAtOnce, 1);
+    EXPECT_EQ(m_counter->languages, (QStringList{QStringLiteral("el"), QStringLiteral("el")}));
+}
+
+TEST_F(PelorinAppTest, SigningOutBeforeTheAfterFrameStepDropsTheAttempt)
+{
+    signIn();
+    auto& push = SosPushService::instance();
+    push.markNavigationReady();
+    push.setPendingNavigation(QStringLiteral("sos-1"));
+    EXPECT_TRUE(m_app->isOpeningSos()); // scheduled, not yet run
+
+    CurrentUser::instance().setSignedOut();
+    settle();
+    EXPECT_EQ(m_counter->opened, 0);
+    EXPECT_FALSE(m_app->isOpeningSos());
+    EXPECT_EQ(push.pendingNavigation(), QStringLiteral("sos-1"));
+
+    // Sign-out resets the bridge; the next account's first screen opens a new payload.
+    push.resetForSignOut();
+    signIn();
+    push.setPendingNavigation(QStringLiteral("sos-2"));
+    push.markNavigationReady();
+    settle();
+    EXPECT_EQ(m_counter->opened, 1);
+}
+
+TEST_F(PelorinAppTest, TheFooterShowsOnlyWhileSignedInAndNoKeyboardIsUp)
+{
+    NauticalFooter* footer = m_app->footer();
+    EXPECT_FALSE(footer->isVisibleTo(m_app.get()));
+    signIn();
+    EXPECT_TRUE(footer->isVisibleTo(m_app.get()));
+    EXPECT_EQ(footer->height(), NauticalFooter::kHeight);
+    m_app->setKeyboardInsetForTesting(280);
+    EXPECT_FALSE(footer->isVisibleTo(m_app.get()));
+    m_app->setKeyboardInsetForTesting(0);
+    EXPECT_TRUE(footer->isVisibleTo(m_app.get()));
+    CurrentUser::instance().setSignedOut();
+    EXPECT_FALSE(footer->isVisibleTo(m_app.get()));
+}
+
+TEST_F(PelorinAppTest, ThemeAndLanguageChangesRestyleTheFrameAtOnce)
+{
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTheme::light().pageBackground);
+    ThemeController::instance().setMode(ThemeMode::Dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTheme::dark().pageBackground);
+
+    ThemeController::instance().setMode(ThemeMode::System);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTheme::light().pageBackground);
+    setSystemPrefersDarkForTesting(true); // the desktop turns dark
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTheme::dark().pageBackground);
+
+    EXPECT_FALSE(m_app->urgentOverlay()->isGreek());
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    EXPECT_TRUE(m_app->urgentOverlay()->isGreek());
+}

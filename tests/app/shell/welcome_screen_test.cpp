@@ -1,0 +1,231 @@
+#include "app/boats/boat_records.h"
+#include "app/shell/welcome_screen.h"
+
+#include "app/account/cloud_authentication.h"
+#include "app/backup/backup_sync_state.h"
+#include "app/backup/google_drive_service.h"
+#include "app/shell/app_routes.h"
+#include "app/core/cloud_endpoints.h"
+#include "app/account/current_user.h"
+#include "app/boats/default_boat_service.h"
+#include "app/core/language_controller.h"
+#include "app/core/preferences.h"
+#include "app/dashboard/dashboard_screen.h"
+#include "app/safety/sos_push_service.h"
+#include "app/store/database_service.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
+#include "app/ui/transient_bar.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/app/store/record_test.h"
+#include "tests/app/ui/ui_test_support.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/task_result.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+class WelcomeScreenTest : public test::CloudFixture {
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        writeStandInOAuthConfiguration();
+        auto& navigator = RootNavigator::instance();
+        navigator.resize(520, 820);
+        m_screen = new WelcomeScreen;
+        navigator.setRoot(m_screen);
+        navigator.show();
+    }
+
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
+        LanguageController::resetForTesting();
+        SosPushService::resetForTesting();
+        DatabaseService::resetForTesting();
+        GoogleDriveService::resetForTesting();
+        CloudFixture::TearDown();
+    }
+
+    QPushButton* signInButton() const { return m_screen->findChild<QPushButton*>(QStringLiteral("signInButton")); }
+
+    // Presses the sign-in button and waits for the road to end.
+    void pressSignIn(int presses = 1)
+    {
+        for (int i = 0; i < presses; ++i)
+            QTest::mouseClick(signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !m_screen || !m_screen->isBusy(); }, 20000));
+    }
+
+    QPointer<WelcomeScreen> m_screen;
+};
+
+} // namespace
+
+TEST_F(WelcomeScreenTest, TheLanguageChoiceChangesTheScreenAndSurvivesARestart)
+{
+    EXPECT_EQ(m_screen->findChild<QLabel*>(QStringLiteral("welcomeTitle"))->text(), QStringLiteral("Welcome aboard!"));
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
+    EXPECT_EQ(m_screen->language(), QStringLiteral("el"));
+    EXPECT_EQ(LanguageController::instance().language(), QStringLiteral("el"));
+    test::runDeferredDeletes();
+    EXPECT_EQ(m_screen->findChild<QLabel*>(QStringLiteral("welcomeTitle"))->text(), QString::fromUtf8("Καλώς ήρθες!"));
+    EXPECT_EQ(signInButton()->text(), QString::fromUtf8("Συνέχεια με Google"));
+
+    // A restart reads the stored choice.
+    LanguageController::resetForTesting();
+    Preferences::resetForTesting();
+    LanguageController::instance().load();
+    EXPECT_EQ(LanguageController::instance().language(), QStringLiteral("el"));
+    EXPECT_EQ(WelcomeScreen().language(), QStringLiteral("el"));
+}
+
+TEST_F(WelcomeScreenTest, ADoublePressStartsOneSignInAndAnEmptyDriveStopsIt)
+{
+    test::DebugCapture capture;
+    pressSignIn(2);
+    EXPECT_EQ(browser().launches, 1);
+    ASSERT_TRUE(m_screen);
+    EXPECT_TRUE(RootNavigator::instance().isCurrent(m_screen));
+    EXPECT_EQ(TransientBar::visibleText(m_screen),
+              QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Sign-in error: Bad state: No accessible Drive backup.")));
+    EXPECT_TRUE(signInButton()->isEnabled());
+    EXPECT_FALSE(Preferences::instance().contains(GoogleDriveService::databaseReadyKey(CurrentUser::instance().uid())));
+    EXPECT_FALSE(SosPushService::instance().navigationReady());
+}
+
+TEST_F(WelcomeScreenTest, ABrowserSignInFailureIsShownInTheChosenLanguage)
+{
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
+    browser().behaviour = test::TestBrowser::Behaviour::DoesNotOpen;
+    pressSignIn();
+    EXPECT_EQ(TransientBar::visibleText(m_screen),
+              QString::fromUtf8("Παρουσιάστηκε σφάλμα: Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+}
+
+TEST_F(WelcomeScreenTest, WhileSigningInTheButtonIsDisabledUntilTheBrowserGivesUp)
+{
+    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+    EXPECT_TRUE(m_screen->isBusy());
+    EXPECT_FALSE(signInButton()->isEnabled());
+    EXPECT_EQ(signInButton()->text(), QStringLiteral("Signing in..."));
+    time().advance(std::chrono::seconds(300));
+    ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
+    EXPECT_EQ(TransientBar::visibleText(m_screen),
+              QStringLiteral("An error occurred: Google sign-in timed out: the browser did not answer within 300 seconds."));
+    EXPECT_EQ(signInButton()->text(), QStringLiteral("Continue with Google"));
+}
+
+TEST_F(WelcomeScreenTest, CancelWhileTheBrowserIsOutReturnsToTheReadyState)
+{
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
+    test::runDeferredDeletes();
+    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+    QWidget* wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+    EXPECT_TRUE(wait->isVisibleTo(m_screen));
+    auto* cancel = m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton"));
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("Ακύρωση"));
+    EXPECT_EQ(m_screen->findChild<QProgressBar*>(QStringLiteral("browserWaitProgress"))->maximum(), 0); // moving, not a figure
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
+    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    EXPECT_TRUE(signInButton()->isEnabled());
+    EXPECT_EQ(signInButton()->text(), QString::fromUtf8("Συνέχεια με Google"));
+    EXPECT_TRUE(TransientBar::visibleText(m_screen).isEmpty());
+    EXPECT_FALSE(CurrentUser::instance().isSignedIn());
+    // The browser's late answer finds nobody listening.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, browser().redirectPort());
+    EXPECT_FALSE(late.waitForConnected(2000));
+
+    // Signing in again goes all the way (here, to the empty drive).
+    browser().behaviour = test::TestBrowser::Behaviour::SignIn;
+    pressSignIn();
+    EXPECT_EQ(browser().launches, 2);
+    EXPECT_TRUE(CurrentUser::instance().isSignedIn());
+}
+
+TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLanguage)
+{
+    // Nothing listens where the sign-in page should be.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize),
+                                      QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"en", "The sign-in service cannot be reached. Check your connection."},
+        {"el", "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        pressSignIn();
+        EXPECT_EQ(TransientBar::visibleText(m_screen), QString::fromUtf8(c.text));
+        EXPECT_EQ(browser().launches, 0);
+        EXPECT_TRUE(signInButton()->isEnabled());
+    }
+}
+
+TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
+{
+    // This machine already holds the account's restored database with a verified baseline.
+    signIn(QStringLiteral("ann@example.com"));
+    const QString uid = CurrentUser::instance().uid();
+    DatabaseService& db = DatabaseService::instance();
+    test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("beta"))));
+    test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("Alpha"))));
+    const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(db));
+    Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
+    test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"), QStringLiteral("4")));
+    DefaultBoatService::setUuid(*boats.back().uuid());
+    CloudAuthentication::instance().signOut();
+
+    registerAppRoutes();
+    pressSignIn();
+    auto* dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("beta"));
+    EXPECT_EQ(dashboard->boatId(), *boats.back().id());
+    EXPECT_EQ(dashboard->language(), QStringLiteral("en"));
+    EXPECT_EQ(RootNavigator::instance().depth(), 1);
+    EXPECT_EQ(TransientBar::visibleText(RootNavigator::instance().currentPage()),
+              QStringLiteral("Signed in as ann@example.com"));
+    EXPECT_TRUE(SosPushService::instance().navigationReady());
+
+    // A default that names no boat: the first boat by name.
+    DefaultBoatService::setUuid(QStringLiteral("no-such-boat"));
+    CloudAuthentication::instance().signOut();
+    m_screen = new WelcomeScreen;
+    RootNavigator::instance().setRoot(m_screen);
+    browser().reset();
+    pressSignIn();
+    dashboard = qobject_cast<DashboardScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("Alpha"));
+}

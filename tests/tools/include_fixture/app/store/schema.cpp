@@ -1,0 +1,2 @@
+#include "app/core/clock.h"
+#include "app/boats/boat_rules.h"

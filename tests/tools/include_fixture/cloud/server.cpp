@@ -1,0 +1,2 @@
+#include "app/core/clock.h"
+#include "app/account/account_rules.h"
