@@ -12,7 +12,7 @@
 #include "app/core/json_value.h"
 #include "app/core/preferences.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +211,7 @@ QString builderNow()
 QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
 {
     // Always the account's own database: a shared boat's projection is never backed up.
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     BuilderReads reads;
     reads.boats = co_await BoatRecords::getBoats(service);
     reads.documentRecords = co_await BackupRecords::getDocumentRecords(service);

@@ -17,7 +17,7 @@
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <map>
 
@@ -46,7 +46,7 @@ QCoro::Task<QByteArray> RemindersFileWriter::buildReminderSnapshot(QString email
 {
     // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries of
     // an awaited expression (argument copies included) twice.
-    DatabaseService& records = DatabaseService::instance();
+    AccountDatabase& records = AccountDatabase::instance();
     QCoro::Task<std::vector<Boat>> readBoats = BoatRecords::getBoats(records);
     const std::vector<Boat> boats = co_await std::move(readBoats);
     QCoro::Task<Rows> readDocuments = BackupRecords::getDocumentRecords(records);

@@ -13,7 +13,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/maintenance/equipment_keys.h"
 #include "app/maintenance/service_records.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -219,7 +219,7 @@ QCoro::Task<> BoatConfigScreen::load()
     buildBar();
     buildBody();
     try {
-        QCoro::Task<BoatConfiguration> read = BoatConfiguration::load(DatabaseService::forContext(this), m_boatId);
+        QCoro::Task<BoatConfiguration> read = BoatConfiguration::load(AccountDatabase::forContext(this), m_boatId);
         BoatConfiguration configuration = co_await std::move(read);
         if (!guard.ok())
             co_return;
@@ -246,7 +246,7 @@ QCoro::Task<> BoatConfigScreen::save()
     const bool cleanEngineHours = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
     try {
         QCoro::Task<> write =
-            BoatConfiguration::save(DatabaseService::forContext(this), m_boatId, m_config, cleanEngineHours);
+            BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config, cleanEngineHours);
         co_await std::move(write);
         if (!guard.ok())
             co_return;
@@ -513,7 +513,7 @@ QCoro::Task<> BoatConfigScreen::setPresence(QString unitKey, QString kind, bool 
     if (!mayUpdate())
         co_return;
     ScreenGuard guard(this);
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& service = AccountDatabase::forContext(this);
     try {
         QCoro::Task<JsonValue> write =
             BoatConfiguration::writePresence(service, m_boatId, m_config.identity(unitKey), unitKey, kind, on);
@@ -553,7 +553,7 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
         co_return;
     try {
         // The entry as it is now: a presence switch may have written since the editor opened.
-        QCoro::Task<JsonValue> write = BoatConfiguration::writeIdentity(DatabaseService::forContext(this), m_boatId,
+        QCoro::Task<JsonValue> write = BoatConfiguration::writeIdentity(AccountDatabase::forContext(this), m_boatId,
                                                                         m_config.identity(key), key, *form);
         JsonValue entry = co_await std::move(write);
         if (!guard.ok())
@@ -584,7 +584,7 @@ QCoro::Task<> BoatConfigScreen::editBoatDetails()
     if (!guard.ok())
         co_return;
     try {
-        QCoro::Task<std::optional<Boat>> read = BoatRecords::getBoat(DatabaseService::forContext(this), m_boatId);
+        QCoro::Task<std::optional<Boat>> read = BoatRecords::getBoat(AccountDatabase::forContext(this), m_boatId);
         const std::optional<Boat> boat = co_await std::move(read);
         if (!guard.ok())
             co_return;

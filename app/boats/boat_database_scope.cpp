@@ -1,6 +1,7 @@
 #include "app/boats/boat_database_scope.h"
 
 #include "app/core/errors.h"
+#include "app/store/account_database.h"
 
 namespace pelorin {
 
@@ -21,6 +22,12 @@ QCoro::Task<> scopeRunReload(std::function<QCoro::Task<>()> reload)
 QCoro::Task<> scopeRunAttachments(BoatDatabaseScope::Attachments attachments, QWidget* screen, QString documentKey)
 {
     co_await attachments(screen, documentKey);
+}
+
+AccountDatabase* scopeDatabaseOf(const QObject* context)
+{
+    const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
+    return scope ? scope->database() : nullptr;
 }
 
 } // namespace
@@ -46,6 +53,8 @@ bool BoatDatabaseScope::place(QObject* host, Fields fields)
         previous->deleteLater();
     }
     scope->setParent(host);
+    // Until a first scope is placed every screen uses the account's gateway.
+    AccountDatabase::setContextResolver(&scopeDatabaseOf);
     return notify;
 }
 

@@ -22,7 +22,7 @@ class QPushButton;
 namespace pelorin {
 
 class CentredList;
-class DatabaseService;
+class AccountDatabase;
 
 // How the set-up screen is opened.
 struct BoatSetupRequest {

@@ -6,7 +6,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 
 #include <QBuffer>
@@ -119,7 +119,7 @@ std::optional<QImage> DocumentAttachments::pdfThumbnail(const QByteArray& bytes)
     return page;
 }
 
-QCoro::Task<> DocumentAttachments::backUp(DatabaseService& service)
+QCoro::Task<> DocumentAttachments::backUp(AccountDatabase& service)
 {
     if (service.sharedProjection())
         co_return;
@@ -127,7 +127,7 @@ QCoro::Task<> DocumentAttachments::backUp(DatabaseService& service)
     co_await std::move(backup);
 }
 
-QCoro::Task<> DocumentAttachments::backUpAndDeleteFile(DatabaseService& service, std::optional<QString> filePath)
+QCoro::Task<> DocumentAttachments::backUpAndDeleteFile(AccountDatabase& service, std::optional<QString> filePath)
 {
     std::exception_ptr backupFailure;
     try {

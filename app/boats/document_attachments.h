@@ -9,7 +9,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // The attachment files of document records: the copy kept in the account's documents folder,
 // the preview of a PDF's first page and removal.
@@ -39,9 +39,9 @@ public:
     // After the record's attachment was cleared: backs the account up (outside a shared boat)
     // and removes the file. The file goes even when the backup fails, since no record names it
     // any more; the backup's error is raised afterwards.
-    static QCoro::Task<> backUpAndDeleteFile(DatabaseService& service, std::optional<QString> filePath);
+    static QCoro::Task<> backUpAndDeleteFile(AccountDatabase& service, std::optional<QString> filePath);
     // Backs the account up now, outside a shared boat.
-    static QCoro::Task<> backUp(DatabaseService& service);
+    static QCoro::Task<> backUp(AccountDatabase& service);
 };
 
 } // namespace pelorin

@@ -20,7 +20,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/load_failure_panel.h"
@@ -675,9 +675,9 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
             removeUnrecordedCopy(unrecorded);
             co_return;
         }
-        DatabaseService& service = DatabaseService::forContext(this);
+        AccountDatabase& service = AccountDatabase::forContext(this);
         // The account's service outlives every screen; a shared boat's lives only as long as its page.
-        DatabaseService* accountService = service.sharedProjection() ? nullptr : &service;
+        AccountDatabase* accountService = service.sharedProjection() ? nullptr : &service;
         const QString name = QFileInfo(*source).fileName();
         QCoro::Task<> store = DocumentRecords::saveDocumentAttachment(service, m_boatId, m_documentKey, name, copy, type);
         co_await std::move(store);
@@ -719,7 +719,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     if (!confirmed || !guard.ok())
         co_return;
     const std::optional<QString> path = m_attachmentPath;
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& service = AccountDatabase::forContext(this);
     // The account's service outlives every screen; a shared boat's lives only as long as its page.
     const bool accountService = !service.sharedProjection();
     try {

@@ -12,7 +12,7 @@
 #include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/load_failure_panel.h"
@@ -281,7 +281,7 @@ void DocumentsSetupScreen::showLoadState()
 QCoro::Task<> DocumentsSetupScreen::loadBoatId()
 {
     ScreenGuard guard(this);
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& service = AccountDatabase::forContext(this);
     try {
         QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(service, m_boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
@@ -356,7 +356,7 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
     const bool saved = co_await std::move(details);
     if (!saved || !guard.ok())
         co_return true;
-    DatabaseService& service = DatabaseService::forContext(this);
+    AccountDatabase& service = AccountDatabase::forContext(this);
     try {
         if (!service.sharedProjection()) {
             QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());

@@ -10,7 +10,7 @@
 #include "app/core/preferences.h"
 #include "app/core/serial_queue.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <memory>
 
@@ -142,7 +142,7 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
 
     // Everything is read before anything is cancelled: a failed read keeps the reminders
     // already pending. The reminders come from the account's own database, never a shared boat.
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
     const Rows documents = co_await BackupRecords::getDocumentRecords(service);
     const Rows medicalItems = co_await BackupRecords::getAllMedicalItems(service);

@@ -8,7 +8,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_roles.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/plain_label.h"
@@ -254,7 +254,7 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
 
     BoatDeletionResult result;
     try {
-        result = co_await FleetBoatActions::deleteOwnBoat(DatabaseService::forContext(this), boat, linked, isGreek());
+        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, isGreek());
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error));

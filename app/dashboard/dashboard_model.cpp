@@ -9,7 +9,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/maintenance/maintenance_task_records.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 namespace pelorin {
 
@@ -62,7 +62,7 @@ QCoro::Task<> DashboardModel::loadDashboard()
     const qint64 boatId = m_boatId;
     const int windowDays = m_expiryWindowDays;
     const QObject* context = m_context.data();
-    DatabaseService& service = DatabaseService::forContext(context);
+    AccountDatabase& service = AccountDatabase::forContext(context);
     const auto failed = [&self, generation](const std::exception& error) {
         debugLine(QStringLiteral("Dashboard load error: ") + errorText(error));
         if (!self || self->m_loadGeneration != generation)
@@ -134,7 +134,7 @@ QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
     m_overviewError.reset();
     emit changed();
     const qint64 boatId = m_boatId;
-    DatabaseService& service = DatabaseService::forContext(m_context.data());
+    AccountDatabase& service = AccountDatabase::forContext(m_context.data());
     try {
         FinancialOverviewSources sources =
             co_await financial_overview::readSources(service, boatId, chartersAllowed, expensesAllowed);

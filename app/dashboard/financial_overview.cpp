@@ -7,7 +7,7 @@
 #include "app/dashboard/dashboard_values.h"
 #include "app/maintenance/fuel_log_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <QSet>
 #include <array>
@@ -159,7 +159,7 @@ QString classifyExpenseCategory(const Row& row, const QString& language)
     return overviewLabel(kOtherLabel, language);
 }
 
-QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint64 boatId, bool chartersAllowed,
+QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, bool chartersAllowed,
                                                   bool expensesAllowed)
 {
     FinancialOverviewSources sources;
@@ -196,7 +196,7 @@ QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint
     co_return sources;
 }
 
-QCoro::Task<FinancialOverview> compute(DatabaseService& service, FinancialOverviewSources sources, qint64 boatId,
+QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOverviewSources sources, qint64 boatId,
                                        int year, QString language)
 {
     FinancialOverview overview;

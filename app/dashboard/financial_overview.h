@@ -9,7 +9,7 @@
 
 namespace pelorin {
 
-class DatabaseService;
+class AccountDatabase;
 
 // One year's money figures of a boat, in cents.
 struct FinancialOverview {
@@ -36,12 +36,12 @@ struct FinancialOverviewSources {
 namespace financial_overview {
 
 // Reads the four lists of the boat one after the other; company expenses never inside a shared boat.
-QCoro::Task<FinancialOverviewSources> readSources(DatabaseService& service, qint64 boatId, bool chartersAllowed,
+QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, bool chartersAllowed,
                                                   bool expensesAllowed);
 
 // Computes the overview of year from sources; reads extra receipts, the service history and the
 // boats itself. Throws what the database or a charter's payment figures throw.
-QCoro::Task<FinancialOverview> compute(DatabaseService& service, FinancialOverviewSources sources, qint64 boatId,
+QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOverviewSources sources, qint64 boatId,
                                        int year, QString language);
 
 // The category label of a boat or company expense: its stored category, else by keywords.

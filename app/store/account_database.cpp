@@ -7,7 +7,6 @@
 #include "app/store/database.h"
 #include "app/store/database_account_port.h"
 #include "app/store/database_opener.h"
-#include "app/store/database_service.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"
 
@@ -34,13 +33,11 @@ AccountDatabase::AccountDatabase(Database& projection, SharedBoatHooks hooks)
         throw ArgumentError(QStringLiteral("A shared boat needs its transaction runner."));
 }
 
-// Every gateway is made as a DatabaseService while that class still holds record operations
-// not yet moved to their areas, so DatabaseService::forContext can give one for any gateway.
 AccountDatabase& AccountDatabase::instance()
 {
     auto& gateway = accountDatabaseStorage();
     if (!gateway)
-        gateway.reset(new DatabaseService());
+        gateway.reset(new AccountDatabase());
     return *gateway;
 }
 
@@ -52,7 +49,7 @@ void AccountDatabase::resetForTesting()
 
 std::unique_ptr<AccountDatabase> AccountDatabase::forProjection(Database& projection, SharedBoatHooks hooks)
 {
-    return std::unique_ptr<AccountDatabase>(new DatabaseService(projection, std::move(hooks)));
+    return std::unique_ptr<AccountDatabase>(new AccountDatabase(projection, std::move(hooks)));
 }
 
 QCoro::Task<Database*> AccountDatabase::database()

@@ -51,10 +51,14 @@ public:
     // The instance for the screen at context: that of the nearest shared-boat scope above it,
     // else the account instance.
     static AccountDatabase& forContext(const QObject* context);
+    // How forContext finds the shared-boat scope above a screen: the gateway of that scope, or
+    // null. The boats area installs it when it places a scope, so the store knows no screens.
+    using ContextResolver = AccountDatabase* (*)(const QObject* context);
+    static void setContextResolver(ContextResolver resolver);
 
     AccountDatabase(const AccountDatabase&) = delete;
     AccountDatabase& operator=(const AccountDatabase&) = delete;
-    virtual ~AccountDatabase() = default;
+    ~AccountDatabase() = default;
 
     // The projection of a shared boat; null on the account instance.
     Database* sharedProjection() const { return m_projection; }
@@ -112,11 +116,10 @@ public:
     // on a shared boat.
     void requestBackup() const;
 
-protected:
+private:
     AccountDatabase() = default;
     AccountDatabase(Database& projection, SharedBoatHooks hooks);
 
-private:
     template <typename T>
     QCoro::Task<T> readWith(std::function<T(Database&)> body);
     // An empty chain: no waiting for earlier writes.

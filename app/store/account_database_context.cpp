@@ -1,13 +1,28 @@
-#include "app/boats/boat_database_scope.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
 
+namespace {
+
+AccountDatabase::ContextResolver& contextResolver()
+{
+    static AccountDatabase::ContextResolver resolver = nullptr;
+    return resolver;
+}
+
+} // namespace
+
+void AccountDatabase::setContextResolver(ContextResolver resolver)
+{
+    contextResolver() = resolver;
+}
+
 AccountDatabase& AccountDatabase::forContext(const QObject* context)
 {
-    const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
-    if (scope && scope->database())
-        return *scope->database();
+    if (const ContextResolver resolver = contextResolver()) {
+        if (AccountDatabase* scoped = resolver(context))
+            return *scoped;
+    }
     return instance();
 }
 

@@ -1,8 +1,7 @@
-// DatabaseService: emptying the account's operational tables (local and full reset).
-
-#include "app/store/database_service.h"
+#include "app/store/operational_reset.h"
 
 #include "app/core/errors.h"
+#include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 
@@ -24,12 +23,12 @@ const char* const kOperationalTables[] = {
 
 } // namespace
 
-QCoro::Task<> DatabaseService::clearOperationalDataForTesting()
+QCoro::Task<> OperationalReset::clearOperationalDataForTesting(AccountDatabase& records)
 {
-    if (sharedProjection())
+    if (records.sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."));
-    Database& db = *co_await database();
-    ensureMeterHistory(db);
+    Database& db = *co_await records.database();
+    records.ensureMeterHistory(db);
     Transaction transaction(db);
     for (const char* table : kOperationalTables) {
         // Several of these tables are created only when their screen is first used.

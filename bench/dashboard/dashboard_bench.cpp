@@ -20,7 +20,7 @@
 #include "app/dashboard/financial_overview.h"
 #include "app/maintenance/maintenance_defaults.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 
 #include <QCoreApplication>
@@ -270,7 +270,7 @@ void loadOnce(QObject& screen, std::optional<FinancialOverview>& overview, Atten
 
 FinancialOverview overviewOf(int year)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     FinancialOverviewSources sources =
         bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
     return bench::resultOf(
@@ -311,7 +311,7 @@ void benchDashboardLoad(benchmark::State& state)
 
 void benchTasksWithStatus(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     size_t tasks = 0;
     for (auto _ : state)
         tasks = bench::resultOf(MaintenanceTaskRecords::getTasksWithStatus(service, kMeasuredBoat)).size();
@@ -328,7 +328,7 @@ void benchOverviewOneYear(benchmark::State& state)
 
 void benchOverviewSources(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
         const FinancialOverviewSources sources =
@@ -341,7 +341,7 @@ void benchOverviewSources(benchmark::State& state)
 
 void benchOverviewCompute(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     const FinancialOverviewSources sources =
         bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
     for (auto _ : state) {

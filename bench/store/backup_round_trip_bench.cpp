@@ -10,9 +10,8 @@
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
-#include "bench/support/bench_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +40,7 @@ const std::vector<std::pair<const char*, int>> kBackupRowsPerBoat = {
 
 void backupFillAccount(Database& db)
 {
-    DatabaseService::instance().ensureMeterHistory(db);
+    AccountDatabase::instance().ensureMeterHistory(db);
     const QString folder = QDir(AppPaths::documents()).filePath(QStringLiteral("documents"));
     QDir().mkpath(folder);
     QRandomGenerator random(42);
@@ -109,7 +108,7 @@ void benchRestore(benchmark::State& state)
         state.PauseTiming();
         BackupContent copy = content;
         state.ResumeTiming();
-        bench::resultOf(BackupRecords::restoreBackup(DatabaseService::instance(), std::move(copy)));
+        bench::resultOf(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(copy)));
     }
     state.counters["rows"] = double(kBoats * 2000);
 }

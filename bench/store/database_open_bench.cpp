@@ -6,7 +6,7 @@
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ void benchOpenNewAccountDatabase(benchmark::State& state)
     int account = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("new-%1").arg(++account)).databaseName());
+        const QString path = AccountDatabase::databasePath(AccountStorage(QStringLiteral("new-%1").arg(++account)).databaseName());
         state.ResumeTiming();
 
         auto db = DatabaseOpener::openFile(path);
@@ -75,7 +75,7 @@ void benchFill(Database& db)
 
 void benchReopenWithRows(benchmark::State& state)
 {
-    const QString path = DatabaseService::databasePath(AccountStorage(QStringLiteral("full")).databaseName());
+    const QString path = AccountDatabase::databasePath(AccountStorage(QStringLiteral("full")).databaseName());
     QFile::remove(path);
     benchFill(*DatabaseOpener::openFile(path));
     for (auto _ : state) {

@@ -9,10 +9,9 @@
 #include "bench/support/bench_support.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/statement.h"
 #include "app/store/transaction.h"
-#include "bench/support/bench_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,7 +37,7 @@ const std::vector<std::pair<const char*, int>> kRowsPerBoat = {
 
 void fillAccount(Database& db)
 {
-    DatabaseService::instance().ensureMeterHistory(db);
+    AccountDatabase::instance().ensureMeterHistory(db);
     Transaction transaction(db);
     const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
     const QDate today = QDate::currentDate();
@@ -67,7 +66,7 @@ void fillAccount(Database& db)
 
 void benchExpiryReportOfOneBoat(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     for (auto _ : state) {
         ExpiryReport report = resultOf(DocumentRecords::getExpiryReport(service, 7));
         benchmark::DoNotOptimize(report.medical.data());
@@ -76,7 +75,7 @@ void benchExpiryReportOfOneBoat(benchmark::State& state)
 
 void benchExpiryReportOfEveryBoat(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     for (auto _ : state) {
         for (int boat = 1; boat <= kBoats; ++boat) {
             ExpiryReport report = resultOf(DocumentRecords::getExpiryReport(service, boat));
@@ -89,7 +88,7 @@ using Reader = QCoro::Task<Rows> (*)(AccountDatabase&);
 
 void benchBulkReader(benchmark::State& state, Reader reader)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
         Rows read = resultOf(reader(service));
@@ -101,7 +100,7 @@ void benchBulkReader(benchmark::State& state, Reader reader)
 
 void benchEveryBulkReader(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     const Reader readers[] = {
         &BackupRecords::getDocumentRecords,     &BackupRecords::getAllMedicalItems,
         &BackupRecords::getAllServiceRecords,   &BackupRecords::getAllServiceHistory,
@@ -124,7 +123,7 @@ void benchEveryBulkReader(benchmark::State& state)
 
 void benchReminderPlan(benchmark::State& state)
 {
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     size_t planned = 0;
     for (auto _ : state) {
         const std::vector<Boat> boats = resultOf(BoatRecords::getBoats(service));

@@ -5,7 +5,8 @@
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -60,12 +61,13 @@ BenchAccount::BenchAccount()
 
 BenchAccount::~BenchAccount()
 {
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
 }
 
 Database& BenchAccount::database()
 {
-    return *resultOf(DatabaseService::instance().database());
+    return *resultOf(AccountDatabase::instance().database());
 }
 
 int runBenchmarks(int& argc, char** argv)

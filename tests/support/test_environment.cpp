@@ -6,7 +6,8 @@
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
 #include "tests/support/fake_time.h"
 
@@ -38,7 +39,8 @@ void TestEnvironment::SetUp()
 void TestEnvironment::TearDown()
 {
     // Services that outlive one test: drop open databases and the signed-in account.
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
     RecordsNotifier::resetForTesting();
     CurrentUser::instance().setSignedOut();
     Clock::setInstanceForTesting(nullptr);

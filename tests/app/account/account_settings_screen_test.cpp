@@ -5,7 +5,8 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/shell/shell_routes.h"
@@ -53,7 +54,8 @@ protected:
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         CloudFixture::TearDown();
     }
 
@@ -86,7 +88,7 @@ protected:
     bool automaticBackupRuns()
     {
         const int before = m_attempts;
-        DatabaseService::instance().triggerBackup();
+        AccountDatabase::instance().requestBackup();
         time().advance(std::chrono::seconds(3));
         return test::waitUntil([&] { return m_attempts > before; }, 2000);
     }

@@ -18,7 +18,8 @@
 #include "app/shell/welcome_screen.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/shell/shell_routes.h"
@@ -68,7 +69,8 @@ protected:
     // Every folder of the program somewhere new and empty: another machine of the same user.
     void useEmptyDataFolder(const QString& name)
     {
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         AppPaths::setRootForTesting(root() + QLatin1Char('/') + name);
         Preferences::resetForTesting();
         writeStandInOAuthConfiguration();
@@ -82,7 +84,7 @@ protected:
     {
         useEmptyDataFolder(QStringLiteral("companion"));
         signIn(kSkipper);
-        test::taskResult(DatabaseService::instance().database());
+        test::taskResult(AccountDatabase::instance().database());
         const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
         GoogleDriveService drive;
         DriveApi api = test::taskResult(drive._getDriveApi());
@@ -140,7 +142,7 @@ TEST_F(SignInRoadEndToEndTest, ABoatMadeOnOneMachineIsInTheFleetOfTheNext)
     ASSERT_NE(fleet, nullptr);
     EXPECT_TRUE(fleetBoatNames(fleet).isEmpty());
     EXPECT_TRUE(SosPushService::instance().navigationReady());
-    test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Aurora"))));
 
     auto* account = new AccountSettingsScreen;
     RootNavigator::instance().push(account);
@@ -173,7 +175,7 @@ TEST_F(SignInRoadEndToEndTest, TokensStayInMemoryAndTheRefreshTokenGoesWithTheSi
     seedEmptyAccountBackup();
     useEmptyDataFolder(QStringLiteral("machine"));
     ASSERT_NE(signInToFleet(), nullptr);
-    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(AccountDatabase::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
     test::taskResult(DriveBackupPort::instance().backupToDrive(kSkipper));
     ASSERT_TRUE(GoogleTokenRefresher::instance().canRefresh());
 

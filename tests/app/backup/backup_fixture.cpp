@@ -3,7 +3,7 @@
 #include "app/backup/backup_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/support/task_result.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ QString databaseSnapshot(Database& db)
 QString restoreOutcome(BackupContent content)
 {
     try {
-        taskResult(BackupRecords::restoreBackup(DatabaseService::instance(), std::move(content)));
+        taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content)));
     } catch (const AppError& error) {
         return error.text();
     }

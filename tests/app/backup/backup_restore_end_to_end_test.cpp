@@ -9,7 +9,7 @@
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/safety/medical_kit_records.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/debug_capture.h"
@@ -79,14 +79,14 @@ protected:
 
     qint64 onlyBoatId()
     {
-        const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(DatabaseService::instance()));
+        const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(AccountDatabase::instance()));
         EXPECT_EQ(boats.size(), 1u);
         return boats.empty() ? 0 : boats.front().id().value_or(0);
     }
 
     QByteArray attachmentBytes(const QString& documentKey)
     {
-        const auto record = test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), onlyBoatId(), documentKey));
+        const auto record = test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), documentKey));
         if (!record)
             return {};
         const auto path = test::taskResult(
@@ -102,13 +102,13 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
 {
     // Another device of the same account wrote the first backup: this program never creates one.
     signIn(kOwner);
-    const qint64 boatId = test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+    const qint64 boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const QString folder = test::taskResult(AccountStorage::current().documentsDirectory());
     QFile insurance(QDir(folder).filePath(QStringLiteral("insurance.pdf")));
     ASSERT_TRUE(insurance.open(QIODevice::WriteOnly));
     insurance.write(kInsuranceBytes);
     insurance.close();
-    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
+    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
         Row{{QStringLiteral("boat_id"), boatId},
             {QStringLiteral("document_key"), QStringLiteral("insurance")},
             {QStringLiteral("category_id"), QStringLiteral("vessel")},
@@ -118,7 +118,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
             {QStringLiteral("attachment_name"), QStringLiteral("insurance.pdf")},
             {QStringLiteral("attachment_type"), QStringLiteral("pdf")},
             {QStringLiteral("updated_at"), QStringLiteral("2026-12-16T12:00:00.000")}}));
-    test::taskResult(MedicalKitRecords::saveMedicalQuantity(DatabaseService::instance(), boatId, QStringLiteral("M42"),
+    test::taskResult(MedicalKitRecords::saveMedicalQuantity(AccountDatabase::instance(), boatId, QStringLiteral("M42"),
                                                                       QStringLiteral("fluids"), QStringLiteral("NaCl 0.9%"), 3));
     const QByteArray seededBytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, seededBytes);
@@ -132,7 +132,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
     EXPECT_EQ(restoredBaseline->version, seeded.version);
 
     // A change there is backed up two seconds later, verified, and becomes the new baseline.
-    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
+    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
         Row{{QStringLiteral("boat_id"), onlyBoatId()},
             {QStringLiteral("document_key"), QStringLiteral("insurance")},
             {QStringLiteral("expiry_date"), QStringLiteral("2028-01-31")}}));
@@ -156,7 +156,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
     restoreAtSignIn();
     EXPECT_EQ(currentBackupText(), firstMachine);
     EXPECT_EQ(attachmentBytes(QStringLiteral("insurance")), kInsuranceBytes);
-    const auto record = test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), onlyBoatId(), QStringLiteral("insurance")));
+    const auto record = test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), QStringLiteral("insurance")));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->value(QStringLiteral("expiry_date")).toText(), QStringLiteral("2028-01-31"));
     EXPECT_TRUE(record->value(QStringLiteral("attachment_path")).toText().startsWith(QStringLiteral("documents/restored_")));

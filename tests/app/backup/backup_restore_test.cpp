@@ -2,7 +2,7 @@
 #include "app/backup/backup_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
 #include "app/store/schema.h"
 #include "tests/app/backup/backup_fixture.h"
@@ -413,6 +413,6 @@ TEST_F(BackupRestoreTest, ASharedBoatCannotRestoreAnAccount)
     Database projection = Database::openInMemory();
     SharedBoatHooks hooks;
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
-    auto shared = DatabaseService::forProjection(projection, hooks);
+    auto shared = AccountDatabase::forProjection(projection, hooks);
     EXPECT_THROW(test::taskResult(BackupRecords::restoreBackup(*shared, test::fixtureContent(4))), StateError);
 }

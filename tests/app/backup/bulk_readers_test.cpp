@@ -1,6 +1,6 @@
 #include "app/backup/backup_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 

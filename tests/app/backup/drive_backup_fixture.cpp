@@ -10,7 +10,8 @@
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
@@ -24,7 +25,8 @@ void DriveBackupFixture::SetUp()
     CloudFixture::SetUp();
     GoogleDriveService::resetForTesting();
     FirestoreBackupCopy::resetForTesting();
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
     GoogleDriveService::connectDatabaseBackups();
 }
 
@@ -81,7 +83,7 @@ std::vector<DriveFile> DriveBackupFixture::filesNamed(const QString& name)
 DriveFile DriveBackupFixture::prepareRestoredMachine()
 {
     signIn(kOwner);
-    taskResult(BoatRecords::insertBoat(DatabaseService::instance(), sampleBoat(QStringLiteral("Thalassa"))));
+    taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), sampleBoat(QStringLiteral("Thalassa"))));
     m_seededBytes = taskResult(BackupDocumentBuilder::buildBackupData());
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, m_seededBytes);
     taskResult(BackupSyncState::saveVerified(kOwner, seeded.id, seeded.version));
@@ -96,7 +98,8 @@ std::optional<QString> DriveBackupFixture::storedBaseline() const
 
 void DriveBackupFixture::moveToFreshDataFolder(const QString& name)
 {
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
     AppPaths::setRootForTesting(QDir(root()).filePath(name));
     Preferences::resetForTesting();
 }

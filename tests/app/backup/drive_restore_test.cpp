@@ -8,7 +8,7 @@
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/backup/backup_fixture.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -95,7 +95,7 @@ protected:
             .entryList({QStringLiteral("restored_*")}, QDir::Files);
     }
 
-    Rows documentRows() { return test::taskResult(BackupRecords::getDocumentRecords(DatabaseService::instance())); }
+    Rows documentRows() { return test::taskResult(BackupRecords::getDocumentRecords(AccountDatabase::instance())); }
 };
 
 } // namespace
@@ -110,7 +110,7 @@ TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
         time().advance(std::chrono::seconds(1)); // a new file name for each restore
         EXPECT_EQ(restoreError(fixtureDocument(version, tables)), QString());
 
-        const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(DatabaseService::instance()));
+        const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(AccountDatabase::instance()));
         ASSERT_EQ(boats.size(), 1u);
         EXPECT_EQ(boats[0].uuid(), QStringLiteral("set-up-screen-uuid"));
         const Rows records = documentRows();
@@ -140,7 +140,7 @@ TEST_F(DriveRestoreTest, WholeFixtureDocumentsOfEachWriterVersionRestore)
         document.insert(QStringLiteral("documentRecords"), records);
 
         EXPECT_EQ(restoreError(document), QString());
-        EXPECT_EQ(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).size(), 2u);
+        EXPECT_EQ(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).size(), 2u);
         const QStringList files = restoredFiles();
         ASSERT_FALSE(files.isEmpty());
         QFile file(QDir(QDir(AppPaths::documents()).filePath(QStringLiteral("documents"))).filePath(files.last()));
@@ -162,7 +162,7 @@ TEST_F(DriveRestoreTest, AnUnknownSchemaVersionIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(restoreError(fixtureDocument(version, 13)), QString::fromUtf8(message));
     }
     EXPECT_TRUE(restoredFiles().isEmpty());
-    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).empty());
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).empty());
     EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("pelorin_vhf_custom_v2")));
 }
 
@@ -218,7 +218,7 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     EXPECT_FALSE(test::taskResult(service.restoreFromDrive()));
     EXPECT_FALSE(storedBaseline());
 
-    test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName,
                                              test::taskResult(BackupDocumentBuilder::buildBackupData()));
     moveToFreshDataFolder(QStringLiteral("second"));
@@ -227,11 +227,11 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     afterCall({"www.googleapis.com", ("/drive/v3/files/" + seeded.id).toStdString(), "GET"}, 1,
               [this, id = seeded.id] { changeDriveFile(id); });
     EXPECT_EQ(errorOf(service.restoreFromDrive()), QStringLiteral("Bad state: Drive changed during restore; retry."));
-    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).empty());
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).empty());
     EXPECT_FALSE(storedBaseline());
 
     EXPECT_TRUE(test::taskResult(service.restoreFromDrive()));
-    ASSERT_EQ(test::taskResult(BoatRecords::getBoats(DatabaseService::instance())).size(), 1u);
+    ASSERT_EQ(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).size(), 1u);
     const auto baseline = test::taskResult(BackupSyncState::read(kOwner));
     ASSERT_TRUE(baseline);
     EXPECT_EQ(baseline->fileId, seeded.id);

@@ -8,7 +8,8 @@
 #include "app/core/json_value.h"
 #include "app/shell/welcome_screen.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -60,7 +61,8 @@ protected:
         Dialogs::resetForTesting();
         SosPushService::resetForTesting();
         DriveBackupPort::instance().disconnect();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         GoogleDriveService::resetForTesting();
         CloudFixture::TearDown();
     }

@@ -6,7 +6,7 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/debug_capture.h"
@@ -35,7 +35,7 @@ protected:
         test::CloudFixture::TearDown();
     }
 
-    static DatabaseService& records() { return DatabaseService::instance(); }
+    static AccountDatabase& records() { return AccountDatabase::instance(); }
 
     Row document(qint64 boat, const char* key, std::optional<QString> expiry, int enabled)
     {

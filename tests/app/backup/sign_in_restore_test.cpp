@@ -3,7 +3,8 @@
 #include "app/backup/google_drive_service.h"
 #include "app/backup/sign_in_restore.h"
 #include "app/core/preferences.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"
 
@@ -22,7 +23,8 @@ protected:
 
     void TearDown() override
     {
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         GoogleDriveService::resetForTesting();
         CloudFixture::TearDown();
     }
@@ -50,12 +52,13 @@ TEST_F(SignInRestoreTest, ARestoreIsRequiredUnlessFileMarkAndBaselineAreAllThere
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DatabaseService::resetForTesting();
-        QFile::remove(test::taskResult(DatabaseService::windowsDatabasePath()));
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
+        QFile::remove(test::taskResult(AccountDatabase::windowsDatabasePath()));
         Preferences::instance().remove(GoogleDriveService::databaseReadyKey(m_uid));
         Preferences::instance().remove(BackupSyncState::key(QStringLiteral("ann@example.com")));
         if (c.file)
-            test::taskResult(DatabaseService::instance().database());
+            test::taskResult(AccountDatabase::instance().database());
         if (c.mark)
             Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(m_uid), *c.mark);
         if (c.baseline)

@@ -54,7 +54,7 @@ protected:
 
     // The screen under a shared-boat scope holding record (none: outside a shared boat), waited
     // until its load has ended.
-    BoatConfigScreen* open(const std::optional<QByteArray>& record, DatabaseService* shared = nullptr)
+    BoatConfigScreen* open(const std::optional<QByteArray>& record, AccountDatabase* shared = nullptr)
     {
         m_host = std::make_unique<QWidget>();
         m_host->resize(480, 800);

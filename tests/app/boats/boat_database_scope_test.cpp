@@ -75,8 +75,8 @@ TEST_F(BoatDatabaseScopeTest, ReplacingAScopeNotifiesOnlyForAnotherRecordOrServi
     Database projectionB = Database::openInMemory();
     const auto ownedA = test::projectionService(projectionA);
     const auto ownedB = test::projectionService(projectionB);
-    DatabaseService* serviceA = ownedA.get();
-    DatabaseService* serviceB = ownedB.get();
+    AccountDatabase* serviceA = ownedA.get();
+    AccountDatabase* serviceB = ownedB.get();
 
     EXPECT_TRUE(BoatDatabaseScope::place(&host, test::scopeFields(record, serviceA))) << "first placement";
     QPointer<BoatDatabaseScope> first = BoatDatabaseScope::maybeOf(screen);

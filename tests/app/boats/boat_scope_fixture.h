@@ -3,7 +3,7 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 
 #include <QByteArray>
 #include <memory>
@@ -17,7 +17,7 @@ inline std::shared_ptr<const JsonValue> boatRecord(const QByteArray& json)
 }
 
 // Scope fields with the given record and service and callbacks that do nothing; no row exists.
-inline BoatDatabaseScope::Fields scopeFields(std::shared_ptr<const JsonValue> boat, DatabaseService* database = nullptr)
+inline BoatDatabaseScope::Fields scopeFields(std::shared_ptr<const JsonValue> boat, AccountDatabase* database = nullptr)
 {
     BoatDatabaseScope::Fields fields;
     fields.database = database;
@@ -29,13 +29,13 @@ inline BoatDatabaseScope::Fields scopeFields(std::shared_ptr<const JsonValue> bo
 }
 
 // A shared boat's service over projection; its change sets just run the body.
-inline std::unique_ptr<DatabaseService> projectionService(Database& projection)
+inline std::unique_ptr<AccountDatabase> projectionService(Database& projection)
 {
     SharedBoatHooks hooks;
     hooks.transaction = [&projection](std::function<QCoro::Task<>(Database&)> body) -> QCoro::Task<> {
         co_await body(projection);
     };
-    return DatabaseService::forProjection(projection, std::move(hooks));
+    return AccountDatabase::forProjection(projection, std::move(hooks));
 }
 
 } // namespace pelorin::test

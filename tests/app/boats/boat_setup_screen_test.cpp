@@ -5,7 +5,7 @@
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"

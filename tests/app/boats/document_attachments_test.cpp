@@ -2,7 +2,7 @@
 #include "app/boats/document_attachments.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/store_test.h"
@@ -122,7 +122,7 @@ TEST_F(DocumentAttachmentsTest, AFailedBackupStillRemovesTheFileAndIsReported)
         co_return QString();
     });
     try {
-        test::taskResult(DocumentAttachments::backUpAndDeleteFile(DatabaseService::instance(), path));
+        test::taskResult(DocumentAttachments::backUpAndDeleteFile(AccountDatabase::instance(), path));
         ADD_FAILURE() << "the backup failure was hidden";
     } catch (const AppError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Backup failed: offline"));

@@ -9,7 +9,8 @@
 #include "app/core/json_value.h"
 #include "app/core/preferences.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -69,7 +70,8 @@ protected:
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
         CloudFixture::TearDown();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
     }
 
     void signInWithBoat()
@@ -77,7 +79,7 @@ protected:
         signIn(QStringLiteral("ann@example.com"));
         // No screen switches calendar sync on yet; the preference is set directly.
         Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
-        boat = test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat("Αύρα")));
+        boat = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat("Αύρα")));
     }
 
     // Opens the details of insurance and waits until the form shows.
@@ -113,7 +115,7 @@ protected:
     }
     Row record(const char* key)
     {
-        return *test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), boat, key));
+        return *test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), boat, key));
     }
 
     qint64 boat = 0;
@@ -182,7 +184,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
 TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetryReadsIt)
 {
     signInWithBoat();
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
                                                     {"enabled", 1}, {"expiry_date", "2027-05-01T00:00:00.000"}, {"no_expiry", 0},
                                                     {"company_name", "Harbour Mutual"}, {"updated_at", "2026-12-16T12:00:00.000"}}));
@@ -247,7 +249,7 @@ TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
     EXPECT_FALSE(result->done);
     EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
               QStringLiteral("The action could not be completed. Please try again."));
-    EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(DatabaseService::instance(), boat, "insurance")));
+    EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), boat, "insurance")));
 }
 
 TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
@@ -372,7 +374,7 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     signInWithBoat();
     // Twenty days before the clocks go forward: 5 April is 16 calendar days ahead.
     time().setNow(QDateTime(QDate(2027, 3, 20), QTime(12, 0), Qt::LocalTime));
-    DatabaseService& service = DatabaseService::instance();
+    AccountDatabase& service = AccountDatabase::instance();
     test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
                                                     {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
@@ -402,7 +404,7 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
 TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingNoExpiryEverywhere)
 {
     signInWithBoat();
-    Database* db = test::taskResult(DatabaseService::instance().database());
+    Database* db = test::taskResult(AccountDatabase::instance().database());
     db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
     for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>(QStringLiteral("documents"))}) {
         SCOPED_TRACE(category.value_or(QStringLiteral("grid")).toStdString());
@@ -434,7 +436,7 @@ TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingN
 TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
 {
     signInWithBoat();
-    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
+    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
         Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     QWidget* fleet = RootNavigator::instance().currentPage();
     const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{

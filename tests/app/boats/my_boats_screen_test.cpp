@@ -13,7 +13,8 @@
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -39,7 +40,8 @@ protected:
     {
         CloudFixture::SetUp();
         LanguageController::resetForTesting();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         m_uid = signIn(kSkipperEmail).user->uid;
         // A set-up page that records what it was opened with and closes with nothing.
         RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), [this](const QVariant& arguments) {
@@ -54,7 +56,8 @@ protected:
         ExpiryNotificationService::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         CloudFixture::TearDown();
     }
 
@@ -89,9 +92,9 @@ protected:
 
     qint64 addBoat(const QString& name)
     {
-        return test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(name)));
+        return test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(name)));
     }
-    QString uuidOf(qint64 id) { return *test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), id))->uuid(); }
+    QString uuidOf(qint64 id) { return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), id))->uuid(); }
 
     QString createWorkspace(const QString& requestId, const QString& name)
     {
@@ -292,7 +295,7 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     const qint64 alpha = addBoat(QStringLiteral("Alpha"));
     const qint64 bravo = addBoat(QStringLiteral("Bravo"));
     // Alpha belongs to a company and charters with and without crew.
-    Database& db = *test::taskResult(DatabaseService::instance().database());
+    Database& db = *test::taskResult(AccountDatabase::instance().database());
     db.execute(QStringLiteral("INSERT INTO owner_companies (id, name) VALUES (1, 'Aegean Charters')"));
     db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, 1)"), {alpha});
     db.execute(QStringLiteral("INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
@@ -341,8 +344,8 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     EXPECT_TRUE(asked[0].destructive);
     EXPECT_EQ(TransientBar::visibleText(fleet),
               QStringLiteral("The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
-    EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), boat)));
-    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), kept)));
+    EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat)));
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), kept)));
     const JsonValue left = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats")));
     EXPECT_EQ(left.value(QStringLiteral("boats")).size(), 0) << workspace.toStdString();
     EXPECT_FALSE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
@@ -352,8 +355,8 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     Dialogs::answerNextConfirmForTesting(false);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
     ASSERT_TRUE(test::waitUntil([&] { return Dialogs::pendingAnswersForTesting() == 0; }));
-    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), kept)));
-    test::taskResult(BoatRecords::deleteBoat(DatabaseService::instance(), kept));
+    EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), kept)));
+    test::taskResult(BoatRecords::deleteBoat(AccountDatabase::instance(), kept));
     Dialogs::answerNextConfirmForTesting(true);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
     ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(fleet).startsWith(QStringLiteral("Could not")); }));
@@ -390,7 +393,7 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
 TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinning)
 {
     const qint64 boat = addBoat(QStringLiteral("Levante"));
-    Database* db = test::taskResult(DatabaseService::instance().database());
+    Database* db = test::taskResult(AccountDatabase::instance().database());
     db->execute(QStringLiteral("ALTER TABLE boats RENAME TO boats_away"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     auto* fleet = new MyBoatsScreen;
@@ -438,8 +441,8 @@ TEST_F(MyBoatsScreenTest, PagesClosingAtSignOutDoNotLoadTheFleetForNobody)
 TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)
 {
     const qint64 boat = addBoat(QStringLiteral("Αύρα"));
-    const QString uuid = *test::taskResult(BoatRecords::getBoat(DatabaseService::instance(), boat))->uuid();
-    test::taskResult(DocumentRecords::saveDocumentRecord(DatabaseService::instance(),
+    const QString uuid = *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat))->uuid();
+    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
         Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1},
             {"updated_at", "2026-12-16T12:00:00.000"}}));
     const auto payload = [&](const QString& boatUuid) {

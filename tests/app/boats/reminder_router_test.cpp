@@ -3,7 +3,7 @@
 #include "app/boats/reminder_router.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"

@@ -2,7 +2,7 @@
 #include "app/core/errors.h"
 #include "app/dashboard/financial_overview.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
@@ -45,7 +45,7 @@ protected:
     FinancialOverview overview(bool charters, bool expenses, const QString& language = QStringLiteral("en"),
                                int year = 2025)
     {
-        DatabaseService& service = DatabaseService::instance();
+        AccountDatabase& service = AccountDatabase::instance();
         FinancialOverviewSources sources =
             taskResult(financial_overview::readSources(service, m_boatId, charters, expenses));
         return taskResult(financial_overview::compute(service, std::move(sources), m_boatId, year, language));
@@ -160,11 +160,11 @@ TEST_F(FinancialOverviewTest, CompanyExpensesOfTheBoatOutsideASharedBoatOnly)
                      {"amount_cents", 1}});
     EXPECT_EQ(centsOf(overview(false, true), "Boat insurance"), 9000);
 
-    const std::unique_ptr<Database> projection = taskResult(DatabaseService::createSharedProjection());
+    const std::unique_ptr<Database> projection = taskResult(AccountDatabase::createSharedProjection());
     test::addRow(*projection, QStringLiteral("company_expenses"),
                  Row{{"boat_uuid", "boat-a"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"},
                      {"amount_cents", 9000}});
-    const std::unique_ptr<DatabaseService> shared = test::projectionService(*projection);
+    const std::unique_ptr<AccountDatabase> shared = test::projectionService(*projection);
     FinancialOverviewSources sources = taskResult(financial_overview::readSources(*shared, m_boatId, false, true));
     EXPECT_TRUE(sources.companyExpenses.empty());
 }

@@ -1,7 +1,7 @@
 #include "app/finance/boat_finance_records.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"

@@ -1,7 +1,7 @@
 #include "app/finance/charter_records.h"
 #include "app/finance/boat_finance_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
@@ -137,9 +137,9 @@ TEST_F(CharterOperationsTest, DeletingACharterSkipsSideTablesNotCreatedYet)
 
 TEST_F(CharterOperationsTest, InsideASharedBoatOnlyTheCharterIsDeleted)
 {
-    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     FakeSharedBoatData data(*projection);
-    auto shared = DatabaseService::forProjection(*projection, data.hooks());
+    auto shared = AccountDatabase::forProjection(*projection, data.hooks());
     projection->insert("boats", Row{{"uuid", "boat-1"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
     test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(*shared, "boat_charters", charterRow("c-9", 1)));
     projection->execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, entry_date, amount_cents, created_at) "

@@ -3,7 +3,7 @@
 #include "app/finance/company_ledger_fields.h"
 #include "app/finance/company_ledger_rules.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
 

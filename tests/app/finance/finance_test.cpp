@@ -4,7 +4,7 @@
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/support/task_result.h"
 
 namespace pelorin::test {

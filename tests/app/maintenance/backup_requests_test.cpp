@@ -55,7 +55,7 @@ protected:
 
 TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSays)
 {
-    DatabaseService& s = service();
+    AccountDatabase& s = service();
     const qint64 reading = db().scalar("SELECT id FROM engine_meter_history WHERE hours = 100").toInt();
     const qint64 history = db().scalar("SELECT id FROM service_history").toInt();
     struct Case {

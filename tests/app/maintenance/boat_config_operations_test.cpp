@@ -120,7 +120,7 @@ TEST_F(BoatConfigOperationsTest, SavesOfOneBoatRunOneAfterAnotherAndOtherBoatsDo
     shared.delayMs = 100;
     Database& projection = shared.projection();
     projection.execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't'), (2, 'b', 't', 't')");
-    DatabaseService& boatService = shared.service();
+    AccountDatabase& boatService = shared.service();
 
     int finished = 0;
     auto count = [&finished](QCoro::Task<> task) -> QCoro::Task<> {

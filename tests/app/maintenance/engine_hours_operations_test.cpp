@@ -188,7 +188,7 @@ TEST_F(EngineHoursOperationsTest, DeletingTheCurrentReadingKeepsItsHistory)
 TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
 {
     test::FakeSharedBoat shared;
-    DatabaseService& boatService = shared.service();
+    AccountDatabase& boatService = shared.service();
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
     taskResult(EngineMeterRecords::saveEngineHours(boatService, 1, "center", "Engine", 300, at(2, 9)));
     shared.projection().execute("DELETE FROM engine_meter_history");

@@ -263,7 +263,7 @@ TEST_F(MaintenanceTaskOperationsTest, ASharedBoatListsEveryTaskByTheOrdinaryRule
                        "created_at) VALUES (1, 'daily', 'daily_vhf_check', 'n', 'n', 'r', 'r', 't')");
     projection.execute("INSERT INTO maintenance_log (boat_id, task_key, completed_at) "
                        "VALUES (1, 'daily_vhf_check', '2026-12-15T23:59:00.000')");
-    DatabaseService& boatService = shared.service();
+    AccountDatabase& boatService = shared.service();
 
     const Rows tasks = taskResult(MaintenanceTaskRecords::getTasksWithStatus(boatService, 1));
     ASSERT_EQ(tasks.size(), 1u); // no defaults inserted, the outing check listed

@@ -41,11 +41,11 @@ Rows MaintenanceTest::table(const QString& name)
 
 FakeSharedBoat::FakeSharedBoat()
 {
-    m_projection = taskResult(DatabaseService::createSharedProjection());
+    m_projection = taskResult(AccountDatabase::createSharedProjection());
     SharedBoatHooks hooks;
     hooks.transaction = [this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); };
     hooks.charterMeters = [this] { return charterMeters; };
-    m_service = DatabaseService::forProjection(*m_projection, std::move(hooks));
+    m_service = AccountDatabase::forProjection(*m_projection, std::move(hooks));
 }
 
 FakeSharedBoat::~FakeSharedBoat() = default;

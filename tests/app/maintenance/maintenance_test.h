@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/core/row.h"
 #include "tests/app/store/store_test.h"
 
@@ -19,7 +19,7 @@ class MaintenanceTest : public StoreTest {
 protected:
     void SetUp() override;
 
-    DatabaseService& service() { return DatabaseService::instance(); }
+    AccountDatabase& service() { return AccountDatabase::instance(); }
     Database& db() { return *m_db; }
 
     // A boat row; returns its id.
@@ -38,7 +38,7 @@ public:
     FakeSharedBoat();
     ~FakeSharedBoat();
 
-    DatabaseService& service() { return *m_service; }
+    AccountDatabase& service() { return *m_service; }
     Database& projection() { return *m_projection; }
 
     // Milliseconds of fake time each change set waits before its body runs.
@@ -51,7 +51,7 @@ private:
     QCoro::Task<> run(std::function<QCoro::Task<>(Database&)> body);
 
     std::unique_ptr<Database> m_projection;
-    std::unique_ptr<DatabaseService> m_service;
+    std::unique_ptr<AccountDatabase> m_service;
 };
 
 } // namespace pelorin::test

@@ -12,7 +12,8 @@
 #include "app/core/preferences.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "app/ui/transient_bar.h"
@@ -52,7 +53,8 @@ protected:
         SectionTable::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
-        DatabaseService::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
         GoogleDriveService::resetForTesting();
         CloudFixture::TearDown();
     }
@@ -197,7 +199,7 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     // This machine already holds the account's restored database with a verified baseline.
     signIn(QStringLiteral("ann@example.com"));
     const QString uid = CurrentUser::instance().uid();
-    DatabaseService& db = DatabaseService::instance();
+    AccountDatabase& db = AccountDatabase::instance();
     test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("beta"))));
     test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("Alpha"))));
     const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(db));

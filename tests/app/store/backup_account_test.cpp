@@ -1,7 +1,7 @@
 #include "app/account/drive_backup_account.h"
 #include "app/account/current_user.h"
 #include "app/backup/auto_backup_scheduler.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
@@ -29,12 +29,12 @@ TEST_F(BackupAccountTest, ADriveAccountIsKeptOnlyForTheSignedInUser)
 
 TEST_F(BackupAccountTest, SignInAfterASignOutPauseResumesAutomaticBackup)
 {
-    DatabaseService& db = service();
+    AccountDatabase& db = service();
     test::taskResult(AutoBackupScheduler::instance().pauseForSignOut());
-    db.triggerBackup();
+    db.requestBackup();
     EXPECT_EQ(backupsAfterDebounce(), 0);
     DriveBackupAccount::set(std::nullopt); // what the welcome screen passes after sign-in
-    db.triggerBackup();
+    db.requestBackup();
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(test::taskResult(AutoBackupScheduler::instance().backupAndWait()), QStringLiteral("file"));
 }

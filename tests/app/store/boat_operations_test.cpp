@@ -2,7 +2,8 @@
 #include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
+#include "app/store/operational_reset.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"
 #include "tests/app/store/record_test.h"
@@ -187,7 +188,7 @@ TEST_F(BoatOperationsTest, DeletingNothingOrABadIdChangesNothing)
 
 TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTables)
 {
-    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     QStringList saved;
     SharedBoatHooks hooks;
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
@@ -195,7 +196,7 @@ TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTabl
         saved << Boat::fromMap(boat).name();
         co_return 1;
     };
-    auto shared = DatabaseService::forProjection(*projection, hooks);
+    auto shared = AccountDatabase::forProjection(*projection, hooks);
     EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(*shared, test::sampleBoat("Shared", 1))), 1);
     EXPECT_EQ(saved, QStringList{"Shared"});
     const QString refused = QStringLiteral("Bad state: This account section is not part of the shared boat.");
@@ -209,6 +210,6 @@ TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTabl
     };
     EXPECT_EQ(textOf(BoatRecords::insertBoat(*shared, test::sampleBoat("New"))), refused);
     EXPECT_EQ(textOf(BoatRecords::deleteBoat(*shared, 1)), refused);
-    EXPECT_EQ(textOf(shared->clearOperationalDataForTesting()), refused);
+    EXPECT_EQ(textOf(OperationalReset::clearOperationalDataForTesting(*shared)), refused);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }

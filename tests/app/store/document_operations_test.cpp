@@ -6,7 +6,7 @@
 #include "app/core/paths.h"
 #include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 

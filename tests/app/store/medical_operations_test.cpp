@@ -3,7 +3,7 @@
 #include "app/core/timer_source.h"
 #include "app/safety/medical_kit_records.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/store/task_outcome.h"
 #include "tests/support/task_result.h"
@@ -112,7 +112,7 @@ TEST_F(MedicalOperationsTest, CatalogueReads)
 // not both find it missing.
 TEST_F(MedicalOperationsTest, OverlappingSavesOfOneItemRunOneAfterAnother)
 {
-    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     test::addRow(*projection, "boats", Row{{"id", 5}, {"name", "Shared"}});
     QStringList log;
     SharedBoatHooks hooks;
@@ -122,7 +122,7 @@ TEST_F(MedicalOperationsTest, OverlappingSavesOfOneItemRunOneAfterAnother)
         co_await body(*projection);
         log << "end";
     };
-    auto shared = DatabaseService::forProjection(*projection, hooks);
+    auto shared = AccountDatabase::forProjection(*projection, hooks);
 
     test::TaskOutcome<void> first;
     test::TaskOutcome<void> second;

@@ -1,7 +1,7 @@
 #include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/operational_reset.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
@@ -23,7 +23,7 @@ TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCrea
     test::addRow(db, "marine_services", Row{});
     const int catalogue = db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt();
 
-    test::taskResult(service().clearOperationalDataForTesting());
+    test::taskResult(OperationalReset::clearOperationalDataForTesting(service()));
 
     for (const char* table : {"boats", "document_records", "marine_services", "company_expense_categories"})
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
@@ -38,7 +38,7 @@ TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
     test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
     db.executeScript("CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     test::addRow(db, "marine_services", Row{});
-    EXPECT_THROW(test::taskResult(service().clearOperationalDataForTesting()), AppError);
+    EXPECT_THROW(test::taskResult(OperationalReset::clearOperationalDataForTesting(service())), AppError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM boats").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM marine_services").toInt(), 1);
 }

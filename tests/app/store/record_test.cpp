@@ -3,7 +3,7 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/account/current_user.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/support/task_result.h"
 
@@ -28,14 +28,14 @@ void RecordTest::TearDown()
     StoreTest::TearDown();
 }
 
-DatabaseService& RecordTest::service()
+AccountDatabase& RecordTest::service()
 {
-    return DatabaseService::instance();
+    return AccountDatabase::instance();
 }
 
 Database& RecordTest::database()
 {
-    return *taskResult(DatabaseService::instance().database());
+    return *taskResult(AccountDatabase::instance().database());
 }
 
 int RecordTest::backupsAfterDebounce()

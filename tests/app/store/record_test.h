@@ -8,7 +8,7 @@
 
 namespace pelorin {
 class Database;
-class DatabaseService;
+class AccountDatabase;
 }
 
 namespace pelorin::test {
@@ -20,7 +20,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static DatabaseService& service();
+    static AccountDatabase& service();
     static Database& database();
 
     // Moves fake time past the debounce; answers how many backups ran since the last call.

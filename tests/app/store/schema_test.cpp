@@ -2,7 +2,7 @@
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/schema.h"
 #include "tests/app/store/schema_signature.h"
 #include "tests/app/store/store_test.h"
@@ -134,10 +134,10 @@ TEST_F(SchemaTest, ForeignKeysAreDeclaredButDoNotAct)
 
 TEST_F(SchemaTest, ProjectionsAreSeparateInMemoryDatabasesWithTheFullSchema)
 {
-    auto first = test::taskResult(DatabaseService::createSharedProjection());
-    auto second = test::taskResult(DatabaseService::createSharedProjection());
+    auto first = test::taskResult(AccountDatabase::createSharedProjection());
+    auto second = test::taskResult(AccountDatabase::createSharedProjection());
     auto file = DatabaseOpener::openFile(filePath("reference.db"));
-    DatabaseService::instance().ensureMeterHistory(*file); // the account file gets it on first use
+    AccountDatabase::instance().ensureMeterHistory(*file); // the account file gets it on first use
 
     const QStringList difference = test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first));
     EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
@@ -158,7 +158,7 @@ TEST_F(SchemaTest, HelpersOfFirstUseCreateTheirTablesOnce)
     EXPECT_FALSE(db->tableExists("boat_charter_passengers"));
 
     for (int i = 0; i < 2; ++i) {
-        DatabaseService::instance().ensureMeterHistory(*db);
+        AccountDatabase::instance().ensureMeterHistory(*db);
         Schema::ensureCharterPassengersTable(*db);
     }
     EXPECT_EQ(db->tableColumns("engine_meter_history"),

@@ -2,7 +2,8 @@
 
 #include "app/account/current_user.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 
 #include <QDir>
@@ -17,12 +18,14 @@ void StoreTest::SetUp()
 {
     TestEnvironment::SetUp();
     CurrentUser::instance().setSignedOut();
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
 }
 
 void StoreTest::TearDown()
 {
-    DatabaseService::resetForTesting();
+    AccountDatabase::resetForTesting();
+    AutoBackupScheduler::resetForTesting();
     CurrentUser::instance().setSignedOut();
     TestEnvironment::TearDown();
 }

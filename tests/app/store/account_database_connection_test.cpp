@@ -5,7 +5,7 @@
 #include "app/core/timer_source.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "app/store/transaction.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/task_result.h"
@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DatabaseServiceTest : public test::StoreTest {
+class AccountDatabaseConnectionTest : public test::StoreTest {
 protected:
     static void signIn(const QString& uid) { CurrentUser::instance().setSignedIn(uid, uid + "@example.com"); }
 
@@ -36,7 +36,7 @@ struct Access {
     bool done = false;
 };
 
-QCoro::Task<> access(DatabaseService& service, Access& into)
+QCoro::Task<> access(AccountDatabase& service, Access& into)
 {
     try {
         into.database = co_await service.database();
@@ -49,7 +49,7 @@ QCoro::Task<> access(DatabaseService& service, Access& into)
 QCoro::Task<std::unique_ptr<Database>> slowOpen(DatabaseAccount account)
 {
     co_await TimerSource::instance().delay(50ms);
-    co_return co_await DatabaseService::openAccountDatabase(account);
+    co_return co_await AccountDatabase::openAccountDatabase(account);
 }
 
 void setUserVersion(const QString& path, int version)
@@ -60,15 +60,15 @@ void setUserVersion(const QString& path, int version)
 
 } // namespace
 
-TEST_F(DatabaseServiceTest, AccountAccessNeedsASignedInUser)
+TEST_F(AccountDatabaseConnectionTest, AccountAccessNeedsASignedInUser)
 {
     const QString text = QStringLiteral("Bad state: Sign in before accessing account data.");
     Access result;
-    access(DatabaseService::instance(), result);
+    access(AccountDatabase::instance(), result);
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.error, text);
     try {
-        test::taskResult(DatabaseService::windowsDatabasePath());
+        test::taskResult(AccountDatabase::windowsDatabasePath());
         FAIL() << "a path without an account";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), text);
@@ -76,30 +76,30 @@ TEST_F(DatabaseServiceTest, AccountAccessNeedsASignedInUser)
     EXPECT_FALSE(AccountDatabaseCache::instance().contains(QString()));
 }
 
-TEST_F(DatabaseServiceTest, EachAccessReachesTheFileOfTheAccountSignedInThen)
+TEST_F(AccountDatabaseConnectionTest, EachAccessReachesTheFileOfTheAccountSignedInThen)
 {
     signIn("ab");
-    EXPECT_EQ(test::taskResult(DatabaseService::windowsDatabasePath()), accountFile("YWI"));
-    EXPECT_FALSE(test::taskResult(DatabaseService::windowsDatabaseExists()));
+    EXPECT_EQ(test::taskResult(AccountDatabase::windowsDatabasePath()), accountFile("YWI"));
+    EXPECT_FALSE(test::taskResult(AccountDatabase::windowsDatabaseExists()));
 
-    Database& first = *test::taskResult(DatabaseService::instance().database());
+    Database& first = *test::taskResult(AccountDatabase::instance().database());
     EXPECT_EQ(first.path(), accountFile("YWI"));
     EXPECT_EQ(first.userVersion(), 36);
-    EXPECT_TRUE(test::taskResult(DatabaseService::windowsDatabaseExists()));
-    EXPECT_EQ(test::taskResult(DatabaseService::instance().database()), &first);
+    EXPECT_TRUE(test::taskResult(AccountDatabase::windowsDatabaseExists()));
+    EXPECT_EQ(test::taskResult(AccountDatabase::instance().database()), &first);
 
     signIn("cd");
-    Database& second = *test::taskResult(DatabaseService::instance().database());
+    Database& second = *test::taskResult(AccountDatabase::instance().database());
     EXPECT_EQ(second.path(), accountFile("Y2Q"));
     // The first account's connection stays open for the rest of the process.
     EXPECT_TRUE(AccountDatabaseCache::instance().contains("ab"));
     EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM boats").toInt(), 0);
 
     signIn("ab");
-    EXPECT_EQ(test::taskResult(DatabaseService::instance().database()), &first);
+    EXPECT_EQ(test::taskResult(AccountDatabase::instance().database()), &first);
 }
 
-TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
+TEST_F(AccountDatabaseConnectionTest, ConcurrentFirstAccessesShareOneOpen)
 {
     int opens = 0;
     AccountDatabaseCache::instance().setOpenerForTesting([&opens](DatabaseAccount account) {
@@ -108,8 +108,8 @@ TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
     });
     signIn("ab");
     Access a, b;
-    access(DatabaseService::instance(), a);
-    access(DatabaseService::instance(), b);
+    access(AccountDatabase::instance(), a);
+    access(AccountDatabase::instance(), b);
     EXPECT_FALSE(a.done || b.done);
 
     time().advance(50ms);
@@ -119,7 +119,7 @@ TEST_F(DatabaseServiceTest, ConcurrentFirstAccessesShareOneOpen)
     EXPECT_EQ(a.database, b.database);
 }
 
-TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
+TEST_F(AccountDatabaseConnectionTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
 {
     int opens = 0;
     AccountDatabaseCache::instance().setOpenerForTesting([&opens](DatabaseAccount account) {
@@ -127,12 +127,12 @@ TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
         return slowOpen(account);
     });
     signIn("ab");
-    const QString path = test::taskResult(DatabaseService::windowsDatabasePath());
+    const QString path = test::taskResult(AccountDatabase::windowsDatabasePath());
     Database::open(path).setUserVersion(99);
 
     Access a, b;
-    access(DatabaseService::instance(), a);
-    access(DatabaseService::instance(), b);
+    access(AccountDatabase::instance(), a);
+    access(AccountDatabase::instance(), b);
     time().advance(50ms);
     const QString refused = QStringLiteral("Bad state: This database was created by a newer version of Pelorin.");
     EXPECT_EQ(a.error, refused);
@@ -142,7 +142,7 @@ TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
     // The next access opens again (the empty file now reads as a new one).
     setUserVersion(path, 0);
     Access c;
-    access(DatabaseService::instance(), c);
+    access(AccountDatabase::instance(), c);
     time().advance(50ms);
     EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
     EXPECT_NE(c.database, nullptr);
@@ -150,7 +150,7 @@ TEST_F(DatabaseServiceTest, AFailedOpenReachesEveryWaiterAndLeavesNoEntry)
     EXPECT_TRUE(AccountDatabaseCache::instance().contains("ab"));
 }
 
-TEST_F(DatabaseServiceTest, ADataFolderThatCannotBeCreatedFailsTheOpen)
+TEST_F(AccountDatabaseConnectionTest, ADataFolderThatCannotBeCreatedFailsTheOpen)
 {
     QDir().mkpath(AppPaths::localAppData());
     QFile blocker(QDir(AppPaths::localAppData()).filePath("Pelorin"));
@@ -159,25 +159,21 @@ TEST_F(DatabaseServiceTest, ADataFolderThatCannotBeCreatedFailsTheOpen)
     signIn("ab");
 
     Access result;
-    access(DatabaseService::instance(), result);
+    access(AccountDatabase::instance(), result);
     EXPECT_TRUE(result.error.startsWith("Bad state: Cannot create folder: ")) << result.error.toStdString();
     EXPECT_FALSE(AccountDatabaseCache::instance().contains("ab"));
 }
 
-TEST_F(DatabaseServiceTest, AtomicOnTheAccountDatabaseOpensNoTransaction)
+TEST_F(AccountDatabaseConnectionTest, AReadOnTheAccountDatabaseOpensNoTransaction)
 {
     signIn("ab");
-    Database& account = *test::taskResult(DatabaseService::instance().database());
-    DatabaseService& service = DatabaseService::instance();
+    Database& account = *test::taskResult(AccountDatabase::instance().database());
+    AccountDatabase& service = AccountDatabase::instance();
 
-    const int result = test::taskResult(service.atomic([&](Database& db) -> QCoro::Task<int> {
+    const int result = test::taskResult(service.read([&](Database& db) {
         EXPECT_EQ(&db, &account);
         EXPECT_FALSE(db.inTransaction());
-        const int inner = co_await service.atomic(db, [](Database& joined) -> QCoro::Task<int> {
-            EXPECT_FALSE(joined.inTransaction());
-            co_return 2;
-        });
-        co_return inner + 40;
+        return 42;
     }));
     EXPECT_EQ(result, 42);
 }
@@ -205,34 +201,31 @@ private:
     Database& m_projection;
 };
 
-TEST_F(DatabaseServiceTest, AtomicOnASharedBoatIsOneChangeSetThatNestedWorkJoins)
+TEST_F(AccountDatabaseConnectionTest, AWriteOnASharedBoatIsOneChangeSet)
 {
-    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     FakeSharedBoat boat(*projection);
-    auto service = DatabaseService::forProjection(*projection, boat.hooks());
+    auto service = AccountDatabase::forProjection(*projection, boat.hooks());
     EXPECT_EQ(service->sharedProjection(), projection.get());
     EXPECT_EQ(test::taskResult(service->database()), projection.get()); // signed out: no account needed
 
-    const QString name = test::taskResult(service->atomic([&](Database& db) -> QCoro::Task<QString> {
-        EXPECT_TRUE(db.inTransaction());
-        db.execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
-        co_await service->atomic(db, [](Database& joined) -> QCoro::Task<> {
-            joined.execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
-                           "VALUES (1, 'k', 'c', 't')");
-            co_return;
-        });
-        co_return db.scalar("SELECT name FROM boats").toText();
-    }));
+    const QString name = test::taskResult(
+        service->write({{"boats", "document_records"}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
+            EXPECT_TRUE(db.inTransaction());
+            db.execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
+            db.execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
+                       "VALUES (1, 'k', 'c', 't')");
+            return db.scalar("SELECT name FROM boats").toText();
+        }));
     EXPECT_EQ(name, QStringLiteral("Αύρα"));
     EXPECT_EQ(boat.changeSets, 1);
     EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);
 
     // A failing body commits nothing and its error reaches the caller unchanged.
     try {
-        test::taskResult(service->atomic([](Database& db) -> QCoro::Task<> {
+        test::taskResult(service->write({{"document_records"}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
             db.execute("DELETE FROM document_records");
             throw StateError("Crew preview is read-only.");
-            co_return;
         }));
         FAIL() << "the error was lost";
     } catch (const StateError& error) {
@@ -243,14 +236,14 @@ TEST_F(DatabaseServiceTest, AtomicOnASharedBoatIsOneChangeSetThatNestedWorkJoins
     EXPECT_FALSE(projection->inTransaction());
 }
 
-TEST_F(DatabaseServiceTest, ASharedBoatLeavesItsMeterHistoryAloneAndNeedsATransactionRunner)
+TEST_F(AccountDatabaseConnectionTest, ASharedBoatLeavesItsMeterHistoryAloneAndNeedsATransactionRunner)
 {
-    auto projection = test::taskResult(DatabaseService::createSharedProjection());
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     projection->executeScript("DROP TABLE engine_meter_history");
     FakeSharedBoat boat(*projection);
-    auto service = DatabaseService::forProjection(*projection, boat.hooks());
+    auto service = AccountDatabase::forProjection(*projection, boat.hooks());
     service->ensureMeterHistory(*projection);
     EXPECT_FALSE(projection->tableExists("engine_meter_history"));
 
-    EXPECT_THROW(DatabaseService::forProjection(*projection, SharedBoatHooks{}), ArgumentError);
+    EXPECT_THROW(AccountDatabase::forProjection(*projection, SharedBoatHooks{}), ArgumentError);
 }

@@ -1,6 +1,6 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/store/database.h"
-#include "app/store/database_service.h"
+#include "app/store/account_database.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/task_result.h"
@@ -11,9 +11,9 @@ using namespace pelorin;
 
 namespace {
 
-class DatabaseServiceContextTest : public test::StoreTest {};
+class AccountDatabaseContextTest : public test::StoreTest {};
 
-TEST_F(DatabaseServiceContextTest, AScreenGetsTheServiceOfTheNearestScopeElseTheAccountInstance)
+TEST_F(AccountDatabaseContextTest, AScreenGetsTheServiceOfTheNearestScopeElseTheAccountInstance)
 {
     Database outerProjection = Database::openInMemory();
     Database innerProjection = Database::openInMemory();
@@ -30,17 +30,17 @@ TEST_F(DatabaseServiceContextTest, AScreenGetsTheServiceOfTheNearestScopeElseThe
     BoatDatabaseScope::place(boatHost, test::scopeFields(test::boatRecord(R"({"owner":true})"), outerService.get()));
     BoatDatabaseScope::place(nestedHost, test::scopeFields(test::boatRecord(R"({"owner":true})"), innerService.get()));
 
-    EXPECT_EQ(&DatabaseService::forContext(ownBoatScreen), &DatabaseService::instance());
-    EXPECT_EQ(&DatabaseService::forContext(nullptr), &DatabaseService::instance());
-    EXPECT_EQ(&DatabaseService::forContext(screen), outerService.get());
-    EXPECT_EQ(&DatabaseService::forContext(nestedScreen), innerService.get());
+    EXPECT_EQ(&AccountDatabase::forContext(ownBoatScreen), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabase::forContext(nullptr), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabase::forContext(screen), outerService.get());
+    EXPECT_EQ(&AccountDatabase::forContext(nestedScreen), innerService.get());
     // A shared boat's screen reaches its projection, never an account file.
-    EXPECT_EQ(test::taskResult(DatabaseService::forContext(screen).database()), &outerProjection);
+    EXPECT_EQ(test::taskResult(AccountDatabase::forContext(screen).database()), &outerProjection);
 
     // The nearest scope holds no service: the account instance, not the outer scope's.
     BoatDatabaseScope::place(nestedHost, test::scopeFields(test::boatRecord(R"({"owner":true})")));
-    EXPECT_EQ(&DatabaseService::forContext(nestedScreen), &DatabaseService::instance());
-    EXPECT_EQ(&DatabaseService::forContext(screen), outerService.get());
+    EXPECT_EQ(&AccountDatabase::forContext(nestedScreen), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabase::forContext(screen), outerService.get());
 }
 
 } // namespace
