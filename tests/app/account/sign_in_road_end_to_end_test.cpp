@@ -170,7 +170,7 @@ TEST_F(SignInRoadEndToEndTest, TokensStayInMemoryAndTheRefreshTokenGoesWithTheSi
     seedEmptyAccountBackup();
     useEmptyDataFolder(QStringLiteral("machine"));
     ASSERT_NE(signInToFleet(), nullptr);
-    test::taskResult(DatabaseService::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(BoatRecords::insertBoat(DatabaseService::instance(), test::sampleBoat(QStringLiteral("Aurora"))));
     test::taskResult(DriveBackupPort::instance().backupToDrive(kSkipper));
     ASSERT_TRUE(GoogleTokenRefresher::instance().canRefresh());
 
