@@ -175,7 +175,7 @@ TEST_F(SignInRoadEndToEndTest, TokensStayInMemoryAndTheRefreshTokenGoesWithTheSi
     seedEmptyAccountBackup();
     useEmptyDataFolder(QStringLiteral("machine"));
     ASSERT_NE(signInToFleet(), nullptr);
-    test::taskResult(AccountDatabase::instance().insertBoat(test::sampleBoat(QStringLiteral("Aurora"))));
+    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Aurora"))));
     test::taskResult(DriveBackupPort::instance().backupToDrive(kSkipper));
     ASSERT_TRUE(GoogleTokenRefresher::instance().canRefresh());
 

@@ -185,7 +185,7 @@ TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetr
 {
     signInWithBoat();
     AccountDatabase& service = AccountDatabase::instance();
-    test::taskResult(service.saveDocumentRecord(Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
+    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
                                                     {"enabled", 1}, {"expiry_date", "2027-05-01T00:00:00.000"}, {"no_expiry", 0},
                                                     {"company_name", "Harbour Mutual"}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     const Row stored = record("insurance");
@@ -306,7 +306,7 @@ TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentS
     std::shared_ptr<test::Awaited<bool>> result;
     QPointer<DocumentDetailsScreen> screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    DocumentDateDialog::answerNextForTesting(QDate(2027, 2, 10));
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
 
     // The record's save waits on the calendar while the user leaves and the screen is deleted.
