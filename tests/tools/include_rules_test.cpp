@@ -27,8 +27,9 @@ QString includeFixtureMatrix(const QTemporaryDir& folder)
     QFile matrix(path);
     EXPECT_TRUE(matrix.open(QIODevice::WriteOnly));
     QByteArray rules = project.readAll();
-    // The project's own exceptions name files the fixture does not have.
-    rules.truncate(rules.indexOf("\nexcept "));
+    // The project's own exceptions, if it has any, name files the fixture does not have.
+    if (const qsizetype exceptions = rules.indexOf("\nexcept "); exceptions >= 0)
+        rules.truncate(exceptions);
     matrix.write(rules + "\nexcept app/store/records.cpp app/account/account_rules.h\n"
                          "except app/store/schema.cpp app/core/clock.h\n");
     return path;
