@@ -56,15 +56,18 @@ protected:
         return host;
     }
 
-    QString callText(const QString& name, std::optional<JsonValue> arguments = std::nullopt,
-                     const QString& language = QStringLiteral("en"))
+    std::exception_ptr callError(const QString& name, std::optional<JsonValue> arguments = std::nullopt)
     {
         try {
             test::taskResult(PlatformCallable(name).call(std::move(arguments)));
-            return {};
-        } catch (const std::exception& error) {
-            return errorText(error, language);
+            return nullptr;
+        } catch (const std::exception&) {
+            return std::current_exception();
         }
+    }
+    QString callText(const QString& name, std::optional<JsonValue> arguments = std::nullopt)
+    {
+        return test::errorTextOf(callError(name, std::move(arguments)));
     }
 
     std::unique_ptr<ServerIdTokens> m_tokens;
@@ -129,9 +132,10 @@ TEST_F(PlatformCallableTest, AnswerMapping)
         Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"),
                                           QStringLiteral("https://") + QString::fromStdString(hostName));
         if (*c.error) {
-            EXPECT_EQ(callText(QStringLiteral("odd")), QString::fromUtf8(c.error));
+            const std::exception_ptr error = callError(QStringLiteral("odd"));
+            EXPECT_EQ(test::errorTextOf(error), QString::fromUtf8(c.error));
             if (*c.greek) {
-                EXPECT_EQ(callText(QStringLiteral("odd"), std::nullopt, QStringLiteral("el")), QString::fromUtf8(c.greek));
+                EXPECT_EQ(test::errorTextOf(error, QStringLiteral("el")), QString::fromUtf8(c.greek));
             }
         } else {
             EXPECT_EQ(test::taskResult(PlatformCallable(QStringLiteral("odd")).call()).serialize(), QByteArray(c.result));
