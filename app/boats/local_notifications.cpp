@@ -47,8 +47,9 @@ QCoro::Task<> LocalNotifications::listenForTaps(quint64 session)
 {
     try {
         while (session == m_session) {
-            const QVariant payload = co_await PlatformChannels::instance().invoke(channels::kLocalNotifications,
-                                                                                  local_notification_methods::kNextTap);
+            // A tap may come at any time, so this call waits without a time-out.
+            const QVariant payload = co_await PlatformChannels::instance().invoke(
+                channels::kLocalNotifications, local_notification_methods::kNextTap, {}, PlatformChannels::Wait::ForUser);
             if (session != m_session)
                 break;
             emit tapped(payload.toString());

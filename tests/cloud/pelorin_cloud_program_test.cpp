@@ -20,6 +20,15 @@ namespace pelorin::test {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// An instrumented server runs several times slower and keeps freed memory in quarantine, so the
+// time and memory limits are checked on the plain build only; the answers are checked on both.
+constexpr bool kLimitsHold = false;
+#else
+constexpr bool kLimitsHold = true;
+#endif
+
+
 QString programPath()
 {
     return QDir(qEnvironmentVariable("PELORIN_BIN_DIR")).filePath(QStringLiteral("pelorin-cloud"));
@@ -196,7 +205,8 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
                     }
                     ASSERT_TRUE(answersOrdinaryCall());
                 }
-                EXPECT_LT(took, carrying + std::chrono::milliseconds(50));
+                if (kLimitsHold)
+                    EXPECT_LT(took, carrying + std::chrono::milliseconds(50));
             }
         }
     }
@@ -249,7 +259,8 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         EXPECT_EQ(streamed->status, 413);
     }
     const qint64 residentAfter = residentKiB(program.processId());
-    EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
+    if (kLimitsHold)
+        EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
     EXPECT_TRUE(answersOrdinaryCall());
 
     EXPECT_EQ(program.state(), QProcess::Running);

@@ -75,4 +75,13 @@ int FakeTime::pendingTimers() const
     return count;
 }
 
+std::optional<std::chrono::milliseconds> FakeTime::untilNextSingleShot() const
+{
+    for (const auto& [key, entry] : m_queue) {
+        if (entry->active && !entry->repeat)
+            return std::chrono::milliseconds(key.first - m_elapsed);
+    }
+    return std::nullopt;
+}
+
 } // namespace pelorin::test

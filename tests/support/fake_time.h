@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace pelorin::test {
 
@@ -25,6 +26,8 @@ public:
     // Moves time forward, firing every timer that falls due, in order, at its own moment.
     void advance(std::chrono::milliseconds by);
     int pendingTimers() const;
+    // How far away the next active one-shot timer is; none when no one-shot timer waits.
+    std::optional<std::chrono::milliseconds> untilNextSingleShot() const;
 
 private:
     struct Entry;

@@ -9,6 +9,7 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
+#include "app/ui/root_navigator.h"
 #include "tests/support/fake_time.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ void TestEnvironment::SetUp()
 
 void TestEnvironment::TearDown()
 {
+    settleWaitingWork();
     // Services that outlive one test: drop open databases and the signed-in account.
     AccountDatabase::resetForTesting();
     AutoBackupScheduler::resetForTesting();
@@ -54,6 +56,22 @@ void TestEnvironment::TearDown()
         qputenv("TZ", m_oldTz);
     tzset();
     m_dir.reset();
+}
+
+void TestEnvironment::settleWaitingWork()
+{
+    // Pages still shown end with no value, so whatever awaits them runs on and ends.
+    RootNavigator::resetForTesting();
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const std::optional<std::chrono::milliseconds> next = m_time->untilNextSingleShot();
+        if (!next)
+            break;
+        m_time->advance(*next);
+    }
 }
 
 void TestEnvironment::pinTimeZone(const char* zone)

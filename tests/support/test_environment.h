@@ -24,6 +24,10 @@ protected:
     static void pinTimeZone(const char* zone = "Europe/Athens");
 
 private:
+    // Runs what is still waiting when a test ends (a page left on the navigator, a timer, a
+    // request to a stopped server) to its end, so no coroutine outlives its test.
+    void settleWaitingWork();
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeTime> m_time;
     QByteArray m_oldTz;

@@ -220,4 +220,10 @@ TEST_F(ExpiryNotificationServiceTest, TapsAndTestReminders)
     EXPECT_EQ(pending[0].id, ExpiryNotificationService::kScheduleTestId);
     EXPECT_EQ(pending[0].title, QStringLiteral("Test reminder"));
     EXPECT_EQ(pending[0].at, QDateTime(QDate(2026, 12, 16), QTime(10, 2), Qt::UTC));
+
+    // Listening for taps has no time-out: a tap after a quiet while still arrives.
+    reminders().setTappedPayload(std::nullopt);
+    time().advance(std::chrono::hours(2));
+    channel.tap(QStringLiteral("third"));
+    EXPECT_EQ(reminders().tappedPayload(), QStringLiteral("third"));
 }

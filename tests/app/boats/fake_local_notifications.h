@@ -108,6 +108,13 @@ public:
         }
     }
 
+    // A tap listener still waiting when the test ends hears that the plugin went away.
+    ~FakeLocalNotifications()
+    {
+        if (auto waiter = std::exchange(tapWaiter, nullptr))
+            waiter(engine::ChannelFailure{QStringLiteral("detached"), QStringLiteral("The plugin went away.")});
+    }
+
     // The user taps a notification with this payload.
     void tap(const QString& payload)
     {

@@ -6,6 +6,7 @@
 #include "tests/platform/plugins/plugin_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -99,7 +100,7 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsQuicklyMeansNotOpened)
         {"no program for the address", "exit 3", plugins::DesktopOpener::kVerdictTime, false},
         {"the opener failed", "exit 4", plugins::DesktopOpener::kVerdictTime, false},
         {"handed over", "exit 0", plugins::DesktopOpener::kVerdictTime, true},
-        {"a browser in the foreground", "sleep 5", std::chrono::milliseconds(100), true},
+        {"a browser in the foreground", "sleep 1", std::chrono::milliseconds(100), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +116,9 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsQuicklyMeansNotOpened)
         test::waitUntil([] { return false; }, 150);
         EXPECT_EQ(answers, 1);
     }
+    // The foreground opener outlives its answer; its process object goes when it ends.
+    test::waitUntil([] { return false; }, 1500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DesktopOpenerTest, TheChannelAnswersWhatTheDesktopDid)
