@@ -356,6 +356,7 @@ void BackupRestoreWriter::replaceVehicles()
     Schema::ensurePersonalVehicleTables(m_db);
     m_columns.clear();
     m_statements.clear();
+    m_inserts.clear();
     for (const char* table :
          {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
         m_db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -384,6 +385,7 @@ void BackupRestoreWriter::replaceAdditionalTables()
     Schema::addBareboatCharterDetailsColumns(m_db);
     m_columns.clear();
     m_statements.clear();
+    m_inserts.clear();
 
     const AdditionalTables& tables = *m_content.additionalMenuTables;
     auto rowsOf = [&tables](const QString& name) -> const BackupRows& {
@@ -507,21 +509,45 @@ Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backu
 
 qint64 BackupRestoreWriter::insertRow(const QString& table, const Row& row)
 {
+    Statement& statement = insertStatement(table, row);
+    statement.reset(); // also after a run that threw
+    int index = 0;
+    for (const auto& column : row)
+        statement.bind(++index, column.second);
+    statement.run();
+    statement.reset();
+    return m_db.lastInsertRowId();
+}
+
+Statement& BackupRestoreWriter::insertStatement(const QString& table, const Row& row)
+{
+    // Found without building any text: most tables have one column list for all their rows.
+    const auto sameColumns = [&row](const QStringList& columns) {
+        if (columns.size() != row.size())
+            return false;
+        auto name = columns.cbegin();
+        for (const auto& column : row) {
+            if (column.first != *name++)
+                return false;
+        }
+        return true;
+    };
+    for (PreparedInsert& insert : m_inserts) {
+        if (insert.table == table && sameColumns(insert.columns))
+            return insert.statement;
+    }
     QStringList names;
     QStringList marks;
-    std::vector<SqlValue> values;
-    values.reserve(size_t(row.size()));
-    for (const auto& [column, value] : row) {
-        names << Database::quoteIdentifier(column);
+    for (const auto& column : row) {
+        names << Database::quoteIdentifier(column.first);
         marks << QStringLiteral("?");
-        values.push_back(value);
     }
     const QString sql = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    runPrepared(sql, values);
-    return m_db.lastInsertRowId();
+    m_inserts.push_back(PreparedInsert{table, row.columns(), Statement(m_db, sql)});
+    return m_inserts.back().statement;
 }
 
 Statement& BackupRestoreWriter::prepared(const QString& sql)

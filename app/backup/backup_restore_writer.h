@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -46,6 +47,8 @@ private:
     // FormatError names the table and column otherwise.
     Row checkedRow(const QString& table, const JsonValue& row);
     qint64 insertRow(const QString& table, const Row& row);
+    // The insert of the row's columns into table, prepared once per column list.
+    Statement& insertStatement(const QString& table, const Row& row);
     void updateRow(const QString& table, const Row& row, const QString& where, const std::vector<SqlValue>& keys);
     const QStringList& columnsOf(const QString& table);
     // The statement of sql, prepared once per restore (per schema change).
@@ -60,6 +63,12 @@ private:
     const BackupContent& m_content;
     QHash<QString, QStringList> m_columns;
     std::unordered_map<QString, Statement> m_statements; // by SQL text
+    struct PreparedInsert {
+        QString table;
+        QStringList columns;
+        Statement statement;
+    };
+    std::deque<PreparedInsert> m_inserts; // stays where it is while more are added
     QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
     QList<qint64> m_restoredBoats;     // local ids, in backup order
     QSet<qint64> m_restoredBoatSet;
