@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace pelorin {
 class Database;
@@ -65,7 +67,9 @@ private:
     QTemporaryDir m_root;
 };
 
-// Google Benchmark's own start, run and end; 1 for unknown arguments.
-int runBenchmarks(int& argc, char** argv);
+// Google Benchmark's own start, run and end; 1 for unknown arguments. Then, for each pair of
+// benchmark names, the ratio of their real times (first / second; the medians when run with
+// repetitions).
+int runBenchmarks(int& argc, char** argv, const std::vector<std::pair<QString, QString>>& ratios = {});
 
 } // namespace pelorin::bench
