@@ -37,7 +37,7 @@ AccountAccessService& AccountAccessService::instance()
 QCoro::Task<AccountAccess> AccountAccessService::getAccess()
 {
     if (!CurrentUser::instance().isSignedIn())
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     const JsonValue answer = co_await PlatformCallable(QStringLiteral("getAccountAccess")).call();
     co_return AccountAccess::fromMap(requireAccessObject(answer, "getAccountAccess"));
 }

@@ -18,7 +18,7 @@ AccountStorage AccountStorage::current()
 {
     const CurrentUser& user = CurrentUser::instance();
     if (!user.isSignedIn())
-        throw StateError(QStringLiteral("Sign in before accessing account data."));
+        throw StateError(QStringLiteral("Sign in before accessing account data."), QStringLiteral("Συνδέσου πριν ανοίξεις τα δεδομένα του λογαριασμού."));
     return AccountStorage(user.uid());
 }
 

@@ -62,7 +62,7 @@ OAuthClientConfig readOAuthClientConfig(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StateError(QStringLiteral("Windows OAuth configuration cannot be read."));
+        throw StateError(QStringLiteral("Windows OAuth configuration cannot be read."), QStringLiteral("Οι ρυθμίσεις σύνδεσης OAuth δεν διαβάζονται."));
     const JsonValue document = JsonValue::parse(file.readAll());
     const JsonValue installed = document.isObject() ? document.value(QStringLiteral("installed")) : JsonValue();
     if (!installed.isObject())
@@ -188,7 +188,7 @@ QString BrowserSignIn::randomToken()
 {
     QByteArray bytes(32, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
-        throw StateError(QStringLiteral("The system's secure random source failed."));
+        throw StateError(QStringLiteral("The system's secure random source failed."), QStringLiteral("Η ασφαλής πηγή τυχαίων αριθμών του συστήματος απέτυχε."));
     return QString::fromLatin1(base64Url(bytes));
 }
 
@@ -201,10 +201,10 @@ QCoro::Task<std::optional<UserCredential>> BrowserSignIn::signInWindows(std::chr
                                                                         QPointer<BrowserSignInControl> control)
 {
     if (AppPaths::localAppData().isEmpty())
-        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."));
+        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."), QStringLiteral("Ο φάκελος LOCALAPPDATA δεν είναι διαθέσιμος."));
     const QString path = configurationPath();
     if (!QFileInfo::exists(path))
-        throw StateError(QStringLiteral("Windows OAuth configuration is missing."));
+        throw StateError(QStringLiteral("Windows OAuth configuration is missing."), QStringLiteral("Λείπουν οι ρυθμίσεις σύνδεσης OAuth."));
     const OAuthClientConfig config = readOAuthClientConfig(path);
     const QString verifier = randomToken();
     const QString state = randomToken();
@@ -240,18 +240,19 @@ QCoro::Task<std::optional<UserCredential>> BrowserSignIn::signInWindows(std::chr
         debugLine(QStringLiteral("Google token exchange refused: HTTP %1 %2")
                       .arg(response.status)
                       .arg(CloudServiceError::fromResponse(QStringLiteral("Google token"), response).reason()));
-        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status));
+        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status),
+                         QStringLiteral("Η ανταλλαγή του κωδικού σύνδεσης με τη Google απέτυχε (%1).").arg(response.status));
     }
     const JsonValue tokens = JsonValue::parse(response.body);
     const JsonValue accessToken = tokens.isObject() ? tokens.value(QStringLiteral("access_token")) : JsonValue();
     if (!accessToken.isString() || accessToken.toString().isEmpty())
-        throw StateError(QStringLiteral("Missing Google access token."));
+        throw StateError(QStringLiteral("Missing Google access token."), QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
     const QDateTime obtainedAt = Clock::instance().nowUtc();
 
     const UserCredential credential =
         co_await CloudAuthentication::instance().signInWithGoogleAccessToken(accessToken.toString());
     if (!credential.user || credential.user->email.isEmpty())
-        throw StateError(QStringLiteral("Google account email missing."));
+        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
 
     WebAuthTokenStore& store = WebAuthTokenStore::instance();
     store.setEmail(credential.user->email);

@@ -69,7 +69,7 @@ QCoro::Task<> CloudApp::initialize()
 const CloudOptions& CloudApp::options() const
 {
     if (!m_options)
-        throw StateError(QStringLiteral("The cloud app has not been initialised."));
+        throw StateError(QStringLiteral("The cloud app has not been initialised."), QStringLiteral("Η σύνδεση με το cloud δεν έχει ξεκινήσει."));
     return *m_options;
 }
 

@@ -31,7 +31,7 @@ qint64 authSeconds(const JsonValue& object, const QString& key)
     bool ok = false;
     const qint64 seconds = value.isString() ? value.toString().toLongLong(&ok) : 0;
     if (!ok || seconds <= 0)
-        throw FormatError(QStringLiteral("The authentication service answered no token lifetime."));
+        throw FormatError(QStringLiteral("The authentication service answered no token lifetime."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διάρκεια διακριτικού."));
     return seconds;
 }
 
@@ -40,7 +40,7 @@ CloudUser userFromRecord(const JsonValue& record)
     CloudUser user;
     user.uid = authText(record, QStringLiteral("localId"));
     if (user.uid.isEmpty())
-        throw FormatError(QStringLiteral("The authentication service answered a user without id."));
+        throw FormatError(QStringLiteral("The authentication service answered a user without id."), QStringLiteral("Η υπηρεσία ταυτοποίησης έδωσε χρήστη χωρίς αναγνωριστικό."));
     user.email = authText(record, QStringLiteral("email"));
     user.displayName = authText(record, QStringLiteral("displayName"));
     user.photoUrl = authText(record, QStringLiteral("photoUrl"));
@@ -83,6 +83,21 @@ bool endsSession(const QString& message)
         if (message == QLatin1String(code) || message.startsWith(QLatin1String(code) + QLatin1String(" ")))
             return true;
     return false;
+}
+
+// The service's codes are for developers; a Greek screen says what they mean for the user.
+QString authMessageInGreek(const QString& message)
+{
+    const auto is = [&message](const char* code) {
+        return message == QLatin1String(code) || message.startsWith(QLatin1String(code) + QLatin1String(" "));
+    };
+    if (is("USER_DISABLED"))
+        return QStringLiteral("Ο λογαριασμός έχει απενεργοποιηθεί.");
+    if (is("USER_NOT_FOUND"))
+        return QStringLiteral("Ο λογαριασμός δεν βρέθηκε.");
+    if (is("TOKEN_EXPIRED") || is("INVALID_REFRESH_TOKEN") || is("INVALID_ID_TOKEN"))
+        return QStringLiteral("Η σύνδεση έληξε. Συνδέσου ξανά.");
+    return QStringLiteral("Η ταυτοποίηση απέτυχε. Συνδέσου ξανά.");
 }
 
 QUrl authUrl(CloudEndpoint endpoint, const QString& method)
@@ -172,11 +187,11 @@ QCoro::Task<JsonValue> CloudAuthentication::identityCall(QString method, JsonVal
     if (response.status != 200) {
         const QString message = authMessage(response);
         debugLine(QStringLiteral("Cloud authentication refused %1: HTTP %2").arg(method).arg(response.status));
-        throw AuthError(message);
+        throw AuthError(message, authMessageInGreek(message));
     }
     const JsonValue answer = JsonValue::parse(response.body);
     if (!answer.isObject())
-        throw FormatError(QStringLiteral("The authentication service answered no object."));
+        throw FormatError(QStringLiteral("The authentication service answered no object."), QStringLiteral("Η απάντηση της υπηρεσίας ταυτοποίησης δεν έχει έγκυρη μορφή."));
     co_return answer;
 }
 
@@ -187,7 +202,7 @@ QCoro::Task<CloudUser> CloudAuthentication::lookup(QString idToken)
     const JsonValue answer = co_await identityCall(QStringLiteral("accounts:lookup"), body);
     const JsonValue users = answer.value(QStringLiteral("users"));
     if (!users.isArray() || users.size() == 0)
-        throw AuthError(QStringLiteral("USER_NOT_FOUND"));
+        throw AuthError(QStringLiteral("USER_NOT_FOUND"), authMessageInGreek(QStringLiteral("USER_NOT_FOUND")));
     co_return userFromRecord(users.at(0));
 }
 
@@ -199,12 +214,12 @@ QCoro::Task<UserCredential> CloudAuthentication::signInWithGoogleAccessToken(QSt
     session.idToken = authText(answer, QStringLiteral("idToken"));
     session.refreshToken = authText(answer, QStringLiteral("refreshToken"));
     if (session.idToken.isEmpty() || session.refreshToken.isEmpty())
-        throw FormatError(QStringLiteral("The authentication service answered no session."));
+        throw FormatError(QStringLiteral("The authentication service answered no session."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε συνεδρία."));
     session.expiresAt = Clock::instance().nowUtc().addSecs(authSeconds(answer, QStringLiteral("expiresIn")));
     const CloudUser user = co_await lookup(session.idToken);
     // Another sign-in or a sign-out finished first: that one stands.
     if (serial != m_serial)
-        throw StateError(QStringLiteral("Account changed during request."));
+        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
 
     const bool accountChanged = !m_user || m_user->uid != user.uid;
     session.serial = ++m_serial;
@@ -227,7 +242,7 @@ QCoro::Task<> CloudAuthentication::reload()
 {
     const std::optional<QString> token = co_await idToken(false);
     if (!token)
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     const quint64 serial = m_serial;
     CloudUser user;
     try {
@@ -238,7 +253,7 @@ QCoro::Task<> CloudAuthentication::reload()
         throw;
     }
     if (serial != m_serial || !m_user)
-        throw StateError(QStringLiteral("Account changed during request."));
+        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
     if (user == *m_user)
         co_return;
     m_user = user;
@@ -277,18 +292,18 @@ QCoro::Task<> CloudAuthentication::renew(bool force, QString seenToken)
     const quint64 serial = m_session->serial;
     const HttpResponse response = co_await HttpClient::instance().send(renewalRequest(m_session->refreshToken));
     if (!m_session || m_session->serial != serial)
-        throw StateError(QStringLiteral("Account changed during request."));
+        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
     if (response.status != 200) {
         const QString message = authMessage(response);
         debugLine(QStringLiteral("ID token renewal refused: HTTP %1").arg(response.status));
         if (endsSession(message))
             signOut();
-        throw AuthError(message);
+        throw AuthError(message, authMessageInGreek(message));
     }
     const JsonValue answer = JsonValue::parse(response.body);
     const QString idToken = authText(answer, QStringLiteral("id_token"));
     if (idToken.isEmpty())
-        throw FormatError(QStringLiteral("The secure-token service answered no ID token."));
+        throw FormatError(QStringLiteral("The secure-token service answered no ID token."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διακριτικό ταυτότητας."));
     m_session->idToken = idToken;
     const QString refreshToken = authText(answer, QStringLiteral("refresh_token"));
     if (!refreshToken.isEmpty())
@@ -300,7 +315,7 @@ QCoro::Task<IdTokenResult> CloudAuthentication::idTokenResult(bool forceRefresh)
 {
     const std::optional<QString> token = co_await idToken(forceRefresh);
     if (!token)
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     co_return decodeIdToken(*token);
 }
 
@@ -308,18 +323,18 @@ IdTokenResult CloudAuthentication::decodeIdToken(const QString& token)
 {
     const QStringList parts = token.split(QLatin1Char('.'));
     if (parts.size() != 3)
-        throw FormatError(QStringLiteral("The ID token is malformed."));
+        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     QByteArray payload = parts[1].toLatin1();
     payload.append(QByteArray((4 - payload.size() % 4) % 4, '='));
     const auto decoded = QByteArray::fromBase64Encoding(
         payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw FormatError(QStringLiteral("The ID token is malformed."));
+        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     IdTokenResult result;
     result.token = token;
     result.claims = JsonValue::parse(*decoded);
     if (!result.claims.isObject())
-        throw FormatError(QStringLiteral("The ID token is malformed."));
+        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     const JsonValue issued = result.claims.value(QStringLiteral("iat"));
     const JsonValue expires = result.claims.value(QStringLiteral("exp"));
     if (issued.isInteger())

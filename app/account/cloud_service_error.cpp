@@ -1,6 +1,7 @@
 #include "app/account/cloud_service_error.h"
 
 #include "app/core/json_value.h"
+#include "app/core/service_failure_text.h"
 
 namespace pelorin {
 
@@ -18,10 +19,16 @@ QString describeServiceError(const QString& service, int status, const QString& 
     return detail.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + detail;
 }
 
+// The service's own detail is English developer text: a Greek screen gets what the status means.
+QString describeServiceErrorInGreek(const QString& service, int status)
+{
+    return QStringLiteral("%1 (HTTP %2): %3").arg(service).arg(status).arg(greekServiceFailure(status));
+}
+
 } // namespace
 
 CloudServiceError::CloudServiceError(const QString& service, int status, QString reason, const QString& detail)
-    : AppError(describeServiceError(service, status, detail)), m_status(status), m_reason(std::move(reason))
+    : AppError(describeServiceError(service, status, detail), describeServiceErrorInGreek(service, status)), m_status(status), m_reason(std::move(reason))
 {
 }
 

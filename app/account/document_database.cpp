@@ -53,7 +53,7 @@ DocumentSnapshot snapshotFromRest(const JsonValue& document)
     const QString name = document.value(QStringLiteral("name")).toString();
     const QString root = databaseRoot() + QLatin1Char('/');
     if (!name.startsWith(root))
-        throw FormatError(QStringLiteral("The document database answered a document of another database."));
+        throw FormatError(QStringLiteral("The document database answered a document of another database."), QStringLiteral("Η βάση εγγράφων απάντησε με έγγραφο άλλης βάσης."));
     DocumentSnapshot snapshot;
     snapshot.path = name.mid(root.size());
     snapshot.id = snapshot.path.section(QLatin1Char('/'), -1);
@@ -226,7 +226,7 @@ QCoro::Task<HttpResponse> DocumentDatabase::send(HttpRequest request)
     if (IdTokenSource* source = IdTokenSource::installed())
         token = co_await source->idToken(false);
     if (!token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
     if (!request.body.isEmpty())
         request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));

@@ -201,7 +201,7 @@ JsonValue DocumentValue::toRest() const
 DocumentValue DocumentValue::fromRest(const JsonValue& rest)
 {
     if (!rest.isObject() || rest.members().size() != 1)
-        throw FormatError(QStringLiteral("Invalid document value."));
+        throw FormatError(QStringLiteral("Invalid document value."), QStringLiteral("Μη έγκυρη τιμή εγγράφου."));
     const auto& [kindName, content] = rest.members().front();
     if (kindName == QLatin1String("nullValue"))
         return {};
@@ -233,7 +233,7 @@ DocumentValue DocumentValue::fromRest(const JsonValue& rest)
     if (kindName == QLatin1String("bytesValue")) {
         const auto decoded = QByteArray::fromBase64Encoding(content.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
-            throw FormatError(QStringLiteral("Invalid document bytes."));
+            throw FormatError(QStringLiteral("Invalid document bytes."), QStringLiteral("Μη έγκυρα δεδομένα εγγράφου."));
         return bytes(*decoded);
     }
     if (kindName == QLatin1String("timestampValue"))

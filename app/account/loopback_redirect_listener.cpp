@@ -54,7 +54,7 @@ LoopbackRedirectListener::~LoopbackRedirectListener()
 quint16 LoopbackRedirectListener::listen()
 {
     if (!m_server->listen(QHostAddress(QHostAddress::LocalHost), 0))
-        throw StateError(QStringLiteral("Could not listen for the browser's answer on this computer."));
+        throw StateError(QStringLiteral("Could not listen for the browser's answer on this computer."), QStringLiteral("Δεν ήταν δυνατή η αναμονή της απάντησης του περιηγητή σε αυτόν τον υπολογιστή."));
     return m_server->serverPort();
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
+#include "app/core/service_failure_text.h"
 #include "app/account/id_token_source.h"
 
 #include <QUrl>
@@ -21,7 +22,7 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
             token = co_await source->idToken(false);
     }
     if (uid.isEmpty() || !token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
 
     JsonValue body = JsonValue::object();
     body.insert(QStringLiteral("data"), arguments.value_or(JsonValue()));
@@ -38,16 +39,16 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
 
     // An answer meant for one account is never handed to the next.
     if (CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("Account changed during request."));
+        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
 
     const JsonValue answer = JsonValue::parse(response.body);
     if (!answer.isObject())
-        throw FormatError(QStringLiteral("The callable response is not a JSON object."));
+        throw FormatError(QStringLiteral("The callable response is not a JSON object."), QStringLiteral("Η απάντηση της υπηρεσίας δεν έχει έγκυρη μορφή."));
     const JsonValue* error = answer.find(QStringLiteral("error"));
     if (response.status == 200 && !error) {
         const JsonValue* result = answer.find(QStringLiteral("result"));
         if (!result)
-            throw StateError(QStringLiteral("Invalid callable response."));
+            throw StateError(QStringLiteral("Invalid callable response."), QStringLiteral("Μη έγκυρη απάντηση της υπηρεσίας."));
         JsonValue value = *result;
         co_return value;
     }
@@ -58,7 +59,11 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
                       .arg(error->value(QStringLiteral("status")).isString()
                                ? error->value(QStringLiteral("status")).toString()
                                : QStringLiteral("no status")));
-    throw StateError(QStringLiteral("Callable %1 failed (HTTP %2).").arg(m_name).arg(response.status));
+    throw StateError(QStringLiteral("Callable %1 failed (HTTP %2).").arg(m_name).arg(response.status),
+                     QStringLiteral("Η υπηρεσία %1 απέτυχε (HTTP %2): %3")
+                         .arg(m_name)
+                         .arg(response.status)
+                         .arg(greekServiceFailure(response.status)));
 }
 
 } // namespace pelorin

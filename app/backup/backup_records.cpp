@@ -38,7 +38,7 @@ const QStringList kBackupRestoreTables{
 QCoro::Task<> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."));
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
     // Everything is checked before the database is even opened: a refused backup touches nothing.
     BackupRestoreValidation::check(content);
     // Shared, not copied, into the body: a backup can be large.

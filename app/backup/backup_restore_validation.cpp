@@ -110,7 +110,7 @@ void checkBoatReferences(const BackupContent& content, const Ids& boatIds)
 void checkInventory(const BackupContent& content, const Ids& boatIds)
 {
     if (content.inventoryItems.has_value() != content.inventoryMovements.has_value())
-        throw FormatError(QStringLiteral("Incomplete inventory backup."));
+        throw FormatError(QStringLiteral("Incomplete inventory backup."), QStringLiteral("Το αντίγραφο ασφαλείας της αποθήκης είναι ελλιπές."));
     if (!content.inventoryItems)
         return;
     Ids itemIds;
@@ -125,7 +125,7 @@ void checkInventory(const BackupContent& content, const Ids& boatIds)
             && !itemUuids.contains(uuid.toString()) && boatId && boatIds.contains(*boatId) && checkFinite(quantity)
             && quantity.toNumber() >= 0 && checkFinite(minimum) && minimum.toNumber() >= 0;
         if (!valid)
-            throw FormatError(QStringLiteral("Invalid inventory item in backup."));
+            throw FormatError(QStringLiteral("Invalid inventory item in backup."), QStringLiteral("Μη έγκυρο είδος αποθήκης στο αντίγραφο."));
         itemIds.insert(*id);
         itemUuids.insert(uuid.toString());
     }
@@ -143,7 +143,7 @@ void checkInventory(const BackupContent& content, const Ids& boatIds)
             && !movementUuids.contains(uuid.toString()) && checkFinite(change) && change.toNumber() != 0
             && checkFinite(after) && after.toNumber() >= 0 && knownType;
         if (!valid)
-            throw FormatError(QStringLiteral("Invalid inventory movement in backup."));
+            throw FormatError(QStringLiteral("Invalid inventory movement in backup."), QStringLiteral("Μη έγκυρη κίνηση αποθήκης στο αντίγραφο."));
         movementUuids.insert(uuid.toString());
     }
 }
@@ -189,7 +189,7 @@ void checkCompanyRecords(const BackupContent& content)
                 && checkNonEmptyText(checkField(row, "expense_date"))
                 && checkPositiveCents(checkField(row, "amount_cents"));
             if (!valid)
-                throw FormatError(QStringLiteral("Invalid company expense backup row."));
+                throw FormatError(QStringLiteral("Invalid company expense backup row."), QStringLiteral("Μη έγκυρη γραμμή εξόδου εταιρείας στο αντίγραφο."));
             uuids.insert(uuid.toString());
         }
     }
@@ -202,7 +202,7 @@ void checkCompanyRecords(const BackupContent& content)
                 && checkNonEmptyText(checkField(row, "payment_date"))
                 && checkPositiveCents(checkField(row, "amount_cents"));
             if (!valid)
-                throw FormatError(QStringLiteral("Invalid company payment backup row."));
+                throw FormatError(QStringLiteral("Invalid company payment backup row."), QStringLiteral("Μη έγκυρη γραμμή πληρωμής εταιρείας στο αντίγραφο."));
             uuids.insert(uuid.toString());
         }
     }
@@ -220,7 +220,7 @@ void checkCompanyRecords(const BackupContent& content)
                 && IsoTimestamp::tryParse(changedAt.toString()).has_value() && oldValues.isString()
                 && newValues.isString() && (actor.isNull() || actor.isString());
             if (!valid)
-                throw FormatError(QStringLiteral("Invalid payment audit backup row."));
+                throw FormatError(QStringLiteral("Invalid payment audit backup row."), QStringLiteral("Μη έγκυρη γραμμή ιστορικού πληρωμών στο αντίγραφο."));
             uuids.insert(uuid.toString());
             JsonValue before;
             JsonValue after;
@@ -228,13 +228,13 @@ void checkCompanyRecords(const BackupContent& content)
                 before = JsonValue::parse(oldValues.toString().toUtf8());
                 after = JsonValue::parse(newValues.toString().toUtf8());
             } catch (const FormatError&) {
-                throw FormatError(QStringLiteral("Invalid payment audit snapshots."));
+                throw FormatError(QStringLiteral("Invalid payment audit snapshots."), QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
             }
             const bool consistent = before.isObject() && after.isObject()
                 && before.value(QStringLiteral("uuid")) == paymentUuid && after.value(QStringLiteral("uuid")) == paymentUuid
                 && before.value(QStringLiteral("expense_uuid")) == after.value(QStringLiteral("expense_uuid"));
             if (!consistent)
-                throw FormatError(QStringLiteral("Invalid payment audit snapshots."));
+                throw FormatError(QStringLiteral("Invalid payment audit snapshots."), QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
         }
     }
 }
@@ -247,19 +247,19 @@ void checkVehicles(const BackupContent& content)
         return;
     if (!content.personalVehicles || !content.personalVehicleServices || !content.personalVehicleObligations
         || !content.ownerCompanies)
-        throw FormatError(QStringLiteral("Incomplete vehicle backup."));
+        throw FormatError(QStringLiteral("Incomplete vehicle backup."), QStringLiteral("Το αντίγραφο ασφαλείας των οχημάτων είναι ελλιπές."));
     Ids vehicleIds;
     for (const JsonValue& vehicle : *content.personalVehicles) {
         const std::optional<qint64> id = checkStrictInteger(checkField(vehicle, "id"));
         if (!id || *id < 1 || vehicleIds.contains(*id))
-            throw FormatError(QStringLiteral("Invalid or duplicate vehicle ID."));
+            throw FormatError(QStringLiteral("Invalid or duplicate vehicle ID."), QStringLiteral("Μη έγκυρο ή διπλό αναγνωριστικό οχήματος."));
         vehicleIds.insert(*id);
     }
     for (const BackupRows* rows : {&*content.personalVehicleServices, &*content.personalVehicleObligations}) {
         for (const JsonValue& row : *rows) {
             const std::optional<qint64> vehicleId = checkStrictInteger(checkField(row, "vehicle_id"));
             if (!vehicleId || !vehicleIds.contains(*vehicleId))
-                throw FormatError(QStringLiteral("Vehicle record references missing vehicle."));
+                throw FormatError(QStringLiteral("Vehicle record references missing vehicle."), QStringLiteral("Μια εγγραφή αναφέρεται σε όχημα που δεν υπάρχει."));
         }
     }
 }
@@ -270,7 +270,7 @@ const BackupRows& checkTable(const AdditionalTables& tables, const QString& name
         if (table == name)
             return rows;
     }
-    throw FormatError(QStringLiteral("Incomplete additional menu backup."));
+    throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
 }
 
 void checkAdditionalTables(const BackupContent& content, const Ids& boatIds)
@@ -282,11 +282,11 @@ void checkAdditionalTables(const BackupContent& content, const Ids& boatIds)
     Keys seen;
     for (const auto& [table, rows] : tables) {
         if (!names.contains(table) || seen.contains(table))
-            throw FormatError(QStringLiteral("Incomplete additional menu backup."));
+            throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
         seen.insert(table);
     }
     if (seen.size() != names.size())
-        throw FormatError(QStringLiteral("Incomplete additional menu backup."));
+        throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
 
     Ids companyIds;
     if (content.ownerCompanies) {
@@ -312,16 +312,16 @@ void checkAdditionalTables(const BackupContent& content, const Ids& boatIds)
 
     for (const JsonValue& row : checkTable(tables, QStringLiteral("owner_company_boats"))) {
         if (!checkAmongIds(checkField(row, "boat_id"), boatIds) || !checkAmongIds(checkField(row, "company_id"), companyIds))
-            throw FormatError(QStringLiteral("Invalid company-to-boat backup link."));
+            throw FormatError(QStringLiteral("Invalid company-to-boat backup link."), QStringLiteral("Μη έγκυρη σύνδεση εταιρείας με σκάφος στο αντίγραφο."));
     }
     for (const JsonValue& row : checkTable(tables, QStringLiteral("boat_usage_settings"))) {
         if (!checkAmongIds(checkField(row, "boat_id"), boatIds))
-            throw FormatError(QStringLiteral("Invalid boat usage backup row."));
+            throw FormatError(QStringLiteral("Invalid boat usage backup row."), QStringLiteral("Μη έγκυρη γραμμή χρήσης σκάφους στο αντίγραφο."));
     }
     for (const JsonValue& row : checkTable(tables, QStringLiteral("company_expense_assignments"))) {
         if (!checkAmongIds(checkField(row, "company_id"), companyIds)
             || !checkAmongKeys(checkField(row, "expense_uuid"), expenseUuids))
-            throw FormatError(QStringLiteral("Invalid company expense assignment."));
+            throw FormatError(QStringLiteral("Invalid company expense assignment."), QStringLiteral("Μη έγκυρη κατανομή εξόδου εταιρείας."));
     }
     for (const char* table : {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
                               "boat_charter_passengers"}) {
@@ -336,7 +336,7 @@ void checkAdditionalTables(const BackupContent& content, const Ids& boatIds)
         const bool knownType = type.isString()
             && (type.toString() == QLatin1String("income") || type.toString() == QLatin1String("expense"));
         if (!cents || *cents < 1 || !knownType)
-            throw FormatError(QStringLiteral("Invalid personal finance backup row."));
+            throw FormatError(QStringLiteral("Invalid personal finance backup row."), QStringLiteral("Μη έγκυρη γραμμή προσωπικών οικονομικών στο αντίγραφο."));
     }
 }
 

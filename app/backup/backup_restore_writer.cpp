@@ -120,7 +120,7 @@ void BackupRestoreWriter::restoreBoats()
                 debugLine(QStringLiteral("RESTORE: ADOPT legacy boat id=%1").arg(localId));
             } else {
                 if (local.size() == 1 && m_content.boats.size() == 1 && local.front().value(QStringLiteral("uuid")).isNull())
-                    throw StateError(QStringLiteral("Legacy boat identity mismatch. Manual migration required."));
+                    throw StateError(QStringLiteral("Legacy boat identity mismatch. Manual migration required."), QStringLiteral("Η παλιά ταυτότητα του σκάφους δεν ταιριάζει. Χρειάζεται χειροκίνητη μεταφορά."));
                 localId = insertRow(boats, row);
                 localUuids.insert(uuid, localId);
                 debugLine(QStringLiteral("RESTORE: INSERT boat %1 (new id=%2)").arg(uuid).arg(localId));
@@ -259,7 +259,7 @@ void BackupRestoreWriter::upsertMarineServices()
         seen.insert(uuid);
         const JsonValue source = service.value(QStringLiteral("source_type"));
         if (!source.isString() || source.toString() != QLatin1String("personal"))
-            throw FormatError(QStringLiteral("Backup contains non-personal service data."));
+            throw FormatError(QStringLiteral("Backup contains non-personal service data."), QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
         Row row = checkedRow(table, service);
         row.remove(QStringLiteral("id"));
         if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
@@ -277,7 +277,7 @@ void BackupRestoreWriter::insertBoatFinances(const QString& table, const std::ve
         const QString uuid = BackupRestoreValidation::text(uuidValue);
         const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
         if (uuid.isEmpty() || !localBoat)
-            throw FormatError(QStringLiteral("Invalid boat finance backup identity."));
+            throw FormatError(QStringLiteral("Invalid boat finance backup identity."), QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
         if (writerHasRow(m_db, exists, uuid))
             continue; // the local row wins
         Row row = checkedRow(table, backupRow);
@@ -343,7 +343,7 @@ void BackupRestoreWriter::insertCompanyRecords()
                 QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
             if (!stored.empty()) {
                 if (stored.front().value(QStringLiteral("payment_uuid")).toText() != payment)
-                    throw FormatError(QStringLiteral("Conflicting audit UUID."));
+                    throw FormatError(QStringLiteral("Conflicting audit UUID."), QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
                 continue;
             }
             if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
@@ -394,7 +394,7 @@ void BackupRestoreWriter::replaceAdditionalTables()
             if (table == name)
                 return rows;
         }
-        throw FormatError(QStringLiteral("Incomplete additional menu backup."));
+        throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
     };
 
     // Side rows of the backup's charters only; those of local charters the backup does not
@@ -478,7 +478,7 @@ void BackupRestoreWriter::insertWebAttachments()
     for (const RestoreWebAttachment& attachment : m_content.webAttachments) {
         if (attachment.boatUuid.trimmed().isEmpty() || attachment.documentKey.trimmed().isEmpty()
             || attachment.bytes.isEmpty())
-            throw StateError(QStringLiteral("Invalid web attachment during restore"));
+            throw StateError(QStringLiteral("Invalid web attachment during restore"), QStringLiteral("Μη έγκυρο συνημμένο κατά την επαναφορά"));
         const Rows existing = m_db.query(
             QStringLiteral("SELECT 1 FROM web_attachments WHERE boat_uuid = ? AND document_key = ?"),
             {attachment.boatUuid, attachment.documentKey});

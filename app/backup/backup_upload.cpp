@@ -272,17 +272,22 @@ QCoro::Task<QString> runQueuedBackup(GoogleDriveService::Account account, Backup
     if (email.isEmpty())
         email = WebAuthTokenStore::instance().email().value_or(QString()).trimmed();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Cannot determine Drive account email."));
+        throw StateError(QStringLiteral("Cannot determine Drive account email."), QStringLiteral("Δεν είναι δυνατό να βρεθεί το email του λογαριασμού Google Drive."));
     const BackupResult result = co_await service.backupToDriveSafe(account, email, request.forceOverwrite);
     switch (result.status) {
     case BackupStatus::success:
         break;
     case BackupStatus::conflict:
         throw StateError(QStringLiteral("Backup conflict: remote changed since last sync. Remote version: ")
-                         + result.version.value_or(QString())
-                         + QStringLiteral(". Open \"Restore from Drive\" to resolve."));
+                             + result.version.value_or(QString())
+                             + QStringLiteral(". Open \"Restore from Drive\" to resolve."),
+                         QStringLiteral("Σύγκρουση αντιγράφων: το αντίγραφο στο Google Drive άλλαξε από τον τελευταίο συγχρονισμό. "
+                                        "Έκδοση στο Drive: ")
+                             + result.version.value_or(QString())
+                             + QStringLiteral(". Άνοιξε την «Επαναφορά από το Drive» για να το λύσεις."));
     case BackupStatus::failure:
-        throw StateError(QStringLiteral("Backup failed: ") + result.message.value_or(QString()));
+        throw StateError(QStringLiteral("Backup failed: ") + result.message.value_or(QString()),
+                         QStringLiteral("Το αντίγραφο ασφαλείας στο Google Drive απέτυχε."));
     }
     std::optional<GoogleDriveService::BackupMove> moved;
     try {

@@ -29,7 +29,7 @@ QUrl driveUrl(CloudEndpoint endpoint, const QString& path, const DriveParameters
 QString filePath(const QString& fileId)
 {
     if (fileId.isEmpty())
-        throw ArgumentError(QStringLiteral("A drive file id is required."));
+        throw ArgumentError(QStringLiteral("A drive file id is required."), QStringLiteral("Χρειάζεται αναγνωριστικό αρχείου του Google Drive."));
     return QStringLiteral("files/") + QString::fromLatin1(QUrl::toPercentEncoding(fileId));
 }
 
@@ -189,7 +189,7 @@ QString emailFromAbout(const JsonValue& answer)
 DriveFile DriveFile::fromJson(const JsonValue& object)
 {
     if (!object.isObject())
-        throw FormatError(QStringLiteral("The drive answered a file that is not an object."));
+        throw FormatError(QStringLiteral("The drive answered a file that is not an object."), QStringLiteral("Το Google Drive απάντησε με αρχείο χωρίς έγκυρη μορφή."));
     DriveFile file;
     file.id = driveText(object, QStringLiteral("id"));
     file.name = driveText(object, QStringLiteral("name"));

@@ -45,7 +45,7 @@ void logServiceRecordMetadata(const JsonValue& document)
     if (!records || records->isNull())
         return;
     if (!records->isArray())
-        throw FormatError(QStringLiteral("Backup serviceRecords is not a list."));
+        throw FormatError(QStringLiteral("Backup serviceRecords is not a list."), QStringLiteral("Το serviceRecords του αντιγράφου δεν είναι λίστα."));
     int withMetadata = 0;
     for (const JsonValue& record : records->items()) {
         if (!record.isObject())
@@ -54,7 +54,7 @@ void logServiceRecordMetadata(const JsonValue& document)
         if (!metadata || metadata->isNull())
             continue;
         if (!metadata->isString())
-            throw FormatError(QStringLiteral("Backup service record metadata is not a text."));
+            throw FormatError(QStringLiteral("Backup service record metadata is not a text."), QStringLiteral("Τα στοιχεία εργασίας συντήρησης του αντιγράφου δεν είναι κείμενο."));
         if (metadata->toString().isEmpty())
             continue;
         if (++withMetadata <= 3) {
@@ -100,7 +100,8 @@ std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& re
         const JsonValue* data = record.find(QStringLiteral("attachment_data"));
         const bool hasData = data && data->isString() && !data->toUtf8().isEmpty();
         if (!restoreMemberText(record, QStringLiteral("attachment_path")).trimmed().isEmpty() && !hasData)
-            throw StateError(QStringLiteral("Restore blocked: missing attachment bytes for ") + key);
+            throw StateError(QStringLiteral("Restore blocked: missing attachment bytes for ") + key,
+                             QStringLiteral("Η επαναφορά μπλοκαρίστηκε: λείπουν τα δεδομένα του συνημμένου ") + key);
         if (!data)
             continue;
         if (!hasData)
@@ -155,7 +156,8 @@ void writeAttachmentFiles(BackupRows& records, const std::vector<std::pair<qsize
         const QString path = QDir(folder).filePath(name);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw FileSystemError(QStringLiteral("Could not write a restored attachment."), path);
+            throw FileSystemError(QStringLiteral("Could not write a restored attachment."),
+                                  QStringLiteral("Δεν ήταν δυνατή η εγγραφή ενός συνημμένου της επαναφοράς."), path);
         written.add(path);
         record.insert(QStringLiteral("attachment_path"), QStringLiteral("documents/") + name);
     }
@@ -168,13 +170,14 @@ QCoro::Task<> requireAttachmentFiles(const BackupRows& records)
         if (!path || path->isNull())
             continue;
         if (!path->isString())
-            throw FormatError(QStringLiteral("Backup attachment_path is not a text."));
+            throw FormatError(QStringLiteral("Backup attachment_path is not a text."), QStringLiteral("Το attachment_path του αντιγράφου δεν είναι κείμενο."));
         if (path->toString().isEmpty())
             continue;
         // A named value: GCC 12 destroys a converted temporary argument of an awaited call twice.
         const std::optional<QString> stored = path->toString();
         if (!co_await DocumentRecords::resolveAttachmentPath(stored))
-            throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"), path->toString());
+            throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"),
+                                  QStringLiteral("Λείπει συνημμένο της επαναφοράς· η βάση δεδομένων δεν άλλαξε"), path->toString());
     }
 }
 
@@ -211,11 +214,11 @@ QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup
     const DriveListRequest request = DriveApi::namedFiles(kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
     const DriveFileList found = co_await drive.list(request);
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
-        throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."));
+        throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."), QStringLiteral("Πολλά προηγούμενα αντίγραφα: η επιλογή μπλοκαρίστηκε."));
     if (found.files.empty())
         co_return std::nullopt;
     if (found.files.front().id.isEmpty())
-        throw StateError(QStringLiteral("Previous backup has no file ID."));
+        throw StateError(QStringLiteral("Previous backup has no file ID."), QStringLiteral("Το προηγούμενο αντίγραφο δεν έχει αναγνωριστικό αρχείου."));
     const QByteArray bytes = co_await drive.download(found.files.front().id);
     co_return decodeBackupObject(bytes, QStringLiteral("Invalid Previous backup JSON."));
 }
@@ -232,7 +235,7 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
         if (versionA) {
             const std::optional<RemoteBackupVersion> versionB = co_await getRemoteBackupVersion(account);
             if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
-                throw StateError(QStringLiteral("Drive changed during restore; retry."));
+                throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
         }
     }
     if (!document) {
@@ -240,7 +243,7 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
         co_return false;
     }
     if (!document->isObject())
-        throw FormatError(QStringLiteral("The backup is not a JSON object."));
+        throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
 
     // Everything is checked before a file is written or the database is touched.
     logServiceRecordMetadata(*document);

@@ -12,7 +12,14 @@ namespace pelorin {
 class FileSystemError : public AppError {
 public:
     FileSystemError(QString message, QString path) : AppError(std::move(message)), m_path(std::move(path)) {}
+    FileSystemError(QString message, QString greekMessage, QString path)
+        : AppError(std::move(message), std::move(greekMessage)), m_path(std::move(path))
+    {
+    }
     const QString& path() const { return m_path; }
+
+protected:
+    QString greekKindText() const override { return QStringLiteral("Δεν ήταν δυνατή η πρόσβαση σε ένα αρχείο."); }
 
 private:
     QString m_path;

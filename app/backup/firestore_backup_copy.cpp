@@ -90,7 +90,7 @@ QCoro::Task<> FirestoreBackupCopy::_queueFirestoreBackup(QByteArray bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (uid && uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup blocked during account reset."));
+        throw StateError(QStringLiteral("Backup blocked during account reset."), QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
     if (!uid) {
         debugLine(QStringLiteral("FIRESTORE BACKUP SKIPPED: no Firebase user"));
         co_return;
@@ -161,9 +161,9 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (!uid)
-        throw StateError(QStringLiteral("Firestore backup requires Firebase sign-in."));
+        throw StateError(QStringLiteral("Firestore backup requires Firebase sign-in."), QStringLiteral("Το αντίγραφο στη βάση cloud χρειάζεται σύνδεση."));
     if (uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup blocked during account reset."));
+        throw StateError(QStringLiteral("Backup blocked during account reset."), QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
 
     const QString snapshotId = nextSnapshotId();
     const QString snapshotPath = copySnapshotsPath(*uid) + QLatin1Char('/') + snapshotId;
@@ -192,15 +192,15 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         reassembled.append(*piece);
     }
     if (reassembled.size() != byteLength || backupContentHash(reassembled) != hash)
-        throw StateError(QStringLiteral("Firestore backup verification mismatch."));
+        throw StateError(QStringLiteral("Firestore backup verification mismatch."), QStringLiteral("Ο έλεγχος του αντιγράφου στη βάση cloud δεν ταιριάζει."));
 
     if (copySignedInUid() != uid)
-        throw StateError(QStringLiteral("Firebase account changed during backup."));
+        throw StateError(QStringLiteral("Firebase account changed during backup."), QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη δημιουργία αντιγράφου."));
     const JsonValue document = JsonValue::parse(bytes);
     if (!document.isObject())
-        throw FormatError(QStringLiteral("The backup is not a JSON object."));
+        throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
     if (uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup cancelled during account reset."));
+        throw StateError(QStringLiteral("Backup cancelled during account reset."), QStringLiteral("Το αντίγραφο ακυρώθηκε κατά την επαναφορά του λογαριασμού."));
 
     const JsonValue report = document.value(QStringLiteral("backupReport"));
     DocumentValue::Fields manifestFields;
@@ -219,7 +219,7 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     const DocumentSnapshot manifest = co_await std::move(readManifest);
     if (!manifest.exists || !copyHasText(manifest, QStringLiteral("state"), QStringLiteral("complete"))
         || !copyHasText(manifest, QStringLiteral("contentHash"), hash))
-        throw StateError(QStringLiteral("Firestore backup manifest verification failed."));
+        throw StateError(QStringLiteral("Firestore backup manifest verification failed."), QStringLiteral("Ο έλεγχος του καταλόγου του αντιγράφου στη βάση cloud απέτυχε."));
 
     debugLine(QStringLiteral("FIRESTORE BACKUP VERIFIED: uid=%1 snapshot=%2 chunks=%3 bytes=%4 hash=%5")
                   .arg(*uid, snapshotId, QString::number(chunkCount), QString::number(byteLength), hash));
@@ -230,7 +230,7 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
 {
     const std::optional<QString> uid = copySignedInUid();
     if (!uid)
-        throw StateError(QStringLiteral("Firebase sign-in required."));
+        throw StateError(QStringLiteral("Firebase sign-in required."), QStringLiteral("Χρειάζεται σύνδεση στο cloud."));
 
     // Named tasks: GCC 12 destroys temporaries of an awaited expression twice.
     QCoro::Task<std::vector<DocumentSnapshot>> query =
@@ -248,7 +248,7 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
     const DocumentValue* hash = manifest->field(QStringLiteral("contentHash"));
     if (!chunkCount || *chunkCount < 1 || *chunkCount > kMaxChunks || !byteLength || *byteLength <= 0 || !hash
         || hash->kind() != DocumentValue::Kind::String)
-        throw FormatError(QStringLiteral("Invalid Firestore backup manifest."));
+        throw FormatError(QStringLiteral("Invalid Firestore backup manifest."), QStringLiteral("Μη έγκυρος κατάλογος του αντιγράφου στη βάση cloud."));
 
     QByteArray bytes;
     for (qint64 index = 0; index < *chunkCount; ++index) {
@@ -260,13 +260,13 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
         bytes.append(*piece);
     }
     if (bytes.size() != *byteLength || backupContentHash(bytes) != hash->toString())
-        throw StateError(QStringLiteral("Firestore backup content verification failed."));
+        throw StateError(QStringLiteral("Firestore backup content verification failed."), QStringLiteral("Ο έλεγχος του περιεχομένου του αντιγράφου στη βάση cloud απέτυχε."));
     if (copySignedInUid() != uid)
-        throw StateError(QStringLiteral("Firebase account changed during download."));
+        throw StateError(QStringLiteral("Firebase account changed during download."), QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη λήψη."));
 
     JsonValue document = JsonValue::parse(bytes);
     if (!document.isObject())
-        throw FormatError(QStringLiteral("Invalid Firestore backup JSON."));
+        throw FormatError(QStringLiteral("Invalid Firestore backup JSON."), QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud."));
     debugLine(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2").arg(manifest->id).arg(bytes.size()));
     co_return document;
 }
@@ -274,7 +274,7 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
 void FirestoreBackupCopy::beginAccountReset(const QString& uid)
 {
     if (_firestoreResetUid)
-        throw StateError(QStringLiteral("A backup reset is already running."));
+        throw StateError(QStringLiteral("A backup reset is already running."), QStringLiteral("Μια επαναφορά αντιγράφων εκτελείται ήδη."));
     _firestoreResetUid = uid;
     cancelRetryTimer();
     dropPending();

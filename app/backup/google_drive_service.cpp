@@ -58,7 +58,7 @@ QCoro::Task<DriveApi> GoogleDriveService::_getDriveApi(Account account)
     if (headers && !headers->isEmpty())
         client = GoogleAuthClient::forSession();
     if (!client)
-        throw AppError(QStringLiteral("Google Drive authorization is required."));
+        throw AppError(QStringLiteral("Google Drive authorization is required."), QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive."));
     co_return DriveApi(std::move(*client));
 }
 
@@ -76,12 +76,12 @@ QCoro::Task<std::optional<RemoteBackupVersion>> GoogleDriveService::getRemoteBac
         debugLine(QStringLiteral("DRIVE FILE: name=%1, id=%2, version=%3, modified=%4")
                       .arg(file.name, file.id, file.version, file.modifiedTime));
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
-        throw StateError(QStringLiteral("Multiple backup files detected. Automatic selection blocked."));
+        throw StateError(QStringLiteral("Multiple backup files detected. Automatic selection blocked."), QStringLiteral("Βρέθηκαν πολλά αρχεία αντιγράφων. Η αυτόματη επιλογή μπλοκαρίστηκε."));
     if (found.files.empty())
         co_return std::nullopt;
     const DriveFile& file = found.files.front();
     if (file.id.isEmpty() || file.version.isEmpty())
-        throw StateError(QStringLiteral("Drive backup metadata is incomplete."));
+        throw StateError(QStringLiteral("Drive backup metadata is incomplete."), QStringLiteral("Τα στοιχεία του αντιγράφου στο Google Drive είναι ελλιπή."));
     co_return RemoteBackupVersion{file.id, file.version, file.modifiedTime};
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<QString> GoogleDriveService::getAuthorizedDriveEmail(Account account
     DriveApi drive = co_await _getDriveApi(account);
     const QString email = (co_await drive.userEmail()).trimmed();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Could not verify Google Drive account email."));
+        throw StateError(QStringLiteral("Could not verify Google Drive account email."), QStringLiteral("Δεν ήταν δυνατός ο έλεγχος του email του λογαριασμού Google Drive."));
     co_return email;
 }
 
@@ -109,7 +109,8 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
         request.pageSize = 100;
         const DriveFileList found = co_await drive.list(request);
         if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
-            throw StateError(QStringLiteral("Ambiguous Google Drive folder: ") + name);
+            throw StateError(QStringLiteral("Ambiguous Google Drive folder: ") + name,
+                             QStringLiteral("Διφορούμενος φάκελος στο Google Drive: ") + name);
         if (found.files.size() == 1 && !found.files.front().id.isEmpty())
             co_return found.files.front().id;
         DriveNewFile folder;
@@ -118,7 +119,7 @@ QCoro::Task<QString> GoogleDriveService::_findOrCreateFolder(DriveApi& drive, QS
         folder.parentId = parentId.value_or(QStringLiteral("root"));
         const DriveFile created = co_await drive.create(folder, QStringLiteral("id"));
         if (created.id.isEmpty())
-            throw StateError(QStringLiteral("Google Drive folder creation returned no ID."));
+            throw StateError(QStringLiteral("Google Drive folder creation returned no ID."), QStringLiteral("Η δημιουργία φακέλου στο Google Drive δεν έδωσε αναγνωριστικό."));
         co_return created.id;
     };
     QCoro::Task<QString> chained = driveProcessState()->folders.run<QString>(chainKey, std::move(lookup));
@@ -152,17 +153,17 @@ QCoro::Task<bool> GoogleDriveService::organizeExistingBackup(Account account, st
     DriveApi drive = co_await _getDriveApi(account);
     const DriveFile file = co_await drive.get(current->id, QStringLiteral("id,name,version,parents,trashed"));
     if (file.trashed || file.name != kBackupFileName || file.version != current->version)
-        throw StateError(QStringLiteral("Backup changed; folder migration was cancelled."));
+        throw StateError(QStringLiteral("Backup changed; folder migration was cancelled."), QStringLiteral("Το αντίγραφο άλλαξε· η μεταφορά φακέλου ακυρώθηκε."));
     const QString backups = co_await _ensureBackupsFolder(drive);
     if (file.parents.contains(backups))
         co_return true;
     if (file.parents.size() != 1)
-        throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."));
+        throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."), QStringLiteral("Απρόσμενος φάκελος αντιγράφου· η μεταφορά ακυρώθηκε."));
     const QString oldParent = file.parents.front();
     const DriveFile answer = co_await drive.move(current->id, backups, oldParent, QStringLiteral("id,parents,version"));
     const DriveFile check = co_await drive.get(current->id, QStringLiteral("id,parents,version"));
     if (check.id != current->id || !check.parents.contains(backups))
-        throw StateError(QStringLiteral("Backup folder migration could not be verified."));
+        throw StateError(QStringLiteral("Backup folder migration could not be verified."), QStringLiteral("Η μεταφορά του φακέλου αντιγράφων δεν επιβεβαιώθηκε."));
     if (moved && !answer.version.isEmpty() && check.version == answer.version)
         *moved = BackupMove{current->id, current->version, check.version};
     co_return true;

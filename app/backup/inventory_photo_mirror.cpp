@@ -140,7 +140,7 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             QCoro::Task<DriveFile> creating = drive.create(file, QStringLiteral("id"));
             const DriveFile created = co_await std::move(creating);
             if (created.id.isEmpty())
-                throw StateError(QStringLiteral("Inventory photo upload returned no ID"));
+                throw StateError(QStringLiteral("Inventory photo upload returned no ID"), QStringLiteral("Η μεταφόρτωση φωτογραφίας αποθήκης δεν έδωσε αναγνωριστικό"));
             debugLine(QStringLiteral("INVENTORY PHOTO MIRRORED: ") + itemUuid);
         }
     }

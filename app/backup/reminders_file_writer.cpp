@@ -102,7 +102,7 @@ QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QStr
     QCoro::Task<DriveFileList> listing = drive.list(request);
     const DriveFileList found = co_await std::move(listing);
     if (!found.nextPageToken.isEmpty() || found.files.size() > 1)
-        throw StateError(QStringLiteral("Ambiguous reminders inside the reminders folder; no file was changed."));
+        throw StateError(QStringLiteral("Ambiguous reminders inside the reminders folder; no file was changed."), QStringLiteral("Διφορούμενες υπενθυμίσεις στον φάκελο υπενθυμίσεων· κανένα αρχείο δεν άλλαξε."));
 
     if (found.files.size() == 1 && !found.files.front().id.isEmpty()) {
         const DriveFile& target = found.files.front();

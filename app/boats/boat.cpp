@@ -189,7 +189,7 @@ Boat readBoat(CellOf cellOf, bool rowForm)
             break;
         case K::Name:
             if (boatCellIsAbsent(cell))
-                throw FormatError(QStringLiteral("Invalid boat: the name is missing."));
+                throw FormatError(QStringLiteral("Invalid boat: the name is missing."), QStringLiteral("Μη έγκυρο σκάφος: λείπει το όνομα."));
             fields.*std::get<QString BoatFields::*>(rule.member) = *boatText(cell, name);
             break;
         case K::OptionalText:
@@ -276,7 +276,7 @@ JsonValue Boat::toJson() const
 Boat Boat::fromJson(const JsonValue& json)
 {
     if (!json.isObject())
-        throw FormatError(QStringLiteral("Invalid boat: expected a JSON object."));
+        throw FormatError(QStringLiteral("Invalid boat: expected a JSON object."), QStringLiteral("Μη έγκυρο σκάφος: τα δεδομένα δεν έχουν έγκυρη μορφή."));
     return readBoat([&json](const QString& key) { return boatCellFromJson(json, key); }, false);
 }
 

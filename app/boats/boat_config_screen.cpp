@@ -230,7 +230,7 @@ QCoro::Task<> BoatConfigScreen::load()
             co_return;
         // Saving stays off: defaults written over an unread configuration would lose it.
         m_loadError = pickText(m_language, "Οι ρυθμίσεις δεν φορτώθηκαν: ", "Could not load the settings: ")
-                      + errorText(error);
+                      + errorText(error, m_language);
     }
     buildBar();
     buildBody();

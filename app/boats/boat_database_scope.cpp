@@ -79,7 +79,7 @@ bool BoatDatabaseScope::can(const QString& module, const QString& action) const
     if (!permissions || permissions->isNull())
         return false;
     if (!permissions->isObject())
-        throw FormatError(QStringLiteral("Invalid shared boat permissions."));
+        throw FormatError(QStringLiteral("Invalid shared boat permissions."), QStringLiteral("Μη έγκυρα δικαιώματα κοινόχρηστου σκάφους."));
     const JsonValue* granted = permissions->find(module + QLatin1Char('.') + action);
     return granted && granted->isBool() && granted->toBool();
 }

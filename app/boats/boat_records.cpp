@@ -53,7 +53,7 @@ QCoro::Task<int> BoatRecords::updateBoat(AccountDatabase& records, Boat boat)
         co_return co_await std::move(saving);
     }
     if (!boat.id())
-        throw ArgumentError(QStringLiteral("Boat ID is required when updating a boat."));
+        throw ArgumentError(QStringLiteral("Boat ID is required when updating a boat."), QStringLiteral("Η ενημέρωση σκάφους χρειάζεται το αναγνωριστικό του."));
     QCoro::Task<int> updating = records.write({kBoatRecordsTables, boat.id()}, BackupPolicy::RequestBackup,
                                               [boat](Database& db) { return BoatStore::update(db, boat); });
     co_return co_await std::move(updating);

@@ -540,7 +540,7 @@ QCoro::Task<> BoatSetupScreen::loadExistingBoat()
     try {
         boat = co_await BoatRecords::getBoat(AccountDatabase::forContext(this), *m_request.boatId);
     } catch (const std::exception& failure) {
-        error = errorText(failure);
+        error = errorText(failure, m_request.language);
     }
     if (!guard.ok())
         co_return;
@@ -567,7 +567,7 @@ QCoro::Task<> BoatSetupScreen::loadUsage()
     try {
         usage = co_await BoatSetupService::loadUsage(AccountDatabase::forContext(this), *m_request.boatId);
     } catch (const std::exception& failure) {
-        error = errorText(failure);
+        error = errorText(failure, m_request.language);
         debugLine(QStringLiteral("Could not load boat usage settings: ") + error);
     }
     if (!guard.ok())
@@ -593,7 +593,7 @@ QCoro::Task<> BoatSetupScreen::loadCompanies()
     try {
         selection = co_await BoatSetupService::loadCompanies(AccountDatabase::forContext(this), m_request.boatId);
     } catch (const std::exception& failure) {
-        error = errorText(failure);
+        error = errorText(failure, m_request.language);
         debugLine(QStringLiteral("Unable to load boat company selection: ") + error);
     }
     if (!guard.ok())
@@ -651,7 +651,7 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
         if (!shared)
             co_await BoatSetupService::saveUsageAndCompany(records, *savedId, usage, companyId, now);
     } catch (const std::exception& failure) {
-        error = errorText(failure);
+        error = errorText(failure, m_request.language);
     }
     if (!guard.ok())
         co_return;

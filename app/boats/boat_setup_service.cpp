@@ -15,7 +15,7 @@ namespace {
 Database& boatSetupAccountDatabase(AccountDatabase& records, Database* db)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."));
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
     return *db;
 }
 

@@ -32,7 +32,7 @@ QString syncText(const JsonValue& object, const QString& key)
 QString CalendarEventSync::recordKey(const QString& boatPart, const QString& kind, const QString& recordId)
 {
     if (boatPart.trimmed().isEmpty() || recordId.trimmed().isEmpty())
-        throw ArgumentError(QStringLiteral("A stable boat UUID and record ID are required."));
+        throw ArgumentError(QStringLiteral("A stable boat UUID and record ID are required."), QStringLiteral("Χρειάζονται σταθερό αναγνωριστικό σκάφους και εγγραφής."));
     const JsonValue parts(JsonValue::Array{JsonValue(boatPart), JsonValue(kind), JsonValue(recordId)});
     return QString::fromLatin1(QCryptographicHash::hash(parts.serialize(), QCryptographicHash::Sha256).toHex());
 }

@@ -38,8 +38,8 @@ QString cameraText(bool isGreek, const char* greek, const char* english)
 QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent, bool isGreek)
 {
     if (QMediaDevices::videoInputs().isEmpty())
-        throw AppError(cameraText(isGreek, "Δεν βρέθηκε κάμερα σε αυτόν τον υπολογιστή.",
-                                  "No camera was found on this computer."));
+        throw AppError(QStringLiteral("No camera was found on this computer."),
+                       QStringLiteral("Δεν βρέθηκε κάμερα σε αυτόν τον υπολογιστή."));
 
     auto state = std::make_shared<CameraCaptureState>();
     auto* card = new QWidget;
@@ -90,7 +90,8 @@ QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent
 
     const QVariant result = co_await ModalOverlay::present(parent, card, ModalOptions{ModalPlacement::Centre, true});
     if (!state->error.isEmpty())
-        throw AppError(cameraText(isGreek, "Η κάμερα δεν λειτούργησε: ", "The camera did not work: ") + state->error);
+        throw AppError(QStringLiteral("The camera did not work: ") + state->error,
+                       QStringLiteral("Η κάμερα δεν λειτούργησε: ") + state->error);
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toString();

@@ -27,11 +27,10 @@ namespace {
 const QStringList kAttachmentKept{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                   QStringLiteral("png")};
 
-AppError attachmentRefused(bool isGreek)
+AppError attachmentRefused()
 {
-    return AppError(pickText(isGreek ? QStringLiteral("el") : QStringLiteral("en"),
-                             QStringLiteral("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."),
-                             QStringLiteral("Only PDF files or images (JPG, PNG) can be attached.")));
+    return AppError(QStringLiteral("Only PDF files or images (JPG, PNG) can be attached."),
+                    QStringLiteral("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
 }
 
 } // namespace
@@ -55,20 +54,20 @@ bool DocumentAttachments::opensWithDefaultApp(const QString& path)
 }
 
 QCoro::Task<QString> DocumentAttachments::storeCopy(QString sourcePath, QString kind, qint64 boatId,
-                                                    QString documentKey, bool isGreek)
+                                                    QString documentKey)
 {
     QString extension = extensionOf(sourcePath);
     std::optional<QImage> reencoded;
     if (kind == QLatin1String("pdf")) {
         if (extension != QLatin1String("pdf"))
-            throw attachmentRefused(isGreek);
+            throw attachmentRefused();
     } else if (!kAttachmentKept.contains(extension) || extension == QLatin1String("pdf")) {
         // Another picture format is kept as a JPEG, so the copy always opens.
         QImageReader reader(sourcePath);
         reader.setAutoTransform(true);
         QImage image = reader.read();
         if (image.isNull())
-            throw attachmentRefused(isGreek);
+            throw attachmentRefused();
         reencoded = std::move(image);
         extension = QStringLiteral("jpg");
     }
@@ -81,12 +80,14 @@ QCoro::Task<QString> DocumentAttachments::storeCopy(QString sourcePath, QString 
         QImageWriter writer(&file, "jpeg");
         writer.setQuality(90);
         if (!file.open(QIODevice::WriteOnly) || !writer.write(*reencoded) || !file.commit())
-            throw AppError(QStringLiteral("Could not store the attachment: ") + writer.errorString());
+            throw AppError(QStringLiteral("Could not store the attachment: ") + writer.errorString(),
+                           QStringLiteral("Δεν ήταν δυνατή η αποθήκευση του συνημμένου."));
     } else {
         QFile::remove(target);
         QFile source(sourcePath);
         if (!source.copy(target))
-            throw AppError(QStringLiteral("Could not store the attachment: ") + source.errorString());
+            throw AppError(QStringLiteral("Could not store the attachment: ") + source.errorString(),
+                           QStringLiteral("Δεν ήταν δυνατή η αποθήκευση του συνημμένου."));
     }
     co_return target;
 }

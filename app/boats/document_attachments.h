@@ -28,9 +28,8 @@ public:
     // Copies the picked file (kind "pdf" or "image") into the account's documents folder under
     // a new name and gives the copy's absolute path. PDF, JPG, JPEG and PNG files are copied as
     // they are; another image the program can read becomes a JPEG (quality 90); anything else
-    // is refused with an AppError in the user's language.
-    static QCoro::Task<QString> storeCopy(QString sourcePath, QString kind, qint64 boatId, QString documentKey,
-                                          bool isGreek);
+    // is refused with an AppError worded in both languages.
+    static QCoro::Task<QString> storeCopy(QString sourcePath, QString kind, qint64 boatId, QString documentKey);
 
     // The first page rendered at twice its size in points; none when it cannot be drawn (the
     // reason goes to a diagnostic line).

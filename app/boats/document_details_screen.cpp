@@ -213,6 +213,11 @@ QString DocumentDetailsScreen::text(const char* greek, const char* english) cons
     return QString::fromUtf8(m_isGreek ? greek : english);
 }
 
+QString DocumentDetailsScreen::screenLanguage() const
+{
+    return m_isGreek ? QStringLiteral("el") : QStringLiteral("en");
+}
+
 QString DocumentDetailsScreen::formatDate(const std::optional<QDateTime>& date) const
 {
     return date ? documentDateText(date->date()) : QStringLiteral("-");
@@ -335,7 +340,7 @@ void DocumentDetailsScreen::refresh()
         m_loadFailure = nullptr;
     }
     if (m_loadError && !m_loadFailure) {
-        auto* panel = new LoadFailurePanel(m_isGreek ? QStringLiteral("el") : QStringLiteral("en"),
+        auto* panel = new LoadFailurePanel(screenLanguage(),
                                            text("Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
                                            *m_loadError, this);
         connect(panel, &LoadFailurePanel::retryRequested, this, &DocumentDetailsScreen::retryLoad);
@@ -487,7 +492,7 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         if (!guard.ok())
             co_return;
         // An unread record must not look like an empty one: saving it would blank the stored row.
-        m_loadError = errorText(error);
+        m_loadError = errorText(error, screenLanguage());
         m_loading = false;
         refresh();
         co_return;
@@ -663,7 +668,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
         if (!source || !guard.ok())
             co_return;
         const QString type = kind == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("image");
-        QCoro::Task<QString> copying = DocumentAttachments::storeCopy(*source, type, m_boatId, m_documentKey, m_isGreek);
+        QCoro::Task<QString> copying = DocumentAttachments::storeCopy(*source, type, m_boatId, m_documentKey);
         const QString copy = co_await std::move(copying);
         unrecorded = copy;
         if (!guard.ok()) {
@@ -699,7 +704,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
     } catch (const std::exception& error) {
         removeUnrecordedCopy(unrecorded);
         if (guard.ok())
-            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
     }
 }
 
@@ -742,7 +747,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document attachment removal: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
     }
 }
 
@@ -753,11 +758,11 @@ QCoro::Task<> DocumentDetailsScreen::shareAttachment()
     ScreenGuard guard(this);
     try {
         QCoro::Task<Share::Outcome> share =
-            Share::shareFiles({*m_attachmentPath}, m_isGreek ? QStringLiteral("el") : QStringLiteral("en"));
+            Share::shareFiles({*m_attachmentPath}, screenLanguage());
         co_await std::move(share);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
     }
 }
 
@@ -778,7 +783,7 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
                                           "No program was found to open this file."));
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, QStringLiteral("Error: ") + errorText(error));
+            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
     }
 }
 
@@ -802,7 +807,7 @@ QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
         }
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, errorText(error));
+            TransientBar::show(this, errorText(error, screenLanguage()));
     }
 }
 

@@ -80,6 +80,7 @@ private:
     void applyTheme();
     void rebuildAttachmentSection();
     QString text(const char* greek, const char* english) const;
+    QString screenLanguage() const;
     QString formatDate(const std::optional<QDateTime>& date) const;
 
     const qint64 m_boatId;

@@ -33,7 +33,7 @@ std::optional<double> DocumentRecordForm::parseCost(const QString& text)
     bool ok = false;
     const double value = cleaned.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw FormatError(QStringLiteral("Invalid cost: ") + cleaned);
+        throw FormatError(QStringLiteral("Invalid cost: ") + cleaned, QStringLiteral("Μη έγκυρο κόστος: ") + cleaned);
     return value;
 }
 
@@ -113,16 +113,16 @@ QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDat
     try {
         if (ExpiryNotificationService::instance().isCalendarEnabled()) {
             if (!boatUuid || boatUuid->isEmpty())
-                throw StateError(QStringLiteral("Boat UUID is required for Calendar sync."));
+                throw StateError(QStringLiteral("Boat UUID is required for Calendar sync."), QStringLiteral("Ο συγχρονισμός ημερολογίου χρειάζεται το αναγνωριστικό του σκάφους."));
             if (input.noExpiry || !input.expiryDate) {
                 QCoro::Task<bool> erase = CalendarService::instance().deleteDocumentEvent(*boatUuid, input.documentKey);
                 if (!co_await std::move(erase))
-                    throw AppError(QStringLiteral("Google Calendar document deletion failed"));
+                    throw AppError(QStringLiteral("Google Calendar document deletion failed"), QStringLiteral("Η διαγραφή του εγγράφου από το Google Calendar απέτυχε"));
             } else {
                 QCoro::Task<std::optional<QString>> schedule = CalendarService::instance().scheduleDocument(
                     *boatUuid, input.documentKey, itemName, input.expiryDate->toLocalTime().date(), isGreek);
                 if (!co_await std::move(schedule))
-                    throw AppError(QStringLiteral("Google Calendar document update failed"));
+                    throw AppError(QStringLiteral("Google Calendar document update failed"), QStringLiteral("Η ενημέρωση του εγγράφου στο Google Calendar απέτυχε"));
             }
         }
     } catch (const std::exception& error) {

@@ -299,7 +299,7 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
         if (!guard.ok())
             co_return;
         // Catalogue defaults in place of unread records would read as "No expiry date" everywhere.
-        m_loadError = errorText(error);
+        m_loadError = errorText(error, m_language);
         showLoadState();
         co_return;
     }

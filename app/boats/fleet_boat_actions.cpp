@@ -20,13 +20,14 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase&
     if (linkedWorkspace) {
         const QString workspaceId = workspaceText(*linkedWorkspace, QStringLiteral("id"));
         if (workspaceId.isEmpty())
-            throw AppError(pickText(language, "Δεν αναγνωρίστηκε ο κοινός χώρος του σκάφους.",
-                                    "The shared boat workspace could not be identified."));
+            throw AppError(QStringLiteral("The shared boat workspace could not be identified."),
+                           QStringLiteral("Δεν αναγνωρίστηκε ο κοινός χώρος του σκάφους."));
         co_await deleteSharedWorkspace(workspaceId);
     }
     const int deleted = boat.id() ? co_await BoatRecords::deleteBoat(records, *boat.id()) : 0;
     if (deleted == 0)
-        throw AppError(pickText(language, "Το σκάφος δεν βρέθηκε στη συσκευή.", "The boat was not found on this device."));
+        throw AppError(QStringLiteral("The boat was not found on this device."),
+                       QStringLiteral("Το σκάφος δεν βρέθηκε στη συσκευή."));
 
     // The boat is gone from this machine: what follows is reported, never allowed to look as
     // if the deletion had failed.
@@ -35,14 +36,14 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase&
         co_await ExpiryNotificationService::instance().reschedule(isGreek);
     } catch (const std::exception& error) {
         result.sideEffectFailures.push_back(
-            pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ") + errorText(error));
+            pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ") + errorText(error, language));
     }
     try {
         co_await _backupAfterChange(true);
     } catch (const std::exception& error) {
         result.sideEffectFailures.push_back(
             pickText(language, "Το αντίγραφο ασφαλείας μετά τη διαγραφή απέτυχε: ", "The backup after the deletion failed: ")
-            + errorText(error));
+            + errorText(error, language));
     }
     co_return result;
 }
@@ -63,7 +64,7 @@ QCoro::Task<> FleetBoatActions::_backupAfterChange(bool reportFailure)
 {
     if (!_hasAuth()) {
         if (reportFailure)
-            throw AppError(QStringLiteral("Google Drive authorization is unavailable."));
+            throw AppError(QStringLiteral("Google Drive authorization is unavailable."), QStringLiteral("Η εξουσιοδότηση του Google Drive δεν είναι διαθέσιμη."));
         co_return;
     }
     const QString email = CurrentUser::instance().email();

@@ -72,7 +72,7 @@ bool workspaceFlag(const JsonValue& workspace, const QString& key)
     return value.isBool() && value.toBool();
 }
 
-QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records, bool isGreek)
+QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records)
 {
     FleetSnapshot snapshot;
     snapshot.boats = co_await BoatRecords::getBoats(records);
@@ -92,10 +92,9 @@ QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records, bool is
         const JsonValue answer = co_await CrewAccessService::instance().call(QStringLiteral("listBoats"));
         snapshot.sharedBoats = sharedRows(answer.value(QStringLiteral("boats")));
     } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Shared boats unavailable: ") + errorText(error));
         snapshot.sharedBoats.clear();
-        snapshot.sharedError = pickText(isGreek ? QStringLiteral("el") : QStringLiteral("en"), "Δεν φορτώθηκαν τα κοινά σκάφη",
-                                        "Shared boats could not be loaded")
-            + QStringLiteral(": ") + errorText(error);
+        snapshot.sharedError = std::current_exception();
     }
 
     if (snapshot.boats.empty() && snapshot.sharedBoats.empty() && !snapshot.sharedError) {
@@ -109,6 +108,18 @@ QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records, bool is
         }
     }
     co_return snapshot;
+}
+
+QString FleetSnapshot::sharedErrorText(const QString& language) const
+{
+    if (!sharedError)
+        return {};
+    try {
+        std::rethrow_exception(sharedError);
+    } catch (const std::exception& error) {
+        return pickText(language, "Δεν φορτώθηκαν τα κοινά σκάφη", "Shared boats could not be loaded") + QStringLiteral(": ")
+            + errorText(error, language);
+    }
 }
 
 std::vector<JsonValue> FleetSnapshot::visibleSharedBoats() const

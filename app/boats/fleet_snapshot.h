@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,7 +30,8 @@ struct FleetSnapshot {
     QHash<qint64, QString> companyLabels;
     QHash<qint64, CharterModes> charterModes;
     std::vector<JsonValue> sharedBoats;
-    std::optional<QString> sharedError;
+    // Why the workspaces could not be read; kept as the error so its text follows the language.
+    std::exception_ptr sharedError;
     std::optional<QString> defaultBoatUuid;
     // The community registration, read only for an account without boats or workspaces.
     bool communityCompleted = false;
@@ -38,8 +40,11 @@ struct FleetSnapshot {
 
     // Reads everything through records. Failures of the boats or the default boat end the load
     // (the error reaches the caller); the labels and the workspaces fail on their own: a
-    // diagnostic line, or sharedError with the workspace failure in the language given.
-    static QCoro::Task<FleetSnapshot> load(AccountDatabase& records, bool isGreek);
+    // diagnostic line, or sharedError.
+    static QCoro::Task<FleetSnapshot> load(AccountDatabase& records);
+
+    // The workspace failure as the fleet shows it; empty when there was none.
+    QString sharedErrorText(const QString& language) const;
 
     // Workspaces shown as cards: every one the user does not own, and owned ones whose local
     // boat is not among the own boats (that boat's own card stands for it).

@@ -257,7 +257,7 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
         result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, isGreek());
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error));
+            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error, language()));
         co_return;
     }
     if (!guard.ok())
@@ -292,7 +292,7 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
         if (guard.ok())
             TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή του κοινού χώρου: ",
                                               "Could not delete the shared workspace: ")
-                                         + errorText(error));
+                                         + errorText(error, language()));
         co_return;
     }
     if (!guard.ok())

@@ -161,6 +161,17 @@ QString MyBoatsScreen::language() const
     return LanguageController::instance().language();
 }
 
+std::optional<QString> MyBoatsScreen::loadError() const
+{
+    if (!m_loadError)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(m_loadError);
+    } catch (const std::exception& error) {
+        return errorText(error, language());
+    }
+}
+
 bool MyBoatsScreen::isGreek() const
 {
     return LanguageController::instance().isGreek();
@@ -246,7 +257,7 @@ void MyBoatsScreen::build()
             errorRow->setStyleSheet(QStringLiteral("QFrame#sharedErrorRow { background: %1; }").arg(theme.scheme.errorContainer.name()));
             auto* row = new QHBoxLayout(errorRow);
             row->setContentsMargins(16, 8, 8, 8);
-            QLabel* text = plainLabel(*m_data.sharedError, 14, 400, theme.scheme.onErrorContainer, errorRow);
+            QLabel* text = plainLabel(m_data.sharedErrorText(language()), 14, 400, theme.scheme.onErrorContainer, errorRow);
             text->setObjectName(QStringLiteral("sharedErrorText"));
             row->addWidget(text, 1);
             auto* retry = new QPushButton(pickText(lang, "Επανάληψη", "Retry"), errorRow);
@@ -277,9 +288,9 @@ QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
     if (m_loadError) {
         auto* panel = new LoadFailurePanel(language(), pickText(language(), "Δεν ήταν δυνατή η ανάγνωση των σκαφών σου.",
                                                                 "Your boats could not be read."),
-                                           *m_loadError, parent);
+                                           loadError().value_or(QString()), parent);
         connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
-            m_loadError.reset();
+            m_loadError = nullptr;
             build();
             _loadBoats();
         });
@@ -479,12 +490,12 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
-        loaded = co_await FleetSnapshot::load(AccountDatabase::forContext(this), isGreek());
+        loaded = co_await FleetSnapshot::load(AccountDatabase::forContext(this));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
         // A later load keeps what the fleet shows; a first one says why there is nothing.
         if (guard.ok() && generation == m_loadGeneration && m_loading) {
-            m_loadError = errorText(error);
+            m_loadError = std::current_exception();
             build();
         }
         co_return;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -49,8 +50,9 @@ public:
 
     const FleetSnapshot& snapshot() const { return m_data; }
     bool isLoading() const { return m_loading; }
-    // The error's text while the first load has failed and nothing was ever shown.
-    std::optional<QString> loadError() const { return m_loadError; }
+    // The error's text, in the current language, while the first load has failed and nothing
+    // was ever shown.
+    std::optional<QString> loadError() const;
     bool isSuspended() const { return m_suspended; }
     std::vector<JsonValue> _visibleSharedBoats() const { return m_data.visibleSharedBoats(); }
     bool _showWelcome() const;
@@ -95,7 +97,8 @@ private:
 
     FleetSnapshot m_data;
     bool m_loading = true;
-    std::optional<QString> m_loadError;
+    // Kept as the error, not its text: a language change rebuilds the page without loading.
+    std::exception_ptr m_loadError;
     int m_loadGeneration = 0;
     bool m_suspended = false;
     bool m_showSetupGuide = false;

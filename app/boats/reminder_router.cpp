@@ -28,7 +28,7 @@ qint64 routerBoatId(const JsonValue& payload)
         return value.toInt();
     if (value.isReal() && std::isfinite(value.toReal()))
         return qint64(value.toReal());
-    throw FormatError(QStringLiteral("The reminder has no boat."));
+    throw FormatError(QStringLiteral("The reminder has no boat."), QStringLiteral("Η υπενθύμιση δεν αναφέρει σκάφος."));
 }
 
 } // namespace
@@ -47,25 +47,25 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std
     try {
         const JsonValue decoded = JsonValue::parse(payload->toUtf8());
         if (!decoded.isObject())
-            throw FormatError(QStringLiteral("The reminder is not an object."));
+            throw FormatError(QStringLiteral("The reminder is not an object."), QStringLiteral("Η υπενθύμιση δεν έχει έγκυρη μορφή."));
         route.boatId = routerBoatId(decoded);
         const JsonValue type = decoded.value(QStringLiteral("type"));
         const bool document = type == JsonValue("document");
         if (!document && type != JsonValue("medical"))
-            throw FormatError(QStringLiteral("The reminder's kind is unknown."));
+            throw FormatError(QStringLiteral("The reminder's kind is unknown."), QStringLiteral("Το είδος της υπενθύμισης είναι άγνωστο."));
         const QString code = routerText(decoded, document ? "key" : "code");
         const QString boatUuid = routerText(decoded, "boatUuid");
 
         QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, route.boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
         if (!boat || boat->uuid() != boatUuid)
-            throw StateError(QStringLiteral("The reminder's boat is not this account's."));
+            throw StateError(QStringLiteral("The reminder's boat is not this account's."), QStringLiteral("Το σκάφος της υπενθύμισης δεν ανήκει σε αυτόν τον λογαριασμό."));
 
         if (document) {
             QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, route.boatId, code);
             const std::optional<Row> record = co_await std::move(readRecord);
             if (!record)
-                throw StateError(QStringLiteral("The reminder's document is gone."));
+                throw StateError(QStringLiteral("The reminder's document is gone."), QStringLiteral("Το έγγραφο της υπενθύμισης δεν υπάρχει πια."));
             const JsonValue label = decoded.value(QStringLiteral("label"));
             route.kind = ReminderRoute::Kind::Document;
             route.documentKey = code;
@@ -75,7 +75,7 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std
             QCoro::Task<std::optional<Row>> readItem = MedicalKitRecords::getMedicalCatalogItem(records, code);
             const std::optional<Row> item = co_await std::move(readItem);
             if (!item)
-                throw StateError(QStringLiteral("The reminder's medicine is gone."));
+                throw StateError(QStringLiteral("The reminder's medicine is gone."), QStringLiteral("Το φάρμακο της υπενθύμισης δεν υπάρχει πια."));
             route.kind = ReminderRoute::Kind::Medicine;
             route.medicineCode = code;
             route.catalogItem = *item;

@@ -38,7 +38,7 @@ QCoro::Task<> CommunityOnboardingService::start()
 {
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     DocumentValue::Fields fields;
     fields.emplace_back(QStringLiteral("started"), DocumentValue(true));
     DocumentDatabase database;

@@ -58,7 +58,7 @@ QUrl CloudEndpoints::url(CloudEndpoint endpoint, const QString& path, const QStr
                        .trimmed();
     if (base.contains(kProjectPlaceholder)) {
         if (project.isEmpty())
-            throw StateError(QStringLiteral("The cloud project id is not configured."));
+            throw StateError(QStringLiteral("The cloud project id is not configured."), QStringLiteral("Δεν έχει ρυθμιστεί το έργο του cloud."));
         base.replace(kProjectPlaceholder, project);
     }
     while (base.endsWith(QLatin1Char('/')))
@@ -80,7 +80,7 @@ QUrl CloudEndpoints::route(const QUrl& address)
         const QUrl root(override, QUrl::StrictMode);
         if (!root.isValid() || root.host().isEmpty()
             || (root.scheme() != QLatin1String("http") && root.scheme() != QLatin1String("https")))
-            throw StateError(QStringLiteral("PELORIN_CLOUD_URL is not a valid http address."));
+            throw StateError(QStringLiteral("PELORIN_CLOUD_URL is not a valid http address."), QStringLiteral("Το PELORIN_CLOUD_URL δεν είναι έγκυρη διεύθυνση http."));
         QString prefix = root.path(QUrl::FullyEncoded);
         while (prefix.endsWith(QLatin1Char('/')))
             prefix.chop(1);

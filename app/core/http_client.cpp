@@ -32,27 +32,45 @@ struct HttpWaitAwaiter {
 
 namespace {
 
+struct TransportFailureText {
+    QString english;
+    QString greek;
+};
+
 // Qt's own error strings can carry the address with its query; these never do.
-QString transportFailure(QNetworkReply::NetworkError error)
+TransportFailureText transportFailure(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("the connection was refused");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("the server closed the connection");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("the server was not found");
-    case QNetworkReply::TimeoutError: return QStringLiteral("the connection timed out");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("the secure connection failed");
+    case QNetworkReply::ConnectionRefusedError:
+        return {QStringLiteral("the connection was refused"), QStringLiteral("η σύνδεση απορρίφθηκε")};
+    case QNetworkReply::RemoteHostClosedError:
+        return {QStringLiteral("the server closed the connection"), QStringLiteral("ο διακομιστής έκλεισε τη σύνδεση")};
+    case QNetworkReply::HostNotFoundError:
+        return {QStringLiteral("the server was not found"), QStringLiteral("ο διακομιστής δεν βρέθηκε")};
+    case QNetworkReply::TimeoutError:
+        return {QStringLiteral("the connection timed out"), QStringLiteral("η σύνδεση έληξε")};
+    case QNetworkReply::SslHandshakeFailedError:
+        return {QStringLiteral("the secure connection failed"), QStringLiteral("η ασφαλής σύνδεση απέτυχε")};
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("the network is unavailable");
+    case QNetworkReply::NetworkSessionFailedError:
+        return {QStringLiteral("the network is unavailable"), QStringLiteral("το δίκτυο δεν είναι διαθέσιμο")};
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("the proxy failed");
-    default: return QStringLiteral("error %1").arg(int(error));
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return {QStringLiteral("the proxy failed"), QStringLiteral("ο διακομιστής μεσολάβησης απέτυχε")};
+    default:
+        return {QStringLiteral("error %1").arg(int(error)), QStringLiteral("σφάλμα %1").arg(int(error))};
     }
 }
 
 } // namespace
+
+QString TransportError::greekKindText() const
+{
+    return QStringLiteral("Η σύνδεση με το δίκτυο απέτυχε.");
+}
 
 QByteArray formEncode(const std::vector<std::pair<QString, QString>>& fields)
 {
@@ -107,13 +125,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     deadline.reset();
     reply->deleteLater();
 
-    if (state->timedOut)
-        throw TimeoutError(QStringLiteral("No answer from %1 within %2 seconds.")
-                               .arg(request.url.host())
-                               .arg(std::chrono::duration_cast<std::chrono::seconds>(request.timeout).count()));
+    if (state->timedOut) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.timeout).count();
+        throw TimeoutError(QStringLiteral("No answer from %1 within %2 seconds.").arg(request.url.host()).arg(seconds),
+                           QStringLiteral("Καμία απάντηση από %1 μέσα σε %2 δευτερόλεπτα.").arg(request.url.host()).arg(seconds));
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportError(QStringLiteral("Network request failed: %1.").arg(transportFailure(reply->error())));
+    if (!status.isValid()) {
+        const TransportFailureText failure = transportFailure(reply->error());
+        throw TransportError(QStringLiteral("Network request failed: %1.").arg(failure.english),
+                             QStringLiteral("Το αίτημα δικτύου απέτυχε: %1.").arg(failure.greek));
+    }
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();

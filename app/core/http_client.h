@@ -22,6 +22,9 @@ namespace pelorin {
 class TransportError : public AppError {
 public:
     using AppError::AppError;
+
+protected:
+    QString greekKindText() const override;
 };
 
 using HttpHeaders = QMap<QString, QString>;

@@ -71,10 +71,10 @@ QString AppPaths::confine(const QString& base, const QString& relative)
 {
     const QString cleanBase = QDir::cleanPath(QDir(base).absolutePath());
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('\\')))
-        throw ArgumentError(QStringLiteral("Invalid file path."));
+        throw ArgumentError(QStringLiteral("Invalid file path."), QStringLiteral("Μη έγκυρη διαδρομή αρχείου."));
     const QString joined = QDir::cleanPath(cleanBase + QLatin1Char('/') + relative);
     if (!joined.startsWith(cleanBase + QLatin1Char('/')))
-        throw ArgumentError(QStringLiteral("Invalid file path."));
+        throw ArgumentError(QStringLiteral("Invalid file path."), QStringLiteral("Μη έγκυρη διαδρομή αρχείου."));
     return joined;
 }
 

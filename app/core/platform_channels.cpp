@@ -30,6 +30,11 @@ PlatformChannels& PlatformChannels::instance()
     return channels;
 }
 
+QString PlatformError::greekKindText() const
+{
+    return QStringLiteral("Η λειτουργία του συστήματος δεν ολοκληρώθηκε.");
+}
+
 QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QString& method, const QVariant& arguments,
                                                Wait wait)
 {

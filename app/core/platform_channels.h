@@ -15,6 +15,9 @@ public:
     PlatformError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) {}
     const QString& code() const { return m_code; }
 
+protected:
+    QString greekKindText() const override;
+
 private:
     QString m_code;
 };

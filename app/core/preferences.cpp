@@ -119,7 +119,7 @@ void Preferences::write(const QString& key, const QVariant& value)
     m_settings->setValue(iniKey(key), value);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
-        throw StateError(QStringLiteral("Preferences could not be saved."));
+        throw StateError(QStringLiteral("Preferences could not be saved."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση των προτιμήσεων."));
 }
 
 } // namespace pelorin

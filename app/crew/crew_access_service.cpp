@@ -5,6 +5,7 @@
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
+#include "app/core/service_failure_text.h"
 #include "app/account/id_token_source.h"
 
 #include <exception>
@@ -51,7 +52,7 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
 {
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
-        throw StateError(QStringLiteral("Sign in first."));
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
     std::optional<QString> token;
     std::exception_ptr tokenFailure;
     try {
@@ -63,11 +64,11 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     // A sign-out or another sign-in during the wait is named as such, whatever the token
     // source made of it.
     if (CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."));
+        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."), QStringLiteral("Ο συνδεδεμένος λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."));
     if (tokenFailure)
         std::rethrow_exception(tokenFailure);
     if (!token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in again."));
+        throw StateError(QStringLiteral("Sign in again."), QStringLiteral("Συνδέσου ξανά."));
 
     HttpRequest request;
     request.method = "POST";
@@ -83,17 +84,19 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     try {
         answer = JsonValue::parse(response.body);
     } catch (const FormatError&) {
-        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."));
+        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."), QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
     }
     if (!answer.isObject())
-        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."));
+        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."), QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
     if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject())
-        throw StateError(crewErrorMessage(*error));
+        throw StateError(crewErrorMessage(*error),
+                         QStringLiteral("Το αίτημα πληρώματος απέτυχε: ") + greekServiceFailure(response.status));
     if (const JsonValue* result = answer.find(QStringLiteral("result")); response.status == 200 && result && result->isObject()) {
         JsonValue copy = *result;
         co_return copy;
     }
-    throw StateError(QStringLiteral("Crew service unavailable (%1).").arg(response.status));
+    throw StateError(QStringLiteral("Crew service unavailable (%1).").arg(response.status),
+                     QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη (%1).").arg(response.status));
 }
 
 } // namespace pelorin

@@ -71,7 +71,7 @@ QCoro::Task<> EngineMeterRecords::editEngineMeterReading(AccountDatabase& record
                                                          qint64 hours, qint64 readingId, QDateTime recordedAt)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("Shared meter editing is not supported yet."));
+        throw StateError(QStringLiteral("Shared meter editing is not supported yet."), QStringLiteral("Η επεξεργασία μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
     QCoro::Task<> ready = engineMeterHistoryReady(records);
     co_await std::move(ready);
     QCoro::Task<> write = records.write({kEngineMeterTables, boatId}, BackupPolicy::RequestBackup,
@@ -85,7 +85,7 @@ QCoro::Task<> EngineMeterRecords::deleteEngineMeterReading(AccountDatabase& reco
                                                            qint64 readingId)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("Shared meter history deletion is not supported yet."));
+        throw StateError(QStringLiteral("Shared meter history deletion is not supported yet."), QStringLiteral("Η διαγραφή ιστορικού μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
     QCoro::Task<> ready = engineMeterHistoryReady(records);
     co_await std::move(ready);
     QCoro::Task<> write = records.write({kEngineMeterTables, boatId}, BackupPolicy::RequestBackup,

@@ -293,7 +293,7 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
     const Rows current = meterCurrentRows(db, boatId, engineKey);
     const std::optional<Row> reading = meterReading(db, boatId, engineKey, readingId);
     if (!reading)
-        throw StateError(QStringLiteral("Meter reading not found"));
+        throw StateError(QStringLiteral("Meter reading not found"), QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
     if (!current.empty()) {
         // The current value survives the edit in the history.
         const Row& shown = current.front();
@@ -305,7 +305,7 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
         db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
                    {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
     if (changed != 1)
-        throw StateError(QStringLiteral("Meter reading not found"));
+        throw StateError(QStringLiteral("Meter reading not found"), QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
     // Newest by time; a delete orders by the stored text, which agrees while all readings of a
     // unit share one format.
     const Rows newest =

@@ -73,7 +73,7 @@ JsonValue EquipmentIdentities::readStrict(const SqlValue& stored)
 {
     std::optional<JsonValue> value = identitiesParse(stored);
     if (!value)
-        throw FormatError(QStringLiteral("Equipment identities are not a JSON object."));
+        throw FormatError(QStringLiteral("Equipment identities are not a JSON object."), QStringLiteral("Τα στοιχεία εξοπλισμού δεν έχουν έγκυρη μορφή."));
     return std::move(*value);
 }
 

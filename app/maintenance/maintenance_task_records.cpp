@@ -164,11 +164,11 @@ QCoro::Task<> MaintenanceTaskRecords::setSoloOuting(AccountDatabase& records, qi
     QCoro::Task<std::optional<QString>> keying = maintenanceSoloOutingKey(records, boatId);
     const std::optional<QString> key = co_await std::move(keying);
     if (!key)
-        throw StateError(QStringLiteral("Could not save outing state."));
+        throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     try {
         Preferences::instance().setInt(*key, state);
     } catch (const AppError&) {
-        throw StateError(QStringLiteral("Could not save outing state."));
+        throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     }
 }
 
@@ -176,7 +176,7 @@ QCoro::Task<int> MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDa
                                                                        std::optional<qint64> destination, qint64 orphan)
 {
     if (destination == orphan)
-        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."));
+        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."), QStringLiteral("Ο προορισμός πρέπει να διαφέρει από το ορφανό σκάφος."));
     QCoro::Task<int> write = records.write({kMaintenanceTaskTables, destination}, BackupPolicy::NoBackup,
                                            [destination, orphan](Database& db) {
                                                return MaintenanceTaskStore::resolveOrphans(db, destination, orphan);

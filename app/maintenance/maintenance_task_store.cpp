@@ -128,7 +128,7 @@ void MaintenanceTaskStore::updateTask(Database& db, qint64 boatId, const QString
                        "description_el = ?, description_en = ? WHERE boat_id = ? AND task_key = ?"),
         {name, name, roleEl, roleEn, category, description, description, boatId, taskKey});
     if (changed == 0)
-        throw StateError(QStringLiteral("Task not found."));
+        throw StateError(QStringLiteral("Task not found."), QStringLiteral("Η εργασία δεν βρέθηκε."));
 }
 
 void MaintenanceTaskStore::deleteCustom(Database& db, qint64 boatId, const QString& taskKey)
@@ -158,13 +158,13 @@ int MaintenanceTaskStore::resolveOrphans(Database& db, std::optional<qint64> des
 {
     Transaction tx(db);
     if (!db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {orphan}).isNull())
-        throw StateError(QStringLiteral("Source boat exists; repair cancelled."));
+        throw StateError(QStringLiteral("Source boat exists; repair cancelled."), QStringLiteral("Το αρχικό σκάφος υπάρχει· η επιδιόρθωση ακυρώθηκε."));
     int changed = 0;
     if (!destination) {
         changed = db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE boat_id = ?"), {orphan});
     } else {
         if (db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {*destination}).isNull())
-            throw StateError(QStringLiteral("Destination boat no longer exists."));
+            throw StateError(QStringLiteral("Destination boat no longer exists."), QStringLiteral("Το σκάφος προορισμού δεν υπάρχει πια."));
         changed = db.execute(QStringLiteral("UPDATE maintenance_tasks SET boat_id = ? WHERE boat_id = ?"),
                              {*destination, orphan});
     }

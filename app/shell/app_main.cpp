@@ -41,7 +41,7 @@ void reportStartUpFailure(const std::exception& error)
     const QString language = LanguageController::instance().language();
     auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pelorin"),
                                 pickText(language, "Το Pelorin δεν μπόρεσε να ξεκινήσει.", "Pelorin could not start.") +
-                                    QStringLiteral("\n\n") + errorText(error),
+                                    QStringLiteral("\n\n") + errorText(error, language),
                                 QMessageBox::Ok);
     box->setObjectName(QStringLiteral("startUpFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -56,7 +56,9 @@ void LanguageSettingsScreen::choose(const QString& code)
     try {
         LanguageController::instance().setLanguage(code);
     } catch (const std::exception& error) {
-        TransientBar::show(this, QStringLiteral("Language change failed: ") + errorText(error));
+        const QString language = LanguageController::instance().language();
+        TransientBar::show(this, pickText(language, "Η αλλαγή γλώσσας απέτυχε: ", "Language change failed: ")
+                                     + errorText(error, language));
     }
 }
 

@@ -321,11 +321,11 @@ QCoro::Task<> WelcomeScreen::signInRoad()
         co_return;
     const UserCredential& credential = *signedIn;
     if (!credential.user)
-        throw StateError(QStringLiteral("Firebase sign-in failed."));
+        throw StateError(QStringLiteral("Firebase sign-in failed."), QStringLiteral("Η σύνδεση στο cloud απέτυχε."));
     const auto& user = CloudAuthentication::instance().currentUser();
     const QString email = user ? user->email : QString();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Google account email missing."));
+        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
     co_await SignInRestore::ensure(user->uid, email);
     DriveBackupAccount::set(std::nullopt);
     if (!guard.ok())

@@ -119,7 +119,7 @@ void repairCompanyPayments(Database& db)
 {
     const QString table = QStringLiteral("company_expense_payments");
     if (db.tableColumns(table).isEmpty())
-        throw StateError(QStringLiteral("Company expense payments table is missing."));
+        throw StateError(QStringLiteral("Company expense payments table is missing."), QStringLiteral("Λείπει ο πίνακας πληρωμών εξόδων εταιρείας."));
     repairAddMissing(db, table,
                      {{QStringLiteral("cancelled_at"), QStringLiteral("TEXT")},
                       {QStringLiteral("cancellation_reason"), QStringLiteral("TEXT")}});

@@ -27,7 +27,7 @@ void DatabaseOpener::prepare(Database& db)
 {
     const int stored = db.userVersion();
     if (stored > Schema::version)
-        throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."));
+        throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."), QStringLiteral("Αυτή η βάση δεδομένων δημιουργήθηκε από νεότερη έκδοση του Pelorin."));
     if (stored < Schema::version) {
         Transaction transaction(db);
         if (stored == 0)

@@ -26,7 +26,7 @@ const char* const kOperationalTables[] = {
 QCoro::Task<> OperationalReset::clearOperationalDataForTesting(AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."));
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
     Database& db = *co_await records.database();
     records.ensureMeterHistory(db);
     Transaction transaction(db);

@@ -127,5 +127,7 @@ TEST_F(CloudAuthenticationTest, ADisabledUserIsSignedOutWhenTheTokenIsRenewed)
     auto again = test::startTask(BrowserSignIn::signInWindows());
     ASSERT_TRUE(test::waitUntil([&] { return again->done; }));
     EXPECT_EQ(test::errorTextOf(again->error), QStringLiteral("USER_DISABLED"));
+    // A Greek welcome screen says what the code means.
+    EXPECT_EQ(test::errorTextOf(again->error, QStringLiteral("el")), QString::fromUtf8("Ο λογαριασμός έχει απενεργοποιηθεί."));
     EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
 }

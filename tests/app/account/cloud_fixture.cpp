@@ -15,14 +15,14 @@
 
 namespace pelorin::test {
 
-QString errorTextOf(const std::exception_ptr& error)
+QString errorTextOf(const std::exception_ptr& error, const QString& language)
 {
     if (!error)
         return {};
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return errorText(e);
+        return errorText(e, language);
     }
 }
 

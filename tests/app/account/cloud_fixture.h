@@ -56,8 +56,9 @@ std::shared_ptr<TaskProbe<T>> startTask(QCoro::Task<T> task)
     return probe;
 }
 
-// The text an error shows the user: errorText of what was thrown, "" when nothing was.
-QString errorTextOf(const std::exception_ptr& error);
+// The text an error shows the user in a screen of that language (English unless told), ""
+// when nothing was thrown.
+QString errorTextOf(const std::exception_ptr& error, const QString& language = QStringLiteral("en"));
 
 // One request as a test host received it.
 struct ReceivedRequest {

@@ -86,6 +86,9 @@ TEST_F(DocumentDatabaseTest, OnlyTheOwnerReachesTheAccountsDocumentsAndOnlyWhenS
         EXPECT_EQ(error.status(), 403);
         EXPECT_EQ(error.reason(), QStringLiteral("PERMISSION_DENIED"));
         EXPECT_EQ(error.text(), QStringLiteral("Cloud Firestore error (HTTP 403): Missing or insufficient permissions."));
+        // The service's English detail stays out of a Greek screen.
+        EXPECT_EQ(error.text(QStringLiteral("el")),
+                  QString::fromUtf8("Cloud Firestore (HTTP 403): Δεν υπάρχει άδεια για αυτή την ενέργεια."));
     }
 
     CloudAuthentication::instance().signOut();

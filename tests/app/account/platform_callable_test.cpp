@@ -56,14 +56,18 @@ protected:
         return host;
     }
 
-    QString callText(const QString& name, std::optional<JsonValue> arguments = std::nullopt)
+    std::exception_ptr callError(const QString& name, std::optional<JsonValue> arguments = std::nullopt)
     {
         try {
             test::taskResult(PlatformCallable(name).call(std::move(arguments)));
-            return {};
-        } catch (const std::exception& error) {
-            return errorText(error);
+            return nullptr;
+        } catch (const std::exception&) {
+            return std::current_exception();
         }
+    }
+    QString callText(const QString& name, std::optional<JsonValue> arguments = std::nullopt)
+    {
+        return test::errorTextOf(callError(name, std::move(arguments)));
     }
 
     std::unique_ptr<ServerIdTokens> m_tokens;
@@ -105,14 +109,16 @@ TEST_F(PlatformCallableTest, AnswerMapping)
         std::string body;
         const char* error; // "" for success
         const char* result;
+        const char* greek = ""; // what a Greek screen shows instead, where the case checks it
     };
     const Case cases[] = {
         {200, R"({"result":null})", "", "null"},
         {200, R"({"result":[1,"a"]})", "", R"([1,"a"])"},
-        {200, R"({"data":1})", "Bad state: Invalid callable response.", ""},
+        {200, R"({"data":1})", "Bad state: Invalid callable response.", "", "Μη έγκυρη απάντηση της υπηρεσίας."},
         {200, R"({"result":1,"error":{"status":"INTERNAL","message":"x"}})", "Bad state: Callable odd failed (HTTP 200).", ""},
         {403, R"({"error":{"status":"PERMISSION_DENIED","message":"Administrators only."}})",
-         "Bad state: Callable odd failed (HTTP 403).", ""},
+         "Bad state: Callable odd failed (HTTP 403).", "",
+         "Η υπηρεσία odd απέτυχε (HTTP 403): Δεν υπάρχει άδεια για αυτή την ενέργεια."},
         {500, R"({"result":1})", "Bad state: Callable odd failed (HTTP 500).", ""},
         {200, R"([1])", "The callable response is not a JSON object.", ""},
     };
@@ -126,7 +132,11 @@ TEST_F(PlatformCallableTest, AnswerMapping)
         Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"),
                                           QStringLiteral("https://") + QString::fromStdString(hostName));
         if (*c.error) {
-            EXPECT_EQ(callText(QStringLiteral("odd")), QString::fromUtf8(c.error));
+            const std::exception_ptr error = callError(QStringLiteral("odd"));
+            EXPECT_EQ(test::errorTextOf(error), QString::fromUtf8(c.error));
+            if (*c.greek) {
+                EXPECT_EQ(test::errorTextOf(error, QStringLiteral("el")), QString::fromUtf8(c.greek));
+            }
         } else {
             EXPECT_EQ(test::taskResult(PlatformCallable(QStringLiteral("odd")).call()).serialize(), QByteArray(c.result));
         }

@@ -57,7 +57,7 @@ TEST_F(DocumentAttachmentsTest, CopiesKeepAllowedKindsAndReencodeOtherPictures)
 {
     const QString pdf = picked + "/policy.pdf";
     test::writeTestPdf(pdf);
-    const QString copy = test::taskResult(DocumentAttachments::storeCopy(pdf, "pdf", 3, "insurance", false));
+    const QString copy = test::taskResult(DocumentAttachments::storeCopy(pdf, "pdf", 3, "insurance"));
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(documentsFolder()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("3_insurance_"));
     EXPECT_TRUE(copy.endsWith(".pdf"));
@@ -69,15 +69,15 @@ TEST_F(DocumentAttachmentsTest, CopiesKeepAllowedKindsAndReencodeOtherPictures)
     // "folder/scan"; now it is re-encoded as a JPEG.
     const QString bare = picked + "/scan";
     test::writeTestImage(bare, "PNG");
-    const QString fromBare = test::taskResult(DocumentAttachments::storeCopy(bare, "image", 3, "tepai", false));
+    const QString fromBare = test::taskResult(DocumentAttachments::storeCopy(bare, "image", 3, "tepai"));
     EXPECT_TRUE(fromBare.endsWith(".jpg"));
     EXPECT_EQ(QImageReader(fromBare).format(), QByteArray("jpeg"));
     const QString bmp = picked + "/photo.bmp";
     test::writeTestImage(bmp, "BMP");
-    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(bmp, "image", 3, "tepai", false)).endsWith(".jpg"));
+    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(bmp, "image", 3, "tepai")).endsWith(".jpg"));
     const QString png = picked + "/photo.png";
     test::writeTestImage(png, "PNG");
-    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(png, "image", 3, "tepai", false)).endsWith(".png"));
+    EXPECT_TRUE(test::taskResult(DocumentAttachments::storeCopy(png, "image", 3, "tepai")).endsWith(".png"));
 
     const QString script = picked + "/run.sh";
     QFile file(script);
@@ -86,13 +86,14 @@ TEST_F(DocumentAttachmentsTest, CopiesKeepAllowedKindsAndReencodeOtherPictures)
     file.close();
     for (const char* kind : {"image", "pdf"}) {
         try {
-            test::taskResult(DocumentAttachments::storeCopy(script, kind, 3, "tepai", true));
+            test::taskResult(DocumentAttachments::storeCopy(script, kind, 3, "tepai"));
             ADD_FAILURE() << kind;
         } catch (const AppError& error) {
-            EXPECT_EQ(error.text(), QString::fromUtf8("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
+            EXPECT_EQ(error.text(QStringLiteral("el")), QString::fromUtf8("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
+            EXPECT_EQ(error.text(QStringLiteral("en")), QStringLiteral("Only PDF files or images (JPG, PNG) can be attached."));
         }
     }
-    EXPECT_THROW(test::taskResult(DocumentAttachments::storeCopy(png, "pdf", 3, "tepai", false)), AppError);
+    EXPECT_THROW(test::taskResult(DocumentAttachments::storeCopy(png, "pdf", 3, "tepai")), AppError);
 }
 
 TEST_F(DocumentAttachmentsTest, FirstPageOfAPdfRendersAtTwiceItsSize)

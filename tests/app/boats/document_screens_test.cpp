@@ -416,6 +416,8 @@ TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingN
         EXPECT_EQ(child<QLabel>(screen, "loadErrorHeading")->text(),
                   QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."));
         EXPECT_EQ(child<QPushButton>(screen, "retryButton")->text(), QString::fromUtf8("Επανάληψη"));
+        // SQLite's English message stays in the debug line; the Greek page says it in Greek.
+        EXPECT_EQ(child<QLabel>(screen, "loadError")->text(), QString::fromUtf8("Σφάλμα της βάσης δεδομένων αυτής της συσκευής."));
         // Neither the cards nor the categories show catalogue defaults as if they were the boat's.
         for (QWidget* card : screen->findChildren<QWidget*>(QRegularExpression("^(documentCard|categoryCard)_")))
             EXPECT_FALSE(card->isVisibleTo(screen)) << card->objectName().toStdString();

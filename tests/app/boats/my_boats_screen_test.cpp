@@ -23,6 +23,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
+#include "tests/support/greek_text.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -381,6 +382,9 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     settle();
     EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->text(), QStringLiteral("Επανάληψη"));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
+    const QString greekError = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"))->text();
+    EXPECT_TRUE(greekError.startsWith(QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: "))) << greekError.toStdString();
+    EXPECT_FALSE(test::hasLatinLetters(greekError)) << greekError.toStdString();
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
 
     shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();
@@ -406,6 +410,13 @@ TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinni
     EXPECT_FALSE(addButtonShown(fleet));
     EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(), QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των σκαφών σου."));
     EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadError"))->text(), *fleet->loadError());
+    EXPECT_FALSE(test::hasLatinLetters(*fleet->loadError())) << fleet->loadError()->toStdString();
+    // Switching language rewords the error without another load.
+    LanguageController::instance().setLanguage(QStringLiteral("en"));
+    settle();
+    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(), QStringLiteral("Your boats could not be read."));
+    EXPECT_TRUE(shown<QLabel>(fleet, QStringLiteral("loadError"))->text().startsWith(QStringLiteral("no such table")))
+        << shown<QLabel>(fleet, QStringLiteral("loadError"))->text().toStdString();
 
     db->execute(QStringLiteral("ALTER TABLE boats_away RENAME TO boats"));
     shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();

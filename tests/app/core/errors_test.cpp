@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/core/http_client.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -43,10 +44,15 @@ TEST(ErrorText, AGreekScreenShowsTheGreekWordingWhereThereIsOne)
         {[] { throw StateError("Could not open the browser.", "Δεν ήταν δυνατό να ανοίξει ο περιηγητής."); },
          "Bad state: Could not open the browser.", "Δεν ήταν δυνατό να ανοίξει ο περιηγητής."},
         {[] { throw TimeoutError("Timed out", "Έληξε ο χρόνος"); }, "Timed out", "Έληξε ο χρόνος"},
-        // Without a Greek wording the text stays as it is.
-        {[] { throw StateError("No accessible Drive backup."); }, "Bad state: No accessible Drive backup.",
-         "Bad state: No accessible Drive backup."},
-        {[] { throw std::runtime_error("plain"); }, "plain", "plain"},
+        // Without a Greek wording a Greek screen says what kind of failure it was, never an
+        // English sentence.
+        {[] { throw StateError("Drive is busy."); }, "Bad state: Drive is busy.",
+         "Η ενέργεια δεν είναι δυνατή αυτή τη στιγμή."},
+        {[] { throw FormatError("File too small"); }, "File too small", "Τα δεδομένα δεν έχουν την αναμενόμενη μορφή."},
+        {[] { throw DatabaseError("disk I/O error", 10); }, "disk I/O error", "Σφάλμα της βάσης δεδομένων αυτής της συσκευής."},
+        {[] { throw TransportError("Network request failed: the connection was refused."); },
+         "Network request failed: the connection was refused.", "Η σύνδεση με το δίκτυο απέτυχε."},
+        {[] { throw std::runtime_error("plain"); }, "plain", "Παρουσιάστηκε απρόσμενο σφάλμα."},
     };
     for (const Case& c : cases) {
         try {

@@ -76,6 +76,8 @@ TEST_F(HttpClientTest, ARefusedConnectionIsATransportError)
     auto probe = test::startTask(HttpClient::instance().send(request));
     ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
     EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Network request failed: the connection was refused."));
+    EXPECT_EQ(test::errorTextOf(probe->error, QStringLiteral("el")),
+              QString::fromUtf8("Το αίτημα δικτύου απέτυχε: η σύνδεση απορρίφθηκε."));
 }
 
 TEST(HttpFormTest, EncodesEveryReservedCharacter)
