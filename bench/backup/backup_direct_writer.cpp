@@ -66,8 +66,10 @@ public:
         return found;
     }
 
-    qint64 count(const std::string& sql)
+    // The rows a list's query gives, counted without sorting them.
+    qint64 count(std::string sql)
     {
+        sql = sql.substr(0, sql.find(" ORDER BY "));
         sqlite3_stmt* statement = prepare(("SELECT count(*) FROM (" + sql + ")").c_str());
         sqlite3_step(statement);
         const qint64 n = sqlite3_column_int64(statement, 0);
