@@ -498,7 +498,11 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         }
         for (QLabel* child : row->findChildren<QLabel*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setMinimumHeight(line->sizeHint().height());
+        // As tall as its texts need at the width it gets: a height fixed before the row had a
+        // width kept room for a second title line that a wide window never uses.
+        QSizePolicy rowPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        rowPolicy.setHeightForWidth(true);
+        row->setSizePolicy(rowPolicy);
         connect(row, &QPushButton::clicked, this, [this, item] { onAttentionTap(item); });
         rows->addWidget(row);
     }

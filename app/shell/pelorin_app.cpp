@@ -14,9 +14,11 @@
 #include "app/ui/control_style.h"
 #include "app/ui/nautical_footer.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/themed_control_style.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QInputMethod>
 #include <QLocale>
 #include <QPointer>
@@ -33,11 +35,15 @@ PelorinApp::PelorinApp(QWidget* parent)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
     // The screens pick Greek or English themselves; formats follow the one supported locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // Names may hold colour emoji; the text fonts have none, so they fall back to the emoji font.
-    QFont::insertSubstitution(QApplication::font().family(), QStringLiteral("Noto Color Emoji"));
+    // Names may hold colour emoji; the text font has none, so the emoji font comes after it. The
+    // text font goes first by the name it resolves to: behind a generic name ("Sans Serif") the
+    // emoji font would come first and draw every space and digit with its own wide glyphs.
+    QFont font = QApplication::font();
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Color Emoji")});
+    QApplication::setFont(font);
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ThemedControlStyle(fusion));
 
     auto& navigator = RootNavigator::instance();
     registerAppRoutes();

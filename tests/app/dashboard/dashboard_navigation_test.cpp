@@ -17,6 +17,7 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -234,4 +235,27 @@ TEST_F(DashboardNavigationTest, SwitchingTheThemeRestylesThePagesBelowTheTopToo)
         fleet->resize(navigator.size());
         EXPECT_GE(dashboardTextContrast(fleet, name), 4.5) << themeModeName(mode).toStdString();
     }
+}
+
+TEST_F(DashboardNavigationTest, AttentionRowsAreAsTallAsTheirTextsNeedAtTheWindowsWidth)
+{
+    addExpired(4);
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    auto* screen = new DashboardScreen(m_boatId, QStringLiteral("Αύρα"), QStringLiteral("el"));
+    RootNavigator::instance().setRoot(screen);
+    RootNavigator::instance().show();
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->model().loading() && screen->model().overview(); }));
+    settle();
+    click(screen, QStringLiteral("counter_expired"));
+    // Every title fits on one line in a 1280 px window, so no row keeps room for a second.
+    QList<int> heights;
+    for (int i = 0; i < 4; ++i) {
+        auto* row = screen->findChild<QWidget*>(QStringLiteral("attentionRow%1").arg(i));
+        ASSERT_TRUE(row) << i;
+        heights << row->height();
+    }
+    EXPECT_EQ(*std::min_element(heights.cbegin(), heights.cend()), *std::max_element(heights.cbegin(), heights.cend()))
+        << heights.size();
+    for (int height : heights)
+        EXPECT_LT(height, 70);
 }

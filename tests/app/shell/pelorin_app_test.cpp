@@ -13,6 +13,8 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <memory>
 
 using namespace pelorin;
@@ -206,4 +208,25 @@ TEST_F(PelorinAppTest, ThemeAndLanguageChangesRestyleTheFrameAtOnce)
     EXPECT_FALSE(m_app->urgentOverlay()->isGreek());
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     EXPECT_TRUE(m_app->urgentOverlay()->isGreek());
+}
+
+TEST_F(PelorinAppTest, TheTextFontDrawsTheTextAndTheEmojiFontOnlyWhatItLacks)
+{
+    // A desktop names its font generically; the emoji font must not take that name's place.
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif")));
+    m_app.reset();
+    m_app = std::make_unique<PelorinApp>();
+    const QFont font = QApplication::font();
+    QFont textOnly = font;
+    textOnly.setFamilies({QFontInfo(QFont(QStringLiteral("Sans Serif"))).family()});
+    QApplication::setFont(before);
+
+    EXPECT_EQ(font.families().value(1), QStringLiteral("Noto Color Emoji"));
+    EXPECT_NE(font.families().value(0), QStringLiteral("Sans Serif"));
+    // Spaces, digits and Greek letters are as wide as the text font makes them.
+    for (const char* text : {"Καλώς ήρθες", "Welcome aboard", "13/12/2026"})
+        EXPECT_DOUBLE_EQ(QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text)),
+                         QFontMetricsF(textOnly).horizontalAdvance(QString::fromUtf8(text)))
+            << text;
 }
