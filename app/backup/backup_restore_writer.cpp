@@ -35,11 +35,6 @@ QString writerStamp(const SqlValue& value)
     return parsed ? parsed->toIsoString() : text;
 }
 
-bool writerHasRow(Database& db, const QString& sql, const SqlValue& key)
-{
-    return !db.query(sql, {key}).empty();
-}
-
 } // namespace
 
 BackupRestoreWriter::BackupRestoreWriter(Database& db, const BackupContent& content) : m_db(db), m_content(content) {}
@@ -157,7 +152,7 @@ void BackupRestoreWriter::clearPerBoatRows()
     for (const QString& table : tables) {
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
         for (const qint64 boatId : std::as_const(m_restoredBoats))
-            m_db.execute(sql, {boatId});
+            runPrepared(sql, {boatId});
     }
 }
 
@@ -262,7 +257,7 @@ void BackupRestoreWriter::upsertMarineServices()
             throw FormatError(QStringLiteral("Backup contains non-personal service data."), QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
         Row row = checkedRow(table, service);
         row.remove(QStringLiteral("id"));
-        if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
+        if (hasRow(QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
             updateRow(table, row, QStringLiteral("uuid = ?"), {uuid});
         else
             insertRow(table, row);
@@ -278,7 +273,7 @@ void BackupRestoreWriter::insertBoatFinances(const QString& table, const std::ve
         const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
         if (uuid.isEmpty() || !localBoat)
             throw FormatError(QStringLiteral("Invalid boat finance backup identity."), QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
-        if (writerHasRow(m_db, exists, uuid))
+        if (hasRow(exists, uuid))
             continue; // the local row wins
         Row row = checkedRow(table, backupRow);
         if (charters)
@@ -295,7 +290,7 @@ void BackupRestoreWriter::insertCompanyRecords()
         const QString table = QStringLiteral("company_expense_categories");
         for (const JsonValue& category : *m_content.companyExpenseCategories) {
             const SqlValue code = BackupRestoreValidation::text(category.value(QStringLiteral("code")));
-            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+            if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
                 continue;
             Row row = checkedRow(table, category);
             row.remove(QStringLiteral("id"));
@@ -306,14 +301,14 @@ void BackupRestoreWriter::insertCompanyRecords()
         const QString table = QStringLiteral("company_expenses");
         for (const JsonValue& expense : *m_content.companyExpenses) {
             const QString uuid = BackupRestoreValidation::text(expense.value(QStringLiteral("uuid")));
-            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), uuid))
+            if (hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), uuid))
                 continue;
             const QString code = BackupRestoreValidation::text(expense.value(QStringLiteral("category_code")));
-            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
                 throw FormatError(QStringLiteral("Unknown company expense category: ") + code);
             const JsonValue boatUuid = expense.value(QStringLiteral("boat_uuid"));
             if (boatUuid.isString() && !boatUuid.toString().trimmed().isEmpty()
-                && !writerHasRow(m_db, QStringLiteral("SELECT 1 FROM boats WHERE uuid = ?"), boatUuid.toString()))
+                && !hasRow(QStringLiteral("SELECT 1 FROM boats WHERE uuid = ?"), boatUuid.toString()))
                 throw FormatError(QStringLiteral("Unknown boat for company expense: ") + boatUuid.toString());
             Row row = checkedRow(table, expense);
             row.remove(QStringLiteral("id"));
@@ -324,10 +319,10 @@ void BackupRestoreWriter::insertCompanyRecords()
         const QString table = QStringLiteral("company_expense_payments");
         for (const JsonValue& payment : *m_content.companyExpensePayments) {
             const QString uuid = BackupRestoreValidation::text(payment.value(QStringLiteral("uuid")));
-            if (writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), uuid))
+            if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), uuid))
                 continue;
             const QString expense = BackupRestoreValidation::text(payment.value(QStringLiteral("expense_uuid")));
-            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), expense))
+            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), expense))
                 throw FormatError(QStringLiteral("Unknown company expense for payment: ") + expense);
             Row row = checkedRow(table, payment);
             row.remove(QStringLiteral("id"));
@@ -346,7 +341,7 @@ void BackupRestoreWriter::insertCompanyRecords()
                     throw FormatError(QStringLiteral("Conflicting audit UUID."), QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
                 continue;
             }
-            if (!writerHasRow(m_db, QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
+            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
                 throw FormatError(QStringLiteral("Unknown payment for audit record: ") + payment);
             Row row = checkedRow(table, audit);
             row.remove(QStringLiteral("id"));
@@ -360,6 +355,8 @@ void BackupRestoreWriter::replaceVehicles()
     Schema::ensureOwnerCompaniesTable(m_db);
     Schema::ensurePersonalVehicleTables(m_db);
     m_columns.clear();
+    m_statements.clear();
+    m_inserts.clear();
     for (const char* table :
          {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
         m_db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -387,6 +384,8 @@ void BackupRestoreWriter::replaceAdditionalTables()
     Schema::ensureCharterPassengersTable(m_db);
     Schema::addBareboatCharterDetailsColumns(m_db);
     m_columns.clear();
+    m_statements.clear();
+    m_inserts.clear();
 
     const AdditionalTables& tables = *m_content.additionalMenuTables;
     auto rowsOf = [&tables](const QString& name) -> const BackupRows& {
@@ -410,7 +409,7 @@ void BackupRestoreWriter::replaceAdditionalTables()
         const QString table = QLatin1String(name);
         const QString clear = QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(Database::quoteIdentifier(table));
         for (const QString& charter : std::as_const(charters))
-            m_db.execute(clear, {charter});
+            runPrepared(clear, {charter});
         for (const JsonValue& row : rowsOf(table))
             insertRow(table, checkedRow(table, row));
     }
@@ -425,7 +424,7 @@ void BackupRestoreWriter::replaceAdditionalTables()
     for (const QString& table : {QStringLiteral("owner_company_boats"), QStringLiteral("boat_usage_settings")}) {
         const QString clear = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
         for (const qint64 boatId : std::as_const(m_restoredBoats))
-            m_db.execute(clear, {boatId});
+            runPrepared(clear, {boatId});
         for (const JsonValue& backupRow : rowsOf(table)) {
             const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
             if (!localBoat)
@@ -510,21 +509,73 @@ Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backu
 
 qint64 BackupRestoreWriter::insertRow(const QString& table, const Row& row)
 {
+    Statement& statement = insertStatement(table, row);
+    statement.reset(); // also after a run that threw
+    int index = 0;
+    for (const auto& column : row)
+        statement.bind(++index, column.second);
+    statement.run();
+    statement.reset();
+    return m_db.lastInsertRowId();
+}
+
+Statement& BackupRestoreWriter::insertStatement(const QString& table, const Row& row)
+{
+    // Found without building any text: most tables have one column list for all their rows.
+    const auto sameColumns = [&row](const QStringList& columns) {
+        if (columns.size() != row.size())
+            return false;
+        auto name = columns.cbegin();
+        for (const auto& column : row) {
+            if (column.first != *name++)
+                return false;
+        }
+        return true;
+    };
+    for (PreparedInsert& insert : m_inserts) {
+        if (insert.table == table && sameColumns(insert.columns))
+            return insert.statement;
+    }
     QStringList names;
     QStringList marks;
-    std::vector<SqlValue> values;
-    values.reserve(size_t(row.size()));
-    for (const auto& [column, value] : row) {
-        names << Database::quoteIdentifier(column);
+    for (const auto& column : row) {
+        names << Database::quoteIdentifier(column.first);
         marks << QStringLiteral("?");
-        values.push_back(value);
     }
     const QString sql = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    m_db.execute(sql, values);
-    return m_db.lastInsertRowId();
+    m_inserts.push_back(PreparedInsert{table, row.columns(), Statement(m_db, sql)});
+    return m_inserts.back().statement;
+}
+
+Statement& BackupRestoreWriter::prepared(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, Statement(m_db, sql)).first;
+    return found->second;
+}
+
+int BackupRestoreWriter::runPrepared(const QString& sql, const std::vector<SqlValue>& values)
+{
+    Statement& statement = prepared(sql);
+    statement.reset(); // also after a run that threw
+    statement.bindAll(values);
+    const int changed = statement.run();
+    statement.reset();
+    return changed;
+}
+
+bool BackupRestoreWriter::hasRow(const QString& sql, const SqlValue& key)
+{
+    Statement& statement = prepared(sql);
+    statement.reset();
+    statement.bind(1, key);
+    const bool any = statement.step();
+    statement.reset();
+    return any;
 }
 
 void BackupRestoreWriter::updateRow(const QString& table, const Row& row, const QString& where,

@@ -22,6 +22,10 @@ public:
     // Replaces the value in place, or appends the column at the end.
     void set(const QString& column, SqlValue value);
     void remove(const QString& column);
+    // For readers that know their names are distinct: room for count columns, and an append
+    // that does not search.
+    void reserve(int count) { m_columns.reserve(size_t(count)); }
+    void appendDistinct(const QString& column, SqlValue value) { m_columns.emplace_back(column, std::move(value)); }
 
     QStringList columns() const;
     int size() const { return int(m_columns.size()); }

@@ -135,12 +135,12 @@ QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
     emit changed();
     const qint64 boatId = m_boatId;
     AccountDatabase& service = AccountDatabase::forContext(m_context.data());
+    const int year = m_overviewYear;
     try {
         FinancialOverviewSources sources =
-            co_await financial_overview::readSources(service, boatId, chartersAllowed, expensesAllowed);
+            co_await financial_overview::readSources(service, boatId, year, chartersAllowed, expensesAllowed);
         if (!self)
             co_return;
-        const int year = m_overviewYear;
         FinancialOverview overview = co_await financial_overview::compute(
             service, std::move(sources), boatId, year, LanguageController::instance().language());
         if (!self || m_loadGeneration != generation || m_overviewYear != year)

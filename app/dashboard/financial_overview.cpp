@@ -100,6 +100,12 @@ bool overviewInYear(const Row& row, const QString& column, int year)
     return day && day->year() == year;
 }
 
+// What every date text compute places in the year contains; the rows are judged again there.
+QString yearText(int year)
+{
+    return QString::number(year) + QLatin1Char('-');
+}
+
 class CategoryTotals {
 public:
     void add(const QString& label, qint64 cents)
@@ -159,25 +165,32 @@ QString classifyExpenseCategory(const Row& row, const QString& language)
     return overviewLabel(kOtherLabel, language);
 }
 
-QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, bool chartersAllowed,
-                                                  bool expensesAllowed)
+QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, int year,
+                                                  bool chartersAllowed, bool expensesAllowed)
 {
     FinancialOverviewSources sources;
     sources.chartersAllowed = chartersAllowed;
     sources.expensesAllowed = expensesAllowed;
-    // Only the boat's own rows leave the database, in the order the whole-table readers give;
-    // a boat id stored as anything but an integer still comes along for compute to judge.
+    // Only the boat's own rows of the year leave the database, in the order the whole-table
+    // readers give; a boat id stored as anything but an integer still comes along for compute
+    // to judge. The rowid lists reach both kinds through indexes (the odd ones through partial
+    // indexes), and the year test keeps every date compute could place in the year.
+    const QString yearMark = yearText(year);
     if (chartersAllowed) {
         Database* db = co_await service.database();
-        sources.charters = db->query(QStringLiteral("SELECT * FROM boat_charters WHERE boat_id = ? OR typeof(boat_id) <> "
-                                                    "'integer' ORDER BY start_date DESC"),
-                                     {SqlValue(boatId)});
+        sources.charters = db->query(
+            QStringLiteral("SELECT * FROM boat_charters WHERE rowid IN (SELECT rowid FROM boat_charters WHERE boat_id = ?1 "
+                           "UNION ALL SELECT rowid FROM boat_charters WHERE typeof(boat_id) <> 'integer') "
+                           "AND instr(start_date, ?2) > 0 ORDER BY start_date DESC"),
+            {SqlValue(boatId), yearMark});
     }
     if (expensesAllowed) {
         Database* db = co_await service.database();
-        sources.boatExpenses = db->query(QStringLiteral("SELECT * FROM boat_finance_expenses WHERE boat_id = ? OR "
-                                                        "typeof(boat_id) <> 'integer' ORDER BY expense_date DESC"),
-                                         {SqlValue(boatId)});
+        sources.boatExpenses = db->query(
+            QStringLiteral("SELECT * FROM boat_finance_expenses WHERE rowid IN (SELECT rowid FROM boat_finance_expenses "
+                           "WHERE boat_id = ?1 UNION ALL SELECT rowid FROM boat_finance_expenses WHERE typeof(boat_id) "
+                           "<> 'integer') AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC"),
+            {SqlValue(boatId), yearMark});
     }
     if (expensesAllowed && service.sharedProjection() == nullptr) {
         // compute counts only those carrying the boat's uuid; without one it counts none.
@@ -186,13 +199,14 @@ QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint
         if (!boatUuid.isEmpty()) {
             Database* db = co_await service.database();
             sources.companyExpenses = db->query(
-                QStringLiteral("SELECT * FROM company_expenses WHERE boat_uuid = ? OR typeof(boat_uuid) NOT IN "
-                               "('text', 'null') ORDER BY expense_date DESC, id DESC"),
-                {SqlValue(boatUuid)});
+                QStringLiteral("SELECT * FROM company_expenses WHERE rowid IN (SELECT rowid FROM company_expenses WHERE "
+                               "boat_uuid = ?1 UNION ALL SELECT rowid FROM company_expenses WHERE typeof(boat_uuid) NOT IN "
+                               "('text', 'null')) AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC, id DESC"),
+                {SqlValue(boatUuid), yearMark});
         }
     }
     if (expensesAllowed)
-        sources.fuelRecords = co_await FuelLogRecords::getFuelRecords(service, boatId);
+        sources.fuelRecords = co_await FuelLogRecords::getFuelRecordsOfYear(service, boatId, year);
     co_return sources;
 }
 
@@ -256,7 +270,9 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             }
             totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(*euros * 100.0));
         }
-        const Rows history = db->query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ?"), {SqlValue(boatId)});
+        const Rows history =
+            db->query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND instr(service_date, ?) > 0"),
+                      {SqlValue(boatId), yearText(year)});
         for (const Row& service : history) {
             if (!overviewInYear(service, QStringLiteral("service_date"), year))
                 continue;

@@ -35,9 +35,10 @@ struct FinancialOverviewSources {
 
 namespace financial_overview {
 
-// Reads the four lists of the boat one after the other; company expenses never inside a shared boat.
-QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, bool chartersAllowed,
-                                                  bool expensesAllowed);
+// Reads the four lists of the boat one after the other, with the rows that can count in year;
+// company expenses never inside a shared boat.
+QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint64 boatId, int year,
+                                                  bool chartersAllowed, bool expensesAllowed);
 
 // Computes the overview of year from sources; reads extra receipts, the service history and the
 // boats itself. Throws what the database or a charter's payment figures throw.

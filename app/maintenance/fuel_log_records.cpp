@@ -30,6 +30,11 @@ QCoro::Task<Rows> FuelLogRecords::getFuelRecords(AccountDatabase& records, qint6
     return records.read([boatId](Database& db) { return FuelLogStore::list(db, boatId); });
 }
 
+QCoro::Task<Rows> FuelLogRecords::getFuelRecordsOfYear(AccountDatabase& records, qint64 boatId, int year)
+{
+    return records.read([boatId, year](Database& db) { return FuelLogStore::listOfYear(db, boatId, year); });
+}
+
 QCoro::Task<FuelStats> FuelLogRecords::getFuelStats(AccountDatabase& records, qint64 boatId)
 {
     return records.read([boatId](Database& db) { return FuelLogStore::stats(db, boatId); });

@@ -18,6 +18,8 @@ public:
     static QCoro::Task<> deleteFuelRecord(AccountDatabase& records, qint64 recordId);
     // Newest fuel date first.
     static QCoro::Task<Rows> getFuelRecords(AccountDatabase& records, qint64 boatId);
+    // Those whose fuel date may lie in year; the caller judges each.
+    static QCoro::Task<Rows> getFuelRecordsOfYear(AccountDatabase& records, qint64 boatId, int year);
     static QCoro::Task<FuelStats> getFuelStats(AccountDatabase& records, qint64 boatId);
 };
 

@@ -33,6 +33,13 @@ Rows FuelLogStore::list(Database& db, qint64 boatId)
     return db.query(QStringLiteral("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC"), {boatId});
 }
 
+Rows FuelLogStore::listOfYear(Database& db, qint64 boatId, int year)
+{
+    return db.query(QStringLiteral("SELECT * FROM fuel_records WHERE boat_id = ? AND instr(fuel_date, ?) > 0 "
+                                   "ORDER BY fuel_date DESC"),
+                    {boatId, QString::number(year) + QLatin1Char('-')});
+}
+
 FuelStats FuelLogStore::stats(Database& db, qint64 boatId)
 {
     const Rows rows =

@@ -41,6 +41,9 @@ public:
     static void remove(Database& db, qint64 recordId);
     // Newest fuel date first.
     static Rows list(Database& db, qint64 boatId);
+    // The same, only the rows whose fuel date names the year anywhere (a superset of those
+    // dated in it, for the caller to judge).
+    static Rows listOfYear(Database& db, qint64 boatId, int year);
     static FuelStats stats(Database& db, qint64 boatId);
 };
 

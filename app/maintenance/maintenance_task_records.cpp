@@ -89,19 +89,30 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
 {
     if (records.sharedProjection())
         co_return;
-    QCoro::Task<> repair = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
-                                         [boatId](Database& db) { MaintenanceTaskStore::repairRoles(db, boatId); });
-    co_await std::move(repair);
+    // A load only reads unless something is really missing or stale: no write transaction, no
+    // statements per default task.
+    QCoro::Task<bool> checkRoles =
+        records.read([boatId](Database& db) { return MaintenanceTaskStore::rolesNeedRepair(db, boatId); });
+    if (co_await std::move(checkRoles)) {
+        QCoro::Task<> repair = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
+                                             [boatId](Database& db) { MaintenanceTaskStore::repairRoles(db, boatId); });
+        co_await std::move(repair);
+    }
     QCoro::Task<std::optional<Boat>> reading = maintenanceTaskBoat(records, boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
     const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
     debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));
+    QCoro::Task<Rows> checkDefaults = records.read(
+        [boatId, defaults](Database& db) { return MaintenanceTaskStore::missingDefaults(db, boatId, defaults); });
+    const Rows missing = co_await std::move(checkDefaults);
+    if (missing.empty())
+        co_return;
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
     QCoro::Task<> write = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
-                                        [boatId, defaults, now](Database& db) {
-                                            MaintenanceTaskStore::insertDefaults(db, boatId, defaults, now);
+                                        [boatId, missing, now](Database& db) {
+                                            MaintenanceTaskStore::insertDefaults(db, boatId, missing, now);
                                         });
     co_await std::move(write);
 }

@@ -10,6 +10,7 @@
 #include "app/store/transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace pelorin {
 
@@ -62,9 +63,18 @@ Rows MaintenanceTaskStore::withStatus(Database& db, qint64 boatId, const Rows& t
     return result;
 }
 
-void MaintenanceTaskStore::repairRoles(Database& db, qint64 boatId)
+namespace {
+
+struct RoleRepair {
+    SqlValue taskId;
+    const CrewTitleLabel* title;
+};
+
+// The boat's tasks whose stored role text lags behind its crew title.
+std::vector<RoleRepair> staleRoles(Database& db, qint64 boatId)
 {
     const QString other = QStringLiteral("Άλλο / Προσαρμοσμένη ειδικότητα");
+    std::vector<RoleRepair> stale;
     for (const Row& task : db.query(QStringLiteral("SELECT id, role_el FROM maintenance_tasks WHERE boat_id = ?"), {boatId})) {
         const QString role = task.value(QStringLiteral("role_el")).toText();
         const QString id = MaintenanceDefaults::specialtyId(Row{{QStringLiteral("role_el"), role}});
@@ -73,9 +83,36 @@ void MaintenanceTaskStore::repairRoles(Database& db, qint64 boatId)
         const CrewTitleLabel* title = findCrewTitleLabel(id);
         if (!title || role == title->greek)
             continue;
-        db.execute(QStringLiteral("UPDATE maintenance_tasks SET role_el = ?, role_en = ? WHERE id = ? AND boat_id = ?"),
-                   {title->greek, title->english, task.value(QStringLiteral("id")), boatId});
+        stale.push_back({task.value(QStringLiteral("id")), title});
     }
+    return stale;
+}
+
+} // namespace
+
+bool MaintenanceTaskStore::rolesNeedRepair(Database& db, qint64 boatId)
+{
+    return !staleRoles(db, boatId).empty();
+}
+
+void MaintenanceTaskStore::repairRoles(Database& db, qint64 boatId)
+{
+    for (const RoleRepair& repair : staleRoles(db, boatId))
+        db.execute(QStringLiteral("UPDATE maintenance_tasks SET role_el = ?, role_en = ? WHERE id = ? AND boat_id = ?"),
+                   {repair.title->greek, repair.title->english, repair.taskId, boatId});
+}
+
+Rows MaintenanceTaskStore::missingDefaults(Database& db, qint64 boatId, const Rows& defaults)
+{
+    QSet<QString> present;
+    for (const Row& task : db.query(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE boat_id = ?"), {boatId}))
+        present.insert(task.value(QStringLiteral("task_key")).toText());
+    Rows missing;
+    for (const Row& task : defaults) {
+        if (!present.contains(task.value(QStringLiteral("key")).toText()))
+            missing.push_back(task);
+    }
+    return missing;
 }
 
 void MaintenanceTaskStore::insertDefaults(Database& db, qint64 boatId, const Rows& defaults, const QString& createdAt)

@@ -27,8 +27,12 @@ public:
     static Rows withStatus(Database& db, qint64 boatId, const Rows& tasks, bool outingChecks, bool boatOut,
                            const QDateTime& now);
 
+    // Whether repairRoles has anything to change.
+    static bool rolesNeedRepair(Database& db, qint64 boatId);
     // Brings the boat's stored role texts up to the crew titles.
     static void repairRoles(Database& db, qint64 boatId);
+    // The given default tasks whose key the boat does not have yet.
+    static Rows missingDefaults(Database& db, qint64 boatId, const Rows& defaults);
     // Inserts, in one batch, the given default tasks that the boat does not have yet.
     static void insertDefaults(Database& db, qint64 boatId, const Rows& defaults, const QString& createdAt);
 

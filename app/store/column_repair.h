@@ -4,10 +4,10 @@ namespace pelorin {
 
 class Database;
 
-// Runs at every open, after create or upgrade and outside their transaction: adds the side
-// tables and columns that databases of any history may lack, then rewrites the medical
-// catalogue. Statements that succeeded before a failure stay applied; the next open repeats the
-// checks and finds them done.
+// Runs at every open, inside a new file's create transaction, else after the upgrade and
+// outside its transaction: adds the side tables and columns that databases of any history may
+// lack, then brings the medical catalogue up to date. On an existing file, statements that
+// succeeded before a failure stay applied; the next open repeats the checks and finds them done.
 class ColumnRepair {
 public:
     static void ensureDatabaseColumns(Database& db);

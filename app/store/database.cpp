@@ -3,9 +3,55 @@
 #include "app/core/errors.h"
 #include "app/store/statement.h"
 
+#include <QHash>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace pelorin {
+
+// Table columns by table name, dropped whenever this connection prepares a statement that
+// changes a table or rolls back, so inserts check their columns without asking the schema.
+struct Database::ColumnCache {
+    QHash<QString, QStringList> tables;
+};
+
+namespace {
+
+int dropColumnsOnSchemaChange(void* cache, int action, const char* what, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SAVEPOINT:
+        // Rolling back to a savepoint may undo a table change; a whole rollback is hooked.
+        if (what && std::strcmp(what, "ROLLBACK") == 0)
+            static_cast<Database::ColumnCache*>(cache)->tables.clear();
+        break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+        static_cast<Database::ColumnCache*>(cache)->tables.clear();
+        break;
+    default: break;
+    }
+    return SQLITE_OK;
+}
+
+void dropColumnsOnRollback(void* cache)
+{
+    static_cast<Database::ColumnCache*>(cache)->tables.clear();
+}
+
+} // namespace
+
+Database::Database(sqlite3* db, QString path)
+    : m_db(db), m_path(std::move(path)), m_columns(std::make_unique<ColumnCache>())
+{
+    sqlite3_set_authorizer(m_db, dropColumnsOnSchemaChange, m_columns.get());
+    sqlite3_rollback_hook(m_db, dropColumnsOnRollback, m_columns.get());
+}
 
 Database Database::openWith(const QString& path, int flags)
 {
@@ -33,7 +79,7 @@ Database Database::openInMemory()
 }
 
 Database::Database(Database&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path))
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)), m_columns(std::move(other.m_columns))
 {
 }
 
@@ -43,6 +89,7 @@ Database& Database::operator=(Database&& other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
+        m_columns = std::move(other.m_columns);
     }
     return *this;
 }
@@ -97,29 +144,51 @@ SqlValue Database::scalar(const QString& sql, const std::vector<SqlValue>& value
 
 qint64 Database::insert(const QString& table, const Row& row, const QString& conflict)
 {
-    requireTable(table);
-    const QStringList known = tableColumns(table);
-    QStringList names;
-    QStringList marks;
-    std::vector<SqlValue> values;
-    for (const auto& [column, value] : row) {
-        if (!known.contains(column))
-            throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
-        names << quoteIdentifier(column);
-        marks << QStringLiteral("?");
-        values.push_back(value);
-    }
+    Statement statement = prepareInsert(table, row.columns(), conflict);
+    int index = 0;
+    for (const auto& column : row)
+        statement.bind(++index, column.second);
+    statement.run();
+    return lastInsertRowId();
+}
+
+Statement Database::prepareInsert(const QString& table, const QStringList& columns, const QString& conflict)
+{
     QString verb = QStringLiteral("INSERT");
     if (conflict == QLatin1String("IGNORE") || conflict == QLatin1String("REPLACE"))
         verb += QStringLiteral(" OR ") + conflict;
     else if (!conflict.isEmpty())
         throw ArgumentError(QStringLiteral("Unknown conflict rule: ") + conflict);
+    QStringList known = knownColumns(table, false);
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : columns) {
+        // Another connection may have added the column since this one looked.
+        if (!known.contains(column))
+            known = knownColumns(table, true);
+        if (!known.contains(column))
+            throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+        names << quoteIdentifier(column);
+        marks << QStringLiteral("?");
+    }
     const QString sql = names.isEmpty()
         ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
         : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
               .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    execute(sql, values);
-    return lastInsertRowId();
+    return Statement(*this, sql);
+}
+
+QStringList Database::knownColumns(const QString& table, bool refresh)
+{
+    if (!refresh) {
+        const auto cached = m_columns->tables.constFind(table);
+        if (cached != m_columns->tables.constEnd())
+            return *cached;
+    }
+    requireTable(table);
+    const QStringList columns = tableColumns(table);
+    m_columns->tables.insert(table, columns);
+    return columns;
 }
 
 qint64 Database::lastInsertRowId() const

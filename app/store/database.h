@@ -4,11 +4,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 
 namespace pelorin {
+
+class Statement;
 
 // One open SQLite connection (RAII). It is also the executor that work joining an enclosing
 // transaction takes explicitly.
@@ -54,11 +57,18 @@ public:
 
     static QString quoteIdentifier(const QString& name);
 
+    // What the connection knows of its tables' columns (public only for SQLite's hooks).
+    struct ColumnCache;
+
 private:
-    Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    Database(sqlite3* db, QString path);
     static Database openWith(const QString& path, int flags);
+    Statement prepareInsert(const QString& table, const QStringList& columns, const QString& conflict);
+    // The columns of a checked table as this connection last saw them.
+    QStringList knownColumns(const QString& table, bool refresh);
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::unique_ptr<ColumnCache> m_columns;
 };
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "app/store/database_opener.h"
 
 #include "app/core/errors.h"
+#include "app/store/boat_lookup_indexes.h"
 #include "app/store/column_repair.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
@@ -28,16 +29,24 @@ void DatabaseOpener::prepare(Database& db)
     const int stored = db.userVersion();
     if (stored > Schema::version)
         throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."), QStringLiteral("Αυτή η βάση δεδομένων δημιουργήθηκε από νεότερη έκδοση του Pelorin."));
+    if (stored == 0) {
+        // A new file is built whole in one transaction: one commit instead of one per repair.
+        Transaction transaction(db);
+        Schema::createDatabase(db);
+        db.setUserVersion(Schema::version);
+        ColumnRepair::ensureDatabaseColumns(db);
+        BoatLookupIndexes::ensure(db);
+        transaction.commit();
+        return;
+    }
     if (stored < Schema::version) {
         Transaction transaction(db);
-        if (stored == 0)
-            Schema::createDatabase(db);
-        else
-            SchemaUpgrade::upgradeDatabase(db, stored);
+        SchemaUpgrade::upgradeDatabase(db, stored);
         db.setUserVersion(Schema::version);
         transaction.commit();
     }
     ColumnRepair::ensureDatabaseColumns(db);
+    BoatLookupIndexes::ensure(db);
 }
 
 } // namespace pelorin

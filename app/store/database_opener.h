@@ -7,9 +7,10 @@ namespace pelorin {
 
 class Database;
 
-// Opens a database and brings it to the current schema: create (new file) or upgrade (older
-// file) in one transaction that also stores the version, then the repair and the medical
-// catalogue. A file of a newer version is refused untouched.
+// Opens a database and brings it to the current schema: a new file is created, repaired and
+// given the medical catalogue and the boat lookup indexes in one transaction; an older file is
+// upgraded in one transaction that also stores the version, then repaired and indexed. A file
+// of a newer version is refused untouched.
 class DatabaseOpener {
 public:
     // Throws DatabaseError, or StateError for a newer file or a missing payments table. On any

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace pelorin {
 
 Statement::Statement(Database& db, const QString& sql) : m_db(&db)
@@ -18,7 +20,13 @@ Statement::Statement(Database& db, const QString& sql) : m_db(&db)
     }
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)) {}
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db),
+      m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_names(std::move(other.m_names)),
+      m_namesDistinct(other.m_namesDistinct)
+{
+}
 
 Statement::~Statement()
 {
@@ -96,6 +104,8 @@ int Statement::run()
 
 void Statement::reset()
 {
+    // A run after a schema change may be prepared again with other columns.
+    m_names.clear();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
@@ -132,12 +142,32 @@ double Statement::columnReal(int index) const { return column(index).toReal(); }
 QString Statement::columnText(int index) const { return column(index).toText(); }
 bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
 
+void Statement::takeColumnNames() const
+{
+    const int count = columnCount();
+    m_names.clear();
+    m_names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m_names << columnName(i);
+    m_namesDistinct = true;
+    for (auto name = m_names.cbegin(); name != m_names.cend() && m_namesDistinct; ++name)
+        m_namesDistinct = std::find(m_names.cbegin(), name, *name) == name;
+}
+
 Row Statement::row() const
 {
-    Row out;
     const int count = columnCount();
-    for (int i = 0; i < count; ++i)
-        out.set(columnName(i), column(i));
+    if (m_names.size() != count)
+        takeColumnNames();
+    Row out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        // With a repeated name the last value wins, as Row::set keeps it.
+        if (m_namesDistinct)
+            out.appendDistinct(m_names[i], column(i));
+        else
+            out.set(m_names[i], column(i));
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/row.h"
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3_stmt;
 
@@ -41,8 +42,12 @@ public:
 
 private:
     void check(int rc) const;
+    void takeColumnNames() const;
     Database* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The result's names, taken once per run and shared by every row read from it.
+    mutable QStringList m_names;
+    mutable bool m_namesDistinct = true;
 };
 
 } // namespace pelorin

@@ -272,7 +272,7 @@ FinancialOverview overviewOf(int year)
 {
     AccountDatabase& service = AccountDatabase::instance();
     FinancialOverviewSources sources =
-        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, year, true, true));
     return bench::resultOf(
         financial_overview::compute(service, std::move(sources), kMeasuredBoat, year, QStringLiteral("en")));
 }
@@ -332,7 +332,7 @@ void benchOverviewSources(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         const FinancialOverviewSources sources =
-            bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+            bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
         rows = sources.charters.size() + sources.boatExpenses.size() + sources.companyExpenses.size()
             + sources.fuelRecords.size();
     }
@@ -343,7 +343,7 @@ void benchOverviewCompute(benchmark::State& state)
 {
     AccountDatabase& service = AccountDatabase::instance();
     const FinancialOverviewSources sources =
-        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, true, true));
+        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
     for (auto _ : state) {
         state.PauseTiming();
         FinancialOverviewSources copy = sources;

@@ -7,6 +7,7 @@
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
+#include "app/store/transaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -79,6 +80,33 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
         }
         db.insert(table, values);
     }
+}
+
+void fillBoatRecords(Database& db, int boats)
+{
+    static const std::pair<const char*, int> perBoat[] = {
+        {"maintenance_log", 400}, {"engine_hours", 300},    {"service_history", 300},    {"engine_meter_history", 200},
+        {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
+        {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
+    };
+    AccountDatabase::instance().ensureMeterHistory(db);
+    Transaction transaction(db);
+    const Rows codes = db.query(QStringLiteral("SELECT code, category FROM medical_catalog ORDER BY id"));
+    for (int boat = 1; boat <= boats; ++boat) {
+        fillTable(db, QStringLiteral("boats"), 1, [&](int) {
+            return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)}};
+        });
+        fillTable(db, QStringLiteral("document_records"), 27, [&](int i) {
+            return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1}};
+        });
+        fillTable(db, QStringLiteral("medical_items"), int(codes.size()), [&](int i) {
+            return Row{{"boat_id", boat}, {"catalog_code", codes[size_t(i)].value("code")},
+                       {"category", codes[size_t(i)].value("category")}};
+        });
+        for (const auto& [table, count] : perBoat)
+            fillTable(db, QString::fromLatin1(table), count, [&](int) { return Row{{"boat_id", boat}}; });
+    }
+    transaction.commit();
 }
 
 BenchAccount::BenchAccount()

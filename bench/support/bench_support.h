@@ -53,6 +53,10 @@ T resultOf(QCoro::Task<T> task)
 // column gets a value of its type (numbers count up, dates spread over the year, texts unique).
 void fillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed);
 
+// Boats 1 to boats with 2,000 records each, in one transaction: the 27 documents, the medical
+// kit (one item per catalogue code) and the rest spread over the other per-boat tables.
+void fillBoatRecords(Database& db, int boats);
+
 // A signed-in account in a temporary folder, with the program's diagnostic lines silenced.
 class BenchAccount {
 public:

@@ -47,7 +47,7 @@ protected:
     {
         AccountDatabase& service = AccountDatabase::instance();
         FinancialOverviewSources sources =
-            taskResult(financial_overview::readSources(service, m_boatId, charters, expenses));
+            taskResult(financial_overview::readSources(service, m_boatId, year, charters, expenses));
         return taskResult(financial_overview::compute(service, std::move(sources), m_boatId, year, language));
     }
 
@@ -165,7 +165,7 @@ TEST_F(FinancialOverviewTest, CompanyExpensesOfTheBoatOutsideASharedBoatOnly)
                  Row{{"boat_uuid", "boat-a"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"},
                      {"amount_cents", 9000}});
     const std::unique_ptr<AccountDatabase> shared = test::projectionService(*projection);
-    FinancialOverviewSources sources = taskResult(financial_overview::readSources(*shared, m_boatId, false, true));
+    FinancialOverviewSources sources = taskResult(financial_overview::readSources(*shared, m_boatId, 2025, false, true));
     EXPECT_TRUE(sources.companyExpenses.empty());
 }
 
@@ -185,4 +185,33 @@ TEST(ExpenseCategoryTest, DisplayedCategories)
     EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"title", "Ασφάλιση"}}, "en"), "Other");
     EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"title", "x"}, {"vendor", "Marina Zeas"}}, "el"),
               "Ελλιμενισμός / Μαρίνα");
+}
+
+TEST_F(FinancialOverviewTest, SourcesHoldTheBoatsRowsOfTheYearAndEveryOddlyStoredBoat)
+{
+    addCharter("c1", m_boatId, "2025-06-01");
+    addCharter("c2", m_boatId, "2024-06-01");
+    addCharter("c3", m_otherBoatId, "2025-06-01");
+    addCharter("c4", m_boatId, " 2025-08-01", Row{{"boat_id", "boat seven"}});
+    addCharter("c5", m_boatId, "2025-09-01", Row{{"boat_id", double(m_boatId) + 0.25}});
+    addCharter("c6", m_boatId, "2024-09-01", Row{{"boat_id", double(m_boatId) + 0.25}});
+    addBoatExpense("berth", 4000, "2025-03-01");
+    addBoatExpense("berth", 5000, "2024-03-01");
+    for (const char* day : {"2025-05-05", "2024-05-05"})
+        test::addRow(db(), QStringLiteral("fuel_records"),
+                     Row{{"boat_id", m_boatId}, {"fuel_date", day}, {"liters", 40.0}, {"created_at", "t"}});
+
+    const FinancialOverviewSources sources =
+        taskResult(financial_overview::readSources(AccountDatabase::instance(), m_boatId, 2025, true, true));
+    QStringList charters;
+    for (const Row& charter : sources.charters)
+        charters << charter["uuid"].toText();
+    EXPECT_EQ(charters, (QStringList{"c5", "c1", "c4"}));
+    ASSERT_EQ(sources.boatExpenses.size(), 1u);
+    EXPECT_EQ(sources.boatExpenses.front()["amount_cents"].toInt(), 4000);
+    ASSERT_EQ(sources.fuelRecords.size(), 1u);
+    EXPECT_EQ(sources.fuelRecords.front()["fuel_date"].toText(), QStringLiteral("2025-05-05"));
+
+    EXPECT_EQ(overview(true, true).income, 200000); // c1 and c5; c4's boat is no number
+    EXPECT_EQ(overview(true, true, QStringLiteral("en"), 2024).income, 200000); // c2 and c6
 }

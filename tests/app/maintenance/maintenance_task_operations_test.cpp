@@ -98,6 +98,27 @@ TEST_F(MaintenanceTaskOperationsTest, DefaultsAreSeededOnceAndEditsSurvive)
     }
 }
 
+TEST_F(MaintenanceTaskOperationsTest, ALoadOfABoatWithItsDefaultsWritesNothing)
+{
+    const size_t listed = tasksWithStatus().size();
+    // Any attempt to write a task, even one a conflict would then ignore, fails the load.
+    db().executeScript("CREATE TEMP TRIGGER refuse_task_insert BEFORE INSERT ON main.maintenance_tasks "
+                       "BEGIN SELECT RAISE(ABORT, 'written'); END;"
+                       "CREATE TEMP TRIGGER refuse_task_update BEFORE UPDATE ON main.maintenance_tasks "
+                       "BEGIN SELECT RAISE(ABORT, 'written'); END;");
+    EXPECT_EQ(tasksWithStatus().size(), listed);
+
+    // What is really missing or stale is still put right.
+    db().executeScript("DROP TRIGGER refuse_task_insert; DROP TRIGGER refuse_task_update;");
+    db().execute("DELETE FROM maintenance_tasks WHERE task_key = 'monthly_raw_water_strainer'");
+    const QString stale = db().scalar("SELECT task_key FROM maintenance_tasks WHERE role_el = 'Αρχιμηχανικός' LIMIT 1").toText();
+    db().execute("UPDATE maintenance_tasks SET role_el = 'Μηχανικός' WHERE task_key = ?", {stale});
+    EXPECT_EQ(tasksWithStatus().size(), listed);
+    EXPECT_EQ(table("maintenance_tasks").size(), 95u);
+    EXPECT_EQ(db().scalar("SELECT role_el FROM maintenance_tasks WHERE task_key = ?", {stale}).toText(),
+              QStringLiteral("Αρχιμηχανικός"));
+}
+
 TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
 {
     const char* insert = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "

@@ -3,6 +3,7 @@
 #include "app/store/statement.h"
 #include "app/store/transaction.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -85,4 +86,57 @@ TEST(Database, UserVersionAndColumns)
     EXPECT_EQ(db.userVersion(), 36);
     EXPECT_EQ(db.tableColumns(QStringLiteral("t")), (QStringList{"id", "name", "amount", "cents", "data"}));
     EXPECT_TRUE(db.tableColumns(QStringLiteral("missing")).isEmpty());
+}
+
+TEST(Database, RepeatedResultNamesKeepTheLastValueAndARerunSeesNewColumns)
+{
+    Database db = sample();
+    db.insert(QStringLiteral("t"), Row{{"name", "a"}, {"cents", 1}});
+    const Rows rows = db.query(QStringLiteral("SELECT name, cents AS amount, amount, 7 AS name FROM t"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].columns(), (QStringList{"name", "amount"}));
+    EXPECT_EQ(rows[0]["name"].toInt(), 7);
+    EXPECT_TRUE(rows[0]["amount"].isNull());
+
+    Statement all(db, QStringLiteral("SELECT * FROM t"));
+    ASSERT_TRUE(all.step());
+    EXPECT_EQ(all.row().size(), 5);
+    all.reset();
+    db.executeScript(QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT"));
+    ASSERT_TRUE(all.step());
+    EXPECT_EQ(all.row().columns(), (QStringList{"id", "name", "amount", "cents", "data", "note"}));
+}
+
+// Inserts check their columns against what the connection knows of the table; that knowledge
+// follows the table's changes, whoever makes them.
+TEST(Database, InsertFollowsTableChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("changes.db"));
+    Database db = Database::open(path);
+    db.executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)"));
+    db.insert(QStringLiteral("t"), Row{{"name", "a"}});
+
+    db.executeScript(QStringLiteral("ALTER TABLE t ADD COLUMN mine TEXT"));
+    db.insert(QStringLiteral("t"), Row{{"name", "b"}, {"mine", "x"}});
+
+    Database other = Database::open(path);
+    other.executeScript(QStringLiteral("ALTER TABLE t ADD COLUMN theirs TEXT"));
+    db.insert(QStringLiteral("t"), Row{{"name", "c"}, {"theirs", "y"}});
+
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            db.executeScript(QStringLiteral("ALTER TABLE t ADD COLUMN undone TEXT"));
+            db.insert(QStringLiteral("t"), Row{{"name", "d"}, {"undone", "z"}});
+        }
+        EXPECT_THROW(db.insert(QStringLiteral("t"), Row{{"name", "e"}, {"undone", "z"}}), ArgumentError);
+    }
+    db.executeScript(QStringLiteral("DROP TABLE t"));
+    EXPECT_THROW(db.insert(QStringLiteral("t"), Row{{"name", "f"}}), ArgumentError);
+    db.executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT)"));
+    EXPECT_THROW(db.insert(QStringLiteral("t"), Row{{"name", "g"}}), ArgumentError);
+    db.insert(QStringLiteral("t"), Row{{"label", "h"}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT label FROM t")).toText(), QStringLiteral("h"));
 }

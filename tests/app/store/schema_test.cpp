@@ -47,7 +47,9 @@ TEST_F(SchemaTest, NewFileHasTheTwentyEightTablesAtVersion36)
     EXPECT_EQ(db->tableColumns("boats").first(3), (QStringList{"id", "uuid", "name"}));
 
     QStringList indexes;
-    for (const Row& row : db->query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"))
+    // The schema's own indexes; the lookup indexes added at open are checked apart.
+    for (const Row& row : db->query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                    "AND name NOT LIKE 'lookup\\_%' ESCAPE '\\' ORDER BY name"))
         indexes << row["name"].toText();
     EXPECT_EQ(indexes, (QStringList{"idx_boat_charter_apa_charter", "idx_boat_charters_boat_dates",
                                     "idx_boat_finance_expenses_boat_date", "idx_boats_uuid",
@@ -201,4 +203,52 @@ TEST_F(SchemaTest, EveryOpenWritesTheMedicalCatalogueAndLeavesTheKitAlone)
     EXPECT_EQ(reopened->scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), 127);
     EXPECT_EQ(reopened->scalar("SELECT COUNT(*) FROM medical_catalog WHERE code = 'M1'").toInt(), 1);
     EXPECT_EQ(reopened->scalar("SELECT quantity FROM medical_items WHERE catalog_code = 'M1'").toInt(), 3);
+}
+
+TEST_F(SchemaTest, OpensAddMissingBoatLookupIndexesThatPerBoatReadsUse)
+{
+    const QStringList lookups{"lookup_boat_charters_odd_boat",   "lookup_boat_finance_expenses_odd_boat",
+                              "lookup_company_expenses_boat",    "lookup_company_expenses_odd_boat",
+                              "lookup_engine_hours_boat",        "lookup_fuel_records_boat",
+                              "lookup_hydraulic_equipment_boat", "lookup_maintenance_log_boat",
+                              "lookup_medical_items_boat",       "lookup_service_checklists_boat",
+                              "lookup_service_history_boat"};
+    const auto lookupIndexes = [](Database& db) {
+        QStringList names;
+        for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'lookup\\_%' "
+                                       "ESCAPE '\\' ORDER BY name"))
+            names << row["name"].toText();
+        return names;
+    };
+    const auto plan = [](Database& db, const QString& sql) {
+        QStringList steps;
+        for (const Row& row : db.query("EXPLAIN QUERY PLAN " + sql, {1}))
+            steps << row["detail"].toText();
+        return steps.join(QLatin1Char('\n'));
+    };
+
+    const QString path = filePath("lookups.db");
+    {
+        auto db = DatabaseOpener::openFile(path);
+        EXPECT_EQ(lookupIndexes(*db), lookups);
+        EXPECT_TRUE(plan(*db, "DELETE FROM maintenance_log WHERE boat_id = ?").contains("lookup_maintenance_log_boat"));
+        EXPECT_TRUE(plan(*db, "SELECT rowid FROM boat_charters WHERE typeof(boat_id) <> 'integer' AND ? IS NOT NULL")
+                        .contains("lookup_boat_charters_odd_boat"));
+        db->executeScript("DROP INDEX lookup_fuel_records_boat; DROP INDEX lookup_company_expenses_odd_boat");
+    }
+    auto reopened = DatabaseOpener::openFile(path);
+    EXPECT_EQ(lookupIndexes(*reopened), lookups);
+    EXPECT_EQ(lookupIndexes(*DatabaseOpener::openInMemory()), lookups);
+}
+
+TEST_F(SchemaTest, AnOpenLeavesACurrentMedicalCatalogueUntouched)
+{
+    const QString path = filePath("current.db");
+    Rows first;
+    {
+        auto db = DatabaseOpener::openFile(path);
+        first = db->query("SELECT * FROM medical_catalog ORDER BY id");
+    }
+    auto reopened = DatabaseOpener::openFile(path);
+    EXPECT_EQ(reopened->query("SELECT * FROM medical_catalog ORDER BY id"), first); // the same ids: no rewrite
 }

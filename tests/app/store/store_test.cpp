@@ -63,7 +63,9 @@ const std::vector<std::pair<int, QStringList>>& addedByStep()
         {32, dropColumns("boats", {"construction_year", "hull_material", "e_registry_date", "crew_required",
                                    "traditional_certified", "qualifying_wooden"})},
         {31, dropColumns("boat_config", {"annual_charter_target_days"})},
-        {30, dropColumns("company_expenses", {"boat_uuid"})},
+        // The open's lookup indexes on the column go with it, as a file of that age never had them.
+        {30, QStringList{"DROP INDEX lookup_company_expenses_boat", "DROP INDEX lookup_company_expenses_odd_boat"}
+                 + dropColumns("company_expenses", {"boat_uuid"})},
         {29, dropTables({"boat_charter_apa", "boat_finance_expenses", "boat_charters"})},
         {28, dropTables({"company_expense_payment_audit"})},
         {27, dropColumns("company_expense_payments", {"cancelled_at", "cancellation_reason"})},

@@ -1,0 +1,490 @@
+// The record paths beside raw baselines doing the same work in the same process, on the same
+// database files and rows, with the ratios printed at the end:
+// - the 18 bulk readers against the same SELECTs stepped through the SQLite C API with no row
+//   conversion (20 boats of 2,000 records each);
+// - the restore of a whole-account backup against one transaction of raw deletes and inserts
+//   of the same rows, at 5 and at 20 boats (4x the data) to show it grows linearly;
+// - opening a new account file against the same CREATE statements and seeded rows run raw
+//   into a new file in one transaction;
+// - one boat's dashboard load with 1x and with 16x its own data in other boats.
+
+#include "app/account/current_user.h"
+#include "app/backup/backup_content.h"
+#include "app/backup/backup_document_builder.h"
+#include "app/backup/backup_records.h"
+#include "app/core/json_value.h"
+#include "app/dashboard/dashboard_model.h"
+#include "app/maintenance/maintenance_defaults.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/database_opener.h"
+#include "app/store/transaction.h"
+#include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace pelorin;
+
+[[noreturn]] void pathsAbort(const char* message)
+{
+    std::fprintf(stderr, "record_paths_bench: %s\n", message);
+    std::exit(2);
+}
+
+Database& useAccount(const QString& uid)
+{
+    CurrentUser::instance().setSignedIn(uid, uid + QStringLiteral("@example.com"));
+    return *bench::resultOf(AccountDatabase::instance().database());
+}
+
+// A second, raw connection to the file of db.
+class RawConnection {
+public:
+    explicit RawConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            pathsAbort("cannot open the raw connection");
+    }
+    ~RawConnection() { sqlite3_close_v2(m_db); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    sqlite3* handle() const { return m_db; }
+
+    void exec(const QByteArray& sql) const
+    {
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            pathsAbort(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+sqlite3_stmt* rawPrepare(sqlite3* db, const QByteArray& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        pathsAbort(sqlite3_errmsg(db));
+    return statement;
+}
+
+// ---- bulk readers ----
+
+using Reader = QCoro::Task<Rows> (*)(AccountDatabase&);
+
+struct BulkRead {
+    Reader reader;
+    const char* sql;
+};
+
+const BulkRead kBulkReads[] = {
+    {&BackupRecords::getDocumentRecords, "SELECT * FROM document_records ORDER BY id ASC"},
+    {&BackupRecords::getAllMedicalItems, "SELECT * FROM medical_items ORDER BY id ASC"},
+    {&BackupRecords::getAllServiceRecords, "SELECT * FROM service_records ORDER BY id ASC"},
+    {&BackupRecords::getAllServiceHistory, "SELECT * FROM service_history ORDER BY id ASC"},
+    {&BackupRecords::getAllEngineHours, "SELECT * FROM engine_hours ORDER BY id ASC"},
+    {&BackupRecords::getAllEngineMeterHistory, "SELECT * FROM engine_meter_history ORDER BY id ASC"},
+    {&BackupRecords::getAllMaintenanceTasks, "SELECT * FROM maintenance_tasks ORDER BY id ASC"},
+    {&BackupRecords::getAllMaintenanceLog, "SELECT * FROM maintenance_log ORDER BY id ASC"},
+    {&BackupRecords::getAllBoatConfigs, "SELECT * FROM boat_config ORDER BY id ASC"},
+    {&BackupRecords::getAllFuelRecords, "SELECT * FROM fuel_records ORDER BY id ASC"},
+    {&BackupRecords::getAllHydraulicEquipment, "SELECT * FROM hydraulic_equipment ORDER BY id ASC"},
+    {&BackupRecords::getAllServiceChecklists, "SELECT * FROM service_checklists ORDER BY id ASC"},
+    {&BackupRecords::getAllCompanyExpenseCategories,
+     "SELECT * FROM company_expense_categories ORDER BY name_el COLLATE NOCASE ASC"},
+    {&BackupRecords::getAllCompanyExpenses, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"},
+    {&BackupRecords::getAllCompanyExpensePayments,
+     "SELECT * FROM company_expense_payments ORDER BY payment_date DESC, id DESC"},
+    {&BackupRecords::getAllCompanyPaymentAudit,
+     "SELECT * FROM company_expense_payment_audit ORDER BY changed_at DESC, id DESC"},
+    {&BackupRecords::getAllBoatCharters, "SELECT * FROM boat_charters ORDER BY start_date DESC"},
+    {&BackupRecords::getAllBoatFinanceExpenses, "SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC"},
+};
+
+// Steps through every row and looks at every value where SQLite keeps it: no conversion.
+qint64 rawSelect(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = rawPrepare(db, sql);
+    qint64 seen = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
+            case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
+            case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i); break;
+            case SQLITE_BLOB: seen += sqlite3_column_bytes(statement, i); break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return seen;
+}
+
+void benchReadersPelorin(benchmark::State& state, const QString& uid, bool maintenanceLogOnly)
+{
+    useAccount(uid);
+    AccountDatabase& service = AccountDatabase::instance();
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const BulkRead& read : kBulkReads) {
+            if (maintenanceLogOnly && read.reader != &BackupRecords::getAllMaintenanceLog)
+                continue;
+            rows += bench::resultOf(read.reader(service)).size();
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void benchReadersRaw(benchmark::State& state, const QString& uid, bool maintenanceLogOnly)
+{
+    const RawConnection raw(useAccount(uid).path());
+    for (auto _ : state) {
+        qint64 seen = 0;
+        for (const BulkRead& read : kBulkReads) {
+            if (maintenanceLogOnly && read.reader != &BackupRecords::getAllMaintenanceLog)
+                continue;
+            seen += rawSelect(raw.handle(), read.sql);
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
+// ---- restore ----
+
+// The per-boat lists a restore replaces, with their tables.
+std::vector<std::pair<const char*, const BackupRows*>> perBoatLists(const BackupContent& content)
+{
+    return {{"document_records", &content.documentRecords}, {"medical_items", &content.medicalItems},
+            {"service_records", &content.serviceRecords},   {"service_history", &content.serviceHistory},
+            {"engine_hours", &content.engineHours},         {"engine_meter_history", &*content.engineMeterHistory},
+            {"maintenance_tasks", &content.maintenanceTasks}, {"maintenance_log", &content.maintenanceLog},
+            {"boat_config", &content.boatConfigs},          {"fuel_records", &content.fuelRecords},
+            {"hydraulic_equipment", &content.hydraulicEquipment}, {"service_checklists", &content.serviceChecklists}};
+}
+
+// The same rows as plain values, ready to bind: table, columns, then one value list per row.
+struct RawTable {
+    QByteArray table;
+    QStringList columns;
+    std::vector<std::vector<SqlValue>> rows;
+};
+
+struct RestoreData {
+    BackupContent content;
+    std::vector<RawTable> raw;
+    size_t rows = 0;
+};
+
+RestoreData restoreDataOf(const QString& uid)
+{
+    useAccount(uid);
+    RestoreData data;
+    data.content = BackupContent::fromDocument(JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
+    if (!data.content.engineMeterHistory)
+        pathsAbort("the backup has no meter history");
+    for (const auto& [table, list] : perBoatLists(data.content)) {
+        RawTable raw{QByteArray(table), {}, {}};
+        for (const JsonValue& row : *list) {
+            QStringList columns;
+            std::vector<SqlValue> values;
+            for (const auto& [column, value] : row.members()) {
+                if (column == QLatin1String("id"))
+                    continue;
+                columns << column;
+                values.push_back(value.toSqlValue());
+            }
+            if (raw.columns.isEmpty())
+                raw.columns = columns;
+            else if (raw.columns != columns)
+                pathsAbort("rows of one table differ in their columns");
+            raw.rows.push_back(std::move(values));
+            ++data.rows;
+        }
+        data.raw.push_back(std::move(raw));
+    }
+    return data;
+}
+
+void rawBind(sqlite3_stmt* statement, int index, const SqlValue& value)
+{
+    switch (value.kind()) {
+    case SqlValue::Kind::Null: sqlite3_bind_null(statement, index); break;
+    case SqlValue::Kind::Integer: sqlite3_bind_int64(statement, index, value.toInt()); break;
+    case SqlValue::Kind::Real: sqlite3_bind_double(statement, index, value.toReal()); break;
+    case SqlValue::Kind::Text: {
+        const QByteArray text = value.toText().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case SqlValue::Kind::Blob: {
+        const QByteArray blob = value.toBlob();
+        sqlite3_bind_blob(statement, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// One transaction: every per-boat table emptied, then its rows inserted through one prepared
+// statement.
+void rawRestore(const RawConnection& raw, const RestoreData& data)
+{
+    raw.exec("BEGIN IMMEDIATE");
+    for (const RawTable& table : data.raw) {
+        raw.exec("DELETE FROM " + table.table);
+        if (table.rows.empty())
+            continue;
+        QStringList marks;
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            marks << QStringLiteral("?");
+        sqlite3_stmt* insert = rawPrepare(raw.handle(), "INSERT INTO " + table.table + " (" + table.columns.join(',').toUtf8()
+                                                            + ") VALUES (" + marks.join(',').toUtf8() + ")");
+        for (const std::vector<SqlValue>& row : table.rows) {
+            for (size_t i = 0; i < row.size(); ++i)
+                rawBind(insert, int(i) + 1, row[i]);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                pathsAbort(sqlite3_errmsg(raw.handle()));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    raw.exec("COMMIT");
+}
+
+void benchRestorePelorin(benchmark::State& state, const QString& uid, const RestoreData* data)
+{
+    useAccount(uid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BackupContent copy = data->content;
+        state.ResumeTiming();
+        bench::resultOf(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(copy)));
+    }
+    state.counters["rows"] = double(data->rows);
+}
+
+void benchRestoreRaw(benchmark::State& state, const QString& uid, const RestoreData* data)
+{
+    const RawConnection raw(useAccount(uid).path());
+    for (auto _ : state)
+        rawRestore(raw, *data);
+    state.counters["rows"] = double(data->rows);
+}
+
+// ---- new account file ----
+
+// Everything a new account file holds, as statements: the CREATE statements in the order the
+// file keeps them, every seeded row and the version, in one transaction.
+QByteArray newFileScript(const QString& path)
+{
+    const std::unique_ptr<Database> made = DatabaseOpener::openFile(path);
+    QByteArray script = "BEGIN IMMEDIATE;\n";
+    QStringList tables;
+    for (const Row& row : made->query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                      "AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
+        script += row.value("sql").toText().toUtf8() + ";\n";
+        if (row.value("type").toText() == QLatin1String("table"))
+            tables << row.value("name").toText();
+    }
+    for (const QString& table : tables) {
+        QStringList quoted;
+        for (const QString& column : made->tableColumns(table))
+            quoted << QStringLiteral("quote(%1)").arg(Database::quoteIdentifier(column));
+        const QString select = QStringLiteral("SELECT 'INSERT INTO %1 VALUES(' || %2 || ');' AS line FROM %1 ORDER BY rowid")
+                                   .arg(Database::quoteIdentifier(table), quoted.join(QStringLiteral(" || ',' || ")));
+        for (const Row& line : made->query(select))
+            script += line.value("line").toText().toUtf8() + "\n";
+    }
+    script += "PRAGMA user_version = " + QByteArray::number(made->userVersion()) + ";\nCOMMIT;\n";
+    return script;
+}
+
+QString newFilePath(const QTemporaryDir& folder, int serial)
+{
+    return folder.filePath(QStringLiteral("new-%1.db").arg(serial));
+}
+
+void benchNewFilePelorin(benchmark::State& state, const QTemporaryDir* folder)
+{
+    int serial = 0;
+    for (auto _ : state) {
+        const QString path = newFilePath(*folder, ++serial);
+        auto db = DatabaseOpener::openFile(path);
+        benchmark::DoNotOptimize(db.get());
+        db.reset();
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+}
+
+void benchNewFileRaw(benchmark::State& state, const QTemporaryDir* folder, const QByteArray* script)
+{
+    int serial = 1000000;
+    for (auto _ : state) {
+        const QString path = newFilePath(*folder, ++serial);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (sqlite3_exec(db, script->constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            pathsAbort(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+}
+
+// ---- dashboard ----
+
+constexpr int kDashboardYears = 10;
+constexpr int kLastDashboardYear = 2026;
+constexpr qint64 kMeasuredBoat = 1;
+
+QString dayOf(int year, int dayOfYear)
+{
+    return QDate(year, 1, 1).addDays(dayOfYear % 365).toString(Qt::ISODate);
+}
+
+// One boat with ten years of a charter boat's records: per year 40 charters, 150 boat
+// expenses, 24 company expenses of the boat, 100 fuel records, 6 services, 200 completed
+// tasks; its documents and medical kit once.
+void fillDashboardBoat(Database& db, qint64 boat, const QStringList& taskKeys)
+{
+    const QString uuid = QStringLiteral("boat-%1").arg(boat);
+    bench::fillTable(db, "boats", 1, [&](int) {
+        return Row{{"id", boat}, {"uuid", uuid}, {"name", QStringLiteral("Boat %1").arg(boat)}};
+    });
+    const QDate today = QDate::currentDate();
+    bench::fillTable(db, "document_records", 27, [&](int i) {
+        return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1},
+                   {"expiry_date", today.addDays(i * 12 - 60).toString(Qt::ISODate)}};
+    });
+    const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
+    bench::fillTable(db, "medical_items", int(codes.size()), [&](int i) {
+        return Row{{"boat_id", boat}, {"catalog_code", codes[size_t(i)].value("code")},
+                   {"category", codes[size_t(i)].value("category")}, {"quantity", 2},
+                   {"expiry_date", today.addDays(i * 7 - 20).toString(Qt::ISODate)}};
+    });
+    for (int year = kLastDashboardYear - kDashboardYears + 1; year <= kLastDashboardYear; ++year) {
+        const QString tag = QStringLiteral("%1-%2").arg(boat).arg(year);
+        bench::fillTable(db, "boat_charters", 40, [&](int i) {
+            return Row{{"uuid", QStringLiteral("charter-%1-%2").arg(tag).arg(i)}, {"boat_id", boat},
+                       {"booking_date", dayOf(year, 60 + i)}, {"start_date", dayOf(year, 120 + i * 4)},
+                       {"end_date", dayOf(year, 123 + i * 4)}, {"gross_cents", 300000 + i * 1000},
+                       {"deposit_cents", 90000}, {"diesel_cents", 30000}, {"cleaning_cents", 15000}};
+        });
+        bench::fillTable(db, "boat_finance_expenses", 150, [&](int i) {
+            return Row{{"uuid", QStringLiteral("expense-%1-%2").arg(tag).arg(i)}, {"boat_id", boat},
+                       {"expense_date", dayOf(year, i * 2)}, {"title", i % 3 ? "Marina berth" : "Spare parts"},
+                       {"amount_cents", 2000 + i * 100}};
+        });
+        bench::fillTable(db, "company_expenses", 24, [&](int i) {
+            return Row{{"uuid", QStringLiteral("company-%1-%2").arg(tag).arg(i)}, {"boat_uuid", uuid},
+                       {"category_code", "operations"}, {"title", "Mooring contract"},
+                       {"expense_date", dayOf(year, i * 15)}, {"amount_cents", 15000}};
+        });
+        bench::fillTable(db, "fuel_records", 100, [&](int i) {
+            return Row{{"boat_id", boat}, {"fuel_date", dayOf(year, 90 + i * 2)}, {"liters", 120.0},
+                       {"price_per_liter", 1.7}};
+        });
+        bench::fillTable(db, "service_history", 6, [&](int i) {
+            return Row{{"boat_id", boat}, {"service_key", "engine_oil"}, {"service_date", dayOf(year, 40 + i * 50)},
+                       {"cost", 250.0}};
+        });
+        bench::fillTable(db, "maintenance_log", 200, [&](int i) {
+            return Row{{"boat_id", boat}, {"task_key", taskKeys[i % taskKeys.size()]},
+                       {"completed_at", dayOf(year, 90 + i) + QStringLiteral("T10:00:00.000")}};
+        });
+    }
+}
+
+void fillDashboardAccount(Database& db, int otherBoats)
+{
+    QStringList taskKeys;
+    for (const Row& task : MaintenanceDefaults::all())
+        taskKeys << task.value("key").toText();
+    Transaction transaction(db);
+    for (qint64 boat = kMeasuredBoat; boat <= kMeasuredBoat + otherBoats; ++boat)
+        fillDashboardBoat(db, boat, taskKeys);
+    transaction.commit();
+}
+
+void loadDashboardOnce(QObject& screen)
+{
+    DashboardModel model(kMeasuredBoat, &screen);
+    bench::resultOf(model.loadDashboard());
+    while (model.overviewLoading())
+        QCoreApplication::processEvents();
+    if (model.loadError() || model.overviewError() || !model.overview() || model.overview()->income <= 0)
+        pathsAbort("the dashboard load gave no overview");
+}
+
+void benchDashboard(benchmark::State& state, const QString& uid)
+{
+    useAccount(uid);
+    QObject screen;
+    loadDashboardOnce(screen); // the defaults go in once, outside the timing
+    for (auto _ : state)
+        loadDashboardOnce(screen);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::BenchAccount account;
+
+    const QString small = QStringLiteral("restore-1x");
+    const QString large = QStringLiteral("restore-4x");
+    bench::fillBoatRecords(useAccount(small), 5);
+    bench::fillBoatRecords(useAccount(large), 20);
+    const RestoreData smallData = restoreDataOf(small);
+    const RestoreData largeData = restoreDataOf(large);
+
+    const QString dashboard1 = QStringLiteral("dashboard-1x");
+    const QString dashboard16 = QStringLiteral("dashboard-16x");
+    fillDashboardAccount(useAccount(dashboard1), 1);
+    fillDashboardAccount(useAccount(dashboard16), 16);
+
+    QTemporaryDir newFiles;
+    const QByteArray script = newFileScript(newFiles.filePath(QStringLiteral("model.db")));
+
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("BulkReaders/all18/pelorin", benchReadersPelorin, large, false)->Unit(ms);
+    benchmark::RegisterBenchmark("BulkReaders/all18/raw", benchReadersRaw, large, false)->Unit(ms);
+    benchmark::RegisterBenchmark("BulkReaders/maintenanceLog/pelorin", benchReadersPelorin, large, true)->Unit(ms);
+    benchmark::RegisterBenchmark("BulkReaders/maintenanceLog/raw", benchReadersRaw, large, true)->Unit(ms);
+    benchmark::RegisterBenchmark("Restore/1x/pelorin", benchRestorePelorin, small, &smallData)->Unit(ms);
+    benchmark::RegisterBenchmark("Restore/1x/raw", benchRestoreRaw, small, &smallData)->Unit(ms);
+    benchmark::RegisterBenchmark("Restore/4x/pelorin", benchRestorePelorin, large, &largeData)->Unit(ms);
+    benchmark::RegisterBenchmark("Restore/4x/raw", benchRestoreRaw, large, &largeData)->Unit(ms);
+    benchmark::RegisterBenchmark("NewAccountFile/pelorin", benchNewFilePelorin, &newFiles)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("NewAccountFile/raw", benchNewFileRaw, &newFiles, &script)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("Dashboard/1x", benchDashboard, dashboard1)->Unit(ms);
+    benchmark::RegisterBenchmark("Dashboard/16x", benchDashboard, dashboard16)->Unit(ms);
+
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"bulk readers (goal <= 2)", "BulkReaders/all18/pelorin", "BulkReaders/all18/raw"},
+         {"maintenance_log reader", "BulkReaders/maintenanceLog/pelorin", "BulkReaders/maintenanceLog/raw"},
+         {"restore 1x (goal <= 2)", "Restore/1x/pelorin", "Restore/1x/raw"},
+         {"restore 4x (goal <= 2)", "Restore/4x/pelorin", "Restore/4x/raw"},
+         {"restore 4x data / 1x data (goal <= 4.5)", "Restore/4x/pelorin", "Restore/1x/pelorin"},
+         {"raw restore 4x data / 1x data", "Restore/4x/raw", "Restore/1x/raw"},
+         {"new account file (goal <= 2)", "NewAccountFile/pelorin", "NewAccountFile/raw"},
+         {"dashboard 16x / 1x other boats (goal <= 1.2)", "Dashboard/16x", "Dashboard/1x"}});
+}
