@@ -6,9 +6,9 @@ class Database;
 
 namespace pelorin::bench {
 
-// The account the backup benchmarks read: 20 boats of 2,000 records each (27 documents, 127
-// medicines and the rest over the other per-boat tables), with `attachments` of the documents
-// (at most 27 a boat) carrying a file of `attachmentBytes` random bytes in the documents folder.
+// The account the backup benchmarks read: 20 boats of 2,000 records each (fillBoatRecords), with
+// `attachments` of the documents (at most 27 a boat) carrying a file of `attachmentBytes` random
+// bytes in the documents folder.
 void fillBackupAccount(Database& db, int attachments, int attachmentBytes);
 
 } // namespace pelorin::bench

@@ -16,6 +16,7 @@
 #include "bench/backup/backup_bench_account.h"
 #include "bench/backup/backup_direct_writer.h"
 #include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Backup/readContent", benchRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
 
-    const int code = bench::runBenchmarks(argc, argv, {{"Backup/build", "Backup/directWriter"}});
+    const int code = bench::runPairedBenchmarks(argc, argv, {{"backup build", "Backup/build", "Backup/directWriter"}});
     Clock::setInstanceForTesting(nullptr);
     return code;
 }

@@ -9,12 +9,8 @@
 #include "app/store/account_database.h"
 #include "app/store/transaction.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <optional>
 
 namespace pelorin::bench {
 namespace {
@@ -31,32 +27,6 @@ SqlValue sampleValue(const QString& column, const QString& type, int row)
 }
 
 void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// The console report, keeping each benchmark's real time: its median where there are
-// repetitions, else its one run.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const QString name = QString::fromStdString(run.run_name.str());
-            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !m_medians.contains(name))
-                m_times.insert(name, run.GetAdjustedRealTime());
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::optional<double> time(const QString& name) const
-    {
-        return m_times.contains(name) ? std::optional<double>(m_times.value(name)) : std::nullopt;
-    }
-
-private:
-    QHash<QString, double> m_times;
-    QSet<QString> m_medians;
-};
 
 } // namespace
 
@@ -128,19 +98,12 @@ Database& BenchAccount::database()
     return *resultOf(AccountDatabase::instance().database());
 }
 
-int runBenchmarks(int& argc, char** argv, const std::vector<std::pair<QString, QString>>& ratios)
+int runBenchmarks(int& argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [measured, baseline] : ratios) {
-        const std::optional<double> a = reporter.time(measured);
-        const std::optional<double> b = reporter.time(baseline);
-        if (a && b && *b > 0)
-            std::printf("ratio %s / %s: %.2f\n", qPrintable(measured), qPrintable(baseline), *a / *b);
-    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

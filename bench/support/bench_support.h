@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 namespace pelorin {
 class Database;
@@ -71,9 +69,7 @@ private:
     QTemporaryDir m_root;
 };
 
-// Google Benchmark's own start, run and end; 1 for unknown arguments. Then, for each pair of
-// benchmark names, the ratio of their real times (first / second; the medians when run with
-// repetitions).
-int runBenchmarks(int& argc, char** argv, const std::vector<std::pair<QString, QString>>& ratios = {});
+// Google Benchmark's own start, run and end; 1 for unknown arguments.
+int runBenchmarks(int& argc, char** argv);
 
 } // namespace pelorin::bench
