@@ -38,7 +38,7 @@ bool HostWindow::afterCreate()
     m_controller = engine::EngineViewController::create(m_project, size());
     if (!m_controller)
         return false;
-    registerNativePlugins(m_controller->channels());
+    registerNativePlugins(m_controller->channels(), engine::EngineProject::resolve(m_project.deferredPlugins));
     embedContent(m_controller->view());
     m_controller->setNextFrameCallback([this] { reveal(); });
     connect(m_controller.get(), &engine::EngineViewController::entryFailed, this, &HostWindow::startFailed);

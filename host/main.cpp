@@ -1,43 +1,6 @@
-#include "host/command_line.h"
-#include "host/host_window.h"
-#include "host/platform_session.h"
-#include "host/single_instance.h"
-
-#include <QApplication>
-#include <cstdio>
+#include "host/program.h"
 
 int main(int argc, char** argv)
 {
-    pelorin::PlatformSession session;
-    // Read before the application object takes its own options out of argv.
-    const QStringList arguments = pelorin::commandLineArguments(argc, argv);
-
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pelorin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
-
-    // A second window on the same account database would overwrite the first one's work.
-    pelorin::SingleInstance instance;
-    switch (instance.claim()) {
-    case pelorin::SingleInstance::Claim::First:
-        break;
-    case pelorin::SingleInstance::Claim::AnotherRaised:
-        std::fputs("pelorin: Pelorin is already running; its window was brought to the front.\n", stderr);
-        return 0;
-    case pelorin::SingleInstance::Claim::AnotherSilent:
-        std::fputs("pelorin: Pelorin is already running for this user but did not answer.\n", stderr);
-        return 1;
-    }
-
-    auto project = pelorin::engine::EngineProject::fromBaseFolder(QStringLiteral("data"));
-    project.entryArguments = arguments;
-
-    pelorin::HostWindow window(project);
-    if (!window.openWindow(QStringLiteral("pelorin"), QPoint(10, 10), QSize(1280, 720)))
-        return 1;
-    window.setQuitWhenClosed(true);
-    QObject::connect(&window, &pelorin::HostWindow::startFailed, &application, [] { QCoreApplication::exit(1); });
-    QObject::connect(&instance, &pelorin::SingleInstance::raiseRequested, &window, &pelorin::HostWindow::bringToFront);
-    session.attach(&window);
-    return application.exec();
+    return pelorin::runProgram(argc, argv);
 }

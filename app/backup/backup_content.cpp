@@ -25,21 +25,19 @@ bool contentHasList(const JsonValue& document, const char* key)
 }
 
 // Every entry must be an object: the restore reads each one as a row.
-BackupRows contentRows(const JsonValue& list, const QString& name)
+BackupRows contentRows(JsonValue list, const QString& name)
 {
-    BackupRows rows;
-    rows.reserve(size_t(list.size()));
-    for (const JsonValue& entry : list.items()) {
+    BackupRows rows = list.takeItems();
+    for (const JsonValue& entry : rows) {
         if (!entry.isObject())
             throw FormatError(QStringLiteral("Backup table %1 holds an entry that is not an object.").arg(name));
-        rows.push_back(entry);
     }
     return rows;
 }
 
-BackupRows contentList(const JsonValue& document, const char* key)
+BackupRows contentList(JsonValue& document, const char* key)
 {
-    return contentRows(*document.find(QLatin1String(key)), QLatin1String(key));
+    return contentRows(document.take(QLatin1String(key)), QLatin1String(key));
 }
 
 // A charter as the payment rules read it. A value that is no single value fails here, naming
@@ -82,7 +80,7 @@ int BackupContent::schemaVersion(const JsonValue& document)
     return int(number);
 }
 
-BackupContent BackupContent::fromDocument(const JsonValue& document)
+BackupContent BackupContent::fromDocument(JsonValue document)
 {
     if (!document.isObject())
         throw FormatError(QStringLiteral("Invalid backup document: not a JSON object."), QStringLiteral("Μη έγκυρο αντίγραφο ασφαλείας: τα δεδομένα δεν έχουν έγκυρη μορφή."));
@@ -136,21 +134,21 @@ BackupContent BackupContent::fromDocument(const JsonValue& document)
         content.ownerCompanies = contentList(document, "ownerCompanies");
     }
     if (version >= 13) {
-        const JsonValue* tables = document.find(QStringLiteral("additionalMenuTables"));
-        if (!tables || !tables->isObject())
+        JsonValue tables = document.take(QStringLiteral("additionalMenuTables"));
+        if (!tables.isObject())
             throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
         for (const QString& name : additionalTableNames()) {
-            const JsonValue* list = tables->find(name);
+            const JsonValue* list = tables.find(name);
             if (!list || !list->isArray())
                 throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
         }
         // Every member is passed on, so a table the restore does not know is refused there
         // rather than dropped here without a word.
         AdditionalTables additional;
-        for (const auto& [name, list] : tables->members()) {
+        for (auto& [name, list] : tables.takeMembers()) {
             if (!list.isArray())
                 throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
-            additional.emplace_back(name, contentRows(list, name));
+            additional.emplace_back(name, contentRows(std::move(list), name));
         }
         content.additionalMenuTables = std::move(additional);
     }

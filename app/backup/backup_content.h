@@ -78,8 +78,9 @@ struct BackupContent {
     // restore's messages), every entry an object, every boat readable as a Boat. Lists that the
     // version does not carry are none even when present; "engineMeterHistory" is taken whenever
     // it is there. Document records keep their "attachment_data": the caller writes the files and
-    // rewrites the paths before restoring. Writes nothing.
-    static BackupContent fromDocument(const JsonValue& document);
+    // rewrites the paths before restoring. Writes nothing. The lists are moved out of the
+    // document, not copied: pass it with std::move when it is not needed again.
+    static BackupContent fromDocument(JsonValue document);
 };
 
 } // namespace pelorin

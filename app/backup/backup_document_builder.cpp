@@ -194,7 +194,7 @@ QCoro::Task<JsonValue> builderDocumentRecords(const BuilderReads& reads)
             if (file.error() != QFileDevice::NoError)
                 throw FileSystemError(
                     QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey), *located);
-            record.insert(QStringLiteral("attachment_data"), QString::fromLatin1(bytes.toBase64()));
+            record.insert(QStringLiteral("attachment_data"), JsonValue::fromPlainAscii(bytes.toBase64()));
         }
         records.push_back(std::move(record));
     }

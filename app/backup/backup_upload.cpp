@@ -53,7 +53,7 @@ bool isArrayMember(const JsonValue& object, const QString& key)
 
 bool isNonEmptyText(const JsonValue* value)
 {
-    return value && value->isString() && !value->toString().isEmpty();
+    return value && value->isString() && !value->toUtf8().isEmpty();
 }
 
 // The text form of a row member as the checks read it ("" when absent or null).
@@ -68,9 +68,9 @@ QString uploadMemberText(const JsonValue& row, const QString& key)
 }
 
 // Standard Base64; none when the text is not that.
-std::optional<QByteArray> decodeStrictBase64(const QString& text)
+std::optional<QByteArray> decodeStrictBase64(const QByteArray& text)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return decoded.decoded;
@@ -131,7 +131,7 @@ std::optional<QString> preUploadProblem(const QByteArray& bytes, JsonValue& docu
         const JsonValue* data = record.find(QStringLiteral("attachment_data"));
         if (!isNonEmptyText(data))
             return QStringLiteral("Missing attachment bytes: ") + key;
-        const std::optional<QByteArray> decoded = decodeStrictBase64(data->toString());
+        const std::optional<QByteArray> decoded = decodeStrictBase64(data->toUtf8());
         if (!decoded)
             return QStringLiteral("Invalid attachment encoding: ") + key;
         if (decoded->isEmpty())
@@ -188,6 +188,9 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService& service, GoogleDriv
     JsonValue document;
     if (const std::optional<QString> problem = preUploadProblem(bytes, document))
         endWithFailure(*problem);
+    // Only the photo mirror reads the document again, and never the attached files: they go now
+    // rather than staying in memory beside the bytes through every upload step.
+    document.remove(QStringLiteral("documentRecords"));
 
     DriveApi drive = co_await service._getDriveApi(account);
     const QString fileId = remote->id;

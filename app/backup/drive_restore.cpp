@@ -98,7 +98,7 @@ std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& re
             ? restoreMemberText(record, QStringLiteral("document_key"))
             : QStringLiteral("unknown");
         const JsonValue* data = record.find(QStringLiteral("attachment_data"));
-        const bool hasData = data && data->isString() && !data->toString().isEmpty();
+        const bool hasData = data && data->isString() && !data->toUtf8().isEmpty();
         if (!restoreMemberText(record, QStringLiteral("attachment_path")).trimmed().isEmpty() && !hasData)
             throw StateError(QStringLiteral("Restore blocked: missing attachment bytes for ") + key,
                              QStringLiteral("Η επαναφορά μπλοκαρίστηκε: λείπουν τα δεδομένα του συνημμένου ") + key);
@@ -106,8 +106,7 @@ std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& re
             continue;
         if (!hasData)
             throw FormatError(QStringLiteral("Invalid attachment data for ") + key);
-        const auto decoded = QByteArray::fromBase64Encoding(data->toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(data->toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             throw FormatError(QStringLiteral("Invalid Base64 attachment data for ") + key);
         if (decoded.decoded.isEmpty())
@@ -119,7 +118,7 @@ std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& re
         const JsonValue* data = record.find(QStringLiteral("attachment_data"));
         if (!data)
             continue;
-        kept.emplace_back(position, QByteArray::fromBase64(data->toString().toLatin1()));
+        kept.emplace_back(position, QByteArray::fromBase64(data->toUtf8()));
         record.remove(QStringLiteral("attachment_data"));
     }
     return kept;
@@ -248,7 +247,10 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
 
     // Everything is checked before a file is written or the database is touched.
     logServiceRecordMetadata(*document);
-    BackupContent content = BackupContent::fromDocument(*document);
+    // Kept aside: the lists move out of the document into the content.
+    const JsonValue channels = document->value(QStringLiteral("vhfChannels"));
+    const JsonValue emailEnabled = document->value(QStringLiteral("emailEnabled"));
+    BackupContent content = BackupContent::fromDocument(std::move(*document));
     const std::vector<std::pair<qsizetype, QByteArray>> attachments = takeAttachmentBytes(content.documentRecords);
 
     {
@@ -261,11 +263,9 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
         written.keep();
     }
 
-    if (const JsonValue* channels = document->find(QStringLiteral("vhfChannels")); channels && channels->isArray())
-        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels->serialize()));
-    const JsonValue* emailEnabled = document->find(QStringLiteral("emailEnabled"));
-    ExpiryNotificationService::instance().setEmailEnabled(emailEnabled && emailEnabled->isBool()
-                                                          && emailEnabled->toBool());
+    if (channels.isArray())
+        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels.serialize()));
+    ExpiryNotificationService::instance().setEmailEnabled(emailEnabled.isBool() && emailEnabled.toBool());
     if (fromDrive && versionA)
         co_await saveRestoredBaseline(*versionA);
     co_return true;

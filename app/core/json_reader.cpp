@@ -27,6 +27,8 @@ private:
     static constexpr int maxDepth = 512;
     // Objects larger than this look keys up through a hash while they are read.
     static constexpr size_t linearKeySearchLimit = 16;
+    // Strings at least this long that need no decoding are kept as bytes.
+    static constexpr qsizetype plainAsciiMinimum = 1024;
 
     [[noreturn]] void failAt(qsizetype offset, const QString& what) const
     {
@@ -68,7 +70,7 @@ private:
         switch (peek()) {
         case '{': return readObject(depth + 1);
         case '[': return readArray(depth + 1);
-        case '"': return readString();
+        case '"': return readStringValue();
         case 't': readLiteral("true"); return true;
         case 'f': readLiteral("false"); return false;
         case 'n': readLiteral("null"); return {};
@@ -225,6 +227,20 @@ private:
     {
         while (!atEnd() && isDigit(peek()))
             ++m_pos;
+    }
+
+    // A long string of plain ASCII, such as base64 data, stays the bytes it was read from.
+    JsonValue readStringValue()
+    {
+        qsizetype end = m_pos + 1;
+        while (end < m_size && JsonValue::isPlainAsciiUnit(uchar(m_data[end])))
+            ++end;
+        const qsizetype length = end - m_pos - 1;
+        if (length < plainAsciiMinimum || end >= m_size || m_data[end] != '"')
+            return readString();
+        JsonValue value(JsonValue::PlainAscii{QByteArray(m_data + m_pos + 1, length)});
+        m_pos = end + 1;
+        return value;
     }
 
     QString readString()

@@ -46,6 +46,28 @@ JsonValue::JsonValue(const Members& members) : m_value(Members())
         insert(member.first, member.second);
 }
 
+JsonValue JsonValue::fromPlainAscii(QByteArray text)
+{
+    bool plain = true;
+    // No early exit: a loop without one vectorises, and a refusal is the rare case.
+    for (const char c : std::as_const(text))
+        plain &= isPlainAsciiUnit(uchar(c));
+    if (!plain)
+        throw ArgumentError(QStringLiteral("Text held as plain ASCII has a byte that JSON escapes"));
+    return JsonValue(PlainAscii{std::move(text)});
+}
+
+bool JsonValue::operator==(const JsonValue& other) const
+{
+    const auto* ascii = std::get_if<PlainAscii>(&m_value);
+    const auto* otherAscii = std::get_if<PlainAscii>(&other.m_value);
+    if (ascii && other.isString())
+        return otherAscii ? ascii->bytes == otherAscii->bytes : QLatin1StringView(ascii->bytes) == other.toString();
+    if (otherAscii && isString())
+        return other == *this;
+    return m_value == other.m_value;
+}
+
 bool JsonValue::toBool() const
 {
     if (!isBool())
@@ -74,11 +96,20 @@ double JsonValue::toNumber() const
     return toReal();
 }
 
-const QString& JsonValue::toString() const
+QString JsonValue::toString() const
 {
+    if (const auto* ascii = std::get_if<PlainAscii>(&m_value))
+        return QString::fromLatin1(ascii->bytes);
     if (!isString())
         jsonWrongKind(Kind::String, kind());
     return std::get<QString>(m_value);
+}
+
+QByteArray JsonValue::toUtf8() const
+{
+    if (const auto* ascii = std::get_if<PlainAscii>(&m_value))
+        return ascii->bytes;
+    return toString().toUtf8();
 }
 
 const JsonValue::Array& JsonValue::items() const
@@ -181,7 +212,7 @@ SqlValue JsonValue::toSqlValue() const
     case Kind::Bool: return SqlValue(std::get<bool>(m_value));
     case Kind::Integer: return SqlValue(std::get<qint64>(m_value));
     case Kind::Real: return SqlValue(std::get<double>(m_value));
-    case Kind::String: return SqlValue(std::get<QString>(m_value));
+    case Kind::String: return SqlValue(toString());
     case Kind::Array:
     case Kind::Object: break;
     }
@@ -204,6 +235,29 @@ Row JsonValue::toRow() const
     for (const Member& member : members())
         row.set(member.first, member.second.toSqlValue());
     return row;
+}
+
+JsonValue::Array JsonValue::takeItems()
+{
+    if (!isArray())
+        jsonWrongKind(Kind::Array, kind());
+    return std::exchange(std::get<Array>(m_value), Array());
+}
+
+JsonValue::Members JsonValue::takeMembers()
+{
+    if (!isObject())
+        jsonWrongKind(Kind::Object, kind());
+    return std::exchange(std::get<Members>(m_value), Members());
+}
+
+JsonValue JsonValue::take(const QString& key)
+{
+    if (!isObject())
+        jsonWrongKind(Kind::Object, kind());
+    Members& list = std::get<Members>(m_value);
+    const qsizetype i = jsonMemberIndex(list, key);
+    return i < 0 ? JsonValue() : std::exchange(list[size_t(i)].second, JsonValue());
 }
 
 JsonValue JsonValue::fromVariant(const QVariant& value)
@@ -269,7 +323,7 @@ QVariant JsonValue::toVariant() const
     case Kind::Bool: return std::get<bool>(m_value);
     case Kind::Integer: return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
     case Kind::Real: return std::get<double>(m_value);
-    case Kind::String: return std::get<QString>(m_value);
+    case Kind::String: return toString();
     case Kind::Array: {
         QVariantList out;
         out.reserve(qsizetype(items().size()));

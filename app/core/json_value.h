@@ -37,10 +37,16 @@ public:
     // A key given twice keeps its first position and its last value, as insert() does.
     JsonValue(const Members& members);
 
+    // A string held as the bytes it is written as: printable ASCII without a quote or a
+    // backslash, such as base64. Large encoded data then goes into a document and out again
+    // without being widened to UTF-16 or escaped. It is a string like any other; a byte outside
+    // that set throws ArgumentError.
+    static JsonValue fromPlainAscii(QByteArray text);
+
     static JsonValue array() { return JsonValue(Array()); }
     static JsonValue object() { return JsonValue(Members()); }
 
-    Kind kind() const { return Kind(m_value.index()); }
+    Kind kind() const { return m_value.index() > size_t(Kind::Object) ? Kind::String : Kind(m_value.index()); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Bool; }
     bool isInteger() const { return kind() == Kind::Integer; }
@@ -56,7 +62,10 @@ public:
     double toReal() const;
     // An integer or a real, as a double.
     double toNumber() const;
-    const QString& toString() const;
+    // Shared, not copied; a string held as plain ASCII is widened here.
+    QString toString() const;
+    // The string's UTF-8 bytes; shared, without a copy, when it is held as plain ASCII.
+    QByteArray toUtf8() const;
     const Array& items() const;
     const Members& members() const;
 
@@ -95,6 +104,13 @@ public:
     // Members in order; throws FormatError unless this is an object of scalars.
     Row toRow() const;
 
+    // Moves the items out of an array, or the members out of an object, leaving it empty;
+    // FormatError for another kind.
+    Array takeItems();
+    Members takeMembers();
+    // Moves the value of a member out, leaving null in its place; null when the key is absent.
+    JsonValue take(const QString& key);
+
     // Invalid or null variants become null; bool, integral and floating types keep their kind;
     // QString, QStringList, QVariantList, QVariantMap and QVariantHash convert; any other type
     // throws ArgumentError. A QVariantMap arrives sorted by key and a QVariantHash in no fixed
@@ -104,13 +120,26 @@ public:
     // object -> QVariantMap (member order is lost).
     QVariant toVariant() const;
 
-    bool operator==(const JsonValue& other) const { return m_value == other.m_value; }
+    // Strings compare by their text, however each is held.
+    bool operator==(const JsonValue& other) const;
 
 private:
     friend class JsonReader;
     friend class JsonWriter;
 
-    std::variant<std::monostate, bool, qint64, double, QString, Array, Members> m_value;
+    struct PlainAscii {
+        QByteArray bytes;
+        bool operator==(const PlainAscii& other) const { return bytes == other.bytes; }
+    };
+    explicit JsonValue(PlainAscii text) : m_value(std::move(text)) {}
+    // A unit JSON writes as it is, without an escape.
+    static constexpr bool isPlainAsciiUnit(char32_t unit)
+    {
+        return unit >= 0x20 && unit < 0x80 && unit != '"' && unit != '\\';
+    }
+
+    // The alternatives up to Members are in Kind's order; PlainAscii is a String.
+    std::variant<std::monostate, bool, qint64, double, QString, Array, Members, PlainAscii> m_value;
 };
 
 } // namespace pelorin

@@ -16,6 +16,30 @@ class JsonWriter {
 public:
     explicit JsonWriter(QByteArray& out) : m_out(out) {}
 
+    // About the text's size, so a large document's output is allocated once, not doubled up
+    // to it: a string one byte a unit, a scalar four.
+    static qsizetype estimatedSize(const JsonValue& value)
+    {
+        if (const auto* ascii = std::get_if<JsonValue::PlainAscii>(&value.m_value))
+            return ascii->bytes.size() + 2;
+        switch (value.kind()) {
+        case JsonValue::Kind::String: return std::get<QString>(value.m_value).size() + 2;
+        case JsonValue::Kind::Array: {
+            qsizetype size = 2;
+            for (const JsonValue& item : std::get<JsonValue::Array>(value.m_value))
+                size += estimatedSize(item) + 1;
+            return size;
+        }
+        case JsonValue::Kind::Object: {
+            qsizetype size = 2;
+            for (const auto& [key, member] : std::get<JsonValue::Members>(value.m_value))
+                size += key.size() + 4 + estimatedSize(member);
+            return size;
+        }
+        default: return 4;
+        }
+    }
+
     void write(const JsonValue& value)
     {
         switch (value.kind()) {
@@ -23,7 +47,12 @@ public:
         case JsonValue::Kind::Bool: m_out += std::get<bool>(value.m_value) ? "true" : "false"; return;
         case JsonValue::Kind::Integer: m_out += QByteArray::number(std::get<qint64>(value.m_value)); return;
         case JsonValue::Kind::Real: writeReal(std::get<double>(value.m_value)); return;
-        case JsonValue::Kind::String: writeString(std::get<QString>(value.m_value)); return;
+        case JsonValue::Kind::String:
+            if (const auto* ascii = std::get_if<JsonValue::PlainAscii>(&value.m_value))
+                writePlainAscii(ascii->bytes);
+            else
+                writeString(std::get<QString>(value.m_value));
+            return;
         case JsonValue::Kind::Array: {
             m_out += '[';
             bool first = true;
@@ -98,42 +127,73 @@ private:
         m_out += QByteArray::fromStdString(out);
     }
 
+    // Runs that need no escape go over in bulk: narrowed in place for ASCII, whole for text
+    // already held as plain ASCII.
     void writeString(const QString& text)
     {
-        static constexpr char hex[] = "0123456789abcdef";
         m_out += '"';
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype size = text.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t unit = text[i].unicode();
+        qsizetype i = 0;
+        while (i < size) {
+            const qsizetype run = i;
+            while (i < size && JsonValue::isPlainAsciiUnit(units[i]))
+                ++i;
+            appendNarrowed(units + run, i - run);
+            if (i == size)
+                break;
+            const char16_t unit = units[i];
             if (unit < 0x80) {
-                switch (unit) {
-                case '"': m_out += "\\\""; break;
-                case '\\': m_out += "\\\\"; break;
-                case '\b': m_out += "\\b"; break;
-                case '\t': m_out += "\\t"; break;
-                case '\n': m_out += "\\n"; break;
-                case '\f': m_out += "\\f"; break;
-                case '\r': m_out += "\\r"; break;
-                default:
-                    if (unit < 0x20) {
-                        m_out += "\\u00";
-                        m_out += hex[unit >> 4];
-                        m_out += hex[unit & 0xf];
-                    } else {
-                        m_out += char(unit);
-                    }
-                }
+                appendEscape(unit);
+                ++i;
                 continue;
             }
             char32_t code = unit;
             if (QChar::isSurrogate(unit)) {
-                if (!QChar::isHighSurrogate(unit) || i + 1 >= size || !text[i + 1].isLowSurrogate())
+                if (!QChar::isHighSurrogate(unit) || i + 1 >= size || !QChar::isLowSurrogate(units[i + 1]))
                     throw FormatError(QStringLiteral("Text with an unpaired surrogate cannot be written as JSON"));
-                code = QChar::surrogateToUcs4(unit, text[++i].unicode());
+                code = QChar::surrogateToUcs4(unit, units[++i]);
             }
             appendUtf8(code);
+            ++i;
         }
         m_out += '"';
+    }
+
+    void writePlainAscii(const QByteArray& bytes)
+    {
+        m_out += '"';
+        m_out += bytes;
+        m_out += '"';
+    }
+
+    void appendNarrowed(const char16_t* units, qsizetype count)
+    {
+        if (count == 0)
+            return;
+        const qsizetype at = m_out.size();
+        m_out.resize(at + count);
+        char* out = m_out.data() + at;
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = char(units[i]);
+    }
+
+    void appendEscape(char16_t unit)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        switch (unit) {
+        case '"': m_out += "\\\""; return;
+        case '\\': m_out += "\\\\"; return;
+        case '\b': m_out += "\\b"; return;
+        case '\t': m_out += "\\t"; return;
+        case '\n': m_out += "\\n"; return;
+        case '\f': m_out += "\\f"; return;
+        case '\r': m_out += "\\r"; return;
+        default:
+            m_out += "\\u00";
+            m_out += hex[unit >> 4];
+            m_out += hex[unit & 0xf];
+        }
     }
 
     void appendUtf8(char32_t code)
@@ -157,6 +217,7 @@ private:
 QByteArray JsonValue::serialize() const
 {
     QByteArray out;
+    out.reserve(JsonWriter::estimatedSize(*this));
     JsonWriter(out).write(*this);
     return out;
 }

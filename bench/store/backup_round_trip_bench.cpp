@@ -1,27 +1,26 @@
 // The whole-account backup of an account with 20 boats of 2,000 records each and 50 MB of
-// attached files: building the document, reading it back into restore content, and the restore
-// itself (boats matched by uuid, every per-boat row replaced, in one transaction).
+// attached files: building the document beside a direct writer of the same bytes, reading it
+// back into restore content, and the restore itself (boats matched by uuid, every per-boat row
+// replaced, in one transaction).
 
-#include "app/account/current_user.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
-#include "bench/support/bench_support.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/core/clock.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
-#include "app/core/paths.h"
-#include "app/store/database.h"
 #include "app/store/account_database.h"
-#include "app/store/transaction.h"
+#include "app/store/database.h"
+#include "bench/backup/backup_bench_account.h"
+#include "bench/backup/backup_direct_writer.h"
+#include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <exception>
-#include <optional>
-#include <type_traits>
+#include <cstdio>
 
 namespace {
 
@@ -30,48 +29,6 @@ using namespace pelorin;
 constexpr int kBoats = 20;
 constexpr int kAttachments = 100;
 constexpr int kAttachmentBytes = 512 * 1024; // 100 files of 512 KiB: 50 MiB
-
-// Per boat: 27 documents, 127 medicines and the rest over the other per-boat tables, 2,000 in all.
-const std::vector<std::pair<const char*, int>> kBackupRowsPerBoat = {
-    {"maintenance_log", 400}, {"engine_hours", 300}, {"service_history", 300}, {"engine_meter_history", 200},
-    {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
-    {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
-};
-
-void backupFillAccount(Database& db)
-{
-    AccountDatabase::instance().ensureMeterHistory(db);
-    const QString folder = QDir(AppPaths::documents()).filePath(QStringLiteral("documents"));
-    QDir().mkpath(folder);
-    QRandomGenerator random(42);
-    Transaction transaction(db);
-    const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
-    int attached = 0;
-    for (int boat = 1; boat <= kBoats; ++boat) {
-        bench::fillTable(db, "boats", 1, [&](int) {
-            return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
-                       {"created_at", "2025-01-01T10:00:00.000"}, {"updated_at", "2025-01-01T10:00:00.000"}};
-        });
-        bench::fillTable(db, "document_records", 27, [&](int i) {
-            Row row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1}};
-            if (i < kAttachments / kBoats) {
-                QByteArray bytes(kAttachmentBytes, Qt::Uninitialized);
-                random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-                QFile file(QDir(folder).filePath(QStringLiteral("scan_%1.pdf").arg(++attached)));
-                file.open(QIODevice::WriteOnly);
-                file.write(bytes);
-                row.set("attachment_path", file.fileName());
-            }
-            return row;
-        });
-        bench::fillTable(db, "medical_items", int(codes.size()), [&](int i) {
-            return Row{{"boat_id", boat}, {"catalog_code", codes[i].value("code")}, {"category", codes[i].value("category")}};
-        });
-        for (const auto& [table, count] : kBackupRowsPerBoat)
-            bench::fillTable(db, table, count, [&](int) { return Row{{"boat_id", boat}}; });
-    }
-    transaction.commit();
-}
 
 // The content as the drive restore hands it over: the files already written, the bytes gone.
 BackupContent backupContentOf(const QByteArray& bytes)
@@ -90,6 +47,36 @@ void benchBuild(benchmark::State& state)
         size = bytes.size();
     }
     state.counters["MB"] = double(size) / 1e6;
+}
+
+// One instant for both writers, so their bytes can be compared.
+class BackupBenchClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 5, 4), QTime(9, 30), Qt::UTC); }
+};
+
+bench::DirectBackupInputs directInputs()
+{
+    JsonValue::Array boats;
+    for (const Boat& boat : bench::resultOf(BoatRecords::getBoats(AccountDatabase::instance())))
+        boats.push_back(boat.toJson());
+    bench::DirectBackupInputs inputs;
+    inputs.generatedAt = IsoTimestamp(Clock::instance().nowUtc()).toIsoString().toUtf8();
+    inputs.exportedAt = inputs.generatedAt;
+    inputs.vhfChannels = "[]";
+    inputs.emailEnabled = ExpiryNotificationService::instance().isEmailEnabled();
+    inputs.boats = JsonValue(std::move(boats)).serialize();
+    return inputs;
+}
+
+void benchDirectWriter(benchmark::State& state)
+{
+    const bench::DirectBackupInputs inputs = directInputs();
+    sqlite3* db = bench::resultOf(AccountDatabase::instance().database())->handle();
+    for (auto _ : state) {
+        const QByteArray bytes = bench::writeBackupDirectly(db, inputs);
+        benchmark::DoNotOptimize(bytes.constData());
+    }
 }
 
 void benchRead(benchmark::State& state)
@@ -119,11 +106,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    backupFillAccount(account.database());
+    BackupBenchClock clock;
+    Clock::setInstanceForTesting(&clock);
+    bench::fillBackupAccount(account.database(), kAttachments, kAttachmentBytes);
+
+    // The baseline only counts if it writes the very bytes the backup does.
+    const QByteArray built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+    const QByteArray direct = bench::writeBackupDirectly(account.database().handle(), directInputs());
+    std::printf("Direct writer bytes %s the backup's (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM",
+                static_cast<long long>(built.size()));
 
     benchmark::RegisterBenchmark("Backup/build", benchBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Backup/directWriter", benchDirectWriter)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/readContent", benchRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
 
-    return bench::runBenchmarks(argc, argv);
+    const int code = bench::runPairedBenchmarks(argc, argv, {{"backup build", "Backup/build", "Backup/directWriter"}});
+    Clock::setInstanceForTesting(nullptr);
+    return code;
 }

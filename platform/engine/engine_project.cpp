@@ -10,6 +10,7 @@ EngineProject EngineProject::fromBaseFolder(const QString& baseFolder)
     EngineProject project;
     project.assetsFolder = baseFolder + QStringLiteral("/assets");
     project.applicationLibrary = baseFolder + QLatin1Char('/') + QStringLiteral(PELORIN_APP_LIBRARY_FILE);
+    project.deferredPlugins = baseFolder + QLatin1Char('/') + QStringLiteral(PELORIN_DEFERRED_PLUGINS_FILE);
     return project;
 }
 

@@ -11,9 +11,11 @@ namespace pelorin::engine {
 struct EngineProject {
     QString assetsFolder;
     QString applicationLibrary;
+    // The module of the plugins loaded at their first call (platform/plugins/deferred_plugins.h).
+    QString deferredPlugins;
     QStringList entryArguments;
 
-    // baseFolder/assets and the application library inside baseFolder.
+    // baseFolder/assets, the application library and the deferred plugins inside baseFolder.
     static EngineProject fromBaseFolder(const QString& baseFolder);
 
     // A path of the project made absolute against the program's folder.

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImage>
 #include <QLayout>
 #include <QLibrary>
 #include <cstdio>
@@ -128,15 +127,10 @@ void EngineViewController::drawFrame()
     if (m_view->isVisible()) {
         m_view->repaint();
     } else if (m_nextFrame) {
-        // Lay out and paint the whole tree once, offscreen, at the view's size.
+        // Laid out at the view's size now; painted once, on screen, when its window shows.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (QLayout* layout = m_view->layout())
             layout->activate();
-        const qreal ratio = m_view->devicePixelRatioF();
-        QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
-        m_view->render(&frame);
     }
     if (auto callback = std::exchange(m_nextFrame, {}))
         callback();

@@ -18,8 +18,9 @@ class EngineContentView;
 // Owns one running application: its library, its channels and its view.
 //
 // A frame is one complete paint of the view after the application has set its root widget.
-// While the view's window is hidden the frame is painted offscreen, so the host can wait for
-// it before showing the window; once visible, frames are the view's ordinary repaints.
+// While the view's window is hidden, the first frame is the tree laid out at the view's size,
+// ready to paint: the host waits for it before showing the window, whose first paint on screen
+// draws it, once. Once visible, frames are the view's ordinary repaints.
 class EngineViewController final : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +36,8 @@ public:
     QWidget* view() const;
     const QString& assetsPath() const { return m_assetsPath; }
 
-    // Runs callback once, after the next frame has been drawn. Replaces a pending callback.
+    // Runs callback once, after the next frame has been drawn (while hidden: laid out, ready to
+    // paint). Replaces a pending callback.
     void setNextFrameCallback(std::function<void()> callback);
     // Draws a frame as soon as control returns to the event loop.
     void forceRedraw();

@@ -141,6 +141,40 @@ TEST_F(BackupDocumentBuilderTest, AttachmentsTravelInsideTheDocument)
     }
 }
 
+TEST_F(BackupDocumentBuilderTest, TheBytesCarryEscapedTextAndAttachmentsExactly)
+{
+    Database& db = database();
+    const qint64 boat = addBoat("Aurora");
+    QByteArray scan(3000, Qt::Uninitialized);
+    for (int i = 0; i < scan.size(); ++i)
+        scan[i] = char(i * 7);
+    const QString path = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", scan);
+    test::addRow(db, "document_records",
+                 Row{{"id", 7}, {"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "legal"},
+                     {"enabled", 1}, {"issue_date", nullptr}, {"expiry_date", "2026-05-31"}, {"no_expiry", 0},
+                     {"quantity", 2}, {"cost", 12.5}, {"company_name", "Ναυτική \"Ασφάλεια\""},
+                     {"phone", "+30 210\t555"}, {"email", "a\\b@example.com"},
+                     {"notes", QStringLiteral("line\nnext\r\u0001 ⚓ 😀 \u007f end")}, {"attachment_path", path},
+                     {"attachment_name", "scan.pdf"}, {"attachment_type", "pdf"}, {"updated_at", "2025-03-01T10:00:00.000"}});
+
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    const QByteArray record = R"("documentRecords":[{"id":7,"boat_id":)" + QByteArray::number(boat)
+        + R"(,"document_key":"insurance","category_id":"legal","enabled":1,"issue_date":null,)"
+          R"("expiry_date":"2026-05-31","no_expiry":0,"quantity":2,"cost":12.5,)"
+          R"("company_name":"Ναυτική \"Ασφάλεια\"","phone":"+30 210\t555","email":"a\\b@example.com",)"
+          R"("notes":"line\nnext\r\u0001 ⚓ 😀 )" "\x7f" R"( end","attachment_path":"documents/scan.pdf",)"
+          R"("attachment_name":"scan.pdf","attachment_type":"pdf","updated_at":"2025-03-01T10:00:00.000",)"
+          R"("attachment_data":")" + scan.toBase64() + R"("}],"medicalItems":)";
+    EXPECT_TRUE(bytes.contains(record)) << bytes.toStdString();
+
+    // Read back, the document writes the same bytes again: the hashes over the drive file and
+    // its cloud copy rely on that.
+    const JsonValue document = JsonValue::parse(bytes);
+    EXPECT_EQ(document.serialize(), bytes);
+    EXPECT_EQ(QByteArray::fromBase64(document.value("documentRecords").at(0).value("attachment_data").toUtf8()), scan);
+    EXPECT_EQ(BackupContent::fromDocument(document).documentRecords.front(), document.value("documentRecords").at(0));
+}
+
 TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWords)
 {
     Database& db = database();

@@ -46,6 +46,7 @@ TEST(Json, WritesCanonicalTextAndReadsItBackUnchanged)
         {"Καλημέρα, ναύτη", "\"Καλημέρα, ναύτη\""},
         {"⚓ 😀", "\"⚓ 😀\""},
         {QStringLiteral("\uFEFFnote"), "\"\xef\xbb\xbfnote\""},
+        {QStringLiteral("run \"one\" \\ two\nτρία 😀 end\u007f"), "\"run \\\"one\\\" \\\\ two\\nτρία 😀 end\x7f\""},
         {JsonValue::Members{{"zeta", 1}, {"alpha", 1.0}, {"mid", JsonValue::Array{nullptr, "x", 2}}},
          "{\"zeta\":1,\"alpha\":1.0,\"mid\":[null,\"x\",2]}"},
         {JsonValue::object(), "{}"},
@@ -180,6 +181,58 @@ TEST(Json, KindsStayApartAndUnwritableValuesThrow)
         EXPECT_THROW(JsonValue(JsonValue::Array{1, bad}).serialize(), FormatError);
     EXPECT_THROW(JsonValue(QString(QChar(0xd800))).serialize(), FormatError);
     EXPECT_THROW(JsonValue(QString::fromUtf16(u"\xdc00\xd800")).serialize(), FormatError);
+}
+
+TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
+{
+    const QByteArray base64 = QByteArray(3000, '\xa7').toBase64();
+    const JsonValue held = JsonValue::fromPlainAscii(base64);
+    EXPECT_TRUE(held.isString());
+    EXPECT_EQ(held, JsonValue(QString::fromLatin1(base64)));
+    EXPECT_EQ(JsonValue(QString::fromLatin1(base64)), held);
+    EXPECT_FALSE(held == JsonValue(QStringLiteral("other")));
+    EXPECT_EQ(held.toString(), QString::fromLatin1(base64));
+    EXPECT_EQ(held.toUtf8().constData(), base64.constData());
+    EXPECT_EQ(held.toSqlValue(), SqlValue(QString::fromLatin1(base64)));
+    EXPECT_EQ(held.serialize(), '"' + base64 + '"');
+    EXPECT_EQ(JsonValue::fromPlainAscii(" ~!/").serialize(), "\" ~!/\"");
+
+    for (const QByteArray& refused : {QByteArray("a\"b"), QByteArray("a\\b"), QByteArray("a\nb"), QByteArray("caf\xc3\xa9")})
+        EXPECT_THROW(JsonValue::fromPlainAscii(refused), ArgumentError);
+
+    // Long strings read back write the same bytes however they are held; a long plain one is
+    // read without widening, so its bytes come out without a copy.
+    const QByteArray run(2000, 'q');
+    const QByteArray documents[] = {
+        "[\"" + base64 + "\"]",
+        "[\"" + run + "\\n\"]",
+        "[\"" + run + "é\"]",
+        "{\"" + run + "\":\"" + run + "\"}",
+    };
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.right(12).toStdString());
+        EXPECT_EQ(JsonValue::parse(document).serialize(), document);
+    }
+    const JsonValue parsed = JsonValue::parse("[\"" + base64 + "\"]").at(0);
+    EXPECT_EQ(parsed, held);
+    EXPECT_EQ(parsed.toUtf8().constData(), parsed.toUtf8().constData());
+}
+
+TEST(Json, TakesListsAndMembersOutWithoutCopies)
+{
+    JsonValue document = JsonValue::parse(R"({"rows":[{"a":1},{"a":2}],"kept":true})");
+    JsonValue rows = document.take("rows");
+    EXPECT_EQ(text(document), R"({"rows":null,"kept":true})");
+    EXPECT_TRUE(document.take("missing").isNull());
+    const JsonValue::Array items = rows.takeItems();
+    EXPECT_EQ(items.size(), 2u);
+    EXPECT_EQ(text(rows), "[]");
+    JsonValue first = items.front();
+    EXPECT_EQ(first.takeMembers().front().first, QStringLiteral("a"));
+    EXPECT_EQ(text(first), "{}");
+    EXPECT_THROW(JsonValue(1).takeItems(), FormatError);
+    EXPECT_THROW(JsonValue::array().takeMembers(), FormatError);
+    EXPECT_THROW(JsonValue::array().take("a"), FormatError);
 }
 
 TEST(Json, ConvertsRowsAndVariantsKeepingKinds)

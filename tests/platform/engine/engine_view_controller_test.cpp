@@ -124,26 +124,38 @@ TEST_F(EngineViewControllerTest, TheEntryRunsFromTheEventLoopWithWhatWasRegister
     EXPECT_EQ(controller->view()->size(), QSize(800, 600));
 }
 
-TEST_F(EngineViewControllerTest, TheNextFrameCallbackRunsOnceAfterTheRootHasBeenPainted)
+TEST_F(EngineViewControllerTest, WhileHiddenTheFirstFrameIsLaidOutAndPaintedOnceWhenShown)
 {
     for (const QString& start : {QString(), QStringLiteral("--defer-root")}) {
+        SCOPED_TRACE(start.toStdString());
         auto controller = EngineViewController::create(standInProject({start}), QSize(640, 480));
         ASSERT_NE(controller, nullptr);
         int frames = 0;
         int paintsAtFrame = -1;
+        QRect rootAtFrame;
         controller->setNextFrameCallback([&] {
             ++frames;
-            paintsAtFrame = rootOf(*controller) ? rootOf(*controller)->property("paints").toInt() : -1;
+            QWidget* root = rootOf(*controller);
+            paintsAtFrame = root ? root->property("paints").toInt() : -1;
+            rootAtFrame = root ? root->geometry() : QRect();
         });
         controller->forceRedraw();
-        ASSERT_TRUE(test::waitUntil([&] { return frames == 1; })) << start.toStdString();
-        EXPECT_GE(paintsAtFrame, 1) << start.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return frames == 1; }));
+        // Ready to paint at the view's size, with nothing painted offscreen and thrown away.
+        EXPECT_EQ(rootAtFrame, QRect(0, 0, 640, 480));
+        EXPECT_EQ(paintsAtFrame, 0);
         EXPECT_FALSE(controller->view()->isVisible());
 
         controller->forceRedraw();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(frames, 1);
+
+        controller->view()->show();
+        QWidget* root = rootOf(*controller);
+        ASSERT_TRUE(test::waitUntil([&] { return root->property("paints").toInt() >= 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->property("paints").toInt(), 1);
     }
 }
 
