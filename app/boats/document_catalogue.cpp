@@ -54,16 +54,6 @@ const CatalogueEntry kCatalogueEntries[] = {
      "water_drop", false},
 };
 
-std::optional<QDateTime> catalogueDate(const SqlValue& value)
-{
-    if (!value.isText())
-        return std::nullopt;
-    const auto parsed = IsoTimestamp::tryParse(value.toText());
-    if (!parsed)
-        return std::nullopt;
-    return parsed->dateTime().toLocalTime();
-}
-
 } // namespace
 
 void DocumentItem::applyRecord(const Row& record)
@@ -71,7 +61,7 @@ void DocumentItem::applyRecord(const Row& record)
     const SqlValue stored = record.value(QStringLiteral("no_expiry"));
     if (!stored.isNull())
         noExpiry = (stored.isInteger() && stored.toInt() == 1) || (stored.isReal() && stored.toReal() == 1.0);
-    expiryDate = catalogueDate(record.value(QStringLiteral("expiry_date")));
+    expiryDate = DocumentCatalogue::storedDate(record.value(QStringLiteral("expiry_date")));
     const SqlValue amount = record.value(QStringLiteral("quantity"));
     quantity = amount.isInteger() ? amount.toInt() : (amount.isReal() ? qint64(amount.toReal()) : 0);
 }
@@ -224,6 +214,16 @@ QString documentDateText(QDate date)
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.year());
+}
+
+std::optional<QDateTime> DocumentCatalogue::storedDate(const SqlValue& value)
+{
+    if (!value.isText())
+        return std::nullopt;
+    const auto parsed = IsoTimestamp::tryParse(value.toText());
+    if (!parsed)
+        return std::nullopt;
+    return parsed->dateTime().toLocalTime();
 }
 
 } // namespace pelorin

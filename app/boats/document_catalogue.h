@@ -57,6 +57,8 @@ public:
     static bool hasQuantity(const QString& categoryId, const QString& documentKey);
     // The cards of these categories show it.
     static bool showsQuantityOnCard(const QString& categoryId);
+    // A record's stored date as local time; none when it is missing or not a timestamp.
+    static std::optional<QDateTime> storedDate(const SqlValue& value);
 };
 
 enum class ExpiryStatus { NoExpiry, NoDate, Expired, Today, Soon, Approaching, Valid };

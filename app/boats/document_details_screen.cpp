@@ -57,16 +57,6 @@ QColor detailsAccent(const AppTheme& theme)
     return readableOn(kDetailsNavy, theme.pageBackground, theme.scheme.primary);
 }
 
-std::optional<QDateTime> detailsDate(const SqlValue& value)
-{
-    if (!value.isText())
-        return std::nullopt;
-    const auto parsed = IsoTimestamp::tryParse(value.toText());
-    if (!parsed)
-        return std::nullopt;
-    return parsed->dateTime().toLocalTime();
-}
-
 QPushButton* detailsTile(QWidget* parent, const QString& objectName)
 {
     auto* tile = new QPushButton(parent);
@@ -509,8 +499,8 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         m_phone->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("phone"))));
         m_email->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("email"))));
         m_notes->setPlainText(DocumentRecordForm::fieldText(record->value(QStringLiteral("notes"))));
-        m_issueDate = detailsDate(record->value(QStringLiteral("issue_date")));
-        m_expiryDate = detailsDate(record->value(QStringLiteral("expiry_date")));
+        m_issueDate = DocumentCatalogue::storedDate(record->value(QStringLiteral("issue_date")));
+        m_expiryDate = DocumentCatalogue::storedDate(record->value(QStringLiteral("expiry_date")));
         const SqlValue noExpiry = record->value(QStringLiteral("no_expiry"));
         m_noExpiry = noExpiry.isInteger() && noExpiry.toInt() == 1;
 

@@ -1,5 +1,7 @@
 #include "app/ui/elided_label.h"
 
+#include "app/ui/plain_label.h"
+
 #include <QEvent>
 
 namespace pelorin {
@@ -67,11 +69,7 @@ void ElidedLabel::elide()
 ElidedLabel* elidedLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
 {
     auto* label = new ElidedLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
+    styleLabel(label, pixelSize, weight, colour);
     return label;
 }
 
