@@ -8,7 +8,7 @@ target_link_libraries(pelorin_logic_deps INTERFACE
 
 add_library(pelorin_screen_deps INTERFACE)
 target_link_libraries(pelorin_screen_deps INTERFACE
-  pelorin_logic_deps Qt6::Widgets Qt6::PdfWidgets Qt6::Svg Qt6::PrintSupport Qt6::Multimedia)
+  pelorin_logic_deps Qt6::Widgets Qt6::Svg Qt6::Multimedia)
 
 set(PELORIN_LOGIC_PCH <QtCore> <QtGui/QColor> <QtNetwork/QNetworkAccessManager> <qcoro/qcorotask.h>
   <sqlite3.h> <vector> <memory> <optional> <functional> <variant>)
