@@ -15,6 +15,7 @@
 #include "app/dashboard/dashboard_side_menu.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/dashboard/financial_overview_card.h"
+#include "app/ui/data_changed_action.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
@@ -199,6 +200,16 @@ void DashboardScreen::buildAppBar()
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
                          menu_accent::kTeal});
+    if (!shared)
+        items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
+                             return dashMenuRun(self, [self, lang](DashboardScreen* s) {
+                                 const DataChangedAction reload{[self] { return dashMenuRun(self, [](DashboardScreen* d) { return d->reload(); }); }};
+                                 return s->pushRoute(QLatin1String(routes::kBackupSettings),
+                                                     QVariantMap{{QStringLiteral("language"), lang},
+                                                                 {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}});
+                             });
+                         },
+                         menu_accent::kBlue});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
                              return s->pushRoute(QLatin1String(kAppearanceRoute), QVariantMap{{QStringLiteral("language"), lang}});

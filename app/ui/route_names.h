@@ -8,5 +8,7 @@ inline constexpr char kWelcome[] = "welcome";
 inline constexpr char kAppearanceSettings[] = "appearanceSettings";
 inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
+// Arguments: {language, onDataChanged (DataChangedAction, the opener's reload)}.
+inline constexpr char kBackupSettings[] = "backupSettings";
 
 } // namespace pelorin::routes
