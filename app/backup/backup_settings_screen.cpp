@@ -41,10 +41,12 @@ QFrame* backupCard(QWidget* parent, const QString& objectName)
     return card;
 }
 
+// Outlined: the one filled button of the page is "Create backup".
 QPushButton* backupButton(const QString& objectName, const QString& text, const QIcon& icon, QWidget* parent)
 {
     auto* button = new QPushButton(icon, text, parent);
     button->setObjectName(objectName);
+    button->setProperty("outlined", true);
     button->setMinimumHeight(40);
     button->setIconSize(QSize(18, 18));
     button->setCursor(Qt::PointingHandCursor);
@@ -246,7 +248,7 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
                                        nauticalIcon(m_busy ? NauticalIcon::Refresh : NauticalIcon::CloudUpload, 18,
                                                     theme.filledButton.foreground),
                                        card);
-    create->setProperty("filled", true);
+    create->setProperty("outlined", false);
     create->setEnabled(driveAccess && !m_busy);
     connect(create, &QPushButton::clicked, this, [this] { backupNow(); });
     rows->addWidget(create);
