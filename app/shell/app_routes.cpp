@@ -4,6 +4,7 @@
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/shell/shell_routes.h"
+#include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
 
 namespace pelorin {
@@ -15,6 +16,7 @@ void registerAppRoutes()
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
     registerAccountRoutes();
     registerBoatRoutes();
+    registerTransferRoutes();
 }
 
 } // namespace pelorin
