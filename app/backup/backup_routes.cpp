@@ -2,7 +2,7 @@
 
 #include "app/backup/backup_settings_screen.h"
 #include "app/core/language_controller.h"
-#include "app/ui/data_changed_action.h"
+#include "app/ui/page_action.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 
@@ -13,7 +13,7 @@ void registerBackupRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBackupSettings), [](const QVariant& arguments) {
         const QVariantMap map = arguments.toMap();
         const QString language = map.value(QStringLiteral("language"), LanguageController::instance().language()).toString();
-        const DataChangedAction onDataChanged = map.value(QStringLiteral("onDataChanged")).value<DataChangedAction>();
+        const PageAction onDataChanged = map.value(QStringLiteral("onDataChanged")).value<PageAction>();
         return new BackupSettingsScreen(language, onDataChanged.run);
     });
 }
