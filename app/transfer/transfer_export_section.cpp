@@ -89,6 +89,7 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     m_dice->setText(QStringLiteral("🎲"));
     m_dice->setAutoRaise(true);
     m_dice->setMinimumSize(40, 40);
+    m_dice->setStyleSheet(transferSignButtonStyle());
     m_dice->setToolTip(pickText(m_language, "Νέος κωδικός", "New password"));
     m_password->addTrailing(m_dice);
     m_password->setText(BoatTransferPasswordGenerator::generate());

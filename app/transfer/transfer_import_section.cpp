@@ -120,7 +120,7 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("importProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_preview = new QPushButton(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση & Εισαγωγή", "Preview & Import"), this);
+    m_preview = new QPushButton(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση && Εισαγωγή", "Preview && Import"), this);
     m_preview->setObjectName(QStringLiteral("previewImport"));
     m_preview->setMinimumHeight(44);
     connect(m_preview, &QPushButton::clicked, this, &TransferImportSection::previewImport);
@@ -255,9 +255,8 @@ QCoro::Task<bool> TransferImportSection::showPreviewDialog(BoatImportPreview pre
           << importPreviewLine("💊", pickText(m_language, "Φάρμακα", "Medicines"), preview.medicalItemCount)
           << importPreviewLine("🔧", QStringLiteral("Service"), preview.serviceRecordCount + preview.serviceHistoryCount)
           << importPreviewLine("📎", pickText(m_language, "Συνημμένα", "Attachments"), preview.attachmentCount) << QString()
-          << QStringLiteral("ℹ️ ")
-                 + pickText(m_language, "Θα δημιουργηθεί ΝΕΟ σκάφος. Δεν θα αντικατασταθεί κανένα υπάρχον.",
-                            "A NEW boat will be created. No existing boat will be replaced.");
+          << pickText(m_language, "Θα δημιουργηθεί ΝΕΟ σκάφος. Δεν θα αντικατασταθεί κανένα υπάρχον.",
+                      "A NEW boat will be created. No existing boat will be replaced.");
     if (preview.attachmentCount == 0)
         lines << QStringLiteral("\u26A0\uFE0F ") + pickText(m_language, "Το αρχείο δεν περιλαμβάνει συνημμένα.", "File contains no attachments.");
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Επιβεβαίωση εισαγωγής", "Confirm import"),
