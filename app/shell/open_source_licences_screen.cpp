@@ -79,6 +79,9 @@ void OpenSourceLicencesScreen::build()
     const LicencedLibrary libraries[] = {
         // Licence names stay as their authors wrote them.
         {"Qt", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"), "https://www.qt.io/"},
+        // The alert sounds play through it.
+        {"Qt Multimedia", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"),
+         "https://doc.qt.io/qt-6/qtmultimedia-index.html"},
         {"QCoro", QString(), QStringLiteral("MIT License"), "https://github.com/qcoro/qcoro"},
         {"SQLite", QString::fromLatin1(sqlite3_libversion()), pickText(language, "Κοινό κτήμα", "Public domain"),
          "https://sqlite.org/"},

@@ -3,6 +3,7 @@
 #include "app/shell/app_routes.h"
 #include "app/ui/app_theme.h"
 #include "app/account/current_user.h"
+#include "app/core/app_foreground.h"
 #include "app/core/language_controller.h"
 #include "app/ui/system_theme.h"
 #include "app/ui/theme_controller.h"
@@ -12,6 +13,7 @@
 #include "app/safety/marivo_urgent_overlay.h"
 #include "app/safety/sos_push_service.h"
 #include "app/ui/control_style.h"
+#include "app/ui/foreground_watch.h"
 #include "app/ui/nautical_footer.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/themed_control_style.h"
@@ -70,6 +72,8 @@ PelorinApp::PelorinApp(QWidget* parent)
     }
     applyFrame();
 
+    auto* foreground = new ForegroundWatch(this);
+    connect(foreground, &ForegroundWatch::changed, &AppForeground::instance(), &AppForeground::setForeground);
     MarivoAlerts::instance().start();
     connect(&SosPushService::instance(), &SosPushService::pendingNavigationChanged, this, &PelorinApp::openSos);
     connect(&CurrentUser::instance(), &CurrentUser::changed, this, [this] {

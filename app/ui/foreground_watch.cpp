@@ -23,10 +23,18 @@ void ForegroundWatch::watchWindow()
         m_window->installEventFilter(this);
 }
 
+bool ForegroundWatch::inForeground() const
+{
+    return m_window && m_window->isVisible() && !(m_window->windowState() & Qt::WindowMinimized);
+}
+
 bool ForegroundWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
         watchWindow();
+    if (watched == m_window
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange))
+        emit changed(inForeground());
     if (watched == m_window && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !(m_window->windowState() & Qt::WindowMinimized))

@@ -13,8 +13,13 @@ class ForegroundWatch : public QObject {
 public:
     explicit ForegroundWatch(QWidget* page);
 
+    // The window is shown and not minimised.
+    bool inForeground() const;
+
 signals:
     void returned();
+    // The window was shown, hidden, minimised or restored.
+    void changed(bool inForeground);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

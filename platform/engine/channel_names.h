@@ -13,6 +13,7 @@ namespace pelorin::channels {
 inline constexpr QLatin1String kDocumentDatabase("pelorin/document_database");
 inline constexpr QLatin1String kFilePicker("pelorin/file_picker");
 inline constexpr QLatin1String kAppCheck("pelorin/app_check");
+inline constexpr QLatin1String kAlertSound("pelorin/alert_sound");
 inline constexpr QLatin1String kAuthentication("pelorin/authentication");
 inline constexpr QLatin1String kCloudCore("pelorin/cloud_core");
 inline constexpr QLatin1String kGeolocation("pelorin/geolocation");
@@ -20,6 +21,12 @@ inline constexpr QLatin1String kPdf("pelorin/pdf");
 inline constexpr QLatin1String kPrinting("pelorin/printing");
 inline constexpr QLatin1String kShare("pelorin/share");
 inline constexpr QLatin1String kUrlLauncher("pelorin/url_launcher");
+
+namespace alert_sound {
+// {path: sound file} -> true once the sound was asked to play; a machine without an audio
+//   device plays nothing and still answers true.
+inline constexpr QLatin1String kPlay("play");
+} // namespace alert_sound
 
 namespace cloud_core {
 // () -> list of the apps the platform configured itself (empty: the application configures its own).

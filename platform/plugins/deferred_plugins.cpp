@@ -9,9 +9,9 @@ namespace pelorin::plugins {
 
 void registerDeferredPlugins(engine::ChannelRegistry& registry, const QString& modulePath)
 {
-    // One load for the three channels, by whichever is called first.
+    // One load for all their channels, by whichever is called first.
     auto loaded = std::make_shared<bool>(false);
-    for (const QString channel : {channels::kGeolocation, channels::kPdf, channels::kPrinting}) {
+    for (const QString channel : {channels::kGeolocation, channels::kPdf, channels::kPrinting, channels::kAlertSound}) {
         registry.setHandler(channel, [&registry, channel, modulePath, loaded](const QString& method,
                                                                              const QVariant& arguments,
                                                                              engine::ChannelReply reply) {

@@ -8,4 +8,5 @@ extern "C" Q_DECL_EXPORT void pelorin_register_deferred_plugins(pelorin::engine:
     pelorin::plugins::registerGeolocationPlugin(*registry);
     pelorin::plugins::registerPdfPlugin(*registry);
     pelorin::plugins::registerPrintingPlugin(*registry);
+    pelorin::plugins::registerAlertSoundPlugin(*registry);
 }

@@ -25,6 +25,7 @@ void registerGeolocationPlugin(engine::ChannelRegistry& registry, PositionSource
 
 void registerPdfPlugin(engine::ChannelRegistry& registry);
 void registerPrintingPlugin(engine::ChannelRegistry& registry);
+void registerAlertSoundPlugin(engine::ChannelRegistry& registry);
 void registerSharePlugin(engine::ChannelRegistry& registry);
 void registerUrlLauncherPlugin(engine::ChannelRegistry& registry);
 

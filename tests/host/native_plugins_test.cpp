@@ -49,13 +49,14 @@ TEST(NativePlugins, ThePluginsRegisterInTheirFixedOrder)
     registerNativePlugins(registry, QStringLiteral(PELORIN_DEFERRED_PLUGINS));
     EXPECT_EQ(registry.order, (QStringList{channels::kDocumentDatabase, channels::kFilePicker, channels::kAppCheck,
                                            channels::kAuthentication, channels::kCloudCore, channels::kGeolocation,
-                                           channels::kPdf, channels::kPrinting, channels::kShare, channels::kUrlLauncher,
+                                           channels::kPdf, channels::kPrinting, channels::kAlertSound, channels::kShare,
+                                           channels::kUrlLauncher,
                                            channels::kLocalNotifications}));
 }
 
-TEST(NativePlugins, ThePositioningPdfAndPrintingPluginsLoadAtTheirFirstCall)
+TEST(NativePlugins, ThePositioningPdfPrintingAndSoundPluginsLoadAtTheirFirstCall)
 {
-    const QByteArrayList deferred{"libQt6PrintSupport.so", "libQt6PdfWidgets.so", "libQt6Positioning.so"};
+    const QByteArrayList deferred{"libQt6PrintSupport.so", "libQt6PdfWidgets.so", "libQt6Positioning.so", "libQt6Multimedia.so"};
     for (const QByteArray& library : deferred)
         ASSERT_FALSE(nativePluginsLibraryLoaded(library)) << library.toStdString();
 
@@ -76,7 +77,7 @@ TEST(NativePlugins, ThePositioningPdfAndPrintingPluginsLoadAtTheirFirstCall)
     // A module that cannot be loaded fails each call instead of leaving it unanswered.
     engine::MethodChannelRegistry broken;
     registerNativePlugins(broken, QStringLiteral("/nonexistent/libpelorin_deferred_plugins.so"));
-    for (const QString channel : {channels::kGeolocation, channels::kPdf, channels::kPrinting}) {
+    for (const QString channel : {channels::kGeolocation, channels::kPdf, channels::kPrinting, channels::kAlertSound}) {
         const engine::ChannelFailure failure = nativePluginsFailure(broken, channel, "scan");
         EXPECT_EQ(failure.code, "missing-plugin");
         EXPECT_TRUE(failure.message.startsWith(QStringLiteral("The plugin of %1 cannot be loaded: ").arg(channel)))

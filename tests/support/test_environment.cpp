@@ -7,6 +7,9 @@
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
 #include "app/backup/auto_backup_scheduler.h"
+#include "app/core/app_foreground.h"
+#include "app/dashboard/job_notification_sound.h"
+#include "app/safety/marivo_alerts.h"
 #include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
 #include "app/ui/root_navigator.h"
@@ -44,6 +47,9 @@ void TestEnvironment::TearDown()
     AccountDatabase::resetForTesting();
     AutoBackupScheduler::resetForTesting();
     RecordsNotifier::resetForTesting();
+    MarivoAlerts::resetForTesting();
+    JobNotificationSound::resetForTesting();
+    AppForeground::instance().setForeground(false);
     CurrentUser::instance().setSignedOut();
     Clock::setInstanceForTesting(nullptr);
     TimerSource::setInstanceForTesting(nullptr);

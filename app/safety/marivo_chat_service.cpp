@@ -1,0 +1,175 @@
+#include "app/safety/marivo_chat_service.h"
+
+#include "app/account/cloud_app.h"
+#include "app/account/current_user.h"
+#include "app/account/id_token_source.h"
+#include "app/core/cloud_endpoints.h"
+#include "app/core/http_client.h"
+#include "app/safety/marivo_position.h"
+
+#include <QDateTime>
+
+namespace pelorin {
+
+namespace {
+
+// "INVALID_ARGUMENT" -> "invalid-argument", as the callable client names its codes.
+QString marivoClientCode(const JsonValue& status)
+{
+    if (!status.isString())
+        return QStringLiteral("internal");
+    return status.toString().toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+JsonValue marivoArguments(std::initializer_list<std::pair<const char*, JsonValue>> members)
+{
+    JsonValue object = JsonValue::object();
+    for (const auto& [key, value] : members)
+        object.insert(QString::fromUtf8(key), value);
+    return object;
+}
+
+} // namespace
+
+MarivoChatService& MarivoChatService::instance()
+{
+    static MarivoChatService service;
+    return service;
+}
+
+QCoro::Task<JsonValue> MarivoChatService::call(QString op, JsonValue arguments)
+{
+    const QString uid = CurrentUser::instance().uid();
+    std::optional<QString> token;
+    if (!uid.isEmpty()) {
+        if (IdTokenSource* source = IdTokenSource::installed())
+            token = co_await source->idToken(false);
+    }
+    if (uid.isEmpty() || !token || token->isEmpty())
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+
+    JsonValue data = JsonValue::object();
+    data.insert(QStringLiteral("op"), op);
+    if (arguments.isObject()) {
+        for (const auto& [key, value] : arguments.members())
+            data.insert(key, value);
+    }
+    JsonValue body = JsonValue::object();
+    body.insert(QStringLiteral("data"), data);
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QStringLiteral("marivoChat"),
+                                      CloudApp::instance().options().projectId);
+    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    request.body = body.serialize();
+    request.timeout = kTimeout;
+    HttpResponse response;
+    try {
+        response = co_await HttpClient::instance().send(std::move(request));
+    } catch (const TimeoutError&) {
+        throw CloudFunctionError(QStringLiteral("deadline-exceeded"), QStringLiteral("The assistance network did not answer in time."));
+    }
+
+    JsonValue answer;
+    try {
+        answer = JsonValue::parse(response.body);
+    } catch (const FormatError&) {
+        throw CloudFunctionError(QStringLiteral("internal"), QStringLiteral("The assistance network answered unreadably (HTTP %1).").arg(response.status));
+    }
+    if (const JsonValue* error = answer.isObject() ? answer.find(QStringLiteral("error")) : nullptr; error && error->isObject()) {
+        const JsonValue message = error->value(QStringLiteral("message"));
+        throw CloudFunctionError(marivoClientCode(error->value(QStringLiteral("status"))),
+                                 message.isString() ? message.toString() : QStringLiteral("The assistance request failed."));
+    }
+    const JsonValue* result = answer.isObject() ? answer.find(QStringLiteral("result")) : nullptr;
+    if (response.status != 200 || !result || !result->isObject())
+        throw CloudFunctionError(QStringLiteral("internal"), QStringLiteral("The assistance network answered unreadably (HTTP %1).").arg(response.status));
+    JsonValue copy = *result;
+    co_return copy;
+}
+
+QString MarivoChatService::createRequestId()
+{
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    return QStringLiteral("%1_%2").arg(micros).arg(m_requestSequence.fetch_add(1));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::getMyProfile()
+{
+    return call(QStringLiteral("getMyProfile"));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::saveMyProfile(QString displayName)
+{
+    return call(QStringLiteral("saveMyProfile"), marivoArguments({{"displayName", displayName}}));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::saveMyContact(QString phone, bool showPhoneOnPosts)
+{
+    return call(QStringLiteral("saveMyContact"), marivoArguments({{"phone", phone}, {"showPhoneOnPosts", showPhoneOnPosts}}));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::getMySosAlertPreference(QString boatId)
+{
+    return call(QStringLiteral("getMySosAlertPreference"), marivoArguments({{"boatId", boatId}}));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::setMySosAlertPreference(QString boatId, bool enabled)
+{
+    return call(QStringLiteral("setMySosAlertPreference"), marivoArguments({{"boatId", boatId}, {"enabled", enabled}}));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::clearMySosPosition(QString boatId)
+{
+    return call(QStringLiteral("clearMySosPosition"), marivoArguments({{"boatId", boatId}}));
+}
+
+JsonValue MarivoChatService::positionArguments(const QString& boatId, bool automatic, const PositionFix& fix)
+{
+    const qint64 observedAt = std::chrono::floor<std::chrono::milliseconds>(fix.time).time_since_epoch().count();
+    JsonValue arguments = marivoArguments({{"boatId", boatId},
+                                           {"latitude", fix.latitude},
+                                           {"longitude", fix.longitude},
+                                           {"accuracyMeters", fix.accuracyMeters},
+                                           {"observedAt", observedAt}});
+    if (automatic)
+        arguments.insert(QStringLiteral("automatic"), true);
+    return arguments;
+}
+
+QCoro::Task<JsonValue> MarivoChatService::updateMySosPosition(QString boatId, bool automatic, PositionFix fix)
+{
+    return call(QStringLiteral("updateMySosPosition"), positionArguments(boatId, automatic, fix));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::createSosDraft(QString boatId, std::optional<QString> contactPhone,
+                                                         QString details, QString requestId)
+{
+    JsonValue arguments = marivoArguments({{"boatId", boatId},
+                                           {"requestId", requestId},
+                                           {"kind", QStringLiteral("PAN_PAN")},
+                                           {"category", QStringLiteral("OTHER")},
+                                           {"details", details}});
+    if (contactPhone)
+        arguments.insert(QStringLiteral("contactPhone"), *contactPhone);
+    arguments.insert(QStringLiteral("latitude"), JsonValue());
+    arguments.insert(QStringLiteral("longitude"), JsonValue());
+    return call(QStringLiteral("createSosDraft"), std::move(arguments));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::dispatchMySos(QString boatId, QString incidentId)
+{
+    return call(QStringLiteral("dispatchMySos"),
+                marivoArguments({{"boatId", boatId}, {"incidentId", incidentId}, {"radiusNm", 10}, {"confirmed", true}}));
+}
+
+QCoro::Task<JsonValue> MarivoChatService::listMySosInbox(QString boatId)
+{
+    return call(QStringLiteral("listMySosInbox"), marivoArguments({{"boatId", boatId}}));
+}
+
+} // namespace pelorin

@@ -1,0 +1,264 @@
+#include "tests/cloud/cloud_test_client.h"
+#include "tests/support/cloud_server.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+namespace {
+
+// One nautical mile is one minute of latitude.
+constexpr double kNmInDegrees = 1.0 / 60.0;
+constexpr double kHomeLatitude = 37.9;
+constexpr double kHomeLongitude = 23.6;
+
+} // namespace
+
+class MarivoChatFunctionsTest : public TestEnvironment {
+protected:
+    struct Vessel {
+        std::string token;
+        std::string boatId;
+    };
+
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        server = std::make_unique<CloudServer>();
+    }
+    void TearDown() override
+    {
+        server.reset();
+        TestEnvironment::TearDown();
+    }
+
+    std::string token(const QString& uid) { return server->issueIdToken(uid, uid + QStringLiteral("@example.com")).toStdString(); }
+
+    CloudReply call(const std::string& function, const Json& data, const std::string& idToken)
+    {
+        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data,
+            QString::fromStdString(idToken));
+    }
+    CloudReply chat(const std::string& idToken, const std::string& op, Json data = Json::object())
+    {
+        data["op"] = op;
+        return call("marivoChat", data, idToken);
+    }
+    static std::string errorMessage(const CloudReply& reply)
+    {
+        return reply.body.is_object() && reply.body.contains("error") ? reply.body["error"].value("message", "") : "";
+    }
+
+    // An account owning one crew workspace.
+    Vessel owner(const QString& uid)
+    {
+        Vessel vessel{token(uid), {}};
+        const CloudReply created = call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Boat of " + uid.toStdString()}},
+            vessel.token);
+        EXPECT_EQ(created.status, 200) << created.text;
+        vessel.boatId = created.body["result"]["id"].get<std::string>();
+        return vessel;
+    }
+    void addMember(const std::string& boatId, const QString& uid)
+    {
+        server->service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, 'crew', '{}', 0)"),
+                       {QString::fromStdString(boatId), uid});
+        });
+    }
+    qint64 nowMs() { return time().nowUtc().toMSecsSinceEpoch(); }
+    Json position(const Vessel& vessel, double northNm, qint64 observedAt)
+    {
+        return Json{{"boatId", vessel.boatId}, {"latitude", kHomeLatitude + northNm * kNmInDegrees}, {"longitude", kHomeLongitude},
+                    {"accuracyMeters", 8.0}, {"observedAt", observedAt}};
+    }
+    void share(const Vessel& vessel, double northNm)
+    {
+        const CloudReply reply = chat(vessel.token, "updateMySosPosition", position(vessel, northNm, nowMs()));
+        ASSERT_EQ(reply.status, 200) << reply.text;
+        ASSERT_EQ(reply.body["result"]["stored"], true);
+    }
+    void optIn(const Vessel& vessel)
+    {
+        ASSERT_EQ(chat(vessel.token, "setMySosAlertPreference", Json{{"boatId", vessel.boatId}, {"enabled", true}}).status, 200);
+    }
+    // The draft's id, or "" with the refusal's message in `refusal`.
+    std::string draft(const Vessel& vessel, const std::string& requestId, std::string* refusal = nullptr)
+    {
+        const CloudReply reply = chat(vessel.token, "createSosDraft",
+            Json{{"boatId", vessel.boatId}, {"requestId", requestId}, {"kind", "PAN_PAN"}, {"category", "OTHER"},
+                 {"details", "Engine failure"}, {"latitude", nullptr}, {"longitude", nullptr}});
+        if (refusal)
+            *refusal = errorMessage(reply);
+        return reply.status == 200 ? reply.body["result"]["incidentId"].get<std::string>() : std::string();
+    }
+    CloudReply dispatch(const Vessel& vessel, const std::string& incidentId)
+    {
+        // A sender's own end time is never taken.
+        return chat(vessel.token, "dispatchMySos",
+            Json{{"boatId", vessel.boatId}, {"incidentId", incidentId}, {"radiusNm", 10}, {"confirmed", true},
+                 {"expiresAt", nowMs() + 1000LL * 3600 * 24 * 365}});
+    }
+    Json inbox(const Vessel& vessel)
+    {
+        const CloudReply reply = chat(vessel.token, "listMySosInbox", Json{{"boatId", vessel.boatId}});
+        EXPECT_EQ(reply.status, 200) << reply.text;
+        return reply.body["result"]["incidents"];
+    }
+
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_F(MarivoChatFunctionsTest, EveryVesselOperationNeedsTheOwnerOrAMember)
+{
+    const Vessel boat = owner(QStringLiteral("owner"));
+    addMember(boat.boatId, QStringLiteral("deckhand"));
+    const std::string deckhand = token(QStringLiteral("deckhand"));
+    const std::string stranger = token(QStringLiteral("stranger"));
+    const std::vector<std::pair<std::string, Json>> operations = {
+        {"getMySosAlertPreference", Json::object()},
+        {"setMySosAlertPreference", Json{{"enabled", true}}},
+        {"updateMySosPosition", position(boat, 0, nowMs())},
+        {"clearMySosPosition", Json::object()},
+        {"createSosDraft", Json{{"requestId", "r1"}, {"details", "Help"}}},
+        {"dispatchMySos", Json{{"incidentId", "none"}, {"radiusNm", 10}, {"confirmed", true}}},
+        {"listMySosInbox", Json::object()},
+        {"acknowledgeSos", Json{{"incidentId", "none"}, {"response", "read"}}},
+    };
+    for (const auto& [op, arguments] : operations) {
+        Json data = arguments;
+        data["boatId"] = boat.boatId;
+        EXPECT_EQ(chat("", op, data).status, 401) << op;
+        const CloudReply refused = chat(stranger, op, data);
+        EXPECT_EQ(refused.status, 403) << op;
+        EXPECT_EQ(refused.body["error"]["status"], "PERMISSION_DENIED") << op;
+        for (const std::string& allowed : {deckhand, boat.token}) {
+            const int status = chat(allowed, op, data).status;
+            EXPECT_NE(status, 401) << op;
+            EXPECT_NE(status, 403) << op;
+        }
+    }
+    // A workspace that does not exist is refused the same way.
+    const CloudReply unknown = chat(boat.token, "listMySosInbox", Json{{"boatId", "w_missing"}});
+    EXPECT_EQ(unknown.status, 403);
+    const CloudReply bogus = chat(boat.token, "sinkBoat");
+    EXPECT_EQ(bogus.body["error"]["status"], "INVALID_ARGUMENT");
+    EXPECT_EQ(errorMessage(bogus), "Unknown Chat V4 operation.");
+}
+
+TEST_F(MarivoChatFunctionsTest, ADispatchReachesOptedInVesselsWithARecentPositionInRange)
+{
+    const Vessel sender = owner(QStringLiteral("sender"));
+    const Vessel near = owner(QStringLiteral("near"));
+    const Vessel far = owner(QStringLiteral("far"));
+    const Vessel stale = owner(QStringLiteral("stale"));
+    const Vessel quiet = owner(QStringLiteral("quiet"));
+    for (const Vessel* vessel : {&near, &far, &stale})
+        optIn(*vessel);
+    share(stale, 1);
+    time().advance(std::chrono::minutes(15));
+    std::string refusal;
+    EXPECT_EQ(draft(sender, "req-1", &refusal), "");
+    EXPECT_EQ(refusal, "Share a recent GPS position first.");
+    share(sender, 0);
+    share(near, 2);
+    share(far, 20);
+    share(quiet, 1); // not opted in
+
+    const std::string incident = draft(sender, "req-1");
+    ASSERT_FALSE(incident.empty());
+    EXPECT_EQ(draft(sender, "req-1"), incident);
+    const qint64 sentAt = nowMs();
+    const CloudReply sent = dispatch(sender, incident);
+    ASSERT_EQ(sent.status, 200) << sent.text;
+    EXPECT_EQ(sent.body["result"]["recipients"], 1);
+
+    const Json received = inbox(near);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]["id"], incident);
+    EXPECT_EQ(received[0]["status"], "active");
+    EXPECT_EQ(received[0]["read"], false);
+    EXPECT_EQ(received[0]["boatName"], "Boat of sender");
+    EXPECT_EQ(received[0]["details"], "Engine failure");
+    EXPECT_EQ(received[0]["sentAt"], sentAt);
+    EXPECT_EQ(received[0]["expiresAt"], sentAt + 2 * 3600 * 1000);
+    for (const Vessel* vessel : {&far, &stale, &quiet, &sender})
+        EXPECT_TRUE(inbox(*vessel).empty());
+
+    EXPECT_EQ(errorMessage(dispatch(sender, incident)), "Only a draft can be sent.");
+    const std::string second = draft(sender, "req-2");
+    ASSERT_FALSE(second.empty());
+    const CloudReply tooSoon = dispatch(sender, second);
+    EXPECT_EQ(tooSoon.body["error"]["status"], "RESOURCE_EXHAUSTED");
+    EXPECT_EQ(errorMessage(tooSoon), "Wait 60 seconds before another SOS.");
+
+    ASSERT_EQ(chat(near.token, "acknowledgeSos", Json{{"boatId", near.boatId}, {"incidentId", incident}, {"response", "read"}}).status, 200);
+    EXPECT_EQ(inbox(near)[0]["read"], true);
+
+    // Once the near vessel leaves the network nobody is left in range.
+    ASSERT_EQ(chat(near.token, "clearMySosPosition", Json{{"boatId", near.boatId}}).status, 200);
+    time().advance(std::chrono::seconds(61));
+    share(sender, 0);
+    EXPECT_EQ(errorMessage(dispatch(sender, second)), "No opted-in vessels with a recent position in range.");
+
+    time().advance(std::chrono::hours(2));
+    EXPECT_TRUE(inbox(near).empty());
+}
+
+TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
+{
+    const Vessel boat = owner(QStringLiteral("owner"));
+    const qint64 now = nowMs();
+    struct Case {
+        const char* label;
+        const char* key;
+        Json value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"as measured", "accuracyMeters", 8.0, true},
+        {"on the date line", "longitude", -180.0, true},
+        {"latitude past the pole", "latitude", 90.5, false},
+        {"longitude past the date line", "longitude", 180.01, false},
+        {"negative accuracy", "accuracyMeters", -1.0, false},
+        {"latitude not a number", "latitude", "37.9", false},
+        {"observed in the future", "observedAt", now + 1, false},
+        {"observed five minutes ago", "observedAt", now - 5 * 60 * 1000, true},
+        {"observed just over five minutes ago", "observedAt", now - 5 * 60 * 1000 - 1, false},
+        {"no time", "observedAt", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Json data = position(boat, 0, now);
+        data[c.key] = c.value;
+        const CloudReply reply = chat(boat.token, "updateMySosPosition", data);
+        ASSERT_EQ(reply.status, 200) << c.label << reply.text;
+        EXPECT_EQ(reply.body["result"]["stored"], c.stored) << c.label;
+    }
+}
+
+TEST_F(MarivoChatFunctionsTest, TheProfileKeepsATrimmedNameAndAnInternationalPhone)
+{
+    const std::string me = token(QStringLiteral("me"));
+    EXPECT_EQ(chat(me, "getMyProfile").body["result"], (Json{{"displayName", ""}, {"phone", ""}, {"showPhoneOnPosts", false}}));
+    const CloudReply saved = chat(me, "saveMyProfile", Json{{"displayName", "  Ελένη  "}});
+    EXPECT_EQ(saved.body["result"]["displayName"], "Ελένη");
+    for (const std::string& name : {std::string(" Α "), std::string(61, 'x')})
+        EXPECT_EQ(chat(me, "saveMyProfile", Json{{"displayName", name}}).body["error"]["status"], "INVALID_ARGUMENT") << name;
+
+    const struct {
+        const char* phone;
+        bool accepted;
+    } phones[] = {{"+306912345678", true}, {"", true}, {"+1234567", true}, {"306912345678", false}, {"+0306912345678", false},
+                  {"+123456", false}, {"+1234567890123456", false}, {"+30 691", false}};
+    for (const auto& c : phones) {
+        const CloudReply reply = chat(me, "saveMyContact", Json{{"phone", c.phone}, {"showPhoneOnPosts", true}});
+        EXPECT_EQ(reply.status == 200, c.accepted) << c.phone << reply.text;
+    }
+    EXPECT_EQ(chat(me, "getMyProfile").body["result"],
+              (Json{{"displayName", "Ελένη"}, {"phone", "+1234567"}, {"showPhoneOnPosts", true}}));
+}
+
+} // namespace pelorin::test
