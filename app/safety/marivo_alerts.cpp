@@ -134,7 +134,8 @@ QCoro::Task<> MarivoAlerts::refresh(bool reloadBoats)
     if (reloadBoats)
         m_boatsLoadedAt.reset();
     if (m_loading) {
-        co_await qCoro(this, &MarivoAlerts::loadEnded);
+        auto ended = qCoro(this, &MarivoAlerts::loadEnded);
+        co_await std::move(ended);
         if (reloadBoats) {
             auto again = refresh(true);
             co_await std::move(again);
@@ -202,14 +203,15 @@ QCoro::Task<> MarivoAlerts::load(QString uid)
         // An empty inbox is an answer: the vessel holds nothing now. Only a failed read keeps
         // the earlier list, and tells so through the flag.
         bool anyFailed = false;
-        for (size_t i = 0; i < boatIds.size(); ++i) {
+        for (size_t i = 0; i < inboxes.size(); ++i) {
             if (!inboxes[i]) {
                 anyFailed = true;
                 continue;
             }
-            auto held = std::find_if(m_byBoat.begin(), m_byBoat.end(), [&](const auto& entry) { return entry.first == boatIds[i]; });
+            const QString& boatId = boatIds[qsizetype(i)];
+            auto held = std::find_if(m_byBoat.begin(), m_byBoat.end(), [&](const auto& entry) { return entry.first == boatId; });
             if (held == m_byBoat.end())
-                m_byBoat.emplace_back(boatIds[i], std::move(*inboxes[i]));
+                m_byBoat.emplace_back(boatId, std::move(*inboxes[i]));
             else
                 held->second = std::move(*inboxes[i]);
         }

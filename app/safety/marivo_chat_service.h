@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 

@@ -11,7 +11,8 @@ namespace pelorin {
 QCoro::Task<PositionFix> readMarivoPosition(bool requestPermission)
 {
     auto enabledTask = Geolocation::isLocationServiceEnabled();
-    if (!co_await std::move(enabledTask))
+    const bool enabled = co_await std::move(enabledTask);
+    if (!enabled)
         throw StateError(QStringLiteral("Location is disabled."), QStringLiteral("Το GPS είναι απενεργοποιημένο."));
     auto permissionTask = Geolocation::checkPermission();
     QString permission = co_await std::move(permissionTask);

@@ -11,9 +11,9 @@ using cloud::Json;
 namespace {
 
 // One nautical mile is one minute of latitude.
-constexpr double kNmInDegrees = 1.0 / 60.0;
-constexpr double kHomeLatitude = 37.9;
-constexpr double kHomeLongitude = 23.6;
+constexpr double kMarivoNmInDegrees = 1.0 / 60.0;
+constexpr double kMarivoHomeLatitude = 37.9;
+constexpr double kMarivoHomeLongitude = 23.6;
 
 } // namespace
 
@@ -72,7 +72,7 @@ protected:
     qint64 nowMs() { return time().nowUtc().toMSecsSinceEpoch(); }
     Json position(const Vessel& vessel, double northNm, qint64 observedAt)
     {
-        return Json{{"boatId", vessel.boatId}, {"latitude", kHomeLatitude + northNm * kNmInDegrees}, {"longitude", kHomeLongitude},
+        return Json{{"boatId", vessel.boatId}, {"latitude", kMarivoHomeLatitude + northNm * kMarivoNmInDegrees}, {"longitude", kMarivoHomeLongitude},
                     {"accuracyMeters", 8.0}, {"observedAt", observedAt}};
     }
     void share(const Vessel& vessel, double northNm)

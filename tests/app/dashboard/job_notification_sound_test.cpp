@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-JsonValue jobEvent(const QString& type, JsonValue id, bool read = false)
+JsonValue soundJobEvent(const QString& type, JsonValue id, bool read = false)
 {
     JsonValue event = JsonValue::object();
     event.insert(QStringLiteral("type"), type);
@@ -18,9 +18,9 @@ JsonValue jobEvent(const QString& type, JsonValue id, bool read = false)
     return event;
 }
 
-JsonValue job(const char* id, bool read = false)
+JsonValue soundJob(const char* id, bool read = false)
 {
-    return jobEvent(QStringLiteral("newJob"), QString::fromLatin1(id), read);
+    return soundJobEvent(QStringLiteral("newJob"), QString::fromLatin1(id), read);
 }
 
 class JobNotificationSoundTest : public test::TestEnvironment {
@@ -63,16 +63,16 @@ TEST_F(JobNotificationSoundTest, OneTonePerBatchOfNewUnreadJobs)
         int plays;
         const char* seen;
     } steps[] = {
-        {"first fetch is stored silently", {job("a"), job("b"), job("c")}, 0, R"(["a","b","c"])"},
-        {"one new job", {job("a"), job("b"), job("c"), job("d")}, 1, R"(["a","b","c","d"])"},
-        {"two new jobs, one tone", {job("e"), job("f"), job("d")}, 2, R"(["a","b","c","d","e","f"])"},
-        {"a read new job is silent but stored", {job("g", true)}, 2, R"(["a","b","c","d","e","f","g"])"},
-        {"other kinds and ids that are not text", {jobEvent(QStringLiteral("interest"), QStringLiteral("h")),
-                                                   jobEvent(QStringLiteral("newListing"), QStringLiteral("i")),
-                                                   jobEvent(QStringLiteral("newCandidate"), QStringLiteral("j")),
-                                                   jobEvent(QStringLiteral("newJob"), 42)},
+        {"first fetch is stored silently", {soundJob("a"), soundJob("b"), soundJob("c")}, 0, R"(["a","b","c"])"},
+        {"one new job", {soundJob("a"), soundJob("b"), soundJob("c"), soundJob("d")}, 1, R"(["a","b","c","d"])"},
+        {"two new jobs, one tone", {soundJob("e"), soundJob("f"), soundJob("d")}, 2, R"(["a","b","c","d","e","f"])"},
+        {"a read new job is silent but stored", {soundJob("g", true)}, 2, R"(["a","b","c","d","e","f","g"])"},
+        {"other kinds and ids that are not text", {soundJobEvent(QStringLiteral("interest"), QStringLiteral("h")),
+                                                   soundJobEvent(QStringLiteral("newListing"), QStringLiteral("i")),
+                                                   soundJobEvent(QStringLiteral("newCandidate"), QStringLiteral("j")),
+                                                   soundJobEvent(QStringLiteral("newJob"), 42)},
          2, R"(["a","b","c","d","e","f","g"])"},
-        {"a job listed twice is stored once, with its later flag", {job("k", true), job("k")}, 3,
+        {"a job listed twice is stored once, with its later flag", {soundJob("k", true), soundJob("k")}, 3,
          R"(["a","b","c","d","e","f","g","k"])"},
     };
     for (const auto& step : steps) {
@@ -84,25 +84,25 @@ TEST_F(JobNotificationSoundTest, OneTonePerBatchOfNewUnreadJobs)
 
 TEST_F(JobNotificationSoundTest, NothingHappensOffInTheBackgroundOrForAnotherAccount)
 {
-    observe({job("a")});
+    observe({soundJob("a")});
     EXPECT_EQ(seen(), QStringLiteral("none"));
 
     setEnabled(true);
-    observe({job("a")});
+    observe({soundJob("a")});
     AppForeground::instance().setForeground(false);
-    observe({job("a"), job("b")});
+    observe({soundJob("a"), soundJob("b")});
     AppForeground::instance().setForeground(true);
-    observe({job("a"), job("b")}, QStringLiteral("someone-else"));
+    observe({soundJob("a"), soundJob("b")}, QStringLiteral("someone-else"));
     EXPECT_EQ(tones.plays, 0);
     EXPECT_EQ(seen(), QStringLiteral(R"(["a"])"));
 
     // Switching off and on again forgets the seen jobs: what exists then never sounds.
     setEnabled(false);
-    observe({job("a"), job("b"), job("c")});
+    observe({soundJob("a"), soundJob("b"), soundJob("c")});
     EXPECT_EQ(seen(), QStringLiteral(R"(["a"])"));
     setEnabled(true);
     EXPECT_EQ(seen(), QStringLiteral("none"));
-    observe({job("a"), job("b"), job("c")});
+    observe({soundJob("a"), soundJob("b"), soundJob("c")});
     EXPECT_EQ(tones.plays, 0);
     EXPECT_EQ(seen(), QStringLiteral(R"(["a","b","c"])"));
 }

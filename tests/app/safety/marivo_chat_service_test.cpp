@@ -12,12 +12,12 @@ using namespace pelorin;
 
 namespace {
 
-using Micros = std::chrono::sys_time<std::chrono::microseconds>;
+using MarivoMicros = std::chrono::sys_time<std::chrono::microseconds>;
 
-Micros marivoFixTime(const char* isoUtc, int extraMicros)
+MarivoMicros marivoFixTime(const char* isoUtc, int extraMicros)
 {
     const QDateTime at = QDateTime::fromString(QString::fromLatin1(isoUtc), Qt::ISODateWithMs);
-    return Micros(std::chrono::milliseconds(at.toMSecsSinceEpoch())) + std::chrono::microseconds(extraMicros);
+    return MarivoMicros(std::chrono::milliseconds(at.toMSecsSinceEpoch())) + std::chrono::microseconds(extraMicros);
 }
 
 class MarivoChatServiceTest : public test::CloudFixture {
@@ -127,7 +127,7 @@ TEST_F(MarivoChatServiceTest, ASharedFixMustBeStoredAndRefusalsKeepTheFunctionsC
     const QString boatId = ownBoat();
     ASSERT_FALSE(boatId.isEmpty());
 
-    const Micros now(std::chrono::milliseconds(time().nowUtc().toMSecsSinceEpoch()));
+    const MarivoMicros now(std::chrono::milliseconds(time().nowUtc().toMSecsSinceEpoch()));
     const PositionFix fresh{37.9, 23.6, 6, now};
     EXPECT_EQ(outcome(shareMarivoPosition(boatId, fresh)), QString());
     PositionFix old = fresh;
