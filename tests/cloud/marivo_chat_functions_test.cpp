@@ -35,7 +35,10 @@ protected:
         TestEnvironment::TearDown();
     }
 
-    std::string token(const QString& uid) { return server->issueIdToken(uid, uid + QStringLiteral("@example.com")).toStdString(); }
+    std::string token(const QString& uid)
+    {
+        return server->issueIdToken(uid, uid + QStringLiteral("@example.com"), Json::object(), std::chrono::hours(24)).toStdString();
+    }
 
     CloudReply call(const std::string& function, const Json& data, const std::string& idToken)
     {

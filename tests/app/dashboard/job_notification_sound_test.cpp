@@ -3,6 +3,7 @@
 #include "app/core/preferences.h"
 #include "app/dashboard/job_notification_sound.h"
 #include "tests/app/dashboard/fake_tone_player.h"
+#include "tests/support/task_result.h"
 #include "tests/support/test_environment.h"
 
 using namespace pelorin;
@@ -34,8 +35,7 @@ protected:
 
     void setEnabled(bool enabled)
     {
-        auto probe = test::startTask(JobNotificationSound::instance().setEnabled(kUid, enabled));
-        ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
+        test::taskResult(JobNotificationSound::instance().setEnabled(kUid, enabled));
     }
     // Observes the events and waits until the chain has run the check.
     void observe(std::vector<JsonValue> events, const QString& uid = kUid)
