@@ -15,6 +15,9 @@ public:
 
     // language is the code the dialog speaks ("el" Greek, anything else English).
     static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language);
+    // The files with their MIME types (one per path), a subject and a text.
+    static QCoro::Task<Outcome> shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
+                                           QString language);
 };
 
 } // namespace pelorin

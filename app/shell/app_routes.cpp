@@ -1,9 +1,11 @@
 #include "app/shell/app_routes.h"
 
 #include "app/account/account_routes.h"
+#include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/shell/shell_routes.h"
+#include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
 
 namespace pelorin {
@@ -14,7 +16,9 @@ void registerAppRoutes()
     registerShellRoutes(navigator);
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
     registerAccountRoutes();
+    registerBackupRoutes();
     registerBoatRoutes();
+    registerTransferRoutes();
 }
 
 } // namespace pelorin

@@ -155,6 +155,12 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.setBrush(color);
         p.drawEllipse(QPointF(12, 7.8), 0.6, 0.6);
         break;
+    case FleetIcon::SwapArrows:
+        p.drawPath(polylinePath({{4, 8}, {19, 8}}));
+        p.drawPath(polylinePath({{15, 4}, {19, 8}, {15, 12}}));
+        p.drawPath(polylinePath({{20, 16}, {5, 16}}));
+        p.drawPath(polylinePath({{9, 12}, {5, 16}, {9, 20}}));
+        break;
     }
 }
 

@@ -8,5 +8,9 @@ inline constexpr char kWelcome[] = "welcome";
 inline constexpr char kAppearanceSettings[] = "appearanceSettings";
 inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
+// Arguments: {language, onDataChanged (PageAction, the opener's reload)}.
+inline constexpr char kBackupSettings[] = "backupSettings";
+// Arguments: {language, refresh: PageAction run each time a transfer page closes}.
+inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 
 } // namespace pelorin::routes
