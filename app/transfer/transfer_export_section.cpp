@@ -210,7 +210,7 @@ QCoro::Task<> TransferExportSection::exportBoat()
     m_progress->set(0, pickText(m_language, "Προετοιμασία...", "Preparing..."));
     updateState();
 
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     const QPointer<TransferProgress> progress(m_progress);
     const QString language = m_language;
     try {

@@ -219,7 +219,7 @@ QCoro::Task<> TransferImportSection::previewImport()
     m_error.clear();
     m_progress->set(0, pickText(m_language, "Ανάγνωση αρχείου...", "Reading file..."));
     updateState();
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     bool confirmed = false;
     try {
         QCoro::Task<BoatImportPreview> reading = BoatImportService::instance().preview(*m_bytes, password);
@@ -274,7 +274,7 @@ QCoro::Task<> TransferImportSection::performImport()
     m_error.clear();
     m_progress->set(0, pickText(m_language, "Εισαγωγή...", "Importing..."));
     updateState();
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     const QPointer<TransferProgress> progress(m_progress);
     const QString language = m_language;
     try {
@@ -311,7 +311,7 @@ QCoro::Task<> TransferImportSection::performImport()
 // the next unrelated change; either failing is told and never undoes the import.
 QCoro::Task<> TransferImportSection::followImport(BoatImportResult result)
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     QStringList problems;
     try {
         AccountDatabase::instance().requestBackup();
