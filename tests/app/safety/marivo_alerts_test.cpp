@@ -161,6 +161,8 @@ TEST_F(MarivoAlertsTest, IncidentsMergeAcrossVesselsAndOnlyAFailedReadKeepsTheEa
 {
     signIn(QStringLiteral("owner@example.com"));
     const QString first = createBoat(QStringLiteral("1"));
+    // The boat list, and so the order of the vessels, goes by creation time.
+    time().advance(std::chrono::seconds(1));
     const QString second = createBoat(QStringLiteral("2"));
     const qint64 later = nowMs() + 3600 * 1000;
     deliver(QStringLiteral("shared"), first, later, 10);
