@@ -7,10 +7,16 @@
 
 namespace pelorin {
 
-QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QString& language)
+QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QString& language, const Message& message)
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("paths"), paths);
+    if (!message.subject.isEmpty())
+        arguments.insert(QStringLiteral("subject"), message.subject);
+    if (!message.text.isEmpty())
+        arguments.insert(QStringLiteral("text"), message.text);
+    if (!message.to.isEmpty())
+        arguments.insert(QStringLiteral("to"), message.to);
     arguments.insert(QStringLiteral("language"), language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
     QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
         channels::kShare, channels::share::kShare, arguments, PlatformChannels::Wait::ForUser);

@@ -12,9 +12,15 @@ namespace pelorin {
 class Share {
 public:
     enum class Outcome { Shared, Dismissed };
+    // What goes with the files into a message: its subject, its text and the recipient.
+    struct Message {
+        QString subject;
+        QString text;
+        QString to;
+    };
 
     // language is the code the dialog speaks ("el" Greek, anything else English).
-    static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language);
+    static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language, const Message& message = {});
 };
 
 } // namespace pelorin

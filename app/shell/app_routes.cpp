@@ -3,6 +3,7 @@
 #include "app/account/account_routes.h"
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
 
@@ -15,6 +16,7 @@ void registerAppRoutes()
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
     registerAccountRoutes();
     registerBoatRoutes();
+    registerReportRoutes();
 }
 
 } // namespace pelorin

@@ -28,6 +28,7 @@ enum class FleetIcon {
     Palette,
     Globe,
     Info,
+    BarChart,
 };
 
 QPixmap fleetPixmap(FleetIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

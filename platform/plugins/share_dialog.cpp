@@ -76,6 +76,10 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
+    m_openFolder = buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
+    m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
+    m_openFolder->hide();
+    connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
     auto* close = buttons->addButton(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("shareCloseButton"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -136,14 +140,43 @@ void ShareDialog::saveInto(const QString& chosen)
 void ShareDialog::sendMail()
 {
     const bool el = m_request.greek;
+    // A mailto: address cannot carry an attachment: first make sure the user has a copy to attach.
+    if (!m_request.paths.isEmpty() && m_savedTo.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        try {
+            if (!QDir().mkpath(folder))
+                throw PluginFailure(QStringLiteral("write-failed"), QStringLiteral("Cannot create folder: ") + folder);
+            for (const QString& path : m_request.paths) {
+                const QString target = uniqueFilePath(folder, QFileInfo(path).fileName());
+                copyFileAtomically(path, target);
+                m_savedTo.append(target);
+            }
+        } catch (const PluginFailure& failure) {
+            showStatus(failure.failure().message, true);
+            return;
+        }
+    }
     if (!m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text))) {
         showStatus(pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened."), true);
         return;
     }
     m_mailed = true;
-    if (!m_request.paths.isEmpty())
-        showStatus(pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο που αποθηκεύσατε.",
-                        "Attach the copy you saved to the message."), false);
+    if (m_savedTo.isEmpty())
+        return;
+    QStringList copies;
+    for (const QString& copy : m_savedTo)
+        copies.append(QDir::toNativeSeparators(copy));
+    showStatus(pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο:\n", "Attach this copy to the message:\n") + copies.join(QLatin1Char('\n')),
+               false);
+    m_openFolder->show();
+}
+
+void ShareDialog::openCopyFolder()
+{
+    if (m_savedTo.isEmpty())
+        return;
+    if (!m_openUrl(QUrl::fromLocalFile(QFileInfo(m_savedTo.last()).absolutePath())))
+        showStatus(pick(m_request.greek, "Δεν ήταν δυνατό να ανοίξει ο φάκελος.", "The folder could not be opened."), true);
 }
 
 void ShareDialog::showStatus(const QString& text, bool problem)
