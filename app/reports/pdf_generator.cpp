@@ -209,7 +209,7 @@ void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
 ReportBlock pdfCategoryBar(const ReportFonts& fonts, const QString& label)
 {
     const QFont font = fonts.bold(12);
-    const QString text = label.toUpper();
+    const QString text = reportCapitals(label);
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
         return 12 + 2 * 6 + measure.textHeight(font, text, width - 3 - 2 * 10) + 8;

@@ -32,6 +32,21 @@ qreal ReportMeasure::textHeight(const QFont& font, const QString& text, qreal wi
     return metrics(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
 }
 
+QString reportCapitals(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString capitals;
+    capitals.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        // A Greek letter's acute or circumflex goes; its diaeresis stays, and other scripts keep theirs.
+        const bool greekAccent = (c.unicode() == 0x0301 || c.unicode() == 0x0342) && !capitals.isEmpty() &&
+                                 capitals.back().script() == QChar::Script_Greek;
+        if (!greekAccent)
+            capitals.append(c);
+    }
+    return capitals.toUpper().normalized(QString::NormalizationForm_C);
+}
+
 void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFont& font, const QColor& colour,
                     const QString& text)
 {

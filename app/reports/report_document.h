@@ -90,6 +90,9 @@ private:
     std::vector<ReportBlock> m_blocks;
 };
 
+// Text in capitals as Greek writes them: without the accents that lower case carries.
+QString reportCapitals(const QString& text);
+
 // Draws text in one colour and font, wrapped at the rectangle's width.
 void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFont& font, const QColor& colour,
                     const QString& text);

@@ -7,6 +7,7 @@
 #include "app/core/texts.h"
 #include "app/reports/expiry_report_cards.h"
 #include "app/reports/expiry_report_service.h"
+#include "app/reports/report_document.h"
 #include "app/reports/report_signs.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
@@ -36,20 +37,19 @@ ReportsScreen::ReportsScreen(qint64 boatId, QString boatName, QString language, 
     m_column->setSpacing(0);
     m_bar = new NauticalAppBar(this);
     m_bar->setTitle(pickText(m_language, "Αναφορά Λήξεων", "Expiry Report"));
-    if (mayExport()) {
-        m_envelope = new QToolButton(m_bar);
-        m_envelope->setObjectName(QStringLiteral("sendByEmailButton"));
-        m_envelope->setToolTip(pickText(m_language, "Αποστολή με email", "Send by email"));
-        m_envelope->setIcon(reportSignIcon(ReportSign::Envelope, 24, Qt::white));
-        m_envelope->setIconSize(QSize(24, 24));
-        m_envelope->setAutoRaise(true);
-        connect(m_envelope, &QToolButton::clicked, this, &ReportsScreen::startSend);
-        m_bar->addAction(m_envelope);
-    }
+    m_envelope = new QToolButton(m_bar);
+    m_envelope->setObjectName(QStringLiteral("sendByEmailButton"));
+    m_envelope->setToolTip(pickText(m_language, "Αποστολή με email", "Send by email"));
+    m_envelope->setIcon(reportSignIcon(ReportSign::Envelope, 24, Qt::white));
+    m_envelope->setIconSize(QSize(24, 24));
+    m_envelope->setAutoRaise(true);
+    connect(m_envelope, &QToolButton::clicked, this, &ReportsScreen::startSend);
+    m_bar->addAction(m_envelope);
     m_column->addWidget(m_bar);
     build();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &ReportsScreen::build);
-    loadReport();
+    // The rights depend on the page the screen is placed in, known once the navigator holds it.
+    QMetaObject::invokeMethod(this, [this] { loadReport(); }, Qt::QueuedConnection);
 }
 
 QWidget* ReportsScreen::fromRoute(const QVariant& arguments)
@@ -122,8 +122,8 @@ void ReportsScreen::build()
     m_body = body;
     m_column->addWidget(body, 1);
     const bool hasList = !m_loading && !m_loadError && !expiryFiltered(m_items, m_filterId, Clock::instance().now().date()).empty();
-    if (m_envelope)
-        m_envelope->setEnabled(hasList && !m_sending);
+    m_envelope->setVisible(mayExport());
+    m_envelope->setEnabled(hasList && !m_sending);
 }
 
 QWidget* ReportsScreen::buildContent(QWidget* parent)
@@ -165,7 +165,7 @@ QWidget* ReportsScreen::buildContent(QWidget* parent)
         listColumn->addStretch(2);
     } else {
         for (const ExpiryGroup& group : expiryGroups(filtered, m_language)) {
-            QLabel* header = plainLabel(group.label.toUpper(), 13, 700, theme.scheme.primary, list);
+            QLabel* header = plainLabel(reportCapitals(group.label), 13, 700, theme.scheme.primary, list);
             header->setObjectName(QStringLiteral("groupHeader"));
             listColumn->addWidget(header);
             for (const ExpiryReportItem& item : group.items)

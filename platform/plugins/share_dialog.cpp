@@ -67,7 +67,7 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     m_status->hide();
     layout->addWidget(m_status);
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto* buttons = m_buttons = new QDialogButtonBox(this);
     if (!m_request.paths.isEmpty()) {
         auto* save = buttons->addButton(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
         save->setObjectName(QStringLiteral("shareSaveButton"));
@@ -76,10 +76,6 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
-    m_openFolder = buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
-    m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
-    m_openFolder->hide();
-    connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
     auto* close = buttons->addButton(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("shareCloseButton"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -156,19 +152,26 @@ void ShareDialog::sendMail()
             return;
         }
     }
-    if (!m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text))) {
-        showStatus(pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened."), true);
-        return;
+    const bool opened = m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text));
+    m_mailed = m_mailed || opened;
+    QString status = opened ? QString() : pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened.");
+    if (!m_savedTo.isEmpty()) {
+        QStringList copies;
+        for (const QString& copy : m_savedTo)
+            copies.append(QDir::toNativeSeparators(copy));
+        if (!status.isEmpty())
+            status += QLatin1Char('\n');
+        status += (opened ? pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο:\n", "Attach this copy to the message:\n")
+                          : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n")) +
+                  copies.join(QLatin1Char('\n'));
+        if (!m_openFolder) {
+            m_openFolder = m_buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
+            m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
+            connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
+        }
     }
-    m_mailed = true;
-    if (m_savedTo.isEmpty())
-        return;
-    QStringList copies;
-    for (const QString& copy : m_savedTo)
-        copies.append(QDir::toNativeSeparators(copy));
-    showStatus(pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο:\n", "Attach this copy to the message:\n") + copies.join(QLatin1Char('\n')),
-               false);
-    m_openFolder->show();
+    if (!status.isEmpty())
+        showStatus(status, !opened);
 }
 
 void ShareDialog::openCopyFolder()

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <functional>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -49,7 +50,8 @@ private:
     QStringList m_savedTo;
     bool m_mailed = false;
     QLabel* m_status;
-    QPushButton* m_openFolder = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    QPushButton* m_openFolder = nullptr; // once a copy was kept for the e-mail
 };
 
 } // namespace pelorin::plugins

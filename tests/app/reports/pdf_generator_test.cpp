@@ -1,6 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 #include "app/reports/pdf_generator.h"
+#include "app/reports/report_document.h"
 #include "tests/app/reports/report_pdf_test.h"
 #include "tests/support/test_environment.h"
 
@@ -114,7 +115,7 @@ TEST_F(PdfGeneratorTest, TheGreekReportKeepsTheWordsThatStayTheSame)
     const QString text = pdf.pages[0];
     for (const char* expected : {"ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "ΣΚΑΦΟΣ", "Ημερομηνία  05/03/2026", "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "Εκτιμώμενο κόστος ανανέωσης",
                                  "SERVICES", "ΣΗΜΕΡΑ", "Τελευταίο: 05/01/2026 • Επόμενο: 05/03/2026", "ΔΕΝ ΕΓΙΝΕ", "ΕΡΓΑΣΙΕΣ",
-                                 "ΛΗΓΜΕΝΟ", "ΈΓΓΡΑΦΑ ΣΚΆΦΟΥΣ", "Κόστος: €12.50", "Blue Wind", "PELORIN"})
+                                 "ΛΗΓΜΕΝΟ", "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ", "Κόστος: €12.50", "Blue Wind", "PELORIN"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     for (const char* chip : {"7\\s+Ληγμένα", "11\\s+<15 ημέρες", "13\\s+<60 ημέρες", "5\\s+Ελλιπή"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(chip)))) << chip;
@@ -159,6 +160,16 @@ TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)
         EXPECT_GT(at, previous) << i;
         previous = at;
     }
+}
+
+TEST_F(PdfGeneratorTest, GreekCapitalsDropTheirAccentsButKeepTheDiaeresis)
+{
+    const struct {
+        const char* text;
+        const char* capitals;
+    } cases[] = {{"Έγγραφα Σκάφους", "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ"}, {"Ευρωπαϊκή ένωση", "ΕΥΡΩΠΑΪΚΗ ΕΝΩΣΗ"}, {"Café à Pelorin", "CAFÉ À PELORIN"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(reportCapitals(QString::fromUtf8(c.text)), QString::fromUtf8(c.capitals));
 }
 
 TEST_F(PdfGeneratorTest, AFontThatDoesNotLoadFailsTheReport)

@@ -182,7 +182,7 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
                           return true;
                       });
     sheet.show();
-    EXPECT_TRUE(sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton"))->isHidden());
+    EXPECT_FALSE(sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton")));
     sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
 
     const QString copy = documents + QStringLiteral("/Expiry_Report (1).pdf");
@@ -198,7 +198,8 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
     EXPECT_FALSE(QFileInfo::exists(documents + QStringLiteral("/Expiry_Report (2).pdf")));
     auto* folder = sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton"));
-    EXPECT_FALSE(folder->isHidden());
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->isVisible());
     folder->click();
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(documents));
