@@ -141,10 +141,16 @@ TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)
     PdfReportData data = sample(false);
     data.categories.resize(1);
     data.categories[0].items.clear();
-    for (int i = 0; i < 34; ++i)
-        data.categories[0].items.push_back({QStringLiteral("Line %1").arg(i), QStringLiteral("Expires in %1 days").arg(i), std::nullopt,
-                                            std::nullopt, i});
-    const test::ReadPdf pdf = render(data);
+    // Lines are added until the report takes a third page.
+    test::ReadPdf pdf;
+    while (pdf.pages.size() < 3 && data.categories[0].items.size() < 200) {
+        for (int i = 0; i < 4; ++i) {
+            const int n = int(data.categories[0].items.size());
+            data.categories[0].items.push_back(
+                {QStringLiteral("Line %1").arg(n), QStringLiteral("Expires in %1 days").arg(n), std::nullopt, std::nullopt, n});
+        }
+        pdf = render(data);
+    }
     ASSERT_EQ(pdf.pages.size(), 3);
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
@@ -155,9 +161,11 @@ TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)
     // Every line is printed once, in order, none cut between pages.
     const QString all = pdf.pages.join(QLatin1Char('\n'));
     qsizetype previous = -1;
-    for (int i = 0; i < 34; ++i) {
-        const qsizetype at = all.indexOf(QRegularExpression(QStringLiteral("Line %1\\b").arg(i)));
+    for (size_t i = 0; i < data.categories[0].items.size(); ++i) {
+        const QRegularExpression line(QStringLiteral("Line %1\\b").arg(i));
+        const qsizetype at = all.indexOf(line);
         EXPECT_GT(at, previous) << i;
+        EXPECT_EQ(all.count(line), 1) << i;
         previous = at;
     }
 }
