@@ -3,7 +3,9 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 
+#include <QCryptographicHash>
 #include <QFontDatabase>
+#include <QHash>
 
 namespace pelorin {
 
@@ -17,38 +19,32 @@ const QStringList& ReportFonts::pictographFiles()
 
 ReportFonts::ReportFonts()
 {
-    try {
-        const QString text = add(QString::fromLatin1(kRegular));
-        add(QString::fromLatin1(kBold));
-        m_families.append(text);
-        for (const QString& file : pictographFiles()) {
-            const QString family = add(file);
-            if (!m_families.contains(family))
-                m_families.append(family);
-        }
-    } catch (...) {
-        for (int id : m_ids)
-            QFontDatabase::removeApplicationFont(id);
-        throw;
+    m_families.append(add(QString::fromLatin1(kRegular)));
+    add(QString::fromLatin1(kBold));
+    for (const QString& file : pictographFiles()) {
+        const QString family = add(file);
+        if (!m_families.contains(family))
+            m_families.append(family);
     }
-}
-
-ReportFonts::~ReportFonts()
-{
-    for (int id : m_ids)
-        QFontDatabase::removeApplicationFont(id);
 }
 
 QString ReportFonts::add(const QString& key)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(key));
+    // The family of each font content registered so far.
+    static QHash<QByteArray, QString> registered;
+    const QByteArray bytes = AssetBundle::instance().load(key);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const auto known = registered.constFind(digest);
+    if (known != registered.constEnd())
+        return *known;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         if (id >= 0)
             QFontDatabase::removeApplicationFont(id);
         throw AppError(QStringLiteral("Unable to load font: \"%1\".").arg(key));
     }
-    m_ids.push_back(id);
+    registered.insert(digest, families.first());
     return families.first();
 }
 

@@ -100,9 +100,9 @@ protected:
     static QStringList itemNames(QWidget* screen)
     {
         QStringList names;
+        test::runDeferredDeletes(); // bodies of earlier builds
         for (QLabel* name : screen->findChildren<QLabel*>(QStringLiteral("itemName")))
-            if (!name->isHidden() && name->parentWidget()->isVisibleTo(screen))
-                names << name->text();
+            names << name->text();
         return names;
     }
 

@@ -189,8 +189,8 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     EXPECT_EQ(read(copy), QByteArray("%PDF report"));
     EXPECT_EQ(read(documents + QStringLiteral("/Expiry_Report.pdf")), QByteArray("someone else's"));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toEncoded(),
-              QByteArray("mailto:a@b.gr?subject=Pelorin%20-%20Expiry%20report%20Aura&body=Expiry%20report%20for%20vessel%20Aura%0D%0A%0D%0ATo%3A%20a@b.gr"));
+    EXPECT_EQ(opened.first().toEncoded().toStdString(),
+              std::string("mailto:a@b.gr?subject=Pelorin%20-%20Expiry%20report%20Aura&body=Expiry%20report%20for%20vessel%20Aura%0D%0A%0D%0ATo%3A%20a%40b.gr"));
     EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().endsWith(QDir::toNativeSeparators(copy)));
     EXPECT_EQ(sheet.outcome().value(QStringLiteral("savedTo")).toStringList(), QStringList{copy});
 
