@@ -21,6 +21,7 @@
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar_background.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -210,10 +211,16 @@ void MyBoatsScreen::buildAccountButton()
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
-    // The notification settings, companies, backup and transfer screens join this menu once they exist.
+    // The notification settings, companies and backup screens join this menu once they exist.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
+        {fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"),
+         [self, lang] { return fleetMenuPush(self, [self, lang] {
+             const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
+             return RootNavigator::instance().makeNamed(QLatin1String(routes::kBoatTransferHub),
+                                                        QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}}); }); },
+         menu_accent::kIndigo},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
          [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),

@@ -20,4 +20,19 @@ QCoro::Task<std::optional<QString>> FilePicker::pickFile(const QStringList& exte
     co_return paths.first();
 }
 
+QCoro::Task<std::optional<QString>> FilePicker::saveFile(QByteArray bytes, QString fileName,
+                                                        QString title)
+{
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("title"), title);
+    arguments.insert(QStringLiteral("fileName"), fileName);
+    arguments.insert(QStringLiteral("bytes"), bytes);
+    QCoro::Task<QVariant> saving = PlatformChannels::instance().invoke(
+        channels::kFilePicker, channels::file_picker::kSaveFile, arguments, PlatformChannels::Wait::ForUser);
+    const QString path = (co_await std::move(saving)).toString();
+    if (path.isEmpty())
+        co_return std::nullopt;
+    co_return path;
+}
+
 } // namespace pelorin

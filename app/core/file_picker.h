@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,6 +15,10 @@ class FilePicker {
 public:
     // The chosen file, or nothing when cancelled. extensions are without the dot.
     static QCoro::Task<std::optional<QString>> pickFile(const QStringList& extensions);
+    // Writes bytes where the user chooses (any kind of file) and gives that place, or nothing
+    // when cancelled; a failed write raises PlatformError.
+    static QCoro::Task<std::optional<QString>> saveFile(QByteArray bytes, QString fileName,
+                                                        QString title);
 };
 
 } // namespace pelorin

@@ -7,16 +7,24 @@
 
 namespace pelorin {
 
-QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QString& language, const Message& message)
+QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QString& language)
+{
+    return shareFiles(paths, {}, {}, {}, language);
+}
+
+QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
+                                              QString language, QString to)
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("paths"), paths);
-    if (!message.subject.isEmpty())
-        arguments.insert(QStringLiteral("subject"), message.subject);
-    if (!message.text.isEmpty())
-        arguments.insert(QStringLiteral("text"), message.text);
-    if (!message.to.isEmpty())
-        arguments.insert(QStringLiteral("to"), message.to);
+    if (!mimeTypes.isEmpty())
+        arguments.insert(QStringLiteral("mimeTypes"), mimeTypes);
+    if (!subject.isEmpty())
+        arguments.insert(QStringLiteral("subject"), subject);
+    if (!text.isEmpty())
+        arguments.insert(QStringLiteral("text"), text);
+    if (!to.isEmpty())
+        arguments.insert(QStringLiteral("to"), to);
     arguments.insert(QStringLiteral("language"), language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
     QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
         channels::kShare, channels::share::kShare, arguments, PlatformChannels::Wait::ForUser);

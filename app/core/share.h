@@ -12,15 +12,13 @@ namespace pelorin {
 class Share {
 public:
     enum class Outcome { Shared, Dismissed };
-    // What goes with the files into a message: its subject, its text and the recipient.
-    struct Message {
-        QString subject;
-        QString text;
-        QString to;
-    };
 
     // language is the code the dialog speaks ("el" Greek, anything else English).
-    static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language, const Message& message = {});
+    static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language);
+    // The files with their MIME types (one per path), a subject, a text and the recipient the
+    // message is addressed to (none when empty).
+    static QCoro::Task<Outcome> shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
+                                           QString language, QString to = QString());
 };
 
 } // namespace pelorin

@@ -18,6 +18,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -199,6 +200,15 @@ void DashboardScreen::buildAppBar()
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
                          menu_accent::kTeal});
+    if (!shared)
+        items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"), [self, lang] {
+                             return dashMenuRun(self, [lang](DashboardScreen* s) {
+                                 const PageAction reload{[screen = QPointer<DashboardScreen>(s)] { return dashMenuRun(screen, &DashboardScreen::reload); }};
+                                 return s->pushRoute(QLatin1String(routes::kBoatTransferHub),
+                                                     QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}});
+                             });
+                         },
+                         menu_accent::kIndigo});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
                              return s->pushRoute(QLatin1String(kAppearanceRoute), QVariantMap{{QStringLiteral("language"), lang}});

@@ -50,7 +50,8 @@ QCoro::Task<> ExpiryReportService::send(AccountDatabase& records, Request reques
     QCoro::Task<QByteArray> rendering = generatePdf(records, std::move(request), now);
     const QByteArray pdf = co_await std::move(rendering);
     const Mail texts = mail(boatName, language, now.date());
-    QCoro::Task<> sharing = ReportEmailShare::open(texts.body, pdf, texts.fileName, to, texts.subject, language);
+    QCoro::Task<> sharing = ReportEmailShare::open(texts.body, pdf, texts.fileName, QStringLiteral("application/pdf"), to,
+                                                       texts.subject, language);
     co_await std::move(sharing);
 }
 

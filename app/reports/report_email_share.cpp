@@ -28,8 +28,8 @@ QString ReportEmailShare::shareText(const QString& body, const QString& to)
     return body + QStringLiteral("\n\nTo: ") + to;
 }
 
-QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fileName, QString to, QString subject,
-                                     QString language)
+QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fileName, QString mimeType, QString to,
+                                     QString subject, QString language)
 {
     QTemporaryDir folder(AppPaths::ensureFolder(AppPaths::temp()) + QStringLiteral("/report-XXXXXX"));
     if (!folder.isValid())
@@ -40,8 +40,8 @@ QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fil
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw StateError(QStringLiteral("Unable to write the report file: %1").arg(file.errorString()));
-    const Share::Message message{subject, shareText(body, to), to};
-    QCoro::Task<Share::Outcome> sharing = Share::shareFiles({path}, language, message);
+    QCoro::Task<Share::Outcome> sharing =
+        Share::shareFiles({path}, {mimeType}, subject, shareText(body, to), language, to);
     co_await std::move(sharing);
 }
 

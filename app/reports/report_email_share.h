@@ -18,8 +18,8 @@ public:
     // temporary folder, and shares it with the text: body, a blank line and "To: " with the
     // recipient (also when there is none). The folder goes once the sheet has answered.
     // A failure of the sheet or of the write reaches the caller.
-    static QCoro::Task<> open(QString body, QByteArray bytes, QString fileName, QString to, QString subject,
-                              QString language);
+    static QCoro::Task<> open(QString body, QByteArray bytes, QString fileName, QString mimeType, QString to,
+                              QString subject, QString language);
 
     // The name with path separators, characters that Windows refuses, control characters and
     // a leading dot replaced by "_".

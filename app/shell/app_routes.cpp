@@ -5,6 +5,7 @@
 #include "app/dashboard/dashboard_screen.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
+#include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
 
 namespace pelorin {
@@ -17,6 +18,7 @@ void registerAppRoutes()
     registerAccountRoutes();
     registerBoatRoutes();
     registerReportRoutes();
+    registerTransferRoutes();
 }
 
 } // namespace pelorin

@@ -161,6 +161,12 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.drawLine(QPointF(12.5, 17), QPointF(12.5, 7));
         p.drawLine(QPointF(17, 17), QPointF(17, 10));
         break;
+    case FleetIcon::SwapArrows:
+        p.drawPath(polylinePath({{4, 8}, {19, 8}}));
+        p.drawPath(polylinePath({{15, 4}, {19, 8}, {15, 12}}));
+        p.drawPath(polylinePath({{20, 16}, {5, 16}}));
+        p.drawPath(polylinePath({{9, 12}, {5, 16}, {9, 20}}));
+        break;
     }
 }
 

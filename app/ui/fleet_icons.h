@@ -29,6 +29,7 @@ enum class FleetIcon {
     Globe,
     Info,
     BarChart,
+    SwapArrows,
 };
 
 QPixmap fleetPixmap(FleetIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

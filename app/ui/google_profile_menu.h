@@ -28,6 +28,7 @@ inline const QColor kGreen(0x43, 0xA0, 0x47);
 inline const QColor kOrange(0xF5, 0x7C, 0x00);
 inline const QColor kPurple(0x8E, 0x24, 0xAA);
 inline const QColor kRed(0xE5, 0x39, 0x35);
+inline const QColor kIndigo(0x39, 0x49, 0xAB);
 } // namespace menu_accent
 
 // The account button of an app bar: the signed-in account's avatar. Pressing it opens the

@@ -8,5 +8,7 @@ inline constexpr char kWelcome[] = "welcome";
 inline constexpr char kAppearanceSettings[] = "appearanceSettings";
 inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
+// Arguments: {language, refresh: PageAction run each time a transfer page closes}.
+inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 
 } // namespace pelorin::routes

@@ -73,10 +73,11 @@ inline constexpr QLatin1String kPrintPdf("printPdf");
 } // namespace printing
 
 namespace share {
-// {paths?: [text], text?, subject?, to?, language?: "el" | "en"}
+// {paths?: [text], mimeTypes?: [text] (one per path), text?, subject?, to?, language?: "el" | "en"}
 //   -> {status: "success" | "dismissed", savedTo: [absolute path]}
 //   Desktop form: save a copy where the user chooses and/or hand subject and text to the
-//   e-mail program. Failure "not-found" for a missing file.
+//   e-mail program (a saved copy keeps the file's own name; the types are not needed there).
+//   Failure "not-found" for a missing file.
 inline constexpr QLatin1String kShare("share");
 } // namespace share
 

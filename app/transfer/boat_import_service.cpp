@@ -1,0 +1,321 @@
+#include "app/transfer/boat_import_service.h"
+
+#include "app/account/account_storage.h"
+#include "app/core/diagnostics.h"
+#include "app/core/json_value.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/transfer/boat_crypto_service.h"
+#include "app/transfer/boat_import_writer.h"
+#include "app/transfer/boat_transfer_manifest.h"
+#include "app/transfer/boat_transfer_payload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+struct OpenedTransfer {
+    JsonValue payload;
+    BoatTransferManifest manifest;
+};
+
+void reportImport(const BoatImportProgress& progress, BoatImportStage stage)
+{
+    if (progress)
+        progress(stage, importStageFraction(stage));
+}
+
+QCoro::Task<QByteArray> decryptTransfer(QByteArray file, QString password)
+{
+    try {
+        QCoro::Task<QByteArray> opening = BoatCryptoService::instance().unpackBoatBackup(std::move(file), password);
+        co_return co_await std::move(opening);
+    } catch (const AuthError&) {
+        throw BoatImportException(BoatImportStatus::wrongPassword,
+                                  QStringLiteral("Ο κωδικός είναι λανθασμένος ή το αρχείο έχει αλλοιωθεί."));
+    } catch (const FormatError& error) {
+        if (error.message().contains(QLatin1String("bad magic")))
+            throw BoatImportException(BoatImportStatus::invalidFormat, QStringLiteral("Το αρχείο δεν είναι έγκυρο .boatbackup."));
+        if (error.message().contains(QLatin1String("Unsupported version")))
+            throw BoatImportException(BoatImportStatus::incompatibleVersion,
+                                      QStringLiteral("Η έκδοση του αρχείου δεν υποστηρίζεται."));
+        throw BoatImportException(BoatImportStatus::corrupted,
+                                  QStringLiteral("Το αρχείο δεν μπορεί να διαβαστεί: ") + error.message());
+    }
+}
+
+JsonValue parseTransfer(const QByteArray& payloadBytes)
+{
+    JsonValue payload;
+    try {
+        payload = JsonValue::parse(payloadBytes);
+    } catch (const FormatError& error) {
+        throw BoatImportException(BoatImportStatus::corrupted, QStringLiteral("Invalid JSON: ") + error.message());
+    }
+    if (!payload.isObject())
+        throw BoatImportException(BoatImportStatus::invalidFormat,
+                                  QStringLiteral("Το περιεχόμενο δεν είναι έγκυρο JSON object."));
+    return payload;
+}
+
+void verifyTransferChecksum(const JsonValue& payload)
+{
+    const JsonValue stored = payload.value(QStringLiteral("checksum"));
+    if (!stored.isNull() && !stored.isString())
+        throw ArgumentError(QStringLiteral("checksum is not text"));
+    if (stored.isNull() || stored.toString().isEmpty())
+        throw BoatImportException(BoatImportStatus::corrupted, QStringLiteral("Λείπει το checksum από το αρχείο."));
+    if (boat_transfer_payload::checksumOf(payload) != stored.toString())
+        throw BoatImportException(BoatImportStatus::corrupted,
+                                  QStringLiteral("Το checksum δεν ταιριάζει — το αρχείο έχει τροποποιηθεί."));
+}
+
+BoatTransferManifest validateTransferManifest(const JsonValue& payload)
+{
+    const JsonValue object = payload.value(QStringLiteral("manifest"));
+    if (!object.isObject())
+        throw BoatImportException(BoatImportStatus::invalidFormat, QStringLiteral("Λείπει το manifest."));
+    BoatTransferManifest manifest;
+    try {
+        manifest = BoatTransferManifest::fromJson(object);
+    } catch (const FormatError& error) {
+        throw BoatImportException(BoatImportStatus::incompatibleVersion,
+                                  QStringLiteral("Μη έγκυρο manifest: ") + error.message());
+    }
+    debugLine(QStringLiteral("📋 Import manifest: %1 v%2 (%3 records, %4 attachments)")
+                  .arg(manifest.boatName, manifest.version)
+                  .arg(manifest.totalCount())
+                  .arg(manifest.attachmentCount));
+    return manifest;
+}
+
+int transferCount(const JsonValue& payload, const QString& member)
+{
+    const JsonValue value = payload.value(member);
+    return value.isArray() || value.isObject() ? int(value.size()) : 0;
+}
+
+// The import's own folder, and ".temp" above it when nothing else is left there.
+void removeTransferFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    if (QDir(folder).exists())
+        QDir(folder).removeRecursively();
+    QDir().rmdir(QFileInfo(folder).path());
+}
+
+const JsonValue& transferAttachments(const JsonValue& payload, JsonValue& holder)
+{
+    holder = payload.value(QStringLiteral("attachments"));
+    if (!holder.isNull() && !holder.isObject())
+        throw ArgumentError(QStringLiteral("attachments is not an object"));
+    return holder;
+}
+
+// Decodes every attachment of the file into folder; FormatError and file errors as they come.
+std::vector<StagedAttachment> stageTransferAttachments(const JsonValue& payload, const JsonValue& attachments,
+                                                       const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw StateError(QStringLiteral("Cannot create ") + folder);
+    QHash<QString, qint64> idsByKey;
+    for (const JsonValue& document : payload.value(QStringLiteral("documents")).isArray()
+             ? payload.value(QStringLiteral("documents")).items()
+             : JsonValue::Array()) {
+        if (!document.isObject())
+            continue;
+        const JsonValue id = document.value(QStringLiteral("id"));
+        const JsonValue key = document.value(QStringLiteral("document_key"));
+        if (id.isInteger() && key.isString() && !key.toString().isEmpty())
+            idsByKey.insert(key.toString(), id.toInt());
+    }
+
+    std::vector<StagedAttachment> staged;
+    for (const auto& [key, attachment] : attachments.members()) {
+        bool numeric = false;
+        qint64 documentId = key.toLongLong(&numeric);
+        if (!numeric) {
+            if (!idsByKey.contains(key))
+                throw FormatError(QStringLiteral("Attachment does not match a source document: ") + key);
+            documentId = idsByKey.value(key);
+        }
+        if (!attachment.isObject())
+            throw FormatError(QStringLiteral("Attachment %1 is not an object").arg(key));
+        const JsonValue data = attachment.value(QStringLiteral("data"));
+        const QByteArray encoded = data.isNull() ? QByteArray() : data.toUtf8();
+        if (encoded.isEmpty())
+            continue;
+        const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw FormatError(QStringLiteral("Attachment %1 is not valid Base64").arg(key));
+        const JsonValue name = attachment.value(QStringLiteral("name"));
+        const JsonValue type = attachment.value(QStringLiteral("type"));
+        StagedAttachment entry;
+        entry.senderDocumentId = documentId;
+        entry.name = name.isNull() ? QStringLiteral("attachment") : name.toString();
+        entry.type = type.isNull() ? QStringLiteral("application/octet-stream") : type.toString();
+        entry.extension = importedExtension(name.isNull() ? QString() : name.toString());
+        entry.tempPath = folder + QStringLiteral("/doc_%1_%2").arg(documentId).arg(entry.extension);
+        QFile file(entry.tempPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(decoded.decoded) != decoded.decoded.size()
+            || !file.flush())
+            throw StateError(file.errorString());
+        file.close();
+        const auto same = std::find_if(staged.begin(), staged.end(), [documentId](const StagedAttachment& other) {
+            return other.senderDocumentId == documentId;
+        });
+        if (same != staged.end())
+            *same = std::move(entry);
+        else
+            staged.push_back(std::move(entry));
+    }
+    debugLine(QStringLiteral("📎 Prepared %1 attachments in temp").arg(staged.size()));
+    return staged;
+}
+
+QCoro::Task<OpenedTransfer> openTransfer(QByteArray file, QString password, BoatImportProgress progress)
+{
+    reportImport(progress, BoatImportStage::decrypting);
+    QCoro::Task<QByteArray> decrypting = decryptTransfer(std::move(file), password);
+    const QByteArray payloadBytes = co_await std::move(decrypting);
+    reportImport(progress, BoatImportStage::verifyingChecksum);
+    OpenedTransfer opened;
+    opened.payload = parseTransfer(payloadBytes);
+    verifyTransferChecksum(opened.payload);
+    reportImport(progress, BoatImportStage::validatingManifest);
+    opened.manifest = validateTransferManifest(opened.payload);
+    co_return opened;
+}
+
+} // namespace
+
+BoatImportService& BoatImportService::instance()
+{
+    static BoatImportService service;
+    return service;
+}
+
+QCoro::Task<BoatImportPreview> BoatImportService::preview(QByteArray file, QString password) const
+{
+    QCoro::Task<OpenedTransfer> opening = openTransfer(std::move(file), password, {});
+    const OpenedTransfer opened = co_await std::move(opening);
+    const JsonValue boat = opened.payload.value(QStringLiteral("boat"));
+    if (!boat.isNull() && !boat.isObject())
+        throw ArgumentError(QStringLiteral("boat is not an object"));
+    JsonValue holder;
+    BoatImportPreview preview;
+    preview.boatName = opened.manifest.boatName;
+    preview.vesselType = opened.manifest.vesselType;
+    preview.documentCount = transferCount(opened.payload, QStringLiteral("documents"));
+    preview.medicalItemCount = transferCount(opened.payload, QStringLiteral("medical_items"));
+    preview.serviceRecordCount = transferCount(opened.payload, QStringLiteral("service_records"));
+    preview.serviceHistoryCount = transferCount(opened.payload, QStringLiteral("service_history"));
+    preview.attachmentCount = int(transferAttachments(opened.payload, holder).isNull() ? 0 : holder.size());
+    co_return preview;
+}
+
+QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, BoatImportProgress progress,
+                                                            QString password) const
+{
+    reportImport(progress, BoatImportStage::init);
+    QCoro::Task<OpenedTransfer> opening = openTransfer(std::move(file), password, progress);
+    const OpenedTransfer opened = co_await std::move(opening);
+
+    reportImport(progress, BoatImportStage::preparingAttachments);
+    QCoro::Task<QString> locating = AccountStorage::current().documentsDirectory();
+    const QString documentsFolder = co_await std::move(locating);
+    JsonValue attachmentsHolder;
+    const JsonValue& attachments = transferAttachments(opened.payload, attachmentsHolder);
+    QString tempFolder;
+    std::vector<StagedAttachment> staged;
+    if (attachments.isObject() && attachments.size() > 0) {
+        tempFolder = documentsFolder + QStringLiteral("/.temp/transfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        try {
+            staged = stageTransferAttachments(opened.payload, attachments, tempFolder);
+        } catch (const std::exception& error) {
+            removeTransferFolder(tempFolder);
+            throw BoatImportException(BoatImportStatus::error,
+                                      QStringLiteral("Failed to prepare attachments: ") + errorText(error));
+        }
+    }
+
+    reportImport(progress, BoatImportStage::importingDatabase);
+    try {
+        QCoro::Task<Database*> obtaining = AccountDatabase::instance().database();
+        co_await std::move(obtaining);
+    } catch (...) {
+        removeTransferFolder(tempFolder);
+        throw;
+    }
+
+    QStringList movedFiles;
+    std::optional<ImportedBoat> imported;
+    std::exception_ptr failure;
+    try {
+        RecordsChanged change;
+        for (const auto& entry : boat_transfer_payload::kTables)
+            change.tables << QString::fromLatin1(entry.table);
+        change.tables.prepend(QStringLiteral("boats"));
+        const JsonValue& payload = opened.payload;
+        QCoro::Task<ImportedBoat> writing = AccountDatabase::instance().write(
+            change, BackupPolicy::NoBackup, [&payload, &staged, &documentsFolder, &movedFiles](Database& db) {
+                return writeImportedBoat(db, payload, staged, documentsFolder, movedFiles);
+            });
+        imported.emplace(co_await std::move(writing));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        QString text;
+        bool fromSqlite = false;
+        bool raised = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const BoatImportException& error) {
+            text = error.text();
+            raised = true;
+        } catch (const DatabaseError& error) {
+            text = error.text();
+            fromSqlite = true;
+        } catch (const std::exception& error) {
+            text = errorText(error);
+        }
+        debugLine(QStringLiteral("❌ Import failed: ") + text + QLatin1Char('\n'));
+        for (const QString& moved : std::as_const(movedFiles))
+            QFile::remove(moved);
+        removeTransferFolder(tempFolder);
+        if (raised)
+            std::rethrow_exception(failure);
+        BoatImportResult result;
+        result.status = fromSqlite ? BoatImportStatus::databaseError : BoatImportStatus::error;
+        result.message = text;
+        co_return result;
+    }
+
+    removeTransferFolder(tempFolder);
+    reportImport(progress, BoatImportStage::done);
+    BoatImportResult result;
+    result.status = BoatImportStatus::success;
+    result.boatId = imported->boatId;
+    result.boatName = imported->boatName;
+    result.importedCounts = imported->counts;
+    result.attachmentsImported = imported->attachments;
+    debugLine(QStringLiteral("✅ Import complete: %1 (id=%2) (%3 records, %4 attachments)")
+                  .arg(imported->boatName)
+                  .arg(imported->boatId)
+                  .arg(result.totalImported())
+                  .arg(imported->attachments));
+    co_return result;
+}
+
+} // namespace pelorin
