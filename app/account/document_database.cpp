@@ -3,11 +3,13 @@
 #include "app/account/cloud_service_error.h"
 #include "app/account/cloud_app.h"
 #include "app/core/cloud_endpoints.h"
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/account/id_token_source.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace pelorin {
 
@@ -185,6 +187,27 @@ std::vector<DocumentSnapshot> snapshotsFromQueryAnswer(const JsonValue& answer)
     return documents;
 }
 
+HttpRequest listRequest(const QStringList& segments, int pageSize, const QString& pageToken)
+{
+    HttpRequest request = documentRequest("GET", segments);
+    std::vector<std::pair<QString, QString>> parameters{{QStringLiteral("pageSize"), QString::number(pageSize)}};
+    if (!pageToken.isEmpty())
+        parameters.emplace_back(QStringLiteral("pageToken"), pageToken);
+    request.url.setQuery(QString::fromLatin1(formEncode(parameters)), QUrl::StrictMode);
+    return request;
+}
+
+DocumentPage pageFromListAnswer(const JsonValue& answer)
+{
+    DocumentPage page;
+    if (const JsonValue* documents = answer.find(QStringLiteral("documents")); documents && documents->isArray())
+        for (const JsonValue& document : documents->items())
+            page.documents.push_back(snapshotFromRest(document));
+    if (const JsonValue* token = answer.find(QStringLiteral("nextPageToken")); token && token->isString())
+        page.nextPageToken = token->toString();
+    return page;
+}
+
 HttpRequest deleteBatchRequest(const QStringList& paths)
 {
     JsonValue writes = JsonValue::array();
@@ -267,6 +290,33 @@ QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::queryDescending(QSt
 {
     const HttpResponse response = co_await sendChecked(queryRequest(documentSegments(collectionPath, true), orderField, limit));
     co_return snapshotsFromQueryAnswer(JsonValue::parse(response.body));
+}
+
+QCoro::Task<DocumentPage> DocumentDatabase::listPage(QString collectionPath, int pageSize, QString pageToken)
+{
+    const HttpResponse response = co_await sendChecked(listRequest(documentSegments(collectionPath, true), pageSize, pageToken));
+    co_return pageFromListAnswer(JsonValue::parse(response.body));
+}
+
+QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::listAll(QString collectionPath)
+{
+    constexpr int kPageSize = 300;
+    std::vector<DocumentSnapshot> documents;
+    QSet<QString> seenTokens;
+    QString token;
+    while (true) {
+        DocumentPage page = co_await listPage(collectionPath, kPageSize, token);
+        std::move(page.documents.begin(), page.documents.end(), std::back_inserter(documents));
+        if (page.nextPageToken.isEmpty())
+            break;
+        if (seenTokens.contains(page.nextPageToken)) {
+            debugLine(QStringLiteral("Document listing stopped: the database repeated a page token."));
+            break;
+        }
+        seenTokens.insert(page.nextPageToken);
+        token = page.nextPageToken;
+    }
+    co_return documents;
 }
 
 QCoro::Task<> DocumentDatabase::remove(QString path)

@@ -23,6 +23,12 @@ struct DocumentSnapshot {
     const DocumentValue* field(const QString& name) const;
 };
 
+// One page of a collection's documents.
+struct DocumentPage {
+    std::vector<DocumentSnapshot> documents;
+    QString nextPageToken; // empty on the last page
+};
+
 // The cloud document database's REST API (v1) for the cloud app's project, authorised with
 // the signed-in user's ID token. Paths are collection and document names joined by "/".
 // Every call times out after 30 seconds; error answers throw CloudServiceError (service
@@ -40,6 +46,11 @@ public:
     QCoro::Task<> merge(QString path, DocumentValue::Fields fields);
     // The documents of one collection ordered by one field, descending, at most `limit`.
     QCoro::Task<std::vector<DocumentSnapshot>> queryDescending(QString collectionPath, QString orderField, int limit);
+    // At most pageSize documents of one collection, by document id, from pageToken on.
+    QCoro::Task<DocumentPage> listPage(QString collectionPath, int pageSize, QString pageToken = {});
+    // Every document of one collection. A page token that comes back a second time ends the
+    // listing (with what was found so far) instead of looping.
+    QCoro::Task<std::vector<DocumentSnapshot>> listAll(QString collectionPath);
     QCoro::Task<> remove(QString path);
     // Deletes every one of them in one write batch that is committed as a whole.
     QCoro::Task<> removeAll(QStringList paths);

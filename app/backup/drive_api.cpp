@@ -280,6 +280,18 @@ QCoro::Task<QByteArray> DriveApi::download(QString fileId)
     co_return response.body;
 }
 
+QCoro::Task<std::optional<QByteArray>> DriveApi::downloadAtMost(QString fileId, qint64 maxBytes)
+{
+    HttpRequest request = downloadRequest(fileId);
+    request.maxBodyBytes = maxBytes;
+    const HttpResponse response = co_await m_client.send(std::move(request));
+    if (response.tooLarge)
+        co_return std::nullopt;
+    if (!response.ok())
+        throw CloudServiceError::fromResponse(kDriveService, response);
+    co_return response.body;
+}
+
 QCoro::Task<DriveFile> DriveApi::create(DriveNewFile file, QString fields)
 {
     co_return DriveFile::fromJson(co_await call(createRequest(file, fields)));

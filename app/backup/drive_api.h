@@ -74,6 +74,8 @@ public:
 
     QCoro::Task<DriveFile> get(QString fileId, QString fields);
     QCoro::Task<QByteArray> download(QString fileId);
+    // None as soon as the content passes maxBytes; the rest is not downloaded.
+    QCoro::Task<std::optional<QByteArray>> downloadAtMost(QString fileId, qint64 maxBytes);
     // A file with content goes up as one multipart upload; a folder is metadata only.
     QCoro::Task<DriveFile> create(DriveNewFile file, QString fields = QStringLiteral("id"));
     // Replaces the content in place; id and folder stay.

@@ -3,6 +3,7 @@
 
 #include "app/backup/google_drive_service.h"
 
+#include "app/account/current_user.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_records.h"
@@ -200,12 +201,36 @@ QCoro::Task<> saveRestoredBaseline(RemoteBackupVersion version)
 
 QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadBackup(Account account)
 {
+    std::optional<CurrentBackup> current = co_await downloadCurrentBackup(account);
+    if (!current)
+        co_return std::nullopt;
+    co_return std::move(current->document);
+}
+
+QCoro::Task<std::optional<GoogleDriveService::CurrentBackup>> GoogleDriveService::downloadCurrentBackup(Account account)
+{
     const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
     if (!current)
         co_return std::nullopt;
     DriveApi drive = co_await _getDriveApi(account);
     const QByteArray bytes = co_await drive.download(current->id);
-    co_return decodeBackupObject(bytes, QStringLiteral("The drive backup is not a JSON object."));
+    co_return CurrentBackup{decodeBackupObject(bytes, QStringLiteral("The drive backup is not a JSON object.")), *current};
+}
+
+QCoro::Task<bool> GoogleDriveService::restoreCurrentBackup(Account account, CurrentBackup previewed)
+{
+    const std::optional<RemoteBackupVersion> now = co_await getRemoteBackupVersion(account);
+    if (!now || now->id != previewed.version.id || now->version != previewed.version.version)
+        throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
+    const QString uid = CurrentUser::instance().uid();
+    const bool restored = co_await restoreFromDrive(account, std::move(previewed.document));
+    if (!restored)
+        co_return false;
+    // What the sign-in restore records, so this machine's next backup may replace that version.
+    co_await saveRestoredBaseline(previewed.version);
+    if (!uid.isEmpty())
+        Preferences::instance().setBool(databaseReadyKey(uid), true);
+    co_return true;
 }
 
 QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup(Account account)

@@ -5,6 +5,7 @@
 #include "app/core/json_value.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -86,7 +87,45 @@ public:
     QCoro::Task<bool> restoreFromDrive(Account account = std::nullopt,
                                        std::optional<JsonValue> previewedBackup = std::nullopt);
     QCoro::Task<std::optional<JsonValue>> downloadBackup(Account account = std::nullopt);
+    // The current backup with the drive version it was downloaded at; none when there is none.
+    struct CurrentBackup {
+        JsonValue document;
+        RemoteBackupVersion version;
+    };
+    QCoro::Task<std::optional<CurrentBackup>> downloadCurrentBackup(Account account = std::nullopt);
+    // Restores a downloaded current backup as the sign-in restore does: only while the drive
+    // still holds that version ("Drive changed during restore; retry." otherwise), and then
+    // records it as this machine's baseline and marks the database restored.
+    QCoro::Task<bool> restoreCurrentBackup(Account account, CurrentBackup previewed);
     QCoro::Task<std::optional<JsonValue>> downloadPreviousBackup(Account account = std::nullopt);
+
+    // Removes every backup copy of the signed-in account: the snapshots in the cloud document
+    // database (verified gone), then the backup, previous-backup and reminders files of the
+    // drive (to the trash). One reset at a time in the process.
+    QCoro::Task<> clearOperationalCloudBackups(Account account = std::nullopt);
+
+    // Private snapshots of other features (the maritime CV, or the listing drafts), one JSON
+    // file per cloud user, saved against the version the caller last read. Answers the drive
+    // version after the save; throws MaritimeCvVersionConflict when the drive holds other data
+    // at another version.
+    QCoro::Task<QString> saveMaritimeCvData(Account account, JsonValue data, QString email,
+                                            std::optional<QString> expectedVersion, QString uid,
+                                            bool listingDrafts = false);
+    struct PrivateSnapshot {
+        JsonValue data;
+        QString version;
+    };
+    // None when the user has no snapshot.
+    QCoro::Task<std::optional<PrivateSnapshot>> readMaritimeCvData(Account account, QString email, QString uid,
+                                                                   bool listingDrafts = false);
+    QCoro::Task<QString> uploadMaritimeCvPdf(Account account, QByteArray pdf, QString fileName);
+    QCoro::Task<QByteArray> downloadMaritimeCvPdf(Account account, QString fileId);
+    // For good, not into the trash.
+    QCoro::Task<> deleteMaritimeCvPdf(Account account, QString fileId);
+    // The boat, year and month folders of a receipt dated `date`; answers the month folder's id.
+    QCoro::Task<QString> ensureReceiptFolders(Account account, QString boatName, QString boatUuid, QDate date);
+    QCoro::Task<QString> uploadExpenseReceipt(Account account, QString boatName, QString boatUuid, QByteArray bytes,
+                                              QString fileName, QString mediaType, QDate date);
 
     // Connects the database's automatic, manual and sign-out backups to the backup queue.
     static void connectDatabaseBackups();
@@ -95,6 +134,9 @@ public:
 
 private:
     static BackupQueue& backupQueue();
+    QCoro::Task<DriveApi> _verifiedCvDrive(Account account, QString email);
+    QCoro::Task<std::optional<DriveFile>> _findPrivateSnapshot(DriveApi& drive, QString uid, QString fileName);
+    QCoro::Task<PrivateSnapshot> _readPrivateSnapshotFile(DriveApi& drive, DriveFile file, QString uid);
 };
 
 } // namespace pelorin

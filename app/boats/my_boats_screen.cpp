@@ -211,10 +211,16 @@ void MyBoatsScreen::buildAccountButton()
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
-    // The notification settings, companies and backup screens join this menu once they exist.
+    // The notification settings and companies screens join this menu once they exist.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
+        {nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"),
+         [self, lang] { return fleetMenuPush(self, [self, lang] {
+             const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
+             return RootNavigator::instance().makeNamed(QLatin1String(routes::kBackupSettings),
+                 QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}}); }); },
+         menu_accent::kBlue},
         {fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"),
          [self, lang] { return fleetMenuPush(self, [self, lang] {
              const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};

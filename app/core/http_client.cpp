@@ -18,6 +18,7 @@ namespace http_detail {
 struct HttpWaitState {
     bool finished = false;
     bool timedOut = false;
+    bool tooLarge = false;
     std::coroutine_handle<> waiter;
 };
 
@@ -113,6 +114,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
     });
+    if (const std::optional<qint64> limit = request.maxBodyBytes) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state, reply, limit](qint64 received, qint64) {
+            if (received <= *limit || state->tooLarge)
+                return;
+            state->tooLarge = true;
+            reply->abort();
+        });
+    }
     std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(request.timeout, [state, reply] {
         if (state->finished)
             return;
@@ -131,6 +140,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                            QStringLiteral("Καμία απάντηση από %1 μέσα σε %2 δευτερόλεπτα.").arg(request.url.host()).arg(seconds));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (state->tooLarge) {
+        HttpResponse dropped;
+        dropped.status = status.isValid() ? status.toInt() : 200;
+        dropped.tooLarge = true;
+        co_return dropped;
+    }
     if (!status.isValid()) {
         const TransportFailureText failure = transportFailure(reply->error());
         throw TransportError(QStringLiteral("Network request failed: %1.").arg(failure.english),
@@ -139,6 +154,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();
+    // The last piece may arrive together with the end of the transfer.
+    if (request.maxBodyBytes && response.body.size() > *request.maxBodyBytes) {
+        response.body.clear();
+        response.tooLarge = true;
+    }
     co_return response;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,14 @@ struct HttpRequest {
     QByteArray body;
     // Every call gives up after this long (on the timer source) with a TimeoutError.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
+    // A body that grows past this many bytes is dropped while it arrives (`tooLarge`).
+    std::optional<qint64> maxBodyBytes;
 };
 
 struct HttpResponse {
     int status = 0;
     QByteArray body;
+    bool tooLarge = false; // the body passed the request's limit and was not kept
 
     bool ok() const { return status >= 200 && status < 300; }
 };

@@ -201,6 +201,16 @@ void DashboardScreen::buildAppBar()
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
                          menu_accent::kTeal});
     if (!shared)
+        items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
+                             return dashMenuRun(self, [self, lang](DashboardScreen* s) {
+                                 const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
+                                 return s->pushRoute(QLatin1String(routes::kBackupSettings),
+                                                     QVariantMap{{QStringLiteral("language"), lang},
+                                                                 {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}});
+                             });
+                         },
+                         menu_accent::kBlue});
+    if (!shared)
         items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"), [self, lang] {
                              return dashMenuRun(self, [lang](DashboardScreen* s) {
                                  const PageAction reload{[screen = QPointer<DashboardScreen>(s)] { return dashMenuRun(screen, &DashboardScreen::reload); }};

@@ -1,6 +1,7 @@
 #include "app/shell/app_routes.h"
 
 #include "app/account/account_routes.h"
+#include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/reports/report_routes.h"
@@ -16,6 +17,7 @@ void registerAppRoutes()
     registerShellRoutes(navigator);
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
     registerAccountRoutes();
+    registerBackupRoutes();
     registerBoatRoutes();
     registerReportRoutes();
     registerTransferRoutes();

@@ -91,7 +91,7 @@ QCoro::Task<> BoatTransferHubScreen::load()
     m_loading = true;
     m_error.clear();
     build();
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     std::vector<Boat> boats;
     QString error;
     try {

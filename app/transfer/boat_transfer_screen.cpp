@@ -82,7 +82,7 @@ QWidget* BoatTransferScreen::buildExplanation(QWidget* parent) const
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
-    column->addWidget(plainLabel(QStringLiteral("ℹ️ ") + pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700,
+    column->addWidget(plainLabel(pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700,
                                  theme.scheme.onSurface, card));
     QLabel* steps = plainLabel(pickText(m_language,
                                         "1. Δημιούργησε το .boatbackup με ισχυρό κωδικό.\n"

@@ -89,6 +89,7 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     m_dice->setText(QStringLiteral("🎲"));
     m_dice->setAutoRaise(true);
     m_dice->setMinimumSize(40, 40);
+    m_dice->setStyleSheet(transferSignButtonStyle());
     m_dice->setToolTip(pickText(m_language, "Νέος κωδικός", "New password"));
     m_password->addTrailing(m_dice);
     m_password->setText(BoatTransferPasswordGenerator::generate());
@@ -209,7 +210,7 @@ QCoro::Task<> TransferExportSection::exportBoat()
     m_progress->set(0, pickText(m_language, "Προετοιμασία...", "Preparing..."));
     updateState();
 
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     const QPointer<TransferProgress> progress(m_progress);
     const QString language = m_language;
     try {

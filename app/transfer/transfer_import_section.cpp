@@ -120,7 +120,7 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("importProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_preview = new QPushButton(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση & Εισαγωγή", "Preview & Import"), this);
+    m_preview = new QPushButton(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση && Εισαγωγή", "Preview && Import"), this);
     m_preview->setObjectName(QStringLiteral("previewImport"));
     m_preview->setMinimumHeight(44);
     connect(m_preview, &QPushButton::clicked, this, &TransferImportSection::previewImport);
@@ -219,7 +219,7 @@ QCoro::Task<> TransferImportSection::previewImport()
     m_error.clear();
     m_progress->set(0, pickText(m_language, "Ανάγνωση αρχείου...", "Reading file..."));
     updateState();
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     bool confirmed = false;
     try {
         QCoro::Task<BoatImportPreview> reading = BoatImportService::instance().preview(*m_bytes, password);
@@ -255,9 +255,8 @@ QCoro::Task<bool> TransferImportSection::showPreviewDialog(BoatImportPreview pre
           << importPreviewLine("💊", pickText(m_language, "Φάρμακα", "Medicines"), preview.medicalItemCount)
           << importPreviewLine("🔧", QStringLiteral("Service"), preview.serviceRecordCount + preview.serviceHistoryCount)
           << importPreviewLine("📎", pickText(m_language, "Συνημμένα", "Attachments"), preview.attachmentCount) << QString()
-          << QStringLiteral("ℹ️ ")
-                 + pickText(m_language, "Θα δημιουργηθεί ΝΕΟ σκάφος. Δεν θα αντικατασταθεί κανένα υπάρχον.",
-                            "A NEW boat will be created. No existing boat will be replaced.");
+          << pickText(m_language, "Θα δημιουργηθεί ΝΕΟ σκάφος. Δεν θα αντικατασταθεί κανένα υπάρχον.",
+                      "A NEW boat will be created. No existing boat will be replaced.");
     if (preview.attachmentCount == 0)
         lines << QStringLiteral("\u26A0\uFE0F ") + pickText(m_language, "Το αρχείο δεν περιλαμβάνει συνημμένα.", "File contains no attachments.");
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Επιβεβαίωση εισαγωγής", "Confirm import"),
@@ -275,7 +274,7 @@ QCoro::Task<> TransferImportSection::performImport()
     m_error.clear();
     m_progress->set(0, pickText(m_language, "Εισαγωγή...", "Importing..."));
     updateState();
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     const QPointer<TransferProgress> progress(m_progress);
     const QString language = m_language;
     try {
@@ -312,7 +311,7 @@ QCoro::Task<> TransferImportSection::performImport()
 // the next unrelated change; either failing is told and never undoes the import.
 QCoro::Task<> TransferImportSection::followImport(BoatImportResult result)
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
     QStringList problems;
     try {
         AccountDatabase::instance().requestBackup();

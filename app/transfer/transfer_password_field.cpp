@@ -11,6 +11,11 @@
 
 namespace pelorin {
 
+QString transferSignButtonStyle()
+{
+    return QStringLiteral("QToolButton { font-size: 20px; }");
+}
+
 TransferPasswordField::TransferPasswordField(const QString& objectName, const QString& label, QWidget* parent)
     : QWidget(parent)
 {
@@ -33,6 +38,7 @@ TransferPasswordField::TransferPasswordField(const QString& objectName, const QS
     m_eye->setObjectName(objectName + QStringLiteral("Eye"));
     m_eye->setAutoRaise(true);
     m_eye->setMinimumSize(40, 40);
+    m_eye->setStyleSheet(transferSignButtonStyle());
     connect(m_eye, &QToolButton::clicked, this, [this] { setShown(!isShown()); });
     m_row->addWidget(m_eye);
     column->addLayout(m_row);

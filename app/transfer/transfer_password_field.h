@@ -7,6 +7,9 @@ class QToolButton;
 
 namespace pelorin {
 
+// Tool buttons that carry a sign (eye, dice) at a size that reads beside a text field.
+QString transferSignButtonStyle();
+
 // A labelled password field with a lock in front and an eye behind it that shows or hides the
 // text (crossed out while shown). Hidden at start.
 class TransferPasswordField : public QWidget {

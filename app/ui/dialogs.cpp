@@ -237,6 +237,33 @@ QCoro::Task<std::optional<QString>> dialogsShowPrompt(QWidget* parent, QString t
     co_return result.isValid() ? std::optional<QString>(result.toString()) : std::nullopt;
 }
 
+QCoro::Task<bool> dialogsShowTyped(QWidget* parent, QString title, QString message,
+                                   std::function<bool(const QString&)> accepts, QString confirmText, QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("typedConfirmDialog"), title);
+    layout->addWidget(dialogsBodyText(card, QStringLiteral("dialogMessage"), message));
+    auto* field = new QLineEdit(card);
+    field->setObjectName(QStringLiteral("dialogTextField"));
+    layout->addWidget(field);
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, false);
+    dialogsMakeDestructive(confirm);
+    const AppTheme theme = AppTheme::current();
+    confirm->setStyleSheet(confirm->styleSheet()
+                           + QStringLiteral(" QPushButton:disabled { background-color: %1; color: %2; }")
+                                 .arg(theme.scheme.surfaceVariant.name(), theme.scheme.onSurfaceVariant.name()));
+    confirm->setEnabled(false);
+    QObject::connect(field, &QLineEdit::textChanged, confirm, [confirm, accepts](const QString& text) { confirm->setEnabled(accepts(text)); });
+    QObject::connect(confirm, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
+    QObject::connect(field, &QLineEdit::returnPressed, card, [card, confirm] {
+        if (confirm->isEnabled())
+            ModalOverlay::close(card, true);
+    });
+    field->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() && result.toBool();
+}
+
 QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title, QDate initial, QDate first,
                                                   QDate last, QString confirmText, QString cancelText)
 {
@@ -341,6 +368,18 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
     return dialogsShowPrompt(parent, title, label, initialText, confirmText, cancelText);
+}
+
+QCoro::Task<bool> Dialogs::confirmTyped(QWidget* parent, const QString& title, const QString& message,
+                                        std::function<bool(const QString&)> accepts, const QString& confirmText,
+                                        const QString& cancelText)
+{
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, message, {confirmText, cancelText}, QDate(),
+                                                 true, std::nullopt};
+    if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("typed confirmation")))
+        return dialogsReady(answer->has_value() && accepts(**answer));
+    dialogsCheckParent(parent);
+    return dialogsShowTyped(parent, title, message, std::move(accepts), confirmText, cancelText);
 }
 
 QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QString& title, const QDate& initial,

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -53,6 +54,12 @@ public:
     static QCoro::Task<std::optional<QString>> prompt(QWidget* parent, const QString& title, const QString& label,
                                                       const QString& initialText, const QString& confirmText,
                                                       const QString& cancelText);
+    // A destructive confirmation that needs a word typed: the confirming button is enabled only
+    // while accepts(the field's text) holds. True when confirmed. Tests answer it like a prompt
+    // with the text typed; a text that accepts() refuses answers false.
+    static QCoro::Task<bool> confirmTyped(QWidget* parent, const QString& title, const QString& message,
+                                          std::function<bool(const QString&)> accepts, const QString& confirmText,
+                                          const QString& cancelText);
 
     // The date confirmed, nothing when cancelled. Only dates from first to last can be picked;
     // the calendar opens on initial (moved into that range).

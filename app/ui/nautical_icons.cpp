@@ -163,6 +163,35 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
         p.drawPath(polylinePath({QPointF(15, 3.5), QPointF(16.5, 6.9), QPointF(13, 8.2)}));
         break;
+    case NauticalIcon::CloudOutline:
+    case NauticalIcon::CloudDone:
+    case NauticalIcon::CloudUpload: {
+        QPainterPath cloud;
+        cloud.moveTo(6.5, 19);
+        cloud.cubicTo(3.5, 19, 2, 16.8, 2, 14.8);
+        cloud.cubicTo(2, 12.6, 3.8, 10.8, 6, 10.7);
+        cloud.cubicTo(6.8, 7.3, 9.2, 5, 12.5, 5);
+        cloud.cubicTo(16, 5, 18.3, 7.6, 18.6, 10.6);
+        cloud.cubicTo(20.6, 10.9, 22, 12.6, 22, 14.7);
+        cloud.cubicTo(22, 17.1, 20.2, 19, 17.8, 19);
+        cloud.closeSubpath();
+        p.setPen(line);
+        p.drawPath(cloud);
+        if (icon == NauticalIcon::CloudDone) {
+            p.drawPath(polylinePath({{8.8, 13.2}, {11, 15.4}, {15.4, 11}}));
+        } else if (icon == NauticalIcon::CloudUpload) {
+            p.drawLine(QPointF(12, 16.5), QPointF(12, 10));
+            p.drawPath(polylinePath({{9.3, 12.5}, {12, 9.8}, {14.7, 12.5}}));
+        }
+        break;
+    }
+    case NauticalIcon::Restore:
+        // A clock face with an arrow turning back.
+        p.setPen(line);
+        p.drawArc(QRectF(5, 4, 16, 16), -120 * 16, 300 * 16);
+        p.drawPath(polylinePath({{3, 10}, {5.2, 12.6}, {7.8, 10.4}}));
+        p.drawPath(polylinePath({{13, 8}, {13, 12.5}, {16, 14.5}}));
+        break;
     case NauticalIcon::Close:
         p.setPen(line);
         p.drawLine(QPointF(6, 6), QPointF(18, 18));

@@ -36,6 +36,10 @@ enum class NauticalIcon {
     Build,
     NotificationsActive,
     Refresh,
+    CloudOutline,
+    CloudDone,
+    CloudUpload,
+    Restore,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.

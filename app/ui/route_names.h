@@ -8,6 +8,8 @@ inline constexpr char kWelcome[] = "welcome";
 inline constexpr char kAppearanceSettings[] = "appearanceSettings";
 inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
+// Arguments: {language, onDataChanged (PageAction, the opener's reload)}.
+inline constexpr char kBackupSettings[] = "backupSettings";
 // Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 

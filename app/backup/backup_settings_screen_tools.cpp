@@ -1,0 +1,362 @@
+// BackupSettingsScreen: the restore, the local inspection, the receipt-folder test, the two
+// resets and the repair of maintenance tasks whose boat is gone.
+
+#include "app/backup/backup_settings_screen.h"
+
+#include "app/account/current_user.h"
+#include "app/account/google_session.h"
+#include "app/backup/backup_document_builder.h"
+#include "app/backup/backup_inspection.h"
+#include "app/backup/backup_records.h"
+#include "app/backup/backup_screen_rules.h"
+#include "app/backup/backup_status_reader.h"
+#include "app/backup/firestore_backup_copy.h"
+#include "app/backup/operational_data_reset.h"
+#include "app/backup/orphan_repair_dialog.h"
+#include "app/backup/restore_preview.h"
+#include "app/backup/restore_preview_dialog.h"
+#include "app/boats/boat.h"
+#include "app/boats/boat_records.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/maintenance/maintenance_task_records.h"
+#include "app/store/account_database.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/screen_guard.h"
+
+namespace pelorin {
+
+namespace {
+
+QString restoreSourceTitle(BackupSettingsScreen::RestoreSource source, const QString& language)
+{
+    switch (source) {
+    case BackupSettingsScreen::RestoreSource::Current:
+        return pickText(language, "Επαναφορά τρέχοντος Drive backup", "Restore Current Drive backup");
+    case BackupSettingsScreen::RestoreSource::Previous:
+        return pickText(language, "Επαναφορά προηγούμενου Drive backup", "Restore Previous Drive backup");
+    case BackupSettingsScreen::RestoreSource::Firestore:
+        break;
+    }
+    return pickText(language, "Επαναφορά από Firestore", "Restore from Firestore");
+}
+
+QString toolsCancel(const QString& language)
+{
+    return pickText(language, "Ακύρωση", "Cancel");
+}
+
+QString toolsDeletePermanently(const QString& language)
+{
+    return pickText(language, "Οριστική διαγραφή", "Delete permanently");
+}
+
+} // namespace
+
+QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
+{
+    if (m_busy)
+        co_return;
+    ScreenGuard guard(this);
+    std::vector<RestoreSource> sources;
+    QStringList options;
+    if (BackupStatusReader::driveAccessAvailable()) {
+        sources = {RestoreSource::Current, RestoreSource::Previous};
+        options << pickText(m_language, "Google Drive — Τρέχον", "Google Drive — Current")
+                << pickText(m_language, "Google Drive — Προηγούμενο", "Google Drive — Previous");
+    }
+    sources.push_back(RestoreSource::Firestore);
+    options << QStringLiteral("Firebase Firestore — Snapshot");
+    QCoro::Task<std::optional<int>> choosing =
+        Dialogs::choose(this, pickText(m_language, "Επιλογή αντιγράφου επαναφοράς", "Choose restore source"), options);
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!chosen || !guard.ok())
+        co_return;
+    QCoro::Task<> restore = previewAndRestore(sources[size_t(*chosen)]);
+    co_await std::move(restore);
+}
+
+QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
+{
+    if (m_busy || !BackupStatusReader::driveAccessAvailable())
+        co_return;
+    ScreenGuard guard(this);
+    m_error.reset();
+    setBusy(true);
+    const std::optional<QString> account = GoogleSession::instance().account();
+    try {
+        GoogleDriveService drive;
+        std::optional<JsonValue> document;
+        std::optional<RemoteBackupVersion> version;
+        if (source == RestoreSource::Current) {
+            QCoro::Task<std::optional<GoogleDriveService::CurrentBackup>> download = drive.downloadCurrentBackup(account);
+            std::optional<GoogleDriveService::CurrentBackup> current = co_await std::move(download);
+            if (current) {
+                document = std::move(current->document);
+                version = current->version;
+            }
+        } else if (source == RestoreSource::Previous) {
+            QCoro::Task<std::optional<JsonValue>> download = drive.downloadPreviousBackup(account);
+            document = co_await std::move(download);
+        } else {
+            QCoro::Task<std::optional<JsonValue>> download = FirestoreBackupCopy::instance().downloadFirestoreBackup();
+            document = co_await std::move(download);
+        }
+        if (!guard.ok())
+            co_return;
+        if (!document)
+            throw StateError(QStringLiteral("No Google Drive backup found."), QStringLiteral("Δεν βρέθηκε backup στο Google Drive."));
+        RestorePreview::checkStructure(*document);
+        QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
+        const std::vector<Boat> boats = co_await std::move(readingBoats);
+        if (!guard.ok())
+            co_return;
+        QCoro::Task<bool> asking = RestorePreviewDialog::ask(this, m_language, restoreSourceTitle(source, m_language),
+                                                             RestorePreview::lines(*document, m_language), !boats.empty());
+        const bool confirmed = co_await std::move(asking);
+        if (confirmed && guard.ok()) {
+            bool restored = false;
+            if (version) {
+                QCoro::Task<bool> restoring = drive.restoreCurrentBackup(account, {std::move(*document), *version});
+                restored = co_await std::move(restoring);
+            } else {
+                QCoro::Task<bool> restoring = drive.restoreFromDrive(account, std::move(document));
+                restored = co_await std::move(restoring);
+            }
+            if (!restored)
+                throw StateError(QStringLiteral("Restore did not complete."), QStringLiteral("Η επαναφορά δεν ολοκληρώθηκε."));
+            if (!guard.ok())
+                co_return;
+            if (m_onDataChanged) {
+                QCoro::Task<> reload = m_onDataChanged();
+                co_await std::move(reload);
+            }
+            if (!guard.ok())
+                co_return;
+            showMessage(pickText(m_language, "✅ Η επαναφορά ολοκληρώθηκε.", "✅ Restore completed."));
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Drive restore failed: ") + errorText(error));
+        if (guard.ok())
+            m_error = pickText(m_language, "Η επαναφορά δεν ολοκληρώθηκε: ", "Restore failed: ") + failureText(error);
+    }
+    if (guard.ok())
+        setBusy(false);
+}
+
+QCoro::Task<> BackupSettingsScreen::inspectBackupLocally()
+{
+    if (m_busy)
+        co_return;
+    ScreenGuard guard(this);
+    m_error.reset();
+    setBusy(true);
+    try {
+        QCoro::Task<QByteArray> building = BackupDocumentBuilder::buildBackupData();
+        const QByteArray bytes = co_await std::move(building);
+        const QStringList lines = BackupInspection::lines(bytes, m_language);
+        if (guard.ok()) {
+            QCoro::Task<std::optional<int>> dialog = Dialogs::ask(this, pickText(m_language, "Έλεγχος Backup", "Inspect backup"),
+                                                                  lines.join(QLatin1Char('\n')),
+                                                                  {pickText(m_language, "Κλείσιμο", "Close")}, true);
+            co_await std::move(dialog);
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Local backup inspection error: ") + errorText(error));
+        if (guard.ok())
+            m_error = failureText(error);
+    }
+    if (guard.ok())
+        setBusy(false);
+}
+
+QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
+{
+    if (m_folderTestRunning)
+        co_return;
+    ScreenGuard guard(this);
+    m_folderTestRunning = true;
+    build();
+    try {
+        QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
+        const std::vector<Boat> boats = co_await std::move(readingBoats);
+        if (boats.empty())
+            throw StateError(QStringLiteral("No boats available."), QStringLiteral("Δεν υπάρχουν σκάφη."));
+        if (!BackupStatusReader::driveAccessAvailable())
+            throw StateError(QStringLiteral("Connect Google Drive first."), QStringLiteral("Σύνδεσε πρώτα το Google Drive."));
+        const Boat& boat = boats.front();
+        if (!boat.uuid() || boat.uuid()->isEmpty())
+            throw StateError(QStringLiteral("Boat UUID is missing."), QStringLiteral("Λείπει το UUID του σκάφους."));
+        GoogleDriveService drive;
+        QCoro::Task<QString> ensuring =
+            drive.ensureReceiptFolders(GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
+        co_await std::move(ensuring);
+        if (guard.ok())
+            showMessage(pickText(m_language, "Δημιουργήθηκαν/ελέγχθηκαν οι φάκελοι παραστατικών για ",
+                                 "Receipt folders created/verified for ")
+                        + boat.name() + QLatin1Char('.'));
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            showMessage(pickText(m_language, "Αποτυχία δημιουργίας φακέλων: ", "Folder creation failed: ") + failureText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    m_folderTestRunning = false;
+    build();
+}
+
+QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
+{
+    if (m_resetRunning || m_busy)
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<bool> first = Dialogs::confirm(
+        this, pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
+        pickText(m_language,
+                 "Θα διαγραφούν από αυτή τη συσκευή σκάφη, ναυλώσεις, έξοδα και άλλα λειτουργικά δεδομένα. Το προφίλ λογαριασμού, τα ναυτικά στοιχεία και το Ναυτικό Βιογραφικό παραμένουν. Τα backup στο Drive και Firestore δεν αλλάζουν.",
+                 "This removes boats, charters, expenses and operational data from this device. Account details, maritime profile and CV are preserved. Drive and Firestore backups remain unchanged."),
+        pickText(m_language, "Συνέχεια", "Continue"), toolsCancel(m_language), ConfirmStyle::Destructive);
+    const bool firstYes = co_await std::move(first);
+    if (!firstYes || !guard.ok())
+        co_return;
+    const QString language = m_language;
+    QCoro::Task<bool> second = Dialogs::confirmTyped(
+        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"),
+        pickText(m_language,
+                 "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για να επιβεβαιώσεις. Η διαγραφή των τοπικών δεδομένων δεν αναιρείται χωρίς επαναφορά backup.",
+                 "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."),
+        [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
+        toolsDeletePermanently(m_language), toolsCancel(m_language));
+    const bool secondYes = co_await std::move(second);
+    if (!secondYes || !guard.ok())
+        co_return;
+    m_resetRunning = true;
+    build();
+    try {
+        QCoro::Task<> clearing = OperationalDataReset::clearLocal();
+        co_await std::move(clearing);
+        // The opener still shows the deleted boats until it reloads.
+        if (m_onDataChanged) {
+            QCoro::Task<> reload = m_onDataChanged();
+            co_await std::move(reload);
+        }
+        if (guard.ok())
+            showMessage(pickText(m_language, "Τα τοπικά λειτουργικά δεδομένα διαγράφηκαν. Τα προφίλ και τα cloud backup διατηρήθηκαν.",
+                                 "Local operational data cleared. Profiles and cloud backups preserved."));
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            showMessage(pickText(m_language, "Η διαγραφή απέτυχε: ", "Deletion failed: ") + failureText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    m_resetRunning = false;
+    build();
+}
+
+QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
+{
+    if (m_resetRunning || m_busy)
+        co_return;
+    ScreenGuard guard(this);
+    if (!CurrentUser::instance().isSignedIn() || !BackupStatusReader::driveAccessAvailable()) {
+        showMessage(pickText(m_language, "Σύνδεσε πρώτα τον ίδιο λογαριασμό στο Google Drive.",
+                             "Connect the matching Google Drive account first."));
+        co_return;
+    }
+    QCoro::Task<bool> first = Dialogs::confirm(
+        this, pickText(m_language, "Πλήρης διαγραφή δεδομένων;", "Delete all operational data?"),
+        pickText(m_language,
+                 "Θα διαγραφούν σκάφη, ναυλώσεις, έξοδα, service και τα αντίστοιχα αντίγραφα Drive και Firestore. Το προφίλ, το Ναυτικό Βιογραφικό και ο λογαριασμός Google παραμένουν. Η ενέργεια δεν αναιρείται.",
+                 "Boats, charters, expenses, service records and their Drive and Firestore backups will be deleted. Profile, maritime CV and Google account remain. This cannot be undone."),
+        pickText(m_language, "Συνέχεια", "Continue"), toolsCancel(m_language), ConfirmStyle::Destructive);
+    const bool firstYes = co_await std::move(first);
+    if (!firstYes || !guard.ok())
+        co_return;
+    const QString language = m_language;
+    QCoro::Task<bool> second = Dialogs::confirmTyped(
+        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"),
+        pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.", "Type DELETE to permanently erase operational data."),
+        [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
+        toolsDeletePermanently(m_language), toolsCancel(m_language));
+    const bool secondYes = co_await std::move(second);
+    if (!secondYes || !guard.ok())
+        co_return;
+    m_resetRunning = true;
+    build();
+    try {
+        // Runs to its end even when the page closes meanwhile, the opener's reload included.
+        QCoro::Task<> clearing = OperationalDataReset::clearEverywhere(m_onDataChanged);
+        co_await std::move(clearing);
+        if (guard.ok())
+            showMessage(pickText(m_language, "Η πλήρης διαγραφή ολοκληρώθηκε.", "Full operational reset completed."));
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            showMessage(pickText(m_language, "Η διαγραφή δεν ολοκληρώθηκε. Έλεγξε τα αντίγραφα πριν ξαναδοκιμάσεις: ",
+                                 "Reset incomplete. Check backups before retrying: ")
+                        + failureText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    m_resetRunning = false;
+    build();
+}
+
+QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanBoatId)
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
+        const std::vector<Boat> boats = co_await std::move(readingBoats);
+        QCoro::Task<Rows> readingTasks = BackupRecords::getAllMaintenanceTasks(AccountDatabase::instance());
+        const Rows tasks = co_await std::move(readingTasks);
+        qsizetype count = 0;
+        for (const Row& task : tasks) {
+            const SqlValue boatId = task.value(QStringLiteral("boat_id"));
+            if (!boatId.isNull() && boatId.toInt() == orphanBoatId)
+                ++count;
+        }
+        if (!guard.ok() || count == 0)
+            co_return;
+        std::vector<OrphanRepairDialog::BoatChoice> choices;
+        for (const Boat& boat : boats)
+            if (boat.id())
+                choices.emplace_back(*boat.id(), boat.name());
+        QCoro::Task<std::optional<OrphanRepairDialog::Answer>> asking =
+            OrphanRepairDialog::ask(this, m_language, count, orphanBoatId, std::move(choices));
+        const std::optional<OrphanRepairDialog::Answer> answer = co_await std::move(asking);
+        if (!answer || !guard.ok())
+            co_return;
+        std::optional<qint64> destination;
+        if (answer->kind == OrphanRepairDialog::Answer::Kind::Reassign) {
+            destination = answer->boatId;
+        } else {
+            const QString number = QString::number(count);
+            const QString id = QString::number(orphanBoatId);
+            QCoro::Task<bool> confirming = Dialogs::confirm(
+                this, pickText(m_language, "Οριστική διαγραφή εργασιών;", "Permanently delete tasks?"),
+                m_language == QLatin1String("el")
+                    ? QStringLiteral("Θα διαγραφούν οριστικά ") + number + QStringLiteral(" ορφανές εργασίες του ID ") + id
+                        + QStringLiteral(". Η ενέργεια δεν αναιρείται.")
+                    : QStringLiteral("Permanently delete ") + number + QStringLiteral(" orphaned tasks for boat ID ") + id
+                        + QStringLiteral("? This cannot be undone."),
+                pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
+            const bool confirmingYes = co_await std::move(confirming);
+            if (!confirmingYes || !guard.ok())
+                co_return;
+        }
+        QCoro::Task<int> resolving =
+            MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDatabase::instance(), destination, orphanBoatId);
+        const int changed = co_await std::move(resolving);
+        if (!guard.ok())
+            co_return;
+        setError(std::nullopt);
+        showMessage(pickText(m_language, "Διορθώθηκαν ", "Resolved ") + QString::number(changed)
+                    + pickText(m_language, " εγγραφές. Πάτησε ξανά Δημιουργία backup.", " records. Retry Create backup."));
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            setError(failureText(error));
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,100 @@
+#include "app/backup/orphan_repair_dialog.h"
+
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+// The overlay's value for "delete"; a reassignment comes as a one-item list holding the boat id,
+// so no boat id can be mistaken for it.
+constexpr qint64 kRepairDelete = -1;
+
+} // namespace
+
+QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(QWidget* parent, QString language,
+                                                                                qsizetype taskCount, qint64 orphanBoatId,
+                                                                                std::vector<BoatChoice> boats)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("orphanRepairDialog"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(plainLabel(pickText(language, "Επιδιόρθωση παλιών εργασιών", "Repair orphaned maintenance tasks"), 20, 700,
+                                 theme.scheme.onSurface, card));
+
+    auto* scroll = new QScrollArea(card);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QString count = QString::number(taskCount);
+    const QString id = QString::number(orphanBoatId);
+    const QString text = language == QLatin1String("el")
+        ? QStringLiteral("Βρέθηκαν ") + count + QStringLiteral(" εργασίες για το σκάφος ID ") + id
+            + QStringLiteral(", που δεν υπάρχει πλέον. Αν ξέρεις το σωστό σκάφος, επίλεξέ το. Διαφορετικά μπορείς να διαγράψεις ΜΟΝΟ αυτές τις ορφανές εργασίες.")
+        : QStringLiteral("Found ") + count + QStringLiteral(" tasks for missing boat ID ") + id
+            + QStringLiteral(". Select their correct boat or delete ONLY these orphaned tasks.");
+    QLabel* message = plainLabel(text, 14, 400, theme.scheme.onSurface, content);
+    message->setObjectName(QStringLiteral("orphanRepairMessage"));
+    message->setWordWrap(true);
+    column->addWidget(message);
+    QComboBox* choice = nullptr;
+    if (!boats.empty()) {
+        column->addWidget(plainLabel(pickText(language, "Σωστό σκάφος", "Correct boat"), 13, 500, theme.scheme.onSurfaceVariant, content));
+        choice = new QComboBox(content);
+        choice->setObjectName(QStringLiteral("orphanRepairBoat"));
+        for (const auto& [boatId, name] : boats)
+            choice->addItem(name + QStringLiteral(" (ID ") + QString::number(boatId) + QLatin1Char(')'), boatId);
+        choice->setCurrentIndex(-1);
+        column->addWidget(choice);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), card);
+    cancel->setObjectName(QStringLiteral("orphanRepairCancel"));
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, card, [card] { ModalOverlay::close(card); });
+    row->addWidget(cancel);
+    auto* remove = new QPushButton(pickText(language, "Διαγραφή ορφανών", "Delete orphaned"), card);
+    remove->setObjectName(QStringLiteral("orphanRepairDelete"));
+    remove->setFlat(true);
+    QObject::connect(remove, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, kRepairDelete); });
+    row->addWidget(remove);
+    auto* reassign = new QPushButton(pickText(language, "Αντικατάσταση ID", "Reassign"), card);
+    reassign->setObjectName(QStringLiteral("orphanRepairReassign"));
+    reassign->setEnabled(false);
+    if (choice) {
+        QObject::connect(choice, &QComboBox::currentIndexChanged, reassign, [reassign](int index) { reassign->setEnabled(index >= 0); });
+        QObject::connect(reassign, &QPushButton::clicked, card,
+                         [card, choice] { ModalOverlay::close(card, QVariantList{choice->currentData()}); });
+    }
+    row->addWidget(reassign);
+    layout->addLayout(row);
+
+    const QVariant answer = co_await ModalOverlay::present(parent, card);
+    if (!answer.isValid())
+        co_return std::nullopt;
+    if (answer.typeId() == QMetaType::QVariantList)
+        co_return Answer{Answer::Kind::Reassign, answer.toList().front().toLongLong()};
+    co_return Answer{Answer::Kind::Delete, 0};
+}
+
+} // namespace pelorin

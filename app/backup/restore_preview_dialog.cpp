@@ -1,0 +1,78 @@
+#include "app/backup/restore_preview_dialog.h"
+
+#include "app/backup/restore_preview.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, QString title, QStringList lines,
+                                            bool deviceHasBoats)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("restorePreviewDialog"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    QLabel* heading = plainLabel(title, 20, 700, theme.scheme.onSurface, card);
+    heading->setObjectName(QStringLiteral("restorePreviewTitle"));
+    layout->addWidget(heading);
+
+    // The content scrolls when the window is too low for it.
+    auto* scroll = new QScrollArea(card);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            column->addSpacing(10);
+            continue;
+        }
+        QLabel* label = plainLabel(line, 14, 400, theme.scheme.onSurface, content);
+        label->setObjectName(QStringLiteral("restorePreviewLine"));
+        column->addWidget(label);
+    }
+    column->addSpacing(12);
+    const QColor warningColour = deviceHasBoats ? theme.scheme.error : theme.scheme.primary;
+    QLabel* warning = plainLabel(RestorePreview::warning(language), 14, 600, warningColour, content);
+    warning->setObjectName(QStringLiteral("restorePreviewWarning"));
+    warning->setWordWrap(true);
+    warning->setProperty("warningColour", warningColour);
+    column->addWidget(warning);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* close = new QPushButton(pickText(language, "Κλείσιμο", "Close"), card);
+    close->setObjectName(QStringLiteral("restorePreviewClose"));
+    close->setFlat(true);
+    QObject::connect(close, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, false); });
+    row->addWidget(close);
+    auto* restore = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.onPrimary),
+                                    pickText(language, "Επαναφορά", "Restore"), card);
+    restore->setObjectName(QStringLiteral("restorePreviewRestore"));
+    restore->setAutoDefault(true);
+    QObject::connect(restore, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
+    row->addWidget(restore);
+    layout->addLayout(row);
+
+    const QVariant answer = co_await ModalOverlay::present(parent, card);
+    co_return answer.isValid() && answer.toBool();
+}
+
+} // namespace pelorin
