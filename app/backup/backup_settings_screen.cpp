@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,6 +139,11 @@ void BackupSettingsScreen::setError(std::optional<QString> error)
 void BackupSettingsScreen::build()
 {
     m_bar->setTitle(QStringLiteral("Backup"));
+    // A rebuild keeps the reader where they were: the button that had the focus goes, and the
+    // scroll area would otherwise follow the focus to wherever it lands.
+    const int scrolled = m_list->verticalScrollBar()->value();
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     m_list->clear();
     QWidget* canvas = m_list->widget();
     buildBackupCard(canvas);
@@ -152,6 +158,9 @@ void BackupSettingsScreen::build()
     connect(folders, &QPushButton::clicked, this, [this] { testReceiptFolders(); });
     m_list->column()->addWidget(folders);
     m_list->column()->addStretch(1);
+    m_list->verticalScrollBar()->setValue(scrolled);
+    // Again once the new column is laid out and the scroll range fits it.
+    QTimer::singleShot(0, m_list, [list = m_list, scrolled] { list->verticalScrollBar()->setValue(scrolled); });
 }
 
 void BackupSettingsScreen::buildBackupCard(QWidget* canvas)

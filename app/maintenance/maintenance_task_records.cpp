@@ -100,7 +100,11 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
     }
     QCoro::Task<std::optional<Boat>> reading = maintenanceTaskBoat(records, boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
-    const std::optional<QString> vesselType = boat ? boat->vesselType() : std::nullopt;
+    // Tasks of a boat that is gone (a screen still open on it after a reset) would be orphans
+    // that block every backup.
+    if (!boat)
+        co_return;
+    const std::optional<QString> vesselType = boat->vesselType();
     debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
     const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
     debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));

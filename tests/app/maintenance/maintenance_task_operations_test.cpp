@@ -152,6 +152,14 @@ TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
     EXPECT_EQ(roles("custom_4"), QStringLiteral("Άλλο / Προσαρμοσμένη ειδικότητα / Other"));
 }
 
+TEST_F(MaintenanceTaskOperationsTest, ABoatThatIsGoneGetsNoDefaultTasks)
+{
+    // A dashboard still open on a boat that a reset deleted reloads it: tasks seeded for it
+    // would be orphans that block every backup.
+    taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat + 1));
+    EXPECT_TRUE(table("maintenance_tasks").empty());
+}
+
 TEST_F(MaintenanceTaskOperationsTest, OutingChecksAreListedOnlyWhileTheBoatIsOut)
 {
     EXPECT_TRUE(listedOutingChecks().isEmpty());
