@@ -64,6 +64,8 @@ private:
     void showMessage(const QString& text);
 
     QCoro::Task<> showConflictDialog();
+    // The two dialogs of a reset: the warning, then the typed word of the page's language.
+    QCoro::Task<bool> confirmReset(QString title, QString message, QString typedMessage);
     QCoro::Task<> resolveOrphanMaintenanceTasks(qint64 orphanBoatId);
 
     QString m_language;

@@ -47,11 +47,6 @@ QString toolsCancel(const QString& language)
     return pickText(language, "Ακύρωση", "Cancel");
 }
 
-QString toolsDeletePermanently(const QString& language)
-{
-    return pickText(language, "Οριστική διαγραφή", "Delete permanently");
-}
-
 } // namespace
 
 QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
@@ -206,30 +201,37 @@ QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
     build();
 }
 
+QCoro::Task<bool> BackupSettingsScreen::confirmReset(QString title, QString message, QString typedMessage)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> first = Dialogs::confirm(this, title, message, pickText(m_language, "Συνέχεια", "Continue"),
+                                               toolsCancel(m_language), ConfirmStyle::Destructive);
+    const bool firstYes = co_await std::move(first);
+    if (!firstYes || !guard.ok())
+        co_return false;
+    const QString language = m_language;
+    QCoro::Task<bool> second = Dialogs::confirmTyped(
+        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"), typedMessage,
+        [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
+        pickText(m_language, "Οριστική διαγραφή", "Delete permanently"), toolsCancel(m_language));
+    co_return co_await std::move(second);
+}
+
 QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
 {
     if (m_resetRunning || m_busy)
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<bool> first = Dialogs::confirm(
-        this, pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
+    QCoro::Task<bool> asking = confirmReset(
+        pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
         pickText(m_language,
                  "Θα διαγραφούν από αυτή τη συσκευή σκάφη, ναυλώσεις, έξοδα και άλλα λειτουργικά δεδομένα. Το προφίλ λογαριασμού, τα ναυτικά στοιχεία και το Ναυτικό Βιογραφικό παραμένουν. Τα backup στο Drive και Firestore δεν αλλάζουν.",
                  "This removes boats, charters, expenses and operational data from this device. Account details, maritime profile and CV are preserved. Drive and Firestore backups remain unchanged."),
-        pickText(m_language, "Συνέχεια", "Continue"), toolsCancel(m_language), ConfirmStyle::Destructive);
-    const bool firstYes = co_await std::move(first);
-    if (!firstYes || !guard.ok())
-        co_return;
-    const QString language = m_language;
-    QCoro::Task<bool> second = Dialogs::confirmTyped(
-        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"),
         pickText(m_language,
                  "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για να επιβεβαιώσεις. Η διαγραφή των τοπικών δεδομένων δεν αναιρείται χωρίς επαναφορά backup.",
-                 "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."),
-        [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
-        toolsDeletePermanently(m_language), toolsCancel(m_language));
-    const bool secondYes = co_await std::move(second);
-    if (!secondYes || !guard.ok())
+                 "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard.ok())
         co_return;
     m_resetRunning = true;
     build();
@@ -264,23 +266,14 @@ QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
                              "Connect the matching Google Drive account first."));
         co_return;
     }
-    QCoro::Task<bool> first = Dialogs::confirm(
-        this, pickText(m_language, "Πλήρης διαγραφή δεδομένων;", "Delete all operational data?"),
+    QCoro::Task<bool> asking = confirmReset(
+        pickText(m_language, "Πλήρης διαγραφή δεδομένων;", "Delete all operational data?"),
         pickText(m_language,
                  "Θα διαγραφούν σκάφη, ναυλώσεις, έξοδα, service και τα αντίστοιχα αντίγραφα Drive και Firestore. Το προφίλ, το Ναυτικό Βιογραφικό και ο λογαριασμός Google παραμένουν. Η ενέργεια δεν αναιρείται.",
                  "Boats, charters, expenses, service records and their Drive and Firestore backups will be deleted. Profile, maritime CV and Google account remain. This cannot be undone."),
-        pickText(m_language, "Συνέχεια", "Continue"), toolsCancel(m_language), ConfirmStyle::Destructive);
-    const bool firstYes = co_await std::move(first);
-    if (!firstYes || !guard.ok())
-        co_return;
-    const QString language = m_language;
-    QCoro::Task<bool> second = Dialogs::confirmTyped(
-        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"),
-        pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.", "Type DELETE to permanently erase operational data."),
-        [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
-        toolsDeletePermanently(m_language), toolsCancel(m_language));
-    const bool secondYes = co_await std::move(second);
-    if (!secondYes || !guard.ok())
+        pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.", "Type DELETE to permanently erase operational data."));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard.ok())
         co_return;
     m_resetRunning = true;
     build();

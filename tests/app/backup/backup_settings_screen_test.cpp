@@ -268,3 +268,28 @@ TEST_F(BackupSettingsScreenTest, WithoutDriveAccessOnlyTheCloudSectionLoads)
     test::taskResult(screen->chooseRestoreSource());
     EXPECT_EQ(Dialogs::requestsForTesting().back().options, QStringList{QStringLiteral("Firebase Firestore — Snapshot")});
 }
+
+TEST_F(BackupSettingsScreenTest, TheFolderTestAndTheFullResetNeedABoatAndTheDrive)
+{
+    signIn(kOwner);
+    BackupSettingsScreen* screen = open();
+    test::taskResult(screen->testReceiptFolders());
+    EXPECT_EQ(message(), QStringLiteral("Folder creation failed: Bad state: No boats available."));
+
+    // Cancelling the first dialog of a reset changes nothing and shows nothing.
+    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Nea"))));
+    TransientBar::find(screen)->hide();
+    Dialogs::answerNextConfirmForTesting(false);
+    test::taskResult(screen->confirmLocalOperationalReset());
+    EXPECT_EQ(boatCount(), 1u);
+    EXPECT_EQ(message(), QString());
+
+    WebAuthTokenStore::instance().clear();
+    test::taskResult(screen->testReceiptFolders());
+    EXPECT_EQ(message(), QStringLiteral("Folder creation failed: Bad state: Connect Google Drive first."));
+    const qsizetype asked = Dialogs::requestsForTesting().size();
+    test::taskResult(screen->confirmFullOperationalReset());
+    EXPECT_EQ(message(), QStringLiteral("Connect the matching Google Drive account first."));
+    EXPECT_EQ(Dialogs::requestsForTesting().size(), asked);
+    EXPECT_EQ(boatCount(), 1u);
+}
