@@ -12,6 +12,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -20,7 +21,6 @@
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -103,17 +103,7 @@ void ReportsScreen::build()
     }
     QWidget* body = nullptr;
     if (m_loading) {
-        body = new QWidget(this);
-        body->setObjectName(QStringLiteral("loadingBody"));
-        auto* column = new QVBoxLayout(body);
-        auto* progress = new QProgressBar(body);
-        progress->setObjectName(QStringLiteral("loadingIndicator"));
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setMaximumWidth(200);
-        column->addStretch(1);
-        column->addWidget(progress, 0, Qt::AlignHCenter);
-        column->addStretch(1);
+        body = buildLoadingBody(this);
     } else if (m_loadError) {
         body = buildLoadError(this);
     } else {
