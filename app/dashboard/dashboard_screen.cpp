@@ -4,6 +4,7 @@
 #include "app/boats/boat.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/loading_body.h"
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/core/language_controller.h"
@@ -31,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -322,17 +322,7 @@ void DashboardScreen::build()
     }
     QWidget* body = nullptr;
     if (m_model->loading()) {
-        body = new QWidget(this);
-        body->setObjectName(QStringLiteral("loadingBody"));
-        auto* column = new QVBoxLayout(body);
-        auto* progress = new QProgressBar(body);
-        progress->setObjectName(QStringLiteral("loadingIndicator"));
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setMaximumWidth(200);
-        column->addStretch(1);
-        column->addWidget(progress, 0, Qt::AlignHCenter);
-        column->addStretch(1);
+        body = buildLoadingBody(this);
     } else {
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("dashboardBody"));

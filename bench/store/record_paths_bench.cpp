@@ -485,6 +485,6 @@ int main(int argc, char** argv)
          {"restore 4x (goal <= 2)", "Restore/4x/pelorin", "Restore/4x/raw"},
          {"restore 4x data / 1x data (goal <= 4.5)", "Restore/4x/pelorin", "Restore/1x/pelorin"},
          {"raw restore 4x data / 1x data", "Restore/4x/raw", "Restore/1x/raw"},
-         {"new account file (goal <= 2)", "NewAccountFile/pelorin", "NewAccountFile/raw"},
+         {"new account file (goal <= 2)", "NewAccountFile/pelorin/real_time", "NewAccountFile/raw/real_time"},
          {"dashboard 16x / 1x other boats (goal <= 1.2)", "Dashboard/16x", "Dashboard/1x"}});
 }

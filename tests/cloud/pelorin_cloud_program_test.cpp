@@ -205,8 +205,9 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
                     }
                     ASSERT_TRUE(answersOrdinaryCall());
                 }
-                if (kLimitsHold)
+                if (kLimitsHold) {
                     EXPECT_LT(took, carrying + std::chrono::milliseconds(50));
+                }
             }
         }
     }
@@ -259,8 +260,9 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         EXPECT_EQ(streamed->status, 413);
     }
     const qint64 residentAfter = residentKiB(program.processId());
-    if (kLimitsHold)
+    if (kLimitsHold) {
         EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
+    }
     EXPECT_TRUE(answersOrdinaryCall());
 
     EXPECT_EQ(program.state(), QProcess::Running);
