@@ -7,8 +7,8 @@ namespace pelorin {
 
 // The fonts every report is set in, read from the bundled assets on every report: Roboto for
 // the text and pictograph fonts for the symbols Roboto lacks. A font file is registered with
-// the font database once per content: registering the same font again for every report, and
-// removing it after, leaves Qt's font caches with engines of removed fonts.
+// the font database once per content, so repeated reports neither parse the same fonts again
+// nor grow the database; a changed or damaged file is registered (or refused) anew.
 class ReportFonts {
 public:
     static constexpr const char* kRegular = "assets/fonts/Roboto-Regular.ttf";

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     icon.fill(QColor(0x07, 0x5B, 0x78));
 
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms)->UseRealTime();
-    benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms);
+    benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms);
     return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw"}});
 }
