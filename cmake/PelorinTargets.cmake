@@ -3,12 +3,12 @@
 add_library(pelorin_logic_deps INTERFACE)
 target_include_directories(pelorin_logic_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(pelorin_logic_deps INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Network Qt6::Pdf Qt6::DBus
+  Qt6::Core Qt6::Gui Qt6::Network Qt6::DBus
   QCoro6::Core QCoro6::Network SQLite::SQLite3 OpenSSL::Crypto QuaZip::QuaZip)
 
 add_library(pelorin_screen_deps INTERFACE)
 target_link_libraries(pelorin_screen_deps INTERFACE
-  pelorin_logic_deps Qt6::Widgets Qt6::Svg Qt6::Multimedia)
+  pelorin_logic_deps Qt6::Widgets Qt6::Svg)
 
 set(PELORIN_LOGIC_PCH <QtCore> <QtGui/QColor> <QtNetwork/QNetworkAccessManager> <qcoro/qcorotask.h>
   <sqlite3.h> <vector> <memory> <optional> <functional> <variant>)

@@ -2,6 +2,7 @@
 
 #include "app/account/account_storage.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/media_module.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -9,14 +10,11 @@
 #include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QSaveFile>
 #include <exception>
 
@@ -94,30 +92,10 @@ QCoro::Task<QString> DocumentAttachments::storeCopy(QString sourcePath, QString 
 
 std::optional<QImage> DocumentAttachments::pdfThumbnail(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) {
-        debugLine(QStringLiteral("PDF thumbnail (mobile) error: the PDF could not be read"));
-        document.close();
+    const MediaModule* media = MediaModule::load();
+    if (!media)
         return std::nullopt;
-    }
-    const QSizeF points = document.pagePointSize(0);
-    const QImage rendered = document.render(0, QSize(qRound(points.width() * 2), qRound(points.height() * 2)));
-    document.close();
-    if (rendered.isNull()) {
-        debugLine(QStringLiteral("PDF thumbnail (mobile): empty render"));
-        return std::nullopt;
-    }
-    // The renderer leaves the paper transparent; a page is shown on white.
-    QImage page(rendered.size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(0, 0, rendered);
-    painter.end();
-    return page;
+    return media->pdfFirstPage(bytes);
 }
 
 QCoro::Task<> DocumentAttachments::backUp(AccountDatabase& service)

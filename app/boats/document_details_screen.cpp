@@ -1,11 +1,11 @@
 #include "app/boats/document_details_screen.h"
 
 #include "app/boats/boat_records.h"
-#include "app/boats/camera_capture_dialog.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_record_form.h"
 #include "app/boats/document_records.h"
+#include "app/boats/media_module.h"
 #include "app/core/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/ui/app_theme.h"
@@ -636,7 +636,11 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString kind)
 {
     if (kind == QLatin1String("camera")) {
-        QCoro::Task<std::optional<QString>> capture = CameraCaptureDialog::capture(this, m_isGreek);
+        const MediaModule* media = MediaModule::load();
+        if (!media)
+            throw AppError(QStringLiteral("The camera cannot be used: a part of Pelorin is missing."),
+                           QStringLiteral("Η κάμερα δεν μπορεί να χρησιμοποιηθεί: λείπει ένα τμήμα του Pelorin."));
+        QCoro::Task<std::optional<QString>> capture = media->captureFromCamera(this, m_isGreek);
         co_return co_await std::move(capture);
     }
     const QStringList extensions = kind == QLatin1String("gallery")

@@ -46,13 +46,18 @@ JsonValue::JsonValue(const Members& members) : m_value(Members())
         insert(member.first, member.second);
 }
 
-JsonValue JsonValue::fromPlainAscii(QByteArray text)
+bool JsonValue::isPlainAscii(QByteArrayView text)
 {
     bool plain = true;
     // No early exit: a loop without one vectorises, and a refusal is the rare case.
-    for (const char c : std::as_const(text))
+    for (const char c : text)
         plain &= isPlainAsciiUnit(uchar(c));
-    if (!plain)
+    return plain;
+}
+
+JsonValue JsonValue::fromPlainAscii(QByteArray text)
+{
+    if (!isPlainAscii(text))
         throw ArgumentError(QStringLiteral("Text held as plain ASCII has a byte that JSON escapes"));
     return JsonValue(PlainAscii{std::move(text)});
 }
@@ -199,7 +204,13 @@ JsonValue JsonValue::fromSqlValue(const SqlValue& value)
     case SqlValue::Kind::Null: return {};
     case SqlValue::Kind::Integer: return value.toInt();
     case SqlValue::Kind::Real: return value.toReal();
-    case SqlValue::Kind::Text: return value.toText();
+    case SqlValue::Kind::Text: {
+        // Text read from the database stays in its bytes when JSON writes them unchanged.
+        const std::optional<QByteArrayView> held = value.utf8IfHeld();
+        if (held && isPlainAscii(*held))
+            return JsonValue(PlainAscii{value.toBlob()});
+        return value.toText();
+    }
     case SqlValue::Kind::Blob: break;
     }
     throw ArgumentError(QStringLiteral("A binary value has no JSON form"));
@@ -212,7 +223,11 @@ SqlValue JsonValue::toSqlValue() const
     case Kind::Bool: return SqlValue(std::get<bool>(m_value));
     case Kind::Integer: return SqlValue(std::get<qint64>(m_value));
     case Kind::Real: return SqlValue(std::get<double>(m_value));
-    case Kind::String: return SqlValue(toString());
+    case Kind::String: {
+        if (const auto* ascii = std::get_if<PlainAscii>(&m_value))
+            return SqlValue::fromUtf8(ascii->bytes);
+        return SqlValue(std::get<QString>(m_value));
+    }
     case Kind::Array:
     case Kind::Object: break;
     }

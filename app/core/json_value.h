@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -132,6 +133,7 @@ private:
         bool operator==(const PlainAscii& other) const { return bytes == other.bytes; }
     };
     explicit JsonValue(PlainAscii text) : m_value(std::move(text)) {}
+    static bool isPlainAscii(QByteArrayView text);
     // A unit JSON writes as it is, without an escape.
     static constexpr bool isPlainAsciiUnit(char32_t unit)
     {

@@ -8,42 +8,36 @@ Row::Row(std::initializer_list<std::pair<QString, SqlValue>> columns)
         set(name, value);
 }
 
-int Row::indexOf(const QString& column) const
+Row::Row(QStringList distinctNames, std::vector<SqlValue> values)
+    : m_names(std::move(distinctNames)), m_values(std::move(values))
 {
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].first == column)
-            return int(i);
-    return -1;
 }
 
 SqlValue Row::value(const QString& column) const
 {
-    const int i = indexOf(column);
-    return i < 0 ? SqlValue() : m_columns[size_t(i)].second;
+    const qsizetype i = m_names.indexOf(column);
+    return i < 0 ? SqlValue() : m_values[size_t(i)];
 }
 
 void Row::set(const QString& column, SqlValue value)
 {
-    const int i = indexOf(column);
-    if (i < 0)
-        m_columns.emplace_back(column, std::move(value));
-    else
-        m_columns[size_t(i)].second = std::move(value);
+    const qsizetype i = m_names.indexOf(column);
+    if (i >= 0) {
+        m_values[size_t(i)] = std::move(value);
+        return;
+    }
+    // A name list shared with other rows is copied here, before it grows.
+    m_names.append(column);
+    m_values.push_back(std::move(value));
 }
 
 void Row::remove(const QString& column)
 {
-    const int i = indexOf(column);
-    if (i >= 0)
-        m_columns.erase(m_columns.begin() + i);
-}
-
-QStringList Row::columns() const
-{
-    QStringList out;
-    for (const auto& c : m_columns)
-        out << c.first;
-    return out;
+    const qsizetype i = m_names.indexOf(column);
+    if (i < 0)
+        return;
+    m_names.removeAt(i);
+    m_values.erase(m_values.begin() + i);
 }
 
 } // namespace pelorin

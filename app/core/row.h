@@ -4,41 +4,73 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 namespace pelorin {
 
 // One row as an ordered map from column name to value: the table's column order is kept.
+// The names are held apart from the values, so the rows of one result share a single list.
 class Row {
 public:
+    // Visits (name, value) pairs in column order.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::pair<const QString&, const SqlValue&>;
+        using reference = value_type;
+        using difference_type = std::ptrdiff_t;
+
+        const_iterator() = default;
+        reference operator*() const { return {m_row->m_names[m_index], m_row->m_values[size_t(m_index)]}; }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        friend class Row;
+        const_iterator(const Row* row, qsizetype index) : m_row(row), m_index(index) {}
+        const Row* m_row = nullptr;
+        qsizetype m_index = 0;
+    };
+
     Row() = default;
     Row(std::initializer_list<std::pair<QString, SqlValue>> columns);
+    // A row of distinct names, one value each in the same order: a query's rows share its names.
+    Row(QStringList distinctNames, std::vector<SqlValue> values);
 
-    bool contains(const QString& column) const { return indexOf(column) >= 0; }
+    bool contains(const QString& column) const { return m_names.contains(column); }
     // NULL for a missing column.
     SqlValue value(const QString& column) const;
     SqlValue operator[](const QString& column) const { return value(column); }
     // Replaces the value in place, or appends the column at the end.
     void set(const QString& column, SqlValue value);
     void remove(const QString& column);
-    // For readers that know their names are distinct: room for count columns, and an append
-    // that does not search.
-    void reserve(int count) { m_columns.reserve(size_t(count)); }
-    void appendDistinct(const QString& column, SqlValue value) { m_columns.emplace_back(column, std::move(value)); }
 
-    QStringList columns() const;
-    int size() const { return int(m_columns.size()); }
-    bool isEmpty() const { return m_columns.empty(); }
+    // Shared with the row, not copied.
+    QStringList columns() const { return m_names; }
+    int size() const { return int(m_values.size()); }
+    bool isEmpty() const { return m_values.empty(); }
 
-    auto begin() const { return m_columns.begin(); }
-    auto end() const { return m_columns.end(); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_names.size()); }
 
-    bool operator==(const Row& other) const { return m_columns == other.m_columns; }
+    bool operator==(const Row& other) const { return m_names == other.m_names && m_values == other.m_values; }
 
 private:
-    int indexOf(const QString& column) const;
-    std::vector<std::pair<QString, SqlValue>> m_columns;
+    QStringList m_names;
+    std::vector<SqlValue> m_values;
 };
 
 using Rows = std::vector<Row>;

@@ -1,6 +1,64 @@
 #include "app/core/sql_value.h"
 
+#include <QAnyStringView>
+#include <QUtf8StringView>
+
+#include <cstring>
+
 namespace pelorin {
+
+SqlValue SqlValue::fromUtf8(QByteArrayView utf8)
+{
+    SqlValue out;
+    if (utf8.size() <= ShortUtf8Text::kCapacity) {
+        ShortUtf8Text text{};
+        if (!utf8.isEmpty())
+            std::memcpy(text.bytes, utf8.data(), size_t(utf8.size()));
+        text.size = quint8(utf8.size());
+        out.m_value = text;
+    } else {
+        out.m_value = Utf8Text{utf8.toByteArray()};
+    }
+    return out;
+}
+
+SqlValue SqlValue::fromUtf8(QByteArray utf8)
+{
+    if (utf8.size() <= ShortUtf8Text::kCapacity)
+        return fromUtf8(QByteArrayView(utf8));
+    SqlValue out;
+    out.m_value = Utf8Text{std::move(utf8)};
+    return out;
+}
+
+SqlValue::Kind SqlValue::kind() const
+{
+    const size_t index = m_value.index();
+    return index > size_t(Kind::Blob) ? Kind::Text : Kind(index);
+}
+
+std::optional<QByteArrayView> SqlValue::utf8IfHeld() const
+{
+    if (const auto* text = std::get_if<Utf8Text>(&m_value))
+        return QByteArrayView(text->bytes);
+    if (const auto* text = std::get_if<ShortUtf8Text>(&m_value))
+        return QByteArrayView(text->bytes, text->size);
+    return std::nullopt;
+}
+
+bool SqlValue::operator==(const SqlValue& other) const
+{
+    if (!isText() || !other.isText())
+        return m_value == other.m_value;
+    const std::optional<QByteArrayView> mine = utf8IfHeld();
+    const std::optional<QByteArrayView> theirs = other.utf8IfHeld();
+    if (mine && theirs)
+        return *mine == *theirs;
+    if (!mine && !theirs)
+        return std::get<QString>(m_value) == std::get<QString>(other.m_value);
+    const QString& decoded = mine ? std::get<QString>(other.m_value) : std::get<QString>(m_value);
+    return QAnyStringView::equal(decoded, QUtf8StringView(mine ? *mine : *theirs));
+}
 
 qint64 SqlValue::toInt() const
 {
@@ -8,7 +66,7 @@ qint64 SqlValue::toInt() const
     case Kind::Null: return 0;
     case Kind::Integer: return std::get<qint64>(m_value);
     case Kind::Real: return qint64(std::get<double>(m_value));
-    case Kind::Text: return std::get<QString>(m_value).trimmed().toLongLong();
+    case Kind::Text: return toText().trimmed().toLongLong();
     case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toLongLong();
     }
     return 0;
@@ -20,7 +78,7 @@ double SqlValue::toReal() const
     case Kind::Null: return 0;
     case Kind::Integer: return double(std::get<qint64>(m_value));
     case Kind::Real: return std::get<double>(m_value);
-    case Kind::Text: return std::get<QString>(m_value).trimmed().toDouble();
+    case Kind::Text: return toText().trimmed().toDouble();
     case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toDouble();
     }
     return 0;
@@ -32,7 +90,11 @@ QString SqlValue::toText() const
     case Kind::Null: return {};
     case Kind::Integer: return QString::number(std::get<qint64>(m_value));
     case Kind::Real: return QString::number(std::get<double>(m_value), 'g', 17);
-    case Kind::Text: return std::get<QString>(m_value);
+    case Kind::Text: {
+        if (const auto* text = std::get_if<QString>(&m_value))
+            return *text;
+        return QString::fromUtf8(*utf8IfHeld());
+    }
     case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value));
     }
     return {};
@@ -42,6 +104,10 @@ QByteArray SqlValue::toBlob() const
 {
     if (isBlob())
         return std::get<QByteArray>(m_value);
+    if (const auto* text = std::get_if<Utf8Text>(&m_value))
+        return text->bytes;
+    if (const std::optional<QByteArrayView> bytes = utf8IfHeld())
+        return bytes->toByteArray();
     return toText().toUtf8();
 }
 
@@ -65,7 +131,7 @@ QVariant SqlValue::toVariant() const
     case Kind::Null: return {};
     case Kind::Integer: return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
     case Kind::Real: return std::get<double>(m_value);
-    case Kind::Text: return std::get<QString>(m_value);
+    case Kind::Text: return toText();
     case Kind::Blob: return std::get<QByteArray>(m_value);
     }
     return {};

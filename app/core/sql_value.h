@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -29,7 +30,13 @@ public:
             *this = SqlValue(*v);
     }
 
-    Kind kind() const { return Kind(m_value.index()); }
+    // Text kept as the UTF-8 bytes the database gave, decoded only when read as a QString. A
+    // read of many rows then costs one copy per value, and none on the heap for short ones.
+    static SqlValue fromUtf8(QByteArrayView utf8);
+    // The same, sharing bytes already held.
+    static SqlValue fromUtf8(QByteArray utf8);
+
+    Kind kind() const;
     bool isNull() const { return kind() == Kind::Null; }
     bool isInteger() const { return kind() == Kind::Integer; }
     bool isReal() const { return kind() == Kind::Real; }
@@ -46,15 +53,36 @@ public:
     std::optional<qint64> intOrNull() const;
     std::optional<QString> textOrNull() const;
 
+    // A text's bytes where it is held as UTF-8, valid while this value lives and is not
+    // changed; nullopt for a text held as a QString and for the other kinds.
+    std::optional<QByteArrayView> utf8IfHeld() const;
+
     // NULL -> invalid, integer -> qlonglong, real -> double, text -> QString, blob -> QByteArray.
     QVariant toVariant() const;
     // The inverse; bool becomes 0/1, other integral kinds integer, floating kinds real.
     static SqlValue fromVariant(const QVariant& value);
 
-    bool operator==(const SqlValue& other) const { return m_value == other.m_value; }
+    // Texts compare by their text, however each is held; a text never equals a blob.
+    bool operator==(const SqlValue& other) const;
 
 private:
-    std::variant<std::monostate, qint64, double, QString, QByteArray> m_value;
+    struct Utf8Text {
+        QByteArray bytes;
+        bool operator==(const Utf8Text& other) const { return bytes == other.bytes; }
+    };
+    // Fits in the space a QString takes anyway, so a value stays as small as before.
+    struct ShortUtf8Text {
+        static constexpr qsizetype kCapacity = 23;
+        char bytes[kCapacity];
+        quint8 size;
+        bool operator==(const ShortUtf8Text& other) const
+        {
+            return QByteArrayView(bytes, size) == QByteArrayView(other.bytes, other.size);
+        }
+    };
+
+    // The alternatives up to QByteArray are in Kind's order; both UTF-8 forms are Text.
+    std::variant<std::monostate, qint64, double, QString, QByteArray, Utf8Text, ShortUtf8Text> m_value;
 };
 
 } // namespace pelorin

@@ -55,6 +55,10 @@ Statement& Statement::bind(int index, const SqlValue& value)
     case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
     case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
     case SqlValue::Kind::Text: {
+        if (const std::optional<QByteArrayView> held = value.utf8IfHeld()) {
+            rc = sqlite3_bind_text(m_stmt, index, held->data(), int(held->size()), SQLITE_TRANSIENT);
+            break;
+        }
         const QByteArray text = value.toText().toUtf8();
         rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         break;
@@ -127,7 +131,7 @@ SqlValue Statement::column(int index) const
     case SQLITE_FLOAT: return SqlValue(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return SqlValue(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
@@ -159,16 +163,18 @@ Row Statement::row() const
     const int count = columnCount();
     if (m_names.size() != count)
         takeColumnNames();
-    Row out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    if (!m_namesDistinct) {
         // With a repeated name the last value wins, as Row::set keeps it.
-        if (m_namesDistinct)
-            out.appendDistinct(m_names[i], column(i));
-        else
+        Row out;
+        for (int i = 0; i < count; ++i)
             out.set(m_names[i], column(i));
+        return out;
     }
-    return out;
+    std::vector<SqlValue> values;
+    values.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(column(i));
+    return Row(m_names, std::move(values));
 }
 
 } // namespace pelorin

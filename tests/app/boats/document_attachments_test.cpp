@@ -38,6 +38,13 @@ protected:
     QString picked;
 };
 
+// Whether a shared library of that name is mapped into this process.
+bool attachmentsLibraryLoaded(const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
+}
+
 } // namespace
 
 TEST_F(DocumentAttachmentsTest, ExtensionComesFromTheFileNameOnly)
@@ -102,12 +109,18 @@ TEST_F(DocumentAttachmentsTest, FirstPageOfAPdfRendersAtTwiceItsSize)
     test::writeTestPdf(pdf);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Qt's PDF and multimedia libraries come with the first preview, not with the program.
+    const QByteArrayList onDemand{"libQt6Pdf.so", "libQt6Multimedia.so"};
+    for (const QByteArray& library : onDemand)
+        EXPECT_FALSE(attachmentsLibraryLoaded(library)) << library.toStdString();
     const auto image = DocumentAttachments::pdfThumbnail(file.readAll());
     ASSERT_TRUE(image);
     EXPECT_NEAR(image->width(), 595 * 2, 2);
     EXPECT_NEAR(image->height(), 842 * 2, 2);
     EXPECT_EQ(QColor(image->pixel(image->width() / 2, 60)).lightness(), 0);     // the bar
     EXPECT_EQ(QColor(image->pixel(image->width() / 2, 1600)).lightness(), 255); // the page
+    for (const QByteArray& library : onDemand)
+        EXPECT_TRUE(attachmentsLibraryLoaded(library)) << library.toStdString();
 
     test::DebugCapture debug;
     EXPECT_FALSE(DocumentAttachments::pdfThumbnail("not a pdf"));
