@@ -1,10 +1,9 @@
 #include "app/community/marine_community_service.h"
 
-#include "app/account/cloud_app.h"
 #include "app/account/current_user.h"
 #include "app/account/id_token_source.h"
+#include "app/account/operation_request.h"
 #include "app/community/community_function_error.h"
-#include "app/core/cloud_endpoints.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/core/service_failure_text.h"
@@ -57,24 +56,7 @@ QCoro::Task<JsonValue> MarineCommunityService::call(QString op, JsonValue payloa
     if (!token || token->isEmpty())
         throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
 
-    JsonValue data = JsonValue::object();
-    data.insert(QStringLiteral("op"), op);
-    if (payload.isObject()) {
-        for (const auto& [key, value] : payload.members()) {
-            if (key != QLatin1String("op"))
-                data.insert(key, value);
-        }
-    }
-    JsonValue body = JsonValue::object();
-    body.insert(QStringLiteral("data"), data);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QStringLiteral("marineCommunity"),
-                                      CloudApp::instance().options().projectId);
-    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
-    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    request.body = body.serialize();
-    request.timeout = kTimeout;
+    HttpRequest request = operationRequest(QStringLiteral("marineCommunity"), op, payload, *token, kTimeout);
     const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
 
     JsonValue answer;
