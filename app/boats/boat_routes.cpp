@@ -31,7 +31,7 @@ void registerBoatRoutes()
                                       QString::fromLatin1(DocumentsSetupScreen::kRoute),
                                       QVariantMap{{QStringLiteral("categoryId"), QLatin1String(category.id)}},
                                       QString::fromUtf8(category.greek), QString::fromUtf8(category.english),
-                                      QStringLiteral("documents.read")});
+                                      {QStringLiteral("documents.read")}});
     }
 }
 

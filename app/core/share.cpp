@@ -13,7 +13,7 @@ QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QS
 }
 
 QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
-                                              QString language)
+                                              QString language, QString to)
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("paths"), paths);
@@ -23,6 +23,8 @@ QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mim
         arguments.insert(QStringLiteral("subject"), subject);
     if (!text.isEmpty())
         arguments.insert(QStringLiteral("text"), text);
+    if (!to.isEmpty())
+        arguments.insert(QStringLiteral("to"), to);
     arguments.insert(QStringLiteral("language"), language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
     QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
         channels::kShare, channels::share::kShare, arguments, PlatformChannels::Wait::ForUser);

@@ -15,9 +15,10 @@ public:
 
     // language is the code the dialog speaks ("el" Greek, anything else English).
     static QCoro::Task<Outcome> shareFiles(const QStringList& paths, const QString& language);
-    // The files with their MIME types (one per path), a subject and a text.
+    // The files with their MIME types (one per path), a subject, a text and the recipient the
+    // message is addressed to (none when empty).
     static QCoro::Task<Outcome> shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
-                                           QString language);
+                                           QString language, QString to = QString());
 };
 
 } // namespace pelorin

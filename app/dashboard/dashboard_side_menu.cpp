@@ -23,8 +23,8 @@ namespace pelorin {
 
 namespace {
 
-// The groups in menu order; a group is shown when one of its rights holds and some area
-// contributed a tile to it.
+// The groups in menu order; a group is shown when one of its rights holds (always without
+// any) and, unless it is always shown, some area contributed a tile to it.
 struct SideMenuGroup {
     const char* key;
     FleetIcon icon;
@@ -35,6 +35,7 @@ struct SideMenuGroup {
 
 const SideMenuGroup kSideMenuGroups[] = {
     {"boatManagement", FleetIcon::BoatOutlined, "Διαχείριση Σκάφους", "Boat Management", {"documents.read", "medical.read"}},
+    {"boatReports", FleetIcon::BarChart, "Αναφορές σκάφους", "Boat Reports", {}},
 };
 
 // The dimmed page beside the open menu; a click on it closes the menu.
@@ -60,10 +61,15 @@ private:
 
 bool sideMenuMay(const QObject* context, const QString& permission)
 {
-    if (permission.isEmpty())
-        return true;
     const qsizetype dot = permission.indexOf(QLatin1Char('.'));
     return BoatAccess::allows(context, permission.left(dot), permission.mid(dot + 1));
+}
+
+// No rights listed: everybody.
+bool sideMenuMayAny(const QObject* context, const QStringList& permissions)
+{
+    return permissions.isEmpty() || std::any_of(permissions.begin(), permissions.end(),
+                                                [&](const QString& permission) { return sideMenuMay(context, permission); });
 }
 
 } // namespace
@@ -119,10 +125,12 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
                                  .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
     const bool shared = BoatAccess::shared(this);
     for (const SideMenuGroup& definition : kSideMenuGroups) {
-        const bool allowed = std::any_of(definition.anyOf.begin(), definition.anyOf.end(),
-                                         [&](const char* permission) { return sideMenuMay(this, QLatin1String(permission)); });
+        const bool always = definition.anyOf.size() == 0;
+        const bool allowed = always || std::any_of(definition.anyOf.begin(), definition.anyOf.end(), [&](const char* permission) {
+                                 return sideMenuMay(this, QLatin1String(permission));
+                             });
         const std::vector<SectionEntry> entries = SectionTable::instance().group(QLatin1String(definition.key));
-        if (!allowed || entries.empty())
+        if (!allowed || (entries.empty() && !always))
             continue;
         auto* group = new QFrame(groups);
         group->setProperty("card", true);
@@ -143,7 +151,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         tileColumn->setContentsMargins(12, 0, 0, 4);
         tileColumn->setSpacing(0);
         for (const SectionEntry& entry : entries) {
-            if ((entry.personalOnly && shared) || !sideMenuMay(this, entry.permission))
+            if ((entry.personalOnly && shared) || !sideMenuMayAny(this, entry.permissions))
                 continue;
             const QString label = pickText(language, entry.greek, entry.english);
             auto* button = new QPushButton(tiles);

@@ -1,5 +1,7 @@
 #include "app/shell/open_source_licences_screen.h"
 
+#include "app/core/asset_bundle.h"
+#include "app/core/errors.h"
 #include "app/ui/app_theme.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -12,7 +14,10 @@
 #include "pelorin_version.h"
 
 #include <QFrame>
+#include <QDebug>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <openssl/opensslv.h>
 #include <sqlite3.h>
@@ -26,6 +31,7 @@ struct LicencedLibrary {
     QString version;
     QString licence;
     const char* home;
+    const char* licenceText = nullptr; // an asset with the licence's full text
 };
 
 QLabel* licenceLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
@@ -33,6 +39,31 @@ QLabel* licenceLabel(const QString& text, int pixelSize, int weight, const QColo
     QLabel* label = plainLabel(text, pixelSize, weight, colour, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// The licence's full text behind a toggle; nothing when the bundled text cannot be read.
+void addLicenceText(QVBoxLayout* rows, const QString& asset, const QString& language, QWidget* card)
+{
+    QString text;
+    try {
+        text = AssetBundle::instance().loadText(asset);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "licence text" << asset << errorText(error);
+        return;
+    }
+    auto* toggle = new QPushButton(pickText(language, "Κείμενο άδειας", "Licence text"), card);
+    toggle->setObjectName(QStringLiteral("licenceTextButton"));
+    toggle->setCheckable(true);
+    toggle->setFlat(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    auto* body = new QPlainTextEdit(text, card);
+    body->setObjectName(QStringLiteral("licenceText"));
+    body->setReadOnly(true);
+    body->setMinimumHeight(240);
+    body->hide();
+    QObject::connect(toggle, &QPushButton::toggled, body, &QWidget::setVisible);
+    rows->addWidget(toggle, 0, Qt::AlignLeft);
+    rows->addWidget(body);
 }
 
 } // namespace
@@ -86,6 +117,13 @@ void OpenSourceLicencesScreen::build()
         {"QuaZip", QString(), QStringLiteral("GNU Lesser General Public License v2.1, with static linking exception"),
          "https://github.com/stachenov/quazip"},
         {"zlib", QString(), QStringLiteral("zlib License"), "https://zlib.net/"},
+        // The fonts the PDF reports embed.
+        {"Roboto", QString(), QStringLiteral("Apache License 2.0"), "https://github.com/googlefonts/roboto",
+         "assets/licences/Roboto.txt"},
+        {"Symbola", QString(), pickText(language, "Ελεύθερο για κάθε χρήση", "Free for any use"), "http://users.teilar.gr/~g1951d/",
+         "assets/licences/Symbola.txt"},
+        {"Noto Sans Symbols 2", QString(), QStringLiteral("SIL Open Font License 1.1"), "https://github.com/googlei18n/noto-fonts",
+         "assets/licences/NotoSansSymbols2.txt"},
     };
     for (const auto& library : libraries) {
         auto* card = new QFrame(canvas);
@@ -100,6 +138,8 @@ void OpenSourceLicencesScreen::build()
         rows->addWidget(licenceLabel(title, 16, theme.text.titleMedium.weight, theme.text.titleMedium.color, card));
         rows->addWidget(licenceLabel(library.licence, 14, 400, theme.text.bodyMedium.color, card));
         rows->addWidget(licenceLabel(QString::fromLatin1(library.home), 13, 400, theme.text.bodySmall.color, card));
+        if (library.licenceText)
+            addLicenceText(rows, QString::fromLatin1(library.licenceText), language, card);
         column->addWidget(card);
     }
 }

@@ -155,6 +155,12 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.setBrush(color);
         p.drawEllipse(QPointF(12, 7.8), 0.6, 0.6);
         break;
+    case FleetIcon::BarChart:
+        p.drawPath(polylinePath({{3.5, 3.5}, {3.5, 20.5}, {20.5, 20.5}}));
+        p.drawLine(QPointF(8, 17), QPointF(8, 12));
+        p.drawLine(QPointF(12.5, 17), QPointF(12.5, 7));
+        p.drawLine(QPointF(17, 17), QPointF(17, 10));
+        break;
     case FleetIcon::SwapArrows:
         p.drawPath(polylinePath({{4, 8}, {19, 8}}));
         p.drawPath(polylinePath({{15, 4}, {19, 8}, {15, 12}}));

@@ -28,6 +28,7 @@ enum class FleetIcon {
     Palette,
     Globe,
     Info,
+    BarChart,
     SwapArrows,
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct SectionEntry {
     QVariantMap arguments; // fixed arguments of this destination
     QString greek;
     QString english;
-    QString permission;    // "module.action"; empty when everybody may open it
+    QStringList permissions; // "module.action", any one of them opens it; empty when everybody may
     bool personalOnly = false; // hidden inside a shared boat
     bool reloadOnReturn = true; // the dashboard reloads its figures when the page closes
 };

@@ -67,7 +67,7 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     m_status->hide();
     layout->addWidget(m_status);
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto* buttons = m_buttons = new QDialogButtonBox(this);
     if (!m_request.paths.isEmpty()) {
         auto* save = buttons->addButton(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
         save->setObjectName(QStringLiteral("shareSaveButton"));
@@ -136,14 +136,50 @@ void ShareDialog::saveInto(const QString& chosen)
 void ShareDialog::sendMail()
 {
     const bool el = m_request.greek;
-    if (!m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text))) {
-        showStatus(pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened."), true);
-        return;
+    // A mailto: address cannot carry an attachment: first make sure the user has a copy to attach.
+    if (!m_request.paths.isEmpty() && m_savedTo.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        try {
+            if (!QDir().mkpath(folder))
+                throw PluginFailure(QStringLiteral("write-failed"), QStringLiteral("Cannot create folder: ") + folder);
+            for (const QString& path : m_request.paths) {
+                const QString target = uniqueFilePath(folder, QFileInfo(path).fileName());
+                copyFileAtomically(path, target);
+                m_savedTo.append(target);
+            }
+        } catch (const PluginFailure& failure) {
+            showStatus(failure.failure().message, true);
+            return;
+        }
     }
-    m_mailed = true;
-    if (!m_request.paths.isEmpty())
-        showStatus(pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο που αποθηκεύσατε.",
-                        "Attach the copy you saved to the message."), false);
+    const bool opened = m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text));
+    m_mailed = m_mailed || opened;
+    QString status = opened ? QString() : pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened.");
+    if (!m_savedTo.isEmpty()) {
+        QStringList copies;
+        for (const QString& copy : m_savedTo)
+            copies.append(QDir::toNativeSeparators(copy));
+        if (!status.isEmpty())
+            status += QLatin1Char('\n');
+        status += (opened ? pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο:\n", "Attach this copy to the message:\n")
+                          : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n")) +
+                  copies.join(QLatin1Char('\n'));
+        if (!m_openFolder) {
+            m_openFolder = m_buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
+            m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
+            connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
+        }
+    }
+    if (!status.isEmpty())
+        showStatus(status, !opened);
+}
+
+void ShareDialog::openCopyFolder()
+{
+    if (m_savedTo.isEmpty())
+        return;
+    if (!m_openUrl(QUrl::fromLocalFile(QFileInfo(m_savedTo.last()).absolutePath())))
+        showStatus(pick(m_request.greek, "Δεν ήταν δυνατό να ανοίξει ο φάκελος.", "The folder could not be opened."), true);
 }
 
 void ShareDialog::showStatus(const QString& text, bool problem)

@@ -6,7 +6,9 @@
 #include <QUrl>
 #include <functional>
 
+class QDialogButtonBox;
 class QLabel;
+class QPushButton;
 
 namespace pelorin::plugins {
 
@@ -22,7 +24,9 @@ struct ShareRequest {
 };
 
 // The desktop share sheet: saves a copy of the files where the user chooses and hands the
-// subject and text to the e-mail program through a mailto: address.
+// subject and text to the e-mail program through a mailto: address. A mailto: address cannot
+// carry files, so sending by e-mail first keeps a copy in the Documents folder (unless one was
+// saved already), shows where it lies and offers to open its folder.
 class ShareDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +42,7 @@ private:
     void saveCopy();
     void saveInto(const QString& chosen);
     void sendMail();
+    void openCopyFolder();
     void showStatus(const QString& text, bool problem);
 
     ShareRequest m_request;
@@ -45,6 +50,8 @@ private:
     QStringList m_savedTo;
     bool m_mailed = false;
     QLabel* m_status;
+    QDialogButtonBox* m_buttons = nullptr;
+    QPushButton* m_openFolder = nullptr; // once a copy was kept for the e-mail
 };
 
 } // namespace pelorin::plugins

@@ -12,6 +12,8 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
+#include "app/boats/boat_database_scope.h"
+#include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -170,6 +172,31 @@ TEST_F(DashboardNavigationTest, ATileOfTheSideMenuClosesTheMenuAndOpensItsSectio
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("sideMenuScrim"))->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("documentsSetupScreen"));
+}
+
+TEST_F(DashboardNavigationTest, TheBoatReportTileOpensTheReportAndComingBackDoesNotReload)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("group_boatReports")));
+    const int generation = screen->model().loadGeneration();
+    click(screen, QStringLiteral("tile_boatReport"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("reportsScreen"));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
+
+    // A member who may read none of the report's records still sees the group, without its tile.
+    QWidget host;
+    BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})")));
+    auto* member = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
+    EXPECT_TRUE(test::waitUntil([&] { return !member->model().loading(); }));
+    settle();
+    member->setSideMenuOpen(true);
+    EXPECT_TRUE(member->findChild<QWidget*>(QStringLiteral("group_boatReports")));
+    EXPECT_FALSE(member->findChild<QWidget*>(QStringLiteral("tile_boatReport")));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 
 using namespace pelorin;
 using plugins::ShareDialog;
@@ -166,4 +167,40 @@ TEST_F(ShareTest, TheChannelChecksWhatItIsGivenAndAnswersWhenTheSheetCloses)
     sheet->findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return call->answered(); }));
     EXPECT_EQ(call->value().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("dismissed"));
+}
+
+TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
+{
+    const QString report = writeFile(QStringLiteral("tmp/report-1/Expiry_Report.pdf"), "%PDF report");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    writeFile(QStringLiteral("home/Documents/Expiry_Report.pdf"), "someone else's");
+    QList<QUrl> opened;
+    ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura\n\nTo: a@b.gr"), QStringLiteral("Pelorin - Expiry report Aura"),
+                                   QStringLiteral("a@b.gr"), false},
+                      [&](const QUrl& url) {
+                          opened.append(url);
+                          return true;
+                      });
+    sheet.show();
+    EXPECT_FALSE(sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton")));
+    sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
+
+    const QString copy = documents + QStringLiteral("/Expiry_Report (1).pdf");
+    EXPECT_EQ(read(copy), QByteArray("%PDF report"));
+    EXPECT_EQ(read(documents + QStringLiteral("/Expiry_Report.pdf")), QByteArray("someone else's"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toEncoded().toStdString(),
+              std::string("mailto:a@b.gr?subject=Pelorin%20-%20Expiry%20report%20Aura&body=Expiry%20report%20for%20vessel%20Aura%0D%0A%0D%0ATo%3A%20a%40b.gr"));
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().endsWith(QDir::toNativeSeparators(copy)));
+    EXPECT_EQ(sheet.outcome().value(QStringLiteral("savedTo")).toStringList(), QStringList{copy});
+
+    // A second send reuses the copy; the folder button opens where it lies.
+    sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
+    EXPECT_FALSE(QFileInfo::exists(documents + QStringLiteral("/Expiry_Report (2).pdf")));
+    auto* folder = sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->isVisible());
+    folder->click();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(documents));
 }

@@ -1,0 +1,207 @@
+#include "app/reports/report_document.h"
+
+#include "app/reports/report_fonts.h"
+
+#include "pelorin_product_links.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QUrl>
+
+namespace pelorin {
+
+namespace {
+
+const QColor kReportFrameBlue(0x00, 0x69, 0x94);
+const QColor kReportFrameNavy(0x10, 0x3B, 0x59);
+const QColor kReportFooterRule(0xD7, 0xE3, 0xEA);
+constexpr qreal kReportIconSize = 30;
+
+} // namespace
+
+struct ReportDocument::Writer {
+    QBuffer buffer;
+    QPdfWriter pdf{&buffer};
+};
+
+qreal ReportMeasure::textHeight(const QFont& font, const QString& text, qreal width) const
+{
+    return metrics(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+}
+
+QString reportCapitals(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString capitals;
+    capitals.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        // A Greek letter's acute or circumflex goes; its diaeresis stays, and other scripts keep theirs.
+        const bool greekAccent = (c.unicode() == 0x0301 || c.unicode() == 0x0342) && !capitals.isEmpty() &&
+                                 capitals.back().script() == QChar::Script_Greek;
+        if (!greekAccent)
+            capitals.append(c);
+    }
+    return capitals.toUpper().normalized(QString::NormalizationForm_C);
+}
+
+void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFont& font, const QColor& colour,
+                    const QString& text)
+{
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(area, flags | Qt::TextWordWrap, text);
+}
+
+ReportDocument::ReportDocument(ReportPageFrame frame, const ReportFonts& fonts)
+    : m_writer(std::make_unique<Writer>()), m_frame(std::move(frame)), m_fonts(fonts)
+{
+    m_writer->buffer.open(QIODevice::WriteOnly);
+    QPdfWriter& pdf = m_writer->pdf;
+    pdf.setResolution(72); // one device unit is one point
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    pdf.setCreator(QStringLiteral("Pelorin"));
+    m_measure = std::make_unique<ReportMeasure>(&pdf);
+}
+
+ReportDocument::~ReportDocument() = default;
+
+QString ReportDocument::footerText()
+{
+    return QStringLiteral("Pelorin  |  ") + QUrl(QStringLiteral(PELORIN_WEBSITE_URL)).host();
+}
+
+qreal ReportDocument::bodyWidth() const
+{
+    return m_writer->pdf.width() - 2 * kMargin;
+}
+
+void ReportDocument::add(ReportBlock block)
+{
+    m_blocks.push_back(std::move(block));
+}
+
+void ReportDocument::addSpace(qreal points)
+{
+    m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {}, false, true});
+}
+
+qreal ReportDocument::headerHeight() const
+{
+    const qreal row = std::max({m_frame.icon.isNull() ? 0.0 : kReportIconSize,
+                                m_measure->metrics(m_fonts.bold(12)).height(), m_measure->metrics(m_fonts.regular(9)).height()});
+    return row + 8 + 1.5 + 10;
+}
+
+qreal ReportDocument::footerHeight() const
+{
+    return 1 + 8 + m_measure->metrics(m_fonts.regular(8)).height();
+}
+
+std::vector<ReportDocument::Placement> ReportDocument::paginate() const
+{
+    const qreal top = kMargin + headerHeight();
+    const qreal bottom = m_writer->pdf.height() - kMargin - footerHeight() - 8;
+    const qreal width = bodyWidth();
+    std::vector<qreal> heights;
+    heights.reserve(m_blocks.size());
+    for (const ReportBlock& block : m_blocks)
+        heights.push_back(block.height(*m_measure, width));
+
+    std::vector<Placement> placements(m_blocks.size(), Placement{0, 0, 0});
+    int page = 0;
+    qreal y = top;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        if (m_blocks[i].isSpace) {
+            // Space at the top of a page is dropped; elsewhere it may end a page.
+            placements[i] = {page, y, y == top ? 0.0 : heights[i]};
+            y = std::min(bottom, y + placements[i].height);
+            continue;
+        }
+        // A heading needs room for itself and the first real block it keeps with.
+        qreal needed = heights[i];
+        for (size_t next = i; next + 1 < m_blocks.size() && m_blocks[next].keepWithNext; ++next) {
+            needed += heights[next + 1];
+            if (!m_blocks[next + 1].isSpace && !m_blocks[next + 1].keepWithNext)
+                break;
+        }
+        if (y + needed > bottom && y > top) {
+            ++page;
+            y = top;
+        }
+        placements[i] = {page, y, heights[i]};
+        y += heights[i];
+    }
+    return placements;
+}
+
+int ReportDocument::pageCount() const
+{
+    const std::vector<Placement> placements = paginate();
+    return placements.empty() ? 1 : placements.back().page + 1;
+}
+
+void ReportDocument::paintFrame(QPainter& painter, int page, int pages) const
+{
+    const qreal width = bodyWidth();
+    const qreal row = headerHeight() - 8 - 1.5 - 10;
+    qreal x = kMargin;
+    if (!m_frame.icon.isNull()) {
+        const QSizeF fitted = QSizeF(m_frame.icon.size()).scaled(QSizeF(kReportIconSize, kReportIconSize), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF(x, kMargin + (row - fitted.height()) / 2), fitted), m_frame.icon);
+        x += kReportIconSize + 10;
+    }
+    const QRectF headerRow(x, kMargin, kMargin + width - x, row);
+    drawReportText(painter, headerRow, Qt::AlignLeft | Qt::AlignVCenter, m_fonts.bold(12), kReportFrameNavy,
+                   QStringLiteral("PELORIN"));
+    const qreal productWidth = m_measure->metrics(m_fonts.bold(12)).horizontalAdvance(QStringLiteral("PELORIN")) + 12;
+    const QFont boatFont = m_fonts.regular(9);
+    const QString boat = m_measure->metrics(boatFont).elidedText(m_frame.boatName, Qt::ElideRight, headerRow.width() - productWidth);
+    painter.setFont(boatFont);
+    painter.setPen(kReportFrameBlue);
+    painter.drawText(headerRow, Qt::AlignRight | Qt::AlignVCenter, boat);
+    painter.fillRect(QRectF(kMargin, kMargin + row + 8, width, 1.5), kReportFrameBlue);
+
+    const qreal pageHeight = m_writer->pdf.height();
+    const qreal lineHeight = m_measure->metrics(m_fonts.regular(8)).height();
+    const qreal ruleTop = pageHeight - kMargin - lineHeight - 8 - 1;
+    painter.fillRect(QRectF(kMargin, ruleTop, width, 1), kReportFooterRule);
+    const QRectF footerLine(kMargin, ruleTop + 1 + 8, width, lineHeight);
+    painter.setFont(m_fonts.regular(8));
+    painter.setPen(kReportFrameBlue);
+    painter.drawText(footerLine, Qt::AlignLeft | Qt::AlignVCenter, footerText());
+    painter.setPen(QColor(0x66, 0x66, 0x66));
+    painter.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+}
+
+QByteArray ReportDocument::render(const QString& title)
+{
+    const std::vector<Placement> placements = paginate();
+    const int pages = placements.empty() ? 1 : placements.back().page + 1;
+    QPdfWriter& pdf = m_writer->pdf;
+    pdf.setTitle(title);
+    {
+        QPainter painter(&pdf);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = bodyWidth();
+        size_t next = 0;
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                pdf.newPage();
+            paintFrame(painter, page, pages);
+            for (; next < m_blocks.size() && placements[next].page == page; ++next) {
+                if (placements[next].height <= 0)
+                    continue;
+                painter.save();
+                m_blocks[next].paint(painter, QRectF(kMargin, placements[next].top, width, placements[next].height));
+                painter.restore();
+            }
+        }
+    }
+    m_writer->buffer.close();
+    return m_writer->buffer.data();
+}
+
+} // namespace pelorin

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QRectF;
+
+namespace pelorin {
+
+class ReportFonts;
+
+// Measures text as the page will draw it (points on the PDF's 72 dpi page).
+class ReportMeasure {
+public:
+    explicit ReportMeasure(const QPaintDevice* device) : m_device(device) {}
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_device); }
+    // The height of text wrapped at width.
+    qreal textHeight(const QFont& font, const QString& text, qreal width) const;
+
+private:
+    const QPaintDevice* m_device;
+};
+
+// One piece of a report's body. Blocks never split: one that does not fit on the rest of a
+// page starts the next page.
+struct ReportBlock {
+    std::function<qreal(const ReportMeasure&, qreal width)> height;
+    std::function<void(QPainter&, const QRectF&)> paint;
+    // A heading stays on the page of the block after it.
+    bool keepWithNext = false;
+    // Space is left out at the top of a page.
+    bool isSpace = false;
+};
+
+// What every page of a report repeats: the running header (icon, product name, boat name,
+// rule) and the footer (rule, the product and its web address, "n / m").
+struct ReportPageFrame {
+    QImage icon; // none when null
+    QString boatName;
+};
+
+// A4 portrait pages with 32-point margins whose body flows over as many pages as it needs.
+// The body is laid out first and painted second, so every footer knows the page count.
+class ReportDocument {
+public:
+    static constexpr qreal kMargin = 32;
+
+    ReportDocument(ReportPageFrame frame, const ReportFonts& fonts);
+    ~ReportDocument();
+
+    const ReportMeasure& measure() const { return *m_measure; }
+    const ReportFonts& fonts() const { return m_fonts; }
+    qreal bodyWidth() const;
+
+    void add(ReportBlock block);
+    void addSpace(qreal points);
+
+    // The document's pages as PDF bytes.
+    QByteArray render(const QString& title);
+    // The pages the body takes; render() produces exactly this many.
+    int pageCount() const;
+
+    // "Pelorin  |  " and the product's web address without its scheme.
+    static QString footerText();
+
+private:
+    struct Placement {
+        int page;
+        qreal top;
+        qreal height;
+    };
+    std::vector<Placement> paginate() const;
+    qreal headerHeight() const;
+    qreal footerHeight() const;
+    void paintFrame(QPainter& painter, int page, int pages) const;
+
+    struct Writer;
+    std::unique_ptr<Writer> m_writer;
+    std::unique_ptr<ReportMeasure> m_measure;
+    ReportPageFrame m_frame;
+    const ReportFonts& m_fonts;
+    std::vector<ReportBlock> m_blocks;
+};
+
+// Text in capitals as Greek writes them: without the accents that lower case carries.
+QString reportCapitals(const QString& text);
+
+// Draws text in one colour and font, wrapped at the rectangle's width.
+void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFont& font, const QColor& colour,
+                    const QString& text);
+
+} // namespace pelorin

@@ -1,0 +1,48 @@
+#include "app/reports/report_email_share.h"
+
+#include "app/core/errors.h"
+#include "app/core/paths.h"
+#include "app/core/share.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace pelorin {
+
+QString ReportEmailShare::safeFileName(const QString& name)
+{
+    static const QString refused = QStringLiteral("/\\:*?<>|\"");
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(refused.contains(c) || c.category() == QChar::Other_Control ? QLatin1Char('_') : c);
+    if (safe.startsWith(QLatin1Char('.')))
+        safe[0] = QLatin1Char('_');
+    return safe.isEmpty() ? QStringLiteral("_") : safe;
+}
+
+QString ReportEmailShare::shareText(const QString& body, const QString& to)
+{
+    return body + QStringLiteral("\n\nTo: ") + to;
+}
+
+QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fileName, QString mimeType, QString to,
+                                     QString subject, QString language)
+{
+    QTemporaryDir folder(AppPaths::ensureFolder(AppPaths::temp()) + QStringLiteral("/report-XXXXXX"));
+    if (!folder.isValid())
+        throw StateError(QStringLiteral("Unable to create a temporary folder for the report."));
+    const QString path = QDir(folder.path()).filePath(safeFileName(fileName));
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder.path()).absoluteFilePath())
+        throw ArgumentError(QStringLiteral("Invalid report file name."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw StateError(QStringLiteral("Unable to write the report file: %1").arg(file.errorString()));
+    QCoro::Task<Share::Outcome> sharing =
+        Share::shareFiles({path}, {mimeType}, subject, shareText(body, to), language, to);
+    co_await std::move(sharing);
+}
+
+} // namespace pelorin

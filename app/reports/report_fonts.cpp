@@ -1,0 +1,61 @@
+#include "app/reports/report_fonts.h"
+
+#include "app/core/asset_bundle.h"
+#include "app/core/errors.h"
+
+#include <QCryptographicHash>
+#include <QFontDatabase>
+#include <QHash>
+
+namespace pelorin {
+
+const QStringList& ReportFonts::pictographFiles()
+{
+    // Symbola draws most pictographs; the large coloured circles are only in Noto Sans Symbols 2.
+    static const QStringList files{QStringLiteral("assets/fonts/Symbola.ttf"),
+                                   QStringLiteral("assets/fonts/NotoSansSymbols2-Regular.ttf")};
+    return files;
+}
+
+ReportFonts::ReportFonts()
+{
+    m_families.append(add(QString::fromLatin1(kRegular)));
+    add(QString::fromLatin1(kBold));
+    for (const QString& file : pictographFiles()) {
+        const QString family = add(file);
+        if (!m_families.contains(family))
+            m_families.append(family);
+    }
+}
+
+QString ReportFonts::add(const QString& key)
+{
+    // The family of each font content registered so far.
+    static QHash<QByteArray, QString> registered;
+    const QByteArray bytes = AssetBundle::instance().load(key);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const auto known = registered.constFind(digest);
+    if (known != registered.constEnd())
+        return *known;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        throw AppError(QStringLiteral("Unable to load font: \"%1\".").arg(key));
+    }
+    registered.insert(digest, families.first());
+    return families.first();
+}
+
+QFont ReportFonts::font(qreal points, bool bold) const
+{
+    QFont font(m_families.first());
+    font.setFamilies(m_families);
+    font.setPointSizeF(points);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setKerning(true);
+    return font;
+}
+
+} // namespace pelorin

@@ -1,0 +1,20 @@
+#include "app/reports/report_routes.h"
+
+#include "app/reports/reports_screen.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
+
+namespace pelorin {
+
+void registerReportRoutes()
+{
+    RootNavigator::instance().registerRoute(QString::fromLatin1(ReportsScreen::kRoute), &ReportsScreen::fromRoute);
+    SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QString::fromLatin1(ReportsScreen::kRoute), {},
+                        QStringLiteral("Αναφορά σκάφους"), QStringLiteral("Boat report"),
+                        {QStringLiteral("documents.read"), QStringLiteral("medical.read"), QStringLiteral("maintenance.read")}};
+    // The report only reads, so the dashboard has nothing to reload when it closes.
+    report.reloadOnReturn = false;
+    SectionTable::instance().add(std::move(report));
+}
+
+} // namespace pelorin

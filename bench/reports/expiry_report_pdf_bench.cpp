@@ -1,0 +1,109 @@
+// The expiry report PDF of a boat with 500 lines (five categories of 100), services and tasks
+// left out, against a raw baseline: QPdfWriter drawing the same 500 names and status texts in
+// the same font, one line under another, without blocks, cards or page frame.
+
+#include "app/core/asset_bundle.h"
+#include "app/reports/pdf_generator.h"
+#include "bench/support/paired_ratio_reporter.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace pelorin;
+
+constexpr int kLines = 500;
+constexpr int kCategories = 5;
+
+PdfReportData reportOfLines()
+{
+    PdfReportData data;
+    data.boatName = QStringLiteral("Blue Wind");
+    data.dateText = QStringLiteral("05/03/2026");
+    data.expiredCount = 120;
+    data.soon15Count = 80;
+    data.soon60Count = 200;
+    data.shortCount = 40;
+    data.totalCost = 4321.5;
+    for (int c = 0; c < kCategories; ++c) {
+        PdfReportCategory category{QStringLiteral("Category %1").arg(c), {}};
+        for (int i = 0; i < kLines / kCategories; ++i) {
+            const int days = (i * 7) % 120 - 30;
+            category.items.push_back({QStringLiteral("Item %1 of category %2").arg(i).arg(c),
+                                      QStringLiteral("Expires in %1 days").arg(days),
+                                      i % 3 == 0 ? std::optional<QString>(QStringLiteral("%1/4").arg(i % 4)) : std::nullopt,
+                                      i % 5 == 0 ? std::optional<double>(12.5 + i) : std::nullopt, days});
+        }
+        data.categories.push_back(std::move(category));
+    }
+    return data;
+}
+
+void benchReport(benchmark::State& state, const PdfReportData* data, const QImage* icon)
+{
+    for (auto _ : state) {
+        const QByteArray pdf = PdfGenerator::generateReport(*data, *icon);
+        if (!pdf.startsWith("%PDF"))
+            std::exit(2);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+}
+
+void benchRawLines(benchmark::State& state, const PdfReportData* data)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(QStringLiteral("assets/fonts/Roboto-Regular.ttf")));
+    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    font.setPointSizeF(11);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
+        {
+            QPainter painter(&pdf);
+            painter.setFont(font);
+            const qreal step = QFontMetricsF(font, &pdf).height();
+            qreal y = step;
+            for (const PdfReportCategory& category : data->categories) {
+                for (const PdfReportItem& item : category.items) {
+                    if (y + step > pdf.height()) {
+                        pdf.newPage();
+                        y = step;
+                    }
+                    painter.drawText(QPointF(0, y), item.name + QStringLiteral("  ") + item.statusText);
+                    y += step;
+                }
+            }
+        }
+        buffer.close();
+        benchmark::DoNotOptimize(buffer.data().data());
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    AssetBundle::instance().setRoot(QStringLiteral(PELORIN_BENCH_ASSETS));
+    const PdfReportData data = reportOfLines();
+    QImage icon(120, 120, QImage::Format_ARGB32);
+    icon.fill(QColor(0x07, 0x5B, 0x78));
+
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms)->UseRealTime();
+    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw"}});
+}
