@@ -9,8 +9,8 @@ using namespace pelorin;
 
 namespace {
 
-const QString kOwner = QStringLiteral("owner@example.com");
-const QString kDeckhand = QStringLiteral("deckhand@example.com");
+const QString kInvitingOwner = QStringLiteral("owner@example.com");
+const QString kInvitee = QStringLiteral("deckhand@example.com");
 
 class CrewInvitationsTest : public test::CloudFixture {
 protected:
@@ -32,18 +32,18 @@ protected:
     // The owner's new workspace with one invitation to the deckhand; signs the deckhand in.
     QString inviteDeckhand()
     {
-        signIn(kOwner);
+        signIn(kInvitingOwner);
         JsonValue create = JsonValue::object();
         create.insert(QStringLiteral("requestId"), QStringLiteral("boat-1"));
         create.insert(QStringLiteral("name"), QStringLiteral("Αύρα"));
         const QString boatId = crewResult(QStringLiteral("createBoat"), create).value(QStringLiteral("id")).toString();
         JsonValue invite = JsonValue::object();
         invite.insert(QStringLiteral("boatId"), boatId);
-        invite.insert(QStringLiteral("email"), kDeckhand);
+        invite.insert(QStringLiteral("email"), kInvitee);
         invite.insert(QStringLiteral("role"), QStringLiteral("crew"));
         invite.insert(QStringLiteral("crewTitle"), QStringLiteral("deckhand"));
         crewResult(QStringLiteral("invite"), invite);
-        signIn(kDeckhand);
+        signIn(kInvitee);
         return boatId;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(CrewInvitationsTest, AcceptingJoinsTheWorkspaceAndTheOwnerSeesTheAnswer)
     ASSERT_EQ(pending->value->size(), 1u);
     const JsonValue& invite = pending->value->front();
     EXPECT_EQ(invite.value(QStringLiteral("boatName")).toString(), QStringLiteral("Αύρα"));
-    EXPECT_EQ(invite.value(QStringLiteral("ownerEmail")).toString(), kOwner);
+    EXPECT_EQ(invite.value(QStringLiteral("ownerEmail")).toString(), kInvitingOwner);
     EXPECT_EQ(invite.value(QStringLiteral("role")).toString(), QStringLiteral("crew"));
     const QString inviteId = invite.value(QStringLiteral("id")).toString();
 
@@ -70,7 +70,7 @@ TEST_F(CrewInvitationsTest, AcceptingJoinsTheWorkspaceAndTheOwnerSeesTheAnswer)
     ASSERT_EQ(boats.size(), 1u);
     EXPECT_EQ(boats[0].value(QStringLiteral("id")).toString(), boatId);
 
-    signIn(kOwner);
+    signIn(kInvitingOwner);
     const auto responses = finished(CrewInvitations::responses());
     ASSERT_EQ(responses->value->size(), 1u);
     EXPECT_EQ(responses->value->front().serialize(),
@@ -83,7 +83,7 @@ TEST_F(CrewInvitationsTest, ADeclinedInvitationGrantsNothingAndSignedOutListsAre
     const QString inviteId = finished(CrewInvitations::pendingInvites())->value->front().value(QStringLiteral("id")).toString();
     EXPECT_FALSE(finished(CrewInvitations::respond(inviteId, false))->error);
     EXPECT_TRUE(crewResult(QStringLiteral("listBoats")).value(QStringLiteral("boats")).items().empty());
-    signIn(kOwner);
+    signIn(kInvitingOwner);
     EXPECT_EQ(finished(CrewInvitations::responses())->value->front().value(QStringLiteral("status")).toString(),
               QStringLiteral("declined"));
 
@@ -96,7 +96,7 @@ TEST_F(CrewInvitationsTest, ADeclinedInvitationGrantsNothingAndSignedOutListsAre
 
 TEST_F(CrewInvitationsTest, AnEntryThatIsNotAMapFailsTheLoadAndAnAbsentListIsEmpty)
 {
-    signIn(kDeckhand);
+    signIn(kInvitee);
     const cloud::FaultTarget crew{server().functionsHost().toStdString(), "/crewAccess"};
     server().service().faults().answerNext(crew, 200, R"({"result": {"invites": [{"id": "i1"}, "i2"]}})");
     EXPECT_EQ(test::errorTextOf(finished(CrewInvitations::pendingInvites())->error),
