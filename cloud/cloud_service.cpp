@@ -70,12 +70,14 @@ CloudService::CloudService(CloudServiceOptions options)
         m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
         m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
+        m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store);
     });
     m_standins->mountOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
     m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
     m_crewAccess->registerIn(m_functions);
     m_marivoChat->registerIn(m_functions);
+    m_marineCommunity->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);

@@ -1,34 +1,17 @@
 #include "app/crew/crew_access_service.h"
 
-#include "app/account/cloud_app.h"
-#include "app/core/cloud_endpoints.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/core/service_failure_text.h"
 #include "app/account/id_token_source.h"
+#include "app/account/operation_request.h"
 
 #include <exception>
 
 namespace pelorin {
 
 namespace {
-
-JsonValue crewRequestBody(const QString& op, const JsonValue& arguments)
-{
-    JsonValue data = JsonValue::object();
-    data.insert(QStringLiteral("op"), op);
-    if (arguments.isObject()) {
-        for (const auto& [key, value] : arguments.members()) {
-            // The operation is the caller's first argument, never one of the others.
-            if (key != QLatin1String("op"))
-                data.insert(key, value);
-        }
-    }
-    JsonValue body = JsonValue::object();
-    body.insert(QStringLiteral("data"), data);
-    return body;
-}
 
 QString crewErrorMessage(const JsonValue& error)
 {
@@ -70,14 +53,7 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     if (!token || token->isEmpty())
         throw StateError(QStringLiteral("Sign in again."), QStringLiteral("Συνδέσου ξανά."));
 
-    HttpRequest request;
-    request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QStringLiteral("crewAccess"),
-                                      CloudApp::instance().options().projectId);
-    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
-    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    request.body = crewRequestBody(op, arguments).serialize();
-    request.timeout = kTimeout;
+    HttpRequest request = operationRequest(QStringLiteral("crewAccess"), op, arguments, *token, kTimeout);
     const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
 
     JsonValue answer;

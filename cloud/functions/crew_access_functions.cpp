@@ -1,25 +1,12 @@
 #include "cloud/functions/crew_access_functions.h"
 
 #include "cloud/callable_error.h"
+#include "cloud/functions/crew_arguments.h"
 #include "cloud/standins/vendor_http.h"
 
 namespace pelorin::cloud {
 
 namespace {
-
-// A required text argument, trimmed; refused when missing, empty or too long.
-QString crewTextArgument(const Json& data, const char* name)
-{
-    const auto it = data.find(name);
-    if (it == data.end() || !it->is_string())
-        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " must be a text.");
-    const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
-    if (text.isEmpty())
-        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is required.");
-    if (text.size() > CrewAccessFunctions::kMaxTextLength)
-        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is too long.");
-    return text;
-}
 
 Json crewTextOrNull(const SqlValue& value)
 {
@@ -34,7 +21,7 @@ Json crewPermissions(const SqlValue& stored)
 
 } // namespace
 
-CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store)
+CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
@@ -65,6 +52,14 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return createBoat(caller, call.data);
     if (name == "deleteBoat")
         return deleteBoat(caller, call.data);
+    if (name == "invite")
+        return m_invitations.invite(caller, call.data);
+    if (name == "listInvites")
+        return m_invitations.listInvites(caller);
+    if (name == "acceptInvite" || name == "declineInvite")
+        return m_invitations.answer(caller, call.data, name == "acceptInvite");
+    if (name == "listInviteResponses")
+        return m_invitations.listInviteResponses(caller);
     throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
 }
 
@@ -126,6 +121,7 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
         if (rows.front()["owner"].toInt() == 0)
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
         db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
+        CrewInvitations::forgetWorkspace(db, id);
         db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {id});
     });
     return Json::object();

@@ -3,6 +3,7 @@
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/crew_invitations.h"
 
 namespace pelorin::cloud {
 
@@ -11,16 +12,16 @@ namespace pelorin::cloud {
 // - listBoats: {"boats": [{"id", "name", "owner", "role", "permissions", "localBoatUuid",
 //   "crewTitle", "customCrewTitle"}]}, the workspaces the caller owns or is a member of,
 //   oldest first. An owner's permission map is empty: the owner may do everything.
+// - invite, listInvites, acceptInvite, declineInvite, listInviteResponses: see CrewInvitations.
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
-// - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access.
+// - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access
+//   and every invitation into it.
 class CrewAccessFunctions {
 public:
     explicit CrewAccessFunctions(CloudStore& store);
 
     void registerIn(FunctionRegistry& functions);
-
-    static constexpr int kMaxTextLength = 200;
 
 private:
     Json dispatch(const CallContext& call);
@@ -29,6 +30,7 @@ private:
     Json deleteBoat(const VerifiedCaller& caller, const Json& data);
 
     CloudStore& m_store;
+    CrewInvitations m_invitations;
 };
 
 } // namespace pelorin::cloud

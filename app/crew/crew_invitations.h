@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/json_value.h"
+
+#include <QString>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// The signed-in user's side of crew invitations, through crewAccess: the invitations waiting
+// for an answer, the answers to the invitations the user sent, and the answer itself.
+class CrewInvitations {
+public:
+    // The pending invitations to the user's verified e-mail, in the server's order ({"id",
+    // "boatName", "ownerEmail", "role", "permissions"} each); empty when nobody is signed in.
+    // An entry that is not a map fails the load.
+    static QCoro::Task<std::vector<JsonValue>> pendingInvites();
+
+    // The answers to the user's own invitations ({"status", "email", "boatName", "crewTitle"}
+    // each); empty when nobody is signed in.
+    static QCoro::Task<std::vector<JsonValue>> responses();
+
+    // Accepts or declines one invitation; the function's message when it refuses.
+    static QCoro::Task<> respond(QString inviteId, bool accept);
+};
+
+} // namespace pelorin

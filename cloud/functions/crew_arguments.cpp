@@ -1,0 +1,40 @@
+#include "cloud/functions/crew_arguments.h"
+
+#include "cloud/callable_error.h"
+
+namespace pelorin::cloud {
+
+namespace {
+
+QString checkedCrewText(const Json& value, const char* name)
+{
+    if (!value.is_string())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " must be a text.");
+    const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+    if (text.size() > kMaxCrewTextLength)
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is too long.");
+    return text;
+}
+
+} // namespace
+
+QString crewTextArgument(const Json& data, const char* name)
+{
+    const auto it = data.find(name);
+    if (it == data.end())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " must be a text.");
+    const QString text = checkedCrewText(*it, name);
+    if (text.isEmpty())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is required.");
+    return text;
+}
+
+QString optionalCrewText(const Json& data, const char* name)
+{
+    const auto it = data.find(name);
+    if (it == data.end() || it->is_null())
+        return {};
+    return checkedCrewText(*it, name);
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+
+#include <QString>
+
+namespace pelorin::cloud {
+
+// The longest text a crew argument may carry.
+constexpr int kMaxCrewTextLength = 200;
+
+// A required text argument, trimmed; refused (INVALID_ARGUMENT) when missing, empty or too long.
+QString crewTextArgument(const Json& data, const char* name);
+
+// An optional text argument, trimmed; empty when absent, null or blank, refused when not a text
+// or too long.
+QString optionalCrewText(const Json& data, const char* name);
+
+} // namespace pelorin::cloud

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+#include "cloud/cloud_store.h"
+#include "cloud/verified_caller.h"
+
+namespace pelorin::cloud {
+
+// The invitations into crew workspaces, answered by crewAccess. An invitation names an e-mail,
+// not an account: whoever proves that e-mail (a token that marks it verified) may see, accept
+// or decline it, nobody else.
+// - invite {"boatId", "email", "role", "firstName"?, "lastName"?, "phone"?, "crewTitle"?,
+//   "customCrewTitle"?, "permissions"? (an object of booleans)}: {}; the workspace owner only.
+//   The e-mail is kept trimmed and in lower case; one pending invitation per workspace and
+//   e-mail.
+// - listInvites: {"invites": [{"id", "boatName", "ownerEmail", "role", "permissions"}]}, the
+//   pending invitations to the caller's verified e-mail, oldest first.
+// - acceptInvite / declineInvite {"inviteId"}: {}; only while pending. Accepting makes the
+//   caller a member with the invitation's role, crew title and permissions.
+// - listInviteResponses: {"responses": [{"status", "email", "boatName", "crewTitle"}]}, the
+//   answers to the caller's own invitations, in the order they came.
+class CrewInvitations {
+public:
+    explicit CrewInvitations(CloudStore& store);
+
+    Json invite(const VerifiedCaller& caller, const Json& data);
+    Json listInvites(const VerifiedCaller& caller);
+    Json answer(const VerifiedCaller& caller, const Json& data, bool accept);
+    Json listInviteResponses(const VerifiedCaller& caller);
+
+    // Removes a workspace's invitations with it; runs inside the caller's transaction.
+    static void forgetWorkspace(Database& db, const QString& workspaceId);
+
+private:
+    CloudStore& m_store;
+};
+
+} // namespace pelorin::cloud

@@ -1,0 +1,178 @@
+#include "tests/cloud/cloud_test_client.h"
+#include "tests/support/cloud_server.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+class CrewInvitationFunctionsTest : public TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        server = std::make_unique<CloudServer>();
+        owner = server->issueIdToken(QStringLiteral("owner-uid"), QStringLiteral("owner@example.com"));
+        deckhand = server->issueIdToken(QStringLiteral("deckhand-uid"), QStringLiteral("deckhand@example.com"));
+        stranger = server->issueIdToken(QStringLiteral("stranger-uid"), QStringLiteral("stranger@example.com"));
+        const CloudReply created = crew(Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner);
+        ASSERT_EQ(created.status, 200) << created.text;
+        boatId = created.body.at("result").at("id");
+    }
+    void TearDown() override
+    {
+        server.reset();
+        TestEnvironment::TearDown();
+    }
+
+    CloudReply crew(const Json& data, const QString& token)
+    {
+        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/crewAccess", data, token);
+    }
+    Json result(const Json& data, const QString& token)
+    {
+        const CloudReply reply = crew(data, token);
+        EXPECT_EQ(reply.status, 200) << reply.text;
+        return reply.body["result"];
+    }
+    Json inviteDeckhand(const std::string& email = " DeckHand@Example.com ")
+    {
+        return Json{{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", "crew"}, {"firstName", "Nikos"},
+            {"crewTitle", "deckhand"}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}}};
+    }
+    static std::string errorOf(const CloudReply& reply)
+    {
+        return reply.body["error"].value("status", "") + ": " + reply.body["error"].value("message", "");
+    }
+
+    std::unique_ptr<CloudServer> server;
+    QString owner, deckhand, stranger;
+    std::string boatId;
+};
+
+TEST_F(CrewInvitationFunctionsTest, TheInviteeAcceptsAndJoinsTheWorkspaceAndTheOwnerSeesTheAnswer)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+
+    const Json invites = result(Json{{"op", "listInvites"}}, deckhand).at("invites");
+    ASSERT_EQ(invites.size(), 1u);
+    const std::string inviteId = invites[0].at("id");
+    EXPECT_EQ(invites[0], (Json{{"id", inviteId}, {"boatName", "Thalassa"}, {"ownerEmail", "owner@example.com"},
+                              {"role", "crew"}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}}}));
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, stranger).at("invites"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
+
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"),
+        (Json::array({{{"status", "accepted"}, {"email", "deckhand@example.com"}, {"boatName", "Thalassa"},
+            {"crewTitle", "deckhand"}}})));
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, deckhand).at("responses"), Json::array());
+    const Json boats = result(Json{{"op", "listBoats"}}, deckhand).at("boats");
+    ASSERT_EQ(boats.size(), 1u);
+    EXPECT_EQ(boats[0].at("id"), boatId);
+    EXPECT_EQ(boats[0].at("owner"), false);
+    EXPECT_EQ(boats[0].at("role"), "crew");
+    EXPECT_EQ(boats[0].at("crewTitle"), "deckhand");
+    EXPECT_EQ(boats[0].at("permissions"), (Json{{"maintenance.read", true}, {"finance.read", false}}));
+}
+
+TEST_F(CrewInvitationFunctionsTest, OnlyTheVerifiedInviteeMayAnswerAPendingInvitationOnce)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    const Json accept{{"op", "acceptInvite"}, {"inviteId", inviteId}};
+    const Json decline{{"op", "declineInvite"}, {"inviteId", inviteId}};
+    const QString unverified = server->issueIdToken(
+        cloud::TokenSubject{QStringLiteral("deckhand-uid"), QStringLiteral("deckhand@example.com"), false});
+    const QString noEmail = server->issueIdToken(QStringLiteral("deckhand-uid"));
+
+    const std::string verifyFirst = "FAILED_PRECONDITION: Verify your e-mail address to see crew invitations.";
+    struct Refusal {
+        const char* what;
+        Json data;
+        QString token;
+        std::string error;
+    };
+    const Refusal refusals[] = {
+        {"unverified list", Json{{"op", "listInvites"}}, unverified, verifyFirst},
+        {"no e-mail list", Json{{"op", "listInvites"}}, noEmail, verifyFirst},
+        {"unverified accept", accept, unverified, verifyFirst},
+        {"another user accepts", accept, stranger, "NOT_FOUND: Invitation not found."},
+        {"the owner accepts", accept, owner, "NOT_FOUND: Invitation not found."},
+        {"another user declines", decline, stranger, "NOT_FOUND: Invitation not found."},
+        {"unknown invitation", Json{{"op", "acceptInvite"}, {"inviteId", "i_nothing"}}, deckhand, "NOT_FOUND: Invitation not found."},
+        {"no invitation id", Json{{"op", "acceptInvite"}}, deckhand, "INVALID_ARGUMENT: inviteId must be a text."},
+        {"unknown operation", Json{{"op", "acceptEveryInvite"}}, deckhand, "INVALID_ARGUMENT: Unknown crew operation."},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(errorOf(crew(refusal.data, refusal.token)), refusal.error);
+    }
+    EXPECT_EQ(result(Json{{"op", "listBoats"}}, stranger).at("boats"), Json::array());
+
+    ASSERT_EQ(result(accept, deckhand), Json::object());
+    EXPECT_EQ(errorOf(crew(accept, deckhand)), "FAILED_PRECONDITION: The invitation has already been answered.");
+    EXPECT_EQ(errorOf(crew(decline, deckhand)), "FAILED_PRECONDITION: The invitation has already been answered.");
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses").size(), 1u);
+}
+
+TEST_F(CrewInvitationFunctionsTest, ADeclineIsReportedAndGrantsNothing)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "declineInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+
+    EXPECT_EQ(result(Json{{"op", "listBoats"}}, deckhand).at("boats"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses")[0].at("status"), "declined");
+    // A new invitation may follow the answered one.
+    EXPECT_EQ(result(inviteDeckhand(), owner), Json::object());
+}
+
+TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitations)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+
+    Json badPermissions = inviteDeckhand("cook@example.com");
+    badPermissions["permissions"] = {{"finance.read", "yes"}};
+    Json ownerRole = inviteDeckhand("cook@example.com");
+    ownerRole["role"] = "owner";
+    Json otherBoat = inviteDeckhand("cook@example.com");
+    otherBoat["boatId"] = "w_nothing";
+    struct Refusal {
+        const char* what;
+        Json data;
+        QString token;
+        std::string error;
+    };
+    const Refusal refusals[] = {
+        {"a member invites", inviteDeckhand("cook@example.com"), deckhand, "PERMISSION_DENIED: Only the owner can invite crew."},
+        {"a stranger invites", inviteDeckhand("cook@example.com"), stranger, "NOT_FOUND: Shared boat not found."},
+        {"unknown workspace", otherBoat, owner, "NOT_FOUND: Shared boat not found."},
+        {"not an e-mail", inviteDeckhand("cook at example.com"), owner, "INVALID_ARGUMENT: email is not an e-mail address."},
+        {"the owner's own e-mail", inviteDeckhand("OWNER@example.com"), owner, "FAILED_PRECONDITION: You cannot invite yourself."},
+        {"permissions not booleans", badPermissions, owner, "INVALID_ARGUMENT: permissions must map names to true or false."},
+        {"a second owner", ownerRole, owner, "INVALID_ARGUMENT: A workspace has one owner."},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(errorOf(crew(refusal.data, refusal.token)), refusal.error);
+    }
+    ASSERT_EQ(result(inviteDeckhand("cook@example.com"), owner), Json::object());
+    EXPECT_EQ(errorOf(crew(inviteDeckhand("Cook@Example.com"), owner)),
+        "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
+
+    // Deleting the workspace withdraws its pending invitations.
+    const QString cook = server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com"));
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, cook).at("invites").size(), 1u);
+    ASSERT_EQ(result(Json{{"op", "deleteBoat"}, {"boatId", boatId}}, owner), Json::object());
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, cook).at("invites"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
+}
+
+} // namespace pelorin::test
