@@ -1,6 +1,9 @@
 #include "app/account/operation_request.h"
 
 #include "app/account/cloud_app.h"
+#include "app/account/current_user.h"
+#include "app/account/id_token_source.h"
+#include "app/core/errors.h"
 #include "app/core/cloud_endpoints.h"
 
 namespace pelorin {
@@ -26,6 +29,18 @@ HttpRequest operationRequest(const QString& function, const QString& op, const J
     request.body = body.serialize();
     request.timeout = timeout;
     return request;
+}
+
+QCoro::Task<QString> signedInIdToken()
+{
+    std::optional<QString> token;
+    if (!CurrentUser::instance().uid().isEmpty()) {
+        if (IdTokenSource* source = IdTokenSource::installed())
+            token = co_await source->idToken(false);
+    }
+    if (!token || token->isEmpty())
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+    co_return *token;
 }
 
 } // namespace pelorin

@@ -6,6 +6,8 @@
 #include <QString>
 #include <chrono>
 
+#include <qcoro/qcorotask.h>
+
 namespace pelorin {
 
 // The request of one operation of a function that takes its operation in "op" (europe-west1):
@@ -13,5 +15,9 @@ namespace pelorin {
 // the arguments never replaces the operation.
 HttpRequest operationRequest(const QString& function, const QString& op, const JsonValue& arguments,
                              const QString& idToken, std::chrono::seconds timeout);
+
+// The signed-in user's ID token for a function call. Throws StateError "Sign in first." when no
+// one is signed in or no token comes, before any request is made.
+QCoro::Task<QString> signedInIdToken();
 
 } // namespace pelorin

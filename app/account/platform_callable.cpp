@@ -7,7 +7,7 @@
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/core/service_failure_text.h"
-#include "app/account/id_token_source.h"
+#include "app/account/operation_request.h"
 
 #include <QUrl>
 
@@ -16,13 +16,7 @@ namespace pelorin {
 QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments) const
 {
     const QString uid = CurrentUser::instance().uid();
-    std::optional<QString> token;
-    if (!uid.isEmpty()) {
-        if (IdTokenSource* source = IdTokenSource::installed())
-            token = co_await source->idToken(false);
-    }
-    if (uid.isEmpty() || !token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+    const QString token = co_await signedInIdToken();
 
     JsonValue body = JsonValue::object();
     body.insert(QStringLiteral("data"), arguments.value_or(JsonValue()));
@@ -31,7 +25,7 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
     request.url = CloudEndpoints::url(CloudEndpoint::Functions,
                                       QString::fromLatin1(QUrl::toPercentEncoding(m_name)),
                                       CloudApp::instance().options().projectId);
-    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
     request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     request.body = body.serialize();
     request.timeout = std::chrono::seconds(30);

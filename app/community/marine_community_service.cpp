@@ -1,7 +1,6 @@
 #include "app/community/marine_community_service.h"
 
 #include "app/account/current_user.h"
-#include "app/account/id_token_source.h"
 #include "app/account/operation_request.h"
 #include "app/community/community_function_error.h"
 #include "app/core/errors.h"
@@ -48,15 +47,8 @@ MarineCommunityService& MarineCommunityService::instance()
 
 QCoro::Task<JsonValue> MarineCommunityService::call(QString op, JsonValue payload)
 {
-    std::optional<QString> token;
-    if (!CurrentUser::instance().uid().isEmpty()) {
-        if (IdTokenSource* source = IdTokenSource::installed())
-            token = co_await source->idToken(false);
-    }
-    if (!token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
-
-    HttpRequest request = operationRequest(QStringLiteral("marineCommunity"), op, payload, *token, kTimeout);
+    const QString token = co_await signedInIdToken();
+    HttpRequest request = operationRequest(QStringLiteral("marineCommunity"), op, payload, token, kTimeout);
     const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
 
     JsonValue answer;

@@ -1,13 +1,8 @@
 #include "app/safety/marivo_chat_service.h"
 
-#include "app/account/cloud_app.h"
-#include "app/account/current_user.h"
-#include "app/account/id_token_source.h"
-#include "app/core/cloud_endpoints.h"
+#include "app/account/operation_request.h"
 #include "app/core/http_client.h"
 #include "app/safety/marivo_position.h"
-
-#include <QDateTime>
 
 namespace pelorin {
 
@@ -39,32 +34,8 @@ MarivoChatService& MarivoChatService::instance()
 
 QCoro::Task<JsonValue> MarivoChatService::call(QString op, JsonValue arguments)
 {
-    const QString uid = CurrentUser::instance().uid();
-    std::optional<QString> token;
-    if (!uid.isEmpty()) {
-        if (IdTokenSource* source = IdTokenSource::installed())
-            token = co_await source->idToken(false);
-    }
-    if (uid.isEmpty() || !token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
-
-    JsonValue data = JsonValue::object();
-    data.insert(QStringLiteral("op"), op);
-    if (arguments.isObject()) {
-        for (const auto& [key, value] : arguments.members())
-            data.insert(key, value);
-    }
-    JsonValue body = JsonValue::object();
-    body.insert(QStringLiteral("data"), data);
-
-    HttpRequest request;
-    request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QStringLiteral("marivoChat"),
-                                      CloudApp::instance().options().projectId);
-    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
-    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    request.body = body.serialize();
-    request.timeout = kTimeout;
+    const QString token = co_await signedInIdToken();
+    HttpRequest request = operationRequest(QStringLiteral("marivoChat"), op, arguments, token, kTimeout);
     HttpResponse response;
     try {
         response = co_await HttpClient::instance().send(std::move(request));
