@@ -92,7 +92,8 @@ FilledBoat fillTransferBoat(Database& db, const QString& documentsFolder, const 
     const SqlValue id(boat.boatId);
 
     boat.pdf = QByteArray("%PDF-1.4\n% a registration certificate\n%%EOF\n");
-    boat.jpeg = QByteArray("\xFF\xD8\xFF\xE0 insurance scan \xFF\xD9", 24);
+    static constexpr char kJpeg[] = "\xFF\xD8\xFF\xE0 insurance scan \xFF\xD9";
+    boat.jpeg = QByteArray(kJpeg, sizeof kJpeg - 1);
     const auto attach = [&](const QString& key, const QString& fileName, const QString& type, const QByteArray& bytes) {
         const QString path = documentsFolder + QLatin1Char('/') + QString::number(boat.boatId) + QLatin1Char('_') + fileName;
         QFile file(path);
