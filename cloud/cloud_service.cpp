@@ -71,6 +71,7 @@ CloudService::CloudService(CloudServiceOptions options)
         m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
         m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store);
+        m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
     });
     m_standins->mountOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
@@ -78,6 +79,7 @@ CloudService::CloudService(CloudServiceOptions options)
     m_crewAccess->registerIn(m_functions);
     m_marivoChat->registerIn(m_functions);
     m_marineCommunity->registerIn(m_functions);
+    m_privateCrewProfile->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);

@@ -6,6 +6,7 @@
 #include "cloud/functions/crew_access_functions.h"
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/functions/marine_community_functions.h"
+#include "cloud/functions/private_crew_profile_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/request_limits.h"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<AccountAccessFunctions> m_accountAccess;
     std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
+    std::unique_ptr<PrivateCrewProfileFunctions> m_privateCrewProfile;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;
     httplib::Server m_server;
     std::atomic<bool> m_stopRequested = false;

@@ -1,6 +1,10 @@
 #include "app/account/account_settings_screen.h"
 
+#include "app/account/account_profile_rules.h"
+#include "app/account/admin_accounts_screen.h"
 #include "app/account/cloud_authentication.h"
+#include "app/account/contact_phone_dialog.h"
+#include "app/account/crew_name_dialog.h"
 #include "app/account/drive_backup_account.h"
 #include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
@@ -13,6 +17,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/theme_controller.h"
+#include "app/safety/marivo_chat_service.h"
 #include "app/safety/sos_device_service.h"
 #include "app/safety/sos_push_service.h"
 #include "app/ui/centred_list.h"
@@ -22,6 +27,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
+#include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
@@ -84,6 +90,7 @@ AccountSettingsScreen::AccountSettingsScreen(bool insideSharedBoat, QWidget* par
     connect(&LanguageController::instance(), &LanguageController::changed, this, &AccountSettingsScreen::build);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &AccountSettingsScreen::build);
     connect(&CloudAuthentication::instance(), &CloudAuthentication::userChanged, this, &AccountSettingsScreen::build);
+    loadCrewProfile();
     refreshGoogleProfile();
 }
 
@@ -94,6 +101,7 @@ void AccountSettingsScreen::build()
     m_bar->setTitle(pickText(language, "Λογαριασμός", "Account"));
     m_list->clear();
     m_signOutButton = nullptr;
+    m_actions.clear();
     QWidget* canvas = m_list->widget();
     const auto& user = CloudAuthentication::instance().currentUser();
 
@@ -109,29 +117,7 @@ void AccountSettingsScreen::build()
     }
 
     const QString email = user ? user->email.trimmed() : QString();
-    QFrame* profile = accountCard(canvas);
-    profile->setObjectName(QStringLiteral("accountProfileCard"));
-    auto* profileRow = new QHBoxLayout(profile);
-    profileRow->setContentsMargins(16, 16, 16, 16);
-    profileRow->setSpacing(16);
-    profileRow->addWidget(new GoogleAccountAvatar(70, profile), 0, Qt::AlignTop);
-    auto* profileTexts = new QVBoxLayout;
-    profileTexts->setSpacing(4);
-    QString shownName = user ? user->displayName.trimmed() : QString();
-    if (shownName.isEmpty())
-        shownName = pickText(language, "Χρήστης", "User");
-    QLabel* name = plainLabel(shownName, 20, 700, theme.scheme.onSurface, profile);
-    name->setObjectName(QStringLiteral("accountName"));
-    profileTexts->addWidget(name);
-    if (!email.isEmpty()) {
-        QLabel* address = plainLabel(email, 14, 400, theme.scheme.onSurfaceVariant, profile);
-        address->setObjectName(QStringLiteral("accountEmail"));
-        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        profileTexts->addWidget(address);
-    }
-    profileTexts->addStretch(1);
-    profileRow->addLayout(profileTexts, 1);
-    m_list->column()->addWidget(profile);
+    addProfileCard(canvas, language);
 
     QFrame* signIn = accountCard(canvas);
     signIn->setObjectName(QStringLiteral("accountSignInCard"));
@@ -160,6 +146,8 @@ void AccountSettingsScreen::build()
     addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email, false);
     m_list->column()->addWidget(signIn);
 
+    addAdminEntry(canvas, language);
+
     m_list->column()->addSpacing(12);
     m_signOutButton = new QPushButton(canvas);
     m_signOutButton->setObjectName(QStringLiteral("signOutButton"));
@@ -177,9 +165,177 @@ void AccountSettingsScreen::build()
     updateSignOutButton();
 }
 
+void AccountSettingsScreen::addProfileCard(QWidget* canvas, const QString& language)
+{
+    const AppTheme theme = AppTheme::current();
+    const auto& user = CloudAuthentication::instance().currentUser();
+    const QString email = user ? user->email.trimmed() : QString();
+    QFrame* profile = accountCard(canvas);
+    profile->setObjectName(QStringLiteral("accountProfileCard"));
+    auto* profileRow = new QHBoxLayout(profile);
+    profileRow->setContentsMargins(16, 16, 16, 16);
+    profileRow->setSpacing(16);
+    profileRow->addWidget(new GoogleAccountAvatar(70, profile), 0, Qt::AlignTop);
+    auto* profileTexts = new QVBoxLayout;
+    profileTexts->setSpacing(4);
+    QString shownName = m_crewDisplayName.value_or(user ? user->displayName.trimmed() : QString());
+    if (shownName.isEmpty())
+        shownName = pickText(language, "Χρήστης", "User");
+    QLabel* name = plainLabel(shownName, 20, 700, theme.scheme.onSurface, profile);
+    name->setObjectName(QStringLiteral("accountName"));
+    profileTexts->addWidget(name);
+
+    auto addAction = [&](const QString& objectName, NauticalIcon icon, const QString& text) {
+        auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), text, profile);
+        button->setObjectName(objectName);
+        button->setProperty("outlined", true);
+        button->setCursor(Qt::PointingHandCursor);
+        m_actions << button;
+        profileTexts->addWidget(button, 0, Qt::AlignLeft);
+        return button;
+    };
+    QPushButton* editName = addAction(QStringLiteral("editDisplayNameButton"), NauticalIcon::Edit,
+                                      pickText(language, "Επεξεργασία ονόματος", "Edit display name"));
+    connect(editName, &QPushButton::clicked, this, [this] { editCrewDisplayName(); });
+    QPushButton* phone = addAction(QStringLiteral("contactPhoneButton"), NauticalIcon::Phone,
+                                   m_phone.isEmpty() ? pickText(language, "Προσθήκη τηλεφώνου", "Add phone") : m_phone);
+    connect(phone, &QPushButton::clicked, this, [this] { editContact(); });
+    if (!m_phone.isEmpty()) {
+        QLabel* privacy = plainLabel(m_showPhoneOnPosts ? pickText(language, "Δημόσιο στις αγγελίες", "Visible on posts")
+                                                        : pickText(language, "Ιδιωτικό τηλέφωνο", "Private phone"),
+                                     12, 400, theme.scheme.onSurfaceVariant, profile);
+        privacy->setObjectName(QStringLiteral("phonePrivacy"));
+        profileTexts->addWidget(privacy);
+    }
+    if (!email.isEmpty()) {
+        QLabel* address = plainLabel(email, 14, 400, theme.scheme.onSurfaceVariant, profile);
+        address->setObjectName(QStringLiteral("accountEmail"));
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        profileTexts->addWidget(address);
+    }
+    profileTexts->addStretch(1);
+    profileRow->addLayout(profileTexts, 1);
+    m_list->column()->addWidget(profile);
+}
+
+void AccountSettingsScreen::addAdminEntry(QWidget* canvas, const QString& language)
+{
+    if (!m_adminAsked) {
+        m_adminAsked = true;
+        resolveAdmin();
+    }
+    if (m_isAdmin != true)
+        return;
+    const AppTheme theme = AppTheme::current();
+    auto* entry = new QPushButton(nauticalIcon(NauticalIcon::AccountCircle, 20, theme.scheme.primary),
+                                  pickText(language, "Διαχείριση χρηστών", "User administration"), canvas);
+    entry->setObjectName(QStringLiteral("userAdministrationButton"));
+    entry->setProperty("outlined", true);
+    entry->setMinimumHeight(48);
+    entry->setCursor(Qt::PointingHandCursor);
+    connect(entry, &QPushButton::clicked, this, [] { RootNavigator::instance().push(new AdminAccountsScreen); });
+    m_actions << entry;
+    m_list->column()->addSpacing(4);
+    m_list->column()->addWidget(entry);
+}
+
+QCoro::Task<bool> AccountSettingsScreen::checkAdmin()
+{
+    if (!CloudAuthentication::instance().currentUser())
+        co_return false;
+    try {
+        const IdTokenResult token = co_await CloudAuthentication::instance().idTokenResult(true);
+        co_return token.hasTrueClaim(QStringLiteral("pelorinAdmin"));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Administrator check failed: ") + errorText(error));
+        co_return false;
+    }
+}
+
+QCoro::Task<> AccountSettingsScreen::resolveAdmin()
+{
+    ScreenGuard guard(this);
+    const bool admin = co_await checkAdmin();
+    if (!guard.ok())
+        co_return;
+    m_isAdmin = admin;
+    if (admin)
+        build();
+}
+
+QCoro::Task<> AccountSettingsScreen::loadCrewProfile()
+{
+    if (!CloudAuthentication::instance().currentUser())
+        co_return;
+    ScreenGuard guard(this, ScreenGuard::Account::Same);
+    try {
+        const JsonValue profile = co_await MarivoChatService::instance().getMyProfile();
+        if (!guard.ok())
+            co_return;
+        const CrewProfileFields fields = CrewProfileFields::fromProfile(profile);
+        if (fields.displayName)
+            m_crewDisplayName = fields.displayName;
+        m_phone = fields.phone;
+        m_showPhoneOnPosts = fields.showPhoneOnPosts;
+        build();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Profile load failed: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> AccountSettingsScreen::editCrewDisplayName()
+{
+    const auto& user = CloudAuthentication::instance().currentUser();
+    if (!user || m_signingOut)
+        co_return;
+    ScreenGuard guard(this);
+    const QString language = accountLanguage();
+    const QString initial = m_crewDisplayName.value_or(user->displayName);
+    const std::optional<QString> name = co_await CrewNameDialog::ask(this, initial, language);
+    if (!name || !guard.ok())
+        co_return;
+    try {
+        const JsonValue answer = co_await MarivoChatService::instance().saveMyProfile(*name);
+        if (!guard.ok())
+            co_return;
+        const JsonValue saved = answer.isObject() ? answer.value(QStringLiteral("displayName")) : JsonValue();
+        m_crewDisplayName = saved.isNull() ? *name : (saved.isString() ? saved.toString() : QString::fromUtf8(saved.serialize()));
+        build();
+        TransientBar::show(this, pickText(language, "Το όνομα αποθηκεύτηκε.", "Name saved."));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Profile save failed: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(language, "Δεν ήταν δυνατή η αποθήκευση του ονόματος.", "Could not save display name."));
+    }
+}
+
+QCoro::Task<> AccountSettingsScreen::editContact()
+{
+    if (!CloudAuthentication::instance().currentUser() || m_signingOut)
+        co_return;
+    ScreenGuard guard(this);
+    const QString language = accountLanguage();
+    try {
+        const std::optional<JsonValue> answer = co_await ContactPhoneDialog::ask(this, m_phone, m_showPhoneOnPosts, language);
+        if (!answer || !guard.ok())
+            co_return;
+        const CrewProfileFields fields = CrewProfileFields::fromProfile(*answer);
+        m_phone = fields.phone;
+        m_showPhoneOnPosts = fields.showPhoneOnPosts;
+        build();
+        TransientBar::show(this, pickText(language, "Το τηλέφωνο αποθηκεύτηκε.", "Phone saved."));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Contact save failed: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(language, "Αποτυχία αποθήκευσης τηλεφώνου.", "Could not save phone."));
+    }
+}
+
 void AccountSettingsScreen::updateSignOutButton()
 {
     m_bar->setBackAllowed(!m_signingOut);
+    for (QPushButton* action : std::as_const(m_actions))
+        action->setEnabled(!m_signingOut);
     if (!m_signOutButton)
         return;
     const QString language = accountLanguage();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,7 +14,8 @@ class CentredList;
 class NauticalAppBar;
 enum class SignOutBackupChoice;
 
-// Who is signed in and how, and the sign-out with its final drive backup. Opened with
+// Who is signed in and how, the crew display name and contact phone of the assistance profile,
+// the administrators' entry, and the sign-out with its final drive backup. Opened with
 // insideSharedBoat set from a shared boat's dashboard: the sign-out then makes no backup.
 class AccountSettingsScreen : public QWidget {
     Q_OBJECT
@@ -29,6 +31,13 @@ public:
 
     // Bound to the sign-out button; raises nothing.
     QCoro::Task<> signOut();
+    // The editors behind the profile card's two buttons; they raise nothing.
+    QCoro::Task<> editCrewDisplayName();
+    QCoro::Task<> editContact();
+
+    // Whether the signed-in user is an administrator: the freshly refreshed token's claim
+    // pelorinAdmin is exactly true. Any failure answers false.
+    static QCoro::Task<bool> checkAdmin();
 
     // Replaces the cloud authentication's sign-out (which cannot fail on its own) so tests can
     // make it fail; nullptr restores it.
@@ -37,6 +46,10 @@ public:
 private:
     void build();
     QCoro::Task<> refreshGoogleProfile();
+    QCoro::Task<> loadCrewProfile();
+    QCoro::Task<> resolveAdmin();
+    void addProfileCard(QWidget* canvas, const QString& language);
+    void addAdminEntry(QWidget* canvas, const QString& language);
     QCoro::Task<> runFinalBackup();
     QCoro::Task<SignOutBackupChoice> chooseAfterFailedBackup();
     void setSigningOut(bool signingOut);
@@ -49,6 +62,15 @@ private:
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     QPushButton* m_signOutButton = nullptr;
+    // From the assistance profile; the display name is none until a non-blank one loads.
+    std::optional<QString> m_crewDisplayName;
+    QString m_phone;
+    bool m_showPhoneOnPosts = false;
+    // The administrator check, asked once per screen; none while it runs.
+    bool m_adminAsked = false;
+    std::optional<bool> m_isAdmin;
+    // Every action of the list, disabled while a sign-out runs.
+    QList<QPushButton*> m_actions;
 };
 
 } // namespace pelorin

@@ -106,6 +106,11 @@ bool ExpiryNotificationService::isCalendarEnabled() const
     return Preferences::instance().getBool(kCalendarEnabledKey).value_or(false);
 }
 
+void ExpiryNotificationService::setCalendarEnabled(bool enabled)
+{
+    Preferences::instance().setBool(kCalendarEnabledKey, enabled);
+}
+
 QCoro::Task<bool> ExpiryNotificationService::enable()
 {
     co_await initialize();

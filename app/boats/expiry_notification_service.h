@@ -34,6 +34,9 @@ public:
     bool isEmailEnabled() const;
     void setEmailEnabled(bool enabled);
     bool isCalendarEnabled() const;
+    // Later saves of documents and services write their calendar events; switching it off
+    // deletes none of the events already written.
+    void setCalendarEnabled(bool enabled);
 
     // Switches reminders on; the caller asks for reschedule() next.
     QCoro::Task<bool> enable();

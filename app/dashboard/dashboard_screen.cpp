@@ -10,6 +10,8 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/theme_controller.h"
+#include "app/dashboard/crew_profile_notice.h"
+#include "app/dashboard/crew_profile_status.h"
 #include "app/dashboard/dashboard_app_bar.h"
 #include "app/dashboard/dashboard_counters.h"
 #include "app/dashboard/dashboard_model.h"
@@ -342,6 +344,25 @@ void DashboardScreen::build()
     m_column->addWidget(body, 1);
     m_body = body;
     m_sideMenu->place();
+    // Until a first answer, every build of a shared boat's dashboard asks again, after the frame.
+    if (m_crewProfile == CrewProfileState::Pending && BoatAccess::shared(this))
+        QTimer::singleShot(0, this, [this] { checkCrewProfile(); });
+}
+
+QCoro::Task<> DashboardScreen::checkCrewProfile()
+{
+    if (!BoatAccess::shared(this) || m_crewProfileChecking)
+        co_return;
+    m_crewProfileChecking = true;
+    ScreenGuard guard(this);
+    const std::optional<bool> complete = co_await fetchCrewProfileComplete();
+    if (!guard.ok())
+        co_return;
+    m_crewProfileChecking = false;
+    if (!complete)
+        co_return;
+    m_crewProfile = *complete ? CrewProfileState::Complete : CrewProfileState::Incomplete;
+    build();
 }
 
 QWidget* DashboardScreen::buildContent(QWidget* parent)
@@ -369,6 +390,8 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     if (BoatAccess::allows(this, QStringLiteral("finances"), QStringLiteral("read"))
         || BoatAccess::allows(this, QStringLiteral("expenses"), QStringLiteral("read")))
         column->addWidget(buildFinancialOverview(content));
+    if (m_crewProfile == CrewProfileState::Incomplete && BoatAccess::shared(this) && !dashPreviewing(this))
+        column->addWidget(new CrewProfileNotice(lang, content));
     if (m_model->boats().size() >= 2)
         column->addWidget(buildBoatSelector(content));
     column->addWidget(buildCounters(content));

@@ -56,6 +56,11 @@ public:
     bool sideMenuOpen() const;
 
     QCoro::Task<> reload();
+    // Inside a shared boat (and never twice at once): asks whether the member's private crew
+    // profile is complete and shows or hides the notice; a failure leaves the state as it was.
+    QCoro::Task<> checkCrewProfile();
+    enum class CrewProfileState { Pending, Complete, Incomplete };
+    CrewProfileState crewProfileState() const { return m_crewProfile; }
     QCoro::Task<> chooseExpiryWindow();
     QCoro::Task<> onAttentionTap(AttentionItem item);
     // Waits until a section opened on top is left, then reloads while still shown.
@@ -93,6 +98,8 @@ private:
     bool m_boatSelectorExpanded = false;
     std::optional<QString> m_overviewPanel;
     int m_scrollValue = 0;
+    CrewProfileState m_crewProfile = CrewProfileState::Pending;
+    bool m_crewProfileChecking = false;
 
     DashboardAppBar* m_appBar = nullptr;
     QPointer<GoogleProfileMenuButton> m_accountButton;

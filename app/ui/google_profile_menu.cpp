@@ -9,6 +9,7 @@
 #include "app/core/url_launcher.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
+#include "app/safety/marivo_chat_service.h"
 #include "app/ui/transient_bar.h"
 #include "pelorin_product_links.h"
 
@@ -16,6 +17,23 @@
 #include <QPointer>
 
 namespace pelorin {
+
+namespace {
+
+// The assistance profile for the sheet; an empty map whenever it cannot be had.
+QCoro::Task<> menuFillProfile(QPointer<GoogleProfileMenuSheet> sheet)
+{
+    JsonValue profile = JsonValue::object();
+    try {
+        profile = co_await MarivoChatService::instance().getMyProfile();
+    } catch (const std::exception&) {
+        // The sheet shows the account's own name and no phone.
+    }
+    if (sheet)
+        sheet->setProfile(profile);
+}
+
+} // namespace
 
 GoogleProfileMenuButton::GoogleProfileMenuButton(std::vector<GoogleProfileMenuItem> items,
                                                  std::function<QCoro::Task<>()> accountAction, const QString& tooltip,
@@ -62,9 +80,9 @@ QCoro::Task<> GoogleProfileMenuButton::showMenu()
     const std::vector<GoogleProfileMenuItem> items = sheetItems();
     const std::function<QCoro::Task<>()> accountAction = m_accountAction;
     auto* sheet = new GoogleProfileMenuSheet(items, window()->width());
-    // The assistance profile comes with the chat service; until then the sheet shows the
-    // account's own name and no phone, as it does when the profile cannot be loaded.
+    // Until the profile arrives the sheet shows the account's own name and no phone.
     sheet->setProfile(JsonValue::object());
+    menuFillProfile(QPointer<GoogleProfileMenuSheet>(sheet));
     ModalOptions options;
     options.maxWidth = GoogleProfileMenuSheet::kMaxWidth;
     options.maxHeightShare = GoogleProfileMenuSheet::kMaxHeightShare;

@@ -60,18 +60,33 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return m_invitations.answer(caller, call.data, name == "acceptInvite");
     if (name == "listInviteResponses")
         return m_invitations.listInviteResponses(caller);
+    if (name == "listAdminCrewPreviewBoats")
+        return listAdminCrewPreviewBoats(caller, call.data);
     throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
 }
 
 Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
+{
+    return Json{{"boats", workspacesOf(caller.uid, false)}};
+}
+
+Json CrewAccessFunctions::listAdminCrewPreviewBoats(const VerifiedCaller& caller, const Json& data)
+{
+    // Whatever the client shows, only an administrator may look into another account's boats.
+    if (!caller.hasTrueClaim("pelorinAdmin"))
+        throw CallableError(CallableStatus::PermissionDenied, "Administrator rights are required.");
+    return Json{{"boats", workspacesOf(crewTextArgument(data, "memberId"), true)}};
+}
+
+Json CrewAccessFunctions::workspacesOf(const QString& uid, bool membershipsOnly)
 {
     const Rows rows = m_store.withDatabase([&](Database& db) {
         return db.query(QStringLiteral(
                             "SELECT w.id, w.name, w.request_id, w.owner_uid = ?1 AS owner, m.role, m.permissions,"
                             " m.crew_title, m.custom_crew_title"
                             " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?1"
-                            " WHERE w.owner_uid = ?1 OR m.uid IS NOT NULL ORDER BY w.created_ms, w.id"),
-                        {caller.uid});
+                            " WHERE (w.owner_uid = ?1 AND ?2 = 0) OR m.uid IS NOT NULL ORDER BY w.created_ms, w.id"),
+                        {uid, membershipsOnly});
     });
     Json boats = Json::array();
     for (const Row& row : rows) {
@@ -87,7 +102,7 @@ Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
         boat["customCrewTitle"] = owner ? Json(nullptr) : crewTextOrNull(row["custom_crew_title"]);
         boats.push_back(std::move(boat));
     }
-    return Json{{"boats", boats}};
+    return boats;
 }
 
 Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& data)

@@ -17,6 +17,9 @@ namespace pelorin::cloud {
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
 // - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access
 //   and every invitation into it.
+// - listAdminCrewPreviewBoats {"memberId"}: {"boats"}, the workspaces where that account is a
+//   member (not the owner), each as listBoats answers it to that member; administrators only
+//   (the token's pelorinAdmin claim exactly true), others get PERMISSION_DENIED.
 class CrewAccessFunctions {
 public:
     explicit CrewAccessFunctions(CloudStore& store);
@@ -26,6 +29,9 @@ public:
 private:
     Json dispatch(const CallContext& call);
     Json listBoats(const VerifiedCaller& caller);
+    Json listAdminCrewPreviewBoats(const VerifiedCaller& caller, const Json& data);
+    // The workspaces as uid sees them, oldest first; with membershipsOnly, not those uid owns.
+    Json workspacesOf(const QString& uid, bool membershipsOnly);
     Json createBoat(const VerifiedCaller& caller, const Json& data);
     Json deleteBoat(const VerifiedCaller& caller, const Json& data);
 

@@ -4,6 +4,7 @@
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/safety/marivo_chat_service.h"
 #include "app/safety/sos_push_service.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
@@ -11,11 +12,15 @@
 #include "app/ui/dialogs.h"
 #include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/transient_bar.h"
+#include "cloud/standins/identity_users.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -243,4 +248,128 @@ TEST_F(AccountSettingsScreenTest, ASecondPressWhileSigningOutDoesNothing)
     screen->signOut();
     EXPECT_EQ(Dialogs::requestsForTesting().size(), 1);
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("backButton"))->isVisible());
+}
+
+namespace {
+
+// The profile card's editors and the administrators' entry, against the stand-in's assistance
+// and identity services.
+class AccountProfileEditorsTest : public AccountSettingsScreenTest {
+protected:
+    template <typename T>
+    static T* dialogChild(AccountSettingsScreen* screen, const QString& name)
+    {
+        ModalOverlay* overlay = ModalOverlay::topmost(screen);
+        return overlay ? overlay->content()->findChild<T*>(name) : nullptr;
+    }
+    static bool dialogOpen(AccountSettingsScreen* screen, const QString& name)
+    {
+        ModalOverlay* overlay = ModalOverlay::topmost(screen);
+        return overlay && overlay->content()->objectName() == name;
+    }
+    static QPushButton* button(AccountSettingsScreen* screen, const QString& name)
+    {
+        return screen->findChild<QPushButton*>(name);
+    }
+    static QString savedProfileValue(const char* key)
+    {
+        return test::taskResult(MarivoChatService::instance().getMyProfile()).value(QString::fromLatin1(key)).toString();
+    }
+    static bool showsMessage(const QString& text)
+    {
+        return test::waitUntil([&] { return TransientBar::visibleText(&RootNavigator::instance()) == text; });
+    }
+    void setAnnClaims(const cloud::Json& claims)
+    {
+        const auto user = server().service().standins().identityUsers().findByEmail(QStringLiteral("ann@example.com"));
+        ASSERT_TRUE(user);
+        ASSERT_TRUE(server().service().standins().identityUsers().setClaims(user->uid, claims));
+    }
+};
+
+} // namespace
+
+TEST_F(AccountProfileEditorsTest, TheAssistanceProfileNameAndPhoneFillTheProfileCard)
+{
+    test::taskResult(MarivoChatService::instance().saveMyProfile(QStringLiteral("Captain Ann")));
+    test::taskResult(MarivoChatService::instance().saveMyContact(QStringLiteral("+306912345678"), true));
+    AccountSettingsScreen* screen = open();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("accountName"))->text() == "Captain Ann"; }));
+    EXPECT_EQ(button(screen, QStringLiteral("contactPhoneButton"))->text(), QStringLiteral("+306912345678"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("phonePrivacy"))->text(), QStringLiteral("Visible on posts"));
+}
+
+TEST_F(AccountProfileEditorsTest, ANameOfOneCharacterStaysInTheEditorAndTwoAreSaved)
+{
+    AccountSettingsScreen* screen = open();
+    QTest::mouseClick(button(screen, QStringLiteral("editDisplayNameButton")), Qt::LeftButton);
+    ASSERT_TRUE(dialogOpen(screen, QStringLiteral("crewNameDialog")));
+    auto* field = dialogChild<QLineEdit>(screen, QStringLiteral("crewNameField"));
+    field->setText(QStringLiteral("  A "));
+    QTest::mouseClick(dialogChild<QPushButton>(screen, QStringLiteral("crewNameSaveButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialogOpen(screen, QStringLiteral("crewNameDialog")));
+
+    field->setText(QStringLiteral(" Al "));
+    QTest::mouseClick(dialogChild<QPushButton>(screen, QStringLiteral("crewNameSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(showsMessage(QStringLiteral("Name saved.")));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountName"))->text(), QStringLiteral("Al"));
+    EXPECT_EQ(savedProfileValue("displayName"), QStringLiteral("Al"));
+}
+
+TEST_F(AccountProfileEditorsTest, TheContactEditorRefusesLocalFormatsAndKeepsANumberTheServerRefused)
+{
+    AccountSettingsScreen* screen = open();
+    QTest::mouseClick(button(screen, QStringLiteral("contactPhoneButton")), Qt::LeftButton);
+    ASSERT_TRUE(dialogOpen(screen, QStringLiteral("contactPhoneDialog")));
+    auto* field = dialogChild<QLineEdit>(screen, QStringLiteral("contactPhoneField"));
+    auto* save = dialogChild<QPushButton>(screen, QStringLiteral("contactSaveButton"));
+
+    field->setText(QStringLiteral("00306912345678"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(showsMessage(QStringLiteral("Use international format, e.g. +306912345678")));
+    EXPECT_TRUE(dialogOpen(screen, QStringLiteral("contactPhoneDialog")));
+    EXPECT_EQ(savedProfileValue("phone"), QString());
+
+    server().service().faults().answerNext({server().functionsHost().toStdString(), "/marivoChat"}, 400,
+                                           R"({"error":{"status":"INVALID_ARGUMENT","message":"Rejected."}})");
+    field->setText(QStringLiteral("+306912345678"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    auto* errorLine = dialogChild<QLabel>(screen, QStringLiteral("contactErrorLine"));
+    ASSERT_TRUE(test::waitUntil([&] { return !errorLine->text().isEmpty(); }));
+    EXPECT_EQ(errorLine->text(), QStringLiteral("The server rejected this number. Use a format such as +306912345678. If it is "
+                                                "already correct, contact support. (invalid-argument)"));
+    EXPECT_EQ(field->text(), QStringLiteral("+306912345678"));
+    EXPECT_TRUE(save->isEnabled());
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(showsMessage(QStringLiteral("Phone saved.")));
+    EXPECT_FALSE(ModalOverlay::topmost(screen));
+    EXPECT_EQ(button(screen, QStringLiteral("contactPhoneButton"))->text(), QStringLiteral("+306912345678"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("phonePrivacy"))->text(), QStringLiteral("Private phone"));
+    EXPECT_EQ(savedProfileValue("phone"), QStringLiteral("+306912345678"));
+}
+
+TEST_F(AccountProfileEditorsTest, OnlyTheBooleanAdministratorClaimShowsUserAdministration)
+{
+    const struct {
+        cloud::Json claims;
+        bool entry;
+    } cases[] = {
+        {cloud::Json{{"pelorinAdmin", "true"}}, false},
+        {cloud::Json::object(), false},
+        {cloud::Json{{"pelorinAdmin", true}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claims.dump());
+        // The check refreshes the token, so the claims set now are the ones it reads.
+        setAnnClaims(c.claims);
+        EXPECT_EQ(test::taskResult(AccountSettingsScreen::checkAdmin()), c.entry);
+        AccountSettingsScreen* screen = open();
+        if (c.entry)
+            EXPECT_TRUE(test::waitUntil([&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }));
+        else
+            EXPECT_FALSE(test::waitUntil([&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }, 300));
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
 }

@@ -77,8 +77,7 @@ protected:
     void signInWithBoat()
     {
         signIn(QStringLiteral("ann@example.com"));
-        // No screen switches calendar sync on yet; the preference is set directly.
-        Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
+        ExpiryNotificationService::instance().setCalendarEnabled(true);
         boat = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat("Αύρα")));
     }
 
@@ -222,6 +221,31 @@ TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetr
     EXPECT_FALSE(child(screen, "noExpiryLine")->isVisibleTo(screen));
 }
 
+TEST_F(DocumentScreensTest, WithCalendarSyncSwitchedOffASaveWritesNoEventAndKeepsTheOnesWritten)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
+    ASSERT_TRUE(save(screen, result));
+    ASSERT_EQ(calendarEvents().size(), 1u);
+
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
+    screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    Dialogs::answerNextDateForTesting(QDate(2027, 5, 1));
+    QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("01/05/2027"); }));
+    ASSERT_TRUE(save(screen, result));
+    const auto events = calendarEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].value("start").value("dateTime").toString(), QStringLiteral("2027-02-10T07:00:00.000Z"));
+    EXPECT_EQ(record("insurance")["expiry_date"].toText(), QStringLiteral("2027-05-01T00:00:00.000"));
+}
+
 TEST_F(DocumentScreensTest, ACalendarFailureIsReportedButTheRecordIsSaved)
 {
     signInWithBoat();
@@ -255,7 +279,7 @@ TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
 TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
 {
     signInWithBoat();
-    Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), false);
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
     const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-policy-%1.pdf").arg(QCoreApplication::applicationPid()));
     test::writeTestPdf(pdf);
     pickedFile = pdf;
@@ -333,7 +357,7 @@ TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentS
 TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTheFile)
 {
     signInWithBoat();
-    Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), false);
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
     const QString png = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-photo-%1.png").arg(QCoreApplication::applicationPid()));
     test::writeTestImage(png, "PNG");
     pickedFile = png;

@@ -77,7 +77,8 @@ TEST_F(ExpiryNotificationServiceTest, SwitchesAreOffUntilSetAndOffMeansNoPlan)
     EXPECT_FALSE(reminders().isCalendarEnabled());
     reminders().setEmailEnabled(true);
     EXPECT_EQ(Preferences::instance().getBool("expiry_email_enabled"), true);
-    Preferences::instance().setBool("calendar_sync_enabled", true);
+    reminders().setCalendarEnabled(true);
+    EXPECT_EQ(Preferences::instance().getBool("calendar_sync_enabled"), true);
     EXPECT_TRUE(reminders().isCalendarEnabled());
 
     addRecords();

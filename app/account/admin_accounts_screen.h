@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/core/json_value.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolButton;
+
+namespace pelorin {
+
+class NauticalAppBar;
+class ScrollColumn;
+
+// The administrators' list of every account: counts, a search by e-mail or uid, and suspending
+// or reactivating an account. Its texts are Greek whatever the language. It checks no rights
+// itself: the account functions refuse whoever is not an administrator, and their errors show
+// as the load, search or change error.
+class AdminAccountsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminAccountsScreen(QWidget* parent = nullptr);
+
+    // Reads every page, then shows the accounts; a failure keeps the earlier list.
+    QCoro::Task<> load();
+    // Finds the account of the field's trimmed text; fewer than 3 characters do nothing, an
+    // empty field drops the result.
+    QCoro::Task<> search();
+    // action "suspend" or "unsuspend", after the administrator confirmed it.
+    QCoro::Task<> change(JsonValue user, QString action);
+
+    const std::vector<JsonValue>& users() const { return m_users; }
+    bool isLoading() const { return m_loading; }
+    bool isSearching() const { return m_searching; }
+
+private:
+    void build();
+    void buildSummary();
+    void buildCards();
+    QWidget* userCard(const JsonValue& user, QWidget* parent);
+    void clearSearch();
+
+    std::vector<JsonValue> m_users;
+    std::optional<JsonValue> m_searchResult;
+    std::optional<QString> m_searchMessage;
+    std::optional<QString> m_loadError;
+    std::optional<QString> m_busyUid;
+    bool m_searching = false;
+    bool m_loading = false;
+    bool m_loaded = false;
+
+    NauticalAppBar* m_bar = nullptr;
+    QToolButton* m_refresh = nullptr;
+    QWidget* m_summary = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_searchButton = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_error = nullptr;
+    ScrollColumn* m_cards = nullptr;
+    QLabel* m_empty = nullptr;
+};
+
+} // namespace pelorin

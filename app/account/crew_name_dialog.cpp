@@ -1,0 +1,61 @@
+#include "app/account/crew_name_dialog.h"
+
+#include "app/account/account_profile_rules.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+CrewNameDialog::CrewNameDialog(const QString& initialName, const QString& language)
+{
+    setObjectName(QStringLiteral("crewNameDialog"));
+    const AppTheme theme = AppTheme::current();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(plainLabel(pickText(language, "Εμφανιζόμενο όνομα", "Display name"), 20, 700, theme.scheme.onSurface, this));
+    layout->addWidget(plainLabel(pickText(language, "Όνομα πληρώματος", "Crew name"), 13, 500, theme.scheme.onSurfaceVariant, this));
+    m_field = new QLineEdit(initialName, this);
+    m_field->setObjectName(QStringLiteral("crewNameField"));
+    m_field->setMaxLength(60);
+    layout->addWidget(m_field);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    cancel->setObjectName(QStringLiteral("crewNameCancelButton"));
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
+    buttons->addWidget(cancel);
+    auto* save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    save->setObjectName(QStringLiteral("crewNameSaveButton"));
+    save->setAutoDefault(true);
+    connect(save, &QPushButton::clicked, this, &CrewNameDialog::save);
+    connect(m_field, &QLineEdit::returnPressed, this, &CrewNameDialog::save);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    m_field->setFocus();
+}
+
+void CrewNameDialog::save()
+{
+    const QString name = m_field->text().trimmed();
+    if (isValidCrewDisplayName(name))
+        ModalOverlay::close(this, name);
+}
+
+QCoro::Task<std::optional<QString>> CrewNameDialog::ask(QWidget* parent, QString initialName, QString language)
+{
+    auto* dialog = new CrewNameDialog(initialName, language);
+    const QVariant answer = co_await ModalOverlay::present(parent, dialog);
+    co_return answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt;
+}
+
+} // namespace pelorin
