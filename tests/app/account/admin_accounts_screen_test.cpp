@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeZone>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
