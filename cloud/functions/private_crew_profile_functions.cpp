@@ -49,10 +49,10 @@ QString crewProfileValue(const Json& profile, const CrewProfileField& field)
     const std::string name(field.key);
     if (text.isEmpty())
         return text;
-    if (text.size() > field.maxLength)
-        throw CallableError(CallableStatus::InvalidArgument, "profile." + name + " is too long.");
     if (!field.choices.isEmpty() && !field.choices.contains(text))
         throw CallableError(CallableStatus::InvalidArgument, "profile." + name + " is not one of the allowed values.");
+    if (text.size() > field.maxLength)
+        throw CallableError(CallableStatus::InvalidArgument, "profile." + name + " is too long.");
     if (name == "birthDate" && !crewProfileDateIsValid(text))
         throw CallableError(CallableStatus::InvalidArgument, "profile.birthDate must be a date as YYYY-MM-DD.");
     static const QRegularExpression countryCode(QStringLiteral("^[A-Z]{3}$"));

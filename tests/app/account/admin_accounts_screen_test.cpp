@@ -124,9 +124,11 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        signIn(QStringLiteral("bob@example.com"));
-        signIn(QStringLiteral("carol@example.com"));
-        signIn(QStringLiteral("admin@example.com"));
+        // Apart in time, so that the listing (oldest first) has this order.
+        for (const char* email : {"bob@example.com", "carol@example.com", "admin@example.com"}) {
+            signIn(QString::fromLatin1(email));
+            time().advance(std::chrono::seconds(1));
+        }
         auto& navigator = RootNavigator::instance();
         navigator.resize(700, 900);
         navigator.setRoot(new QWidget);

@@ -29,8 +29,11 @@ protected:
         geolocation.install(channels());
         signIn(QStringLiteral("ann@example.com"));
         uid = CurrentUser::instance().uid();
-        for (const char* name : {"Aura", "Boreas", "Calypso"})
+        // Apart in time, so that the crew function's order (oldest first) is this one.
+        for (const char* name : {"Aura", "Boreas", "Calypso"}) {
             boats << createBoat(QString::fromLatin1(name));
+            time().advance(std::chrono::seconds(1));
+        }
         RootNavigator::instance().resize(600, 800);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();

@@ -6,6 +6,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/fake_local_notifications.h"
+#include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -29,7 +30,7 @@ protected:
         pinTimeZone();
         ExpiryNotificationService::resetForTesting();
         PlatformChannels::instance().attach(&channel);
-        boat = addBoat(QStringLiteral("boat-a"));
+        boat = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
         RootNavigator::instance().resize(600, 900);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
@@ -103,6 +104,7 @@ TEST_F(NotificationSettingsBodyTest, SwitchingRemindersOnShowsTheReplansCountAnd
 
     flip(body, "expiryRemindersSwitch");
     EXPECT_TRUE(switchOf(body, "expiryRemindersSwitch")->isChecked());
+    ASSERT_TRUE(child(body, "scheduledReminders")) << shown().toStdString();
     EXPECT_EQ(qobject_cast<QLabel*>(child(body, "scheduledReminders"))->text(), QStringLiteral("10"));
     EXPECT_EQ(channel.pending.size(), 10);
     ASSERT_TRUE(child(body, "immediateTestButton"));
