@@ -228,7 +228,7 @@ void MyBoatsScreen::buildAccountButton()
                                                         QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}}); }); },
          menu_accent::kIndigo},
         {nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kOrange},
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), lang}}); }); }, menu_accent::kOrange},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
          [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),

@@ -225,7 +225,7 @@ void DashboardScreen::buildAppBar()
                      [self] {
                          return dashMenuRun(self, [](DashboardScreen* s) {
                              return s->pushRoute(QLatin1String(routes::kNotificationSettings),
-                                                 QVariantMap{{QStringLiteral("language"), dashLang()}});
+                                                 QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), dashLang()}});
                          });
                      },
                      menu_accent::kOrange});
