@@ -10,8 +10,6 @@ inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
 // Arguments: {language, onDataChanged (PageAction, the opener's reload)}.
 inline constexpr char kBackupSettings[] = "backupSettings";
-// Arguments: {language}: the notification settings (the notification screen's settings mode).
-inline constexpr char kNotificationSettings[] = "notificationSettings";
 // Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 
