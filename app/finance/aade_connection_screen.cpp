@@ -53,6 +53,19 @@ QLabel* aadeSelectable(const QString& text, const QColor& colour, QWidget* paren
     return label;
 }
 
+// Deletes the layout's widgets and inner layouts at once: no signal of the panel's own widgets
+// leads to a redraw of it.
+void aadeClearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            delete widget;
+        else if (QLayout* inner = item->layout())
+            aadeClearLayout(inner);
+        delete item;
+    }
+}
+
 } // namespace
 
 AadeConnectionScreen::AadeConnectionScreen(std::optional<Row> company, QWidget* parent)
@@ -282,11 +295,7 @@ void AadeConnectionScreen::showState()
 void AadeConnectionScreen::fillResultPanel()
 {
     auto* column = static_cast<QVBoxLayout*>(m_resultPanel->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    aadeClearLayout(column);
     m_resultPanel->setVisible(m_result.has_value());
     if (!m_result)
         return;

@@ -29,7 +29,7 @@ protected:
     {
         return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/checkVatVies", data, idToken);
     }
-    CloudReply check(const std::string& country, const std::string& number)
+    CloudReply checkNumber(const std::string& country, const std::string& number)
     {
         return check(Json{{"countryCode", country}, {"vatNumber", number}}, token);
     }
@@ -42,21 +42,21 @@ protected:
 
 TEST_F(VatCheckFunctionsTest, TheRegistersAnswerComesBackWithoutTheDetailsItWithholds)
 {
-    const CloudReply full = check("EL", "EL 123 456 783");
+    const CloudReply full = checkNumber("EL", "EL 123 456 783");
     ASSERT_EQ(full.status, 200) << full.text;
     const std::string checkedAt = full.body["result"].value("requestDate", std::string());
     EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(checkedAt), Qt::ISODateWithMs).isValid()) << checkedAt;
     EXPECT_EQ(full.body["result"], (Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}, {"requestDate", checkedAt},
                                          {"valid", true}, {"name", "ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ ΜΕΤΑΦΟΡΕΣ ΙΚΕ"},
                                          {"address", "ΑΚΤΗ ΜΙΑΟΥΛΗ 10\n18538 - ΠΕΙΡΑΙΑΣ"}}));
-    EXPECT_FALSE(check("EL", "094014201").body["result"].contains("address"));
-    EXPECT_FALSE(check("EL", "997000000").body["result"].contains("name"));
+    EXPECT_FALSE(checkNumber("EL", "094014201").body["result"].contains("address"));
+    EXPECT_FALSE(checkNumber("EL", "997000000").body["result"].contains("name"));
 
-    const Json unknown = check("DE", "999999999").body["result"];
+    const Json unknown = checkNumber("DE", "999999999").body["result"];
     EXPECT_EQ(unknown["valid"], false);
     EXPECT_FALSE(unknown.contains("name"));
     EXPECT_FALSE(unknown.contains("address"));
-    EXPECT_EQ(check("CY", "10259033P").body["result"]["valid"], true);
+    EXPECT_EQ(checkNumber("CY", "10259033P").body["result"]["valid"], true);
 }
 
 TEST_F(VatCheckFunctionsTest, OnlyMemberStateCodesAndShortCapitalNumbersAreSent)
@@ -83,15 +83,15 @@ TEST_F(VatCheckFunctionsTest, OnlySignedInCallersAtTenCallsAMinute)
     const CloudReply anonymous = check(Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}}, QString());
     EXPECT_EQ(anonymous.status, 401);
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(check("EL", "123456783").status, 200) << i;
-    const CloudReply eleventh = check("EL", "123456783");
+        ASSERT_EQ(checkNumber("EL", "123456783").status, 200) << i;
+    const CloudReply eleventh = checkNumber("EL", "123456783");
     EXPECT_EQ(eleventh.status, 429);
     EXPECT_EQ(status(eleventh), "RESOURCE_EXHAUSTED");
     const QString other = server->issueIdToken(QStringLiteral("uid-bob"), QStringLiteral("bob@example.com"));
     EXPECT_EQ(check(Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}}, other).status, 200);
 
     time().advance(std::chrono::seconds(60));
-    EXPECT_EQ(check("EL", "123456783").status, 200);
+    EXPECT_EQ(checkNumber("EL", "123456783").status, 200);
 }
 
 TEST_F(VatCheckFunctionsTest, TheRegistersFailuresBecomeCallableCodes)
@@ -116,8 +116,9 @@ TEST_F(VatCheckFunctionsTest, TheRegistersFailuresBecomeCallableCodes)
         {502, R"({"valid":true})", "INTERNAL"},
     };
     for (const Case& c : cases) {
+        time().advance(std::chrono::seconds(6)); // within the rate limit
         server->service().faults().answerNext(vies(), c.httpStatus, c.body);
-        EXPECT_EQ(status(check("EL", "123456783")), c.expected) << c.body << " " << c.httpStatus;
+        EXPECT_EQ(status(checkNumber("EL", "123456783")), c.expected) << c.body << " " << c.httpStatus;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "cloud/standins/vies_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -100,8 +101,7 @@ protected:
     static void fill(const char* column, const QString& text)
     {
         auto* edit = child<QLineEdit>(dialog(), (QByteArray("companyField_") + column).constData());
-        edit->clear();
-        QTest::keyClicks(edit, text);
+        edit->setText(text);
     }
     static void chooseLegalForm(int index) { child<QComboBox>(dialog(), "companyField_legal_form")->setCurrentIndex(index); }
     // Saves the dialog and waits until it closed and the screen showed its bar.
@@ -117,7 +117,15 @@ protected:
     cloud::FaultTarget vies() const { return {cloud::ViesStandin::host, cloud::ViesStandin::checkPath}; }
     void failUploads() { server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100); }
 
+    // Waits for the screen's backup to be verified; the drive then holds the text.
+    void waitForVerifiedBackupWith(const QByteArray& text)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return m_debug.contains(QStringLiteral("Backup verified: ")); }, 15000));
+        EXPECT_TRUE(driveContent(m_seeded.id).contains(text));
+    }
+
     DriveFile m_seeded;
+    test::DebugCapture m_debug;
 };
 
 const QString kSaved = QStringLiteral("Company saved on this device.");
@@ -156,7 +164,7 @@ TEST_F(CompaniesScreensTest, ARegisteredGreekNumberPrefillsANewCompanyThatIsSave
     fill("tax_office", QStringLiteral("Α' Πειραιά"));
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QString());
     saveAndWait(companies, kSaved);
-    ASSERT_TRUE(test::waitUntil([&] { return driveContent(m_seeded.id).contains("Α' Πειραιά"); }, 15000));
+    waitForVerifiedBackupWith("Α' Πειραιά");
     const Rows rows = storedCompanies();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value(QStringLiteral("legal_form")).toText(), QStringLiteral("ΙΚΕ"));
@@ -183,7 +191,8 @@ TEST_F(CompaniesScreensTest, RegisteredNumbersWithWithheldDetails)
     EXPECT_EQ(RootNavigator::instance().currentPage(), lookup);
 
     lookUp(lookup, QStringLiteral("000000000"));
-    EXPECT_EQ(shown(lookup, "viesStatus"), QStringLiteral("Not valid in VIES"));
+    EXPECT_EQ(shown(lookup, "viesStatus"), QStringLiteral("Not valid in VIES"))
+        << child<QLineEdit>(lookup, "vatNumberField")->text().toStdString() << " " << shown(lookup, "viesNumber").toStdString();
     EXPECT_EQ(child(lookup, "useViesCompanyButton"), nullptr);
 }
 
@@ -257,6 +266,7 @@ TEST_F(CompaniesScreensTest, UpdateViaViesChangesTheSameCompany)
     EXPECT_EQ(field("name"), QStringLiteral("ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ ΜΕΤΑΦΟΡΕΣ ΙΚΕ"));
     EXPECT_EQ(field("phone"), QStringLiteral("210 4000000"));
     saveAndWait(screen, kSaved);
+    waitForVerifiedBackupWith("ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ");
     const Rows rows = storedCompanies();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value(QStringLiteral("id")).toInt(), id);
@@ -283,6 +293,7 @@ TEST_F(CompaniesScreensTest, ADuplicateTaxIdKeepsTheDialogOpenWithWhatWasTyped)
 
     fill("tax_id", QStringLiteral("EL123456783")); // another text, though the same number
     saveAndWait(screen, kSaved);
+    waitForVerifiedBackupWith("Second company");
     EXPECT_EQ(storedCompanies().size(), 2u);
 }
 

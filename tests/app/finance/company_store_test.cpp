@@ -126,7 +126,7 @@ TEST_F(CompanyStoreTest, AnyOtherDatabaseErrorOfAGuardStopsWithItsText)
     sqlite3_set_authorizer(db.handle(), &companyDenyTable, &denied);
     const QString error = guardError(id);
     sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("not authorized"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("company_expense_assignments.company_id is prohibited"))) << error.toStdString();
 }
 
 TEST(CompanyRules, TheMissingListFollowsTheDialogOrderAndShrinksAsFieldsAreFilled)
