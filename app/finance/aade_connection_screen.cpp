@@ -10,6 +10,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/flag_pixmaps.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -72,16 +73,11 @@ AadeConnectionScreen::AadeConnectionScreen(std::optional<Row> company, QWidget* 
     : QWidget(parent), m_company(std::move(company)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("aadeConnectionScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    auto* list = new CentredList(720, QMargins(16, 16, 16, 24), this);
-    list->setObjectName(QStringLiteral("aadeConnectionList"));
-    list->column()->setSpacing(14);
-    layout->addWidget(list, 1);
-    m_page = list->column();
+    const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    frame.list->setObjectName(QStringLiteral("aadeConnectionList"));
+    frame.list->column()->setSpacing(14);
+    m_page = frame.list->column();
     build();
     if (m_company) {
         const SqlValue stored = m_company->value(QStringLiteral("tax_id"));

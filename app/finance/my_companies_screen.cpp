@@ -15,6 +15,7 @@
 #include "app/ui/fleet_icons.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -42,15 +43,12 @@ MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidge
     : QWidget(parent), m_prefill(std::move(prefill)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("myCompaniesScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(760, QMargins(16, 16, 16, 96), this);
+    // The bottom margin keeps the last card clear of the floating button.
+    const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 96));
+    m_bar = frame.bar;
+    m_list = frame.list;
     m_list->setObjectName(QStringLiteral("companiesList"));
     m_list->column()->setSpacing(12);
-    layout->addWidget(m_list, 1);
     m_newButton = new QPushButton(this);
     m_newButton->setObjectName(QStringLiteral("newCompanyButton"));
     m_newButton->setCursor(Qt::PointingHandCursor);
@@ -204,14 +202,27 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
     const std::optional<CompanyTexts> result = co_await std::move(asking);
     if (!result || !guard.ok())
         co_return;
+    const CompanyTexts saved = *result;
+    QCoro::Task<> finishing = finishChange(
+        [isNew, company, saved]() -> QCoro::Task<> {
+            if (isNew) {
+                QCoro::Task<qint64> inserting = CompanyRecords::insert(saved);
+                co_await std::move(inserting);
+            } else {
+                QCoro::Task<> updating = CompanyRecords::update(company->value(QStringLiteral("id")).toInt(), saved);
+                co_await std::move(updating);
+            }
+        },
+        text("Η εταιρεία αποθηκεύτηκε στη συσκευή.", "Company saved on this device."));
+    co_await std::move(finishing);
+}
+
+QCoro::Task<> MyCompaniesScreen::finishChange(std::function<QCoro::Task<>()> change, QString done)
+{
+    ScreenGuard guard(this);
     try {
-        if (isNew) {
-            QCoro::Task<qint64> inserting = CompanyRecords::insert(*result);
-            co_await std::move(inserting);
-        } else {
-            QCoro::Task<> updating = CompanyRecords::update(company->value(QStringLiteral("id")).toInt(), *result);
-            co_await std::move(updating);
-        }
+        QCoro::Task<> changing = change();
+        co_await std::move(changing);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::showError(this, error);
@@ -223,7 +234,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
     co_await std::move(reloading);
     if (!guard.ok())
         co_return;
-    TransientBar::show(this, text("Η εταιρεία αποθηκεύτηκε στη συσκευή.", "Company saved on this device."));
+    TransientBar::show(this, done);
     QCoro::Task<> backup = backupPersonalData();
     co_await std::move(backup);
 }
@@ -289,23 +300,8 @@ QCoro::Task<> MyCompaniesScreen::remove(Row company)
         text("Οριστική διαγραφή", "Delete permanently"), text("Όχι, ακύρωση", "No, cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(lastChance) || !guard.ok())
         co_return;
-    try {
-        QCoro::Task<> removing = CompanyRecords::remove(id);
-        co_await std::move(removing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
-    if (!guard.ok())
-        co_return;
-    TransientBar::show(this, text("Η εταιρεία διαγράφηκε.", "Company deleted."));
-    QCoro::Task<> backup = backupPersonalData();
-    co_await std::move(backup);
+    QCoro::Task<> finishing = finishChange([id] { return CompanyRecords::remove(id); }, text("Η εταιρεία διαγράφηκε.", "Company deleted."));
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Row company)

@@ -4,6 +4,7 @@
 #include "app/finance/company_fields.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -41,6 +42,9 @@ private:
     // Opens the VAT lookup for a new company and reloads when it closes.
     QCoro::Task<> openLookup();
     QCoro::Task<> backupPersonalData();
+    // Runs the write; then reloads, shows `done` and waits for the backup. A failed write shows
+    // its error and nothing follows.
+    QCoro::Task<> finishChange(std::function<QCoro::Task<>()> change, QString done);
     QCoro::Task<> openPrefillOnce();
 
     void build();
