@@ -7,6 +7,7 @@
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/functions/marine_community_functions.h"
 #include "cloud/functions/private_crew_profile_functions.h"
+#include "cloud/functions/vat_check_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/request_limits.h"
@@ -16,6 +17,7 @@
 #include "cloud/token_issuer.h"
 #include "cloud/token_revocations.h"
 #include "cloud/token_verifier.h"
+#include "cloud/vendor_calls.h"
 
 #include <httplib.h>
 
@@ -37,6 +39,8 @@ struct CloudServiceOptions {
     StandinSettings standins;
     // Larger request bodies are answered 413 without being kept (see defaultMaxBodyBytes).
     size_t maxBodyBytes = defaultMaxBodyBytes;
+    // Where the functions' own vendor calls go.
+    VendorCalls vendorCalls;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
     std::unique_ptr<PrivateCrewProfileFunctions> m_privateCrewProfile;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;
+    std::unique_ptr<VatCheckFunctions> m_vatCheck;
     httplib::Server m_server;
     std::atomic<bool> m_stopRequested = false;
     std::atomic<bool> m_running = false;
