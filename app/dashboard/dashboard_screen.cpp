@@ -19,6 +19,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -247,7 +248,14 @@ void DashboardScreen::buildAppBar()
         },
         pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_appBar);
     m_accountButton->setObjectName(QStringLiteral("accountMenuButton"));
-    m_appBar->rebuild(lang, m_accountButton);
+    auto* actions = new QWidget(m_appBar);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(4);
+    actionRow->addWidget(new NotificationCenterButton(lang, actions));
+    m_accountButton->setParent(actions);
+    actionRow->addWidget(m_accountButton);
+    m_appBar->rebuild(lang, actions);
 }
 
 void DashboardScreen::buildSideMenu()

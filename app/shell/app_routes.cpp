@@ -4,10 +4,12 @@
 #include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 
 namespace pelorin {
 
@@ -16,6 +18,7 @@ void registerAppRoutes()
     auto& navigator = RootNavigator::instance();
     registerShellRoutes(navigator);
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();

@@ -12,5 +12,7 @@ inline constexpr char kAbout[] = "about";
 inline constexpr char kBackupSettings[] = "backupSettings";
 // Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
+// Arguments: {settingsMode (bool): the settings instead of the notification centre, language}.
+inline constexpr char kNotificationSettings[] = "notificationSettings";
 
 } // namespace pelorin::routes
