@@ -13,6 +13,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -57,16 +58,11 @@ BoatSetupScreen::BoatSetupScreen(BoatSetupRequest request, QWidget* parent)
 {
     m_shared = AccountDatabase::forContext(this).sharedProjection() != nullptr;
     setObjectName(QStringLiteral("boatSetupScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new NauticalAppBar(this);
-    bar->setTitle(m_request.isEditing ? text("Επεξεργασία σκάφους", "Edit Boat")
-                                      : text("Προσθήκη σκάφους", "Add Boat"));
-    layout->addWidget(bar);
-    m_list = new CentredList(720, QMargins(16, 16, 16, 24), this);
+    const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 24));
+    frame.bar->setTitle(m_request.isEditing ? text("Επεξεργασία σκάφους", "Edit Boat")
+                                            : text("Προσθήκη σκάφους", "Add Boat"));
+    m_list = frame.list;
     m_list->setObjectName(QStringLiteral("boatSetupList"));
-    layout->addWidget(m_list, 1);
     m_list->column()->setSpacing(12);
 
     buildHeader();
