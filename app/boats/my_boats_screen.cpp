@@ -237,10 +237,10 @@ void MyBoatsScreen::buildAccountButton()
     };
     m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
-    // The bell lives as long as its language: a reload of the fleet does not make a new one.
-    if (m_bell && m_bell->language() != lang)
-        delete m_bell;
-    if (!m_bell) {
+    // One bell for the fleet's life: rebuilding the page keeps its count and its timer.
+    if (m_bell) {
+        m_bell->setLanguage(lang);
+    } else {
         m_bell = new NotificationCenterButton(lang, m_bar);
         static_cast<FleetAppBar*>(m_bar)->actions()->insertWidget(0, m_bell);
     }

@@ -252,7 +252,13 @@ void DashboardScreen::buildAppBar()
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(4);
-    actionRow->addWidget(new NotificationCenterButton(lang, actions));
+    // One bell for the dashboard's life: rebuilding the bar keeps its count and its timer.
+    if (m_bell)
+        m_bell->setLanguage(lang);
+    else
+        m_bell = new NotificationCenterButton(lang);
+    m_bell->setParent(actions);
+    actionRow->addWidget(m_bell);
     m_accountButton->setParent(actions);
     actionRow->addWidget(m_accountButton);
     m_appBar->rebuild(lang, actions);

@@ -9,6 +9,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/page_frame.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,15 +28,11 @@ NotificationSettingsScreen::NotificationSettingsScreen(bool settingsMode, const 
     : QWidget(parent), m_settingsMode(settingsMode), m_language(language)
 {
     setObjectName(QStringLiteral("notificationSettingsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
+    const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
     m_bar->setTitle(settingsMode ? pickText(language, "Ρυθμίσεις ειδοποιήσεων", "Notification settings")
                                  : pickText(language, "Κέντρο ειδοποιήσεων", "Notification center"));
-    layout->addWidget(m_bar);
-    m_list = new CentredList(760, QMargins(16, 16, 16, 24), this);
-    layout->addWidget(m_list, 1);
 
     if (settingsMode) {
         m_settingsBody = new NotificationSettingsBody(language, m_list->widget());

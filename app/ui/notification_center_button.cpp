@@ -22,7 +22,7 @@ NotificationCenterButton::NotificationCenterButton(const QString& language, QWid
     : QToolButton(parent), m_language(language)
 {
     setObjectName(QStringLiteral("notificationCenterButton"));
-    setToolTip(pickText(language, "Ειδοποιήσεις", "Notifications"));
+    setLanguage(language);
     setIcon(nauticalIcon(NauticalIcon::NotificationsOutlined, 24, Qt::white));
     setIconSize(QSize(24, 24));
     setFixedSize(44, 44);
@@ -38,6 +38,12 @@ NotificationCenterButton::NotificationCenterButton(const QString& language, QWid
 }
 
 NotificationCenterButton::~NotificationCenterButton() = default;
+
+void NotificationCenterButton::setLanguage(const QString& language)
+{
+    m_language = language;
+    setToolTip(pickText(language, "Ειδοποιήσεις", "Notifications"));
+}
 
 bool NotificationCenterButton::pageOnTop() const
 {

@@ -23,6 +23,8 @@ public:
     explicit NotificationCenterButton(const QString& language, QWidget* parent = nullptr);
     ~NotificationCenterButton() override;
 
+    // A new language changes the tooltip and what the centre opens in; the count stays.
+    void setLanguage(const QString& language);
     const QString& language() const { return m_language; }
     int badgeCount() const { return m_count; }
 
