@@ -14,5 +14,7 @@ inline constexpr char kBackupSettings[] = "backupSettings";
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 // Arguments: {settingsMode (bool): the settings instead of the notification centre, language}.
 inline constexpr char kNotificationSettings[] = "notificationSettings";
+// The owner's companies. Arguments: {prefill: map of column to text}, optional.
+inline constexpr char kMyCompanies[] = "myCompanies";
 
 } // namespace pelorin::routes
