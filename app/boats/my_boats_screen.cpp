@@ -212,7 +212,6 @@ void MyBoatsScreen::buildAccountButton()
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
-    // The notification settings screen joins this menu once it exists.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
@@ -231,6 +230,8 @@ void MyBoatsScreen::buildAccountButton()
              return RootNavigator::instance().makeNamed(QLatin1String(routes::kBoatTransferHub),
                                                         QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}}); }); },
          menu_accent::kIndigo},
+        {nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), lang}}); }); }, menu_accent::kOrange},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
          [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),

@@ -226,6 +226,14 @@ void DashboardScreen::buildAppBar()
                              });
                          },
                          menu_accent::kIndigo});
+    items.push_back({nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
+                     [self] {
+                         return dashMenuRun(self, [](DashboardScreen* s) {
+                             return s->pushRoute(QLatin1String(routes::kNotificationSettings),
+                                                 QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), dashLang()}});
+                         });
+                     },
+                     menu_accent::kOrange});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
                              return s->pushRoute(QLatin1String(kAppearanceRoute), QVariantMap{{QStringLiteral("language"), lang}});

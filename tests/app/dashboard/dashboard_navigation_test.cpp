@@ -9,6 +9,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -160,6 +161,25 @@ TEST_F(DashboardNavigationTest, TheFleetOpenedFromTheMenuHasAWayBack)
     // The root page has nowhere to go back to.
     QTest::keyClick(&navigator, Qt::Key_Escape);
     EXPECT_EQ(navigator.currentPage(), screen);
+}
+
+TEST_F(DashboardNavigationTest, NotificationsInTheAccountMenuOpenTheNotificationSettings)
+{
+    DashboardScreen* screen = open();
+    auto* account = screen->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
+    ASSERT_TRUE(account);
+    QTest::mouseClick(account, Qt::LeftButton);
+    ModalOverlay* overlay = ModalOverlay::topmost(account);
+    ASSERT_TRUE(overlay);
+    QAbstractButton* notifications = nullptr;
+    for (auto* entry : overlay->content()->findChildren<QAbstractButton*>()) {
+        if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry")) && entry->toolTip() == QStringLiteral("Notifications"))
+            notifications = entry;
+    }
+    ASSERT_TRUE(notifications);
+    notifications->click();
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<NotificationSettingsScreen*>(RootNavigator::instance().currentPage()); }));
+    EXPECT_TRUE(qobject_cast<NotificationSettingsScreen*>(RootNavigator::instance().currentPage())->isSettingsMode());
 }
 
 TEST_F(DashboardNavigationTest, ATileOfTheSideMenuClosesTheMenuAndOpensItsSection)
