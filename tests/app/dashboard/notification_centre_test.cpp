@@ -405,5 +405,7 @@ TEST_F(NotificationCentreTest, TheSettingsModeLoadsNoInbox)
     EXPECT_FALSE(settings->inbox());
     EXPECT_TRUE(settings->settingsBody());
     EXPECT_FALSE(settings->findChild<QToolButton*>(QStringLiteral("refreshButton")));
-    EXPECT_EQ(functionCalls("marineCommunity") + functionCalls("crewAccess"), 0);
+    // No inbox list; the crew function is asked once, for the reception switches' workspaces.
+    EXPECT_EQ(functionCalls("marineCommunity"), 0);
+    EXPECT_LE(functionCalls("crewAccess"), 1);
 }
