@@ -4,6 +4,7 @@
 #include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/finance/finance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
@@ -19,6 +20,7 @@ void registerAppRoutes()
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();
+    registerFinanceRoutes();
     registerReportRoutes();
     registerTransferRoutes();
 }
