@@ -39,21 +39,6 @@ QString crewErrorText(const std::exception_ptr& error, const QString& language)
     }
 }
 
-// Replaces the column's one widget with a fresh one.
-QWidget* crewFreshArea(QWidget*& area, QVBoxLayout* column, QWidget* parent)
-{
-    if (area) {
-        area->hide();
-        area->deleteLater();
-    }
-    area = new QWidget(parent);
-    auto* inner = new QVBoxLayout(area);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(10);
-    column->addWidget(area);
-    return area;
-}
-
 } // namespace
 
 CrewInboxSections::CrewInboxSections(NotificationInboxSources& sources, const QString& language, QWidget* parent)
@@ -83,8 +68,8 @@ CrewInboxSections::CrewInboxSections(NotificationInboxSources& sources, const QS
 
 void CrewInboxSections::rebuildInvites()
 {
-    QWidget* area = crewFreshArea(m_invites, m_invitesColumn, this);
-    auto* column = static_cast<QVBoxLayout*>(area->layout());
+    QVBoxLayout* column = centreFreshArea(m_invites, m_invitesColumn, this, 10);
+    QWidget* area = m_invites;
     const InboxList& list = m_sources.list(Source::Invites);
     switch (list.state) {
     case InboxList::State::Waiting:
@@ -144,8 +129,8 @@ QWidget* CrewInboxSections::inviteCard(const JsonValue& invite, QWidget* parent)
 
 void CrewInboxSections::rebuildResponses()
 {
-    QWidget* area = crewFreshArea(m_responses, m_responsesColumn, this);
-    auto* column = static_cast<QVBoxLayout*>(area->layout());
+    QVBoxLayout* column = centreFreshArea(m_responses, m_responsesColumn, this, 10);
+    QWidget* area = m_responses;
     const InboxList& list = m_sources.list(Source::Responses);
     switch (list.state) {
     case InboxList::State::Waiting:

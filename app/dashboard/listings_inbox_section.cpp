@@ -66,15 +66,7 @@ ListingsInboxSection::ListingsInboxSection(NotificationInboxSources& sources, co
 
 void ListingsInboxSection::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    m_column->addWidget(m_content);
+    QVBoxLayout* column = centreFreshArea(m_content, m_column, this, 6);
     column->addWidget(centreText(pickText(m_language, "Αγγελίες", "Listings"), 17, 700, m_content));
 
     const AppTheme theme = AppTheme::current();

@@ -48,15 +48,7 @@ MarivoInboxSection::MarivoInboxSection(const QString& language, QWidget* parent)
 
 void MarivoInboxSection::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    m_column->addWidget(m_content);
+    QVBoxLayout* column = centreFreshArea(m_content, m_column, this, 10);
 
     const auto& alerts = MarivoAlerts::instance();
     column->addWidget(centreText(pickText(m_language, "Αιτήματα Marivo", "Marivo requests"), 17, 700, m_content));

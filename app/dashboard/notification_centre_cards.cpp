@@ -40,6 +40,20 @@ QProgressBar* centreProgress(bool thin, QWidget* parent)
     return progress;
 }
 
+QVBoxLayout* centreFreshArea(QWidget*& area, QVBoxLayout* column, QWidget* parent, int spacing)
+{
+    if (area) {
+        area->hide();
+        area->deleteLater();
+    }
+    area = new QWidget(parent);
+    auto* inner = new QVBoxLayout(area);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(spacing);
+    column->addWidget(area);
+    return inner;
+}
+
 QPushButton* centreButton(const QString& objectName, const QString& text, CentreButtonKind kind, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);

@@ -6,6 +6,7 @@
 
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -18,6 +19,10 @@ QFrame* centreCard(const QString& objectName, QWidget* parent);
 QLabel* centreText(const QString& text, int pixelSize, int weight, QWidget* parent);
 // A busy bar: thin across a card, or short and centred where a section waits alone.
 QProgressBar* centreProgress(bool thin, QWidget* parent);
+
+// Puts a fresh, empty area in place of the one a section showed (hidden at once, deleted
+// later) at the end of column; its own column is the area's layout.
+QVBoxLayout* centreFreshArea(QWidget*& area, QVBoxLayout* column, QWidget* parent, int spacing);
 
 enum class CentreButtonKind { Filled, Outlined, Text };
 QPushButton* centreButton(const QString& objectName, const QString& text, CentreButtonKind kind, QWidget* parent);
