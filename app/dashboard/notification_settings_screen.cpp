@@ -1,9 +1,6 @@
 #include "app/dashboard/notification_settings_screen.h"
 
-#include "app/account/current_user.h"
-#include "app/boats/expiry_notification_service.h"
 #include "app/core/texts.h"
-#include "app/dashboard/job_notification_sound.h"
 #include "app/dashboard/notification_inbox.h"
 #include "app/dashboard/notification_settings_body.h"
 #include "app/ui/centred_list.h"
@@ -12,7 +9,6 @@
 #include "app/ui/page_frame.h"
 
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QVariantMap>
 
 namespace pelorin {
@@ -52,19 +48,8 @@ NotificationSettingsScreen::NotificationSettingsScreen(bool settingsMode, const 
     }
     m_list->column()->addStretch(1);
 
-    load();
     if (m_inbox)
         reload();
-}
-
-void NotificationSettingsScreen::load()
-{
-    const QString uid = CurrentUser::instance().uid();
-    m_switches.jobSound = !uid.isEmpty() && JobNotificationSound::instance().isEnabled(uid);
-    const auto& reminders = ExpiryNotificationService::instance();
-    m_switches.reminders = reminders.isEnabled();
-    m_switches.calendar = reminders.isCalendarEnabled();
-    m_loading = false;
 }
 
 void NotificationSettingsScreen::reload()

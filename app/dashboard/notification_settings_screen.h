@@ -20,17 +20,8 @@ public:
 
     NotificationSettingsScreen(bool settingsMode, const QString& language, QWidget* parent = nullptr);
 
-    // The switches as read when the screen opened; loading until they were.
-    struct Switches {
-        bool jobSound = false;
-        bool reminders = false;
-        bool calendar = false;
-    };
-
     bool isSettingsMode() const { return m_settingsMode; }
     const QString& language() const { return m_language; }
-    bool isLoading() const { return m_loading; }
-    const Switches& switches() const { return m_switches; }
     // The centre's body; nullptr in settings mode.
     NotificationInbox* inbox() const { return m_inbox; }
     // The settings' body; nullptr in centre mode.
@@ -40,12 +31,8 @@ public:
     void reload();
 
 private:
-    void load();
-
     bool m_settingsMode;
     QString m_language;
-    bool m_loading = true;
-    Switches m_switches;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     NotificationInbox* m_inbox = nullptr;
