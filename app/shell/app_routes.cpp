@@ -3,7 +3,9 @@
 #include "app/account/account_routes.h"
 #include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
+#include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
@@ -19,6 +21,8 @@ void registerAppRoutes()
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();
+    registerCrewRoutes();
+    registerMaintenanceRoutes();
     registerReportRoutes();
     registerTransferRoutes();
 }
