@@ -62,7 +62,7 @@ TEST(EquipmentLabelsTest, SummaryLinesFollowTheStoredIdentity)
     EXPECT_EQ(equipmentLines("gen1", R"({"manufacturer":"Onan","gearbox_model":"ZF"})"),
               (QStringList{"Onan", "[warning] ⚠ Complete equipment details · Settings"}));
     EXPECT_EQ(equipmentLines("port", R"({"manufacturer":"Volvo","model":"D6","serial":"S1","gearbox_serial":"G9"})"),
-              QStringList{"Volvo D6 | S/N: S1", "Gearbox: — | S/N: G9"});
+              (QStringList{"Volvo D6 | S/N: S1", "Gearbox: — | S/N: G9"}));
     EXPECT_EQ(equipmentLines("outboard_1", R"({"manufacturer":"Yamaha","model":"F40","serial":"7","lower_unit_oil_spec":" ","lower_unit_oil_ml":"450","impeller_part_number":"6H3"})"),
               (QStringList{"Yamaha F40 | S/N: 7", "Impeller · Part No.: 6H3", "Lower-unit gear oil: — · 450 ml"}));
     EXPECT_EQ(equipmentLines("port", "[]", "el"), QStringList{"[warning] ⚠ Συμπλήρωσε τα στοιχεία · Ρυθμίσεις"});
