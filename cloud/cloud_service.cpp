@@ -72,12 +72,14 @@ CloudService::CloudService(CloudServiceOptions options)
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
         m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store);
     });
+    m_vatCheck = std::make_unique<VatCheckFunctions>(m_options.vendorCalls);
     m_standins->mountOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
     m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
     m_crewAccess->registerIn(m_functions);
     m_marivoChat->registerIn(m_functions);
     m_marineCommunity->registerIn(m_functions);
+    m_vatCheck->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
@@ -115,6 +117,8 @@ int CloudService::bind(const QString& host, int port)
     const int bound = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
     if (bound <= 0)
         throw StateError(QStringLiteral("Cannot listen on %1 port %2.").arg(host).arg(port));
+    if (m_options.vendorCalls.toSelf)
+        m_vatCheck->setVendorRoot(QStringLiteral("http://127.0.0.1:%1").arg(bound));
     return bound;
 }
 

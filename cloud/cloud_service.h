@@ -6,6 +6,7 @@
 #include "cloud/functions/crew_access_functions.h"
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/functions/marine_community_functions.h"
+#include "cloud/functions/vat_check_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/request_limits.h"
@@ -15,6 +16,7 @@
 #include "cloud/token_issuer.h"
 #include "cloud/token_revocations.h"
 #include "cloud/token_verifier.h"
+#include "cloud/vendor_calls.h"
 
 #include <httplib.h>
 
@@ -36,6 +38,8 @@ struct CloudServiceOptions {
     StandinSettings standins;
     // Larger request bodies are answered 413 without being kept (see defaultMaxBodyBytes).
     size_t maxBodyBytes = defaultMaxBodyBytes;
+    // Where the functions' own vendor calls go.
+    VendorCalls vendorCalls;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;
+    std::unique_ptr<VatCheckFunctions> m_vatCheck;
     httplib::Server m_server;
     std::atomic<bool> m_stopRequested = false;
     std::atomic<bool> m_running = false;

@@ -33,6 +33,11 @@ struct SettingsOptions {
         QStringLiteral("Largest request body accepted, in bytes; larger ones are answered 413 (default %1, a little above Pelorin's largest upload).")
             .arg(defaultMaxBodyBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxBodyBytes)};
+    QCommandLineOption viesUrl{QStringLiteral("vies-url"), QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
+        QStringLiteral("URL"), VendorCalls().viesUrl};
+    QCommandLineOption vendorRoot{QStringLiteral("vendor-root"),
+        QStringLiteral("Send the functions' vendor calls to this stand-in root (http://127.0.0.1:PORT), or to this server itself with \"self\"."),
+        QStringLiteral("URL")};
     QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Print each request on the standard error instead of writing it to requests.log in the data folder.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
@@ -41,7 +46,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, printPort, verbose, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, viesUrl, vendorRoot, printPort, verbose, help});
     }
 };
 
@@ -116,6 +121,16 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     if (!ok || maxBody < 1024 || maxBody > maxStorableBytes)
         throw ArgumentError(QStringLiteral("Invalid body size limit: ") + parser.value(options.maxBodyBytes));
     settings.maxBodyBytes = size_t(maxBody);
+    settings.vendorCalls.viesUrl = parser.value(options.viesUrl);
+    const QString vendorRoot = parser.value(options.vendorRoot).trimmed();
+    settings.vendorCalls.toSelf = vendorRoot == QLatin1String("self");
+    if (!vendorRoot.isEmpty() && !settings.vendorCalls.toSelf) {
+        settings.vendorCalls.root = vendorRoot;
+        if (settings.vendorCalls.route(settings.vendorCalls.viesUrl).isEmpty())
+            throw ArgumentError(QStringLiteral("Invalid vendor root (http only on loopback): ") + vendorRoot);
+    }
+    if (settings.vendorCalls.route(settings.vendorCalls.viesUrl).isEmpty())
+        throw ArgumentError(QStringLiteral("Invalid VAT register address (https, or http on loopback): ") + settings.vendorCalls.viesUrl);
     settings.printPort = parser.isSet(options.printPort);
     settings.verbose = parser.isSet(options.verbose);
 

@@ -2,6 +2,7 @@
 
 #include "cloud/request_limits.h"
 #include "cloud/standins/standin_settings.h"
+#include "cloud/vendor_calls.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct CloudSettings {
     bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
     StandinSettings standins;
+    VendorCalls vendorCalls;
 
     // Reads the command line (program name first). Without --data-dir the data stay under the
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or

@@ -48,6 +48,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         requestLog,
         settings.standins,
         settings.maxBodyBytes,
+        settings.vendorCalls,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)

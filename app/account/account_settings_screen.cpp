@@ -16,6 +16,7 @@
 #include "app/safety/sos_device_service.h"
 #include "app/safety/sos_push_service.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -72,13 +73,9 @@ AccountSettingsScreen::AccountSettingsScreen(bool insideSharedBoat, QWidget* par
     : QWidget(parent), m_insideSharedBoat(insideSharedBoat)
 {
     setObjectName(QStringLiteral("accountSettingsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 16, 16, 24), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &AccountSettingsScreen::build);

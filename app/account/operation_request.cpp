@@ -1,10 +1,9 @@
 #include "app/account/operation_request.h"
 
-#include "app/account/cloud_app.h"
+#include "app/account/callable_function.h"
 #include "app/account/current_user.h"
 #include "app/account/id_token_source.h"
 #include "app/core/errors.h"
-#include "app/core/cloud_endpoints.h"
 
 namespace pelorin {
 
@@ -19,16 +18,7 @@ HttpRequest operationRequest(const QString& function, const QString& op, const J
                 data.insert(key, value);
         }
     }
-    JsonValue body = JsonValue::object();
-    body.insert(QStringLiteral("data"), data);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::Functions, function, CloudApp::instance().options().projectId);
-    request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + idToken);
-    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    request.body = body.serialize();
-    request.timeout = timeout;
-    return request;
+    return callableRequest(function, data, idToken, timeout);
 }
 
 QCoro::Task<QString> signedInIdToken()

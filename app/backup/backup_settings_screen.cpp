@@ -10,6 +10,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/foreground_watch.h"
@@ -83,13 +84,9 @@ BackupSettingsScreen::BackupSettingsScreen(QString language, DataChanged onDataC
     : QWidget(parent), m_language(std::move(language)), m_onDataChanged(std::move(onDataChanged))
 {
     setObjectName(QStringLiteral("backupSettingsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 16, 16, 24), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
     build();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &BackupSettingsScreen::build);
     auto* foreground = new ForegroundWatch(this);

@@ -13,10 +13,13 @@
 #include "app/store/account_database.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/fleet_icons.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
@@ -57,16 +60,11 @@ BoatSetupScreen::BoatSetupScreen(BoatSetupRequest request, QWidget* parent)
 {
     m_shared = AccountDatabase::forContext(this).sharedProjection() != nullptr;
     setObjectName(QStringLiteral("boatSetupScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new NauticalAppBar(this);
-    bar->setTitle(m_request.isEditing ? text("Επεξεργασία σκάφους", "Edit Boat")
-                                      : text("Προσθήκη σκάφους", "Add Boat"));
-    layout->addWidget(bar);
-    m_list = new CentredList(720, QMargins(16, 16, 16, 24), this);
+    const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 24));
+    frame.bar->setTitle(m_request.isEditing ? text("Επεξεργασία σκάφους", "Edit Boat")
+                                            : text("Προσθήκη σκάφους", "Add Boat"));
+    m_list = frame.list;
     m_list->setObjectName(QStringLiteral("boatSetupList"));
-    layout->addWidget(m_list, 1);
     m_list->column()->setSpacing(12);
 
     buildHeader();
@@ -223,6 +221,13 @@ void BoatSetupScreen::buildCompanySection()
              "No company registered. If this is a company boat, create the company first."),
         m_companySection);
     column->addWidget(m_noCompanyNote);
+    m_manageCompanies = new QPushButton(fleetIcon(FleetIcon::Business, 18, AppTheme::current().scheme.primary),
+                                        text("Δημιουργία / Διαχείριση εταιρείας", "Create / Manage company"), m_companySection);
+    m_manageCompanies->setObjectName(QStringLiteral("manageCompaniesButton"));
+    m_manageCompanies->setFlat(true);
+    m_manageCompanies->setCursor(Qt::PointingHandCursor);
+    connect(m_manageCompanies, &QPushButton::clicked, this, [this] { openCompanies(); });
+    column->addWidget(m_manageCompanies, 0, Qt::AlignLeft);
     m_list->column()->addWidget(m_companySection);
     showCompanies();
 }
@@ -460,6 +465,7 @@ void BoatSetupScreen::showCompanies()
     m_companiesProgress->setVisible(!m_companiesLoaded);
     m_companyChoiceFrame->setVisible(m_companiesLoaded);
     m_noCompanyNote->setVisible(m_companiesLoaded && m_companies.empty());
+    m_manageCompanies->setVisible(m_companiesLoaded);
     m_company->clear();
     m_company->addItem(text("Χωρίς συνδεδεμένη εταιρεία", "No linked company"), qlonglong(-1));
     int shown = 0;
@@ -611,6 +617,17 @@ QCoro::Task<> BoatSetupScreen::loadCompanies()
     }
     showCompanies();
     showLoadState();
+}
+
+QCoro::Task<> BoatSetupScreen::openCompanies()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> companies = RootNavigator::instance().pushNamed(QLatin1String(routes::kMyCompanies));
+    co_await std::move(companies);
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> reloading = loadCompanies();
+    co_await std::move(reloading);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------

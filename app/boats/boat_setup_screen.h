@@ -94,6 +94,8 @@ private:
     QCoro::Task<> loadExistingBoat();
     QCoro::Task<> loadUsage();
     QCoro::Task<> loadCompanies();
+    // Opens the companies screen and reloads the choice when it closes.
+    QCoro::Task<> openCompanies();
 
     // Shows the state: form entries, usage, companies, the load warning and the save button.
     void fillForm(const BoatSetupForm& form);
@@ -153,6 +155,7 @@ private:
     QWidget* m_companyChoiceFrame = nullptr;
     QComboBox* m_company = nullptr;
     QLabel* m_noCompanyNote = nullptr;
+    QPushButton* m_manageCompanies = nullptr;
     QPushButton* m_save = nullptr;
 };
 

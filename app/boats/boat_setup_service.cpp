@@ -1,6 +1,7 @@
 #include "app/boats/boat_setup_service.h"
 
 #include "app/core/errors.h"
+#include "app/finance/company_store.h"
 #include "app/store/database.h"
 #include "app/boats/boat_records.h"
 #include "app/store/account_database.h"
@@ -52,10 +53,9 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qin
 QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(AccountDatabase& records, std::optional<qint64> boatId)
 {
     Database& db = boatSetupAccountDatabase(records, co_await records.database());
-    Schema::createOwnerCompaniesTable(db);
     Schema::createOwnerCompanyBoatsTable(db);
     CompanySelection selection;
-    for (const Row& row : db.query(QStringLiteral("SELECT id, name FROM owner_companies ORDER BY name COLLATE NOCASE")))
+    for (const Row& row : CompanyStore::list(db))
         selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
     if (boatId) {
         const Rows links = db.query(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {*boatId});

@@ -211,10 +211,13 @@ void MyBoatsScreen::buildAccountButton()
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
-    // The notification settings and companies screens join this menu once they exist.
+    // The notification settings screen joins this menu once it exists.
     std::vector<GoogleProfileMenuItem> items{
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
+        {fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
+         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kMyCompanies)); }); },
+         menu_accent::kIndigo},
         {nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"),
          [self, lang] { return fleetMenuPush(self, [self, lang] {
              const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
@@ -437,7 +440,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
              "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person, kAccountSettingsRoute, [this] { _openProfile(); }},
             {"Πρόσθεσε εταιρεία, αν υπάρχει", "Add a company, if applicable",
              "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.", "Register your company to link it to your boat.",
-             "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, nullptr, nullptr},
+             "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, routes::kMyCompanies,
+             [] { RootNavigator::instance().pushNamed(QLatin1String(routes::kMyCompanies)); }},
             {"Καταχώρισε το σκάφος σου", "Register your boat",
              "Έχε πρόχειρα το όνομα, τα στοιχεία νηολογίου και τα ναυτικά έγγραφα.",
              "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat", FleetIcon::Add,

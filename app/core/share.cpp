@@ -12,6 +12,11 @@ QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QS
     return shareFiles(paths, {}, {}, {}, language);
 }
 
+QCoro::Task<Share::Outcome> Share::shareText(QString text, QString subject, QString language)
+{
+    return shareFiles({}, {}, std::move(subject), std::move(text), std::move(language));
+}
+
 QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
                                               QString language, QString to)
 {

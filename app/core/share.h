@@ -19,6 +19,8 @@ public:
     // message is addressed to (none when empty).
     static QCoro::Task<Outcome> shareFiles(QStringList paths, QStringList mimeTypes, QString subject, QString text,
                                            QString language, QString to = QString());
+    // A text alone with its subject, such as details to paste into a message.
+    static QCoro::Task<Outcome> shareText(QString text, QString subject, QString language);
 };
 
 } // namespace pelorin

@@ -201,6 +201,10 @@ void DashboardScreen::buildAppBar()
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
                          menu_accent::kTeal});
     if (!shared)
+        items.push_back({fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
+                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyCompanies)); }); },
+                         menu_accent::kIndigo});
+    if (!shared)
         items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
                              return dashMenuRun(self, [self, lang](DashboardScreen* s) {
                                  const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};

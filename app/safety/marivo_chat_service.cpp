@@ -8,14 +8,6 @@ namespace pelorin {
 
 namespace {
 
-// "INVALID_ARGUMENT" -> "invalid-argument", as the callable client names its codes.
-QString marivoClientCode(const JsonValue& status)
-{
-    if (!status.isString())
-        return QStringLiteral("internal");
-    return status.toString().toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
-}
-
 JsonValue marivoArguments(std::initializer_list<std::pair<const char*, JsonValue>> members)
 {
     JsonValue object = JsonValue::object();
@@ -35,30 +27,14 @@ MarivoChatService& MarivoChatService::instance()
 QCoro::Task<JsonValue> MarivoChatService::call(QString op, JsonValue arguments)
 {
     const QString token = co_await signedInIdToken();
-    HttpRequest request = operationRequest(QStringLiteral("marivoChat"), op, arguments, token, kTimeout);
-    HttpResponse response;
-    try {
-        response = co_await HttpClient::instance().send(std::move(request));
-    } catch (const TimeoutError&) {
-        throw CloudFunctionError(QStringLiteral("deadline-exceeded"), QStringLiteral("The assistance network did not answer in time."));
-    }
-
-    JsonValue answer;
-    try {
-        answer = JsonValue::parse(response.body);
-    } catch (const FormatError&) {
-        throw CloudFunctionError(QStringLiteral("internal"), QStringLiteral("The assistance network answered unreadably (HTTP %1).").arg(response.status));
-    }
-    if (const JsonValue* error = answer.isObject() ? answer.find(QStringLiteral("error")) : nullptr; error && error->isObject()) {
-        const JsonValue message = error->value(QStringLiteral("message"));
-        throw CloudFunctionError(marivoClientCode(error->value(QStringLiteral("status"))),
-                                 message.isString() ? message.toString() : QStringLiteral("The assistance request failed."));
-    }
-    const JsonValue* result = answer.isObject() ? answer.find(QStringLiteral("result")) : nullptr;
-    if (response.status != 200 || !result || !result->isObject())
-        throw CloudFunctionError(QStringLiteral("internal"), QStringLiteral("The assistance network answered unreadably (HTTP %1).").arg(response.status));
-    JsonValue copy = *result;
-    co_return copy;
+    const QString unreadable = QStringLiteral("The assistance network answered unreadably (HTTP %1).");
+    QCoro::Task<JsonValue> called = callCallable(operationRequest(QStringLiteral("marivoChat"), op, arguments, token, kTimeout),
+                                                 {QStringLiteral("The assistance network did not answer in time."), unreadable,
+                                                  QStringLiteral("The assistance request failed.")});
+    JsonValue result = co_await std::move(called);
+    if (!result.isObject())
+        throw CloudFunctionError(QStringLiteral("internal"), unreadable.arg(200));
+    co_return result;
 }
 
 QString MarivoChatService::createRequestId()

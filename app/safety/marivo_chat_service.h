@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/errors.h"
+#include "app/account/callable_function.h"
 #include "app/core/json_value.h"
 
 #include <QString>
@@ -13,17 +13,6 @@
 namespace pelorin {
 
 struct PositionFix;
-
-// A failure answered by a cloud function: its code in the callable-client form ("invalid-argument",
-// "permission-denied", "deadline-exceeded", ...) and its message as the function wrote it.
-class CloudFunctionError : public AppError {
-public:
-    CloudFunctionError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) {}
-    const QString& code() const { return m_code; }
-
-private:
-    QString m_code;
-};
 
 // The one client of the assistance network's cloud function marivoChat: an operation name and
 // its arguments in, the function's result map out. No cache, no retry, no state between calls.

@@ -9,6 +9,7 @@
 #include "app/core/url_launcher.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
@@ -104,13 +105,9 @@ QString websiteDomain()
 AboutAppScreen::AboutAppScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("aboutAppScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 20, 16, 28), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 20, 16, 28));
+    m_bar = frame.bar;
+    m_list = frame.list;
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &AboutAppScreen::build);

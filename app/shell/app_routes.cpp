@@ -5,6 +5,7 @@
 #include "app/boats/boat_routes.h"
 #include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/finance/finance_routes.h"
 #include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
@@ -22,6 +23,7 @@ void registerAppRoutes()
     registerBackupRoutes();
     registerBoatRoutes();
     registerCrewRoutes();
+    registerFinanceRoutes();
     registerMaintenanceRoutes();
     registerReportRoutes();
     registerTransferRoutes();

@@ -6,6 +6,7 @@
 #include "app/shell/settings_choice_card.h"
 #include "app/core/texts.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 
@@ -17,14 +18,9 @@ AppearanceSettingsScreen::AppearanceSettingsScreen(const QString& language, QWid
     : QWidget(parent), m_language(language)
 {
     setObjectName(QStringLiteral("appearanceSettingsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new NauticalAppBar(this);
-    bar->setTitle(pickText(m_language, "Εμφάνιση", "Appearance"));
-    layout->addWidget(bar);
-    m_list = new CentredList(700, QMargins(16, 16, 16, 16), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 16));
+    frame.bar->setTitle(pickText(m_language, "Εμφάνιση", "Appearance"));
+    m_list = frame.list;
 
     build();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &AppearanceSettingsScreen::build);

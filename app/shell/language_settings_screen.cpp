@@ -6,6 +6,7 @@
 #include "app/core/texts.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/flag_pixmaps.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/transient_bar.h"
@@ -17,13 +18,9 @@ namespace pelorin {
 LanguageSettingsScreen::LanguageSettingsScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("languageSettingsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 16, 16, 16), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 16));
+    m_bar = frame.bar;
+    m_list = frame.list;
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &LanguageSettingsScreen::build);

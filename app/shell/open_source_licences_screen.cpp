@@ -8,6 +8,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
 
@@ -71,13 +72,9 @@ void addLicenceText(QVBoxLayout* rows, const QString& asset, const QString& lang
 OpenSourceLicencesScreen::OpenSourceLicencesScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("openSourceLicencesScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 8, 16, 24), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 8, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
 
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &OpenSourceLicencesScreen::build);

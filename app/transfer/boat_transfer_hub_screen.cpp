@@ -7,6 +7,7 @@
 #include "app/transfer/boat_transfer_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
@@ -73,13 +74,9 @@ BoatTransferHubScreen::BoatTransferHubScreen(QString language, std::function<QCo
     : QWidget(parent), m_language(std::move(language)), m_refresh(std::move(refresh))
 {
     setObjectName(QStringLiteral("boatTransferHubScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new NauticalAppBar(this);
-    layout->addWidget(m_bar);
-    m_list = new CentredList(700, QMargins(16, 16, 16, 24), this);
-    layout->addWidget(m_list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
     build();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &BoatTransferHubScreen::build);
     load();

@@ -6,6 +6,7 @@
 #include "app/transfer/transfer_progress_line.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/page_frame.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
@@ -24,14 +25,9 @@ BoatTransferScreen::BoatTransferScreen(qint64 boatId, QString boatName, std::opt
       m_language(std::move(language)), m_progress(new TransferProgress(this))
 {
     setObjectName(QStringLiteral("boatTransferScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new NauticalAppBar(this);
-    bar->setTitle(pickText(m_language, "Μεταφορά Σκάφους", "Boat Transfer"));
-    layout->addWidget(bar);
-    auto* list = new CentredList(700, QMargins(16, 16, 16, 24), this);
-    layout->addWidget(list, 1);
+    const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 24));
+    frame.bar->setTitle(pickText(m_language, "Μεταφορά Σκάφους", "Boat Transfer"));
+    CentredList* list = frame.list;
     QWidget* canvas = list->widget();
     QVBoxLayout* column = list->column();
     column->setSpacing(20);

@@ -12,5 +12,7 @@ inline constexpr char kAbout[] = "about";
 inline constexpr char kBackupSettings[] = "backupSettings";
 // Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
+// The owner's companies. Arguments: {prefill: map of column to text}, optional.
+inline constexpr char kMyCompanies[] = "myCompanies";
 
 } // namespace pelorin::routes

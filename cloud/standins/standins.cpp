@@ -40,6 +40,8 @@ void Standins::mountOn(HostRegistry& hosts)
         [this](const HostRequest& request, httplib::Response& response) { return m_googleApis.serve(request, response); });
     hosts.mount(FirestoreStandin::host,
         [this](const HostRequest& request, httplib::Response& response) { return m_firestore.serve(request, response); });
+    hosts.mount(ViesStandin::host,
+        [this](const HostRequest& request, httplib::Response& response) { return m_vies.serve(request, response); });
 }
 
 void Standins::expireAccessTokens()

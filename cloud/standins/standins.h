@@ -14,13 +14,15 @@
 #include "cloud/standins/path_router.h"
 #include "cloud/standins/secure_token_standin.h"
 #include "cloud/standins/standin_settings.h"
+#include "cloud/standins/vies_standin.h"
 
 namespace pelorin::cloud {
 
 // Every vendor stand-in of pelorin-cloud with its storage: Google OAuth (accounts.google.com,
 // oauth2.googleapis.com), identity (identitytoolkit.googleapis.com), secure token
 // (securetoken.googleapis.com), drive and calendar (both www.googleapis.com, told apart by
-// path) and the document database (firestore.googleapis.com).
+// path), the document database (firestore.googleapis.com) and the EU VAT register
+// (ec.europa.eu).
 class Standins {
 public:
     Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVerifier& verifier, const QString& project,
@@ -53,6 +55,7 @@ private:
     DriveStandin m_drive;
     FirestoreStandin m_firestore;
     CalendarStandin m_calendar;
+    ViesStandin m_vies;
     PathRouter m_googleApis;
 };
 

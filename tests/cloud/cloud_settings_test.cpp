@@ -78,4 +78,14 @@ TEST_F(CloudSettingsTest, BadArgumentsAreRefused)
     }
 }
 
+TEST_F(CloudSettingsTest, VendorCallsGoToTheVendorsOrToAStandInRootOnLoopback)
+{
+    EXPECT_EQ(settingsFrom({}).vendorCalls.route(cloud::VendorCalls().viesUrl), cloud::VendorCalls().viesUrl);
+    const cloud::CloudSettings self = settingsFrom(QStringLiteral("--vendor-root self"));
+    EXPECT_TRUE(self.vendorCalls.toSelf);
+    EXPECT_EQ(settingsFrom(QStringLiteral("--vendor-root http://127.0.0.1:9000")).vendorCalls.root, QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_THROW(settingsFrom(QStringLiteral("--vendor-root http://10.0.0.5:9000")), ArgumentError);
+    EXPECT_THROW(settingsFrom(QStringLiteral("--vies-url http://vies.example.org/check")), ArgumentError);
+}
+
 } // namespace pelorin::test

@@ -19,6 +19,12 @@ CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, 
         },
         standins,
         cloud::defaultMaxBodyBytes,
+        // Tests never reach the vendors: the functions call the stand-ins of this server.
+        [] {
+            cloud::VendorCalls calls;
+            calls.toSelf = true;
+            return calls;
+        }(),
     });
     m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
     m_thread = std::thread([this] { m_service->run(); });

@@ -1,0 +1,153 @@
+#include "cloud/functions/vat_check_functions.h"
+
+#include "cloud/callable_error.h"
+#include "cloud/standins/vendor_http.h"
+
+#include <QUrl>
+#include <httplib.h>
+
+#include <algorithm>
+#include <regex>
+
+namespace pelorin::cloud {
+
+namespace {
+
+constexpr qint64 kVatCheckWindowMs = 60 * 1000;
+
+constexpr const char* kVatCheckMemberStates[] = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "ES", "FI", "FR", "HR", "HU",
+                                                 "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "XI"};
+
+// The register's own codes for being busy or down.
+constexpr const char* kVatCheckUnavailableCodes[] = {"MS_UNAVAILABLE", "SERVICE_UNAVAILABLE", "TIMEOUT", "MS_MAX_CONCURRENT_REQ",
+                                                     "MS_MAX_CONCURRENT_REQ_TIME", "GLOBAL_MAX_CONCURRENT_REQ",
+                                                     "GLOBAL_MAX_CONCURRENT_REQ_TIME"};
+
+std::string vatCheckString(const Json& data, const char* key)
+{
+    const auto it = data.find(key);
+    if (it == data.end() || !it->is_string())
+        throw CallableError(CallableStatus::InvalidArgument, std::string(key) + " must be a text.");
+    return it->get<std::string>();
+}
+
+CallableError vatCheckUnavailable()
+{
+    return CallableError(CallableStatus::Unavailable, "The VAT register is temporarily unavailable.");
+}
+
+CallableError vatCheckUnreadable()
+{
+    return CallableError(CallableStatus::Internal, "The VAT register answered unexpectedly.");
+}
+
+// The register's error code of an answer that carries one, else empty.
+std::string vatCheckErrorCode(const Json& answer)
+{
+    const auto succeeded = answer.find("actionSucceed");
+    const auto wrappers = answer.find("errorWrappers");
+    if ((succeeded == answer.end() || !succeeded->is_boolean() || succeeded->get<bool>()) && wrappers == answer.end())
+        return {};
+    if (wrappers != answer.end() && wrappers->is_array() && !wrappers->empty() && wrappers->front().is_object()) {
+        const auto code = wrappers->front().find("error");
+        if (code != wrappers->front().end() && code->is_string())
+            return code->get<std::string>();
+    }
+    return "UNKNOWN";
+}
+
+} // namespace
+
+VatCheckFunctions::VatCheckFunctions(VendorCalls calls) : m_calls(std::move(calls)) {}
+
+void VatCheckFunctions::registerIn(FunctionRegistry& functions)
+{
+    functions.add("checkVatVies", [this](const CallContext& call) { return check(call); });
+}
+
+void VatCheckFunctions::setVendorRoot(const QString& root)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.root = root;
+}
+
+void VatCheckFunctions::countCall(const QString& uid)
+{
+    const qint64 now = vendor::nowMs();
+    std::lock_guard lock(m_mutex);
+    std::deque<qint64>& calls = m_recentCalls[uid];
+    while (!calls.empty() && now - calls.front() >= kVatCheckWindowMs)
+        calls.pop_front();
+    if (int(calls.size()) >= kCallsPerMinute)
+        throw CallableError(CallableStatus::ResourceExhausted, "Too many VAT checks; try again in a minute.");
+    calls.push_back(now);
+}
+
+Json VatCheckFunctions::check(const CallContext& call)
+{
+    countCall(call.requireCaller().uid);
+    if (!call.data.is_object())
+        throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");
+    const std::string country = vatCheckString(call.data, "countryCode");
+    if (std::none_of(std::begin(kVatCheckMemberStates), std::end(kVatCheckMemberStates),
+                     [&country](const char* code) { return country == code; }))
+        throw CallableError(CallableStatus::InvalidArgument, "countryCode must be an EU member state's VAT code.");
+    std::string number;
+    for (const char c : vatCheckString(call.data, "vatNumber")) {
+        if (c != ' ' && c != '\t')
+            number += c;
+    }
+    if (number.rfind(country, 0) == 0)
+        number.erase(0, country.size());
+    static const std::regex numberPattern("[A-Z0-9]{1,14}");
+    if (!std::regex_match(number, numberPattern))
+        throw CallableError(CallableStatus::InvalidArgument, "vatNumber must be 1 to 14 capital letters and digits.");
+    return askRegister(country, number);
+}
+
+Json VatCheckFunctions::askRegister(const std::string& countryCode, const std::string& vatNumber) const
+{
+    QString address;
+    {
+        std::lock_guard lock(m_mutex);
+        address = m_calls.route(m_calls.viesUrl);
+    }
+    const QUrl target(address);
+    if (address.isEmpty())
+        throw vatCheckUnavailable();
+    httplib::Client client(target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toStdString());
+    client.set_connection_timeout(kRegisterTimeoutSeconds);
+    client.set_read_timeout(kRegisterTimeoutSeconds);
+    client.set_write_timeout(kRegisterTimeoutSeconds);
+    const Json request{{"countryCode", countryCode}, {"vatNumber", vatNumber}};
+    const httplib::Result result =
+        client.Post(target.path(QUrl::FullyEncoded).toStdString(), request.dump(), "application/json");
+    if (!result)
+        throw vatCheckUnavailable();
+
+    const Json answer = Json::parse(result->body, nullptr, false);
+    if (!answer.is_object())
+        throw vatCheckUnreadable();
+    const std::string code = vatCheckErrorCode(answer);
+    if (code == "INVALID_INPUT")
+        throw CallableError(CallableStatus::InvalidArgument, "The VAT register refused the number.");
+    if (std::any_of(std::begin(kVatCheckUnavailableCodes), std::end(kVatCheckUnavailableCodes),
+                    [&code](const char* busy) { return code == busy; }))
+        throw vatCheckUnavailable();
+    const auto valid = answer.find("valid");
+    if (!code.empty() || result->status != 200 || valid == answer.end() || !valid->is_boolean())
+        throw vatCheckUnreadable();
+
+    Json checked = Json::object();
+    for (const char* key : {"countryCode", "vatNumber", "requestDate", "valid", "name", "address"}) {
+        const auto it = answer.find(key);
+        if (it == answer.end() || it->is_null())
+            continue;
+        if (it->is_string() && (it->get<std::string>().empty() || it->get<std::string>() == "---"))
+            continue;
+        checked[key] = *it;
+    }
+    return checked;
+}
+
+} // namespace pelorin::cloud
