@@ -35,11 +35,8 @@ struct SideMenuGroup {
 
 const SideMenuGroup kSideMenuGroups[] = {
     {"boatManagement", FleetIcon::BoatOutlined, "Διαχείριση Σκάφους", "Boat Management", {"documents.read", "medical.read"}},
-<<<<<<< HEAD
     {"crewTasks", FleetIcon::Group, "Εργασίες Πληρώματος", "Crew Tasks", {"maintenance.read"}},
-=======
     {"financialManagement", FleetIcon::Business, "Οικονομικά", "Financial Management", {"finances.read", "expenses.read"}},
->>>>>>> main
     {"boatReports", FleetIcon::BarChart, "Αναφορές σκάφους", "Boat Reports", {}},
 };
 
