@@ -192,6 +192,8 @@ void CrewTasksTab::build()
     }
     m_body = body;
     m_column->addWidget(body, 1);
+    // At once, not when the layout gets to it: the rebuilt list is what the user acts on next.
+    body->show();
     placeAddButton();
 }
 

@@ -161,6 +161,7 @@ void MaintenanceScreen::buildBody()
     }
     m_body = body;
     m_column->addWidget(body, 1);
+    body->show();
 }
 
 QCoro::Task<> MaintenanceScreen::openAccount()

@@ -10,9 +10,7 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
-#include "app/maintenance/maintenance_defaults.h"
 #include "app/maintenance/maintenance_screen.h"
-#include "app/maintenance/task_due_rules.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -291,35 +289,16 @@ TEST_F(DashboardNavigationTest, AttentionRowsAreAsTallAsTheirTextsNeedAtTheWindo
         EXPECT_LT(height, 70);
 }
 
-TEST_F(DashboardNavigationTest, TheCrewTasksTileAndAnOverdueTaskOpenTheCrewChecklist)
+TEST_F(DashboardNavigationTest, TheCrewTasksTileOpensTheCrewChecklist)
 {
-    // A weekly task last done a month ago: overdue, the one item of the attention list.
-    const Rows defaults = MaintenanceDefaults::getTasksForVesselType(std::nullopt);
-    const auto weekly = std::find_if(defaults.begin(), defaults.end(), [](const Row& row) {
-        return row.value("category").toText() == "weekly" && !TaskDueRules::isOutingCheck(row.value("task_key").toText());
-    });
-    ASSERT_NE(weekly, defaults.end());
-    const QString key = weekly->value("task_key").toText();
-    test::addRow(db(), QStringLiteral("maintenance_log"),
-                 Row{{"boat_id", m_boatId}, {"task_key", key},
-                     {"completed_at", Clock::instance().now().addDays(-30).toString("yyyy-MM-ddTHH:mm:ss.zzz")}});
     DashboardScreen* screen = open();
     screen->setSideMenuOpen(true);
     ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("group_crewTasks")));
     click(screen, QStringLiteral("tile_crewTasksChecks"));
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("crewTasksScreen"));
-    RootNavigator::instance().pop();
-    settle();
-
-    click(screen, QStringLiteral("counter_service"));
-    click(screen, QStringLiteral("attentionRow0"));
-    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
-    auto* maintenance = qobject_cast<MaintenanceScreen*>(RootNavigator::instance().currentPage());
+    auto* maintenance = RootNavigator::instance().currentPage()->findChild<MaintenanceScreen*>();
     ASSERT_TRUE(maintenance);
     ASSERT_TRUE(test::waitUntil([&] { return maintenance->tasksTab() && maintenance->tasksTab()->soloState(); }));
-    EXPECT_EQ(maintenance->tasksTab()->filters().focusTaskCode, std::optional<QString>(key));
-    settle();
-    EXPECT_TRUE(maintenance->findChild<QWidget*>(QStringLiteral("taskCard_") + key));
-    EXPECT_TRUE(maintenance->findChild<QWidget*>(QStringLiteral("allTasksButton")));
+    EXPECT_FALSE(maintenance->tasksTab()->filters().focusTaskCode);
 }

@@ -357,8 +357,8 @@ TEST_F(MaintenanceScreenTest, AnOrdinaryMemberIsLockedToTheirTitleWithoutReading
     auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     auto shared = test::projectionService(*projection);
     const qint64 boat = addBoat(*projection, "boat-a");
-    projection->execute("INSERT INTO maintenance_tasks (boat_id, task_key, category, name_en, role_el, role_en, enabled, is_custom)"
-                        " VALUES (?, 'deck_wash', 'weekly', 'Wash the deck', 'Ναύτης', 'Deckhand', 1, 0)",
+    projection->execute("INSERT INTO maintenance_tasks (boat_id, task_key, category, name_el, name_en, role_el, role_en, enabled, is_custom, created_at)"
+                        " VALUES (?, 'deck_wash', 'weekly', 'Πλύσιμο καταστρώματος', 'Wash the deck', 'Ναύτης', 'Deckhand', 1, 0, '2026-01-01T00:00:00.000')",
                         {boat});
     const auto crewCalls = [this] {
         const QStringList log = server().requestLog();
