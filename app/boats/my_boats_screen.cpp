@@ -21,6 +21,7 @@
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar_background.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -239,6 +240,13 @@ void MyBoatsScreen::buildAccountButton()
     };
     m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
+    // One bell for the fleet's life: rebuilding the page keeps its count and its timer.
+    if (m_bell) {
+        m_bell->setLanguage(lang);
+    } else {
+        m_bell = new NotificationCenterButton(lang, m_bar);
+        static_cast<FleetAppBar*>(m_bar)->actions()->insertWidget(0, m_bell);
+    }
     static_cast<FleetAppBar*>(m_bar)->actions()->addWidget(m_accountButton);
 }
 

@@ -17,6 +17,7 @@ namespace pelorin {
 
 class Boat;
 class JsonValue;
+class NotificationCenterButton;
 
 // The fleet: the account's own boats and the boats other owners share with the user, with the
 // entries that belong to no single boat. Screens of other areas are reached through the routes
@@ -91,6 +92,7 @@ protected:
 private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_bar = nullptr;
+    QPointer<NotificationCenterButton> m_bell;
     QPointer<QWidget> m_accountButton;
     QPointer<QWidget> m_body;
     QPushButton* m_addBoat = nullptr;

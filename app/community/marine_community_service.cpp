@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/core/service_failure_text.h"
+#include "app/dashboard/job_notification_sound.h"
 
 namespace pelorin {
 
@@ -88,6 +89,9 @@ QCoro::Task<std::vector<JsonValue>> MarineCommunityService::notifications()
         if (!ownInterest)
             kept.push_back(std::move(event));
     }
+    // Every fetch, whoever asked for it, is what lets the job-listing sound hear new jobs.
+    if (!uid.isEmpty())
+        JobNotificationSound::instance().observe(uid, kept);
     co_return kept;
 }
 

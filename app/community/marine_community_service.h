@@ -25,7 +25,8 @@ public:
     QCoro::Task<JsonValue> call(QString op, JsonValue payload = JsonValue::object());
 
     // The signed-in user's community events in the server's order, without the user's own
-    // "interest" events. Empty when the account changed (or signed out) during the call.
+    // "interest" events, also handed to the job-listing sound. Empty (and not handed on) when the
+    // account changed (or signed out) during the call.
     QCoro::Task<std::vector<JsonValue>> notifications();
 
     QCoro::Task<> markNotificationRead(QString eventId);

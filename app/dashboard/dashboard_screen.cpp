@@ -19,6 +19,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -251,7 +252,20 @@ void DashboardScreen::buildAppBar()
         },
         pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_appBar);
     m_accountButton->setObjectName(QStringLiteral("accountMenuButton"));
-    m_appBar->rebuild(lang, m_accountButton);
+    auto* actions = new QWidget(m_appBar);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(4);
+    // One bell for the dashboard's life: rebuilding the bar keeps its count and its timer.
+    if (m_bell)
+        m_bell->setLanguage(lang);
+    else
+        m_bell = new NotificationCenterButton(lang);
+    m_bell->setParent(actions);
+    actionRow->addWidget(m_bell);
+    m_accountButton->setParent(actions);
+    actionRow->addWidget(m_accountButton);
+    m_appBar->rebuild(lang, actions);
 }
 
 void DashboardScreen::buildSideMenu()

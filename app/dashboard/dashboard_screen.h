@@ -22,6 +22,7 @@ class DashboardAppBar;
 class DashboardModel;
 class DashboardSideMenu;
 class GoogleProfileMenuButton;
+class NotificationCenterButton;
 
 // The home screen of one boat: the wavy app bar with the account menu, the counters, the
 // attention list of the chosen counter, the boat selector and a side menu of sections. The
@@ -98,6 +99,7 @@ private:
 
     DashboardAppBar* m_appBar = nullptr;
     QPointer<GoogleProfileMenuButton> m_accountButton;
+    QPointer<NotificationCenterButton> m_bell;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     DashboardSideMenu* m_sideMenu = nullptr;

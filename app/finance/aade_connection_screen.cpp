@@ -42,6 +42,9 @@ constexpr AadeCountry kAadeCountries[] = {
     {"FR", FlagCountry::France}, {"ES", FlagCountry::Spain},  {"NL", FlagCountry::Netherlands}, {"BG", FlagCountry::Bulgaria},
 };
 
+// Below this width the two check buttons no longer fit side by side.
+constexpr int kAadeNarrowWidth = 560;
+
 // Greek tax numbers are digits only; other countries' numbers letters and digits.
 const QRegularExpression kAadeGreekNumber(QStringLiteral("[0-9]{0,9}"));
 const QRegularExpression kAadeOtherNumber(QStringLiteral("[A-Za-z0-9]{0,14}"));
@@ -166,7 +169,19 @@ void AadeConnectionScreen::build()
     manageColumn->addWidget(myCompanies, 0, Qt::AlignLeft);
     m_page->addWidget(manage);
     m_page->addStretch(1);
+    arrangeForWidth();
     showState();
+}
+
+void AadeConnectionScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeForWidth();
+}
+
+void AadeConnectionScreen::arrangeForWidth()
+{
+    m_checkButtons->setDirection(width() < kAadeNarrowWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void AadeConnectionScreen::buildLookupSection(QWidget* card)
@@ -203,8 +218,9 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
     m_vatLine->setWordWrap(true);
     column->addWidget(m_vatLine);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(8);
+    m_checkButtons = buttons;
     m_validate = new QPushButton(text("Έλεγχος ελληνικού ΑΦΜ", "Validate Greek tax ID"), card);
     m_validate->setObjectName(QStringLiteral("validateGreekButton"));
     m_validate->setProperty("outlined", true);

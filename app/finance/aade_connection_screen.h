@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,8 +35,13 @@ public:
     // Passes a valid result on.
     void useViesCompany();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    // A narrow window stacks the two check buttons.
+    void arrangeForWidth();
     QWidget* sectionCard(const QString& objectName, const QPixmap& icon, const QString& title, QWidget* parent);
     void buildLookupSection(QWidget* card);
     void applyCountry();
@@ -65,6 +71,7 @@ private:
     QLabel* m_vatLine = nullptr;
     QPushButton* m_validate = nullptr;
     QPushButton* m_check = nullptr;
+    QBoxLayout* m_checkButtons = nullptr;
     QIcon m_searchIcon;
     QProgressBar* m_busyIndicator = nullptr;
     QLabel* m_errorLabel = nullptr;

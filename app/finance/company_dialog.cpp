@@ -22,7 +22,7 @@ namespace pelorin {
 
 namespace {
 
-constexpr int kCompanyDialogWidth = 460;
+constexpr int kCompanyDialogWidth = 520;
 
 QLabel* companyDialogLabel(const QString& text, int pixelSize, bool bold, QWidget* parent)
 {
@@ -71,7 +71,6 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
 
     m_scroll = new ScrollColumn(QStringLiteral("companyFields"), 4, this);
     QWidget* form = m_scroll->canvas();
-    form->setFixedWidth(kCompanyDialogWidth);
     QVBoxLayout* column = m_scroll->column();
     QLabel* intro = companyDialogLabel(pickText(language,
                                                 "Έλεγξε τα στοιχεία από το VIES και συμπλήρωσε τα υπόλοιπα. Τα πεδία με * είναι υποχρεωτικά.",
@@ -138,7 +137,6 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
         m_fields.push_back(field);
     }
     column->addStretch(1);
-    m_scroll->setMinimumWidth(kCompanyDialogWidth + 16);
     m_scroll->setMinimumHeight(260);
     layout->addWidget(m_scroll, 1);
 
@@ -155,6 +153,12 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(saveButton);
     layout->addLayout(buttons);
+}
+
+QSize CompanyDialog::sizeHint() const
+{
+    // As wide as the fields like to be; a narrower window narrows the dialog with them.
+    return {kCompanyDialogWidth, QWidget::sizeHint().height()};
 }
 
 CompanyTexts CompanyDialog::texts() const

@@ -34,6 +34,7 @@ public:
 
     // The fields' current texts, untrimmed.
     CompanyTexts texts() const;
+    QSize sizeHint() const override;
 
 private:
     struct Field {

@@ -56,8 +56,9 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
                                13, 400, theme.scheme.onSurfaceVariant, card);
     intro->setWordWrap(true);
     column->addWidget(intro);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(8);
+    m_lookupButtons = buttons;
     QPushButton* lookup = companiesCardButton(QStringLiteral("vatLookupButton"), text("Αναζήτηση ΑΦΜ μέσω VIES", "VAT lookup via VIES"), false, card);
     lookup->setIcon(QIcon(companySignPixmap(CompanySign::Search, 18, theme.scheme.onPrimary, devicePixelRatioF())));
     connect(lookup, &QPushButton::clicked, this, [this] { openLookup(); });
@@ -67,6 +68,7 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     buttons->addWidget(manual);
     buttons->addStretch(1);
     column->addLayout(buttons);
+    arrangeForWidth();
     return card;
 }
 

@@ -31,6 +31,9 @@ namespace pelorin {
 
 namespace {
 
+// Below this width the lookup card's buttons no longer fit side by side.
+constexpr int kCompaniesNarrowWidth = 640;
+
 QString companiesName(const Row& company)
 {
     const SqlValue name = company.value(QStringLiteral("name"));
@@ -115,6 +118,7 @@ void MyCompaniesScreen::build()
     const AppTheme theme = AppTheme::current();
     m_bar->setTitle(text("Οι Εταιρείες μου", "My Companies"));
     m_list->clear();
+    m_lookupButtons = nullptr;
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
     if (m_loading) {
@@ -171,6 +175,13 @@ void MyCompaniesScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeNewButton();
+    arrangeForWidth();
+}
+
+void MyCompaniesScreen::arrangeForWidth()
+{
+    if (m_lookupButtons)
+        m_lookupButtons->setDirection(width() < kCompaniesNarrowWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void MyCompaniesScreen::placeNewButton()

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace pelorin {
@@ -51,6 +52,8 @@ private:
     QWidget* lookupCard(QWidget* parent);
     QWidget* companyCard(const Row& company, int index, QWidget* parent);
     void placeNewButton();
+    // A narrow window stacks the lookup card's two buttons.
+    void arrangeForWidth();
     QString text(const char* greek, const char* english) const;
 
     std::optional<CompanyTexts> m_prefill;
@@ -62,6 +65,7 @@ private:
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     QPushButton* m_newButton = nullptr;
+    QBoxLayout* m_lookupButtons = nullptr; // null while the list is not shown
 };
 
 } // namespace pelorin

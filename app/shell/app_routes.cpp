@@ -5,12 +5,14 @@
 #include "app/boats/boat_routes.h"
 #include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/notification_settings_screen.h"
 #include "app/finance/finance_routes.h"
 #include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 
 namespace pelorin {
 
@@ -19,6 +21,7 @@ void registerAppRoutes()
     auto& navigator = RootNavigator::instance();
     registerShellRoutes(navigator);
     navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();

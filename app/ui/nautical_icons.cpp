@@ -251,6 +251,23 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawArc(QRectF(16.5, 3, 6, 10), -30 * 16, 90 * 16);
         break;
     }
+    case NauticalIcon::NotificationsOutlined: {
+        QPainterPath bell;
+        bell.moveTo(12, 4);
+        bell.cubicTo(8.5, 4, 6.5, 6.8, 6.5, 10);
+        bell.lineTo(6.5, 15.5);
+        bell.lineTo(4.5, 17.5);
+        bell.lineTo(19.5, 17.5);
+        bell.lineTo(17.5, 15.5);
+        bell.lineTo(17.5, 10);
+        bell.cubicTo(17.5, 6.8, 15.5, 4, 12, 4);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bell);
+        p.drawLine(QPointF(12, 2.5), QPointF(12, 4));
+        p.drawArc(QRectF(10, 18.5, 4, 3), 180 * 16, 180 * 16);
+        break;
+    }
     }
 }
 

@@ -35,6 +35,7 @@ enum class NauticalIcon {
     Description,
     Build,
     NotificationsActive,
+    NotificationsOutlined,
     Refresh,
     CloudOutline,
     CloudDone,

@@ -12,6 +12,8 @@ inline constexpr char kAbout[] = "about";
 inline constexpr char kBackupSettings[] = "backupSettings";
 // Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
+// Arguments: {settingsMode (bool): the settings instead of the notification centre, language}.
+inline constexpr char kNotificationSettings[] = "notificationSettings";
 // The owner's companies. Arguments: {prefill: map of column to text}, optional.
 inline constexpr char kMyCompanies[] = "myCompanies";
 

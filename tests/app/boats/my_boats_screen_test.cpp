@@ -7,6 +7,8 @@
 #include "app/ui/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
+#include "app/ui/google_profile_menu.h"
+#include "app/ui/notification_center_button.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/json_value.h"
 #include "app/core/language_controller.h"
@@ -367,8 +369,15 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
 TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
 {
     const qint64 boat = addBoat(QStringLiteral("Levante"));
-    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
     MyBoatsScreen* fleet = openFleet();
+    // The bell's count (community events, then invitations) ends first, so the failure below
+    // meets the fleet's own reading of the workspaces.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return server().requestLog().filter(QStringLiteral("/marineCommunity")).size() == 1
+            && server().requestLog().filter(QStringLiteral("/crewAccess")).size() == 2;
+    }));
+    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
+    reload(fleet);
     settle();
 
     QLabel* error = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"));
@@ -392,6 +401,24 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     settle();
     EXPECT_FALSE(shown(fleet, QStringLiteral("sharedErrorRow")));
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+}
+
+TEST_F(MyBoatsScreenTest, TheBellSitsBeforeTheAccountButtonAndOutlivesRebuilds)
+{
+    MyBoatsScreen* fleet = openFleet();
+    settle();
+    QPointer<NotificationCenterButton> bell = fleet->findChild<NotificationCenterButton*>();
+    auto* account = fleet->findChild<GoogleProfileMenuButton*>();
+    ASSERT_TRUE(bell && account);
+    EXPECT_LT(bell->mapTo(fleet, QPoint()).x(), account->mapTo(fleet, QPoint()).x());
+    EXPECT_EQ(bell->toolTip(), QStringLiteral("Notifications"));
+
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    reload(fleet);
+    settle();
+    ASSERT_TRUE(bell);
+    EXPECT_EQ(fleet->findChildren<NotificationCenterButton*>().size(), 1);
+    EXPECT_EQ(bell->toolTip(), QStringLiteral("Ειδοποιήσεις"));
 }
 
 TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinning)

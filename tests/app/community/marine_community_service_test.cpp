@@ -1,4 +1,8 @@
 #include "app/account/current_user.h"
+#include "app/core/app_foreground.h"
+#include "app/core/preferences.h"
+#include "app/dashboard/job_notification_sound.h"
+#include "tests/app/dashboard/fake_tone_player.h"
 #include "app/community/community_function_error.h"
 #include "app/community/marine_community_service.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -96,6 +100,42 @@ TEST_F(MarineCommunityServiceTest, AnAccountChangeDuringTheCallYieldsNoEvents)
     ASSERT_TRUE(test::waitUntil([&] { return events->done; }));
     ASSERT_FALSE(events->error) << test::errorTextOf(events->error).toStdString();
     EXPECT_TRUE(events->value->empty());
+}
+
+TEST_F(MarineCommunityServiceTest, EveryFetchIsHeardByTheJobListingSound)
+{
+    test::FakeTonePlayer tones;
+    AppForeground::instance().setForeground(true);
+    const QString ann = signIn(QStringLiteral("ann@example.com")).user->uid;
+    auto& sound = JobNotificationSound::instance();
+    test::taskResult(sound.setEnabled(ann, true));
+    // A step queued after the fetch's check ends once that check has run.
+    const auto fetchHeard = [&] {
+        ASSERT_FALSE(finished(MarineCommunityService::instance().notifications())->error);
+        test::taskResult(sound.setEnabled(ann, true));
+    };
+    seed(QStringLiteral("j1"), ann, QStringLiteral("newJob"), SqlValue(), 1);
+    fetchHeard();
+    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1"])"));
+    EXPECT_EQ(tones.plays, 0);
+
+    seed(QStringLiteral("j2"), ann, QStringLiteral("newJob"), SqlValue(), 2);
+    fetchHeard();
+    EXPECT_EQ(tones.plays, 1);
+    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1","j2"])"));
+
+    // Events fetched for an account that left during the call reach nobody.
+    seed(QStringLiteral("j3"), ann, QStringLiteral("newJob"), SqlValue(), 3);
+    server().service().faults().delayNext(communityTarget(), std::chrono::seconds(20));
+    auto events = test::startTask(MarineCommunityService::instance().notifications());
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    CurrentUser::instance().setSignedIn(QStringLiteral("u-other"), QStringLiteral("other@example.com"));
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return events->done; }));
+    CurrentUser::instance().setSignedIn(ann, QStringLiteral("ann@example.com"));
+    test::taskResult(sound.setEnabled(ann, true));
+    EXPECT_EQ(tones.plays, 1);
+    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1","j2"])"));
 }
 
 TEST_F(MarineCommunityServiceTest, AnAnswerOfTheWrongShapeFails)

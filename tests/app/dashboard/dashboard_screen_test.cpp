@@ -318,6 +318,10 @@ TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoAct
     DashboardScreen* own = open();
     EXPECT_TRUE(child(own, QStringLiteral("accountMenuButton")));
     EXPECT_FALSE(child(own, QStringLiteral("returnHomeButton")));
+    // The bell is the first action.
+    QWidget* bell = child(own, QStringLiteral("notificationCenterButton"));
+    ASSERT_TRUE(bell);
+    EXPECT_LT(bell->mapTo(own, QPoint()).x(), child(own, QStringLiteral("accountMenuButton"))->mapTo(own, QPoint()).x());
 
     struct Case {
         const char* record;
@@ -331,6 +335,7 @@ TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoAct
         RootNavigator::instance().push(host);
         settle(shared);
         EXPECT_EQ(child(shared, QStringLiteral("accountMenuButton")) != nullptr, c.actions) << c.record;
+        EXPECT_EQ(child(shared, QStringLiteral("notificationCenterButton")) != nullptr, c.actions) << c.record;
         EXPECT_TRUE(child(shared, QStringLiteral("tile_documents"))) << c.record;
         shared->setSideMenuOpen(true);
         click(shared, QStringLiteral("returnHomeButton"));

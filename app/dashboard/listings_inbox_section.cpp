@@ -1,0 +1,107 @@
+#include "app/dashboard/listings_inbox_section.h"
+
+#include "app/core/texts.h"
+#include "app/dashboard/notification_centre_cards.h"
+#include "app/dashboard/notification_listings.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/list_tile.h"
+#include "app/ui/theme_controller.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+CentreIcon listingIcon(ListingSign sign)
+{
+    switch (sign) {
+    case ListingSign::Work:
+        return CentreIcon::WorkCase;
+    case ListingSign::PersonSearch:
+        return CentreIcon::PersonSearch;
+    case ListingSign::Person:
+        return CentreIcon::Person;
+    case ListingSign::PersonAdd:
+        return CentreIcon::PersonAdd;
+    case ListingSign::Forum:
+        break;
+    }
+    return CentreIcon::Forum;
+}
+
+QPixmap listingUnreadDot(const QColor& colour, qreal ratio)
+{
+    QPixmap dot(QSize(10, 10) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 8, 8));
+    return dot;
+}
+
+} // namespace
+
+ListingsInboxSection::ListingsInboxSection(NotificationInboxSources& sources, const QString& language, QWidget* parent)
+    : QFrame(parent), m_sources(sources), m_language(language)
+{
+    setObjectName(QStringLiteral("listingsSection"));
+    setProperty("card", true);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 14, 16, 14);
+    m_column->setSpacing(8);
+    rebuild();
+    connect(&sources, &NotificationInboxSources::changed, this, [this](NotificationInboxSources::Source source) {
+        if (source == NotificationInboxSources::Source::Listings)
+            rebuild();
+    });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &ListingsInboxSection::rebuild);
+}
+
+void ListingsInboxSection::rebuild()
+{
+    QVBoxLayout* column = centreFreshArea(m_content, m_column, this, 6);
+    column->addWidget(centreText(pickText(m_language, "Αγγελίες", "Listings"), 17, 700, m_content));
+
+    const AppTheme theme = AppTheme::current();
+    const InboxList& list = m_sources.list(NotificationInboxSources::Source::Listings);
+    if (list.state == InboxList::State::Waiting) {
+        column->addWidget(centreProgress(true, m_content));
+        return;
+    }
+    if (list.state == InboxList::State::Failed) {
+        QLabel* failed = centreText(pickText(m_language, "Δεν ήταν δυνατή η φόρτωση.", "Could not load notifications."), 14,
+                                    400, m_content);
+        failed->setObjectName(QStringLiteral("listingsFailed"));
+        column->addWidget(failed);
+        return;
+    }
+    if (list.items.empty()) {
+        QLabel* none = centreText(pickText(m_language, "Δεν υπάρχουν ειδοποιήσεις.", "No notifications."), 14, 400, m_content);
+        none->setObjectName(QStringLiteral("listingsEmpty"));
+        column->addWidget(none);
+        return;
+    }
+    for (const JsonValue& event : list.items) {
+        const ListingTile tile = listingTile(event, m_language);
+        auto* row = new ListTile(m_content);
+        row->setObjectName(QStringLiteral("listingTile"));
+        row->setProperty("unread", tile.unread);
+        row->setFocusPolicy(Qt::NoFocus);
+        row->setCursor(Qt::ArrowCursor);
+        row->setLeading(centrePixmap(listingIcon(tile.sign), 24, theme.scheme.primary, devicePixelRatioF()));
+        row->setTitle(tile.title);
+        row->setSubtitle(tile.subtitle);
+        if (tile.unread)
+            row->setTrailing(listingUnreadDot(theme.scheme.error, devicePixelRatioF()));
+        column->addWidget(row);
+    }
+}
+
+} // namespace pelorin

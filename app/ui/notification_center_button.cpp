@@ -1,0 +1,124 @@
+#include "app/ui/notification_center_button.h"
+
+#include "app/account/current_user.h"
+#include "app/core/app_foreground.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/core/timer_source.h"
+#include "app/dashboard/notification_badge_count.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVariantMap>
+
+namespace pelorin {
+
+NotificationCenterButton::NotificationCenterButton(const QString& language, QWidget* parent)
+    : QToolButton(parent), m_language(language)
+{
+    setObjectName(QStringLiteral("notificationCenterButton"));
+    setLanguage(language);
+    setIcon(nauticalIcon(NauticalIcon::NotificationsOutlined, 24, Qt::white));
+    setIconSize(QSize(24, 24));
+    setFixedSize(44, 44);
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, [this] { open(); });
+    connect(&AppForeground::instance(), &AppForeground::changed, this, [this](bool foreground) {
+        if (foreground)
+            refreshIfOnTop();
+    });
+    refresh();
+    m_timer = TimerSource::instance().periodic(kRefreshInterval, [this] { refreshIfOnTop(); });
+}
+
+NotificationCenterButton::~NotificationCenterButton() = default;
+
+void NotificationCenterButton::setLanguage(const QString& language)
+{
+    m_language = language;
+    setToolTip(pickText(language, "Ειδοποιήσεις", "Notifications"));
+}
+
+bool NotificationCenterButton::pageOnTop() const
+{
+    const QWidget* page = RootNavigator::pageContaining(this);
+    return page && RootNavigator::instance().isCurrent(page);
+}
+
+void NotificationCenterButton::refreshIfOnTop()
+{
+    if (pageOnTop())
+        refresh();
+}
+
+QCoro::Task<> NotificationCenterButton::refresh()
+{
+    const int generation = ++m_generation;
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty()) {
+        if (m_count != 0) {
+            m_count = 0;
+            update();
+        }
+        co_return;
+    }
+    QPointer<NotificationCenterButton> self(this);
+    int count = 0;
+    try {
+        QCoro::Task<int> counting = notificationBadgeCount();
+        count = co_await std::move(counting);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Bell: count unavailable: ") + errorText(error));
+        co_return;
+    }
+    // A newer refresh, a bell that went, or an account that changed meanwhile: not ours to show.
+    if (!self || generation != m_generation || CurrentUser::instance().uid() != uid || count == m_count)
+        co_return;
+    m_count = count;
+    update();
+}
+
+QCoro::Task<> NotificationCenterButton::open()
+{
+    QPointer<NotificationCenterButton> self(this);
+    QCoro::Task<QVariant> centre = RootNavigator::instance().pushNamed(
+        QLatin1String(routes::kNotificationSettings),
+        QVariantMap{{QStringLiteral("settingsMode"), false}, {QStringLiteral("language"), m_language}});
+    co_await std::move(centre);
+    if (!self)
+        co_return;
+    QCoro::Task<> recount = refresh();
+    co_await std::move(recount);
+}
+
+void NotificationCenterButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (m_count <= 0)
+        return;
+    const ColorScheme scheme = AppTheme::current().scheme;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont badgeFont = font();
+    badgeFont.setPixelSize(11);
+    badgeFont.setBold(true);
+    p.setFont(badgeFont);
+    const QString label = QString::number(m_count);
+    const qreal height = 17;
+    const qreal width = std::max(height, QFontMetricsF(badgeFont).horizontalAdvance(label) + 9);
+    // At the bell's upper right; a long number grows to the left so it stays inside the button.
+    const QRectF badge(std::min(qreal(24), this->width() - 1 - width), 3, width, height);
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(scheme.error);
+    p.drawRoundedRect(badge, height / 2, height / 2);
+    p.setPen(scheme.onError);
+    p.drawText(badge, Qt::AlignCenter, label);
+}
+
+} // namespace pelorin
