@@ -122,6 +122,17 @@ TEST_F(VatCheckFunctionsTest, TheRegistersFailuresBecomeCallableCodes)
     }
 }
 
+TEST_F(VatCheckFunctionsTest, AnUnreachableRegisterIsUnavailable)
+{
+    // Port 1 on loopback: nothing listens there, so the connection is refused.
+    server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), cloud::StandinSettings(),
+                                           QStringLiteral("http://127.0.0.1:1"));
+    token = server->issueIdToken(QStringLiteral("uid-ann"), QStringLiteral("ann@example.com"));
+    const CloudReply reply = checkNumber("EL", "123456783");
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(status(reply), "UNAVAILABLE");
+}
+
 TEST(VendorCalls, VendorAddressesGoToTheRootOverHttpsOrToLoopback)
 {
     const QString vies = cloud::VendorCalls().viesUrl;

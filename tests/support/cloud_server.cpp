@@ -5,7 +5,8 @@
 
 namespace pelorin::test {
 
-CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, const cloud::StandinSettings& standins)
+CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, const cloud::StandinSettings& standins,
+    const QString& vendorRoot)
 {
     if (!m_dataDir.isValid())
         throw StateError(QStringLiteral("Cannot create a data folder for the cloud server."));
@@ -20,9 +21,10 @@ CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, 
         standins,
         cloud::defaultMaxBodyBytes,
         // Tests never reach the vendors: the functions call the stand-ins of this server.
-        [] {
+        [&vendorRoot] {
             cloud::VendorCalls calls;
-            calls.toSelf = true;
+            calls.root = vendorRoot;
+            calls.toSelf = vendorRoot.isEmpty();
             return calls;
         }(),
     });

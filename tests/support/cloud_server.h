@@ -21,9 +21,10 @@ namespace pelorin::test {
 // move it only while no request is in flight.
 class CloudServer {
 public:
-    // An empty tokenSecret means a fresh random one.
+    // An empty tokenSecret means a fresh random one. The functions' vendor calls go to the
+    // stand-ins of this server, or to vendorRoot when one is given.
     explicit CloudServer(const QString& project = QStringLiteral("pelorin-local"), const QByteArray& tokenSecret = {},
-        const cloud::StandinSettings& standins = {});
+        const cloud::StandinSettings& standins = {}, const QString& vendorRoot = {});
     ~CloudServer();
     CloudServer(const CloudServer&) = delete;
     CloudServer& operator=(const CloudServer&) = delete;
