@@ -16,6 +16,8 @@
 #include "tests/support/fake_time.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
+#include <algorithm>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <ctime>
@@ -88,7 +90,8 @@ void TestEnvironment::pinTimeZone(const char* zone)
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("PELORIN_TEST_WAIT_SCALE"));
+    QDeadlineTimer deadline(qint64(timeoutMs) * scale);
     while (!predicate()) {
         if (deadline.hasExpired())
             return false;

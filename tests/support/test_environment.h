@@ -33,7 +33,8 @@ private:
     QByteArray m_oldTz;
 };
 
-// Runs the event loop until the predicate holds or the wall-clock limit passes.
+// Runs the event loop until the predicate holds or the wall-clock limit passes. The limit is
+// multiplied by PELORIN_TEST_WAIT_SCALE when set: sanitized builds run several times slower.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 } // namespace pelorin::test

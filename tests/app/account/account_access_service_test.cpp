@@ -68,7 +68,9 @@ TEST_F(AccountAccessServiceTest, WhoMayCallWhat)
         EXPECT_EQ(outcome(service().listAccounts()), QString::fromUtf8(row.list));
         EXPECT_EQ(outcome(service().updateAccount(QStringLiteral("unsuspend"), memberUid)), QString::fromUtf8(row.update));
     }
-    // Nothing the refused callers asked for happened; the stranger's calls never left.
+    // Nothing the refused callers asked for happened; the stranger's calls never left. The server
+    // logs a request after answering it, so the administrator's entry may come a moment later.
+    test::waitUntil([this] { return !server().requestLog().filter(QStringLiteral("adminUpdateAccount 200")).isEmpty(); });
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("adminUpdateAccount 200")).size(), 1);
 }
 
