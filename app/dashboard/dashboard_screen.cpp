@@ -112,10 +112,10 @@ QColor dashAttentionColour(const QString& type, const ColorScheme& scheme)
     return scheme.onSurfaceVariant;
 }
 
-// The medical kit and the maintenance screens do not exist yet: their items open nothing.
+// The medical kit does not exist yet: its items open nothing.
 bool dashAttentionOpens(const AttentionItem& item)
 {
-    return item.itemType != QLatin1String("service") && item.itemType != QLatin1String("medical");
+    return item.itemType != QLatin1String("medical");
 }
 
 // Account-menu entries run after the sheet has closed; by then the dashboard may be gone.
@@ -764,6 +764,16 @@ QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
 {
     if (!dashAttentionOpens(item))
         co_return;
+    if (item.itemType == QLatin1String("service")) {
+        // The task alone, in the crew's checklist.
+        QCoro::Task<> tasks = pushRoute(QLatin1String(kMaintenanceRoute),
+                                        QVariantMap{{QStringLiteral("language"), dashLang()}, {QStringLiteral("boatId"), m_boatId},
+                                                    {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("focusTaskCode"), item.code},
+                                                    {QStringLiteral("crewTasksMode"), true}, {QStringLiteral("refuelMode"), false}});
+        QCoro::Task<> openedTasks = openSection(std::move(tasks));
+        co_await std::move(openedTasks);
+        co_return;
+    }
     QCoro::Task<> section = pushRoute(QLatin1String(kDocumentsRoute),
                                       QVariantMap{{QStringLiteral("language"), dashLang()}, {QStringLiteral("boatId"), m_boatId},
                                                   {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("documentKey"), item.code}});

@@ -40,6 +40,8 @@ public:
     static constexpr const char* kAboutRoute = "about";
     // {language, boatId, boatName, documentKey}: the documents opened on one item.
     static constexpr const char* kDocumentsRoute = "documentsSetup";
+    // {language, boatId, boatName, focusTaskCode, crewTasksMode, refuelMode}: the crew checklist on one task.
+    static constexpr const char* kMaintenanceRoute = "maintenance";
 
     DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
     ~DashboardScreen() override;

@@ -3,9 +3,11 @@
 #include "app/account/account_routes.h"
 #include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
+#include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/finance/finance_routes.h"
+#include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
@@ -23,7 +25,9 @@ void registerAppRoutes()
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();
+    registerCrewRoutes();
     registerFinanceRoutes();
+    registerMaintenanceRoutes();
     registerReportRoutes();
     registerTransferRoutes();
 }

@@ -21,7 +21,7 @@ Json crewPermissions(const SqlValue& stored)
 
 } // namespace
 
-CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store)
+CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store), m_roster(store)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
@@ -62,6 +62,8 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return m_invitations.listInviteResponses(caller);
     if (name == "listAdminCrewPreviewBoats")
         return listAdminCrewPreviewBoats(caller, call.data);
+    if (name == "roster")
+        return m_roster.roster(caller, call.data);
     throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
 }
 

@@ -4,6 +4,7 @@
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
 #include "cloud/functions/crew_invitations.h"
+#include "cloud/functions/crew_roster.h"
 
 namespace pelorin::cloud {
 
@@ -13,6 +14,7 @@ namespace pelorin::cloud {
 //   "crewTitle", "customCrewTitle"}]}, the workspaces the caller owns or is a member of,
 //   oldest first. An owner's permission map is empty: the owner may do everything.
 // - invite, listInvites, acceptInvite, declineInvite, listInviteResponses: see CrewInvitations.
+// - roster: see CrewRoster.
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
 // - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access
@@ -37,6 +39,7 @@ private:
 
     CloudStore& m_store;
     CrewInvitations m_invitations;
+    CrewRoster m_roster;
 };
 
 } // namespace pelorin::cloud

@@ -175,4 +175,41 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
 }
 
+TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+    ASSERT_EQ(result(inviteDeckhand("cook@example.com"), owner), Json::object());
+
+    const Json deckhandEntry{{"id", "deckhand-uid"}, {"role", "crew"}, {"active", true}, {"crewTitle", "deckhand"},
+        {"customCrewTitle", nullptr}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}},
+        {"email", "deckhand@example.com"}, {"firstName", "Nikos"}, {"lastName", nullptr}, {"phone", nullptr}};
+    const Json members = Json::array({{{"id", "owner-uid"}, {"role", "owner"}, {"active", true}}, deckhandEntry});
+    const Json roster{{"op", "roster"}, {"boatId", boatId}};
+
+    struct Reader {
+        const char* who;
+        QString token;
+        std::size_t invites; // the pending invitations this reader is shown
+    };
+    const Reader readers[] = {{"the owner", owner, 1}, {"a member", deckhand, 0}};
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.who);
+        const Json answer = result(roster, reader.token);
+        EXPECT_EQ(answer.at("members"), members);
+        ASSERT_EQ(answer.at("invites").size(), reader.invites);
+    }
+    const Json pending = result(roster, owner).at("invites")[0];
+    EXPECT_EQ(pending.at("email"), "cook@example.com");
+    EXPECT_EQ(pending.at("active"), false);
+
+    const std::string refused = "PERMISSION_DENIED: Only the owner and the crew can read the roster.";
+    const QString invitee = server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com"));
+    EXPECT_EQ(errorOf(crew(roster, stranger)), refused);
+    EXPECT_EQ(errorOf(crew(roster, invitee)), refused) << "an invitation alone grants nothing";
+    EXPECT_EQ(errorOf(crew(Json{{"op", "roster"}, {"boatId", "w_nothing"}}, owner)), refused);
+    EXPECT_EQ(errorOf(crew(Json{{"op", "roster"}}, owner)), "INVALID_ARGUMENT: boatId must be a text.");
+}
+
 } // namespace pelorin::test

@@ -10,6 +10,8 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/maintenance/crew_tasks_tab.h"
+#include "app/maintenance/maintenance_screen.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -305,4 +307,18 @@ TEST_F(DashboardNavigationTest, AttentionRowsAreAsTallAsTheirTextsNeedAtTheWindo
         << heights.size();
     for (int height : heights)
         EXPECT_LT(height, 70);
+}
+
+TEST_F(DashboardNavigationTest, TheCrewTasksTileOpensTheCrewChecklist)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("group_crewTasks")));
+    click(screen, QStringLiteral("tile_crewTasksChecks"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("crewTasksScreen"));
+    auto* maintenance = RootNavigator::instance().currentPage()->findChild<MaintenanceScreen*>();
+    ASSERT_TRUE(maintenance);
+    ASSERT_TRUE(test::waitUntil([&] { return maintenance->tasksTab() && maintenance->tasksTab()->soloState(); }));
+    EXPECT_FALSE(maintenance->tasksTab()->filters().focusTaskCode);
 }

@@ -1,0 +1,16 @@
+#include "app/crew/crew_routes.h"
+
+#include "app/crew/crew_tasks_screen.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
+
+namespace pelorin {
+
+void registerCrewRoutes()
+{
+    RootNavigator::instance().registerRoute(QString::fromLatin1(CrewTasksScreen::kRoute), &CrewTasksScreen::fromRoute);
+    SectionTable::instance().add({QStringLiteral("crewTasks"), QStringLiteral("crewTasksChecks"), QString::fromLatin1(CrewTasksScreen::kRoute),
+                                  {}, QStringLiteral("Εργασίες & έλεγχοι πληρώματος"), QStringLiteral("Crew tasks & checks"), {}});
+}
+
+} // namespace pelorin

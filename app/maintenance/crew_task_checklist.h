@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pelorin {
+
+// What the crew task checklist is filtered by; the screen keeps it and the rules read it.
+struct ChecklistFilters {
+    std::optional<QString> focusTaskCode;
+    QString roleFilter = QStringLiteral("all"); // a Greek crew title, or "all"
+    std::optional<QString> statusFilter;
+    QStringList activeCrewRoles; // Greek titles of the boat's active crew
+    bool solo = false;           // solo mode: every specialty shown
+    bool shared = false;         // the boat is a shared one
+};
+
+// Tasks per due state, "never" holding every other value.
+struct ChecklistCounts {
+    int overdue = 0;
+    int soon = 0;
+    int ok = 0;
+    int never = 0;
+};
+
+// The rules of the crew task checklist over the rows of getTasksWithStatus: which tasks are
+// visible and shown, how they group, and the texts of cards and groups.
+class CrewTaskChecklist {
+public:
+    // The four due states in the order the counters show them.
+    static const QStringList& statuses();
+
+    // Solo: every row. Else the rows of an active specialty, and outside a shared boat the task
+    // in focus whatever its specialty.
+    static Rows visible(const Rows& rows, const ChecklistFilters& filters);
+    // The task in focus alone, else the visible rows of the chosen specialty (any when solo) and
+    // the chosen due state.
+    static Rows shown(const Rows& visible, const ChecklistFilters& filters);
+    // The visible rows the counters count: those of the chosen specialty, all for "all".
+    static Rows counted(const Rows& visible, const QString& roleFilter);
+    static ChecklistCounts counts(const Rows& rows);
+    // The category of a row, "other" for none.
+    static QString category(const Row& row);
+    // Daily, weekly, monthly, yearly, other, then any other category by text; row order kept.
+    static std::vector<std::pair<QString, Rows>> groups(const Rows& shown);
+    // The specialty dropdown's choices: only the locked one, else "all" and each non-empty role once.
+    static QStringList roleChoices(const QStringList& roles, const QString& roleFilter, bool locked);
+
+    static QString categoryLabel(const QString& category, const QString& language);
+    // Greek: the stored role. English: the older Greek names first, then the crew-title table.
+    static QString roleLabel(const QString& role, const QString& language);
+    // A task's due state ("never" for none or anything unknown) as the card names it.
+    static QString statusLabel(const QString& status, const QString& language);
+    static QString counterLabel(const QString& status, const QString& language);
+    // The colour that tells a due state, the same in both themes; "never" is blue-grey on a card.
+    static QColor statusColour(const QString& status, bool onCard);
+    static QString statusDetail(std::optional<qint64> daysLeft, const std::optional<QString>& lastCompletedAt,
+                                const std::optional<QString>& nextDue, const QString& status, const QString& language);
+    // Whether the completion, as written, falls on that local date; an unreadable one does not.
+    static bool isCompletedToday(const std::optional<QString>& completedAt, const QDate& today);
+    // The title a card shows: the name of the language, else the task key.
+    static QString title(const Row& row, const QString& language);
+};
+
+} // namespace pelorin

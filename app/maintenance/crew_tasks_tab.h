@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/core/row.h"
+#include "app/maintenance/crew_task_checklist.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+// The Tasks tab of the maintenance screen: the solo-outing row (own boats only), then the
+// boat's crew tasks filtered by the active crew specialties, the chosen specialty and due
+// state, grouped by frequency, with their actions. Its reads are keyed by the screen's refresh
+// tick; every change it makes asks the screen for a new tick.
+class CrewTasksTab : public QWidget {
+    Q_OBJECT
+public:
+    CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, std::optional<QString> focusTaskCode,
+                 std::function<void()> bumpRefreshTick, QWidget* parent);
+
+    // Reads the solo-outing state, the tasks and the boat again for this tick.
+    void readForTick(int tick);
+
+    // The active crew specialties from the crew function.
+    QCoro::Task<> loadActiveCrewRoles();
+    // Brings in missing default tasks, reloads the crew specialties and asks for a new tick.
+    QCoro::Task<> refresh();
+
+    QCoro::Task<> completeTask(QString taskKey, QString title);
+    QCoro::Task<> undoCompleteTask(QString taskKey);
+    QCoro::Task<> addCustomTask();
+    QCoro::Task<> editCrewTask(Row task);
+    QCoro::Task<> confirmDeleteCustomTask(QString taskKey, QString title);
+    QCoro::Task<> setSoloOuting(qint64 state);
+    QCoro::Task<> startSoloOuting();
+
+    const ChecklistFilters& filters() const { return m_filters; }
+    bool roleFilterLocked() const { return m_roleFilterLocked; }
+    bool loadingCrewRoles() const { return m_loadingCrewRoles; }
+    std::optional<QString> crewRolesNotice() const { return m_crewRolesNotice; }
+    // While a read runs: none.
+    std::optional<qint64> soloState() const { return m_solo; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QCoro::Task<> readTick(int tick);
+    void build();
+    QWidget* buildSoloRow(QWidget* parent);
+    QWidget* buildList(QWidget* parent);
+    QWidget* buildVesselCard(int shown, int visible, QWidget* parent);
+    QWidget* buildSpecialtyChoice(QWidget* parent);
+    QWidget* buildPlaceholder(QWidget* parent);
+    void addCard(const Row& task, QVBoxLayout* column, QWidget* parent);
+    bool shared() const;
+    bool owner() const;
+    bool solo() const { return m_solo.value_or(0) != 0; }
+    void placeAddButton();
+
+    const qint64 m_boatId;
+    const QString m_language;
+    const bool m_crewTasksMode;
+    const std::function<void()> m_bumpRefreshTick;
+
+    ChecklistFilters m_filters;
+    bool m_roleFilterLocked = false;
+    bool m_loadingCrewRoles = true;
+    std::optional<QString> m_crewRolesNotice;
+
+    int m_tick = -1;
+    std::optional<qint64> m_solo;
+    std::optional<Rows> m_rows; // none while the read runs; empty after a failed read
+    std::optional<QString> m_vesselType;
+
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    QPointer<QPushButton> m_addButton;
+};
+
+} // namespace pelorin

@@ -1,0 +1,182 @@
+// The task and solo-outing actions of CrewTasksTab: each asks, then writes through the screen's
+// database service, then reports and asks for a new refresh tick while the tab is still shown.
+#include "app/maintenance/crew_tasks_tab.h"
+
+#include "app/boats/boat_database_scope.h"
+#include "app/core/texts.h"
+#include "app/maintenance/crew_task_actions.h"
+#include "app/maintenance/crew_task_dialog.h"
+#include "app/maintenance/maintenance_task_records.h"
+#include "app/maintenance/pre_departure_dialog.h"
+#include "app/store/account_database.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+namespace pelorin {
+
+QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"), title,
+                                                pickText(m_language, "ΕΓΙΝΕ", "DONE"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    const bool confirmed = co_await std::move(asking);
+    if (!guard.ok() || !confirmed)
+        co_return;
+    try {
+        QCoro::Task<> writing = CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    TransientBar::show(this, pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
+    m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::undoCompleteTask(QString taskKey)
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> writing = MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (guard.ok())
+        m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::addCustomTask()
+{
+    ScreenGuard guard(this);
+    const QStringList choices = CrewTaskActions::addChoices(m_filters.activeCrewRoles);
+    if (choices.isEmpty())
+        co_return;
+    const QString role = choices.contains(m_filters.roleFilter) ? m_filters.roleFilter : choices.first();
+    QCoro::Task<std::optional<CrewTaskForm>> asking =
+        CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Add, {QString(), role, QStringLiteral("monthly"), QString()}, choices, m_language);
+    const std::optional<CrewTaskForm> form = co_await std::move(asking);
+    if (!guard.ok() || !form)
+        co_return;
+    const QString name = form->name.trimmed();
+    if (name.isEmpty()) {
+        TransientBar::show(this, pickText(m_language, "⚠️ Το όνομα είναι υποχρεωτικό", "⚠️ Name is required"));
+        co_return;
+    }
+    try {
+        QCoro::Task<qint64> writing = MaintenanceTaskRecords::addCustomMaintenanceTask(
+            AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), name, form->role);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    TransientBar::show(this, pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
+    m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::editCrewTask(Row task)
+{
+    ScreenGuard guard(this);
+    if (shared() && !owner())
+        co_return;
+    const QString taskKey = task.value(QStringLiteral("task_key")).toText();
+    if (taskKey.isEmpty())
+        co_return;
+    const auto firstText = [&task](const char* first, const char* second) {
+        const QString text = task.value(QLatin1String(first)).toText();
+        return text.isEmpty() ? task.value(QLatin1String(second)).toText() : text;
+    };
+    const QString ownRole = task.value(QStringLiteral("role_el")).toText();
+    const QStringList choices = CrewTaskActions::editChoices(ownRole);
+    const CrewTaskForm start{firstText("name_el", "name_en"), ownRole.isEmpty() ? choices.value(0) : ownRole,
+                             CrewTaskActions::editFrequency(task.value(QStringLiteral("category")).toText()),
+                             firstText("description_el", "description_en")};
+    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Edit, start, choices, m_language);
+    const std::optional<CrewTaskForm> form = co_await std::move(asking);
+    if (!guard.ok() || !form)
+        co_return;
+    try {
+        QCoro::Task<> writing = MaintenanceTaskRecords::updateCrewMaintenanceTask(
+            AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), form->name.trimmed(), form->role,
+            CrewTaskActions::englishRole(form->role), taskKey);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    m_bumpRefreshTick();
+    TransientBar::show(this, pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
+}
+
+QCoro::Task<> CrewTasksTab::confirmDeleteCustomTask(QString taskKey, QString title)
+{
+    ScreenGuard guard(this);
+    const QString question = m_language == QLatin1String("el")
+                                 ? QStringLiteral("Να διαγραφεί η εργασία «") + title + QStringLiteral("»;")
+                                 : QStringLiteral("Delete task \"") + title + QStringLiteral("\"?");
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Διαγραφή;", "Delete?"), question,
+                                                pickText(m_language, "ΝΑΙ", "YES"), pickText(m_language, "ΟΧΙ", "NO"),
+                                                ConfirmStyle::Destructive);
+    const bool confirmed = co_await std::move(asking);
+    if (!guard.ok() || !confirmed)
+        co_return;
+    try {
+        QCoro::Task<> writing = MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    TransientBar::show(this, pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
+    m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId, state);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok()) {
+            TransientBar::showError(this, error);
+            // The switch goes back to what is stored.
+            build();
+        }
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    m_filters.roleFilter = QStringLiteral("all");
+    m_filters.statusFilter.reset();
+    m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::startSoloOuting()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = PreDepartureDialog::ask(this, m_language);
+    const bool start = co_await std::move(asking);
+    if (!guard.ok() || !start)
+        co_return;
+    QCoro::Task<> setting = setSoloOuting(2);
+    co_await std::move(setting);
+}
+
+} // namespace pelorin

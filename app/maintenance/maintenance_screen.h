@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/core/json_value.h"
+#include "app/maintenance/maintenance_frame.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace pelorin {
+
+class CrewTasksTab;
+class NauticalAppBar;
+
+// The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
+// modes. The tabs a user sees are fixed when the screen starts, from the mode and the user's
+// read rights. Every change made in a tab bumps the refresh tick, which makes the tabs read
+// again.
+class MaintenanceScreen : public QWidget {
+    Q_OBJECT
+public:
+    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode}
+    static constexpr const char* kRoute = "maintenance";
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
+                      bool crewTasksMode, bool refuelMode, QWidget* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    int refreshTick() const { return m_refreshTick; }
+    const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
+    const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
+    CrewTasksTab* tasksTab() const { return m_tasksTab; }
+
+    void bumpRefreshTick();
+    // The start-up load; a failure is shown with "Try again".
+    QCoro::Task<> bootstrap();
+    QCoro::Task<> loadEquipmentIdentities();
+    // Opens the boat's equipment settings and reloads the identities once they are closed.
+    QCoro::Task<> openEquipmentSettings();
+    // The identity lines of a unit; the warning line opens the equipment settings.
+    QWidget* equipmentSummary(const QString& key, QWidget* parent);
+
+private:
+    void start();
+    void buildBody();
+    QCoro::Task<> openAccount();
+
+    const qint64 m_boatId;
+    const QString m_boatName;
+    const QString m_language;
+    const std::optional<QString> m_focusTaskCode;
+    const MaintenanceMode m_mode;
+
+    std::vector<MaintenanceTab> m_visibleTabs;
+    bool m_started = false;
+    bool m_loading = true;
+    std::optional<QString> m_loadError;
+    int m_refreshTick = 0;
+    JsonValue m_equipmentIdentities = JsonValue::object();
+
+    NauticalAppBar* m_bar = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    QPointer<CrewTasksTab> m_tasksTab;
+};
+
+} // namespace pelorin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cloud/cloud_json.h"
+#include "cloud/cloud_store.h"
+#include "cloud/verified_caller.h"
+
+namespace pelorin::cloud {
+
+// crewAccess roster {"boatId"}: who is in a workspace. Only its owner and its members may read
+// it; anyone else is refused (PERMISSION_DENIED) whether or not the workspace exists.
+// - members: the owner first ({"id": uid, "role": "owner", "active": true}), then each member
+//   in the order they joined: "id" (uid), "role", "active", "crewTitle", "customCrewTitle",
+//   "permissions" and the contact fields of the invitation they accepted ("email",
+//   "firstName", "lastName", "phone"; null when not given).
+// - invites: the pending invitations with the same fields, "id" the invitation's and "active"
+//   false; only the owner sees them, since they carry the contact details of people who have
+//   not joined.
+class CrewRoster {
+public:
+    explicit CrewRoster(CloudStore& store) : m_store(store) {}
+
+    Json roster(const VerifiedCaller& caller, const Json& data);
+
+private:
+    CloudStore& m_store;
+};
+
+} // namespace pelorin::cloud
