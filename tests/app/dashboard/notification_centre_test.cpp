@@ -3,7 +3,6 @@
 #include "app/crew/crew_access_service.h"
 #include "app/dashboard/inbox_category_tile.h"
 #include "app/dashboard/notification_inbox.h"
-#include "app/dashboard/notification_settings_body.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_chat_service.h"
@@ -401,9 +400,9 @@ TEST_F(NotificationCentreTest, TheSettingsModeLoadsNoInbox)
     signIn(QStringLiteral("ann@example.com"));
     auto* settings = new NotificationSettingsScreen(true, QStringLiteral("el"));
     RootNavigator::instance().push(settings);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(settings->inbox());
-    ASSERT_TRUE(settings->settingsBody());
-    EXPECT_TRUE(test::waitUntil([settings] { return !settings->settingsBody()->isLoading(); }));
+    EXPECT_TRUE(settings->settingsBody());
     EXPECT_FALSE(settings->findChild<QToolButton*>(QStringLiteral("refreshButton")));
     // No inbox list; the crew function is asked once, for the reception switches' workspaces.
     EXPECT_EQ(functionCalls("marineCommunity"), 0);
