@@ -53,6 +53,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Awaits one write of the checklist: a failure shows its text and changes nothing shown; a
+    // success shows the message (when there is one) and refreshes the list.
+    QCoro::Task<> finishWrite(QCoro::Task<> writing, QString done);
     QCoro::Task<> readTick(int tick);
     void build();
     QWidget* buildSoloRow(QWidget* parent);

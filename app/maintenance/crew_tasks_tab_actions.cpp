@@ -15,16 +15,19 @@
 
 namespace pelorin {
 
-QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
+namespace {
+
+QCoro::Task<> withoutResult(QCoro::Task<qint64> writing)
+{
+    co_await std::move(writing);
+}
+
+} // namespace
+
+QCoro::Task<> CrewTasksTab::finishWrite(QCoro::Task<> writing, QString done)
 {
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"), title,
-                                                pickText(m_language, "ΕΓΙΝΕ", "DONE"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
-    const bool confirmed = co_await std::move(asking);
-    if (!guard.ok() || !confirmed)
-        co_return;
     try {
-        QCoro::Task<> writing = CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey);
         co_await std::move(writing);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -33,23 +36,28 @@ QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
     }
     if (!guard.ok())
         co_return;
-    TransientBar::show(this, pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
+    if (!done.isEmpty())
+        TransientBar::show(this, done);
     m_bumpRefreshTick();
+}
+
+QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"), title,
+                                                pickText(m_language, "ΕΓΙΝΕ", "DONE"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    const bool confirmed = co_await std::move(asking);
+    if (!guard.ok() || !confirmed)
+        co_return;
+    QCoro::Task<> finishing = finishWrite(CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey),
+                                          pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::undoCompleteTask(QString taskKey)
 {
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey);
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (guard.ok())
-        m_bumpRefreshTick();
+    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey), {});
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::addCustomTask()
@@ -69,19 +77,10 @@ QCoro::Task<> CrewTasksTab::addCustomTask()
         TransientBar::show(this, pickText(m_language, "⚠️ Το όνομα είναι υποχρεωτικό", "⚠️ Name is required"));
         co_return;
     }
-    try {
-        QCoro::Task<qint64> writing = MaintenanceTaskRecords::addCustomMaintenanceTask(
-            AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), name, form->role);
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    TransientBar::show(this, pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
-    m_bumpRefreshTick();
+    QCoro::Task<> finishing = finishWrite(withoutResult(MaintenanceTaskRecords::addCustomMaintenanceTask(
+                                              AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), name, form->role)),
+                                          pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::editCrewTask(Row task)
@@ -105,20 +104,11 @@ QCoro::Task<> CrewTasksTab::editCrewTask(Row task)
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)
         co_return;
-    try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::updateCrewMaintenanceTask(
-            AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), form->name.trimmed(), form->role,
-            CrewTaskActions::englishRole(form->role), taskKey);
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    m_bumpRefreshTick();
-    TransientBar::show(this, pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
+    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::updateCrewMaintenanceTask(
+                                              AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(),
+                                              form->name.trimmed(), form->role, CrewTaskActions::englishRole(form->role), taskKey),
+                                          pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::confirmDeleteCustomTask(QString taskKey, QString title)
@@ -133,18 +123,9 @@ QCoro::Task<> CrewTasksTab::confirmDeleteCustomTask(QString taskKey, QString tit
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
         co_return;
-    try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey);
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    TransientBar::show(this, pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
-    m_bumpRefreshTick();
+    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey),
+                                          pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
