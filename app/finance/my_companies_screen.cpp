@@ -10,6 +10,7 @@
 #include "app/finance/company_records.h"
 #include "app/finance/company_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/fleet_icons.h"
@@ -231,15 +232,8 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
 QCoro::Task<> MyCompaniesScreen::finishChange(std::function<QCoro::Task<>()> change, QString done)
 {
     ScreenGuard guard(this);
-    try {
-        QCoro::Task<> changing = change();
-        co_await std::move(changing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
+    QCoro::Task<bool> changing = awaitChangeOrShowError(this, change());
+    if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);

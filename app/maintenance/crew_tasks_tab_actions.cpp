@@ -9,6 +9,7 @@
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/maintenance/pre_departure_dialog.h"
 #include "app/store/account_database.h"
+#include "app/ui/awaited_change.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -26,15 +27,8 @@ QCoro::Task<> withoutResult(QCoro::Task<qint64> writing)
 
 QCoro::Task<> CrewTasksTab::finishWrite(QCoro::Task<> writing, QString done)
 {
-    ScreenGuard guard(this);
-    try {
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
-        co_return;
-    }
-    if (!guard.ok())
+    QCoro::Task<bool> finishing = awaitChangeOrShowError(this, std::move(writing));
+    if (!co_await std::move(finishing))
         co_return;
     if (!done.isEmpty())
         TransientBar::show(this, done);

@@ -107,6 +107,8 @@ TEST_F(CloudAuthenticationTest, AnIdTokenIsRenewedShortlyBeforeItExpiresAndOnlyO
     ASSERT_FALSE(b->error);
     EXPECT_NE(**a->value, first);
     EXPECT_EQ(**a->value, **b->value);
+    // The server logs a request after answering it.
+    test::waitUntil([&] { return secureTokenCalls() > 0; });
     EXPECT_EQ(secureTokenCalls(), 1);
 }
 
