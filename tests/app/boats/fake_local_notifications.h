@@ -91,7 +91,7 @@ public:
             return reply(QVariant(list));
         }
         if (method == m::kNextTap) {
-            tapWaiter = reply;
+            tapWaiters.push_back(reply);
             return;
         }
         reply(engine::ChannelFailure{QStringLiteral("unimplemented"), method});
@@ -108,17 +108,17 @@ public:
         }
     }
 
-    // A tap listener still waiting when the test ends hears that the plugin went away.
+    // Tap listeners still waiting when the test ends hear that the plugin went away.
     ~FakeLocalNotifications()
     {
-        if (auto waiter = std::exchange(tapWaiter, nullptr))
+        for (const engine::ChannelReply& waiter : std::exchange(tapWaiters, {}))
             waiter(engine::ChannelFailure{QStringLiteral("detached"), QStringLiteral("The plugin went away.")});
     }
 
-    // The user taps a notification with this payload.
+    // The user taps a notification with this payload; every waiting listener hears it, as from the host.
     void tap(const QString& payload)
     {
-        if (auto waiter = std::exchange(tapWaiter, nullptr))
+        for (const engine::ChannelReply& waiter : std::exchange(tapWaiters, {}))
             waiter(QVariant(payload));
     }
 
@@ -141,7 +141,7 @@ public:
     QList<QVariantMap> shown;
     QList<qint64> cancelled;
     int cancelAllCount = 0;
-    engine::ChannelReply tapWaiter;
+    std::vector<engine::ChannelReply> tapWaiters;
 };
 
 } // namespace pelorin::test
