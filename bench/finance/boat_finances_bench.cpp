@@ -30,6 +30,7 @@ using namespace pelorin;
 constexpr int kBoats = 20;
 constexpr int kFirstYear = 2017;
 constexpr int kLastYear = 2026;
+constexpr const char* kFinanceBenchStamp = "2016-11-01T10:00:00.000Z";
 
 [[noreturn]] void financeBenchAbort(const char* message)
 {
@@ -48,7 +49,7 @@ void fillFinanceAccount(Database& db)
     for (qint64 boat = 1; boat <= kBoats; ++boat) {
         db.insert("boats", Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
                                {"construction_year", 2008}, {"e_registry_date", "2018-04-02"}, {"crew_required", 1},
-                               {"traditional_certified", 0}, {"qualifying_wooden", 0}, {"created_at", "t"}, {"updated_at", "t"}});
+                               {"traditional_certified", 0}, {"qualifying_wooden", 0}, {"created_at", kFinanceBenchStamp}, {"updated_at", kFinanceBenchStamp}});
         db.insert("boat_config", Row{{"boat_id", boat}, {"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 40}"}});
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             for (int i = 0; i < 40; ++i) {
@@ -69,8 +70,8 @@ void fillFinanceAccount(Database& db)
                             {"cleaning_cents", 15000},
                             {"cleaning_paid_by", i % 4 == 0 ? "charterer" : "owner"},
                             {"deposit_cents", gross * 3 / 10},
-                            {"created_at", "t"},
-                            {"updated_at", "t"}};
+                            {"created_at", kFinanceBenchStamp},
+                            {"updated_at", kFinanceBenchStamp}};
                 if (i % 2 == 0) {
                     charter.set("commission_bps", 1500);
                     charter.set("deposit_method", "platform");
@@ -88,8 +89,8 @@ void fillFinanceAccount(Database& db)
                                                        {"title", "Marina berth"},
                                                        {"receipt_type", i % 2 == 0 ? "invoice" : "receipt"},
                                                        {"amount_cents", 2000 + i * 50},
-                                                       {"created_at", "t"},
-                                                       {"updated_at", "t"}});
+                                                       {"created_at", kFinanceBenchStamp},
+                                                       {"updated_at", kFinanceBenchStamp}});
             for (int i = 0; i < 24; ++i)
                 db.insert("company_expenses", Row{{"uuid", QStringLiteral("company-%1-%2-%3").arg(boat).arg(year).arg(i)},
                                                   {"category_code", "operations"},
@@ -97,18 +98,18 @@ void fillFinanceAccount(Database& db)
                                                   {"title", "Accountant fee"},
                                                   {"expense_date", financeBenchDay(year, i * 15)},
                                                   {"amount_cents", 15000},
-                                                  {"created_at", "t"},
-                                                  {"updated_at", "t"}});
+                                                  {"created_at", kFinanceBenchStamp},
+                                                  {"updated_at", kFinanceBenchStamp}});
             for (int i = 0; i < 100; ++i) {
                 Row refuel{{"boat_id", boat}, {"engine_key", "main"}, {"fuel_date", financeBenchDay(year, 90 + i * 2)}, {"liters", 80.0 + i},
-                           {"price_per_liter", 1.85}, {"fuel_type", i % 5 == 0 ? "gasoline" : "diesel"}, {"created_at", "t"}};
+                           {"price_per_liter", 1.85}, {"fuel_type", i % 5 == 0 ? "gasoline" : "diesel"}, {"created_at", kFinanceBenchStamp}};
                 if (i % 3 != 0)
                     refuel.set("total_cost", (80.0 + i) * 1.85);
                 db.insert("fuel_records", refuel);
             }
             for (int i = 0; i < 6; ++i)
                 db.insert("service_history", Row{{"boat_id", boat}, {"service_key", "engine_oil"}, {"service_date", financeBenchDay(year, 40 + i * 50)},
-                                                 {"cost", 250.0 + i * 40}, {"created_at", "t"}});
+                                                 {"cost", 250.0 + i * 40}, {"created_at", kFinanceBenchStamp}});
         }
     }
     transaction.commit();

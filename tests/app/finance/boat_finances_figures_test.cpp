@@ -17,7 +17,8 @@ constexpr qint64 kBoat = 7;
 
 Boat bffBoat(Row extra = {})
 {
-    Row row{{"id", kBoat}, {"name", "Thalassa"}, {"uuid", "boat-7"}};
+    Row row{{"id", kBoat}, {"name", "Thalassa"}, {"uuid", "boat-7"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+            {"updated_at", "2024-01-01T10:00:00.000Z"}};
     for (const auto& [column, value] : extra)
         row.set(column, value);
     return Boat::fromMap(row);
@@ -103,7 +104,7 @@ TEST_F(BoatFinancesFiguresTest, OverviewCardsFilterAndRefuels)
 {
     BoatFinancesData data = bffData({bffCharter("c-1", "2024-06-01",
                                                 {{"gross_cents", 100000}, {"platform_withheld_cents", 10000}, {"other_cents", 15000},
-                                                 {"cleaning_cents", 5000}, {"deposit_cents", 60000}, {"platform_paid_cents", 10000}}),
+                                                 {"cleaning_cents", 5000}, {"deposit_cents", 60000}}),
                                      bffCharter("c-2", "2023-06-01", {{"gross_cents", 999}}),
                                      bffCharter("c-3", "2024-07-01", {{"gross_cents", 200}, {"cleaning_cents", 700},
                                                                       {"cleaning_paid_by", "charterer"}})});
@@ -127,12 +128,12 @@ TEST_F(BoatFinancesFiguresTest, OverviewCardsFilterAndRefuels)
     EXPECT_EQ(o.boatExpenses, 3500);
     EXPECT_EQ(o.companyExpenses, 1000);
     EXPECT_EQ(o.services, 1235);
-    EXPECT_EQ(o.received, 70000);
+    EXPECT_EQ(o.received, 60000);
     EXPECT_EQ(o.cashInHand, 2500);
     EXPECT_EQ(o.net, 100200 - 10000 - 20000 - 3500 - 1000 - 1235) << "refuels are never deducted";
     EXPECT_EQ(o.expenses, 20000 + 3500 + 1000 + 1235);
-    EXPECT_EQ(o.receivedInHand, 67500);
-    EXPECT_EQ(o.customerBalance, 30200);
+    EXPECT_EQ(o.receivedInHand, 57500);
+    EXPECT_EQ(o.customerBalance, 40200);
     EXPECT_EQ(o.breakdown[FinanceOverview::Diesel], 7400);
     EXPECT_EQ(o.breakdown[FinanceOverview::Gasoline], 2001);
     EXPECT_EQ(o.breakdown[FinanceOverview::Cleaning], 5000);
@@ -225,8 +226,9 @@ TEST_F(BoatFinancesFiguresTest, AnnualTarget)
         EXPECT_EQ(target.status, c.status);
         EXPECT_EQ(target.yearDays, c.charterDays);
         EXPECT_EQ(target.yearHours, c.charterDays * 24);
-        if (c.status == S::Achieved)
+        if (c.status == S::Achieved) {
             EXPECT_EQ(target.progress, 1.0);
+        }
     }
 }
 

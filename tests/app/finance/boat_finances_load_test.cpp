@@ -15,6 +15,11 @@ namespace {
 
 class BoatFinancesLoadTest : public test::FinanceTest {
 protected:
+    qint64 addBoat(const char* uuid)
+    {
+        return db().insert("boats", Row{{"uuid", uuid}, {"name", QStringLiteral("Boat ") + QLatin1String(uuid)},
+                                        {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    }
     qint64 addCharter(Database& into, const char* uuid, qint64 boatId, Row extra = {})
     {
         Row row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", "2024-06-01"}, {"end_date", "2024-06-02"}};
@@ -110,7 +115,7 @@ TEST_F(BoatFinancesLoadTest, ASharedBoatReadsNoCompanyData)
 
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
     projection->executeScript("DROP TABLE IF EXISTS owner_company_boats");
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "shared"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
+    const qint64 shared = projection->insert("boats", Row{{"uuid", "shared"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
     addCharter(*projection, "shared-1", shared, {{"gross_cents", 1500.5}});
     test::addRow(*projection, "company_expenses", Row{{"boat_uuid", "shared"}, {"expense_date", "2024-01-01"}, {"amount_cents", 100}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);

@@ -38,7 +38,8 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         year = Clock::instance().now().date().year();
-        boatId = addBoat("b-1");
+        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
     void TearDown() override
     {
@@ -110,7 +111,9 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
             EXPECT_EQ(child(screen, "section_overview") != nullptr, !charters);
             EXPECT_EQ(child(screen, "section_expenses") != nullptr, !charters);
             EXPECT_EQ(child(screen, "refuelingButton") != nullptr, !charters);
-            EXPECT_EQ(child<QComboBox>(screen, "yearPicker")->count(), 26);
+            auto* years = child<QComboBox>(screen, "yearPicker");
+            ASSERT_TRUE(years);
+            EXPECT_EQ(years->count(), 26);
             for (int width : {1280, 420}) {
                 RootNavigator::instance().resize(width, 1600);
                 settle();
@@ -267,7 +270,7 @@ TEST_F(BoatFinancesScreenTest, ASharedBoatShowsNoCompanyAndItsRightsDecideTheCon
     settle();
 
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
+    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
     auto* host = new QWidget;
     BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"), sharedService.get()));
