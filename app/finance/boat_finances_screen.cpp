@@ -301,11 +301,13 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);
     grid->setObjectName(QStringLiteral("financeActions"));
-    auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimary),
+    auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimaryContainer),
                                    QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling"));
     refuel->setObjectName(QStringLiteral("refuelingButton"));
     refuel->setCursor(Qt::PointingHandCursor);
     refuel->setMinimumHeight(44);
+    refuel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; }")
+                              .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     connect(refuel, &QPushButton::clicked, this, [this] { openRefuelling(); });
     grid->add(refuel);
     return grid;

@@ -380,6 +380,7 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     RootNavigator::instance().pop();
     settle();
     EXPECT_EQ(screen->model().loadGeneration(), generation);
+}
 
 TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpensTheFleet)
 {

@@ -4,6 +4,7 @@
 #include "app/core/language_controller.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
+#include "app/ui/app_theme.h"
 #include "app/store/database.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -15,6 +16,7 @@
 #include "app/store/account_database.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -101,6 +103,10 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
     addCharter("c-1");
     addExpense("invoice", 5000);
     const QString shots = qEnvironmentVariable("PELORIN_FINANCE_SHOTS");
+    // As the application frame styles its pages.
+    const AppTheme theme = AppTheme::current();
+    QApplication::setPalette(theme.palette());
+    qApp->setStyleSheet(theme.styleSheet());
     for (const char* language : {"en", "el"}) {
         LanguageController::instance().setLanguage(QLatin1String(language));
         for (bool charters : {false, true}) {
@@ -114,6 +120,8 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
             auto* years = child<QComboBox>(screen, "yearPicker");
             ASSERT_TRUE(years);
             EXPECT_EQ(years->count(), 26);
+            if (!charters)
+                child<QToolButton>(screen, "sectionHeader_overview")->click();
             for (int width : {1280, 420}) {
                 RootNavigator::instance().resize(width, 1600);
                 settle();
@@ -127,6 +135,8 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
             settle();
         }
     }
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(BoatFinancesScreenTest, FiguresAndLedgersFollowTheSelection)
