@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -206,6 +207,12 @@ void InventoryMovementDialog::refresh()
 {
     m_addButton->setChecked(m_form.added);
     m_useButton->setChecked(!m_form.added);
+    // The chosen direction is the filled half of the switch.
+    for (QPushButton* button : {m_addButton, m_useButton}) {
+        button->setProperty("outlined", !button->isChecked());
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
     m_dayButton->setText(m_form.day.toString(QStringLiteral("dd/MM/yyyy")));
     m_purchase->setVisible(m_form.added);
     m_purchaseSummary->setText(InventoryMovementRules::purchaseSummary(m_form, m_language));

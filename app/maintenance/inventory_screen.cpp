@@ -42,21 +42,17 @@ constexpr int kInventoryThumbnail = 48;
 
 QColor inventoryStockColour(StockState state, const QColor& background)
 {
-    QColor colour;
+    // The light stock colours are made for a dark card; on a light one a deep shade of the same
+    // hue keeps the figure readable.
     switch (state) {
     case StockState::Out:
-        colour = QColor(0xFF, 0xB4, 0xAB);
-        break;
+        return readableOn(QColor(0xFF, 0xB4, 0xAB), background, QColor(0xB3, 0x26, 0x1E));
     case StockState::Low:
-        colour = QColor(0xFF, 0xD1, 0x80);
-        break;
+        return readableOn(QColor(0xFF, 0xD1, 0x80), background, QColor(0x8A, 0x52, 0x00));
     case StockState::InStock:
-        colour = QColor(0xB9, 0xF6, 0xCA);
         break;
     }
-    // The light pastel stock colours are made for a dark card; on a light one a deeper shade
-    // of the same hue keeps the figure readable.
-    return readableOn(colour, background, colour.darker(230));
+    return readableOn(QColor(0xB9, 0xF6, 0xCA), background, QColor(0x1B, 0x6E, 0x3A));
 }
 
 QFrame* inventoryCard(const QString& objectName, QWidget* parent)

@@ -24,6 +24,7 @@ InventoryTile::InventoryTile(const QString& objectName, const QPixmap& sign, con
     m_header->setTitle(title);
     m_header->setSubtitle(subtitle);
     QFont font = m_header->font();
+    font.setPixelSize(16);
     font.setBold(true);
     m_header->setTitleFont(font);
     layout->addWidget(m_header);

@@ -101,6 +101,11 @@ void MaintenanceScreen::start()
         m_tasksTab->loadActiveCrewRoles();
 }
 
+InventoryScreen* MaintenanceScreen::partsTab() const
+{
+    return m_partsTab;
+}
+
 void MaintenanceScreen::bumpRefreshTick()
 {
     ++m_refreshTick;

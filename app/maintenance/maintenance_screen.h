@@ -39,7 +39,7 @@ public:
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
-    InventoryScreen* partsTab() const { return m_partsTab; }
+    InventoryScreen* partsTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".

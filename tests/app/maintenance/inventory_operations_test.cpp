@@ -192,6 +192,7 @@ TEST_F(InventoryOperationsTest, HistoryNewestDateTextFirst)
                  "movement_date, reason, created_at) VALUES ('m1', ?, 'in', 3, 3, '2024-05-03T10:00:00.000Z', "
                  "'Initial stock', 't')",
                  {item});
+    db().execute("UPDATE inventory_items SET quantity = 3 WHERE id = ?", {item});
     move(item, {false, 1, "2024-05-03T00:00:00.000", "installation", ""});
     move(item, {true, 1, "2024-05-03T00:00:00.000", "", ""});
     const Rows history = test::taskResult(InventoryRecords::history(service(), boat, item));

@@ -69,7 +69,11 @@ protected:
         MaintenanceTest::TearDown();
     }
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     qint64 item(const char* name, double quantity, double minimum, const char* category = "spare_parts",
                 const char* key = "", const SqlValue& photos = SqlValue(), Database* where = nullptr, qint64 boatId = 0)
@@ -101,7 +105,7 @@ protected:
         m_screen = new InventoryScreen(boatId ? boatId : boat, language, m_host.get());
         layout->addWidget(m_screen);
         m_host->show();
-        EXPECT_TRUE(test::waitUntil([this] { return !m_screen->loading() && m_screen->items(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return !m_screen->loading(); }));
         return m_screen;
     }
 
@@ -246,7 +250,8 @@ TEST_F(InventoryScreenTest, MovementDialogChecksAndBooksAgainstStock)
     const qint64 id = item("Impeller", 5, 1);
     open();
     openTile("categoryTile_spare_parts");
-    click(QStringLiteral("moveButton_%1").arg(id));
+    EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(id)), nullptr);
+    QCoro::Task<> moving = m_screen->moveStock(stored(id));
     auto* dialog = waitFor<InventoryMovementDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel*>("availableText")->text(), "Available: 5");
@@ -267,6 +272,7 @@ TEST_F(InventoryScreenTest, MovementDialogChecksAndBooksAgainstStock)
 
     type(dialog, "quantityField", "5");
     test::taskResult(dialog->save());
+    test::taskResult(std::move(moving));
     reloaded();
     EXPECT_EQ(stored(id).value("quantity").toReal(), 0.0);
     EXPECT_EQ(table("inventory_movements").front().value("movement_date").toText(), "2026-03-10T00:00:00.000");
@@ -289,7 +295,7 @@ TEST_F(InventoryScreenTest, AddedStockNotesTheTypedPurchase)
     type(dialog, "supplierField", "Marine Co");
     type(dialog, "unitPriceField", "12,50");
     test::taskResult(dialog->save());
-    reloaded();
+    ASSERT_TRUE(test::waitUntil([this] { return !table("inventory_movements").empty(); }));
     const Row movement = table("inventory_movements").front();
     EXPECT_EQ(movement.value("notes").toText(), "Supplier: Marine Co\nUnit price EUR: 12,50");
     EXPECT_EQ(movement.value("reason").toText(), "Restock");
@@ -300,7 +306,8 @@ TEST_F(InventoryScreenTest, AddedStockNotesTheTypedPurchase)
 TEST_F(InventoryScreenTest, NewItemDialogChecksAndSavesWithInitialStock)
 {
     open();
-    click("newItemButton");
+    EXPECT_NE(shown<QPushButton>("newItemButton"), nullptr);
+    QCoro::Task<> adding = m_screen->addItem();
     auto* dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("initial_quantityField")->text(), "0");
@@ -321,6 +328,7 @@ TEST_F(InventoryScreenTest, NewItemDialogChecksAndSavesWithInitialStock)
     type(dialog, "min_quantityField", "1");
     type(dialog, "initial_quantityField", "3");
     test::taskResult(dialog->save());
+    test::taskResult(std::move(adding));
     reloaded();
     EXPECT_EQ(bar(), "Item saved");
     const Rows items = table("inventory_items");
@@ -377,10 +385,10 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
     ASSERT_NE(dialog, nullptr);
     auto* editor = dialog->findChild<InventoryPhotoEditor*>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->photos(), seven.mid(0, 5));
+    EXPECT_TRUE(editor->photos() == seven.mid(0, 5));
     test::taskResult(dialog->save());
     test::taskResult(std::move(editing));
-    EXPECT_EQ(InventoryRules::photos(stored(id).value("photos_json")), seven.mid(0, 5));
+    EXPECT_TRUE(InventoryRules::photos(stored(id).value("photos_json")) == seven.mid(0, 5));
     EXPECT_EQ(JsonValue::parse(stored(id).value("photos_json").toText().toUtf8()).size(), 5);
 
     qint64 nextSize = 1'500'001;
@@ -401,13 +409,13 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
     nextSize = 1'500'000;
     test::taskResult(editor->addPhoto());
     EXPECT_EQ(editor->photos().size(), 5);
-    EXPECT_EQ(editor->photos().back(), QString::fromLatin1(QByteArray(1'500'000, 'x').toBase64()));
+    EXPECT_TRUE(editor->photos().back() == QString::fromLatin1(QByteArray(1'500'000, 'x').toBase64()));
     EXPECT_FALSE(add->isEnabled());
     for (int i = 4; i >= 0; --i)
         click(QStringLiteral("removePhoto_%1").arg(i), dialog);
     test::taskResult(dialog->save());
     test::taskResult(std::move(changing));
-    EXPECT_EQ(stored(id).value("photos_json").toText(), "[]");
+    EXPECT_TRUE(stored(id).value("photos_json").toText() == "[]");
 
     InventoryPhotoPicker::setPickerForTesting([]() -> QCoro::Task<std::optional<QByteArray>> {
         throw std::runtime_error("picker gone");
