@@ -8,6 +8,7 @@
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/equipment_labels.h"
+#include "app/maintenance/inventory_screen.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -91,9 +92,18 @@ void MaintenanceScreen::start()
                                       [this] { bumpRefreshTick(); }, this);
         m_tasksTab->hide();
     }
+    if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Parts) != m_visibleTabs.end()) {
+        m_partsTab = new InventoryScreen(m_boatId, m_language, this);
+        m_partsTab->hide();
+    }
     bootstrap();
     if (m_tasksTab)
         m_tasksTab->loadActiveCrewRoles();
+}
+
+InventoryScreen* MaintenanceScreen::partsTab() const
+{
+    return m_partsTab;
 }
 
 void MaintenanceScreen::bumpRefreshTick()
@@ -154,6 +164,10 @@ void MaintenanceScreen::buildBody()
     } else if (m_tasksTab) {
         m_tasksTab->show();
         m_column->addWidget(m_tasksTab, 1);
+        return;
+    } else if (m_partsTab) {
+        m_partsTab->show();
+        m_column->addWidget(m_partsTab, 1);
         return;
     } else {
         // No tab the user may read.

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class CrewTasksTab;
+class InventoryScreen;
 class NauticalAppBar;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
@@ -38,6 +39,7 @@ public:
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
+    InventoryScreen* partsTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -70,6 +72,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<CrewTasksTab> m_tasksTab;
+    QPointer<InventoryScreen> m_partsTab;
 };
 
 } // namespace pelorin
