@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/my_companies_screen.h"
+#include "app/finance/personal_finances_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
@@ -35,6 +36,19 @@ void registerFinanceRoutes()
     companies.reloadOnReturn = false;
     companies.position = 1;
     SectionTable::instance().add(std::move(companies));
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kPersonalFinances), &PersonalFinancesScreen::fromRoute);
+    SectionEntry personal;
+    personal.group = QStringLiteral("financialManagement");
+    personal.id = QStringLiteral("personalFinances");
+    personal.route = QLatin1String(routes::kPersonalFinances);
+    personal.arguments = {{QStringLiteral("openAddOnStart"), false}};
+    personal.greek = QStringLiteral("Προσωπικά οικονομικά");
+    personal.english = QStringLiteral("Personal finances");
+    personal.personalOnly = true;
+    personal.reloadOnReturn = false;
+    personal.position = 3;
+    SectionTable::instance().add(std::move(personal));
 
     SectionEntry finances;
     finances.group = QStringLiteral("financialManagement");

@@ -334,9 +334,10 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     ASSERT_TRUE(charters && financial);
     EXPECT_LT(charters->mapTo(screen, QPoint()).y(), financial->mapTo(screen, QPoint()).y());
     const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("financialManagement"));
-    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_EQ(tiles.size(), 3u);
     EXPECT_EQ(tiles[0].id, QStringLiteral("myCompanies"));
-    EXPECT_EQ(tiles[1].id, QStringLiteral("boatFinances"));
+    EXPECT_EQ(tiles[1].id, QStringLiteral("personalFinances"));
+    EXPECT_EQ(tiles[2].id, QStringLiteral("boatFinances"));
 
     // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
     int generation = screen->model().loadGeneration();
