@@ -46,28 +46,6 @@ void addSideRows(Database& db, const QString& charterUuid)
                {"apa-" + charterUuid, charterUuid});
 }
 
-// Stands in for the shared-boat data layer: each transaction commits on the projection.
-class FakeSharedBoatData {
-public:
-    explicit FakeSharedBoatData(Database& projection) : m_projection(projection) {}
-
-    SharedBoatHooks hooks()
-    {
-        return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
-                               {}, {}};
-    }
-
-private:
-    QCoro::Task<> run(std::function<QCoro::Task<>(Database&)> body)
-    {
-        Transaction transaction(m_projection);
-        co_await body(m_projection);
-        transaction.commit();
-    }
-
-    Database& m_projection;
-};
-
 class CharterOperationsTest : public test::FinanceTest {
 protected:
     void SetUp() override
@@ -138,7 +116,7 @@ TEST_F(CharterOperationsTest, DeletingACharterSkipsSideTablesNotCreatedYet)
 TEST_F(CharterOperationsTest, InsideASharedBoatOnlyTheCharterIsDeleted)
 {
     auto projection = test::taskResult(AccountDatabase::createSharedProjection());
-    FakeSharedBoatData data(*projection);
+    test::FakeSharedBoatData data(*projection);
     auto shared = AccountDatabase::forProjection(*projection, data.hooks());
     projection->insert("boats", Row{{"uuid", "boat-1"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
     test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(*shared, "boat_charters", charterRow("c-9", 1)));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/row.h"
+#include "app/store/account_database.h"
+#include "app/store/transaction.h"
 #include "tests/app/store/record_test.h"
 
 #include <QString>
@@ -23,6 +25,28 @@ protected:
 
 private:
     Database* m_db = nullptr;
+};
+
+// Stands in for the shared-boat data layer: each transaction commits on the projection.
+class FakeSharedBoatData {
+public:
+    explicit FakeSharedBoatData(Database& projection) : m_projection(projection) {}
+
+    SharedBoatHooks hooks()
+    {
+        return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
+                               {}, {}};
+    }
+
+private:
+    QCoro::Task<> run(std::function<QCoro::Task<>(Database&)> body)
+    {
+        Transaction transaction(m_projection);
+        co_await body(m_projection);
+        transaction.commit();
+    }
+
+    Database& m_projection;
 };
 
 // The text of the error the work throws, empty when it throws nothing.

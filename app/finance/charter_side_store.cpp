@@ -1,0 +1,95 @@
+#include "app/finance/charter_side_store.h"
+
+#include "app/core/errors.h"
+#include "app/finance/charter_editor_fields.h"
+#include "app/store/database.h"
+
+namespace pelorin {
+
+Rows CharterSideStore::readOptionalRows(Database& db, const QString& table, const QString& column,
+                                        const SqlValue& value)
+{
+    if (!db.tableExists(table))
+        return {};
+    db.requireColumn(table, column);
+    return db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                        .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(column)),
+                    {value});
+}
+
+void CharterSideStore::createEditorTables(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL NOT NULL, "
+        "taxable_percent REAL NOT NULL DEFAULT 100, reviewed INTEGER NOT NULL DEFAULT 0, "
+        "notes TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, "
+        "amount_cents INTEGER NOT NULL DEFAULT 0);"));
+}
+
+void CharterSideStore::createBareboatDetailsTable(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
+        "skipper_name TEXT NOT NULL DEFAULT '', skipper_license TEXT NOT NULL DEFAULT '', "
+        "skipper_license_country TEXT NOT NULL DEFAULT '', handover_port TEXT NOT NULL DEFAULT '', "
+        "return_port TEXT NOT NULL DEFAULT '', security_deposit_cents INTEGER NOT NULL DEFAULT 0, "
+        "handover_notes TEXT NOT NULL DEFAULT '', return_notes TEXT NOT NULL DEFAULT '', "
+        "equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL)"));
+}
+
+void CharterSideStore::saveExtraReceipt(Database& db, const QString& charterUuid, qint64 amountCents)
+{
+    createEditorTables(db);
+    db.insert(QStringLiteral("charter_extra_receipts"),
+              Row{{QStringLiteral("charter_uuid"), charterUuid}, {QStringLiteral("amount_cents"), amountCents}},
+              QStringLiteral("REPLACE"));
+}
+
+void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid, double vatRate,
+                                       double taxablePercent, bool reviewed)
+{
+    createEditorTables(db);
+    db.insert(QStringLiteral("charter_vat_settings"),
+              Row{{QStringLiteral("charter_uuid"), charterUuid},
+                  {QStringLiteral("vat_rate"), vatRate},
+                  {QStringLiteral("taxable_percent"), taxablePercent},
+                  {QStringLiteral("reviewed"), qint64(reviewed ? 1 : 0)},
+                  {QStringLiteral("notes"), QString()}},
+              QStringLiteral("REPLACE"));
+}
+
+void CharterSideStore::saveOperatingMode(Database& db, const QString& charterUuid, const QString& mode)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, "
+        "mode TEXT NOT NULL DEFAULT 'crewed')"));
+    db.insert(QStringLiteral("charter_operating_modes"),
+              Row{{QStringLiteral("charter_uuid"), charterUuid}, {QStringLiteral("mode"), mode}},
+              QStringLiteral("REPLACE"));
+}
+
+void CharterSideStore::saveBareboatSkippers(Database& db, const QString& charterUuid, const QHash<QString, QString>& skippers,
+                                            const QString& updatedAt)
+{
+    const QString table = QStringLiteral("bareboat_charter_details");
+    createBareboatDetailsTable(db);
+    const QStringList columns = db.tableColumns(table);
+    Row details;
+    const Rows existing = readOptionalRows(db, table, QStringLiteral("charter_uuid"), charterUuid);
+    if (!existing.empty())
+        details = existing.front();
+    details.set(QStringLiteral("charter_uuid"), charterUuid);
+    // Only the editor's own keys ever become column names.
+    for (const CharterEditorField& field : CharterEditorFields::skipperFields()) {
+        if (!columns.contains(field.key)) {
+            db.executeScript(QStringLiteral("ALTER TABLE bareboat_charter_details ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
+                                 .arg(Database::quoteIdentifier(field.key)));
+        }
+        details.set(field.key, skippers.value(field.key));
+    }
+    details.set(QStringLiteral("updated_at"), updatedAt);
+    db.insert(table, details, QStringLiteral("REPLACE"));
+}
+
+} // namespace pelorin
