@@ -8,6 +8,7 @@
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/equipment_labels.h"
+#include "app/maintenance/fuel_tab.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -41,17 +42,19 @@ QWidget* MaintenanceScreen::fromRoute(const QVariant& arguments)
     return new MaintenanceScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
                                  map.value(QStringLiteral("language")).toString(),
                                  focus.isValid() && !focus.isNull() ? std::optional<QString>(focus.toString()) : std::nullopt,
-                                 map.value(QStringLiteral("crewTasksMode")).toBool(), map.value(QStringLiteral("refuelMode")).toBool());
+                                 map.value(QStringLiteral("crewTasksMode")).toBool(), map.value(QStringLiteral("refuelMode")).toBool(),
+                                 map.value(QStringLiteral("openAddFuelOnStart")).toBool());
 }
 
 MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
-                                     bool crewTasksMode, bool refuelMode, QWidget* parent)
+                                     bool crewTasksMode, bool refuelMode, bool openAddFuelOnStart, QWidget* parent)
     : QWidget(parent)
     , m_boatId(boatId)
     , m_boatName(std::move(boatName))
     , m_language(std::move(language))
     , m_focusTaskCode(std::move(focusTaskCode))
     , m_mode(MaintenanceFrame::mode(crewTasksMode, refuelMode))
+    , m_addFuelPending(openAddFuelOnStart)
 {
     setObjectName(QStringLiteral("maintenanceScreen"));
     m_column = new QVBoxLayout(this);
@@ -76,6 +79,11 @@ MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString la
     QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
 }
 
+FuelTab* MaintenanceScreen::fuelTab() const
+{
+    return m_fuelTab;
+}
+
 void MaintenanceScreen::start()
 {
     if (m_started)
@@ -91,6 +99,12 @@ void MaintenanceScreen::start()
                                       [this] { bumpRefreshTick(); }, this);
         m_tasksTab->hide();
     }
+    if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Fuel) != m_visibleTabs.end()) {
+        m_fuelTab = new FuelTab(m_boatId, m_language, [this] { bumpRefreshTick(); }, this);
+        m_fuelTab->hide();
+    }
+    // The same question the dashboard asks before it offers "New refueling".
+    m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("write"));
     bootstrap();
     if (m_tasksTab)
         m_tasksTab->loadActiveCrewRoles();
@@ -99,8 +113,12 @@ void MaintenanceScreen::start()
 void MaintenanceScreen::bumpRefreshTick()
 {
     ++m_refreshTick;
-    if (m_tasksTab && !m_loading)
+    if (m_loading)
+        return;
+    if (m_tasksTab)
         m_tasksTab->readForTick(m_refreshTick);
+    if (m_fuelTab)
+        m_fuelTab->readForTick(m_refreshTick);
 }
 
 QCoro::Task<> MaintenanceScreen::bootstrap()
@@ -116,6 +134,7 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
             co_return;
         m_loadError = errorText(error, m_language);
         buildBody();
+        openAddFuelOnce();
         co_return;
     }
     if (!guard.ok())
@@ -124,6 +143,18 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
     buildBody();
     if (m_tasksTab)
         m_tasksTab->readForTick(m_refreshTick);
+    if (m_fuelTab)
+        m_fuelTab->readForTick(m_refreshTick);
+    openAddFuelOnce();
+}
+
+QCoro::Task<> MaintenanceScreen::openAddFuelOnce()
+{
+    if (!m_addFuelPending || !m_fuelTab)
+        co_return;
+    m_addFuelPending = false;
+    QCoro::Task<> adding = m_fuelTab->addFuelRecord();
+    co_await std::move(adding);
 }
 
 void MaintenanceScreen::buildBody()
@@ -154,6 +185,10 @@ void MaintenanceScreen::buildBody()
     } else if (m_tasksTab) {
         m_tasksTab->show();
         m_column->addWidget(m_tasksTab, 1);
+        return;
+    } else if (m_fuelTab) {
+        m_fuelTab->show();
+        m_column->addWidget(m_fuelTab, 1);
         return;
     } else {
         // No tab the user may read.

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class CrewTasksTab;
+class FuelTab;
 class NauticalAppBar;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
@@ -26,18 +27,20 @@ class NauticalAppBar;
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode}
+    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode,
+    //  openAddFuelOnStart}
     static constexpr const char* kRoute = "maintenance";
     static QWidget* fromRoute(const QVariant& arguments);
 
     MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
-                      bool crewTasksMode, bool refuelMode, QWidget* parent = nullptr);
+                      bool crewTasksMode, bool refuelMode, bool openAddFuelOnStart = false, QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
     int refreshTick() const { return m_refreshTick; }
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
+    FuelTab* fuelTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -51,6 +54,8 @@ public:
 private:
     void start();
     void buildBody();
+    // Once, when the start-up load has ended (either way) and the user may add refuellings.
+    QCoro::Task<> openAddFuelOnce();
     QCoro::Task<> openAccount();
 
     const qint64 m_boatId;
@@ -61,6 +66,7 @@ private:
 
     std::vector<MaintenanceTab> m_visibleTabs;
     bool m_started = false;
+    bool m_addFuelPending = false;
     bool m_loading = true;
     std::optional<QString> m_loadError;
     int m_refreshTick = 0;
@@ -70,6 +76,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<CrewTasksTab> m_tasksTab;
+    QPointer<FuelTab> m_fuelTab;
 };
 
 } // namespace pelorin
