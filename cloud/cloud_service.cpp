@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <thread>
+#include <utility>
 
 namespace pelorin::cloud {
 
@@ -55,6 +56,10 @@ QString printable(const std::string& text)
     return out;
 }
 
+// Set by a handler that logged its request; the listener's logger then skips it. The listener
+// runs a request's handler and its logger on one thread.
+thread_local bool t_loggedBeforeAnswer = false;
+
 } // namespace
 
 CloudService::CloudService(CloudServiceOptions options)
@@ -84,10 +89,14 @@ CloudService::CloudService(CloudServiceOptions options)
     m_vatCheck->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
+        t_loggedBeforeAnswer = false;
         dispatch(request, response);
+        logBeforeAnswer(request, response);
     };
     const auto receiver = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        t_loggedBeforeAnswer = false;
         receive(request, response, reader);
+        logBeforeAnswer(request, response);
     };
     const std::string everyPath = "/.*";
     m_server.Get(everyPath, dispatcher);
@@ -102,8 +111,10 @@ CloudService::CloudService(CloudServiceOptions options)
     // One request per connection: a kept-alive idle connection would hold up stop() for the
     // whole keep-alive time, and a loopback connection costs next to nothing.
     m_server.set_keep_alive_max_count(1);
+    // Answers the listener gives without a handler (413 while reading, 400) are logged after sending.
     m_server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        logRequest(request, response);
+        if (!std::exchange(t_loggedBeforeAnswer, false))
+            logRequest(request, response.status);
     });
 }
 
@@ -231,10 +242,19 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
     }
 }
 
-void CloudService::logRequest(const httplib::Request& request, const httplib::Response& response) const
+void CloudService::logBeforeAnswer(const httplib::Request& request, const httplib::Response& response) const
+{
+    // Logged before the answer leaves, so whoever got the answer finds its line already there.
+    // The listener turns an unset status into 200, or 206 for a range request.
+    const int status = response.status != -1 ? response.status : request.ranges.empty() ? 200 : 206;
+    logRequest(request, status);
+    t_loggedBeforeAnswer = true;
+}
+
+void CloudService::logRequest(const httplib::Request& request, int status) const
 {
     if (m_options.requestLog)
-        m_options.requestLog(QStringLiteral("%1 %2 %3").arg(printable(request.method), printable(request.path)).arg(response.status));
+        m_options.requestLog(QStringLiteral("%1 %2 %3").arg(printable(request.method), printable(request.path)).arg(status));
 }
 
 } // namespace pelorin::cloud

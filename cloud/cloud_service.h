@@ -87,7 +87,8 @@ private:
     // Reads the body of a POST, PUT, PATCH or DELETE, at most maxBodyBytes of it, then dispatches.
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     void dispatch(const httplib::Request& request, httplib::Response& response);
-    void logRequest(const httplib::Request& request, const httplib::Response& response) const;
+    void logBeforeAnswer(const httplib::Request& request, const httplib::Response& response) const;
+    void logRequest(const httplib::Request& request, int status) const;
 
     CloudServiceOptions m_options;
     TokenRevocations m_revocations;

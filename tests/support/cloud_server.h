@@ -52,8 +52,8 @@ public:
     // fault hooks (service().faults()) and expireAllTokens().
     cloud::CloudService& service() { return *m_service; }
 
-    // The request log lines so far ("POST /host/path 200"). A line is added just after its
-    // response is sent, so wait for it with waitUntil.
+    // The request log lines so far ("POST /host/path 200"). A handled request's line is added
+    // before its answer is sent.
     QStringList requestLog() const;
 
 private:
