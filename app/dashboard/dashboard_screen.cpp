@@ -2,6 +2,8 @@
 
 #include "app/ui/google_profile_menu.h"
 #include "app/boats/boat.h"
+#include "app/boats/boat_records.h"
+#include "app/store/account_database.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/loading_body.h"
@@ -216,9 +218,9 @@ void DashboardScreen::buildAppBar()
         items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
                              return dashMenuRun(self, [self, lang](DashboardScreen* s) {
                                  const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
-                                 return s->pushRoute(QLatin1String(routes::kBackupSettings),
-                                                     QVariantMap{{QStringLiteral("language"), lang},
-                                                                 {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}});
+                                 return s->openDataScreen(QLatin1String(routes::kBackupSettings),
+                                                          QVariantMap{{QStringLiteral("language"), lang},
+                                                                      {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}});
                              });
                          },
                          menu_accent::kBlue});
@@ -226,8 +228,8 @@ void DashboardScreen::buildAppBar()
         items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"), [self, lang] {
                              return dashMenuRun(self, [lang](DashboardScreen* s) {
                                  const PageAction reload{[screen = QPointer<DashboardScreen>(s)] { return dashMenuRun(screen, &DashboardScreen::reload); }};
-                                 return s->pushRoute(QLatin1String(routes::kBoatTransferHub),
-                                                     QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}});
+                                 return s->openDataScreen(QLatin1String(routes::kBoatTransferHub),
+                                                          QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}});
                              });
                          },
                          menu_accent::kIndigo});
@@ -828,6 +830,21 @@ QCoro::Task<> DashboardScreen::pushRoute(QString route, QVariantMap arguments)
 {
     QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(route, arguments);
     co_await std::move(pushed);
+}
+
+QCoro::Task<> DashboardScreen::openDataScreen(QString route, QVariantMap arguments)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<> pushed = pushRoute(std::move(route), std::move(arguments));
+    co_await std::move(pushed);
+    if (!guard.ok())
+        co_return;
+    // A reset or restore there may have removed this boat: its dashboard would show a name with no records.
+    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(this), m_boatId);
+    const std::optional<Boat> boat = co_await std::move(reading);
+    if (!guard.ok() || boat || !RootNavigator::instance().isCurrent(this))
+        co_return;
+    RootNavigator::instance().pushReplacementNamed(QLatin1String(kFleetRoute));
 }
 
 } // namespace pelorin

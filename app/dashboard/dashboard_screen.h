@@ -99,6 +99,8 @@ private:
     // Opens a side-menu row of the section table, reloading on return when the row asks.
     QCoro::Task<> openSectionEntry(QString id);
     QCoro::Task<> pushRoute(QString route, QVariantMap arguments = {});
+    // The backup and transfer screens can remove this boat; the fleet takes over when they have.
+    QCoro::Task<> openDataScreen(QString route, QVariantMap arguments);
 
     const qint64 m_boatId;
     const QString m_boatName;

@@ -357,3 +357,46 @@ TEST_F(DashboardNavigationTest, QuickAddOpensARefuellingWithItsDialog)
     EXPECT_FALSE(shared->quickAdd());
     EXPECT_FALSE(shared->findChild<QWidget*>(QStringLiteral("quickAdd")));
 }
+
+TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpensTheFleet)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "boat removed" : "boat kept");
+        if (removed)
+            m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-b"));
+        DashboardScreen* screen = open();
+        auto& navigator = RootNavigator::instance();
+        // The backup screen stands in as a page that resets (or not) and is closed by the user.
+        navigator.registerRoute(QLatin1String(routes::kBackupSettings), [](const QVariant&) {
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("backupStandIn"));
+            return page;
+        });
+        auto* account = screen->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
+        ASSERT_TRUE(account);
+        QTest::mouseClick(account, Qt::LeftButton);
+        ModalOverlay* overlay = ModalOverlay::topmost(account);
+        ASSERT_TRUE(overlay);
+        QAbstractButton* backup = nullptr;
+        for (auto* entry : overlay->content()->findChildren<QAbstractButton*>())
+            if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry")) && entry->toolTip() == QStringLiteral("Backup"))
+                backup = entry;
+        ASSERT_TRUE(backup);
+        backup->click();
+        ASSERT_TRUE(test::waitUntil([&] { return navigator.currentPage()->objectName() == QStringLiteral("backupStandIn"); }));
+        if (removed)
+            db().execute(QStringLiteral("DELETE FROM boats WHERE id = ?"), {m_boatId});
+        navigator.pop();
+        settle();
+        if (removed) {
+            ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<MyBoatsScreen*>(navigator.currentPage()); }));
+            EXPECT_EQ(navigator.depth(), 1);
+        } else {
+            settle();
+            EXPECT_EQ(navigator.currentPage(), screen);
+        }
+        RootNavigator::resetForTesting();
+        registerAppRoutes();
+        RootNavigator::instance().resize(1280, 720);
+    }
+}
