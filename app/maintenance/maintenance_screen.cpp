@@ -9,6 +9,7 @@
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/fuel_tab.h"
+#include "app/maintenance/inventory_screen.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -105,9 +106,18 @@ void MaintenanceScreen::start()
     }
     // The same question the dashboard asks before it offers "New refueling".
     m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("write"));
+    if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Parts) != m_visibleTabs.end()) {
+        m_partsTab = new InventoryScreen(m_boatId, m_language, this);
+        m_partsTab->hide();
+    }
     bootstrap();
     if (m_tasksTab)
         m_tasksTab->loadActiveCrewRoles();
+}
+
+InventoryScreen* MaintenanceScreen::partsTab() const
+{
+    return m_partsTab;
 }
 
 void MaintenanceScreen::bumpRefreshTick()
@@ -189,6 +199,10 @@ void MaintenanceScreen::buildBody()
     } else if (m_fuelTab) {
         m_fuelTab->show();
         m_column->addWidget(m_fuelTab, 1);
+        return;
+    } else if (m_partsTab) {
+        m_partsTab->show();
+        m_column->addWidget(m_partsTab, 1);
         return;
     } else {
         // No tab the user may read.

@@ -18,6 +18,7 @@ namespace pelorin {
 
 class CrewTasksTab;
 class FuelTab;
+class InventoryScreen;
 class NauticalAppBar;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
@@ -41,6 +42,7 @@ public:
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
     FuelTab* fuelTab() const;
+    InventoryScreen* partsTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -77,6 +79,7 @@ private:
     QPointer<QWidget> m_body;
     QPointer<CrewTasksTab> m_tasksTab;
     QPointer<FuelTab> m_fuelTab;
+    QPointer<InventoryScreen> m_partsTab;
 };
 
 } // namespace pelorin

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/json_value.h"
+#include "app/core/row.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace pelorin {
+
+class AccountDatabase;
+class ScrollColumn;
+
+// The parts inventory of one boat, the maintenance screen's Parts tab: summary, warning and
+// the four category cards with their equipment groups and item rows, and the entry to every
+// inventory change. It works on the gateway of the page it sits in, so a shared boat's
+// projection is used unchanged, and offers each change only as the boat's rights allow.
+class InventoryScreen : public QWidget {
+    Q_OBJECT
+public:
+    InventoryScreen(qint64 boatId, QString language, QWidget* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    const std::optional<Rows>& items() const { return m_items; }
+    // The boat's equipment keys as the configuration read at opening gives them.
+    QStringList equipmentKeys() const;
+
+    // Reads the items again and rebuilds the list.
+    QCoro::Task<> reload();
+    // Reads the boat's configuration and identities (once per opening).
+    QCoro::Task<> loadEquipment();
+
+    QCoro::Task<> addItem();
+    QCoro::Task<> editItem(Row item);
+    QCoro::Task<> moveStock(Row item);
+    QCoro::Task<> showHistory(Row item);
+    QCoro::Task<> showItemOptions(Row item);
+    QCoro::Task<> deleteItem(Row item);
+
+private:
+    void build();
+    QWidget* buildList(QWidget* parent);
+    QWidget* buildItemRow(const Row& item, bool canMove, QWidget* parent);
+    AccountDatabase& records() const;
+    bool ownDatabase() const;
+    bool allows(const char* action) const;
+
+    const qint64 m_boatId;
+    const QString m_language;
+    bool m_loading = true;
+    int m_loadGeneration = 0;
+    std::optional<Rows> m_items;
+    std::optional<QString> m_loadError;
+    Row m_boatConfig;
+    JsonValue m_equipmentIdentities = JsonValue::object();
+    // Open state of each group tile while the screen lives, by "inventory_" + category + key.
+    QHash<QString, bool> m_openGroups;
+    QHash<QString, bool> m_openCategories;
+
+    ScrollColumn* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace pelorin
