@@ -1,15 +1,19 @@
 #include "app/maintenance/maintenance_screen.h"
 
 #include "app/boats/boat_access.h"
+#include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/maintenance/boat_config_records.h"
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/crew_tasks_tab.h"
+#include "app/maintenance/engine_hours_tab.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/fuel_tab.h"
 #include "app/maintenance/inventory_screen.h"
+#include "app/maintenance/maintenance_reports.h"
+#include "app/maintenance/meter_history_dialog.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -19,11 +23,13 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QDate>
 #include <algorithm>
 
 namespace pelorin {
@@ -85,6 +91,18 @@ FuelTab* MaintenanceScreen::fuelTab() const
     return m_fuelTab;
 }
 
+EngineHoursTab* MaintenanceScreen::engineHoursTab() const
+{
+    return m_engineHoursTab;
+}
+
+std::optional<MaintenanceTab> MaintenanceScreen::currentTab() const
+{
+    if (m_visibleTabs.empty())
+        return std::nullopt;
+    return m_visibleTabs.front();
+}
+
 void MaintenanceScreen::start()
 {
     if (m_started)
@@ -94,11 +112,27 @@ void MaintenanceScreen::start()
                                    BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")),
                                    BoatAccess::allows(this, QStringLiteral("inventory"), QStringLiteral("read"))};
     m_visibleTabs = MaintenanceFrame::visibleTabs(m_mode, rights);
+    if (BoatAccess::allows(this, QStringLiteral("data"), QStringLiteral("export"))) {
+        auto* pdf = new QToolButton(m_bar);
+        pdf->setObjectName(QStringLiteral("sendPdfButton"));
+        pdf->setToolTip(pickText(m_language, "Αποστολή PDF", "Send PDF"));
+        pdf->setText(QStringLiteral("✉"));
+        pdf->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 20px; }"));
+        pdf->setAutoRaise(true);
+        connect(pdf, &QToolButton::clicked, this, [this] { sendCurrentTabPdf(); });
+        m_bar->addAction(pdf);
+    }
     loadEquipmentIdentities();
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Tasks) != m_visibleTabs.end()) {
         m_tasksTab = new CrewTasksTab(m_boatId, m_language, m_mode == MaintenanceMode::CrewTasks, m_focusTaskCode,
                                       [this] { bumpRefreshTick(); }, this);
         m_tasksTab->hide();
+    }
+    if (!rights.maintenance && std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Engines) != m_visibleTabs.end()) {
+        EngineHeaderActions actions{[this] { bumpRefreshTick(); },
+                                    [this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
+        m_engineHoursTab = new EngineHoursTab(m_boatId, m_language, std::move(actions), this);
+        m_engineHoursTab->hide();
     }
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Fuel) != m_visibleTabs.end()) {
         m_fuelTab = new FuelTab(m_boatId, m_language, [this] { bumpRefreshTick(); }, this);
@@ -129,6 +163,8 @@ void MaintenanceScreen::bumpRefreshTick()
         m_tasksTab->readForTick(m_refreshTick);
     if (m_fuelTab)
         m_fuelTab->readForTick(m_refreshTick);
+    if (m_engineHoursTab)
+        m_engineHoursTab->readForTick(m_refreshTick);
 }
 
 QCoro::Task<> MaintenanceScreen::bootstrap()
@@ -155,6 +191,8 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
         m_tasksTab->readForTick(m_refreshTick);
     if (m_fuelTab)
         m_fuelTab->readForTick(m_refreshTick);
+    if (m_engineHoursTab)
+        m_engineHoursTab->readForTick(m_refreshTick);
     openAddFuelOnce();
 }
 
@@ -199,6 +237,10 @@ void MaintenanceScreen::buildBody()
     } else if (m_fuelTab) {
         m_fuelTab->show();
         m_column->addWidget(m_fuelTab, 1);
+        return;
+    } else if (m_engineHoursTab) {
+        m_engineHoursTab->show();
+        m_column->addWidget(m_engineHoursTab, 1);
         return;
     } else if (m_partsTab) {
         m_partsTab->show();
@@ -276,6 +318,51 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
         column->addWidget(warning);
     }
     return holder;
+}
+
+QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int> initialYear)
+{
+    const auto remembered = m_meterHistoryYear.find(key);
+    const int year = initialYear.value_or(remembered != m_meterHistoryYear.end() ? remembered->second : 0);
+    QPointer<MaintenanceScreen> self(this);
+    MeterHistoryHost host{this, m_boatId, m_language,
+                          [self, key](int chosen) {
+                              if (self)
+                                  self->m_meterHistoryYear[key] = chosen;
+                          },
+                          [self] {
+                              if (self)
+                                  self->bumpRefreshTick();
+                          }};
+    QCoro::Task<> shown = MeterHistoryDialog::showFor(std::move(host), std::move(key), year);
+    co_await std::move(shown);
+}
+
+std::optional<int> MaintenanceScreen::meterHistoryYear(const QString& key) const
+{
+    const auto found = m_meterHistoryYear.find(key);
+    return found == m_meterHistoryYear.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+QCoro::Task<> MaintenanceScreen::sendCurrentTabPdf()
+{
+    const std::optional<MaintenanceTab> tab = currentTab();
+    if (!tab)
+        co_return;
+    const std::optional<MaintenanceReportKind> kind =
+        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read")));
+    if (!kind)
+        co_return;
+    ScreenGuard guard(this);
+    const QDateTime now = Clock::instance().now();
+    try {
+        QCoro::Task<> sending = MaintenanceReports::send(AccountDatabase::forContext(this), *kind,
+                                                         MaintenanceReportContext{m_boatId, m_boatName, m_language, now.date(), now});
+        co_await std::move(sending);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, QStringLiteral("⚠️ ") + errorText(error, m_language));
+    }
 }
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class CrewTasksTab;
+class EngineHoursTab;
 class FuelTab;
 class InventoryScreen;
 class NauticalAppBar;
@@ -43,6 +45,9 @@ public:
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
     FuelTab* fuelTab() const;
     InventoryScreen* partsTab() const;
+    EngineHoursTab* engineHoursTab() const;
+    // The tab a report is made of: the one shown.
+    std::optional<MaintenanceTab> currentTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -52,6 +57,11 @@ public:
     QCoro::Task<> openEquipmentSettings();
     // The identity lines of a unit; the warning line opens the equipment settings.
     QWidget* equipmentSummary(const QString& key, QWidget* parent);
+    // The meter history of an engine; without a year, the one last shown for it (else all).
+    QCoro::Task<> showMeterHistory(QString key, std::optional<int> initialYear = std::nullopt);
+    std::optional<int> meterHistoryYear(const QString& key) const;
+    // "Send PDF": the shown tab's report to the share sheet; a failure shows "⚠️ " and its text.
+    QCoro::Task<> sendCurrentTabPdf();
 
 private:
     void start();
@@ -80,6 +90,8 @@ private:
     QPointer<CrewTasksTab> m_tasksTab;
     QPointer<FuelTab> m_fuelTab;
     QPointer<InventoryScreen> m_partsTab;
+    QPointer<EngineHoursTab> m_engineHoursTab;
+    std::map<QString, int> m_meterHistoryYear;
 };
 
 } // namespace pelorin

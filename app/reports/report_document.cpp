@@ -90,6 +90,8 @@ void ReportDocument::addSpace(qreal points)
 
 qreal ReportDocument::headerHeight() const
 {
+    if (!m_frame.running)
+        return 0;
     const qreal row = std::max({m_frame.icon.isNull() ? 0.0 : kReportIconSize,
                                 m_measure->metrics(m_fonts.bold(12)).height(), m_measure->metrics(m_fonts.regular(9)).height()});
     return row + 8 + 1.5 + 10;
@@ -97,6 +99,8 @@ qreal ReportDocument::headerHeight() const
 
 qreal ReportDocument::footerHeight() const
 {
+    if (!m_frame.running)
+        return 0;
     return 1 + 8 + m_measure->metrics(m_fonts.regular(8)).height();
 }
 
@@ -190,7 +194,8 @@ QByteArray ReportDocument::render(const QString& title)
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 pdf.newPage();
-            paintFrame(painter, page, pages);
+            if (m_frame.running)
+                paintFrame(painter, page, pages);
             for (; next < m_blocks.size() && placements[next].page == page; ++next) {
                 if (placements[next].height <= 0)
                     continue;

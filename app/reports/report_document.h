@@ -45,6 +45,8 @@ struct ReportBlock {
 struct ReportPageFrame {
     QImage icon; // none when null
     QString boatName;
+    // Without it the pages carry only the body: reports that end in a footer block of their own.
+    bool running = true;
 };
 
 // A4 portrait pages with 32-point margins whose body flows over as many pages as it needs.

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,9 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
 
     // The dialog opened once: a new tick does not bring it back.
     EXPECT_FALSE(dialog());
+    const QString folder = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
+    if (!folder.isEmpty())
+        RootNavigator::instance().grab().save(QDir(folder).filePath("fuel-tab-en.png"));
 }
 
 TEST_F(FuelTabTest, MainEngineRaise)
