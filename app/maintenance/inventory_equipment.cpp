@@ -172,20 +172,20 @@ std::vector<InventoryCategoryCard> InventoryEquipment::group(const Rows& items, 
             const SqlValue keyValue = item.value(QStringLiteral("equipment_key"));
             const QString key = keyValue.isNull() ? QString() : keyValue.toText();
             if (key.isEmpty()) {
-                unassigned.items.push_back(item);
+                unassigned.items.push_back(&item);
                 continue;
             }
             const auto found = index.constFind(key);
             if (found != index.constEnd()) {
                 const qsizetype at = found.value();
                 if (at >= 0)
-                    configured[size_t(at)].items.push_back(item);
+                    configured[size_t(at)].items.push_back(&item);
                 else
-                    others[size_t(-at - 1)].items.push_back(item);
+                    others[size_t(-at - 1)].items.push_back(&item);
                 continue;
             }
             index.insert(key, -qsizetype(others.size()) - 1);
-            others.push_back({key, {item}});
+            others.push_back({key, {&item}});
         }
         for (InventoryGroup& group : configured) {
             if (!group.items.empty())

@@ -9,10 +9,11 @@
 
 namespace pelorin {
 
-// One equipment group of a category card: its key and its rows in load order.
+// One equipment group of a category card: its key and its rows in load order, pointing into
+// the list that was grouped.
 struct InventoryGroup {
     QString equipmentKey;
-    Rows items;
+    std::vector<const Row*> items;
 };
 
 // One category card: every group that holds a row, in the card's order.
@@ -39,7 +40,8 @@ public:
     static QString equipmentDescription(const QString& key, const JsonValue& identities);
 
     // The four cards: per category, the groups of the configured keys, then the other keys of
-    // its rows in first-row order, then the unassigned group; only groups that hold a row.
+    // its rows in first-row order, then the unassigned group; only groups that hold a row. The
+    // groups point into items, which must outlive them.
     static std::vector<InventoryCategoryCard> group(const Rows& items, const QStringList& equipmentKeys);
 };
 

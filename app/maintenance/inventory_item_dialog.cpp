@@ -1,14 +1,13 @@
 #include "app/maintenance/inventory_item_dialog.h"
 
 #include "app/core/texts.h"
+#include "app/maintenance/inventory_dialog_parts.h"
 #include "app/maintenance/inventory_equipment.h"
 #include "app/maintenance/inventory_photos.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
-#include "app/ui/transient_bar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,37 +23,15 @@ namespace {
 
 constexpr int kInventoryItemDialogWidth = 540;
 
-QLabel* inventoryFieldLabel(const QString& text, QWidget* parent)
-{
-    return plainLabel(text, 12, 500, AppTheme::current().scheme.onSurfaceVariant, parent);
-}
-
-QLabel* inventoryFieldError(const QString& column, QWidget* parent)
-{
-    QLabel* error = plainLabel(QString(), 12, 400, AppTheme::current().scheme.error, parent);
-    error->setObjectName(QStringLiteral("fieldError_") + column);
-    error->hide();
-    return error;
-}
-
-void inventoryShowFieldError(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
 } // namespace
 
 QCoro::Task<bool> InventoryItemDialog::ask(QWidget* over, Kind kind, InventoryItemForm start, QStringList equipmentKeys,
                                            bool ownDatabase, QString language, Save save)
 {
-    auto* dialog = new InventoryItemDialog(over, kind, start, equipmentKeys, ownDatabase, language, std::move(save));
-    ModalOptions options;
-    options.maxWidth = kInventoryItemDialogWidth + 40;
-    options.maxHeightShare = 0.94;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    co_return result.isValid() && result.toBool();
+    QCoro::Task<bool> shown = InventoryDialogParts::present(
+        over, new InventoryItemDialog(over, kind, start, equipmentKeys, ownDatabase, language, std::move(save)),
+        kInventoryItemDialogWidth);
+    co_return co_await std::move(shown);
 }
 
 InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const InventoryItemForm& start,
@@ -83,7 +60,7 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
         column->addSpacing(6);
     }
 
-    column->addWidget(inventoryFieldLabel(pickText(language, "Κατηγορία", "Category"), m_form));
+    column->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Κατηγορία", "Category"), m_form));
     m_category = new QComboBox(m_form);
     m_category->setObjectName(QStringLiteral("categoryField"));
     for (const QString& category : InventoryEquipment::categories())
@@ -91,7 +68,7 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     m_category->setCurrentIndex(std::max(0, m_category->findData(start.category)));
     column->addWidget(m_category);
 
-    column->addWidget(inventoryFieldLabel(pickText(language, "Σύστημα / Εξοπλισμός", "System / Equipment"), m_form));
+    column->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Σύστημα / Εξοπλισμός", "System / Equipment"), m_form));
     m_equipment = new QComboBox(m_form);
     m_equipment->setObjectName(QStringLiteral("equipmentField"));
     // Long labels end in an ellipsis rather than widen the dialog.
@@ -125,13 +102,13 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     const auto quantityField = [&](const QString& key, const QString& label, const QString& value) {
         auto* box = new QVBoxLayout;
         box->setSpacing(4);
-        box->addWidget(inventoryFieldLabel(label, m_form));
+        box->addWidget(InventoryDialogParts::fieldLabel(label, m_form));
         auto* edit = new QLineEdit(value, m_form);
         edit->setObjectName(key + QStringLiteral("Field"));
         edit->setAccessibleName(label);
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         box->addWidget(edit);
-        QLabel* error = inventoryFieldError(key, m_form);
+        QLabel* error = InventoryDialogParts::fieldError(QStringLiteral("fieldError_") + key, m_form);
         box->addWidget(error);
         box->addStretch(1);
         m_texts.insert(key, edit);
@@ -144,7 +121,7 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     quantityField(QStringLiteral("min_quantity"), pickText(language, "Ελάχιστο απόθεμα", "Minimum stock"), start.minimum);
     column->addLayout(quantities);
 
-    column->addWidget(inventoryFieldLabel(pickText(language, "Σημειώσεις / Τεχνικές πληροφορίες", "Notes / specifications"), m_form));
+    column->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Σημειώσεις / Τεχνικές πληροφορίες", "Notes / specifications"), m_form));
     m_notes = new QPlainTextEdit(start.notes, m_form);
     m_notes->setObjectName(QStringLiteral("notesField"));
     const int line = m_notes->fontMetrics().lineSpacing();
@@ -155,30 +132,21 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     scroll->setMinimumHeight(280);
     layout->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("outlined", true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, false); });
-    buttons->addWidget(m_cancel);
-    m_saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    layout->addLayout(InventoryDialogParts::actions(this, pickText(language, "Ακύρωση", "Cancel"),
+                                                    pickText(language, "Αποθήκευση", "Save"), &m_cancel, &m_saveButton));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { this->save(); });
-    buttons->addWidget(m_saveButton);
-    layout->addLayout(buttons);
 }
 
 QLineEdit* InventoryItemDialog::addText(const QString& column, const QString& label, const QString& value, QLabel** error)
 {
     QVBoxLayout* fields = static_cast<QVBoxLayout*>(m_form->layout());
-    fields->addWidget(inventoryFieldLabel(label, m_form));
+    fields->addWidget(InventoryDialogParts::fieldLabel(label, m_form));
     auto* edit = new QLineEdit(value, m_form);
     edit->setObjectName(column + QStringLiteral("Field"));
     edit->setAccessibleName(label);
     fields->addWidget(edit);
     if (error) {
-        *error = inventoryFieldError(column, m_form);
+        *error = InventoryDialogParts::fieldError(QStringLiteral("fieldError_") + column, m_form);
         fields->addWidget(*error);
     }
     m_texts.insert(column, edit);
@@ -245,35 +213,21 @@ QCoro::Task<> InventoryItemDialog::save()
         co_return;
     const InventoryItemForm current = form();
     const InventoryItemErrors errors = InventoryItemRules::check(current, m_kind == Kind::Add, m_language);
-    inventoryShowFieldError(m_errors.value(QStringLiteral("name")), errors.name);
-    inventoryShowFieldError(m_errors.value(QStringLiteral("price")), errors.price);
+    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("name")), errors.name);
+    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("price")), errors.price);
     if (QLabel* initial = m_errors.value(QStringLiteral("initial_quantity")))
-        inventoryShowFieldError(initial, errors.initialQuantity);
-    inventoryShowFieldError(m_errors.value(QStringLiteral("min_quantity")), errors.minimum);
+        InventoryDialogParts::showFieldError(initial, errors.initialQuantity);
+    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("min_quantity")), errors.minimum);
     if (errors.any())
         co_return;
     ScreenGuard guard(this);
     const QString failure = m_kind == Kind::Add ? pickText(m_language, "Αποτυχία αποθήκευσης", "Save failed")
                                                 : pickText(m_language, "Αποτυχία επεξεργασίας", "Could not update item");
-    QPointer<QWidget> over = m_over;
     setSaving(true);
-    bool saved = false;
-    try {
-        QCoro::Task<> saving = m_save(current);
-        co_await std::move(saving);
-        saved = true;
-    } catch (const std::exception&) {
-        // The records wrote the error's debug line.
-    }
-    if (!guard.ok())
-        co_return;
-    if (saved) {
-        ModalOverlay::close(this, true);
-        co_return;
-    }
-    setSaving(false);
-    if (over)
-        TransientBar::show(over, failure);
+    QCoro::Task<bool> saving = InventoryDialogParts::saveWhileOpen(this, m_over, failure, m_save(current));
+    const bool saved = co_await std::move(saving);
+    if (!saved && guard.ok())
+        setSaving(false);
 }
 
 } // namespace pelorin

@@ -2,14 +2,13 @@
 
 #include "app/core/clock.h"
 #include "app/core/texts.h"
+#include "app/maintenance/inventory_dialog_parts.h"
 #include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/transient_bar.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,31 +28,15 @@ namespace {
 
 constexpr int kInventoryMovementDialogWidth = 440;
 
-QLabel* inventoryMovementLabel(const QString& text, QWidget* parent)
-{
-    return plainLabel(text, 12, 500, AppTheme::current().scheme.onSurfaceVariant, parent);
-}
-
-QLabel* inventoryMovementError(const QString& name, QWidget* parent)
-{
-    QLabel* error = plainLabel(QString(), 12, 400, AppTheme::current().scheme.error, parent);
-    error->setObjectName(name);
-    error->hide();
-    return error;
-}
-
 } // namespace
 
 QCoro::Task<bool> InventoryMovementDialog::ask(QWidget* over, QString itemName, double available, InventoryMovementForm start,
                                                QString language, Save save)
 {
-    auto* dialog = new InventoryMovementDialog(over, itemName, available, start, language, std::move(save));
-    ModalOptions options;
-    options.maxWidth = kInventoryMovementDialogWidth + 40;
-    options.maxHeightShare = 0.94;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    co_return result.isValid() && result.toBool();
+    QCoro::Task<bool> shown = InventoryDialogParts::present(
+        over, new InventoryMovementDialog(over, itemName, available, start, language, std::move(save)),
+        kInventoryMovementDialogWidth);
+    co_return co_await std::move(shown);
 }
 
 InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& itemName, double available,
@@ -92,7 +75,7 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     layout->addLayout(direction);
 
     auto* dayRow = new QHBoxLayout;
-    dayRow->addWidget(inventoryMovementLabel(pickText(language, "Ημερομηνία κίνησης", "Movement date"), this));
+    dayRow->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Ημερομηνία κίνησης", "Movement date"), this));
     dayRow->addStretch(1);
     m_dayButton = new QPushButton(inventoryIcon(InventorySign::Calendar, 18, theme.scheme.primary), QString(), this);
     m_dayButton->setObjectName(QStringLiteral("movementDay"));
@@ -106,13 +89,13 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     availableLabel->setObjectName(QStringLiteral("availableText"));
     layout->addWidget(availableLabel);
 
-    layout->addWidget(inventoryMovementLabel(pickText(language, "Ποσότητα", "Quantity"), this));
+    layout->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Ποσότητα", "Quantity"), this));
     m_quantity = new QLineEdit(start.quantity, this);
     m_quantity->setObjectName(QStringLiteral("quantityField"));
     m_quantity->setAccessibleName(pickText(language, "Ποσότητα", "Quantity"));
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     layout->addWidget(m_quantity);
-    m_quantityError = inventoryMovementError(QStringLiteral("fieldError_quantity"), this);
+    m_quantityError = InventoryDialogParts::fieldError(QStringLiteral("fieldError_quantity"), this);
     layout->addWidget(m_quantityError);
 
     // Stock added: the purchase details, closed at first.
@@ -140,16 +123,16 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     auto* fields = new QVBoxLayout(m_purchaseFields);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(4);
-    fields->addWidget(inventoryMovementLabel(pickText(language, "Προμηθευτής", "Supplier"), m_purchaseFields));
+    fields->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Προμηθευτής", "Supplier"), m_purchaseFields));
     m_supplier = new QLineEdit(start.supplier, m_purchaseFields);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
     fields->addWidget(m_supplier);
-    fields->addWidget(inventoryMovementLabel(pickText(language, "Τιμή ανά τεμάχιο (€)", "Unit price (€)"), m_purchaseFields));
+    fields->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Τιμή ανά τεμάχιο (€)", "Unit price (€)"), m_purchaseFields));
     m_unitPrice = new QLineEdit(start.unitPrice, m_purchaseFields);
     m_unitPrice->setObjectName(QStringLiteral("unitPriceField"));
     m_unitPrice->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fields->addWidget(m_unitPrice);
-    m_unitPriceError = inventoryMovementError(QStringLiteral("fieldError_unitPrice"), m_purchaseFields);
+    m_unitPriceError = InventoryDialogParts::fieldError(QStringLiteral("fieldError_unitPrice"), m_purchaseFields);
     fields->addWidget(m_unitPriceError);
     purchase->addWidget(m_purchaseFields);
     layout->addWidget(m_purchase);
@@ -159,7 +142,7 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     auto* reason = new QVBoxLayout(m_reasonBox);
     reason->setContentsMargins(0, 0, 0, 0);
     reason->setSpacing(4);
-    reason->addWidget(inventoryMovementLabel(pickText(language, "Αιτία εξαγωγής", "Reason"), m_reasonBox));
+    reason->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Αιτία εξαγωγής", "Reason"), m_reasonBox));
     m_reason = new QComboBox(m_reasonBox);
     m_reason->setObjectName(QStringLiteral("reasonField"));
     for (const QString& key : InventoryMovementRules::reasons())
@@ -169,7 +152,7 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     reason->addWidget(m_reason);
     layout->addWidget(m_reasonBox);
 
-    layout->addWidget(inventoryMovementLabel(pickText(language, "Σημειώσεις", "Notes"), this));
+    layout->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Σημειώσεις", "Notes"), this));
     m_notes = new QPlainTextEdit(start.notes, this);
     m_notes->setObjectName(QStringLiteral("notesField"));
     const int line = m_notes->fontMetrics().lineSpacing();
@@ -177,18 +160,9 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     m_notes->setMaximumHeight(line * 4 + 16);
     layout->addWidget(m_notes);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("outlined", true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, false); });
-    buttons->addWidget(m_cancel);
-    m_saveButton = new QPushButton(pickText(language, "Καταχώριση", "Save"), this);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    layout->addLayout(InventoryDialogParts::actions(this, pickText(language, "Ακύρωση", "Cancel"),
+                                                    pickText(language, "Καταχώριση", "Save"), &m_cancel, &m_saveButton));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { this->save(); });
-    buttons->addWidget(m_saveButton);
-    layout->addLayout(buttons);
 
     refresh();
     // The quantity takes the focus once the dialog shows.
@@ -263,10 +237,8 @@ QCoro::Task<> InventoryMovementDialog::save()
         co_return;
     const InventoryMovementForm current = form();
     const InventoryMovementErrors errors = InventoryMovementRules::check(current, m_language);
-    m_quantityError->setText(errors.quantity);
-    m_quantityError->setVisible(!errors.quantity.isEmpty());
-    m_unitPriceError->setText(errors.unitPrice);
-    m_unitPriceError->setVisible(!errors.unitPrice.isEmpty());
+    InventoryDialogParts::showFieldError(m_quantityError, errors.quantity);
+    InventoryDialogParts::showFieldError(m_unitPriceError, errors.unitPrice);
     if (!errors.unitPrice.isEmpty() && !m_purchaseOpen) {
         // The message sits under the field, so the details open to show it.
         m_form = current;
@@ -276,30 +248,17 @@ QCoro::Task<> InventoryMovementDialog::save()
     if (errors.any())
         co_return;
     ScreenGuard guard(this);
-    QPointer<QWidget> over = m_over;
     const QString failure =
         pickText(m_language, "Αδυναμία κίνησης. Έλεγξε το διαθέσιμο απόθεμα.", "Movement failed. Check available stock.");
     m_form = current;
     m_saving = true;
     refresh();
-    bool saved = false;
-    try {
-        QCoro::Task<> saving = m_save(current);
-        co_await std::move(saving);
-        saved = true;
-    } catch (const std::exception&) {
-        // The records wrote the error's debug line.
-    }
-    if (!guard.ok())
+    QCoro::Task<bool> saving = InventoryDialogParts::saveWhileOpen(this, m_over, failure, m_save(current));
+    const bool saved = co_await std::move(saving);
+    if (saved || !guard.ok())
         co_return;
-    if (saved) {
-        ModalOverlay::close(this, true);
-        co_return;
-    }
     m_saving = false;
     refresh();
-    if (over)
-        TransientBar::show(over, failure);
 }
 
 } // namespace pelorin

@@ -224,7 +224,8 @@ void InventoryScreen::build()
 QWidget* InventoryScreen::buildList(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const Rows& items = m_items ? *m_items : Rows();
+    static const Rows kNoItems;
+    const Rows& items = m_items ? *m_items : kNoItems;
     auto* list = new QWidget(parent);
     list->setObjectName(QStringLiteral("inventoryList"));
     auto* column = new QVBoxLayout(list);
@@ -300,8 +301,8 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
                                                 m_openGroups.value(storageKey, group.equipmentKey.isEmpty()), tile->body());
             connect(groupTile, &InventoryTile::openChanged, this,
                     [this, storageKey](bool open) { m_openGroups.insert(storageKey, open); });
-            for (const Row& item : group.items)
-                groupTile->column()->addWidget(buildItemRow(item, canMove, groupTile->body()));
+            for (const Row* item : group.items)
+                groupTile->column()->addWidget(buildItemRow(*item, canMove, groupTile->body()));
             tile->column()->addWidget(groupTile);
         }
         cardColumn->addWidget(tile);

@@ -10,12 +10,10 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 
@@ -30,12 +28,6 @@ constexpr qint64 kInventoryBusyItem = 1;
 const char* const kInventoryKeys[] = {"", "propulsion", "center", "gearbox_center", "gen1", "watermaker", "bow_thruster",
                                       "tender_1", "old_mast"};
 const char* const kInventoryCategories[] = {"spare_parts", "consumables", "tools", "safety"};
-
-void inventoryAbort(const char* what)
-{
-    std::fprintf(stderr, "inventory bench: %s\n", what);
-    std::abort();
-}
 
 void fillInventory(Database& db)
 {
@@ -64,47 +56,6 @@ void fillInventory(Database& db)
     transaction.commit();
 }
 
-class InventoryRawConnection {
-public:
-    explicit InventoryRawConnection(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            inventoryAbort("cannot open the raw connection");
-    }
-    ~InventoryRawConnection() { sqlite3_close_v2(m_db); }
-    InventoryRawConnection(const InventoryRawConnection&) = delete;
-    InventoryRawConnection& operator=(const InventoryRawConnection&) = delete;
-
-    // Steps through every row of sql with the boat (and item) bound, touching each value.
-    qint64 select(const char* sql, qint64 item = 0) const
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            inventoryAbort(sqlite3_errmsg(m_db));
-        int parameter = 1;
-        if (item)
-            sqlite3_bind_int64(statement, parameter++, item);
-        sqlite3_bind_int64(statement, parameter, kInventoryBoat);
-        qint64 seen = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(statement);
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(statement, i)) {
-                case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
-                case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
-                case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-        return seen;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
 void benchListPelorin(benchmark::State& state)
 {
     AccountDatabase& service = AccountDatabase::instance();
@@ -126,10 +77,10 @@ void benchListPelorin(benchmark::State& state)
 
 void benchListRaw(benchmark::State& state, const QString* path)
 {
-    const InventoryRawConnection raw(*path);
+    const bench::RawConnection raw(*path);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            raw.select("SELECT * FROM inventory_items WHERE boat_id = ? ORDER BY name COLLATE NOCASE ASC"));
+            raw.select("SELECT * FROM inventory_items WHERE boat_id = ? ORDER BY name COLLATE NOCASE ASC", {kInventoryBoat}));
 }
 
 void benchHistoryPelorin(benchmark::State& state)
@@ -146,11 +97,11 @@ void benchHistoryPelorin(benchmark::State& state)
 
 void benchHistoryRaw(benchmark::State& state, const QString* path)
 {
-    const InventoryRawConnection raw(*path);
+    const bench::RawConnection raw(*path);
     for (auto _ : state)
         benchmark::DoNotOptimize(raw.select("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
                                             "WHERE m.item_id = ? AND i.boat_id = ? ORDER BY m.movement_date DESC, m.id DESC",
-                                            kInventoryBusyItem));
+                                            {kInventoryBusyItem, kInventoryBoat}));
 }
 
 } // namespace

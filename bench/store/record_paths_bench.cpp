@@ -21,6 +21,7 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -35,6 +36,7 @@
 namespace {
 
 using namespace pelorin;
+using bench::RawConnection;
 
 [[noreturn]] void pathsAbort(const char* message)
 {
@@ -46,37 +48,6 @@ Database& useAccount(const QString& uid)
 {
     CurrentUser::instance().setSignedIn(uid, uid + QStringLiteral("@example.com"));
     return *bench::resultOf(AccountDatabase::instance().database());
-}
-
-// A second, raw connection to the file of db.
-class RawConnection {
-public:
-    explicit RawConnection(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            pathsAbort("cannot open the raw connection");
-    }
-    ~RawConnection() { sqlite3_close_v2(m_db); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    sqlite3* handle() const { return m_db; }
-
-    void exec(const QByteArray& sql) const
-    {
-        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            pathsAbort(sqlite3_errmsg(m_db));
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-sqlite3_stmt* rawPrepare(sqlite3* db, const QByteArray& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        pathsAbort(sqlite3_errmsg(db));
-    return statement;
 }
 
 // ---- bulk readers ----
@@ -113,25 +84,6 @@ const BulkRead kBulkReads[] = {
 };
 
 // Steps through every row and looks at every value where SQLite keeps it: no conversion.
-qint64 rawSelect(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* statement = rawPrepare(db, sql);
-    qint64 seen = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(statement);
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
-            case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
-            case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i); break;
-            case SQLITE_BLOB: seen += sqlite3_column_bytes(statement, i); break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(statement);
-    return seen;
-}
 
 void benchReadersPelorin(benchmark::State& state, const QString& uid, bool maintenanceLogOnly)
 {
@@ -157,7 +109,7 @@ void benchReadersRaw(benchmark::State& state, const QString& uid, bool maintenan
         for (const BulkRead& read : kBulkReads) {
             if (maintenanceLogOnly && read.reader != &BackupRecords::getAllMaintenanceLog)
                 continue;
-            seen += rawSelect(raw.handle(), read.sql);
+            seen += raw.select(read.sql);
         }
         benchmark::DoNotOptimize(seen);
     }
@@ -250,7 +202,7 @@ void rawRestore(const RawConnection& raw, const RestoreData& data)
         QStringList marks;
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             marks << QStringLiteral("?");
-        sqlite3_stmt* insert = rawPrepare(raw.handle(), "INSERT INTO " + table.table + " (" + table.columns.join(',').toUtf8()
+        sqlite3_stmt* insert = raw.prepare("INSERT INTO " + table.table + " (" + table.columns.join(',').toUtf8()
                                                             + ") VALUES (" + marks.join(',').toUtf8() + ")");
         for (const std::vector<SqlValue>& row : table.rows) {
             for (size_t i = 0; i < row.size(); ++i)

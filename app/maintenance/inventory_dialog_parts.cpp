@@ -1,0 +1,82 @@
+#include "app/maintenance/inventory_dialog_parts.h"
+
+#include "app/ui/app_theme.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace pelorin {
+
+QLabel* InventoryDialogParts::fieldLabel(const QString& text, QWidget* parent)
+{
+    return plainLabel(text, 12, 500, AppTheme::current().scheme.onSurfaceVariant, parent);
+}
+
+QLabel* InventoryDialogParts::fieldError(const QString& objectName, QWidget* parent)
+{
+    QLabel* error = plainLabel(QString(), 12, 400, AppTheme::current().scheme.error, parent);
+    error->setObjectName(objectName);
+    error->hide();
+    return error;
+}
+
+void InventoryDialogParts::showFieldError(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<bool> InventoryDialogParts::present(QWidget* over, QWidget* dialog, int width)
+{
+    ModalOptions options;
+    options.maxWidth = width + 40;
+    options.maxHeightShare = 0.94;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
+    const QVariant result = co_await std::move(shown);
+    co_return result.isValid() && result.toBool();
+}
+
+QHBoxLayout* InventoryDialogParts::actions(QWidget* dialog, const QString& cancelText, const QString& saveText,
+                                           QPushButton** cancel, QPushButton** save)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    *cancel = new QPushButton(cancelText, dialog);
+    (*cancel)->setObjectName(QStringLiteral("cancelButton"));
+    (*cancel)->setProperty("outlined", true);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog, false); });
+    buttons->addWidget(*cancel);
+    *save = new QPushButton(saveText, dialog);
+    (*save)->setObjectName(QStringLiteral("saveButton"));
+    buttons->addWidget(*save);
+    return buttons;
+}
+
+QCoro::Task<bool> InventoryDialogParts::saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure,
+                                                      QCoro::Task<> saving)
+{
+    ScreenGuard guard(dialog);
+    bool saved = false;
+    try {
+        co_await std::move(saving);
+        saved = true;
+    } catch (const std::exception&) {
+        // The records wrote the error's debug line; the user sees the dialog's own message.
+    }
+    if (!guard.ok())
+        co_return false;
+    if (saved) {
+        ModalOverlay::close(dialog, true);
+        co_return true;
+    }
+    if (over)
+        TransientBar::show(over, failure);
+    co_return false;
+}
+
+} // namespace pelorin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace pelorin {
+
+// What the item and movement dialogs of the inventory are both made of.
+class InventoryDialogParts {
+public:
+    static QLabel* fieldLabel(const QString& text, QWidget* parent);
+    // The message under a field, hidden while empty.
+    static QLabel* fieldError(const QString& objectName, QWidget* parent);
+    static void showFieldError(QLabel* label, const QString& text);
+    // Shows the dialog over the screen; true when it closed saved.
+    static QCoro::Task<bool> present(QWidget* over, QWidget* dialog, int width);
+    // Cancel and save at the bottom right; cancel closes the dialog unsaved.
+    static QHBoxLayout* actions(QWidget* dialog, const QString& cancelText, const QString& saveText, QPushButton** cancel,
+                                QPushButton** save);
+    // Awaits the save while the dialog stays open: closes it saved when the save succeeded;
+    // when it failed (the records wrote the error's debug line) shows failure on the screen
+    // and answers false, as it does when the dialog went away meanwhile.
+    static QCoro::Task<bool> saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure, QCoro::Task<> saving);
+};
+
+} // namespace pelorin

@@ -1,0 +1,67 @@
+#include "bench/support/raw_connection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace pelorin::bench {
+
+namespace {
+
+[[noreturn]] void rawConnectionAbort(const char* message)
+{
+    std::fprintf(stderr, "raw connection: %s\n", message);
+    std::abort();
+}
+
+} // namespace
+
+RawConnection::RawConnection(const QString& path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        rawConnectionAbort("cannot open the raw connection");
+}
+
+RawConnection::~RawConnection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void RawConnection::exec(const QByteArray& sql) const
+{
+    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        rawConnectionAbort(sqlite3_errmsg(m_db));
+}
+
+sqlite3_stmt* RawConnection::prepare(const QByteArray& sql) const
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        rawConnectionAbort(sqlite3_errmsg(m_db));
+    return statement;
+}
+
+qint64 RawConnection::select(const QByteArray& sql, std::initializer_list<qint64> values) const
+{
+    sqlite3_stmt* statement = prepare(sql);
+    int index = 1;
+    for (qint64 value : values)
+        sqlite3_bind_int64(statement, index++, value);
+    qint64 seen = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
+            case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
+            case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i); break;
+            case SQLITE_BLOB: seen += sqlite3_column_bytes(statement, i); break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return seen;
+}
+
+} // namespace pelorin::bench

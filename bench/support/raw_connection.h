@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pelorin::bench {
+
+// A second connection to a database file through the SQLite C API alone: the baseline a path
+// of the program is measured against. Any failure ends the benchmark with the reason.
+class RawConnection {
+public:
+    explicit RawConnection(const QString& path);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    void exec(const QByteArray& sql) const;
+    sqlite3_stmt* prepare(const QByteArray& sql) const;
+    // Steps through every row of sql with the integers bound in order and reads each value, as
+    // a reader would; the sum of what it read keeps the work from being optimised away.
+    qint64 select(const QByteArray& sql, std::initializer_list<qint64> values = {}) const;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace pelorin::bench
