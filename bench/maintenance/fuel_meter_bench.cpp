@@ -15,13 +15,11 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 
@@ -32,13 +30,7 @@ constexpr int kFuelRecords = 20000;
 constexpr int kPortReadings = 50000;
 constexpr int kStarboardReadings = 10000;
 
-QString gDatabasePath;
-
-[[noreturn]] void fuelBenchAbort(const char* message)
-{
-    std::fprintf(stderr, "fuel_meter_bench: %s\n", message);
-    std::exit(2);
-}
+const bench::RawConnection* gRaw = nullptr;
 
 void fillFuelBench(Database& db)
 {
@@ -68,33 +60,6 @@ void fillFuelBench(Database& db)
     transaction.commit();
 }
 
-// Steps through every row and looks at every value where SQLite keeps it: no conversion.
-qint64 rawFuelBenchSelect(const char* sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(gDatabasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        fuelBenchAbort("cannot open the raw connection");
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        fuelBenchAbort(sqlite3_errmsg(db));
-    sqlite3_bind_int64(statement, 1, kFuelBenchBoat);
-    qint64 seen = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(statement);
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
-            case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
-            case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i); break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close_v2(db);
-    return seen;
-}
-
 void benchFuelTab(benchmark::State& state)
 {
     const int year = Clock::instance().now().date().year();
@@ -109,7 +74,7 @@ void benchFuelTab(benchmark::State& state)
 void benchFuelRaw(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawFuelBenchSelect("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC"));
+        benchmark::DoNotOptimize(gRaw->select("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", {kFuelBenchBoat}));
 }
 
 void benchMeterHistory(benchmark::State& state)
@@ -126,8 +91,8 @@ void benchMeterHistory(benchmark::State& state)
 void benchMeterRaw(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            rawFuelBenchSelect("SELECT * FROM engine_meter_history WHERE boat_id = ? ORDER BY recorded_at DESC, id DESC"));
+        benchmark::DoNotOptimize(gRaw->select(
+            "SELECT * FROM engine_meter_history WHERE boat_id = ? ORDER BY recorded_at DESC, id DESC", {kFuelBenchBoat}));
 }
 
 } // namespace
@@ -137,7 +102,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
     fillFuelBench(account.database());
-    gDatabasePath = account.database().path();
+    const bench::RawConnection raw(account.database().path());
+    gRaw = &raw;
 
     benchmark::RegisterBenchmark("Fuel/tab", benchFuelTab)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Fuel/raw", benchFuelRaw)->Unit(benchmark::kMillisecond);
