@@ -34,6 +34,8 @@ const bench::RawConnection* gRaw = nullptr;
 
 void fillFuelBench(Database& db)
 {
+    // The history's table comes with its first use.
+    bench::resultOf(EngineMeterRecords::getEngineMeterHistory(AccountDatabase::instance(), kFuelBenchBoat));
     Transaction transaction(db);
     db.insert(QStringLiteral("boats"), Row{{"id", kFuelBenchBoat}, {"name", "Aura"}, {"created_at", "2026-01-01T00:00:00.000"},
                                            {"updated_at", "2026-01-01T00:00:00.000"}});
