@@ -2,7 +2,8 @@
 
 namespace pelorin {
 
-// The companies screen by name, and its tile in the dashboard's side menu.
+// The companies and personal finances screens by name, and their tiles in the dashboard's side
+// menu.
 void registerFinanceRoutes();
 
 } // namespace pelorin

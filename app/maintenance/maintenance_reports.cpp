@@ -42,11 +42,21 @@ double maintenanceReportNumber(const Row& row, const char* field)
     return value.isNumber() ? value.toReal() : 0.0;
 }
 
+// The tasks and fuel reports end in a footer block of their own: no running header or footer.
+class MaintenanceBareFrame : public ReportFrame {
+public:
+    qreal margin() const override { return 32; }
+    qreal headerHeight(const ReportMeasure&) const override { return 0; }
+    qreal footerHeight(const ReportMeasure&) const override { return 0; }
+    void paint(QPainter&, const ReportMeasure&, const QRectF&, int, int) const override {}
+};
+
 ReportDocument maintenanceReportDocument(const ReportFonts& fonts, const MaintenanceReportContext& context, bool runningFrame)
 {
+    if (!runningFrame)
+        return ReportDocument(std::make_unique<MaintenanceBareFrame>(), fonts);
     ReportPageFrame frame;
     frame.boatName = context.boatName;
-    frame.running = runningFrame;
     return ReportDocument(frame, fonts);
 }
 

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QUrl>
 
 namespace pelorin {
@@ -20,6 +21,66 @@ const QColor kReportFrameNavy(0x10, 0x3B, 0x59);
 const QColor kReportFooterRule(0xD7, 0xE3, 0xEA);
 constexpr qreal kReportIconSize = 30;
 
+constexpr qreal kBoatReportMargin = 32;
+
+// The boats' frame: icon, product name and boat name over a rule; a rule, the product and its
+// web address and "n / m" at the foot.
+class BoatReportFrame : public ReportFrame {
+public:
+    BoatReportFrame(ReportPageFrame frame, const ReportFonts& fonts) : m_frame(std::move(frame)), m_fonts(fonts) {}
+
+    qreal margin() const override { return kBoatReportMargin; }
+
+    qreal headerHeight(const ReportMeasure& measure) const override { return headerRow(measure) + 8 + 1.5 + 10; }
+
+    qreal footerHeight(const ReportMeasure& measure) const override
+    {
+        return 8 + 1 + 8 + measure.metrics(m_fonts.regular(8)).height();
+    }
+
+    void paint(QPainter& painter, const ReportMeasure& measure, const QRectF& area, int page, int pages) const override
+    {
+        const qreal row = headerRow(measure);
+        qreal x = area.left();
+        if (!m_frame.icon.isNull()) {
+            const QSizeF fitted = QSizeF(m_frame.icon.size()).scaled(QSizeF(kReportIconSize, kReportIconSize), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(QPointF(x, area.top() + (row - fitted.height()) / 2), fitted), m_frame.icon);
+            x += kReportIconSize + 10;
+        }
+        const QRectF header(x, area.top(), area.right() - x, row);
+        drawReportText(painter, header, Qt::AlignLeft | Qt::AlignVCenter, m_fonts.bold(12), kReportFrameNavy,
+                       QStringLiteral("PELORIN"));
+        const qreal productWidth = measure.metrics(m_fonts.bold(12)).horizontalAdvance(QStringLiteral("PELORIN")) + 12;
+        const QFont boatFont = m_fonts.regular(9);
+        const QString boat =
+            measure.metrics(boatFont).elidedText(m_frame.boatName, Qt::ElideRight, header.width() - productWidth);
+        painter.setFont(boatFont);
+        painter.setPen(kReportFrameBlue);
+        painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, boat);
+        painter.fillRect(QRectF(area.left(), area.top() + row + 8, area.width(), 1.5), kReportFrameBlue);
+
+        const qreal lineHeight = measure.metrics(m_fonts.regular(8)).height();
+        const qreal ruleTop = area.bottom() - lineHeight - 8 - 1;
+        painter.fillRect(QRectF(area.left(), ruleTop, area.width(), 1), kReportFooterRule);
+        const QRectF footerLine(area.left(), ruleTop + 1 + 8, area.width(), lineHeight);
+        painter.setFont(m_fonts.regular(8));
+        painter.setPen(kReportFrameBlue);
+        painter.drawText(footerLine, Qt::AlignLeft | Qt::AlignVCenter, ReportDocument::footerText());
+        painter.setPen(QColor(0x66, 0x66, 0x66));
+        painter.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+    }
+
+private:
+    qreal headerRow(const ReportMeasure& measure) const
+    {
+        return std::max({m_frame.icon.isNull() ? 0.0 : kReportIconSize, measure.metrics(m_fonts.bold(12)).height(),
+                         measure.metrics(m_fonts.regular(9)).height()});
+    }
+
+    ReportPageFrame m_frame;
+    const ReportFonts& m_fonts;
+};
+
 } // namespace
 
 struct ReportDocument::Writer {
@@ -30,6 +91,25 @@ struct ReportDocument::Writer {
 qreal ReportMeasure::textHeight(const QFont& font, const QString& text, qreal width) const
 {
     return metrics(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+}
+
+QStringList ReportMeasure::lines(const QFont& font, const QString& text, qreal width) const
+{
+    QStringList lines;
+    QString prepared = text;
+    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(prepared, font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // A line break of the text itself ends its line without being drawn.
+        lines << prepared.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+    }
+    layout.endLayout();
+    return lines;
 }
 
 QString reportCapitals(const QString& text)
@@ -56,6 +136,11 @@ void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFon
 }
 
 ReportDocument::ReportDocument(ReportPageFrame frame, const ReportFonts& fonts)
+    : ReportDocument(std::make_unique<BoatReportFrame>(std::move(frame), fonts), fonts)
+{
+}
+
+ReportDocument::ReportDocument(std::unique_ptr<ReportFrame> frame, const ReportFonts& fonts)
     : m_writer(std::make_unique<Writer>()), m_frame(std::move(frame)), m_fonts(fonts)
 {
     m_writer->buffer.open(QIODevice::WriteOnly);
@@ -73,9 +158,15 @@ QString ReportDocument::footerText()
     return QStringLiteral("Pelorin  |  ") + QUrl(QStringLiteral(PELORIN_WEBSITE_URL)).host();
 }
 
+QRectF ReportDocument::area() const
+{
+    const qreal margin = m_frame->margin();
+    return QRectF(margin, margin, m_writer->pdf.width() - 2 * margin, m_writer->pdf.height() - 2 * margin);
+}
+
 qreal ReportDocument::bodyWidth() const
 {
-    return m_writer->pdf.width() - 2 * kMargin;
+    return area().width();
 }
 
 void ReportDocument::add(ReportBlock block)
@@ -88,26 +179,10 @@ void ReportDocument::addSpace(qreal points)
     m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {}, false, true});
 }
 
-qreal ReportDocument::headerHeight() const
-{
-    if (!m_frame.running)
-        return 0;
-    const qreal row = std::max({m_frame.icon.isNull() ? 0.0 : kReportIconSize,
-                                m_measure->metrics(m_fonts.bold(12)).height(), m_measure->metrics(m_fonts.regular(9)).height()});
-    return row + 8 + 1.5 + 10;
-}
-
-qreal ReportDocument::footerHeight() const
-{
-    if (!m_frame.running)
-        return 0;
-    return 1 + 8 + m_measure->metrics(m_fonts.regular(8)).height();
-}
-
 std::vector<ReportDocument::Placement> ReportDocument::paginate() const
 {
-    const qreal top = kMargin + headerHeight();
-    const qreal bottom = m_writer->pdf.height() - kMargin - footerHeight() - 8;
+    const qreal top = area().top() + m_frame->headerHeight(*m_measure);
+    const qreal bottom = area().bottom() - m_frame->footerHeight(*m_measure);
     const qreal width = bodyWidth();
     std::vector<qreal> heights;
     heights.reserve(m_blocks.size());
@@ -147,39 +222,6 @@ int ReportDocument::pageCount() const
     return placements.empty() ? 1 : placements.back().page + 1;
 }
 
-void ReportDocument::paintFrame(QPainter& painter, int page, int pages) const
-{
-    const qreal width = bodyWidth();
-    const qreal row = headerHeight() - 8 - 1.5 - 10;
-    qreal x = kMargin;
-    if (!m_frame.icon.isNull()) {
-        const QSizeF fitted = QSizeF(m_frame.icon.size()).scaled(QSizeF(kReportIconSize, kReportIconSize), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF(x, kMargin + (row - fitted.height()) / 2), fitted), m_frame.icon);
-        x += kReportIconSize + 10;
-    }
-    const QRectF headerRow(x, kMargin, kMargin + width - x, row);
-    drawReportText(painter, headerRow, Qt::AlignLeft | Qt::AlignVCenter, m_fonts.bold(12), kReportFrameNavy,
-                   QStringLiteral("PELORIN"));
-    const qreal productWidth = m_measure->metrics(m_fonts.bold(12)).horizontalAdvance(QStringLiteral("PELORIN")) + 12;
-    const QFont boatFont = m_fonts.regular(9);
-    const QString boat = m_measure->metrics(boatFont).elidedText(m_frame.boatName, Qt::ElideRight, headerRow.width() - productWidth);
-    painter.setFont(boatFont);
-    painter.setPen(kReportFrameBlue);
-    painter.drawText(headerRow, Qt::AlignRight | Qt::AlignVCenter, boat);
-    painter.fillRect(QRectF(kMargin, kMargin + row + 8, width, 1.5), kReportFrameBlue);
-
-    const qreal pageHeight = m_writer->pdf.height();
-    const qreal lineHeight = m_measure->metrics(m_fonts.regular(8)).height();
-    const qreal ruleTop = pageHeight - kMargin - lineHeight - 8 - 1;
-    painter.fillRect(QRectF(kMargin, ruleTop, width, 1), kReportFooterRule);
-    const QRectF footerLine(kMargin, ruleTop + 1 + 8, width, lineHeight);
-    painter.setFont(m_fonts.regular(8));
-    painter.setPen(kReportFrameBlue);
-    painter.drawText(footerLine, Qt::AlignLeft | Qt::AlignVCenter, footerText());
-    painter.setPen(QColor(0x66, 0x66, 0x66));
-    painter.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
-}
-
 QByteArray ReportDocument::render(const QString& title)
 {
     const std::vector<Placement> placements = paginate();
@@ -194,13 +236,14 @@ QByteArray ReportDocument::render(const QString& title)
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 pdf.newPage();
-            if (m_frame.running)
-                paintFrame(painter, page, pages);
+            painter.save();
+            m_frame->paint(painter, *m_measure, area(), page, pages);
+            painter.restore();
             for (; next < m_blocks.size() && placements[next].page == page; ++next) {
                 if (placements[next].height <= 0)
                     continue;
                 painter.save();
-                m_blocks[next].paint(painter, QRectF(kMargin, placements[next].top, width, placements[next].height));
+                m_blocks[next].paint(painter, QRectF(area().left(), placements[next].top, width, placements[next].height));
                 painter.restore();
             }
         }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_device); }
     // The height of text wrapped at width.
     qreal textHeight(const QFont& font, const QString& text, qreal width) const;
+    // The text broken into the lines it takes at width (at word boundaries where it can, else
+    // anywhere), so a long text can flow over pages one line at a time.
+    QStringList lines(const QFont& font, const QString& text, qreal width) const;
 
 private:
     const QPaintDevice* m_device;
@@ -45,17 +49,29 @@ struct ReportBlock {
 struct ReportPageFrame {
     QImage icon; // none when null
     QString boatName;
-    // Without it the pages carry only the body: reports that end in a footer block of their own.
-    bool running = true;
 };
 
-// A4 portrait pages with 32-point margins whose body flows over as many pages as it needs.
-// The body is laid out first and painted second, so every footer knows the page count.
+// What a report repeats on every page around its body, and the paper's margins.
+class ReportFrame {
+public:
+    virtual ~ReportFrame() = default;
+    virtual qreal margin() const = 0;
+    // The room the header takes at the top of the area inside the margins, gaps included.
+    virtual qreal headerHeight(const ReportMeasure& measure) const = 0;
+    // The room the footer takes at the bottom of that area, gaps included.
+    virtual qreal footerHeight(const ReportMeasure& measure) const = 0;
+    // area: the page inside its margins; page counts from 0.
+    virtual void paint(QPainter& painter, const ReportMeasure& measure, const QRectF& area, int page,
+                       int pages) const = 0;
+};
+
+// A4 portrait pages whose body flows over as many pages as it needs. The body is laid out
+// first and painted second, so every footer knows the page count.
 class ReportDocument {
 public:
-    static constexpr qreal kMargin = 32;
-
+    // The boats' reports: 32-point margins with the boat's running header and the product footer.
     ReportDocument(ReportPageFrame frame, const ReportFonts& fonts);
+    ReportDocument(std::unique_ptr<ReportFrame> frame, const ReportFonts& fonts);
     ~ReportDocument();
 
     const ReportMeasure& measure() const { return *m_measure; }
@@ -80,14 +96,12 @@ private:
         qreal height;
     };
     std::vector<Placement> paginate() const;
-    qreal headerHeight() const;
-    qreal footerHeight() const;
-    void paintFrame(QPainter& painter, int page, int pages) const;
+    QRectF area() const;
 
     struct Writer;
     std::unique_ptr<Writer> m_writer;
     std::unique_ptr<ReportMeasure> m_measure;
-    ReportPageFrame m_frame;
+    std::unique_ptr<ReportFrame> m_frame;
     const ReportFonts& m_fonts;
     std::vector<ReportBlock> m_blocks;
 };

@@ -17,15 +17,20 @@ const QStringList& ReportFonts::pictographFiles()
     return files;
 }
 
-ReportFonts::ReportFonts()
+ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile)
 {
-    m_families.append(add(QString::fromLatin1(kRegular)));
-    add(QString::fromLatin1(kBold));
+    m_families.append(add(regularFile));
+    add(boldFile);
     for (const QString& file : pictographFiles()) {
         const QString family = add(file);
         if (!m_families.contains(family))
             m_families.append(family);
     }
+}
+
+ReportFonts ReportFonts::notoSans()
+{
+    return ReportFonts(QString::fromLatin1(kNotoSansRegular), QString::fromLatin1(kNotoSansBold));
 }
 
 QString ReportFonts::add(const QString& key)

@@ -5,18 +5,24 @@
 
 namespace pelorin {
 
-// The fonts every report is set in, read from the bundled assets on every report: Roboto for
-// the text and pictograph fonts for the symbols Roboto lacks. A font file is registered with
+// The fonts a report is set in, read from the bundled assets on every report: a regular and a
+// bold text face (Roboto unless the report names others) and pictograph fonts for the symbols
+// the text face lacks. A font file is registered with
 // the font database once per content, so repeated reports neither parse the same fonts again
 // nor grow the database; a changed or damaged file is registered (or refused) anew.
 class ReportFonts {
 public:
     static constexpr const char* kRegular = "assets/fonts/Roboto-Regular.ttf";
     static constexpr const char* kBold = "assets/fonts/Roboto-Bold.ttf";
+    static constexpr const char* kNotoSansRegular = "assets/fonts/NotoSans-Regular.ttf";
+    static constexpr const char* kNotoSansBold = "assets/fonts/NotoSans-Bold.ttf";
     static const QStringList& pictographFiles();
 
     // Throws the asset's error when a font is missing, AppError when it cannot be used.
-    ReportFonts();
+    ReportFonts() : ReportFonts(QString::fromLatin1(kRegular), QString::fromLatin1(kBold)) {}
+    ReportFonts(const QString& regularFile, const QString& boldFile);
+    // Noto Sans regular and bold.
+    static ReportFonts notoSans();
 
     QFont regular(qreal points) const { return font(points, false); }
     QFont bold(qreal points) const { return font(points, true); }

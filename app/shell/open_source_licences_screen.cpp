@@ -122,6 +122,8 @@ void OpenSourceLicencesScreen::build()
          "assets/licences/Roboto.txt"},
         {"Symbola", QString(), pickText(language, "Ελεύθερο για κάθε χρήση", "Free for any use"), "http://users.teilar.gr/~g1951d/",
          "assets/licences/Symbola.txt"},
+        {"Noto Sans", QString(), QStringLiteral("SIL Open Font License 1.1"), "https://github.com/googlei18n/noto-fonts",
+         "assets/licences/NotoSans.txt"},
         {"Noto Sans Symbols 2", QString(), QStringLiteral("SIL Open Font License 1.1"), "https://github.com/googlei18n/noto-fonts",
          "assets/licences/NotoSansSymbols2.txt"},
     };

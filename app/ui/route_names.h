@@ -16,5 +16,6 @@ inline constexpr char kBoatTransferHub[] = "boatTransferHub";
 inline constexpr char kNotificationSettings[] = "notificationSettings";
 // The owner's companies. Arguments: {prefill: map of column to text}, optional.
 inline constexpr char kMyCompanies[] = "myCompanies";
+inline constexpr char kPersonalFinances[] = "personalFinances";
 
 } // namespace pelorin::routes

@@ -77,6 +77,9 @@ namespace printing {
 // {path | bytes, password?, jobName?} -> true when printed, false when the user cancelled.
 //   Failure "print-failed" besides those of the PDF channel.
 inline constexpr QLatin1String kPrintPdf("printPdf");
+// {bytes, filename} -> true once handed over, false when the user cancelled. Desktop form:
+//   save the PDF where the user chooses, the name suggested. Failure "write-failed".
+inline constexpr QLatin1String kSharePdf("sharePdf");
 } // namespace printing
 
 namespace share {

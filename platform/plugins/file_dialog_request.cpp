@@ -1,5 +1,6 @@
 #include "platform/plugins/file_dialog_request.h"
 
+#include <QFileDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -51,6 +52,53 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw PluginFailure(QStringLiteral("write-failed"),
                             QStringLiteral("The file could not be saved: %1").arg(file.errorString()));
+}
+
+// The dialog opens with QFileDialog::open(): window-modal and answered from the event loop, so
+// no nested loop runs while the user chooses.
+void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply)
+{
+    auto* dialog = new QFileDialog(dialogParent(), request.title);
+    dialog->setObjectName(QStringLiteral("pelorinFileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!request.initialDirectory.isEmpty())
+        dialog->setDirectory(request.initialDirectory);
+    if (const QString filter = request.nameFilter(); !filter.isEmpty() && kind != FileDialogKind::Directory)
+        dialog->setNameFilter(filter);
+    switch (kind) {
+    case FileDialogKind::OpenFiles:
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::Directory:
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileDialogKind::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (!request.extensions.isEmpty())
+            dialog->setDefaultSuffix(request.extensions.first());
+        if (!request.fileName.isEmpty())
+            dialog->selectFile(request.fileName);
+        break;
+    }
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, kind, request, reply](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (result != QDialog::Accepted || chosen.isEmpty()) {
+            reply(QVariant());
+            return;
+        }
+        answer(reply, [&]() -> QVariant {
+            if (kind == FileDialogKind::OpenFiles)
+                return chosen;
+            if (kind == FileDialogKind::Save && request.hasBytes)
+                writeFileAtomically(chosen.first(), request.bytes);
+            return chosen.first();
+        });
+    });
+    dialog->open();
 }
 
 } // namespace pelorin::plugins

@@ -20,6 +20,12 @@ struct FileDialogRequest {
     QString nameFilter() const;
 };
 
+enum class FileDialogKind { OpenFiles, Directory, Save };
+
+// Opens the dialog and answers the reply: the chosen paths (OpenFiles), the chosen folder or
+// file (written with the request's bytes when it has some), or null when cancelled.
+void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply);
+
 // Writes bytes to path atomically; failure "write-failed".
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 

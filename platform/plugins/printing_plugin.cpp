@@ -1,4 +1,5 @@
 #include "platform/engine/channel_names.h"
+#include "platform/plugins/file_dialog_request.h"
 #include "platform/plugins/pdf_printer.h"
 #include "platform/plugins/pdf_rasteriser.h"
 #include "platform/plugins/plugins.h"
@@ -37,15 +38,35 @@ void printWithDialog(const Arguments& arguments, const engine::ChannelReply& rep
     dialog->open();
 }
 
+// The desktop's share of a PDF: a save dialog on the suggested name; true once written.
+void shareWithSaveDialog(const Arguments& arguments, const engine::ChannelReply& reply)
+{
+    FileDialogRequest request;
+    request.fileName = arguments.text(QStringLiteral("filename"));
+    if (request.fileName.contains(QLatin1Char('/')) || request.fileName.contains(QLatin1Char('\\')))
+        failArguments(QStringLiteral("\"filename\" must be a plain file name."));
+    request.extensions = {QStringLiteral("pdf")};
+    request.bytes = arguments.bytes(QStringLiteral("bytes"));
+    request.hasBytes = true;
+    openFileDialog(FileDialogKind::Save, request, [reply](engine::ChannelResult result) {
+        if (const QVariant* path = std::get_if<QVariant>(&result))
+            return reply(QVariant(!path->toString().isEmpty()));
+        reply(std::move(result));
+    });
+}
+
 } // namespace
 
 void registerPrintingPlugin(engine::ChannelRegistry& registry)
 {
     registry.setHandler(channels::kPrinting, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
-        if (method != channels::printing::kPrintPdf)
+        if (method != channels::printing::kPrintPdf && method != channels::printing::kSharePdf)
             return reply(unimplemented(QStringLiteral("Printing"), method));
         try {
-            printWithDialog(Arguments(arguments), reply);
+            if (method == channels::printing::kSharePdf)
+                shareWithSaveDialog(Arguments(arguments), reply);
+            else
+                printWithDialog(Arguments(arguments), reply);
         } catch (const PluginFailure& failure) {
             reply(failure.failure());
         }

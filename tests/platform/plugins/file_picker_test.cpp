@@ -89,3 +89,34 @@ TEST_F(FilePickerTest, ASavedFileGetsTheBytesAndACancelledDialogAnswersNull)
     EXPECT_FALSE(cancelled->failed());
     EXPECT_TRUE(cancelled->value().isNull());
 }
+
+TEST_F(FilePickerTest, ThePrintingShareSavesThePdfUnderItsNameAndAnswersWhetherItDid)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerPrintingPlugin(registry);
+    const QVariantMap arguments{{QStringLiteral("filename"), QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf")},
+                                {QStringLiteral("bytes"), QByteArray("%PDF-1.4 report")}};
+    auto shared = test::callChannel(registry, channels::kPrinting, channels::printing::kSharePdf, arguments);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/Pelorin_PersonalFinances_2025_3.pdf")));
+    const QString target = root() + QStringLiteral("/report.pdf");
+    dialog->selectFile(target);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(test::waitUntil([&] { return shared->answered(); }));
+    EXPECT_EQ(shared->value(), QVariant(true));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 report"));
+
+    auto cancelled = test::callChannel(registry, channels::kPrinting, channels::printing::kSharePdf, arguments);
+    ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    dialog->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return cancelled->answered(); }));
+    EXPECT_EQ(cancelled->value(), QVariant(false));
+
+    auto refused = test::callChannel(registry, channels::kPrinting, channels::printing::kSharePdf,
+                                     QVariantMap{{QStringLiteral("filename"), QStringLiteral("../away.pdf")}});
+    ASSERT_TRUE(test::waitUntil([&] { return refused->answered(); }));
+    EXPECT_TRUE(refused->failed());
+}

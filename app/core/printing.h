@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// Handing a finished PDF to the printing plugin's share (on the desktop: save it where the user
+// chooses, the name suggested). The call waits as long as the user keeps the dialog open; a
+// plugin failure raises PlatformError.
+class Printing {
+public:
+    // True once handed over, false when the user cancelled.
+    static QCoro::Task<bool> sharePdf(QByteArray bytes, QString fileName);
+};
+
+} // namespace pelorin

@@ -1,0 +1,101 @@
+#include "app/finance/personal_finance_rules.h"
+
+#include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+constexpr double kPersonalMaxCents = 999999999999.0;
+
+qint64 personalCheckedSum(qint64 sum, qint64 amount)
+{
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, amount, &result))
+        throw StateError(QStringLiteral("The totals are too large to show."));
+    return result;
+}
+
+QString personalCentsText(qint64 cents, QChar separator)
+{
+    // Unsigned, so the smallest number keeps its digits.
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    return QStringLiteral("%1%2%3%4")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(separator)
+        .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool personalEntryInPeriod(const Row& row, int year, int month)
+{
+    const SqlValue stored = row.value(QStringLiteral("entry_date"));
+    if (stored.isNull())
+        return false;
+    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(stored.toText());
+    if (!parsed || !parsed->isValid())
+        return false;
+    const QDate date = parsed->dateTime().date();
+    return (year == 0 || date.year() == year) && (month == 0 || date.month() == month);
+}
+
+Rows personalPeriodEntries(const Rows& rows, int year, int month)
+{
+    Rows period;
+    for (const Row& row : rows) {
+        if (personalEntryInPeriod(row, year, month))
+            period.push_back(row);
+    }
+    return period;
+}
+
+PersonalTotals personalTotals(const Rows& periodEntries)
+{
+    PersonalTotals totals;
+    for (const Row& row : periodEntries) {
+        const qint64 amount = row.value(QStringLiteral("amount_cents")).toInt();
+        const QString type = row.value(QStringLiteral("type")).toText();
+        if (type == QLatin1String("income"))
+            totals.income = personalCheckedSum(totals.income, amount);
+        else if (type == QLatin1String("expense"))
+            totals.expenses = personalCheckedSum(totals.expenses, amount);
+        const SqlValue category = row.value(QStringLiteral("category"));
+        const QString key = category.isNull() ? QString() : category.toText();
+        totals.byCategory.insert(key, personalCheckedSum(totals.byCategory.value(key, 0), amount));
+    }
+    if (__builtin_sub_overflow(totals.income, totals.expenses, &totals.balance))
+        throw StateError(QStringLiteral("The totals are too large to show."));
+    return totals;
+}
+
+QString personalMoney(qint64 cents)
+{
+    return personalCentsText(cents, QLatin1Char(',')) + QStringLiteral(" €");
+}
+
+std::optional<qint64> personalAmountCents(const QString& text)
+{
+    QString normalised = text.trimmed();
+    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double number = normalised.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || !(number > 0))
+        return std::nullopt;
+    // The bound is checked on the rounded number, before it becomes an integer.
+    const double cents = std::round(number * 100);
+    if (!(cents <= kPersonalMaxCents))
+        return std::nullopt;
+    return qint64(cents);
+}
+
+QString personalAmountText(qint64 cents)
+{
+    return personalCentsText(cents, QLatin1Char('.'));
+}
+
+} // namespace pelorin

@@ -1,0 +1,120 @@
+#include "app/finance/personal_finance_categories.h"
+#include "app/finance/personal_finance_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+
+Row personalRow(const char* date, const char* type, const char* category, qint64 cents)
+{
+    return Row{{"id", 1}, {"entry_date", date}, {"type", type}, {"category", category}, {"amount_cents", cents}, {"note", ""}};
+}
+
+} // namespace
+
+TEST(PersonalFinanceRules, AmountsReadAsTheDialogReadsThem)
+{
+    struct Case {
+        const char* text;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"2,5", 250},
+        {"2.5", 250},
+        {" 12,50 ", 1250},
+        {"0,005", 1}, // halves away from zero
+        {"0,004", 0}, // passes here; the table refuses it
+        {"9999999999.99", 999999999999},
+        {"10000000000", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e300", std::nullopt},
+        {"1.234,56", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(personalAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+}
+
+TEST(PersonalFinanceRules, MoneyHasTwoDecimalsACommaAndNoGrouping)
+{
+    EXPECT_EQ(personalMoney(123456), QStringLiteral("1234,56 €"));
+    EXPECT_EQ(personalMoney(5), QStringLiteral("0,05 €"));
+    EXPECT_EQ(personalMoney(-250), QStringLiteral("-2,50 €"));
+    EXPECT_EQ(personalMoney(0), QStringLiteral("0,00 €"));
+    EXPECT_EQ(personalMoney(std::numeric_limits<qint64>::min()), QStringLiteral("-92233720368547758,08 €"));
+    EXPECT_EQ(personalAmountText(1250), QStringLiteral("12.50"));
+}
+
+TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)
+{
+    const Rows rows{personalRow("2025-03-05", "expense", "Rent", 100), personalRow("2024-03-31T23:00:00", "income", "Salary", 200),
+                    personalRow("2025-04-01", "expense", "Rent", 300), personalRow("not a date", "expense", "Rent", 400),
+                    personalRow("", "expense", "Rent", 500)};
+    struct Case {
+        int year;
+        int month;
+        std::vector<qint64> cents;
+    };
+    const Case cases[] = {
+        {0, 0, {100, 200, 300}}, // a date that does not read belongs to no period
+        {0, 3, {100, 200}},      // every March
+        {2025, 0, {100, 300}},
+        {2025, 3, {100}},
+        {2023, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<qint64> found;
+        for (const Row& row : personalPeriodEntries(rows, c.year, c.month))
+            found.push_back(row.value(QStringLiteral("amount_cents")).toInt());
+        EXPECT_EQ(found, c.cents) << c.year << "/" << c.month;
+    }
+    Row nullDate = rows.front();
+    nullDate.set(QStringLiteral("entry_date"), SqlValue());
+    EXPECT_FALSE(personalEntryInPeriod(nullDate, 0, 0));
+}
+
+TEST(PersonalFinanceRules, TotalsAndCategorySums)
+{
+    const PersonalTotals none = personalTotals({});
+    EXPECT_EQ(none.income, 0);
+    EXPECT_EQ(none.balance, 0);
+    EXPECT_EQ(none.categorySum(QStringLiteral("Salary")), 0);
+
+    Row noCategory = personalRow("2025-03-01", "expense", "", 7);
+    noCategory.set(QStringLiteral("category"), SqlValue());
+    const PersonalTotals totals = personalTotals({personalRow("2025-03-01", "income", "Salary", 10000),
+                                                  personalRow("2025-03-02", "expense", "Rent", 10000),
+                                                  personalRow("2025-03-03", "expense", "Boat club", 4000),
+                                                  personalRow("2025-03-04", "expense", "Tips", 1000), noCategory});
+    EXPECT_EQ(totals.income, 10000);
+    EXPECT_EQ(totals.expenses, 15007);
+    EXPECT_EQ(totals.balance, -5007);
+    // By category text whatever the type: the expense under an income key adds to that key.
+    EXPECT_EQ(totals.categorySum(QStringLiteral("Tips")), 1000);
+    EXPECT_EQ(totals.categorySum(QStringLiteral("Boat club")), 4000);
+    EXPECT_EQ(totals.categorySum(QString()), 7);
+
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
+    EXPECT_THROW(personalTotals({personalRow("2025-03-01", "income", "Salary", huge), personalRow("2025-03-01", "income", "Salary", huge)}),
+                 StateError);
+}
+
+TEST(PersonalFinanceRules, CategoriesInTableOrderWithForeignTextsRaw)
+{
+    const QStringList income = personalCategoryKeys(true);
+    const QStringList expense = personalCategoryKeys(false);
+    ASSERT_EQ(income.size(), 4);
+    ASSERT_EQ(expense.size(), 25);
+    EXPECT_EQ(income.front(), QStringLiteral("Salary"));
+    EXPECT_EQ(expense.front(), QStringLiteral("Groceries"));
+    EXPECT_EQ(expense.back(), QStringLiteral("Other expense"));
+    EXPECT_EQ(personalCategoryName(QStringLiteral("Restaurants"), QStringLiteral("en")), QStringLiteral("Dining / Coffee"));
+    EXPECT_EQ(personalCategoryName(QStringLiteral("Water"), QStringLiteral("el")), QStringLiteral("Νερό / ΕΥΔΑΠ"));
+    EXPECT_EQ(personalCategoryName(QStringLiteral("Boat club"), QStringLiteral("el")), QStringLiteral("Boat club"));
+}
