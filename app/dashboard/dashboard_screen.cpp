@@ -443,6 +443,11 @@ QWidget* DashboardScreen::buildFinancialOverview(QWidget* parent)
         m_overviewPanel = m_overviewPanel == panel ? std::nullopt : std::optional<QString>(panel);
         build();
     });
+    connect(card, &FinancialOverviewCard::opened, this, [this] {
+        // Pushed without a reload on return: the page changes nothing the card shows.
+        pushRoute(QLatin1String(routes::kBoatFinances),
+                  QVariantMap{{QStringLiteral("boatId"), m_boatId}, {QStringLiteral("expensesExpanded"), true}, {QStringLiteral("chartersOnly"), false}});
+    });
     connect(card, &FinancialOverviewCard::yearChosen, this, [this](int year) {
         m_overviewPanel.reset();
         m_model->selectOverviewYear(year);

@@ -36,6 +36,7 @@ struct SideMenuGroup {
 const SideMenuGroup kSideMenuGroups[] = {
     {"boatManagement", FleetIcon::BoatOutlined, "Διαχείριση Σκάφους", "Boat Management", {"documents.read", "medical.read"}},
     {"crewTasks", FleetIcon::Group, "Εργασίες Πληρώματος", "Crew Tasks", {"maintenance.read"}},
+    {"charters", FleetIcon::SailingOutlined, "Ναυλώσεις", "Charters", {"finances.read"}},
     {"financialManagement", FleetIcon::Business, "Οικονομικά", "Financial Management", {"finances.read", "expenses.read"}},
     {"boatReports", FleetIcon::BarChart, "Αναφορές σκάφους", "Boat Reports", {}},
 };

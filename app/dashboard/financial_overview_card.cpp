@@ -244,6 +244,13 @@ FinancialOverviewCard::FinancialOverviewCard(const DashboardModel& model, QStrin
     }
 }
 
+void FinancialOverviewCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The chooser and the rings take their own taps; what reaches the card opens the page.
+    if (m_model.overview() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit opened();
+}
+
 void FinancialOverviewCard::buildFull(const FinancialOverview& overview)
 {
     const QString lang = overviewLang();

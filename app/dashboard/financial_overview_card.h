@@ -48,6 +48,11 @@ public:
 signals:
     void panelToggled(const QString& panel);
     void yearChosen(int year);
+    // A tap on the card outside its year chooser and ring toggles.
+    void opened();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildFull(const FinancialOverview& overview);

@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/row.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <initializer_list>
 
@@ -112,6 +113,30 @@ void CharterPaymentTotals::validateForSave() const
         throw FormatError(QStringLiteral("Platform withholding exceeds customer platform payments"));
     if (m_balance < 0)
         throw FormatError(QStringLiteral("Payments exceed charter total"));
+}
+
+qint64 parseCharterHundredths(const QString& text)
+{
+    QString amount = text.trimmed();
+    amount.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (amount.isEmpty())
+        return 0;
+    // ASCII digits only: \d of QRegularExpression would also take other scripts' digits.
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+)(?:\\.([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(amount);
+    if (!match.hasMatch())
+        throw FormatError(QStringLiteral("Enter a non-negative number with up to 2 decimals"));
+    qint64 hundredths = 0;
+    for (const QChar digit : match.capturedView(1)) {
+        if (__builtin_mul_overflow(hundredths, qint64(10), &hundredths)
+            || __builtin_add_overflow(hundredths, qint64(digit.unicode() - '0'), &hundredths))
+            throw FormatError(QStringLiteral("Amount is too large"), QStringLiteral("Το ποσό είναι πολύ μεγάλο"));
+    }
+    const QString decimals = match.captured(2).leftJustified(2, QLatin1Char('0'));
+    if (__builtin_mul_overflow(hundredths, qint64(100), &hundredths)
+        || __builtin_add_overflow(hundredths, qint64(decimals.toInt()), &hundredths))
+        throw FormatError(QStringLiteral("Amount is too large"), QStringLiteral("Το ποσό είναι πολύ μεγάλο"));
+    return hundredths;
 }
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace pelorin {
@@ -38,5 +39,10 @@ private:
     qint64 m_costs = 0;
     qint64 m_net = 0;
 };
+
+// A typed amount in hundredths of a euro: blanks trimmed, "," read as ".", empty meaning 0.
+// FormatError "Enter a non-negative number with up to 2 decimals" for anything but digits with
+// up to two decimals, and "Amount is too large" when the hundredths leave the integer range.
+qint64 parseCharterHundredths(const QString& text);
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "app/finance/finance_routes.h"
 
+#include "app/finance/boat_finances_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/personal_finances_screen.h"
 #include "app/ui/root_navigator.h"
@@ -11,6 +12,19 @@ namespace pelorin {
 void registerFinanceRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyCompanies), &MyCompaniesScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatFinances), &BoatFinancesScreen::fromRoute);
+
+    SectionEntry charters;
+    charters.group = QStringLiteral("charters");
+    charters.id = QStringLiteral("manageCharters");
+    charters.route = QLatin1String(routes::kBoatFinances);
+    charters.arguments = {{QStringLiteral("expensesExpanded"), false}, {QStringLiteral("chartersOnly"), true}};
+    charters.greek = QStringLiteral("Διαχείριση ναυλώσεων");
+    charters.english = QStringLiteral("Manage charters");
+    charters.permissions = {QStringLiteral("finances.read")};
+    charters.reloadOnReturn = true;
+    SectionTable::instance().add(std::move(charters));
+
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");
     companies.id = QStringLiteral("myCompanies");
@@ -20,6 +34,7 @@ void registerFinanceRoutes()
     companies.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
     companies.personalOnly = true;
     companies.reloadOnReturn = false;
+    companies.position = 1;
     SectionTable::instance().add(std::move(companies));
 
     RootNavigator::instance().registerRoute(QLatin1String(routes::kPersonalFinances), &PersonalFinancesScreen::fromRoute);
@@ -32,7 +47,21 @@ void registerFinanceRoutes()
     personal.english = QStringLiteral("Personal finances");
     personal.personalOnly = true;
     personal.reloadOnReturn = false;
+    personal.position = 3;
     SectionTable::instance().add(std::move(personal));
+
+    SectionEntry finances;
+    finances.group = QStringLiteral("financialManagement");
+    finances.id = QStringLiteral("boatFinances");
+    finances.route = QLatin1String(routes::kBoatFinances);
+    finances.arguments = {{QStringLiteral("expensesExpanded"), false}, {QStringLiteral("chartersOnly"), false}};
+    finances.greek = QStringLiteral("Οικονομικά σκαφών");
+    finances.english = QStringLiteral("Boat finances");
+    finances.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
+    finances.reloadOnReturn = false;
+    // After "Company expenses" and "Personal finances", which other areas add.
+    finances.position = 4;
+    SectionTable::instance().add(std::move(finances));
 }
 
 } // namespace pelorin

@@ -2,8 +2,8 @@
 
 namespace pelorin {
 
-// The companies and personal finances screens by name, and their tiles in the dashboard's side
-// menu.
+// The companies, personal finances and boat finances screens by name, and their tiles in the
+// dashboard's side menu.
 void registerFinanceRoutes();
 
 } // namespace pelorin

@@ -17,5 +17,8 @@ inline constexpr char kNotificationSettings[] = "notificationSettings";
 // The owner's companies. Arguments: {prefill: map of column to text}, optional.
 inline constexpr char kMyCompanies[] = "myCompanies";
 inline constexpr char kPersonalFinances[] = "personalFinances";
+// The boat finances page. Arguments: {boatId, expensesExpanded, chartersOnly, quickCreate
+// ("charter" or "expense"; absent for none)}.
+inline constexpr char kBoatFinances[] = "boatFinances";
 
 } // namespace pelorin::routes

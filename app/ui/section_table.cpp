@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelorin {
 
@@ -44,6 +45,10 @@ std::vector<SectionEntry> SectionTable::group(const QString& group) const
         if (entry.group == group)
             rows.push_back(entry);
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const SectionEntry& a, const SectionEntry& b) {
+        const auto rank = [](int position) { return position > 0 ? position : std::numeric_limits<int>::max(); };
+        return rank(a.position) < rank(b.position);
+    });
     return rows;
 }
 

@@ -20,6 +20,9 @@ struct SectionEntry {
     QStringList permissions; // "module.action", any one of them opens it; empty when everybody may
     bool personalOnly = false; // hidden inside a shared boat
     bool reloadOnReturn = true; // the dashboard reloads its figures when the page closes
+    // The tile's place in its group as the menu lists it (1 first); rows without one (0)
+    // follow the numbered ones in the order added. Areas register in any order.
+    int position = 0;
 };
 
 // The rows every area contributed, in the order they were added.
@@ -31,6 +34,7 @@ public:
     // Replaces the row with the same id, else appends.
     void add(SectionEntry entry);
     const std::vector<SectionEntry>& entries() const { return m_entries; }
+    // The group's rows by position, then in the order added.
     std::vector<SectionEntry> group(const QString& group) const;
     const SectionEntry* find(const QString& id) const;
 

@@ -10,6 +10,7 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/finance/boat_finances_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/modal_overlay.h"
@@ -321,6 +322,65 @@ TEST_F(DashboardNavigationTest, TheCrewTasksTileOpensTheCrewChecklist)
     ASSERT_TRUE(maintenance);
     ASSERT_TRUE(test::waitUntil([&] { return maintenance->tasksTab() && maintenance->tasksTab()->soloState(); }));
     EXPECT_FALSE(maintenance->tasksTab()->filters().focusTaskCode);
+}
+
+TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    // The charters group comes before the financial group; the boat finances follow the companies.
+    QWidget* charters = screen->findChild<QWidget*>(QStringLiteral("group_charters"));
+    QWidget* financial = screen->findChild<QWidget*>(QStringLiteral("group_financialManagement"));
+    ASSERT_TRUE(charters && financial);
+    EXPECT_LT(charters->mapTo(screen, QPoint()).y(), financial->mapTo(screen, QPoint()).y());
+    const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("financialManagement"));
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0].id, QStringLiteral("myCompanies"));
+    EXPECT_EQ(tiles[1].id, QStringLiteral("personalFinances"));
+    EXPECT_EQ(tiles[2].id, QStringLiteral("boatFinances"));
+
+    // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
+    int generation = screen->model().loadGeneration();
+    click(screen, QStringLiteral("tile_manageCharters"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    auto* page = RootNavigator::instance().currentPage();
+    EXPECT_EQ(page->objectName(), QStringLiteral("boatFinancesScreen"));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("section_charters")));
+    EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("section_overview")));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->model().loadGeneration() > generation && !screen->model().loading(); }));
+    settle();
+
+    // "Boat finances" is pushed: full mode, no reload on return.
+    generation = screen->model().loadGeneration();
+    screen->setSideMenuOpen(true);
+    click(screen, QStringLiteral("tile_boatFinances"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    page = RootNavigator::instance().currentPage();
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("section_overview")));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
+
+    // A tap on the overview card opens the full page with the expenses open.
+    screen->setSideMenuOpen(false);
+    settle();
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("financialOverviewCard"));
+    ASSERT_TRUE(card);
+    QLabel* heading = nullptr;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Income & expense breakdown"))
+            heading = label;
+    }
+    ASSERT_TRUE(heading);
+    QTest::mouseClick(heading, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    page = RootNavigator::instance().currentPage();
+    ASSERT_TRUE(test::waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("section_expenses")); }));
+    EXPECT_TRUE(static_cast<BoatFinancesScreen*>(page)->sectionExpanded(QStringLiteral("expenses")));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
 }
 
 TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpensTheFleet)

@@ -1,0 +1,96 @@
+#include "app/finance/boat_finances_money.h"
+
+#include "app/core/errors.h"
+#include "app/finance/charter_payment_totals.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+[[noreturn]] void bfmInvalid(const QString& key)
+{
+    throw FormatError(QStringLiteral("Invalid amount: ") + key);
+}
+
+qint64 bfmAdd(qint64 total, qint64 amount, const QString& key)
+{
+    if (__builtin_add_overflow(total, amount, &total))
+        bfmInvalid(key);
+    return total;
+}
+
+} // namespace
+
+QString BoatFinancesMoney::money(__int128 hundredths)
+{
+    unsigned __int128 magnitude = hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
+    const unsigned cents = unsigned(magnitude % 100);
+    magnitude /= 100;
+    QString euros;
+    do {
+        euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + QLatin1Char(',')
+        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0')) + QStringLiteral(" €");
+}
+
+qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)
+{
+    const SqlValue value = row.value(key);
+    if (value.isNull())
+        return 0;
+    if (value.isInteger())
+        return value.toInt();
+    if (value.isReal()) {
+        const double real = std::trunc(value.toReal());
+        // Only reals that truncate into the integer range have an integer of our width.
+        if (std::isfinite(real) && real >= -9223372036854775808.0 && real < 9223372036854775808.0)
+            return qint64(real);
+    }
+    bfmInvalid(key);
+}
+
+qint64 BoatFinancesMoney::cleaningCost(const Row& charter)
+{
+    const SqlValue paidBy = charter.value(QStringLiteral("cleaning_paid_by"));
+    if (paidBy.isText() && paidBy.toText() == QLatin1String("charterer"))
+        return 0;
+    return cents(charter, QStringLiteral("cleaning_cents"));
+}
+
+qint64 BoatFinancesMoney::costs(const Row& charter)
+{
+    qint64 total = 0;
+    for (const char* key : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"}) {
+        const QString column = QString::fromLatin1(key);
+        total = bfmAdd(total, cents(charter, column), column);
+    }
+    return bfmAdd(total, cleaningCost(charter), QStringLiteral("cleaning_cents"));
+}
+
+qint64 BoatFinancesMoney::fee(const Row& charter)
+{
+    return CharterPaymentTotals(charter).commission();
+}
+
+qint64 BoatFinancesMoney::receipts(const Row& charter)
+{
+    return CharterPaymentTotals(charter).received();
+}
+
+std::optional<qint64> BoatFinancesMoney::euroHundredths(const SqlValue& euros)
+{
+    if (euros.isNull())
+        return 0;
+    if (!euros.isNumber())
+        return std::nullopt;
+    const double hundredths = std::round(euros.toReal() * 100);
+    if (!std::isfinite(hundredths) || hundredths < -9223372036854775808.0 || hundredths >= 9223372036854775808.0)
+        return std::nullopt;
+    return qint64(hundredths);
+}
+
+} // namespace pelorin

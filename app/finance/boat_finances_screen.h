@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/finance/boat_finances_data.h"
+
+#include <QHash>
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+
+namespace pelorin {
+
+class CentredList;
+class NauticalAppBar;
+
+// The money page of the boats: for one boat and one year the financial overview, the charter
+// figures and compliance, and the charter and boat-expense ledgers. One load reads every row of
+// every boat; the year, boat, company and receipt filter are then picked in memory.
+class BoatFinancesScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The arguments of routes::kBoatFinances.
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    BoatFinancesScreen(qint64 boatId, bool expensesExpanded, bool chartersOnly, std::optional<QString> quickCreate,
+                       QWidget* parent = nullptr);
+
+    // Charters mode: opened for the charters, or to create a charter.
+    bool chartersMode() const { return m_chartersMode; }
+    const QString& language() const { return m_language; }
+    bool loading() const { return m_loading; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    const BoatFinancesData& data() const { return m_data; }
+    const BoatFinancesSelection& selection() const { return m_selection; }
+    // Whether the page section of that key ("overview", "charters", "expenses") is open.
+    bool sectionExpanded(const QString& key) const { return m_expanded.value(key); }
+
+    // Loads everything again; the newest load is the one the page shows. Year and receipt
+    // filter stay, company and boat when they are still valid.
+    void refresh();
+    // The running load, for those who wait for it.
+    QCoro::Task<> load();
+
+    // The pickers: each changes its choice and builds the page again, without reading.
+    void setYear(int year);
+    void setBoat(qint64 boatId);
+    void setCompany(qint64 companyId);
+    void setReceiptFilter(const QString& filter);
+
+signals:
+    // After the first load, once, for a quick create: "charter" or "expense". The editors
+    // that answer it connect here.
+    void newRecordRequested(const QString& kind);
+
+private:
+    void build();
+    QWidget* buildFailure(QWidget* parent);
+    QWidget* buildCompanyPage(QWidget* parent);
+    QWidget* buildYearBar(QWidget* parent);
+    QWidget* buildCompanyPicker(QWidget* parent);
+    QWidget* buildActions(QWidget* parent);
+    QWidget* buildSection(const QString& key, QWidget* content, QWidget* parent);
+    QComboBox* companyCombo(QWidget* parent);
+    void chooseCompany(qint64 companyId);
+    QCoro::Task<> openRefuelling();
+    void requestQuickCreate();
+
+    const bool m_chartersMode;
+    const std::optional<QString> m_quickCreate;
+    QString m_language;
+    BoatFinancesData m_data;
+    BoatFinancesSelection m_selection;
+    QHash<QString, bool> m_expanded;
+    bool m_loading = true;
+    bool m_firstLoadDone = false;
+    std::optional<QString> m_loadError;
+    quint64 m_loadGeneration = 0;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+};
+
+} // namespace pelorin
