@@ -45,6 +45,13 @@ struct BoatFinancesData {
     QHash<qint64, qint64> companyIdByBoat;
     Rows companies; // by name, case-insensitively
     std::map<qint64, Rows> fuelByBoat;
+    // Where each boat's charters, expenses and services stand in the lists above, and each
+    // boat uuid's company expenses, so that a boat's figures read only its own rows.
+    struct BoatRows {
+        std::vector<std::size_t> charters, expenses, services;
+    };
+    QHash<qint64, BoatRows> rowsOfBoat;
+    QHash<QString, std::vector<std::size_t>> companyExpensesOfBoat;
     // The account's own database (not a shared boat's projection).
     bool ownDatabase = true;
     // The companies were read: the own database holds the companies table.

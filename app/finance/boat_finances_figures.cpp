@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace pelorin {
@@ -119,7 +120,14 @@ AnnualCharterTarget bffAnnualTarget(const BoatFinancesData& data, qint64 boatId,
 
 bool BoatFinancesFigures::inYear(const SqlValue& date, int year)
 {
-    return date.isText() && date.toText().startsWith(QString::number(year) + QLatin1Char('-'));
+    if (!date.isText())
+        return false;
+    char prefix[16];
+    const int length = std::snprintf(prefix, sizeof prefix, "%d-", year);
+    // Stored texts are held as UTF-8: compared in place, without a copy.
+    if (const std::optional<QByteArrayView> utf8 = date.utf8IfHeld())
+        return utf8->startsWith(QByteArrayView(prefix, length));
+    return date.toText().startsWith(QLatin1String(prefix, length));
 }
 
 std::optional<std::pair<QDate, QDate>> BoatFinancesFigures::complianceWindow(const std::optional<QString>& eRegistryDate,
@@ -175,10 +183,11 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     QSet<QString> yearUuids;
     QSet<qsizetype> leftOut;
     qint64 yearHours = 0;
-    for (std::size_t i = 0; i < data.charters.size(); ++i) {
+    static const BoatFinancesData::BoatRows kNoRows;
+    const auto own = data.rowsOfBoat.constFind(boatId);
+    const BoatFinancesData::BoatRows& rows = own == data.rowsOfBoat.cend() ? kNoRows : *own;
+    for (const std::size_t i : rows.charters) {
         const Row& charter = data.charters[i];
-        if (!bffSameBoat(charter, boatId))
-            continue;
         const CharterCheck& check = data.charterChecks[i];
         const bool thisYear = inYear(charter.value(QStringLiteral("start_date")), year);
         if (bffCharterUse(charter)) {
@@ -223,8 +232,9 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     figures.chartersLeftOut = int(leftOut.size());
     figures.totalDays = legalCharterDays(figures.totalHours);
 
-    for (const Row& expense : data.expenses) {
-        if (!bffSameBoat(expense, boatId) || !inYear(expense.value(QStringLiteral("expense_date")), year))
+    for (const std::size_t i : rows.expenses) {
+        const Row& expense = data.expenses[i];
+        if (!inYear(expense.value(QStringLiteral("expense_date")), year))
             continue;
         if (selection.receiptFilter != QLatin1String("all")
             && expense.value(QStringLiteral("receipt_type")).toText() != selection.receiptFilter)
@@ -243,9 +253,9 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     }
 
     if (figures.boat && figures.boat->uuid()) {
-        for (const Row& expense : data.companyExpenses) {
-            const SqlValue uuid = expense.value(QStringLiteral("boat_uuid"));
-            if (!uuid.isText() || uuid.toText() != *figures.boat->uuid() || !inYear(expense.value(QStringLiteral("expense_date")), year))
+        for (const std::size_t i : data.companyExpensesOfBoat.value(*figures.boat->uuid())) {
+            const Row& expense = data.companyExpenses[i];
+            if (!inYear(expense.value(QStringLiteral("expense_date")), year))
                 continue;
             try {
                 bffAdd(o.companyExpenses, BoatFinancesMoney::cents(expense, QStringLiteral("amount_cents")));
@@ -254,8 +264,9 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             }
         }
     }
-    for (const Row& service : data.serviceHistory) {
-        if (!bffSameBoat(service, boatId) || !inYear(service.value(QStringLiteral("service_date")), year))
+    for (const std::size_t i : rows.services) {
+        const Row& service = data.serviceHistory[i];
+        if (!inYear(service.value(QStringLiteral("service_date")), year))
             continue;
         if (const std::optional<qint64> cost = BoatFinancesMoney::euroHundredths(service.value(QStringLiteral("cost"))))
             bffAdd(o.services, *cost);
@@ -304,9 +315,9 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             ThreeYearCompliance compliance;
             compliance.start = window->first;
             compliance.end = window->second;
-            for (std::size_t i = 0; i < data.charters.size(); ++i) {
+            for (const std::size_t i : rows.charters) {
                 const Row& charter = data.charters[i];
-                if (!bffSameBoat(charter, boatId) || !bffCharterUse(charter) || !data.charterChecks[i].hours)
+                if (!bffCharterUse(charter) || !data.charterChecks[i].hours)
                     continue;
                 const std::optional<QDate> start = bffDateOf(charter.value(QStringLiteral("start_date")));
                 if (start && *start >= compliance.start && *start < compliance.end)

@@ -96,7 +96,30 @@ BoatFinancesData BoatFinancesLoad::read(Database& db, bool ownDatabase)
     data.charterChecks.reserve(data.charters.size());
     for (const Row& charter : data.charters)
         data.charterChecks.push_back(check(charter));
+    index(data);
     return data;
+}
+
+void BoatFinancesLoad::index(BoatFinancesData& data)
+{
+    data.rowsOfBoat.clear();
+    data.companyExpensesOfBoat.clear();
+    // Rows without an integer boat id belong to no boat.
+    const auto add = [&data](const Rows& rows, std::vector<std::size_t> BoatFinancesData::BoatRows::*list) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const SqlValue boat = rows[i].value(QStringLiteral("boat_id"));
+            if (boat.isInteger())
+                (data.rowsOfBoat[boat.toInt()].*list).push_back(i);
+        }
+    };
+    add(data.charters, &BoatFinancesData::BoatRows::charters);
+    add(data.expenses, &BoatFinancesData::BoatRows::expenses);
+    add(data.serviceHistory, &BoatFinancesData::BoatRows::services);
+    for (std::size_t i = 0; i < data.companyExpenses.size(); ++i) {
+        const SqlValue uuid = data.companyExpenses[i].value(QStringLiteral("boat_uuid"));
+        if (uuid.isText())
+            data.companyExpensesOfBoat[uuid.toText()].push_back(i);
+    }
 }
 
 CharterCheck BoatFinancesLoad::check(const Row& charter)

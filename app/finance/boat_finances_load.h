@@ -20,6 +20,8 @@ public:
     // The reads themselves. Outside the own database no company data is read or created, the
     // bareboat set stays empty and company expenses count nothing.
     static BoatFinancesData read(Database& db, bool ownDatabase);
+    // Fills the rows of each boat from the lists of rows; read does it for its own lists.
+    static void index(BoatFinancesData& data);
     // Money and charter time of one charter row, or the error that rejects it.
     static CharterCheck check(const Row& charter);
     // Brings the picked company and boat in line with freshly loaded data: a company that is

@@ -50,12 +50,14 @@ void fillFinanceAccount(Database& db)
         db.insert("boats", Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
                                {"construction_year", 2008}, {"e_registry_date", "2018-04-02"}, {"crew_required", 1},
                                {"traditional_certified", 0}, {"qualifying_wooden", 0}, {"created_at", kFinanceBenchStamp}, {"updated_at", kFinanceBenchStamp}});
-        db.insert("boat_config", Row{{"boat_id", boat}, {"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 40}"}});
+        db.insert("boat_config", Row{{"boat_id", boat}, {"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 40}"},
+                                     {"updated_at", kFinanceBenchStamp}});
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             for (int i = 0; i < 40; ++i) {
                 const qint64 gross = 250000 + (i * 7919 % 65) * 10000;
                 Row charter{{"uuid", QStringLiteral("charter-%1-%2-%3").arg(boat).arg(year).arg(i)},
                             {"boat_id", boat},
+                            {"booking_date", financeBenchDay(year, 10 + i)},
                             {"start_date", financeBenchDay(year, 120 + i * 4)},
                             {"end_date", financeBenchDay(year, 123 + i * 4)},
                             {"start_time", "17:00"},

@@ -41,6 +41,7 @@ BoatFinancesData bffData(Rows charters = {}, Boat boat = bffBoat())
     for (const Row& charter : data.charters)
         data.charterChecks.push_back(BoatFinancesLoad::check(charter));
     data.fuelByBoat[kBoat] = {};
+    BoatFinancesLoad::index(data);
     return data;
 }
 
@@ -119,6 +120,7 @@ TEST_F(BoatFinancesFiguresTest, OverviewCardsFilterAndRefuels)
     data.fuelByBoat[kBoat] = {Row{{"fuel_date", "2024-05-01"}, {"fuel_type", SqlValue()}, {"liters", 40.0}, {"price_per_liter", 1.85}},
                               Row{{"fuel_date", "2024-05-02"}, {"fuel_type", "gasoline"}, {"total_cost", 20.005}, {"liters", 9.0}},
                               Row{{"fuel_date", "2023-05-02"}, {"fuel_type", "diesel"}, {"total_cost", 500.0}}};
+    BoatFinancesLoad::index(data);
 
     const BoatFinancesFigures all = figures(data);
     const FinanceOverview& o = all.overview;
