@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +68,7 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
     m_list = frame.list;
     m_list->setObjectName(QStringLiteral("personalFinancesList"));
     m_list->column()->setSpacing(12);
+    m_list->viewport()->installEventFilter(this);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("personalAddButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
@@ -322,9 +322,16 @@ void PersonalFinancesScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeAddButton();
-    const int perRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
-    if (m_figures && perRow != m_cardsPerRow)
-        buildFigures();
+}
+
+bool PersonalFinancesScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        const int perRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
+        if (m_figures && perRow != m_cardsPerRow)
+            buildFigures();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PersonalFinancesScreen::placeAddButton()

@@ -135,6 +135,7 @@ TEST_F(PersonalFinancesScreenTest, AnEmptyTableShowsZerosAndNoEntries)
     EXPECT_EQ(find<QComboBox>(screen, "personalMonthField")->currentData().toInt(), 3);
     EXPECT_EQ(find<QComboBox>(screen, "personalMonthField")->count(), 13);
     EXPECT_TRUE(find<QPushButton>(screen, "personalAddButton")->isVisible());
+    EXPECT_EQ(screen->cardsPerRow(), 3);
 }
 
 TEST_F(PersonalFinancesScreenTest, TotalsCardsAndHistoryFollowThePeriod)
