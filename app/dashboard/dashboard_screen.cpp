@@ -20,6 +20,7 @@
 #include "app/dashboard/dashboard_side_menu.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/dashboard/financial_overview_card.h"
+#include "app/dashboard/quick_add_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
@@ -29,6 +30,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 
 #include <QAbstractButton>
@@ -147,6 +149,7 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     m_column->addWidget(m_appBar);
     buildAppBar();
     buildSideMenu();
+    buildQuickAdd();
     build();
     connect(m_model, &DashboardModel::changed, this, &DashboardScreen::build);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &DashboardScreen::onLanguageChanged);
@@ -154,6 +157,7 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
         buildAppBar();
         buildSideMenu();
+        buildQuickAdd();
         build();
     });
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
@@ -180,6 +184,7 @@ void DashboardScreen::onLanguageChanged()
     m_model->clearAttentionView();
     buildAppBar();
     buildSideMenu();
+    buildQuickAdd();
     m_model->loadDashboard();
 }
 
@@ -297,6 +302,33 @@ void DashboardScreen::buildSideMenu()
     m_sideMenu->setOpen(wasOpen);
 }
 
+QuickAddButton* DashboardScreen::quickAdd() const
+{
+    return m_quickAdd;
+}
+
+void DashboardScreen::buildQuickAdd()
+{
+    delete m_quickAdd;
+    if (BoatAccess::shared(this))
+        return;
+    m_quickAdd = new QuickAddButton(dashLang(), this);
+    connect(m_quickAdd, &QuickAddButton::shortcutChosen, this, &DashboardScreen::openQuickAdd);
+    m_sideMenu->place();
+}
+
+void DashboardScreen::openQuickAdd(const QString& id)
+{
+    const QuickAddEntry* entry = QuickAddTable::instance().find(id);
+    if (!entry)
+        return;
+    QVariantMap arguments = entry->arguments;
+    arguments.insert(QStringLiteral("boatId"), m_boatId);
+    arguments.insert(QStringLiteral("boatName"), m_boatName);
+    arguments.insert(QStringLiteral("language"), m_language);
+    pushRoute(entry->route, arguments);
+}
+
 void DashboardScreen::setSideMenuOpen(bool open)
 {
     m_sideMenu->setOpen(open);
@@ -315,6 +347,8 @@ void DashboardScreen::keyPressEvent(QKeyEvent* event)
 void DashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_quickAdd)
+        m_quickAdd->place();
     m_sideMenu->place();
 }
 
@@ -371,6 +405,8 @@ void DashboardScreen::build()
     }
     m_column->addWidget(body, 1);
     m_body = body;
+    if (m_quickAdd)
+        m_quickAdd->place();
     m_sideMenu->place();
     // Until a first answer, every build of a shared boat's dashboard asks again, after the frame.
     if (m_crewProfile == CrewProfileState::Pending && BoatAccess::shared(this))

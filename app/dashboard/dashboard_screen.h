@@ -23,6 +23,7 @@ class DashboardModel;
 class DashboardSideMenu;
 class GoogleProfileMenuButton;
 class NotificationCenterButton;
+class QuickAddButton;
 
 // The home screen of one boat: the wavy app bar with the account menu, the counters, the
 // attention list of the chosen counter, the boat selector and a side menu of sections. The
@@ -57,6 +58,8 @@ public:
     // The overview card's open breakdown: none, "income" or "expenses".
     const std::optional<QString>& overviewPanel() const { return m_overviewPanel; }
     bool sideMenuOpen() const;
+    // Outside a shared boat only.
+    QuickAddButton* quickAdd() const;
 
     QCoro::Task<> reload();
     // Inside a shared boat (and never twice at once): asks whether the member's private crew
@@ -82,6 +85,9 @@ private:
     void scrollToAttentionList();
     void buildAppBar();
     void buildSideMenu();
+    void buildQuickAdd();
+    // Pushes a quick-add shortcut's screen without waiting for it.
+    void openQuickAdd(const QString& id);
     QWidget* buildContent(QWidget* parent);
     QWidget* buildCounters(QWidget* parent);
     QWidget* buildFinancialOverview(QWidget* parent);
@@ -112,6 +118,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     DashboardSideMenu* m_sideMenu = nullptr;
+    QPointer<QuickAddButton> m_quickAdd;
 };
 
 } // namespace pelorin

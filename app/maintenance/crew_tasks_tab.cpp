@@ -6,6 +6,7 @@
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/maintenance/active_crew_roles.h"
+#include "app/maintenance/maintenance_placeholder.h"
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/maintenance/status_counters.h"
 #include "app/maintenance/task_card.h"
@@ -252,25 +253,13 @@ QWidget* CrewTasksTab::buildSoloRow(QWidget* parent)
 
 QWidget* CrewTasksTab::buildPlaceholder(QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("tasksPlaceholder"));
-    auto* column = new QVBoxLayout(holder);
-    column->addStretch(1);
-    auto* icon = new QLabel(holder);
-    QColor faint = theme.scheme.onSurfaceVariant;
+    QColor faint = AppTheme::current().scheme.onSurfaceVariant;
     faint.setAlphaF(0.35);
-    icon->setPixmap(nauticalPixmap(NauticalIcon::Description, 72, faint, devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    QLabel* text = plainLabel(pickText(m_language, "Δεν υπάρχουν εργασίες.\nΡύθμισε το σκάφος σου πρώτα.",
-                                       "No tasks yet.\nConfigure your boat first."),
-                              16, 400, theme.scheme.onSurfaceVariant, holder);
-    text->setObjectName(QStringLiteral("placeholderText"));
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    column->addStretch(1);
-    return holder;
+    return maintenancePlaceholder(QStringLiteral("tasksPlaceholder"),
+                                  nauticalPixmap(NauticalIcon::Description, 72, faint, devicePixelRatioF()),
+                                  pickText(m_language, "Δεν υπάρχουν εργασίες.\nΡύθμισε το σκάφος σου πρώτα.",
+                                           "No tasks yet.\nConfigure your boat first."),
+                                  parent);
 }
 
 QWidget* CrewTasksTab::buildList(QWidget* parent)

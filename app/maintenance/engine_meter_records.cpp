@@ -68,7 +68,7 @@ QCoro::Task<Rows> EngineMeterRecords::getEngineMeterHistory(AccountDatabase& rec
 }
 
 QCoro::Task<> EngineMeterRecords::editEngineMeterReading(AccountDatabase& records, qint64 boatId, QString engineKey,
-                                                         qint64 hours, qint64 readingId, QDateTime recordedAt)
+                                                         qint64 hours, qint64 readingId, IsoTimestamp recordedAt)
 {
     if (records.sharedProjection())
         throw StateError(QStringLiteral("Shared meter editing is not supported yet."), QStringLiteral("Η επεξεργασία μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@ public:
                                                                  QString engineKey);
     static QCoro::Task<Rows> getEngineMeterHistory(AccountDatabase& records, qint64 boatId);
     static QCoro::Task<> editEngineMeterReading(AccountDatabase& records, qint64 boatId, QString engineKey,
-                                                qint64 hours, qint64 readingId, QDateTime recordedAt);
+                                                qint64 hours, qint64 readingId, IsoTimestamp recordedAt);
     static QCoro::Task<> deleteEngineMeterReading(AccountDatabase& records, qint64 boatId, QString engineKey,
                                                   qint64 readingId);
     static QCoro::Task<> deleteEngineHours(AccountDatabase& records, qint64 boatId, QString engineKey);

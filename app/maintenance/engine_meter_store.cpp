@@ -286,7 +286,7 @@ Rows EngineMeterStore::currentReadings(Database& db, qint64 boatId, const Rows& 
 }
 
 void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKey, qint64 hours, qint64 readingId,
-                            const QDateTime& recordedAt)
+                            const IsoTimestamp& recordedAt)
 {
     meterRequireHours(hours);
     Transaction tx(db);
@@ -303,7 +303,7 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
     }
     const int changed =
         db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
-                   {hours, IsoTimestamp(recordedAt).toIsoString(), readingId});
+                   {hours, recordedAt.toIsoString(), readingId});
     if (changed != 1)
         throw StateError(QStringLiteral("Meter reading not found"), QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
     // Newest by time; a delete orders by the stored text, which agrees while all readings of a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 
 #include <QDateTime>
@@ -30,8 +31,9 @@ public:
 
     // Changes one history reading and makes the unit's newest reading current. Throws StateError
     // "Meter reading not found" when the reading is not the unit's.
+    // recordedAt keeps its microseconds.
     static void edit(Database& db, qint64 boatId, const QString& engineKey, qint64 hours, qint64 readingId,
-                     const QDateTime& recordedAt);
+                     const IsoTimestamp& recordedAt);
     // Deletes one history reading; when it was the current value the newest remaining reading
     // becomes current, or the unit loses its current reading. An unknown reading does nothing.
     static void remove(Database& db, qint64 boatId, const QString& engineKey, qint64 readingId);

@@ -301,8 +301,11 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
                                                 m_openGroups.value(storageKey, group.equipmentKey.isEmpty()), tile->body());
             connect(groupTile, &InventoryTile::openChanged, this,
                     [this, storageKey](bool open) { m_openGroups.insert(storageKey, open); });
-            for (const Row* item : group.items)
-                groupTile->column()->addWidget(buildItemRow(*item, canMove, groupTile->body()));
+            // The rows point into m_items, which is replaced only together with these widgets.
+            groupTile->fillOnFirstOpen([this, groupTile, items = group.items, canMove] {
+                for (const Row* item : items)
+                    groupTile->column()->addWidget(buildItemRow(*item, canMove, groupTile->body()));
+            });
             tile->column()->addWidget(groupTile);
         }
         cardColumn->addWidget(tile);

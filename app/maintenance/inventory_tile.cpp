@@ -5,6 +5,7 @@
 #include "app/ui/list_tile.h"
 
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pelorin {
 
@@ -46,10 +47,19 @@ void InventoryTile::setOpen(bool open)
     if (open == m_open)
         return;
     m_open = open;
+    if (open && m_fill)
+        std::exchange(m_fill, {})();
     m_body->setVisible(open);
     m_header->setTrailing(inventoryPixmap(open ? InventorySign::ExpandLess : InventorySign::ExpandMore, 22,
                                           AppTheme::current().scheme.onSurfaceVariant, devicePixelRatioF()));
     emit openChanged(open);
+}
+
+void InventoryTile::fillOnFirstOpen(std::function<void()> fill)
+{
+    m_fill = std::move(fill);
+    if (m_open)
+        std::exchange(m_fill, {})();
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class QVBoxLayout;
 
@@ -23,6 +24,9 @@ public:
     ListTile* header() const { return m_header; }
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
+    // Fills the body when the tile first opens (at once when it is open): a long list is built
+    // only once somebody looks at it.
+    void fillOnFirstOpen(std::function<void()> fill);
 
 signals:
     void openChanged(bool open);
@@ -32,6 +36,7 @@ private:
     QWidget* m_body = nullptr;
     QVBoxLayout* m_column = nullptr;
     bool m_open = false;
+    std::function<void()> m_fill;
 };
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ class QVBoxLayout;
 namespace pelorin {
 
 class CrewTasksTab;
+class EngineHoursTab;
+class FuelTab;
 class InventoryScreen;
 class NauticalAppBar;
 
@@ -27,19 +30,24 @@ class NauticalAppBar;
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode}
+    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode,
+    //  openAddFuelOnStart}
     static constexpr const char* kRoute = "maintenance";
     static QWidget* fromRoute(const QVariant& arguments);
 
     MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
-                      bool crewTasksMode, bool refuelMode, QWidget* parent = nullptr);
+                      bool crewTasksMode, bool refuelMode, bool openAddFuelOnStart = false, QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
     int refreshTick() const { return m_refreshTick; }
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const { return m_tasksTab; }
+    FuelTab* fuelTab() const;
     InventoryScreen* partsTab() const;
+    EngineHoursTab* engineHoursTab() const;
+    // The tab a report is made of: the one shown.
+    std::optional<MaintenanceTab> currentTab() const;
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -49,10 +57,17 @@ public:
     QCoro::Task<> openEquipmentSettings();
     // The identity lines of a unit; the warning line opens the equipment settings.
     QWidget* equipmentSummary(const QString& key, QWidget* parent);
+    // The meter history of an engine; without a year, the one last shown for it (else all).
+    QCoro::Task<> showMeterHistory(QString key, std::optional<int> initialYear = std::nullopt);
+    std::optional<int> meterHistoryYear(const QString& key) const;
+    // "Send PDF": the shown tab's report to the share sheet; a failure shows "⚠️ " and its text.
+    QCoro::Task<> sendCurrentTabPdf();
 
 private:
     void start();
     void buildBody();
+    // Once, when the start-up load has ended (either way) and the user may add refuellings.
+    QCoro::Task<> openAddFuelOnce();
     QCoro::Task<> openAccount();
 
     const qint64 m_boatId;
@@ -63,6 +78,7 @@ private:
 
     std::vector<MaintenanceTab> m_visibleTabs;
     bool m_started = false;
+    bool m_addFuelPending = false;
     bool m_loading = true;
     std::optional<QString> m_loadError;
     int m_refreshTick = 0;
@@ -72,7 +88,10 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<CrewTasksTab> m_tasksTab;
+    QPointer<FuelTab> m_fuelTab;
     QPointer<InventoryScreen> m_partsTab;
+    QPointer<EngineHoursTab> m_engineHoursTab;
+    std::map<QString, int> m_meterHistoryYear;
 };
 
 } // namespace pelorin

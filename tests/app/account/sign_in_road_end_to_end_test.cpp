@@ -24,6 +24,7 @@
 #include "app/ui/dialogs.h"
 #include "app/shell/shell_routes.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -59,6 +60,7 @@ protected:
     {
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
+        QuickAddTable::resetForTesting();
         Dialogs::resetForTesting();
         SosPushService::resetForTesting();
         DriveBackupPort::instance().disconnect();

@@ -10,11 +10,13 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/dashboard/quick_add_button.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "app/boats/boat_database_scope.h"
 #include "tests/app/boats/boat_scope_fixture.h"
@@ -52,6 +54,7 @@ protected:
     {
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
+        QuickAddTable::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         ThemeController::resetForTesting();
@@ -322,6 +325,38 @@ TEST_F(DashboardNavigationTest, TheCrewTasksTileOpensTheCrewChecklist)
     ASSERT_TRUE(maintenance);
     ASSERT_TRUE(test::waitUntil([&] { return maintenance->tasksTab() && maintenance->tasksTab()->soloState(); }));
     EXPECT_FALSE(maintenance->tasksTab()->filters().focusTaskCode);
+}
+
+TEST_F(DashboardNavigationTest, QuickAddOpensARefuellingWithItsDialog)
+{
+    DashboardScreen* screen = open();
+    ASSERT_TRUE(screen->quickAdd());
+    auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("quickAddButton"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Quick add"));
+    click(screen, QStringLiteral("quickAddButton"));
+    EXPECT_TRUE(screen->quickAdd()->isOpen());
+    click(screen, QStringLiteral("quickAdd_newRefueling"));
+    EXPECT_FALSE(screen->quickAdd()->isOpen());
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    auto* maintenance = qobject_cast<MaintenanceScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(maintenance);
+    EXPECT_EQ(maintenance->visibleTabs(), std::vector<MaintenanceTab>{MaintenanceTab::Fuel});
+    // The add-fuel dialog opens by itself once the screen has loaded.
+    ASSERT_TRUE(test::waitUntil([&] {
+        ModalOverlay* overlay = ModalOverlay::topmost(maintenance);
+        return overlay && overlay->content()->objectName() == QStringLiteral("fuelEntryDialog");
+    }));
+    ModalOverlay::topmost(maintenance)->finish(QVariant());
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_FALSE(screen->quickAdd()->isOpen());
+
+    // Inside a shared boat there is no quick add at all.
+    QWidget host;
+    BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(R"({"owner":true})")));
+    auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
+    EXPECT_FALSE(shared->quickAdd());
+    EXPECT_FALSE(shared->findChild<QWidget*>(QStringLiteral("quickAdd")));
 }
 
 TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)

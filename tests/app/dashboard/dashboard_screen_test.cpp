@@ -12,6 +12,7 @@
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
@@ -47,6 +48,7 @@ protected:
     {
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
+        QuickAddTable::resetForTesting();
         Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         FinanceTest::TearDown();

@@ -146,20 +146,20 @@ TEST_F(EngineHoursOperationsTest, EditingIntoADuplicateFailsAndChangesNothing)
     const Rows historyBefore = table("engine_meter_history");
     const Rows currentBefore = table("engine_hours");
 
-    EXPECT_THROW(taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 950, readingId("port", 900), at(5, 9))),
+    EXPECT_THROW(taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 950, readingId("port", 900), IsoTimestamp(at(5, 9)))),
                  DatabaseError);
     EXPECT_EQ(table("engine_meter_history"), historyBefore);
     EXPECT_EQ(table("engine_hours"), currentBefore);
 
     try {
-        taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "starboard", 10, readingId("port", 900), at(5, 9)));
+        taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "starboard", 10, readingId("port", 900), IsoTimestamp(at(5, 9))));
         FAIL() << "a reading of another unit was edited";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Meter reading not found"));
     }
 
     // A real edit makes the newest reading current by time.
-    taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 990, readingId("port", 900), at(8, 9)));
+    taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 990, readingId("port", 900), IsoTimestamp(at(8, 9))));
     EXPECT_EQ(current(), QStringList({"port Port 990 2026-12-08T09:00:00.000"}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
 
     const Rows before = shared.projection().query("SELECT * FROM engine_hours");
     try {
-        taskResult(EngineMeterRecords::editEngineMeterReading(boatService, 1, "center", 5, 1, at(3, 9)));
+        taskResult(EngineMeterRecords::editEngineMeterReading(boatService, 1, "center", 5, 1, IsoTimestamp(at(3, 9))));
         FAIL();
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Shared meter editing is not supported yet."));

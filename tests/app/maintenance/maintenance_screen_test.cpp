@@ -112,7 +112,7 @@ protected:
         if (record)
             BoatDatabaseScope::place(m_host.get(), test::scopeFields(test::boatRecord(*record), shared));
         auto* layout = new QVBoxLayout(m_host.get());
-        m_screen = new MaintenanceScreen(boat, "Aura", language, std::move(focus), true, false, m_host.get());
+        m_screen = new MaintenanceScreen(boat, "Aura", language, std::move(focus), true, false, false, m_host.get());
         layout->addWidget(m_screen);
         m_host->show();
         EXPECT_TRUE(test::waitUntil([this] { return ready(); }));

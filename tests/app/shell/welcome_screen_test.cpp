@@ -15,6 +15,7 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -51,6 +52,7 @@ protected:
     {
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
+        QuickAddTable::resetForTesting();
         LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         AccountDatabase::resetForTesting();

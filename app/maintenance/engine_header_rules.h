@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pelorin {
+
+// The engine header's counters of hour-based services against the current hours.
+struct EngineServiceCounts {
+    int overdue = 0;
+    int soon = 0;
+    int ok = 0;
+};
+
+class EngineHeaderRules {
+public:
+    static constexpr qint64 kSoonMarginHours = 30;
+
+    // Services without an hours interval or a last service in hours count nowhere; the rest
+    // by the hours left: below 0 overdue, up to 30 due soon, above that ok.
+    static EngineServiceCounts count(const Rows& services, qint64 currentHours);
+    // A typed reading: a whole number of at least 0, else none.
+    static std::optional<qint64> hoursInput(const QString& text);
+    // The units of the hours-only tab: the distinct keys of the current rows in row order,
+    // else "port" alone.
+    static QStringList hoursOnlyKeys(const Rows& engineHours);
+};
+
+} // namespace pelorin

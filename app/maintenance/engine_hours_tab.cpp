@@ -1,0 +1,80 @@
+#include "app/maintenance/engine_hours_tab.h"
+
+#include "app/maintenance/engine_header_rules.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/store/account_database.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+EngineHoursTab::EngineHoursTab(qint64 boatId, QString language, EngineHeaderActions actions, QWidget* screen)
+    : QWidget(screen)
+    , m_boatId(boatId)
+    , m_language(std::move(language))
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("engineHoursTab"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void EngineHoursTab::readForTick(int tick)
+{
+    readTick(tick);
+}
+
+QCoro::Task<> EngineHoursTab::readTick(int tick)
+{
+    ScreenGuard guard(this);
+    m_tick = tick;
+    Rows rows;
+    try {
+        QCoro::Task<Rows> reading = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
+        rows = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        if (guard.ok() && tick == m_tick)
+            TransientBar::showError(this, error);
+    }
+    if (!guard.ok() || tick != m_tick)
+        co_return;
+    m_keys = EngineHeaderRules::hoursOnlyKeys(rows);
+    build();
+}
+
+void EngineHoursTab::build()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    QWidget* body = nullptr;
+    if (!m_keys) {
+        body = buildLoadingBody(this);
+    } else {
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("engineHoursList"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget(scroll);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(16, 12, 16, 16);
+        column->setSpacing(10);
+        for (const QString& key : *m_keys)
+            column->addWidget(new EngineHeader(parentWidget(), m_boatId, key, {}, m_language, m_actions, content));
+        column->addStretch(1);
+        scroll->setWidget(content);
+        body = scroll;
+    }
+    m_body = body;
+    m_column->addWidget(body, 1);
+    body->show();
+}
+
+} // namespace pelorin

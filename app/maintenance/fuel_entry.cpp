@@ -1,0 +1,75 @@
+#include "app/maintenance/fuel_entry.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+std::optional<QString> fuelEntryText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+} // namespace
+
+QStringList FuelEntry::brands()
+{
+    return {QStringLiteral("BP"),     QStringLiteral("Shell"),  QStringLiteral("EKO"),      QStringLiteral("AVIN"),
+            QStringLiteral("Revoil"), QStringLiteral("Elin"),   QStringLiteral("Aegean"),   QStringLiteral("Cyclon"),
+            QStringLiteral("Silk Oil"), QStringLiteral("Coral Gas")};
+}
+
+std::optional<double> FuelEntry::decimal(const QString& text)
+{
+    const QString trimmed = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> FuelEntry::wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool FuelEntry::litersValid(const QString& text)
+{
+    const std::optional<double> liters = decimal(text);
+    return liters && *liters > 0;
+}
+
+std::optional<Refuelling> FuelEntry::refuelling(const FuelEntryForm& form, qint64 boatId)
+{
+    const std::optional<double> liters = decimal(form.liters);
+    if (!liters || *liters <= 0)
+        return std::nullopt;
+    Refuelling refuelling;
+    refuelling.boatId = boatId;
+    refuelling.fuelDate = form.date.toString(Qt::ISODate);
+    refuelling.liters = *liters;
+    refuelling.pricePerLiter = decimal(form.pricePerLiter);
+    refuelling.totalCost = decimal(form.totalCost);
+    if (!refuelling.totalCost && refuelling.pricePerLiter && *refuelling.pricePerLiter > 0)
+        refuelling.totalCost = *refuelling.pricePerLiter * *liters;
+    refuelling.engineHours = wholeNumber(form.engineHours);
+    refuelling.fuelType = form.fuelType;
+    refuelling.location = fuelEntryText(form.location);
+    refuelling.supplierName = form.brand == QLatin1String("other") ? fuelEntryText(form.supplierName) : std::optional<QString>(form.brand);
+    refuelling.supplierPhone = fuelEntryText(form.supplierPhone);
+    refuelling.notes = fuelEntryText(form.notes);
+    return refuelling;
+}
+
+QString FuelEntry::mainEngineKey(const Row& config)
+{
+    const SqlValue count = config.value(QStringLiteral("engine_count"));
+    return count.isNull() || count.toInt() == 1 ? QStringLiteral("center") : QStringLiteral("port");
+}
+
+} // namespace pelorin

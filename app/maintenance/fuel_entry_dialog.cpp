@@ -1,0 +1,231 @@
+#include "app/maintenance/fuel_entry_dialog.h"
+
+#include "app/core/texts.h"
+#include "app/maintenance/equipment_labels.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+const QString kFuelEntryOther = QStringLiteral("other");
+
+QLabel* fuelEntryLabel(const QString& text, QWidget* parent)
+{
+    return plainLabel(text, 13, 600, AppTheme::current().scheme.onSurfaceVariant, parent);
+}
+
+QLineEdit* fuelEntryField(const QString& name, const QString& text, Qt::InputMethodHints hints, QWidget* parent)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setInputMethodHints(hints);
+    return field;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<FuelEntryForm>> FuelEntryDialog::ask(QWidget* over, FuelEntryForm start, QString language)
+{
+    auto* dialog = new FuelEntryDialog(start, language);
+    ModalOptions options;
+    options.maxHeightShare = 0.92;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
+    const QVariant answer = co_await std::move(shown);
+    if (!answer.isValid())
+        co_return std::nullopt;
+    const QVariantMap map = answer.toMap();
+    FuelEntryForm form;
+    form.date = map.value(QStringLiteral("date")).toDate();
+    form.fuelType = map.value(QStringLiteral("fuelType")).toString();
+    form.brand = map.value(QStringLiteral("brand")).toString();
+    form.liters = map.value(QStringLiteral("liters")).toString();
+    form.pricePerLiter = map.value(QStringLiteral("pricePerLiter")).toString();
+    form.totalCost = map.value(QStringLiteral("totalCost")).toString();
+    form.engineHours = map.value(QStringLiteral("engineHours")).toString();
+    form.location = map.value(QStringLiteral("location")).toString();
+    form.supplierName = map.value(QStringLiteral("supplierName")).toString();
+    form.supplierPhone = map.value(QStringLiteral("supplierPhone")).toString();
+    form.notes = map.value(QStringLiteral("notes")).toString();
+    co_return form;
+}
+
+FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& language)
+    : m_language(language)
+    , m_date(start.date)
+{
+    setObjectName(QStringLiteral("fuelEntryDialog"));
+    const AppTheme theme = AppTheme::current();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(8);
+    outer->addWidget(plainLabel(pickText(language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL RECORD"), 20, 700, theme.scheme.onSurface, this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* form = new QWidget(scroll);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(6);
+
+    m_dateButton = new QPushButton(form);
+    m_dateButton->setObjectName(QStringLiteral("fuelDateButton"));
+    m_dateButton->setProperty("outlined", true);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    showDate();
+    column->addWidget(m_dateButton);
+
+    column->addWidget(fuelEntryLabel(pickText(language, "Τύπος καυσίμου *", "Fuel type *"), form));
+    m_fuelType = new QComboBox(form);
+    m_fuelType->setObjectName(QStringLiteral("fuelTypeChoice"));
+    m_fuelType->addItem(pickText(language, "Ντίζελ (Πετρέλαιο)", "Diesel"), QStringLiteral("diesel"));
+    m_fuelType->addItem(pickText(language, "Βενζίνη", "Gasoline"), QStringLiteral("gasoline"));
+    m_fuelType->setCurrentIndex(start.fuelType == QLatin1String("gasoline") ? 1 : 0);
+    column->addWidget(m_fuelType);
+
+    column->addWidget(fuelEntryLabel(pickText(language, "Λίτρα *", "Liters *"), form));
+    m_liters = fuelEntryField(QStringLiteral("litersField"), start.liters, Qt::ImhFormattedNumbersOnly, form);
+    column->addWidget(m_liters);
+    column->addWidget(fuelEntryLabel(pickText(language, "Τιμή / Λίτρο (€)", "Price / Liter (€)"), form));
+    m_price = fuelEntryField(QStringLiteral("priceField"), start.pricePerLiter, Qt::ImhFormattedNumbersOnly, form);
+    column->addWidget(m_price);
+    column->addWidget(fuelEntryLabel(pickText(language, "Συνολικό κόστος (€)", "Total cost (€)"), form));
+    m_total = fuelEntryField(QStringLiteral("totalCostField"), start.totalCost, Qt::ImhFormattedNumbersOnly, form);
+    column->addWidget(m_total);
+    column->addWidget(fuelEntryLabel(pickText(language, "Ώρες ωρομέτρου", "Engine hours"), form));
+    m_hours = fuelEntryField(QStringLiteral("engineHoursField"), start.engineHours, Qt::ImhDigitsOnly, form);
+    column->addWidget(m_hours);
+    column->addWidget(fuelEntryLabel(pickText(language, "Θέση / Λιμάνι", "Location / Port"), form));
+    m_location = fuelEntryField(QStringLiteral("locationField"), start.location, Qt::ImhNone, form);
+    column->addWidget(m_location);
+
+    column->addWidget(fuelEntryLabel(pickText(language, "Μάρκα / Προμηθευτής", "Fuel brand / Supplier"), form));
+    m_brand = new QComboBox(form);
+    m_brand->setObjectName(QStringLiteral("brandChoice"));
+    for (const QString& brand : FuelEntry::brands())
+        m_brand->addItem(brand, brand);
+    m_brand->addItem(pickText(language, "Άλλο / Χωρίς μάρκα", "Other / Unbranded"), kFuelEntryOther);
+    m_brand->setCurrentIndex(std::max(0, m_brand->findData(start.brand)));
+    column->addWidget(m_brand);
+    m_supplierLabel = fuelEntryLabel(pickText(language, "Όνομα προμηθευτή (προαιρετικό)", "Supplier name (optional)"), form);
+    column->addWidget(m_supplierLabel);
+    m_supplierName = fuelEntryField(QStringLiteral("supplierNameField"), start.supplierName, Qt::ImhNone, form);
+    column->addWidget(m_supplierName);
+    // The typed name stays while a brand is chosen, for a switch back to "other".
+    const auto showSupplier = [this] {
+        const bool other = m_brand->currentData().toString() == kFuelEntryOther;
+        m_supplierLabel->setVisible(other);
+        m_supplierName->setVisible(other);
+    };
+    connect(m_brand, &QComboBox::currentIndexChanged, this, showSupplier);
+    showSupplier();
+
+    column->addWidget(fuelEntryLabel(pickText(language, "Τηλέφωνο", "Phone"), form));
+    m_phone = fuelEntryField(QStringLiteral("phoneField"), start.supplierPhone, Qt::ImhDialableCharactersOnly, form);
+    column->addWidget(m_phone);
+    column->addWidget(fuelEntryLabel(pickText(language, "Σημειώσεις", "Notes"), form));
+    m_notes = new QPlainTextEdit(start.notes, form);
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 16);
+    column->addWidget(m_notes);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+
+    m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
+    m_error->setObjectName(QStringLiteral("fuelEntryError"));
+    m_error->hide();
+    outer->addWidget(m_error);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    cancel->setObjectName(QStringLiteral("fuelEntryCancel"));
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
+    buttons->addWidget(cancel);
+    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    saveButton->setObjectName(QStringLiteral("fuelEntrySave"));
+    saveButton->setDefault(true);
+    connect(saveButton, &QPushButton::clicked, this, &FuelEntryDialog::save);
+    buttons->addWidget(saveButton);
+    outer->addLayout(buttons);
+    setMinimumWidth(380);
+    m_liters->setFocus();
+}
+
+FuelEntryForm FuelEntryDialog::values() const
+{
+    FuelEntryForm form;
+    form.date = m_date;
+    form.fuelType = m_fuelType->currentData().toString();
+    form.brand = m_brand->currentData().toString();
+    form.liters = m_liters->text();
+    form.pricePerLiter = m_price->text();
+    form.totalCost = m_total->text();
+    form.engineHours = m_hours->text();
+    form.location = m_location->text();
+    form.supplierName = m_supplierName->text();
+    form.supplierPhone = m_phone->text();
+    form.notes = m_notes->toPlainText();
+    return form;
+}
+
+void FuelEntryDialog::showDate()
+{
+    m_dateButton->setText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate)));
+}
+
+QCoro::Task<> FuelEntryDialog::pickDate()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<QDate>> picking =
+        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
+                          pickText(m_language, "OK", "OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked || !guard.ok())
+        co_return;
+    m_date = *picked;
+    showDate();
+}
+
+void FuelEntryDialog::save()
+{
+    // Checked here rather than after closing, so that the rest of the form is not lost.
+    if (!FuelEntry::litersValid(m_liters->text())) {
+        m_error->setText(pickText(m_language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required"));
+        m_error->show();
+        m_liters->setFocus();
+        return;
+    }
+    const FuelEntryForm form = values();
+    ModalOverlay::close(this, QVariantMap{{QStringLiteral("date"), form.date},
+                                          {QStringLiteral("fuelType"), form.fuelType},
+                                          {QStringLiteral("brand"), form.brand},
+                                          {QStringLiteral("liters"), form.liters},
+                                          {QStringLiteral("pricePerLiter"), form.pricePerLiter},
+                                          {QStringLiteral("totalCost"), form.totalCost},
+                                          {QStringLiteral("engineHours"), form.engineHours},
+                                          {QStringLiteral("location"), form.location},
+                                          {QStringLiteral("supplierName"), form.supplierName},
+                                          {QStringLiteral("supplierPhone"), form.supplierPhone},
+                                          {QStringLiteral("notes"), form.notes}});
+}
+
+} // namespace pelorin

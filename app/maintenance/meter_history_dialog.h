@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace pelorin {
+
+class AccountDatabase;
+
+// What the meter history needs of the maintenance screen.
+struct MeterHistoryHost {
+    QPointer<QWidget> screen;
+    qint64 boatId = 0;
+    QString language;
+    std::function<void(int year)> rememberYear;
+    std::function<void()> bumpRefreshTick;
+};
+
+// "Meter history — <engine>": the readings of one engine over a year or all years, the use
+// between the first and last, a note on a meter that went back, and the correction and
+// deletion of manual readings on the account's own boats.
+class MeterHistoryDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Ends when the dialog is closed.
+    static QCoro::Task<> showFor(MeterHistoryHost host, QString key, int year);
+
+    MeterHistoryDialog(MeterHistoryHost host, QString key, int year);
+
+    int selectedYear() const { return m_year; }
+    bool busy() const { return m_busy; }
+    // None while reading.
+    const std::optional<Rows>& rows() const { return m_rows; }
+    QCoro::Task<> deleteReading(Row reading);
+    QCoro::Task<> editReading(Row reading);
+
+private:
+    QCoro::Task<> load();
+    void build();
+    QWidget* buildReading(const Row& reading, const QDateTime& date, QWidget* parent);
+
+    const MeterHistoryHost m_host;
+    AccountDatabase& m_records;
+    const QString m_key;
+    const bool m_mayChange;
+    int m_year;
+    bool m_busy = false;
+    bool m_failed = false;
+    int m_reloads = 0;
+    std::optional<Rows> m_rows;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+};
+
+} // namespace pelorin

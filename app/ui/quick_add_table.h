@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+namespace pelorin {
+
+// One shortcut of the dashboard's quick-add menu: a feature screen opened straight in its
+// new-record mode. Areas add their shortcuts when they register their screens, so the
+// dashboard offers them without knowing the screens.
+struct QuickAddEntry {
+    QString id;            // unique among the shortcuts; names the shortcut's control
+    QString route;         // the navigator route opened with boatId, boatName, language and arguments
+    QVariantMap arguments; // fixed arguments of this shortcut
+    QString greek;
+    QString english;
+    QStringList permissions; // "module.action", any one of them offers it; empty when everybody may
+};
+
+// The shortcuts every area contributed, in the order they were added.
+class QuickAddTable {
+public:
+    static QuickAddTable& instance();
+    static void resetForTesting();
+
+    // Replaces the shortcut with the same id, else appends.
+    void add(QuickAddEntry entry);
+    const std::vector<QuickAddEntry>& entries() const { return m_entries; }
+    const QuickAddEntry* find(const QString& id) const;
+
+private:
+    std::vector<QuickAddEntry> m_entries;
+};
+
+} // namespace pelorin

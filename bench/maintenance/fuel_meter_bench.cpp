@@ -1,0 +1,115 @@
+// The Fuel tab and one engine's meter history of a boat with 20,000 refuellings (200 a year
+// over a century of dates, hours typed on most) and 50,000 readings of its port engine (with
+// 10,000 more of its starboard engine that the history filters out).
+//
+// Measured: the Fuel tab's read with its statistics and year list, and the meter history's
+// read with its view of all years, each beside a plain SQLite read of the same rows.
+
+#include "app/core/clock.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/fuel_log_records.h"
+#include "app/maintenance/fuel_statistics.h"
+#include "app/maintenance/meter_history_rules.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/transaction.h"
+#include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pelorin;
+
+constexpr qint64 kFuelBenchBoat = 1;
+constexpr int kFuelRecords = 20000;
+constexpr int kPortReadings = 50000;
+constexpr int kStarboardReadings = 10000;
+
+const bench::RawConnection* gRaw = nullptr;
+
+void fillFuelBench(Database& db)
+{
+    // The history's table comes with its first use.
+    bench::resultOf(EngineMeterRecords::getEngineMeterHistory(AccountDatabase::instance(), kFuelBenchBoat));
+    Transaction transaction(db);
+    db.insert(QStringLiteral("boats"), Row{{"id", kFuelBenchBoat}, {"name", "Aura"}, {"created_at", "2026-01-01T00:00:00.000"},
+                                           {"updated_at", "2026-01-01T00:00:00.000"}});
+    const QDate first(1927, 1, 1);
+    bench::fillTable(db, QStringLiteral("fuel_records"), kFuelRecords, [&](int i) {
+        return Row{{"boat_id", kFuelBenchBoat},
+                   {"fuel_date", first.addDays(i * 365 / 200).toString(Qt::ISODate)},
+                   {"liters", 80.0 + i % 40},
+                   {"price_per_liter", i % 3 == 0 ? SqlValue(1.6 + (i % 7) * 0.05) : SqlValue()},
+                   {"total_cost", 150.0 + i % 90},
+                   {"engine_hours", i % 5 == 0 ? SqlValue() : SqlValue(qint64(i * 3))},
+                   {"fuel_type", "diesel"}};
+    });
+    const QDateTime start(QDate(2000, 1, 1), QTime(8, 0));
+    bench::fillTable(db, QStringLiteral("engine_meter_history"), kPortReadings + kStarboardReadings, [&](int i) {
+        const bool port = i < kPortReadings;
+        const int n = port ? i : i - kPortReadings;
+        return Row{{"boat_id", kFuelBenchBoat},
+                   {"engine_key", port ? "port" : "starboard"},
+                   {"engine_label", port ? "Port" : "Starboard"},
+                   {"hours", qint64(n * 2)},
+                   {"recorded_at", start.addSecs(qint64(n) * 3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))}};
+    });
+    transaction.commit();
+}
+
+void benchFuelTab(benchmark::State& state)
+{
+    const int year = Clock::instance().now().date().year();
+    for (auto _ : state) {
+        const Rows rows = bench::resultOf(FuelLogRecords::getFuelRecords(AccountDatabase::instance(), kFuelBenchBoat));
+        benchmark::DoNotOptimize(FuelStatistics::figures(rows, year));
+        benchmark::DoNotOptimize(FuelStatistics::years(rows, year));
+        state.counters["rows"] = double(rows.size());
+    }
+}
+
+void benchFuelRaw(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gRaw->select("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", {kFuelBenchBoat}));
+}
+
+void benchMeterHistory(benchmark::State& state)
+{
+    const int year = Clock::instance().now().date().year();
+    for (auto _ : state) {
+        const Rows rows = bench::resultOf(EngineMeterRecords::getEngineMeterHistory(AccountDatabase::instance(), kFuelBenchBoat));
+        const MeterHistoryView view = MeterHistoryRules::view(rows, QStringLiteral("port"), 0, year);
+        benchmark::DoNotOptimize(view.use);
+        state.counters["shown"] = double(view.lines.size());
+    }
+}
+
+void benchMeterRaw(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gRaw->select(
+            "SELECT * FROM engine_meter_history WHERE boat_id = ? ORDER BY recorded_at DESC, id DESC", {kFuelBenchBoat}));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::BenchAccount account;
+    fillFuelBench(account.database());
+    const bench::RawConnection raw(account.database().path());
+    gRaw = &raw;
+
+    benchmark::RegisterBenchmark("Fuel/tab", benchFuelTab)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Fuel/raw", benchFuelRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Meter/history", benchMeterHistory)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Meter/raw", benchMeterRaw)->Unit(benchmark::kMillisecond);
+    return bench::runPairedBenchmarks(argc, argv, {{"fuel tab", "Fuel/tab", "Fuel/raw"}, {"meter history", "Meter/history", "Meter/raw"}});
+}

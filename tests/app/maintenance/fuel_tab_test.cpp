@@ -1,0 +1,234 @@
+#include "app/boats/boat_database_scope.h"
+#include "app/maintenance/boat_config_records.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/equipment_flags.h"
+#include "app/maintenance/fuel_entry_dialog.h"
+#include "app/maintenance/fuel_log_actions.h"
+#include "app/maintenance/fuel_log_records.h"
+#include "app/maintenance/fuel_tab.h"
+#include "app/maintenance/maintenance_screen.h"
+#include "app/store/database.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/transient_bar.h"
+#include "tests/app/boats/boat_scope_fixture.h"
+#include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/task_result.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+using test::taskResult;
+
+namespace {
+
+class FuelTabTest : public test::MaintenanceTest {
+protected:
+    void SetUp() override
+    {
+        MaintenanceTest::SetUp();
+        time().setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 17)));
+        boat = addBoat("Aura");
+        RootNavigator::instance().resize(900, 1000);
+    }
+
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        settle();
+        MaintenanceTest::TearDown();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void configure(qint64 engines, std::optional<qint64> hours)
+    {
+        taskResult(BoatConfigRecords::saveBoatConfig(service(), boat, engines, 0, EquipmentFlags{}));
+        if (hours)
+            taskResult(EngineMeterRecords::saveEngineHours(service(), boat, engines == 1 ? "center" : "port", "main", *hours,
+                                                           QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+    }
+
+    qint64 currentHours(const QString& key)
+    {
+        const std::optional<Row> row = taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, key));
+        return row ? row->value("hours").toInt() : -1;
+    }
+
+    // The screen in refuelling mode as the navigator's root, under a member's scope when a
+    // shared-boat record is given.
+    MaintenanceScreen* open(bool addOnStart, const std::optional<QByteArray>& record = std::nullopt)
+    {
+        QWidget* host = nullptr;
+        if (record) {
+            host = new QWidget;
+            BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(*record)));
+            new QVBoxLayout(host);
+        }
+        auto* screen = new MaintenanceScreen(boat, "Aura", "en", std::nullopt, false, true, addOnStart, host);
+        if (host)
+            host->layout()->addWidget(screen);
+        RootNavigator::instance().setRoot(host ? host : screen);
+        RootNavigator::instance().show();
+        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading() || dialog(); }));
+        m_screen = screen;
+        return screen;
+    }
+
+    bool recordsShown() { return m_screen->fuelTab() && m_screen->fuelTab()->records().has_value(); }
+
+    FuelEntryDialog* dialog()
+    {
+        ModalOverlay* overlay = ModalOverlay::topmost(&RootNavigator::instance());
+        return overlay ? qobject_cast<FuelEntryDialog*>(overlay->content()) : nullptr;
+    }
+
+    void type(const QString& field, const QString& text) { dialog()->findChild<QLineEdit*>(field)->setText(text); }
+    void save()
+    {
+        dialog()->findChild<QPushButton*>("fuelEntrySave")->click();
+        settle();
+    }
+
+    qint64 boat = 0;
+    MaintenanceScreen* m_screen = nullptr;
+};
+
+TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
+{
+    configure(1, 1200);
+    open(true);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("engineHoursField")->text(), "1200");
+
+    // Without litres the dialog stays open, with what was typed.
+    type("locationField", "Lavrio");
+    save();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(dialog()->findChild<QLabel*>("fuelEntryError")->text(), "⚠️ Liters are required");
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("locationField")->text(), "Lavrio");
+
+    type("litersField", "12,5");
+    type("priceField", "1,80");
+    type("engineHoursField", "1250");
+    save();
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
+    EXPECT_EQ(TransientBar::visibleText(m_screen), "✅ Recorded!");
+    const Row stored = taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front();
+    EXPECT_EQ(stored.value("liters").toReal(), 12.5);
+    EXPECT_EQ(stored.value("total_cost").toReal(), 22.5);
+    EXPECT_EQ(stored.value("fuel_date").toText(), "2026-12-15");
+    EXPECT_EQ(stored.value("location").toText(), "Lavrio");
+    EXPECT_EQ(currentHours("center"), 1250);
+    settle();
+    auto* card = m_screen->findChild<QWidget*>(QStringLiteral("fuelCard_%1").arg(stored.value("id").toInt()));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->findChild<QLabel*>("fuelLiters")->text(), "12.5 L");
+    EXPECT_EQ(card->findChild<QLabel*>("fuelTotal")->text(), "€22.50");
+    EXPECT_EQ(m_screen->findChild<QWidget*>("fuelLiters")->findChild<QLabel*>("figureValue")->text(), "12.5 L");
+
+    // The dialog opened once: a new tick does not bring it back.
+    EXPECT_FALSE(dialog());
+    const QString folder = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
+    if (!folder.isEmpty())
+        RootNavigator::instance().grab().save(QDir(folder).filePath("fuel-tab-en.png"));
+}
+
+TEST_F(FuelTabTest, MainEngineRaise)
+{
+    struct RaiseCase {
+        const char* name;
+        qint64 engines; // 0: no configuration
+        qint64 typed;
+        qint64 center, port; // current hours afterwards, -1 without a row
+    };
+    const RaiseCase cases[] = {
+        {"higher on one engine", 1, 1250, 1250, -1},
+        {"lower on one engine", 1, 1100, 1200, -1},
+        {"twin engines raise only port", 2, 1250, -1, 1250},
+        {"no configuration", 0, 1250, -1, -1},
+    };
+    for (const RaiseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boat = addBoat(c.name);
+        if (c.engines)
+            configure(c.engines, 1200);
+        EXPECT_EQ(taskResult(FuelLogActions::prefillHours(service(), boat)), c.engines ? std::optional<qint64>(1200) : std::nullopt);
+        taskResult(FuelLogActions::raiseMainEngineHours(service(), boat, c.typed, "en"));
+        EXPECT_EQ(currentHours("center"), c.center);
+        EXPECT_EQ(currentHours("port"), c.port);
+    }
+}
+
+TEST_F(FuelTabTest, FailedSaveShowsTheErrorAndStoresNothing)
+{
+    open(false);
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    m_screen->fuelTab()->addFuelRecord();
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    const int tick = m_screen->refreshTick();
+    type("litersField", "40");
+    db().execute("DROP TABLE fuel_records");
+    save();
+    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(m_screen).isEmpty(); }));
+    EXPECT_NE(TransientBar::visibleText(m_screen), "✅ Recorded!");
+    EXPECT_EQ(m_screen->refreshTick(), tick);
+}
+
+TEST_F(FuelTabTest, FailedStartUpLoadStillEndsTheWait)
+{
+    db().execute("DROP TABLE service_records");
+    open(true);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    EXPECT_TRUE(m_screen->findChild<QWidget*>("maintenanceLoadError"));
+}
+
+TEST_F(FuelTabTest, RightsOfAMember)
+{
+    taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+    // May delete fuel records but not maintenance records, and may not write: no delete
+    // button, no dialog on start, no NEW FUEL.
+    open(true, R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.delete":true}})");
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    settle();
+    EXPECT_FALSE(dialog());
+    EXPECT_TRUE(m_screen->findChild<QWidget*>("fuelHistoryHeading"));
+    EXPECT_FALSE(m_screen->findChild<QToolButton*>("deleteFuel"));
+    EXPECT_FALSE(m_screen->findChild<QPushButton*>("addFuelButton"));
+}
+
+TEST_F(FuelTabTest, DeleteAfterConfirmation)
+{
+    taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+    open(false);
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
+    settle();
+    Dialogs::answerNextConfirmForTesting(false);
+    m_screen->findChild<QToolButton*>("deleteFuel")->click();
+    settle();
+    EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).size(), 1u);
+    Dialogs::answerNextConfirmForTesting(true);
+    m_screen->findChild<QToolButton*>("deleteFuel")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->empty(); }));
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
+    EXPECT_EQ(Dialogs::requestsForTesting().back().message, "Delete this fuel record?");
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "app/maintenance/meter_history_rules.h"
+
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+
+Row manualReading(qint64 id, SqlValue hours, const char* at, const char* key = "port")
+{
+    return Row{{"id", id}, {"engine_key", key}, {"hours", hours}, {"recorded_at", at}};
+}
+
+Row charterReading(double hours, const char* at, const char* customer)
+{
+    return Row{{"engine_key", "port"}, {"hours", hours}, {"recorded_at", at}, {"source", "checkout"}, {"charter_uuid", "c-1"},
+               {"customer_name", customer}};
+}
+
+class MeterHistoryRulesTest : public test::TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        pinTimeZone();
+    }
+};
+
+TEST_F(MeterHistoryRulesTest, UseFirstLastAndDecrease)
+{
+    struct UseCase {
+        const char* name;
+        Rows rows; // newest first
+        QString use, first, last;
+        bool decreased;
+    };
+    const UseCase cases[] = {
+        {"one reading", {manualReading(1, 1200, "2026-05-01T10:00:00.000")}, "—", "1200", "1200", false},
+        {"a newer reading below an older one",
+         {manualReading(3, 1200, "2026-05-03T10:00:00.000"), manualReading(2, 1150, "2026-05-02T10:00:00.000"),
+          manualReading(1, 1180, "2026-05-01T10:00:00.000")},
+         "—", "1180", "1200", true},
+        {"a charter reading with a decimal",
+         {manualReading(2, 1250, "2026-05-03T10:00:00.000"), charterReading(1000.5, "2026-04-01T09:00:00.000", "Nikos")},
+         "249.5", "1000.5", "1250", false},
+        {"whole use without decimals",
+         {manualReading(2, 1250, "2026-05-03T10:00:00.000"), manualReading(1, 1000, "2026-04-01T09:00:00.000")}, "250", "1000",
+         "1250", false},
+        {"an unparsable date is never listed",
+         {manualReading(2, 1250, "soon"), manualReading(1, 1000, "2026-04-01T09:00:00.000")}, "—", "1000", "1000", false},
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeterHistoryView view = MeterHistoryRules::view(c.rows, "port", 0, 2026);
+        const auto text = [](const std::optional<double>& v) { return v ? MeterHistoryRules::useText(*v) : QStringLiteral("—"); };
+        EXPECT_EQ(text(view.use), c.use);
+        EXPECT_EQ(text(view.first), c.first);
+        EXPECT_EQ(text(view.last), c.last);
+        EXPECT_EQ(view.decreased, c.decreased);
+    }
+}
+
+TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
+{
+    const Rows rows{manualReading(3, 1300, "2024-08-01T10:00:00.000"), manualReading(2, 1200, "2023-05-01T10:00:00.000"),
+                    manualReading(4, 40, "2024-01-01T10:00:00.000", "gen1"), manualReading(1, 1000, "bad date")};
+    const MeterHistoryView all = MeterHistoryRules::view(rows, "port", 0, 2026);
+    EXPECT_TRUE(all.anyReading);
+    EXPECT_EQ(all.years, (std::vector<int>{2026, 2024, 2023}));
+    EXPECT_EQ(all.lines.size(), 2u);
+    // The current year is offered and shows no reading.
+    const MeterHistoryView current = MeterHistoryRules::view(rows, "port", 2026, 2026);
+    EXPECT_TRUE(current.lines.empty());
+    EXPECT_FALSE(current.use);
+    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 2023, 2026).lines.size(), 1u);
+    EXPECT_FALSE(MeterHistoryRules::view(rows, "starboard", 0, 2026).anyReading);
+    EXPECT_TRUE(MeterHistoryRules::editable(rows.front()));
+    EXPECT_FALSE(MeterHistoryRules::editable(charterReading(10, "2026-01-01T00:00:00.000", "")));
+}
+
+} // namespace
