@@ -47,7 +47,7 @@ const std::vector<ReceiptCase>& receiptCases()
         {"ANoBreakSpaceAfterTheKeyword", {QStringLiteral("Σύνολο") + kNoBreakSpace + QStringLiteral("1 234,56")},
          std::nullopt, 1234.56, std::nullopt, false},
         {"TheAmountOnTheShortNextLine", {"Total", "12,40 EUR"}, std::nullopt, 12.4},
-        {"ALongNextLineIsNotRead", {"Total", "12,40 EUR paid by the customer at the marina office desk"}},
+        {"ALongNextLineIsNotRead", {"Total", "12,40 EUR paid by the customer at the front desk"}},
         {"TheLastAmountAfterTheKeywordWins", {"Total 12,40 (VAT 2,40)"}, std::nullopt, 2.4},
         {"AnAmountBeforeTheKeyword", {"12,40 Total"}, std::nullopt, 12.4},
         {"CapitalsWithoutAccentsAreAnotherWord", {"ΣΥΝΟΛΟ 10,00"}},
@@ -62,8 +62,8 @@ const std::vector<ReceiptCase>& receiptCases()
         {"TheFirstShortKeywordLineIsTheTitle",
          {QStringLiteral("Marina ") + QString(100, QLatin1Char('x')), "Marina Zea berth 12", "Fuel"}, std::nullopt,
          std::nullopt, QStringLiteral("Marina Zea berth 12")},
-        {"AGreekKeywordLine", {"ΚΑΘΑΡΙΣΜΟΣ ΓΑΣΤΡΑΣ", "Ελλιμενισμός Μαρτίου"}, std::nullopt, std::nullopt,
-         QStringLiteral("Ελλιμενισμός Μαρτίου")},
+        {"AGreekKeywordLine", {"ΣΥΝΤΗΡΗΣΗ ΚΙΝΗΤΗΡΑ", "Συντήρηση κινητήρα"}, std::nullopt, std::nullopt,
+         QStringLiteral("Συντήρηση κινητήρα")},
         {"ECMAScriptBlanksAreTrimmed", {QString(QChar(0x3000)) + QStringLiteral(" Marina Zea") + QString(QChar(0xFEFF))},
          std::nullopt, std::nullopt, QStringLiteral("Marina Zea"), false},
         {"AFullReceipt",
@@ -80,8 +80,9 @@ void expectFields(const QVariantMap& result, const ReceiptCase& c)
     EXPECT_EQ(result.value(QStringLiteral("date")).toString(), c.date.value_or(QString()));
     EXPECT_EQ(result.contains(QStringLiteral("date")), c.date.has_value());
     EXPECT_EQ(result.contains(QStringLiteral("total")), c.total.has_value());
-    if (c.total)
+    if (c.total) {
         EXPECT_DOUBLE_EQ(result.value(QStringLiteral("total")).toDouble(), *c.total);
+    }
     EXPECT_EQ(result.value(QStringLiteral("title")).toString(), c.title.value_or(QString()));
     EXPECT_EQ(result.contains(QStringLiteral("title")), c.title.has_value());
 }
@@ -99,7 +100,7 @@ TEST(ReceiptOcrServiceTest, ReadsAmountsInEveryGrouping)
         const char* text;
         std::optional<double> amount;
     } cases[] = {{"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"1 234,56", 1234.56}, {"12,40", 12.4},
-                 {"1.234.567", 1234567.0}, {"abc", std::nullopt}, {"", std::nullopt}};
+                 {"1.234.567", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReceiptOcrService::parseAmount(QString::fromUtf8(c.text)), c.amount);
