@@ -194,24 +194,8 @@ void BoatFinancesScreen::build()
 
 QWidget* BoatFinancesScreen::buildFailure(QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    auto* failure = new QWidget(parent);
-    failure->setObjectName(QStringLiteral("financeLoadFailure"));
-    auto* column = new QVBoxLayout(failure);
-    column->addStretch(1);
-    QLabel* message = plainLabel(pickText(m_language, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + *m_loadError, 15, 400,
-                                 theme.scheme.error, failure);
-    message->setObjectName(QStringLiteral("financeLoadErrorText"));
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    // The page is otherwise stuck on the error until the user leaves it.
-    auto* retry = new QPushButton(pickText(m_language, "Δοκίμασε ξανά", "Try again"), failure);
-    retry->setObjectName(QStringLiteral("financeRetryButton"));
-    connect(retry, &QPushButton::clicked, this, &BoatFinancesScreen::refresh);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return failure;
+    return buildLoadFailureBody(parent, pickText(m_language, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + *m_loadError,
+                                pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { refresh(); });
 }
 
 QComboBox* BoatFinancesScreen::companyCombo(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/personal_finances_screen.h"
+#include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
@@ -49,6 +50,10 @@ void registerFinanceRoutes()
     personal.reloadOnReturn = false;
     personal.position = 3;
     SectionTable::instance().add(std::move(personal));
+    // Last of the quick-add shortcuts; the button itself is never offered inside a shared boat.
+    QuickAddTable::instance().add({QStringLiteral("newPersonalExpense"), QLatin1String(routes::kPersonalFinances),
+                                   QVariantMap{{QStringLiteral("openAddOnStart"), true}}, QStringLiteral("Νέο προσωπικό έξοδο"),
+                                   QStringLiteral("New personal expense"), {}, 4});
 
     SectionEntry finances;
     finances.group = QStringLiteral("financialManagement");

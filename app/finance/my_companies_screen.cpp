@@ -125,24 +125,11 @@ void MyCompaniesScreen::build()
     if (m_loading) {
         column->addWidget(buildLoadingBody(page), 1);
     } else if (m_error) {
-        auto* failure = new QWidget(page);
-        failure->setObjectName(QStringLiteral("companiesLoadError"));
-        auto* failureColumn = new QVBoxLayout(failure);
-        failureColumn->addStretch(1);
-        QLabel* message = plainLabel(*m_error, 15, 400, theme.scheme.error, failure);
-        message->setObjectName(QStringLiteral("companiesErrorText"));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        failureColumn->addWidget(message);
-        auto* retry = new QPushButton(text("Δοκίμασε ξανά", "Try again"), failure);
-        retry->setObjectName(QStringLiteral("companiesRetryButton"));
-        connect(retry, &QPushButton::clicked, this, [this] {
+        QWidget* failure = buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
             m_loading = true;
             build();
             load();
         });
-        failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-        failureColumn->addStretch(1);
         column->addWidget(failure, 1);
     } else {
         column->addWidget(lookupCard(page));

@@ -136,6 +136,12 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
     layout->addLayout(buttons);
 }
 
+QSize PersonalEntryDialog::sizeHint() const
+{
+    // Wide enough for the longest category name; a narrower window narrows the dialog.
+    return QWidget::sizeHint().expandedTo(QSize(440, 0));
+}
+
 void PersonalEntryDialog::fillCategories(const QString& selected)
 {
     const bool income = m_type->currentData().toString() == QLatin1String("income");

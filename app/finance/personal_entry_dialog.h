@@ -26,6 +26,7 @@ public:
     static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<Row> entry, QString language);
 
     PersonalEntryDialog(const std::optional<Row>& entry, const QString& language);
+    QSize sizeHint() const override;
 
 private:
     void fillCategories(const QString& selected);

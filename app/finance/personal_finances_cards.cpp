@@ -139,6 +139,7 @@ QWidget* personalHistoryCard(const Row& entry, const QString& language, std::fun
     more->setAutoRaise(true);
     more->setIcon(personalSignIcon(PersonalSign::More, 20, theme.scheme.onSurfaceVariant));
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
     QAction* edit = menu->addAction(pickText(language, "Επεξεργασία", "Edit"));
     edit->setObjectName(QStringLiteral("personalEditAction"));

@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +68,7 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
     m_list = frame.list;
     m_list->setObjectName(QStringLiteral("personalFinancesList"));
     m_list->column()->setSpacing(12);
+    m_list->viewport()->installEventFilter(this);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("personalAddButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
@@ -140,24 +140,11 @@ void PersonalFinancesScreen::build()
     if (m_loading) {
         column->addWidget(buildLoadingBody(page), 1);
     } else if (m_error) {
-        auto* failure = new QWidget(page);
-        failure->setObjectName(QStringLiteral("personalLoadError"));
-        auto* failureColumn = new QVBoxLayout(failure);
-        failureColumn->addStretch(1);
-        QLabel* message = plainLabel(*m_error, 15, 400, theme.scheme.error, failure);
-        message->setObjectName(QStringLiteral("personalErrorText"));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        failureColumn->addWidget(message);
-        auto* retry = new QPushButton(text("Δοκίμασε ξανά", "Try again"), failure);
-        retry->setObjectName(QStringLiteral("personalRetryButton"));
-        connect(retry, &QPushButton::clicked, this, [this] {
+        QWidget* failure = buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
             m_loading = true;
             build();
             load();
         });
-        failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-        failureColumn->addStretch(1);
         column->addWidget(failure, 1);
     } else {
         column->addWidget(personalHeading(text("Προσωπικά έσοδα και έξοδα", "Personal income and expenses"), page));
@@ -322,9 +309,16 @@ void PersonalFinancesScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeAddButton();
-    const int perRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
-    if (m_figures && perRow != m_cardsPerRow)
-        buildFigures();
+}
+
+bool PersonalFinancesScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        const int perRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
+        if (m_figures && perRow != m_cardsPerRow)
+            buildFigures();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PersonalFinancesScreen::placeAddButton()

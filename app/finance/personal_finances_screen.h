@@ -41,6 +41,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The list's viewport takes its new width only after the screen's resize: the card grids
+    // follow the viewport.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

@@ -14,7 +14,7 @@ void registerMaintenanceRoutes()
                                                {QStringLiteral("refuelMode"), true},
                                                {QStringLiteral("openAddFuelOnStart"), true}},
                                    QStringLiteral("Νέος ανεφοδιασμός"), QStringLiteral("New refueling"),
-                                   {QStringLiteral("engine_fuel.write")}});
+                                   {QStringLiteral("engine_fuel.write")}, 1});
 }
 
 } // namespace pelorin

@@ -1,6 +1,11 @@
 #include "app/ui/loading_body.h"
 
+#include "app/ui/app_theme.h"
+#include "app/ui/plain_label.h"
+
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -17,6 +22,26 @@ QWidget* buildLoadingBody(QWidget* parent)
     progress->setMaximumWidth(200);
     column->addStretch(1);
     column->addWidget(progress, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return body;
+}
+
+QWidget* buildLoadFailureBody(QWidget* parent, const QString& message, const QString& retryText,
+                              const std::function<void()>& retry)
+{
+    auto* body = new QWidget(parent);
+    body->setObjectName(QStringLiteral("loadFailure"));
+    auto* column = new QVBoxLayout(body);
+    column->addStretch(1);
+    QLabel* text = plainLabel(message, 15, 400, AppTheme::current().scheme.error, body);
+    text->setObjectName(QStringLiteral("loadError"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* button = new QPushButton(retryText, body);
+    button->setObjectName(QStringLiteral("retryButton"));
+    QObject::connect(button, &QPushButton::clicked, body, retry);
+    column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return body;
 }

@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelorin {
 
@@ -35,6 +36,10 @@ void QuickAddTable::add(QuickAddEntry entry)
         *same = std::move(entry);
     else
         m_entries.push_back(std::move(entry));
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const QuickAddEntry& a, const QuickAddEntry& b) {
+        const auto rank = [](int position) { return position > 0 ? position : std::numeric_limits<int>::max(); };
+        return rank(a.position) < rank(b.position);
+    });
 }
 
 const QuickAddEntry* QuickAddTable::find(const QString& id) const

@@ -17,9 +17,12 @@ struct QuickAddEntry {
     QString greek;
     QString english;
     QStringList permissions; // "module.action", any one of them offers it; empty when everybody may
+    // The shortcut's place in the menu (1 first); shortcuts without one (0) follow the numbered
+    // ones in the order added. Areas register in any order.
+    int position = 0;
 };
 
-// The shortcuts every area contributed, in the order they were added.
+// The shortcuts every area contributed, in menu order.
 class QuickAddTable {
 public:
     static QuickAddTable& instance();

@@ -10,6 +10,7 @@
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/finance/personal_finances_screen.h"
 #include "app/dashboard/quick_add_button.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
@@ -357,6 +358,26 @@ TEST_F(DashboardNavigationTest, QuickAddOpensARefuellingWithItsDialog)
     auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
     EXPECT_FALSE(shared->quickAdd());
     EXPECT_FALSE(shared->findChild<QWidget*>(QStringLiteral("quickAdd")));
+}
+
+TEST_F(DashboardNavigationTest, QuickAddListsItsShortcutsInMenuOrderAndOpensAPersonalExpense)
+{
+    DashboardScreen* screen = open();
+    click(screen, QStringLiteral("quickAddButton"));
+    QStringList shortcuts;
+    for (auto* shortcut : screen->findChildren<QAbstractButton*>()) {
+        if (shortcut->objectName().startsWith(QStringLiteral("quickAdd_")))
+            shortcuts << shortcut->text();
+    }
+    // Areas register in any order; the menu keeps the refuelling first and the personal expense last.
+    ASSERT_GE(shortcuts.size(), 2);
+    EXPECT_EQ(shortcuts.first(), QStringLiteral("New refueling"));
+    EXPECT_EQ(shortcuts.last(), QStringLiteral("New personal expense"));
+    click(screen, QStringLiteral("quickAdd_newPersonalExpense"));
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<PersonalFinancesScreen*>(RootNavigator::instance().currentPage()); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return RootNavigator::instance().findChild<QWidget*>(QStringLiteral("personalEntryDialog")) != nullptr;
+    }));
 }
 
 TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)

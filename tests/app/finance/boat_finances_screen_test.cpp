@@ -200,11 +200,11 @@ TEST_F(BoatFinancesScreenTest, AFailedLoadCanBeTriedAgain)
     db().executeScript("ALTER TABLE boat_charters RENAME TO boat_charters_away");
     BoatFinancesScreen* screen = open(false, false);
     ASSERT_TRUE(screen->loadError());
-    EXPECT_TRUE(textOf(screen, "financeLoadErrorText").startsWith(QStringLiteral("Loading error: ")));
+    EXPECT_TRUE(textOf(screen, "loadError").startsWith(QStringLiteral("Loading error: ")));
     EXPECT_FALSE(child(screen, "section_overview"));
 
     db().executeScript("ALTER TABLE boat_charters_away RENAME TO boat_charters");
-    child<QAbstractButton>(screen, "financeRetryButton")->click();
+    child<QAbstractButton>(screen, "retryButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
     settle();
     EXPECT_FALSE(screen->loadError());

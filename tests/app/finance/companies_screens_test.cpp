@@ -89,7 +89,7 @@ protected:
     {
         auto* screen = new MyCompaniesScreen;
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return child(screen, "companyLookupCard") || child(screen, "companiesLoadError"); }));
+        EXPECT_TRUE(test::waitUntil([&] { return child(screen, "companyLookupCard") || child(screen, "loadFailure"); }));
         settle();
         return screen;
     }
@@ -351,8 +351,8 @@ TEST_F(CompaniesScreensTest, AFailedLoadCanBeTriedAgain)
     Database& db = *test::taskResult(AccountDatabase::instance().database());
     db.executeScript(QStringLiteral("DROP TABLE IF EXISTS owner_companies; CREATE TABLE owner_companies (id INTEGER PRIMARY KEY)"));
     MyCompaniesScreen* screen = openCompanies();
-    EXPECT_TRUE(shown(screen, "companiesErrorText").contains(QStringLiteral("name"))) << shown(screen, "companiesErrorText").toStdString();
+    EXPECT_TRUE(shown(screen, "loadError").contains(QStringLiteral("name"))) << shown(screen, "loadError").toStdString();
     db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
-    click(screen, "companiesRetryButton");
+    click(screen, "retryButton");
     ASSERT_TRUE(test::waitUntil([&] { return child(screen, "noCompaniesText") != nullptr; }));
 }

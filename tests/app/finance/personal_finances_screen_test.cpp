@@ -68,7 +68,7 @@ protected:
     {
         auto* screen = new PersonalFinancesScreen(openAddOnStart);
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "personalFigures") || find<QWidget>(screen, "personalLoadError"); }));
+        EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "personalFigures") || find<QWidget>(screen, "loadFailure"); }));
         settle();
         return screen;
     }
@@ -135,6 +135,7 @@ TEST_F(PersonalFinancesScreenTest, AnEmptyTableShowsZerosAndNoEntries)
     EXPECT_EQ(find<QComboBox>(screen, "personalMonthField")->currentData().toInt(), 3);
     EXPECT_EQ(find<QComboBox>(screen, "personalMonthField")->count(), 13);
     EXPECT_TRUE(find<QPushButton>(screen, "personalAddButton")->isVisible());
+    EXPECT_EQ(screen->cardsPerRow(), 3);
 }
 
 TEST_F(PersonalFinancesScreenTest, TotalsCardsAndHistoryFollowThePeriod)
@@ -275,12 +276,12 @@ TEST_F(PersonalFinancesScreenTest, SignedOutTheLoadFailureShowsWithARetryAndNoDi
 {
     CurrentUser::instance().setSignedOut();
     PersonalFinancesScreen* screen = open(true);
-    EXPECT_EQ(label(screen, "personalErrorText"), QStringLiteral("Bad state: Sign in before accessing account data."));
+    EXPECT_EQ(label(screen, "loadError"), QStringLiteral("Bad state: Sign in before accessing account data."));
     settle();
     EXPECT_FALSE(dialogShown());
     EXPECT_TRUE(find<QPushButton>(screen, "personalAddButton")->isVisible());
     CurrentUser::instance().setSignedIn(QStringLiteral("uid-records"), QStringLiteral("skipper@example.com"));
-    auto* retry = find<QPushButton>(screen, "personalRetryButton");
+    auto* retry = find<QPushButton>(screen, "retryButton");
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->text(), QStringLiteral("Try again"));
     retry->click();
