@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/boats/pdf_text_layer.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -20,6 +22,8 @@ struct MediaModule {
     std::optional<QImage> (*pdfFirstPage)(const QByteArray& bytes);
     // One photo from the computer's camera (see camera_capture_dialog.h).
     QCoro::Task<std::optional<QString>> (*captureFromCamera)(QWidget* parent, bool isGreek);
+    // The text layer of a PDF (see pdf_text_layer.h).
+    PdfTextLayer (*pdfTextLayer)(const QByteArray& bytes);
 
     // Loads the module once, from data/ beside the program; nullptr when it cannot be loaded
     // (the reason goes to a diagnostic line).

@@ -211,23 +211,9 @@ void MaintenanceScreen::buildBody()
         m_body->hide();
         m_body->deleteLater();
     }
-    const AppTheme theme = AppTheme::current();
     QWidget* body = nullptr;
     if (m_loadError) {
-        body = new QWidget(this);
-        body->setObjectName(QStringLiteral("maintenanceLoadError"));
-        auto* column = new QVBoxLayout(body);
-        column->addStretch(1);
-        QLabel* text = plainLabel(*m_loadError, 15, 400, theme.scheme.error, body);
-        text->setObjectName(QStringLiteral("loadError"));
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        column->addWidget(text);
-        auto* retry = new QPushButton(pickText(m_language, "Δοκίμασε ξανά", "Try again"), body);
-        retry->setObjectName(QStringLiteral("retryButton"));
-        connect(retry, &QPushButton::clicked, this, [this] { bootstrap(); });
-        column->addWidget(retry, 0, Qt::AlignHCenter);
-        column->addStretch(1);
+        body = buildLoadFailureBody(this, *m_loadError, pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { bootstrap(); });
     } else if (m_loading) {
         body = buildLoadingBody(this);
     } else if (m_tasksTab) {

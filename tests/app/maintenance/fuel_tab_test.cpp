@@ -197,7 +197,7 @@ TEST_F(FuelTabTest, FailedStartUpLoadStillEndsTheWait)
     db().execute("DROP TABLE service_records");
     open(true);
     ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
-    EXPECT_TRUE(m_screen->findChild<QWidget*>("maintenanceLoadError"));
+    EXPECT_TRUE(m_screen->findChild<QWidget*>("loadFailure"));
 }
 
 TEST_F(FuelTabTest, RightsOfAMember)
