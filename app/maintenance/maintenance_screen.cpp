@@ -90,6 +90,11 @@ MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString la
     QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
 }
 
+CrewTasksTab* MaintenanceScreen::tasksTab() const
+{
+    return m_tasksTab;
+}
+
 FuelTab* MaintenanceScreen::fuelTab() const
 {
     return m_fuelTab;

@@ -45,7 +45,7 @@ public:
     int refreshTick() const { return m_refreshTick; }
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
-    CrewTasksTab* tasksTab() const { return m_tasksTab; }
+    CrewTasksTab* tasksTab() const;
     FuelTab* fuelTab() const;
     InventoryScreen* partsTab() const;
     EngineHoursTab* engineHoursTab() const;

@@ -159,7 +159,9 @@ ServiceCard::ServiceCard(QWidget* screen, qint64 boatId, Row service, ServiceCar
         QWidget* interval = nullptr;
         if (rights.interval) {
             auto* button = new ServiceActionButton(QStringLiteral("intervalServiceButton"), ServiceSign::Settings,
-                                                   pickText(m_language, "ΔΙΑΣΤΗΜΑ", "INTERVAL"), theme.scheme.tertiary, m_actions);
+                                                   pickText(m_language, "ΔΙΑΣΤΗΜΑ", "INTERVAL"),
+                                                   readableOn(theme.scheme.tertiary, theme.card.color, theme.scheme.onTertiaryContainer),
+                                                   m_actions);
             connect(button, &QPushButton::clicked, this, [this] { emit intervalRequested(m_serviceKey); });
             interval = button;
         }

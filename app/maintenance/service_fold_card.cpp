@@ -16,6 +16,11 @@ ServiceFoldCard::ServiceFoldCard(const QString& objectName, const QPixmap& sign,
     setObjectName(objectName);
     setProperty("card", true);
     const AppTheme theme = AppTheme::current();
+    // Cards sit inside cards: the outline keeps the levels apart on the light theme.
+    setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border-radius: %3px; border: 1px solid %4; }")
+                      .arg(objectName, theme.card.color.name())
+                      .arg(theme.card.radius)
+                      .arg(theme.scheme.outlineVariant.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -203,8 +203,8 @@ TEST_F(ServicesTabTest, EngineCardsShowTheHeaderAndTheDueStateOfEachService)
     EXPECT_EQ(named<QLabel>("dueBadge", impeller), nullptr);
     EXPECT_TRUE(impeller->styleSheet().contains("border: 1px"));
 
-    // Due 15 March 2026, five days from now.
-    EXPECT_EQ(text("dueBadge", card("zincs_port")), "🟡 5");
+    // Due at the midnight starting 15 March 2026: four whole days and fourteen hours from now.
+    EXPECT_EQ(text("dueBadge", card("zincs_port")), "🟡 4");
     EXPECT_EQ(named<QToolButton>("deleteServiceButton"), nullptr) << "default services cannot be deleted";
 }
 
@@ -336,11 +336,23 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     RootNavigator::instance().setRoot(page);
     const Row row = db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front();
     auto* serviceCard = new ServiceCard(page, boat, row, ServiceCardRights{true, true, true}, "en", page);
+    RootNavigator::instance().show();
     serviceCard->show();
-    serviceCard->resize(280 + 28, 200);
-    settle();
+    auto* actions = serviceCard->findChild<QWidget*>("serviceActions");
+    const auto widen = [&](int actionsWidth) {
+        for (int pass = 0; pass < 2; ++pass) {
+            serviceCard->layout()->activate();
+            serviceCard->resize(serviceCard->width() + actionsWidth - actions->width(), 200);
+            serviceCard->layout()->activate();
+            settle();
+        }
+        EXPECT_EQ(actions->width(), actionsWidth);
+    };
+    widen(280);
     EXPECT_EQ(serviceCard->actionColumns(), 2);
-    serviceCard->resize(279 + 28, 200);
-    settle();
+    const int record = serviceCard->findChild<QPushButton*>("recordServiceButton")->width();
+    EXPECT_EQ(record, (280 - 8) / 2);
+    widen(279);
     EXPECT_EQ(serviceCard->actionColumns(), 1);
+    EXPECT_EQ(serviceCard->findChild<QPushButton*>("recordServiceButton")->width(), 279);
 }
