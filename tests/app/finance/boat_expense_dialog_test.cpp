@@ -127,7 +127,7 @@ TEST_F(BoatExpenseDialogTest, SaveKeepsTheEditorOpenUntilDateTitleCategoryAndAmo
     EXPECT_EQ(category->currentIndex(), -1);
     EXPECT_EQ(category->count(), 19);
     EXPECT_EQ(category->itemText(0), QStringLiteral("Καρνάγιο"));
-    QTest::keyClicks(child<QLineEdit>(page, "expenseTitleField"), QStringLiteral("Βαφή"));
+    child<QLineEdit>(page, "expenseTitleField")->insert(QStringLiteral("Βαφή"));
     QTest::keyClicks(child<QLineEdit>(page, "expenseAmountField"), QStringLiteral("1e300"));
     auto* save = child<QPushButton>(page, "saveExpenseButton");
     save->click();
@@ -138,7 +138,7 @@ TEST_F(BoatExpenseDialogTest, SaveKeepsTheEditorOpenUntilDateTitleCategoryAndAmo
     category->setCurrentIndex(18);
     emit category->activated(18);
     EXPECT_TRUE(child(page, "expenseCustomCategory")->isVisibleTo(page));
-    QTest::keyClicks(child<QLineEdit>(page, "expenseCustomCategory"), QStringLiteral("Δύτης"));
+    child<QLineEdit>(page, "expenseCustomCategory")->insert(QStringLiteral("Δύτης"));
     child<QLineEdit>(page, "expenseAmountField")->clear();
     QTest::keyClicks(child<QLineEdit>(page, "expenseAmountField"), QStringLiteral("125,5"));
     save->click();

@@ -23,12 +23,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,7 +38,6 @@ using namespace pelorin;
 
 namespace {
 
-const QString kReceiptFolder = QStringLiteral("Pelorin - DO NOT DELETE/Εταιρικά Παραστατικά/Thalassa (set-up-screen-uuid)/2025/03 - Μάρτιος");
 const QString kUploadFailed = QStringLiteral("Expense saved, but the receipt was not uploaded: ");
 
 // The finance page and the expense editor against the drive stand-in, with one boat and a
@@ -50,6 +51,7 @@ protected:
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         signIn(kOwner);
         boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+        boatUuid = query(QStringLiteral("SELECT uuid FROM boats")).front().value(QStringLiteral("uuid")).toText();
         channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
             reply(pickedFile.isEmpty() ? QVariant() : QVariant(QStringList{pickedFile}));
         });
@@ -102,11 +104,13 @@ protected:
     {
         return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
     }
+    // The page on the receipts' year.
     BoatFinancesScreen* openPage(std::optional<QString> quickCreate = std::nullopt)
     {
         auto* page = new BoatFinancesScreen(boatId, true, false, std::move(quickCreate));
         RootNavigator::instance().push(page);
         EXPECT_TRUE(test::waitUntil([&] { return !page->loading(); }));
+        page->setYear(2025);
         settle();
         return page;
     }
@@ -157,12 +161,13 @@ protected:
                       {"title", "Hull cleaning"}, {"category", "Καρνάγιο"}, {"amount_cents", 14880}, {"notes", ""}};
         const std::optional<QString> failure = test::taskResult(BoatExpenseService::save(
             AccountDatabase::instance(), row, BoatExpenseReceipt{writeReceipt(uuid + ".pdf"), uuid + ".pdf"},
-            BoatExpenseBoat{QStringLiteral("Thalassa"), QStringLiteral("set-up-screen-uuid")}, QStringLiteral("en")));
+            BoatExpenseBoat{QStringLiteral("Thalassa"), boatUuid}, QStringLiteral("en")));
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
         return receiptRows().back().value(QStringLiteral("drive_file_id")).toText();
     }
 
     qint64 boatId = 0;
+    QString boatUuid;
     QString pickedFile;
 };
 
@@ -196,7 +201,8 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
         test::taskResult(drive().get(receipt.value(QStringLiteral("drive_file_id")).toText(), QStringLiteral("id,name,parents,mimeType")));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_receipt-0314\\.pdf$")).match(file.name).hasMatch()) << file.name.toStdString();
     EXPECT_EQ(file.mimeType, QStringLiteral("application/pdf"));
-    EXPECT_EQ(folderPath(file.parents.front()), kReceiptFolder);
+    EXPECT_EQ(folderPath(file.parents.front()),
+              QStringLiteral("Pelorin - DO NOT DELETE/Εταιρικά Παραστατικά/Thalassa (%1)/2025/03 - Μάρτιος").arg(boatUuid));
     EXPECT_TRUE(driveContent(file.id).startsWith("%PDF"));
     EXPECT_TRUE(RootNavigator::instance().isCurrent(page));
 }
@@ -226,7 +232,7 @@ TEST_F(BoatExpenseDriveTest, WithoutADriveTokenTheExpenseIsSavedAndTheReceiptRef
                   {"title", "Fuel"}, {"category", "Άλλο"}, {"amount_cents", 100}, {"notes", ""}};
     const std::optional<QString> failure = test::taskResult(BoatExpenseService::save(
         AccountDatabase::instance(), row, BoatExpenseReceipt{writeReceipt(QStringLiteral("r.pdf")), QStringLiteral("r.pdf")},
-        BoatExpenseBoat{QStringLiteral("Thalassa"), QStringLiteral("set-up-screen-uuid")}, QStringLiteral("en")));
+        BoatExpenseBoat{QStringLiteral("Thalassa"), boatUuid}, QStringLiteral("en")));
     EXPECT_EQ(failure, QStringLiteral("Bad state: Google Drive authorization is required to upload the receipt."));
     EXPECT_EQ(query(QStringLiteral("SELECT uuid FROM boat_finance_expenses")).size(), 1u);
     EXPECT_TRUE(receiptRows().empty());
@@ -264,4 +270,39 @@ TEST_F(BoatExpenseDriveTest, DeletingRemovesBothRowsAndTrashesTheFile)
         << TransientBar::visibleText(page).toStdString();
     EXPECT_TRUE(query(QStringLiteral("SELECT * FROM boat_finance_expenses")).empty());
     EXPECT_TRUE(receiptRows().empty());
+}
+
+TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRefused)
+{
+    BoatFinancesScreen* page = openPage();
+    child<QPushButton>(page, "newExpenseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    const QString big = QDir(root()).filePath(QStringLiteral("big.pdf"));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly));
+    bigFile.write(QByteArray(15728641, '%'));
+    bigFile.close();
+    pickedFile = big;
+    child<QPushButton>(editor(), "attachReceiptButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !child<QLabel>(editor(), "expenseError")->text().isEmpty(); }));
+    EXPECT_EQ(child<QLabel>(editor(), "expenseError")->text(), QStringLiteral("Bad state: File must be 15 MB or smaller."));
+    EXPECT_FALSE(child(editor(), "attachedReceipt")->isVisibleTo(editor()));
+
+    QImage photo(40, 40, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    const QString path = QDir(root()).filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPEG"));
+    attach(path);
+    EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Could not read receipt. Enter title, date and amount manually."));
+    EXPECT_TRUE(child<QLabel>(editor(), "expenseError")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(editor(), "attachedReceiptName")->text(), QStringLiteral("photo.jpg"));
+    chooseFirstCategory();
+    QTest::keyClicks(child<QLineEdit>(editor(), "expenseTitleField"), QStringLiteral("Fenders"));
+    QTest::keyClicks(child<QLineEdit>(editor(), "expenseAmountField"), QStringLiteral("40"));
+    child<QPushButton>(editor(), "saveExpenseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !receiptRows().empty(); }, 15000));
+    const DriveFile file = test::taskResult(drive().get(receiptRows().front().value(QStringLiteral("drive_file_id")).toText(),
+                                                        QStringLiteral("id,name,mimeType")));
+    EXPECT_EQ(file.mimeType, QStringLiteral("image/jpeg"));
+    EXPECT_TRUE(file.name.endsWith(QStringLiteral("_photo.jpg")));
 }
