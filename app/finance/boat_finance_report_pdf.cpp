@@ -160,6 +160,12 @@ ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector
 
 } // namespace
 
+QString BoatFinanceReportPdf::sectionLine(const QString& section, int year, const QString& language)
+{
+    return pickText(language, "Ενότητα", "Section") + QStringLiteral(": ") + section + QStringLiteral("   •   ") + pickText(language, "Έτος", "Year")
+        + QStringLiteral(": ") + QString::number(year);
+}
+
 QByteArray BoatFinanceReportPdf::build(const BoatFinanceReportContent& content, const QString& language, const QDate& today,
                                        const QImage& icon)
 {
@@ -169,9 +175,7 @@ QByteArray BoatFinanceReportPdf::build(const BoatFinanceReportContent& content, 
                             fonts);
     document.add(reportTextLine(fonts.bold(18), kFinancePdfNavy, content.boatName, 0, 0, true));
     document.addSpace(4);
-    const QString sectionLine = pickText(language, "Ενότητα", "Section") + QStringLiteral(": ") + content.section
-        + QStringLiteral("   •   ") + pickText(language, "Έτος", "Year") + QStringLiteral(": ") + QString::number(content.year);
-    document.add(reportTextLine(fonts.regular(10), kFinancePdfSeaBlue, sectionLine, 0, 0, true));
+    document.add(reportTextLine(fonts.regular(10), kFinancePdfSeaBlue, sectionLine(content.section, content.year, language), 0, 0, true));
     document.addSpace(18);
 
     const QFont headingFont = fonts.bold(9);

@@ -29,6 +29,8 @@ public:
     // Throws the font asset's error when a face is missing.
     static QByteArray build(const BoatFinanceReportContent& content, const QString& language, const QDate& today,
                             const QImage& icon);
+    // "Section: expenses   •   Year: 2025" under the boat's name.
+    static QString sectionLine(const QString& section, int year, const QString& language);
 };
 
 } // namespace pelorin

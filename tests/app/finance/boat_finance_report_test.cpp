@@ -1,6 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finance_csv.h"
 #include "app/finance/boat_finance_report.h"
+#include "app/reports/report_document.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QImage>
@@ -109,29 +110,34 @@ TEST_F(BoatFinanceReportTest, RecipientNamesAndTexts)
 TEST_F(BoatFinanceReportTest, ALongTableRunsOverThreePagesWithHeaderAndFooterOnEach)
 {
     // Enough rows for the table to need a third page.
-    const test::ReadPdf read = pdf(expenses(75), QStringLiteral("en"), QImage(40, 40, QImage::Format_ARGB32));
+    QImage icon(120, 120, QImage::Format_ARGB32);
+    icon.fill(QColor(0x07, 0x5B, 0x78));
+    const test::ReadPdf read = pdf(expenses(60), QStringLiteral("en"), icon);
     ASSERT_EQ(read.pages.size(), 3);
     EXPECT_NEAR(read.pagePoints.width(), 595.28, 0.5);
     EXPECT_NEAR(read.pagePoints.height(), 841.89, 0.5);
+    // The reader gives a run of blanks as one.
+    EXPECT_EQ(BoatFinanceReportPdf::sectionLine(QStringLiteral("expenses"), 2025, QStringLiteral("en")),
+              QStringLiteral("Section: expenses   •   Year: 2025"));
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
-        const QString text = read.pages[page];
+        const QString text = flat(read.pages[page]);
         EXPECT_TRUE(text.contains(QStringLiteral("PELORIN")));
         EXPECT_TRUE(text.contains(QStringLiteral("Financial report")));
         EXPECT_TRUE(text.contains(QStringLiteral("03/04/2025")));
-        EXPECT_TRUE(text.contains(QStringLiteral("Generated with Pelorin  |  ")));
+        EXPECT_TRUE(text.contains(flat(QStringLiteral("Generated with ") + ReportDocument::footerText())));
         EXPECT_TRUE(text.contains(QStringLiteral("%1 / 3").arg(page + 1)));
     }
-    const QString first = read.pages[0];
+    const QString first = flat(read.pages[0]);
     EXPECT_TRUE(first.contains(QStringLiteral("Θαλασσινή Αύρα")));
-    EXPECT_TRUE(first.contains(QStringLiteral("Section: expenses   •   Year: 2025"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Section: expenses • Year: 2025"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Amount EUR")));
     for (const char* category : {"Ασφάλιση", "Καρνάγιο", "Σωστικά μέσα"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(category))) << category;
     // Every row once, in order, none lost at a page break.
     const QString all = flat(read.pages.join(QLatin1Char(' ')));
     qsizetype at = 0;
-    for (int i = 1; i <= 75; ++i) {
+    for (int i = 1; i <= 60; ++i) {
         const qsizetype found = all.indexOf(QStringLiteral("Expense %1 ").arg(i), at);
         ASSERT_GE(found, at) << i;
         at = found;
@@ -147,7 +153,9 @@ TEST_F(BoatFinanceReportTest, GreekReportAndAHeadingOnlyTable)
     const test::ReadPdf empty = pdf(content, QStringLiteral("el"));
     ASSERT_EQ(empty.pages.size(), 1);
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("Οικονομική αναφορά")));
-    EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("Ενότητα: overview   •   Έτος: 2025"))) << empty.pages[0].toStdString();
+    EXPECT_EQ(BoatFinanceReportPdf::sectionLine(QStringLiteral("overview"), 2025, QStringLiteral("el")),
+              QStringLiteral("Ενότητα: overview   •   Έτος: 2025"));
+    EXPECT_TRUE(flat(empty.pages[0]).contains(QStringLiteral("Ενότητα: overview • Έτος: 2025"))) << empty.pages[0].toStdString();
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("Metric")));
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("1 / 1")));
 

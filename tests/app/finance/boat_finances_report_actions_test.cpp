@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -73,7 +74,6 @@ protected:
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
         Dialogs::resetForTesting();
-        CurrentUser::instance().setSignedOut();
         LanguageController::resetForTesting();
         ThemeController::resetForTesting();
         PlatformChannels::instance().attach(nullptr);
@@ -98,6 +98,17 @@ protected:
     {
         ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
         settle();
+    }
+    // Waits for a reload that starts after an awaited step to show what it should.
+    static void reloadedUntil(BoatFinancesScreen* screen, const std::function<bool()>& shows)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return !screen->loading() && shows(); }));
+        settle();
+    }
+    static QString targetText(const BoatFinancesScreen* screen)
+    {
+        auto* label = child<QLabel>(screen, "targetText");
+        return label ? label->text() : QString();
     }
     static void settle()
     {
@@ -138,7 +149,7 @@ protected:
 
 TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
 {
-    CurrentUser::instance().setSignedIn(QStringLiteral("uid1"), QStringLiteral("skipper@example.com"));
+    CurrentUser::instance().setSignedIn(CurrentUser::instance().uid(), QStringLiteral("skipper@example.com"));
     test::addRow(db(), "boat_finance_expenses",
                  Row{{"boat_id", boatId}, {"expense_date", QDate(year, 3, 1).toString(Qt::ISODate)}, {"title", "=SUM(A1)"},
                      {"category", "Ασφάλιση"}, {"receipt_type", "invoice"}, {"amount_cents", 12550}});
@@ -182,12 +193,14 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
 
 TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDialogOpen)
 {
+    // Signed in without an address.
+    CurrentUser::instance().setSignedIn(CurrentUser::instance().uid(), QString());
     BoatFinancesScreen* screen = open(true);
     click(screen, "reportButton_charters");
     auto* dialog = shown<FinanceReportDialog>("financeReportDialog");
     ASSERT_TRUE(dialog);
     auto* recipient = child<QLineEdit>(dialog, "financeReportRecipient");
-    EXPECT_TRUE(recipient->text().isEmpty()) << "nobody is signed in";
+    EXPECT_TRUE(recipient->text().isEmpty());
     for (const char* refused : {"", "a b@c.d", "skipper@example"}) {
         recipient->setText(QString::fromUtf8(refused));
         click(dialog, "financeReportSendButton");
@@ -231,11 +244,10 @@ TEST_F(BoatFinancesReportActionsTest, AnnualTargetTakesOneTo366DaysForTheYear)
     field->setText(QStringLiteral(" 30 "));
     click(dialog, "annualTargetSaveButton");
     EXPECT_FALSE(shown("annualTargetDialog"));
-    reloaded(screen);
+    reloadedUntil(screen, [&] { return targetText(screen).endsWith(QStringLiteral(" / 30 days (annual target)")); });
     EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}), SqlValue(30));
     EXPECT_EQ(db().scalar("SELECT annual_charter_targets_json FROM boat_config WHERE boat_id = ?", {boatId}),
               SqlValue(QStringLiteral("{\"%1\":30}").arg(year)));
-    EXPECT_TRUE(child<QLabel>(screen, "targetText")->text().endsWith(QStringLiteral(" / 30 days (annual target)")));
 
     // Another year keeps the first year's entry and the stored default; Cancel saves nothing.
     screen->setYear(year - 1);
@@ -243,7 +255,7 @@ TEST_F(BoatFinancesReportActionsTest, AnnualTargetTakesOneTo366DaysForTheYear)
     click(screen, "setAnnualTargetButton");
     child<QLineEdit>(shown("annualTargetDialog"), "annualTargetField")->setText(QStringLiteral("12"));
     click(shown("annualTargetDialog"), "annualTargetSaveButton");
-    reloaded(screen);
+    reloadedUntil(screen, [&] { return targetText(screen).endsWith(QStringLiteral(" / 12 days (annual target)")); });
     EXPECT_EQ(db().scalar("SELECT annual_charter_targets_json FROM boat_config WHERE boat_id = ?", {boatId}),
               SqlValue(QStringLiteral("{\"%1\":30,\"%2\":12}").arg(year).arg(year - 1)));
     EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}), SqlValue(30));
@@ -267,9 +279,8 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     EXPECT_EQ(m_setupArguments[0].value("language").toString(), QStringLiteral("en"));
     db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?", {QDate(year, 1, 10).toString(Qt::ISODate), boatId});
     RootNavigator::instance().pop(); // left without saving: the page reloads all the same
-    reloaded(screen);
+    reloadedUntil(screen, [&] { return child(screen, "complianceWindow") != nullptr; });
     EXPECT_FALSE(child(screen, "enterRegistryDateButton"));
-    EXPECT_TRUE(child(screen, "complianceWindow"));
 
     // A company without boats: every boat is offered, linked or not.
     const qint64 company = test::addRow(db(), "owner_companies", Row{{"name", "Harbour Ltd"}});
@@ -289,8 +300,7 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     EXPECT_EQ(m_setupArguments[1].value("boatId").toLongLong(), second);
     db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {second, company});
     RootNavigator::instance().pop(QStringLiteral("Aegean Star"));
-    reloaded(screen);
-    EXPECT_FALSE(child(screen, "companyPage"));
+    reloadedUntil(screen, [&] { return child(screen, "companyPage") == nullptr; });
     EXPECT_EQ(screen->selection().boatId, second);
 
     // Dismissing the choice opens nothing.
@@ -331,7 +341,7 @@ TEST_F(BoatFinancesReportActionsTest, WithoutTheConfigurationRightNoSetUpButtons
 TEST_F(BoatFinancesReportActionsTest, DialogsLookRightInBothLanguagesAndThemes)
 {
     const QString shots = qEnvironmentVariable("PELORIN_FINANCE_SHOTS");
-    CurrentUser::instance().setSignedIn(QStringLiteral("uid1"), QStringLiteral("skipper@example.com"));
+    CurrentUser::instance().setSignedIn(CurrentUser::instance().uid(), QStringLiteral("skipper@example.com"));
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         ThemeController::instance().setMode(mode);
         const AppTheme theme = AppTheme::current();
