@@ -71,6 +71,12 @@ AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString&
     });
 }
 
+QSize AnnualTargetDialog::sizeHint() const
+{
+    // Wide enough for the title and an address on one line; a narrower window narrows it.
+    return QWidget::sizeHint().expandedTo(QSize(400, 0));
+}
+
 void AnnualTargetDialog::save()
 {
     const std::optional<int> days = annualTargetDays(m_days->text());

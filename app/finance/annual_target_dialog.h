@@ -18,6 +18,7 @@ public:
     static QCoro::Task<std::optional<int>> ask(QWidget* over, int daysInForce, int year, QString language);
 
     AnnualTargetDialog(int daysInForce, int year, const QString& language);
+    QSize sizeHint() const override;
 
 private:
     void save();

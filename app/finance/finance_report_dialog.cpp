@@ -84,6 +84,12 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
     layout->addLayout(buttons);
 }
 
+QSize FinanceReportDialog::sizeHint() const
+{
+    // Wide enough for the title and an address on one line; a narrower window narrows it.
+    return QWidget::sizeHint().expandedTo(QSize(440, 0));
+}
+
 void FinanceReportDialog::setSending(bool sending)
 {
     m_sending = sending;

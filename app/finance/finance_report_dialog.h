@@ -24,6 +24,7 @@ public:
 
     FinanceReportDialog(QWidget* page, BoatFinanceReportContent content, const QString& language);
 
+    QSize sizeHint() const override;
     bool sending() const { return m_sending; }
     // Builds and shares what the dialog shows; the Send button's work.
     QCoro::Task<> send();

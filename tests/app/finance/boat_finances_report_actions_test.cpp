@@ -172,8 +172,10 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     EXPECT_EQ(shared.value(QStringLiteral("subject")).toString(), QStringLiteral("Pelorin - Blue Wind - expenses"));
     EXPECT_EQ(shared.value(QStringLiteral("text")).toString(),
               QStringLiteral("Financial report for vessel Blue Wind\n\nTo: skipper@example.com"));
-    EXPECT_EQ(QString::fromUtf8(m_sharedBytes), QStringLiteral("\uFEFF\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n\"%1-03-01\",\"'=SUM(A1)\",\"Ασφάλιση\",\"125,50 €\"")
-                                                     .arg(year));
+    EXPECT_EQ(m_sharedBytes, QByteArray("\xEF\xBB\xBF") + QStringLiteral("\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n"
+                                                                             "\"%1-03-01\",\"'=SUM(A1)\",\"Ασφάλιση\",\"125,50 €\"")
+                                                              .arg(year)
+                                                              .toUtf8());
     EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Sharing opened. Complete sending from your email app."));
 
     // The overview as a PDF, by default, in the page's language.
