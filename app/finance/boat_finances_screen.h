@@ -60,6 +60,11 @@ public:
     QCoro::Task<> linkBoatToSelectedCompany();
     // The selected boat's set-up form, for its initial e-Registry date.
     QCoro::Task<> openRegistrySettings();
+    // The boat expense editor for the row, or for a new expense of the selected boat; saves
+    // what it returns and reloads the page.
+    QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
+    // Asks, then deletes the expense with its receipt record and drive file, and reloads.
+    QCoro::Task<> confirmDeleteOtherExpense(Row row);
 
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors
