@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_charter_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_ledgers.h"
 #include "app/finance/boat_finances_load.h"
@@ -73,6 +74,7 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     };
     connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    connectCharterEditor();
     refresh();
 }
 
@@ -279,8 +281,17 @@ QWidget* BoatFinancesScreen::buildCompanyPicker(QWidget* parent)
 
 QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
 {
-    // New charters and new expenses come with their editors; the refuelling page is here.
-    if (m_chartersMode || !m_selection.boatId || !BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")))
+    if (m_chartersMode) {
+        QPushButton* newCharter = newCharterButton(this, m_language, QStringLiteral("newCharterButton"), parent);
+        if (!newCharter)
+            return nullptr;
+        auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);
+        grid->setObjectName(QStringLiteral("financeActions"));
+        grid->add(newCharter);
+        return grid;
+    }
+    // New expenses come with their editor; the refuelling page is here.
+    if (!m_selection.boatId || !BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")))
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
 
 #include <QHash>
@@ -49,6 +50,10 @@ public:
     void setCompany(qint64 companyId);
     void setReceiptFilter(const QString& filter);
 
+    // The charter editor over the charter, or over a new charter of the selected boat. A
+    // failure to open it is shown, never thrown.
+    QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
+
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors
     // that answer it connect here.
@@ -66,6 +71,8 @@ private:
     void chooseCompany(qint64 companyId);
     QCoro::Task<> openRefuelling();
     void requestQuickCreate();
+    void connectCharterEditor();
+    QCoro::Task<> openCharterEditor(std::optional<Row> charter);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;
