@@ -113,7 +113,7 @@ void CharterEditorDialog::moveBy(int delta)
 void CharterEditorDialog::showStep()
 {
     // The header and the page go later: a button of theirs may be in its own signal.
-    for (QWidget* old : {m_header.data(), static_cast<QWidget*>(m_page)}) {
+    for (QWidget* old : {m_header.data(), m_page.data()}) {
         if (old) {
             m_layout->removeWidget(old);
             old->hide();
@@ -122,9 +122,7 @@ void CharterEditorDialog::showStep()
     }
     m_header = buildHeader(this);
     m_layout->insertWidget(1, m_header);
-    m_page = new ScrollColumn(QStringLiteral("charterStepPage"), 12, this);
-    m_page->column()->addWidget(buildStep(currentStep(), m_page->canvas()));
-    m_page->column()->addStretch(1);
+    m_page = buildPage(currentStep());
     m_layout->insertWidget(2, m_page, 1);
     updateActions();
 }
@@ -199,17 +197,28 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
     return header;
 }
 
-QWidget* CharterEditorDialog::buildStep(int step, QWidget* parent)
+QWidget* CharterEditorDialog::buildPage(int step)
 {
     const bool readOnly = !m_options.canWrite;
+    // Each step scrolls on its own, under the header and above the actions.
+    auto* page = new ScrollColumn(QStringLiteral("charterStepPage"), 12, this);
+    QWidget* canvas = page->canvas();
+    QWidget* content = nullptr;
     switch (step) {
     case 0:
-        return new CharterStepCharter(m_values, readOnly, parent);
+        content = new CharterStepCharter(m_values, readOnly, canvas);
+        break;
     case 5:
-        return new CharterStepHandover(m_values, m_shared, m_options.saved, parent);
+        content = new CharterStepHandover(m_values, m_shared, m_options.saved, canvas);
+        break;
     default:
-        return new CharterStepPassengers(m_values.language, m_shared, m_options.saved, parent);
+        content = new CharterStepPassengers(m_values.language, m_shared, m_options.saved, canvas);
+        break;
     }
+    page->column()->setContentsMargins(0, 0, 8, 8);
+    page->column()->addWidget(content);
+    page->column()->addStretch(1);
+    return page;
 }
 
 void CharterEditorDialog::buildActions()

@@ -19,7 +19,6 @@ class QVBoxLayout;
 namespace pelorin {
 
 class AccountDatabase;
-class ScrollColumn;
 
 // The modal "Charter details": the charter's seven steps, one at a time as a wizard or all
 // reachable through step buttons, and Save. It holds the editor's values while it is open.
@@ -57,7 +56,8 @@ private:
     // Which actions show and what they allow, by step and saving.
     void updateActions();
     QWidget* buildHeader(QWidget* parent);
-    QWidget* buildStep(int step, QWidget* parent);
+    // The step's page, which scrolls by itself.
+    QWidget* buildPage(int step);
     void buildActions();
     void moveBy(int delta);
     void showError(const QString& text);
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<std::optional<Row>> m_savedRow = std::make_shared<std::optional<Row>>();
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_header;
-    ScrollColumn* m_page = nullptr;
+    QPointer<QWidget> m_page;
     QLabel* m_error = nullptr;
     QWidget* m_actions = nullptr;
     QPushButton* m_cancel = nullptr;

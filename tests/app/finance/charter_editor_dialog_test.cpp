@@ -47,7 +47,8 @@ protected:
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = addBoat("boat-1");
+        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
     void TearDown() override
     {
@@ -120,8 +121,12 @@ protected:
     {
         auto* edit = child<QLineEdit>(qPrintable(QStringLiteral("charter_") + QLatin1String(key)));
         ASSERT_TRUE(edit) << key;
+        // As typed: replacing the selection counts as the user's edit.
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        if (text.isEmpty())
+            edit->del();
+        else
+            edit->insert(text);
     }
     void click(const char* name)
     {

@@ -122,7 +122,7 @@ TEST_F(CharterEditorOpeningTest, AnExistingCharterStartsFromItsRowAndSideRows)
     EXPECT_EQ(values.text("platform_withheld_cents"), "199.00");
     // Platform payment with the deposit paid through it, less the deductions.
     EXPECT_EQ(values.text("platform_net_input"), "740.00");
-    EXPECT_EQ(values.text("bank_paid_cents"), "");
+    EXPECT_EQ(values.text("bank_paid_cents"), "0.00");
     EXPECT_EQ(values.text("start_date"), "01/06/2025");
     EXPECT_EQ(values.text("booking_date"), "14/06/2025") << "an unreadable date starts as today";
     EXPECT_EQ(values.text("start_time"), "09:00");
