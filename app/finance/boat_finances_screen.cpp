@@ -7,6 +7,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_charter_actions.h"
+#include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_ledgers.h"
 #include "app/finance/boat_finances_load.h"
@@ -75,6 +76,10 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
     connectCharterEditor();
+    connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
+        if (kind == QLatin1String("expense"))
+            editExpense();
+    });
     refresh();
 }
 
@@ -290,12 +295,19 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
         grid->add(newCharter);
         return grid;
     }
-    // New expenses come with their editor; the refuelling page is here.
-    if (!m_selection.boatId || !BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")))
+    if (!m_selection.boatId)
+        return nullptr;
+    const bool refuelling = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read"));
+    QPushButton* newExpense = newExpenseButton(this, m_language, QStringLiteral("newExpenseButton"), parent);
+    if (!refuelling && !newExpense)
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);
     grid->setObjectName(QStringLiteral("financeActions"));
+    if (newExpense)
+        grid->add(newExpense);
+    if (!refuelling)
+        return grid;
     auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimaryContainer),
                                    QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling"));
     refuel->setObjectName(QStringLiteral("refuelingButton"));

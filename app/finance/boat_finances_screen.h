@@ -53,6 +53,11 @@ public:
     // The charter editor over the charter, or over a new charter of the selected boat. A
     // failure to open it is shown, never thrown.
     QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
+    // The boat expense editor for the row, or for a new expense of the selected boat; saves
+    // what it returns and reloads the page.
+    QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
+    // Asks, then deletes the expense with its receipt record and drive file, and reloads.
+    QCoro::Task<> confirmDeleteOtherExpense(Row row);
 
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors
