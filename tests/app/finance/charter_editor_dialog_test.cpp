@@ -451,6 +451,12 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
                         SCOPED_TRACE(QStringLiteral("%1 %2 %3 step %4").arg(language, mode).arg(canWrite).arg(step + 1).toStdString());
                         auto* title = editor.findChild<QLabel*>("charterDialogTitle");
                         EXPECT_EQ(title->text(), QLatin1String(language) == "el" ? "Στοιχεία ναύλωσης" : "Charter details");
+                        if (!shots.isEmpty() && step == 0) {
+                            // The whole step, past what the dialog's scroll area shows.
+                            editor.findChild<QWidget*>("charterStepCharter")->grab().save(QDir(shots).filePath(
+                                QStringLiteral("charter_%1_%2_%3_%4_step1_full.png")
+                                    .arg(themeMode == ThemeMode::Dark ? "dark" : "light", language, mode, canWrite ? "edit" : "read")));
+                        }
                         if (!shots.isEmpty()) {
                             editor.grab().save(QDir(shots).filePath(QStringLiteral("charter_%1_%2_%3_%4_step%5.png")
                                                                         .arg(themeMode == ThemeMode::Dark ? "dark" : "light", language, mode,
