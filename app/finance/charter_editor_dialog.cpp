@@ -5,8 +5,12 @@
 #include "app/finance/charter_editor_rules.h"
 #include "app/finance/charter_save.h"
 #include "app/finance/charter_step_charter.h"
+#include "app/finance/charter_step_costs.h"
 #include "app/finance/charter_step_handover.h"
 #include "app/finance/charter_step_passengers.h"
+#include "app/finance/charter_step_payments.h"
+#include "app/finance/charter_step_platform.h"
+#include "app/finance/charter_step_totals.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
@@ -64,8 +68,6 @@ CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditor
     setObjectName(QStringLiteral("charterEditorDialog"));
     const QString& language = m_values.language;
     const AppTheme theme = AppTheme::current();
-    for (int step : {0, 5, 6})
-        m_steps.push_back(step);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(24, 20, 24, 16);
@@ -90,24 +92,16 @@ QSize CharterEditorDialog::sizeHint() const
 
 void CharterEditorDialog::goToStep(int step)
 {
-    for (std::size_t index = 0; index < m_steps.size(); ++index) {
-        if (m_steps[index] == step) {
-            cedDropFocus();
-            m_current = index;
-            showStep();
-            return;
-        }
-    }
+    if (step < 0 || step >= CharterEditorRules::kStepCount)
+        return;
+    cedDropFocus();
+    m_current = step;
+    showStep();
 }
 
 void CharterEditorDialog::moveBy(int delta)
 {
-    const std::ptrdiff_t target = std::ptrdiff_t(m_current) + delta;
-    if (target < 0 || target >= std::ptrdiff_t(m_steps.size()))
-        return;
-    cedDropFocus();
-    m_current = std::size_t(target);
-    showStep();
+    goToStep(m_current + delta);
 }
 
 void CharterEditorDialog::showStep()
@@ -129,7 +123,7 @@ void CharterEditorDialog::showStep()
 
 void CharterEditorDialog::updateActions()
 {
-    const bool last = m_current + 1 == m_steps.size();
+    const bool last = m_current + 1 == CharterEditorRules::kStepCount;
     m_back->setVisible(m_wizard && m_current > 0);
     m_next->setVisible(m_wizard && !last);
     m_save->setVisible(m_options.canWrite && (!m_wizard || m_options.saved || last));
@@ -169,9 +163,8 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
     const int buttonWidth = (kCharterDialogWidth - 48 - 16) / 3;
-    for (std::size_t index = 0; index < m_steps.size(); ++index) {
-        const int step = m_steps[index];
-        const bool current = index == m_current;
+    for (int step = 0; step < CharterEditorRules::kStepCount; ++step) {
+        const bool current = step == m_current;
         auto* button = new QToolButton(header);
         button->setObjectName(QStringLiteral("charterStepButton_%1").arg(step + 1));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -190,7 +183,7 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
                                   .arg((current ? theme.scheme.primaryContainer : theme.scheme.surfaceContainerLow).name(), ink.name(),
                                        (current ? theme.scheme.primary : theme.scheme.outlineVariant).name()));
         connect(button, &QToolButton::clicked, this, [this, step] { goToStep(step); });
-        grid->addWidget(button, int(index) / 3, int(index) % 3);
+        grid->addWidget(button, step / 3, step % 3);
     }
     for (int col = 0; col < 3; ++col)
         grid->setColumnStretch(col, 1);
@@ -200,7 +193,20 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
 QWidget* CharterEditorDialog::buildPage(int step)
 {
     const bool readOnly = !m_options.canWrite;
-    // Each step scrolls on its own, under the header and above the actions.
+    // Each step scrolls on its own, under the header and above the actions; the money steps
+    // bring their own scrolling column.
+    switch (step) {
+    case 1:
+        return new CharterStepPlatform(m_values, readOnly, this);
+    case 2:
+        return new CharterStepPayments(m_values, readOnly, this);
+    case 3:
+        return new CharterStepCosts(m_values, readOnly, this);
+    case 4:
+        return new CharterStepTotals(m_values, readOnly, this);
+    default:
+        break;
+    }
     auto* page = new ScrollColumn(QStringLiteral("charterStepPage"), 12, this);
     QWidget* canvas = page->canvas();
     QWidget* content = nullptr;

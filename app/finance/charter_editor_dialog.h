@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -38,7 +37,7 @@ public:
     CharterEditorDialog(AccountDatabase& records, CharterEditorValues values, Options options, const QSize& window);
 
     bool wizard() const { return m_wizard; }
-    int currentStep() const { return m_steps.at(m_current); }
+    int currentStep() const { return m_current; }
     bool saving() const { return m_saving; }
     const CharterEditorValues& values() const { return m_values; }
     CharterEditorValues& valuesForTesting() { return m_values; }
@@ -67,9 +66,8 @@ private:
     CharterEditorValues m_values;
     const Options m_options;
     const bool m_shared;
-    // The steps the editor offers, 0 first, in order.
-    std::vector<int> m_steps;
-    std::size_t m_current = 0;
+    // The step shown, 0 first.
+    int m_current = 0;
     bool m_wizard = false;
     bool m_saving = false;
     std::shared_ptr<std::optional<Row>> m_savedRow = std::make_shared<std::optional<Row>>();

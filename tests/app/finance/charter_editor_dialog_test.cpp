@@ -210,6 +210,7 @@ TEST_F(CharterEditorDialogTest, TheWindowDecidesBetweenWizardAndStepButtons)
         EXPECT_EQ(shown->wizard(), c.wizard);
         EXPECT_EQ(child<QProgressBar>("charterStepProgress") != nullptr, c.wizard);
         EXPECT_EQ(child<QToolButton>("charterStepButton_1") != nullptr, !c.wizard);
+        EXPECT_EQ(child<QToolButton>("charterStepButton_7") != nullptr, !c.wizard);
         click("charterCancel");
         RootNavigator::instance().pop();
         settle();
@@ -314,6 +315,25 @@ TEST_F(CharterEditorDialogTest, AFailedTransactionStoresNothingAndLetsTheUserTry
     EXPECT_FALSE(shown->saving());
     EXPECT_TRUE(child("charterSave")->isEnabled());
     EXPECT_TRUE(child("charterCancel")->isEnabled());
+}
+
+TEST_F(CharterEditorDialogTest, PaymentsTypedInTheirStepMakeTheBlankPrice)
+{
+    openPage();
+    CharterEditorDialog* shown = openBy("newCharterButton");
+    ASSERT_TRUE(shown);
+    type("customer_name", "Eleni");
+    shown->goToStep(2);
+    settle();
+    for (const auto& [key, text] : {std::pair{"charterField_bank_paid_cents", "500"}, std::pair{"charterField_card_paid_cents", "300"}}) {
+        auto* edit = child<QLineEdit>(key);
+        ASSERT_TRUE(edit) << key;
+        edit->insert(QLatin1String(text));
+    }
+    save();
+    EXPECT_EQ(dialog(), nullptr) << textOf("charterErrorText").toStdString();
+    ASSERT_EQ(charters().size(), 1u);
+    EXPECT_EQ(charters().front().value("gross_cents"), SqlValue(qint64(80000)));
 }
 
 TEST_F(CharterEditorDialogTest, GreekDatesAreReadDayFirst)
