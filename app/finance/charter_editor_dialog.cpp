@@ -193,26 +193,25 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
 QWidget* CharterEditorDialog::buildPage(int step)
 {
     const bool readOnly = !m_options.canWrite;
-    // Each step scrolls on its own, under the header and above the actions; the money steps
-    // bring their own scrolling column.
-    switch (step) {
-    case 1:
-        return new CharterStepPlatform(m_values, readOnly, this);
-    case 2:
-        return new CharterStepPayments(m_values, readOnly, this);
-    case 3:
-        return new CharterStepCosts(m_values, readOnly, this);
-    case 4:
-        return new CharterStepTotals(m_values, readOnly, this);
-    default:
-        break;
-    }
+    // Each step scrolls on its own, under the header and above the actions.
     auto* page = new ScrollColumn(QStringLiteral("charterStepPage"), 12, this);
     QWidget* canvas = page->canvas();
     QWidget* content = nullptr;
     switch (step) {
     case 0:
         content = new CharterStepCharter(m_values, readOnly, canvas);
+        break;
+    case 1:
+        content = new CharterStepPlatform(m_values, readOnly, canvas);
+        break;
+    case 2:
+        content = new CharterStepPayments(m_values, readOnly, canvas);
+        break;
+    case 3:
+        content = new CharterStepCosts(m_values, readOnly, canvas);
+        break;
+    case 4:
+        content = new CharterStepTotals(m_values, readOnly, canvas);
         break;
     case 5:
         content = new CharterStepHandover(m_values, m_shared, m_options.saved, canvas);
