@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
 
 #include <QHash>
@@ -60,6 +61,9 @@ public:
     QCoro::Task<> linkBoatToSelectedCompany();
     // The selected boat's set-up form, for its initial e-Registry date.
     QCoro::Task<> openRegistrySettings();
+    // The charter editor over the charter, or over a new charter of the selected boat. A
+    // failure to open it is shown, never thrown.
+    QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
     // The boat expense editor for the row, or for a new expense of the selected boat; saves
     // what it returns and reloads the page.
     QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
@@ -85,6 +89,8 @@ private:
     // The boat's set-up form; the page reloads once it has closed.
     QCoro::Task<> openBoatSetup(qint64 boatId);
     void requestQuickCreate();
+    void connectCharterEditor();
+    QCoro::Task<> openCharterEditor(std::optional<Row> charter);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;
