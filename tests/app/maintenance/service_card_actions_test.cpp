@@ -1,4 +1,5 @@
 #include "app/boats/boat_records.h"
+#include "app/core/texts.h"
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
 #include "app/boats/expiry_notification_service.h"
@@ -15,6 +16,8 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -22,7 +25,9 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -441,4 +446,46 @@ TEST_F(ServiceCardActionsTest, InsideASharedBoatNeitherRoutineTouchesTheCalendar
     EXPECT_EQ(taskResult(ServiceCalendar::afterRecording(records(), scope, service("engine_oil_port"), QDate(2025, 1, 31))),
               QString());
     EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
+{
+    // PELORIN_SERVICE_SHOTS names a folder to look at the dialogs in.
+    const QString shots = qEnvironmentVariable("PELORIN_SERVICE_SHOTS");
+    RootNavigator::instance().resize(1280, 720);
+    const Row row = addService("engine_oil_port", "port", 200, 12);
+    for (bool dark : {false, true}) {
+        ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        for (const char* language : {"en", "el"}) {
+            const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+            auto recording = test::awaitInBackground(ServiceCardActions::recordService(page, context(language), row));
+            ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
+            EXPECT_EQ(field<QLabel>(overlay<ServiceRecordDialog>(), "serviceRecordTitle")->text(),
+                      pickText(QLatin1String(language), "ΚΑΤΑΓΡΑΦΗ: Λάδια", "RECORD: Oil change"));
+            if (!shots.isEmpty())
+                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("record_") + name + QStringLiteral(".png")));
+            field<QPushButton>(overlay<ServiceRecordDialog>(), "serviceRecordCancel")->click();
+            ASSERT_TRUE(test::waitUntil([&] { return recording->done; }));
+
+            auto interval = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(language), row));
+            ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceIntervalDialog>() != nullptr; }));
+            ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
+            EXPECT_EQ(field<QLabel>(dialog, "serviceIntervalTitle")->text(),
+                      pickText(QLatin1String(language), "ΔΙΑΣΤΗΜΑ: Λάδια", "INTERVAL: Oil change"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "intervalHoursField")->text(), QStringLiteral("200"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "intervalMonthsField")->text(), QStringLiteral("12"));
+            field<QLineEdit>(dialog, "intervalHoursField")->setText("12h");
+            field<QPushButton>(dialog, "intervalSave")->click();
+            if (!shots.isEmpty())
+                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("interval_") + name + QStringLiteral(".png")));
+            field<QPushButton>(dialog, "intervalCancel")->click();
+            ASSERT_TRUE(test::waitUntil([&] { return interval->done; }));
+        }
+    }
+    ThemeController::resetForTesting();
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
 }
