@@ -75,7 +75,8 @@ ServiceIntervalDialog::ServiceIntervalDialog(const Row& service, const QString& 
     m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
     m_error->setObjectName(QStringLiteral("intervalError"));
     m_error->setWordWrap(true);
-    m_error->hide();
+    // Room for the message from the start: the card keeps the size it opened with.
+    m_error->setMinimumHeight(m_error->fontMetrics().lineSpacing() * 2 + 4);
     column->addWidget(m_error);
 
     auto* buttons = new QHBoxLayout;
@@ -104,7 +105,6 @@ void ServiceIntervalDialog::save()
         if (!text.isEmpty() && !number) {
             m_error->setText(pickText(m_language, "⚠️ Γράψε ακέραιο αριθμό (π.χ. 200) ή άφησε το πεδίο κενό",
                                       "⚠️ Enter a whole number (e.g. 200) or leave the field empty"));
-            m_error->show();
             field->setFocus();
             field->selectAll();
             return;

@@ -305,7 +305,7 @@ TEST_F(ServiceCardActionsTest, AnIntervalThatIsNoWholeNumberKeepsTheDialogOpen)
         auto result = editInterval(row, typed, "12");
         ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
         ASSERT_TRUE(dialog) << typed;
-        EXPECT_TRUE(field<QLabel>(dialog, "intervalError")->isVisibleTo(dialog));
+        EXPECT_FALSE(field<QLabel>(dialog, "intervalError")->text().isEmpty());
         EXPECT_FALSE(result->done);
         field<QPushButton>(dialog, "intervalCancel")->click();
         ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
