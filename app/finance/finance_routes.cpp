@@ -14,6 +14,13 @@ void registerFinanceRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyCompanies), &MyCompaniesScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatFinances), &BoatFinancesScreen::fromRoute);
+    // The finance page opens the expense editor once it has loaded.
+    QuickAddTable::instance().add({QStringLiteral("newBoatExpense"), QLatin1String(routes::kBoatFinances),
+                                   QVariantMap{{QStringLiteral("expensesExpanded"), true},
+                                               {QStringLiteral("chartersOnly"), false},
+                                               {QStringLiteral("quickCreate"), QStringLiteral("expense")}},
+                                   QStringLiteral("Νέο έξοδο σκάφους"), QStringLiteral("New boat expense"),
+                                   {QStringLiteral("expenses.write")}, 2});
 
     SectionEntry charters;
     charters.group = QStringLiteral("charters");
@@ -25,6 +32,12 @@ void registerFinanceRoutes()
     charters.permissions = {QStringLiteral("finances.read")};
     charters.reloadOnReturn = true;
     SectionTable::instance().add(std::move(charters));
+    // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
+    QuickAddTable::instance().add({QStringLiteral("newCharter"), QLatin1String(routes::kBoatFinances),
+                                   QVariantMap{{QStringLiteral("expensesExpanded"), false},
+                                               {QStringLiteral("chartersOnly"), true},
+                                               {QStringLiteral("quickCreate"), QStringLiteral("charter")}},
+                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {QStringLiteral("finances.write")}, 3});
 
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");
