@@ -7,7 +7,10 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -20,6 +23,7 @@ namespace pelorin {
 namespace {
 
 constexpr int kVehicleCardsWatermark = 72;
+constexpr int kVehicleCardsDetailLines = 3;
 
 } // namespace
 
@@ -85,17 +89,13 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     title->setObjectName(QStringLiteral("vehicleCardTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    QLabel* detail = plainLabel(QString(), 13, 400, theme.scheme.onSurfaceVariant, this);
-    detail->setObjectName(QStringLiteral("vehicleCardDetail"));
-    detail->setWordWrap(true);
-    const QString line = detailLine(vehicle, companies, language);
-    // At most three lines; a longer text ends in "…".
-    const QFontMetrics metrics(detail->font());
-    const int lines = 3;
-    detail->setMaximumHeight(metrics.lineSpacing() * lines + 2);
-    detail->setText(metrics.elidedText(line, Qt::ElideRight, 260 * lines));
-    detail->setToolTip(line);
-    texts->addWidget(detail);
+    m_detailText = detailLine(vehicle, companies, language);
+    m_detail = plainLabel(m_detailText, 13, 400, theme.scheme.onSurfaceVariant, this);
+    m_detail->setObjectName(QStringLiteral("vehicleCardDetail"));
+    m_detail->setWordWrap(true);
+    m_detail->setMaximumHeight(QFontMetrics(m_detail->font()).lineSpacing() * kVehicleCardsDetailLines + 2);
+    m_detail->setToolTip(m_detailText);
+    texts->addWidget(m_detail);
     row->addLayout(texts, 1);
 
     auto* more = new QToolButton(this);
@@ -119,6 +119,16 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
 QSize VehicleCard::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+void VehicleCard::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    // At most three lines; a longer text ends in "…". Wrapping breaks at blanks, so a little
+    // room is kept on each line.
+    const QFontMetrics metrics(m_detail->font());
+    const int room = std::max(1, m_detail->width() - 4 * metrics.averageCharWidth()) * kVehicleCardsDetailLines;
+    m_detail->setText(metrics.elidedText(m_detailText, Qt::ElideRight, room));
 }
 
 void VehicleCard::paintEvent(QPaintEvent*)

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <functional>
 
+class QLabel;
+
 namespace pelorin {
 
 // One vehicle of the list: the type's sign in a rounded square and, faint, as a watermark; the
@@ -22,9 +24,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_type;
+    QLabel* m_detail = nullptr;
+    QString m_detailText;
 };
 
 // The text the list and the page show when the drive backup after a change did not complete.

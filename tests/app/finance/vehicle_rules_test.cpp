@@ -8,10 +8,22 @@
 
 using namespace pelorin;
 
+namespace {
+
+VehicleForm vehicleRulesForm(const QString& model, const QString& reading = QStringLiteral("0"))
+{
+    VehicleForm form;
+    form.model = model;
+    form.reading = reading;
+    return form;
+}
+
+} // namespace
+
 TEST(VehicleRulesTest, VehicleDialogValues)
 {
     // A new vehicle's fields as the dialog starts them.
-    const std::optional<Row> fresh = vehicleValues(VehicleForm{.model = QStringLiteral("Yaris")});
+    const std::optional<Row> fresh = vehicleValues(vehicleRulesForm("Yaris"));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->value("type").toText(), "Car");
     EXPECT_EQ(fresh->value("unit").toText(), "km");
@@ -27,16 +39,22 @@ TEST(VehicleRulesTest, VehicleDialogValues)
     };
     for (const Case& c : {Case{"12,5", 12.5}, Case{" 7 ", 7.0}, Case{"0", 0.0}, Case{"", std::nullopt}, Case{"-1", std::nullopt},
                           Case{"abc", std::nullopt}, Case{"inf", std::nullopt}, Case{"1.234,5", std::nullopt}}) {
-        const std::optional<Row> values = vehicleValues(VehicleForm{.model = QStringLiteral("Yaris"), .reading = c.reading});
+        const std::optional<Row> values = vehicleValues(vehicleRulesForm("Yaris", c.reading));
         ASSERT_EQ(values.has_value(), c.stored.has_value()) << c.reading;
-        if (values)
+        if (values) {
             EXPECT_EQ(values->value("reading").toReal(), *c.stored) << c.reading;
+        }
     }
-    EXPECT_FALSE(vehicleValues(VehicleForm{.model = QStringLiteral("   ")}));
-    EXPECT_FALSE(vehicleValues(VehicleForm{.type = QStringLiteral("Other"), .customType = QStringLiteral("  "), .model = "X"}));
+    EXPECT_FALSE(vehicleValues(vehicleRulesForm("   ")));
+    VehicleForm other = vehicleRulesForm("X");
+    other.type = QStringLiteral("Other");
+    other.customType = QStringLiteral("  ");
+    EXPECT_FALSE(vehicleValues(other));
     // The custom type is kept whatever the type, but named only for "Other".
-    const std::optional<Row> kept =
-        vehicleValues(VehicleForm{.type = QStringLiteral("Truck"), .customType = QStringLiteral(" Crane "), .model = "X"});
+    VehicleForm truck = vehicleRulesForm("X");
+    truck.type = QStringLiteral("Truck");
+    truck.customType = QStringLiteral(" Crane ");
+    const std::optional<Row> kept = vehicleValues(truck);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->value("custom_type").toText(), "Crane");
     EXPECT_EQ(vehicleTypeName("Truck", "Crane", "en"), "Truck");

@@ -11,7 +11,10 @@ class VehicleStoreTest : public test::FinanceTest {
 protected:
     qint64 addVehicle(const char* make, const char* model)
     {
-        return VehicleStore::insertVehicle(db(), *vehicleValues(VehicleForm{.make = make, .model = model}));
+        VehicleForm form;
+        form.make = QString::fromUtf8(make);
+        form.model = QString::fromUtf8(model);
+        return VehicleStore::insertVehicle(db(), *vehicleValues(form));
     }
     static VehicleObligation insurance(bool paid) { return {QStringLiteral("insurance"), QStringLiteral("2027-01-10"), 150, paid}; }
     SqlValue paidDate(qint64 id)
