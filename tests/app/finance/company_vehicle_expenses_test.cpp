@@ -60,7 +60,12 @@ TEST_F(CompanyVehicleExpensesTest, AMissingTableOrColumnGivesNothingAndCreatesNo
 
 TEST_F(CompanyVehicleExpensesTest, CostlyEntriesThenPaidObligationsPerCompanyVehicle)
 {
-    VehicleStore::prepare(db());
+    // Older shapes allowed a service without a description.
+    db().executeScript("CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT, make TEXT, model TEXT, owner_company_id INTEGER);"
+                       "CREATE TABLE personal_vehicle_services (id INTEGER PRIMARY KEY, vehicle_id INTEGER, service_date TEXT, "
+                       "description TEXT, cost REAL, payment_status TEXT);"
+                       "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
+                       "due_date TEXT, amount REAL, paid INTEGER, paid_date TEXT, created_at TEXT);");
     const qint64 van = vehicle("Ford", "Transit", 3);
     const qint64 bare = vehicle("", "", 99); // its company no longer exists
     const qint64 own = vehicle("Fiat", "Panda", SqlValue());

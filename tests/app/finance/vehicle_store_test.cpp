@@ -54,7 +54,7 @@ TEST_F(VehicleStoreTest, PreparingGivesOneShapeAndKeepsOlderRows)
         for (const char* table : {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
             db().executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         db().executeScript(QString::fromUtf8(c.script));
-        const Rows before = snapshot("personal_vehicles");
+        const Rows before = db().tableExists("personal_vehicles") ? snapshot("personal_vehicles") : Rows();
         VehicleStore::prepare(db());
         EXPECT_EQ(db().tableColumns("personal_vehicles"),
                   (QStringList{"id", "type", "custom_type", "make", "model", "registration", "serial", "year", "unit", "reading",
