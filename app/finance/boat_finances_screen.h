@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
 
 #include <QHash>
@@ -49,6 +50,9 @@ public:
     void setCompany(qint64 companyId);
     void setReceiptFilter(const QString& filter);
 
+    // The charter editor over the charter, or over a new charter of the selected boat. A
+    // failure to open it is shown, never thrown.
+    QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
     // The boat expense editor for the row, or for a new expense of the selected boat; saves
     // what it returns and reloads the page.
     QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
@@ -72,6 +76,8 @@ private:
     void chooseCompany(qint64 companyId);
     QCoro::Task<> openRefuelling();
     void requestQuickCreate();
+    void connectCharterEditor();
+    QCoro::Task<> openCharterEditor(std::optional<Row> charter);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;

@@ -5,7 +5,6 @@
 #include "app/finance/charter_editor_values.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
-#include "app/ui/scroll_column.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,12 +17,10 @@ CharterStepPage::CharterStepPage(const QString& objectName, CharterEditorValues&
     : QWidget(parent), m_values(values), m_readOnly(readOnly)
 {
     setObjectName(objectName);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new ScrollColumn(objectName + QStringLiteral("Scroll"), 12, this);
-    m_scroll->column()->setContentsMargins(4, 8, 12, 16);
-    m_scroll->column()->setAlignment(Qt::AlignTop);
-    layout->addWidget(m_scroll);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    m_column->setAlignment(Qt::AlignTop);
 }
 
 const QString& CharterStepPage::language() const
@@ -33,7 +30,7 @@ const QString& CharterStepPage::language() const
 
 QVBoxLayout* CharterStepPage::column() const
 {
-    return m_scroll->column();
+    return m_column;
 }
 
 QLabel* CharterStepPage::addCaption(const QString& text, QWidget* buddy, QVBoxLayout* into)
@@ -83,7 +80,7 @@ QLineEdit* CharterStepPage::addBoundField(const QString& objectName, const QStri
 CharterFigureBox* CharterStepPage::addFigure(const QString& objectName, const QString& label,
                                              CharterLiveFigures::Kind kind, CharterFigureBox::Payer payer)
 {
-    auto* box = new CharterFigureBox(objectName, label, kind, payer, m_scroll->canvas());
+    auto* box = new CharterFigureBox(objectName, label, kind, payer, this);
     box->refresh(m_values);
     column()->addWidget(box);
     m_figures.push_back(box);

@@ -14,12 +14,11 @@ class QVBoxLayout;
 
 namespace pelorin {
 
-class ScrollColumn;
 struct CharterEditorValues;
 
-// One money step of the charter editor: a scrolling column of fields, choices, notes and live
-// figures bound to what the editor holds. What the user types is written at once; the figures
-// follow every change. Read-only disables every input, the figures stay.
+// One money step of the charter editor: a column of fields, choices, notes and live figures
+// bound to what the editor holds; the dialog scrolls it. What the user types is written at
+// once; the figures follow every change. Read-only disables every input, the figures stay.
 class CharterStepPage : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +73,7 @@ private:
 
     CharterEditorValues& m_values;
     bool m_readOnly;
-    ScrollColumn* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
     std::vector<Field> m_fields;
     std::vector<Choice> m_choices;
     std::vector<CharterFigureBox*> m_figures;

@@ -47,7 +47,7 @@ protected:
     void build(bool readOnly = false)
     {
         m_stack = std::make_unique<QStackedWidget>();
-        m_stack->resize(620, 560);
+        m_stack->resize(620, 880);
         m_platform = new CharterStepPlatform(m_values, readOnly);
         m_payments = new CharterStepPayments(m_values, readOnly);
         m_costs = new CharterStepCosts(m_values, readOnly);
