@@ -8,6 +8,7 @@
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_overview.h"
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
@@ -123,6 +124,7 @@ QWidget* buildChartersContent(const FinancePageContext& context, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildCharterFigures(context, box));
+    column->addWidget(financeReportButton(context, QStringLiteral("charters"), box));
     const std::vector<CharterLine>& charters = context.figures.yearCharters;
     column->addWidget(ledgerHeading(QStringLiteral("chartersHeading"), FinanceSign::Sailing, pickText(lang, "Ναυλώσεις", "Charters"), int(charters.size()), box));
     if (charters.empty() && BoatAccess::allows(context.screen, QStringLiteral("finances"), QStringLiteral("create"))) {
@@ -151,6 +153,7 @@ QWidget* buildExpensesContent(const FinancePageContext& context, QWidget* parent
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    column->addWidget(financeReportButton(context, QStringLiteral("expenses"), box));
     column->addWidget(plainLabel(pickText(lang, "Φίλτρο παραστατικών", "Document filter"), 13, 600, theme.scheme.onSurfaceVariant, box));
     auto* filter = new QComboBox(box);
     filter->setObjectName(QStringLiteral("receiptFilter"));

@@ -13,6 +13,7 @@
 #include "app/finance/boat_finances_load.h"
 #include "app/finance/boat_finances_overview.h"
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
@@ -239,6 +240,7 @@ QWidget* BoatFinancesScreen::buildCompanyPage(QWidget* parent)
                               15, 400, theme.scheme.onSurface, card);
     none->setObjectName(QStringLiteral("noLinkedBoatsText"));
     column->addWidget(none);
+    column->addWidget(linkBoatButton(this, m_language, card), 0, Qt::AlignLeft);
     return card;
 }
 

@@ -4,8 +4,10 @@
 #include "app/finance/boat_finances_data.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -50,6 +52,15 @@ public:
     void setCompany(qint64 companyId);
     void setReceiptFilter(const QString& filter);
 
+    // Asks for a recipient and a format and shares the section's table (headings first) as a
+    // PDF or CSV file; completes when the dialog has closed.
+    QCoro::Task<> sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows);
+    // The selected boat's charter-day target for the year, saved and then reloaded.
+    QCoro::Task<> editAnnualTarget(qint64 daysInForce, int year);
+    // A boat picked from all boats opens in its set-up form, where its company is chosen.
+    QCoro::Task<> linkBoatToSelectedCompany();
+    // The selected boat's set-up form, for its initial e-Registry date.
+    QCoro::Task<> openRegistrySettings();
     // The charter editor over the charter, or over a new charter of the selected boat. A
     // failure to open it is shown, never thrown.
     QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
@@ -75,6 +86,8 @@ private:
     QComboBox* companyCombo(QWidget* parent);
     void chooseCompany(qint64 companyId);
     QCoro::Task<> openRefuelling();
+    // The boat's set-up form; the page reloads once it has closed.
+    QCoro::Task<> openBoatSetup(qint64 boatId);
     void requestQuickCreate();
     void connectCharterEditor();
     QCoro::Task<> openCharterEditor(std::optional<Row> charter);
