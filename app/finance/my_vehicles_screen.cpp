@@ -12,6 +12,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -54,6 +55,7 @@ MyVehiclesScreen::MyVehiclesScreen(QWidget* parent)
     m_list->setObjectName(QStringLiteral("vehiclesList"));
     m_list->column()->setSpacing(12);
     m_addButton = new QPushButton(this);
+    keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addVehicleButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { editVehicle(); });
@@ -139,20 +141,7 @@ void MyVehiclesScreen::build()
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
                                               " padding: 16px 20px; font-weight: 600; }")
                                    .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
-    m_addButton->raise();
-    placeAddButton();
-}
-
-void MyVehiclesScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void MyVehiclesScreen::placeAddButton()
-{
-    m_addButton->adjustSize();
-    m_addButton->move(width() - m_addButton->width() - 16, height() - m_addButton->height() - 16);
+    placeInCorner(m_addButton, 16);
 }
 
 QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<Row> vehicle)

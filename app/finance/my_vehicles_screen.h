@@ -34,12 +34,8 @@ public:
     const Rows& vehicles() const { return m_vehicles; }
     bool isLoading() const { return m_loading; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void build();
-    void placeAddButton();
     QString text(const char* greek, const char* english) const;
 
     Rows m_vehicles;

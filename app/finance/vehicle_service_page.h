@@ -34,12 +34,8 @@ public:
     const Rows& obligations() const { return m_obligations; }
     bool isLoading() const { return m_loading; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void build();
-    void placeAddButton();
     QString text(const char* greek, const char* english) const;
     // The bars of a finished obligation change, when the page still stands.
     void report(const VehicleChangeOutcome& outcome);

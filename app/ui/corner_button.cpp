@@ -22,13 +22,7 @@ public:
         return false;
     }
 
-    void place()
-    {
-        const QWidget* host = m_button->parentWidget();
-        m_button->adjustSize();
-        m_button->move(host->width() - m_button->width() - m_margin, host->height() - m_button->height() - m_margin);
-        m_button->raise();
-    }
+    void place() { placeInCorner(m_button, m_margin); }
 
 private:
     QWidget* const m_button;
@@ -36,6 +30,14 @@ private:
 };
 
 } // namespace
+
+void placeInCorner(QWidget* button, int margin)
+{
+    const QWidget* host = button->parentWidget();
+    button->adjustSize();
+    button->move(host->width() - button->width() - margin, host->height() - button->height() - margin);
+    button->raise();
+}
 
 void keepInCorner(QWidget* button, int margin)
 {

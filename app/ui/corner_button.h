@@ -8,5 +8,7 @@ namespace pelorin {
 // children, whenever the parent resizes or the button's text changes its size. The button is
 // placed at once; the placement ends with the button.
 void keepInCorner(QWidget* button, int margin = 24);
+// Places the button there once, after its text or the host's content changed.
+void placeInCorner(QWidget* button, int margin = 24);
 
 } // namespace pelorin
