@@ -15,6 +15,13 @@ std::optional<QDate> date(int y, int m, int d)
     return QDate(y, m, d);
 }
 
+BatteryMetadata batteryQuantityOne()
+{
+    BatteryMetadata sheet;
+    sheet.quantity = 1;
+    return sheet;
+}
+
 BatteryMetadata sheetOf(const char* json)
 {
     const std::optional<BatteryMetadata> sheet = BatteryMetadata::fromJsonString(QString::fromUtf8(json));
@@ -77,7 +84,7 @@ TEST(BatteryMetadataTest, AGreekSheetReadsBackEqual)
     sheet.installDate = QStringLiteral("2024-02-29");
     sheet.nextCheckDate = QStringLiteral("2025-01-01");
     const QString text = sheet.toJsonString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\"Άλλο\""))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Άλλο\""))) << qPrintable(text);
     EXPECT_EQ(BatteryMetadata::fromJsonString(text), sheet);
 }
 
@@ -244,7 +251,7 @@ TEST(BatteryDetailsFormTest, StartsFromTheStoredSheet)
     const BatteryDetailsForm none = BatteryDetailsForm::fromStored(SqlValue());
     EXPECT_EQ(none.quantity, QStringLiteral("1"));
     EXPECT_FALSE(none.unreadable);
-    EXPECT_EQ(none.sheet().toJsonString(), BatteryMetadata{.quantity = 1}.toJsonString());
+    EXPECT_EQ(none.sheet().toJsonString(), batteryQuantityOne().toJsonString());
 
     const BatteryDetailsForm stored = BatteryDetailsForm::fromStored(
         SqlValue(R"({"battery_type":"GEL","voltage":24,"capacity_ah":100,"install_date":"2024-01-05","last_check_date":"bad"})"));

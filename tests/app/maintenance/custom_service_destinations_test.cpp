@@ -46,7 +46,7 @@ TEST(CustomServiceDestinationsTest, EnginesTabOffersEnginesThenGenerators)
           "generator gen2"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.places.join(','));
+        SCOPED_TRACE(qPrintable(c.places.join(',')));
         EXPECT_EQ(customServicePlaces(CustomServiceDestinations::forTab(engines, c.config, JsonValue::object(), "en")), c.places);
     }
     const auto labels = CustomServiceDestinations::forTab(engines, customServiceConfig(1, 0), JsonValue::object(), "en");
@@ -60,10 +60,10 @@ TEST(CustomServiceDestinationsTest, ServiceTabOffersEachUnitThreeTimesAndOtherSy
     EXPECT_EQ(customServicePlaces(two),
               (QStringList{"custom port", "starter port", "alternator port", "custom starboard", "starter starboard",
                            "alternator starboard", "custom gen1", "starter gen1", "alternator gen1", "custom -"}));
-    EXPECT_TRUE(two.front().label.endsWith(QStringLiteral(" · Other component"))) << two.front().label;
+    EXPECT_TRUE(two.front().label.endsWith(QStringLiteral(" · Other component"))) << qPrintable(two.front().label);
     EXPECT_EQ(two.back().label, QStringLiteral("Other systems"));
     const auto greek = CustomServiceDestinations::forTab(service, customServiceConfig(2, 1), JsonValue::object(), "el");
-    EXPECT_TRUE(greek[1].label.endsWith(QStringLiteral(" · Μίζα"))) << greek[1].label;
+    EXPECT_TRUE(greek[1].label.endsWith(QStringLiteral(" · Μίζα"))) << qPrintable(greek[1].label);
     EXPECT_EQ(greek.back().label, QStringLiteral("Λοιπά συστήματα"));
 }
 

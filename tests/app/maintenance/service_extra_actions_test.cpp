@@ -32,6 +32,20 @@ using test::taskResult;
 
 namespace {
 
+BatteryMetadata batteryQuantityOne()
+{
+    BatteryMetadata sheet;
+    sheet.quantity = 1;
+    return sheet;
+}
+
+BatteryMetadata batteryOfType(const char* type)
+{
+    BatteryMetadata sheet;
+    sheet.batteryType = QString::fromUtf8(type);
+    return sheet;
+}
+
 // The battery details and new-service actions over a page of the navigator.
 class ServiceExtraActionsTest : public test::MaintenanceTest {
 protected:
@@ -117,7 +131,7 @@ TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStore
     });
     EXPECT_TRUE(saved->value);
     EXPECT_EQ(bar(), QStringLiteral("✅ Saved!"));
-    EXPECT_EQ(BatteryMetadata::fromJsonString(stored().value("metadata").toText()), BatteryMetadata{.quantity = 1});
+    EXPECT_EQ(BatteryMetadata::fromJsonString(stored().value("metadata").toText()), batteryQuantityOne());
 
     battery(SqlValue(R"({"battery_type":"AGM","manufacturer":"Varta","capacity_ah":95,"quantity":2,"install_date":"2024-01-05"})"));
     auto cleared = editBattery(stored(), [](BatteryDetailsDialog* dialog) {
@@ -132,7 +146,7 @@ TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStore
     });
     EXPECT_TRUE(cleared->value);
     // The chosen type stays: a choice can be changed, not removed.
-    EXPECT_EQ(stored().value("metadata").toText(), BatteryMetadata{.batteryType = QStringLiteral("AGM")}.toJsonString());
+    EXPECT_EQ(stored().value("metadata").toText(), batteryOfType("AGM").toJsonString());
 }
 
 TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
@@ -177,7 +191,7 @@ TEST_F(ServiceExtraActionsTest, AFailedSaveIsTold)
                  "SELECT RAISE(ABORT, 'disk full'); END");
     auto saved = editBattery(row, [](BatteryDetailsDialog*) {});
     EXPECT_FALSE(saved->value);
-    EXPECT_TRUE(bar().contains(QStringLiteral("disk full"))) << bar();
+    EXPECT_TRUE(bar().contains(QStringLiteral("disk full"))) << qPrintable(bar());
     EXPECT_TRUE(stored().value("metadata").isNull());
 }
 
