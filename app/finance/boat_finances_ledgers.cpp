@@ -2,6 +2,7 @@
 
 #include "app/boats/boat_access.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_overview.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,6 +101,7 @@ QWidget* expenseCard(const FinancePageContext& context, const ExpenseLine& line,
         amount->setObjectName(QStringLiteral("expenseAmount"));
         layout->addWidget(amount);
     }
+    addExpenseCardActions(context.screen, lang, row, card, layout);
     return card;
 }
 
@@ -154,12 +157,17 @@ QWidget* buildExpensesContent(const FinancePageContext& context, QWidget* parent
     const std::vector<ExpenseLine>& expenses = context.figures.yearExpenses;
     column->addWidget(ledgerHeading(QStringLiteral("expensesHeading"), FinanceSign::Receipt, pickText(lang, "Έξοδα σκάφους", "Boat expenses"),
                                     int(expenses.size()), box));
-    if (expenses.empty() && BoatAccess::allows(context.screen, QStringLiteral("expenses"), QStringLiteral("create"))) {
-        column->addWidget(emptyLedger(QStringLiteral("emptyExpenses"), FinanceSign::Receipt,
-                                      pickText(lang, "Δεν υπάρχουν έξοδα για το ", "No expenses for ") + QString::number(context.selection.year),
-                                      pickText(lang, "Καταχώρισε ασφάλιση, καρνάγιο, σωστικά ή άλλα έξοδα του σκάφους.",
-                                               "Record insurance, boatyard, safety equipment or other boat expenses."),
-                                      box));
+    if (expenses.empty()) {
+        if (QPushButton* add = newExpenseButton(context.screen, lang, QStringLiteral("emptyExpensesAddButton"), box)) {
+            QWidget* empty = emptyLedger(QStringLiteral("emptyExpenses"), FinanceSign::Receipt,
+                                         pickText(lang, "Δεν υπάρχουν έξοδα για το ", "No expenses for ") + QString::number(context.selection.year),
+                                         pickText(lang, "Καταχώρισε ασφάλιση, καρνάγιο, σωστικά ή άλλα έξοδα του σκάφους.",
+                                                  "Record insurance, boatyard, safety equipment or other boat expenses."),
+                                         box);
+            empty->layout()->addWidget(add);
+            empty->layout()->setAlignment(add, Qt::AlignHCenter);
+            column->addWidget(empty);
+        }
     }
     for (const ExpenseLine& line : expenses)
         column->addWidget(expenseCard(context, line, box));

@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_ledgers.h"
 #include "app/finance/boat_finances_load.h"
@@ -73,6 +74,10 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     };
     connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
+        if (kind == QLatin1String("expense"))
+            editExpense();
+    });
     refresh();
 }
 
@@ -279,12 +284,19 @@ QWidget* BoatFinancesScreen::buildCompanyPicker(QWidget* parent)
 
 QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
 {
-    // New charters and new expenses come with their editors; the refuelling page is here.
-    if (m_chartersMode || !m_selection.boatId || !BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")))
+    if (m_chartersMode || !m_selection.boatId)
+        return nullptr;
+    const bool refuelling = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read"));
+    QPushButton* newExpense = newExpenseButton(this, m_language, QStringLiteral("newExpenseButton"), parent);
+    if (!refuelling && !newExpense)
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);
     grid->setObjectName(QStringLiteral("financeActions"));
+    if (newExpense)
+        grid->add(newExpense);
+    if (!refuelling)
+        return grid;
     auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimaryContainer),
                                    QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling"));
     refuel->setObjectName(QStringLiteral("refuelingButton"));

@@ -49,6 +49,12 @@ public:
     void setCompany(qint64 companyId);
     void setReceiptFilter(const QString& filter);
 
+    // The boat expense editor for the row, or for a new expense of the selected boat; saves
+    // what it returns and reloads the page.
+    QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
+    // Asks, then deletes the expense with its receipt record and drive file, and reloads.
+    QCoro::Task<> confirmDeleteOtherExpense(Row row);
+
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors
     // that answer it connect here.

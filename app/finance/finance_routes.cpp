@@ -14,6 +14,13 @@ void registerFinanceRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyCompanies), &MyCompaniesScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatFinances), &BoatFinancesScreen::fromRoute);
+    // The finance page opens the expense editor once it has loaded.
+    QuickAddTable::instance().add({QStringLiteral("newBoatExpense"), QLatin1String(routes::kBoatFinances),
+                                   QVariantMap{{QStringLiteral("expensesExpanded"), true},
+                                               {QStringLiteral("chartersOnly"), false},
+                                               {QStringLiteral("quickCreate"), QStringLiteral("expense")}},
+                                   QStringLiteral("Νέο έξοδο σκάφους"), QStringLiteral("New boat expense"),
+                                   {QStringLiteral("expenses.write")}, 2});
 
     SectionEntry charters;
     charters.group = QStringLiteral("charters");
