@@ -50,11 +50,14 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
                                             BoatAccess::can(screen, QStringLiteral("maintenance"), QStringLiteral("update")),
                                             BoatAccess::can(screen, QStringLiteral("maintenance"), QStringLiteral("delete")));
     const QPointer<ServiceHistoryDialog> held(dialog);
+    const QPointer<QWidget> heldScreen(screen);
     QObject::connect(dialog, &ServiceHistoryDialog::editRequested, dialog, [=](const Row& entry) {
-        editEntry(screen, held, context, serviceKey, serviceName, entry, changed);
+        if (heldScreen)
+            editEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
     });
     QObject::connect(dialog, &ServiceHistoryDialog::deleteRequested, dialog, [=](const Row& entry) {
-        deleteEntry(screen, held, context, serviceKey, serviceName, entry, changed);
+        if (heldScreen)
+            deleteEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
     });
     QCoro::Task<QVariant> shown = ModalOverlay::present(screen, dialog, ModalOptions{.maxWidth = 520, .maxHeightShare = 0.85});
     historyLoadInto(held, context, serviceKey);
@@ -71,7 +74,8 @@ QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<Service
         historyAskOver(dialog, screen), ServiceHistoryEntry::fromRow(entry, Clock::instance().now().date()), serviceName,
         context.language);
     const std::optional<ServiceHistoryEntry> edited = co_await std::move(asking);
-    if (!edited)
+    // A shared boat's store lives only as long as its screens.
+    if (!edited || (context.shared && !guard.ok()))
         co_return;
     // The entry and the record's last service are one write, whatever happens to the screen.
     try {
