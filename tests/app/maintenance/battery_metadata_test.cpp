@@ -10,7 +10,7 @@ using namespace pelorin;
 
 namespace {
 
-std::optional<QDate> date(int y, int m, int d)
+std::optional<QDate> batteryDate(int y, int m, int d)
 {
     return QDate(y, m, d);
 }
@@ -22,7 +22,7 @@ BatteryMetadata batteryQuantityOne()
     return sheet;
 }
 
-BatteryMetadata sheetOf(const char* json)
+BatteryMetadata batterySheetOf(const char* json)
 {
     const std::optional<BatteryMetadata> sheet = BatteryMetadata::fromJsonString(QString::fromUtf8(json));
     EXPECT_TRUE(sheet.has_value()) << json;
@@ -43,7 +43,7 @@ TEST(BatteryMetadataTest, StoredTextsThatGiveNoSheet)
 
 TEST(BatteryMetadataTest, ReadsNumbersCutTowardZeroAndTextsOfAnyKind)
 {
-    const BatteryMetadata sheet = sheetOf(
+    const BatteryMetadata sheet = batterySheetOf(
         R"({"voltage":12.9,"capacity_ah":-95.7,"cca":850,"quantity":null,"manufacturer":5,"model":"","battery_type":"AGM"})");
     EXPECT_EQ(sheet.voltage, 12);
     EXPECT_EQ(sheet.capacityAh, -95);
@@ -56,10 +56,10 @@ TEST(BatteryMetadataTest, ReadsNumbersCutTowardZeroAndTextsOfAnyKind)
 
 TEST(BatteryMetadataTest, EmptySheetsWriteTheEmptyText)
 {
-    const BatteryMetadata braces = sheetOf("{}");
+    const BatteryMetadata braces = batterySheetOf("{}");
     EXPECT_TRUE(braces.isEmpty());
     EXPECT_EQ(braces.toJsonString(), QString());
-    const BatteryMetadata blanks = sheetOf(R"({"model":"","install_date":""})");
+    const BatteryMetadata blanks = batterySheetOf(R"({"model":"","install_date":""})");
     EXPECT_TRUE(blanks.isEmpty());
 
     BatteryMetadata one;
@@ -96,19 +96,19 @@ TEST(BatteryMetadataTest, DerivedDatesRollOverflowingDaysForward)
         std::optional<QDate> replace;
     };
     const Case cases[] = {
-        {R"({"battery_type":"Flooded","install_date":"2024-08-31"})", date(2024, 12, 1), date(2028, 8, 31)},
-        {R"({"battery_type":"AGM","install_date":"2020-01-01","last_check_date":"2023-08-31"})", date(2024, 3, 2),
-         date(2026, 1, 1)},
-        {R"({"battery_type":"LiFePO4","install_date":"2024-02-29"})", date(2025, 3, 1),
-         date(2034, 3, 1)},
-        {R"({"battery_type":"Flooded","install_date":"2024-02-29T09:30:00"})", date(2024, 5, 29), date(2028, 2, 29)},
-        {R"({"battery_type":"EFB","install_date":"2024-01-31"})", date(2024, 7, 31), date(2029, 1, 31)},
+        {R"({"battery_type":"Flooded","install_date":"2024-08-31"})", batteryDate(2024, 12, 1), batteryDate(2028, 8, 31)},
+        {R"({"battery_type":"AGM","install_date":"2020-01-01","last_check_date":"2023-08-31"})", batteryDate(2024, 3, 2),
+         batteryDate(2026, 1, 1)},
+        {R"({"battery_type":"LiFePO4","install_date":"2024-02-29"})", batteryDate(2025, 3, 1),
+         batteryDate(2034, 3, 1)},
+        {R"({"battery_type":"Flooded","install_date":"2024-02-29T09:30:00"})", batteryDate(2024, 5, 29), batteryDate(2028, 2, 29)},
+        {R"({"battery_type":"EFB","install_date":"2024-01-31"})", batteryDate(2024, 7, 31), batteryDate(2029, 1, 31)},
         // An unreadable set last check blocks the derivation instead of falling back.
-        {R"({"battery_type":"AGM","install_date":"2024-01-01","last_check_date":"soon"})", std::nullopt, date(2030, 1, 1)},
+        {R"({"battery_type":"AGM","install_date":"2024-01-01","last_check_date":"soon"})", std::nullopt, batteryDate(2030, 1, 1)},
         // Types outside the table and no type derive nothing; entered dates still count.
-        {R"({"battery_type":"Άλλο","install_date":"2024-01-01","next_check_date":"2024-06-01"})", date(2024, 6, 1),
+        {R"({"battery_type":"Άλλο","install_date":"2024-01-01","next_check_date":"2024-06-01"})", batteryDate(2024, 6, 1),
          std::nullopt},
-        {R"({"install_date":"2024-01-01","expected_replace_date":"2027-01-01"})", std::nullopt, date(2027, 1, 1)},
+        {R"({"install_date":"2024-01-01","expected_replace_date":"2027-01-01"})", std::nullopt, batteryDate(2027, 1, 1)},
         {R"({"battery_type":"agm","install_date":"2024-01-01"})", std::nullopt, std::nullopt},
         // A set but unreadable entered date wins over the derivation.
         {R"({"battery_type":"GEL","install_date":"2024-01-01","next_check_date":"","expected_replace_date":"x"})",
@@ -116,7 +116,7 @@ TEST(BatteryMetadataTest, DerivedDatesRollOverflowingDaysForward)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const BatteryMetadata sheet = sheetOf(c.json);
+        const BatteryMetadata sheet = batterySheetOf(c.json);
         EXPECT_EQ(sheet.effectiveNextCheckDate(), c.nextCheck);
         EXPECT_EQ(sheet.effectiveReplaceDate(), c.replace);
     }

@@ -32,14 +32,14 @@ using test::taskResult;
 
 namespace {
 
-BatteryMetadata batteryQuantityOne()
+BatteryMetadata extraActionsQuantityOne()
 {
     BatteryMetadata sheet;
     sheet.quantity = 1;
     return sheet;
 }
 
-BatteryMetadata batteryOfType(const char* type)
+BatteryMetadata extraActionsTyped(const char* type)
 {
     BatteryMetadata sheet;
     sheet.batteryType = QString::fromUtf8(type);
@@ -131,7 +131,7 @@ TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStore
     });
     EXPECT_TRUE(saved->value);
     EXPECT_EQ(bar(), QStringLiteral("✅ Saved!"));
-    EXPECT_EQ(BatteryMetadata::fromJsonString(stored().value("metadata").toText()), batteryQuantityOne());
+    EXPECT_EQ(BatteryMetadata::fromJsonString(stored().value("metadata").toText()), extraActionsQuantityOne());
 
     battery(SqlValue(R"({"battery_type":"AGM","manufacturer":"Varta","capacity_ah":95,"quantity":2,"install_date":"2024-01-05"})"));
     auto cleared = editBattery(stored(), [](BatteryDetailsDialog* dialog) {
@@ -146,7 +146,7 @@ TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStore
     });
     EXPECT_TRUE(cleared->value);
     // The chosen type stays: a choice can be changed, not removed.
-    EXPECT_EQ(stored().value("metadata").toText(), batteryOfType("AGM").toJsonString());
+    EXPECT_EQ(stored().value("metadata").toText(), extraActionsTyped("AGM").toJsonString());
 }
 
 TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
