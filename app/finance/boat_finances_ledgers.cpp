@@ -2,11 +2,13 @@
 
 #include "app/boats/boat_access.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_charter_actions.h"
 #include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_overview.h"
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
@@ -48,9 +50,14 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    QLabel* name = plainLabel(ledgerText(row, "customer_name"), 15, 700, theme.scheme.onSurface, card);
+    auto* lines = new QWidget(card);
+    lines->setObjectName(QStringLiteral("charterLines"));
+    auto* lineColumn = new QVBoxLayout(lines);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    lineColumn->setSpacing(4);
+    QLabel* name = plainLabel(ledgerText(row, "customer_name"), 15, 700, theme.scheme.onSurface, lines);
     name->setObjectName(QStringLiteral("charterCustomer"));
-    column->addWidget(name);
+    lineColumn->addWidget(name);
     QString details = ledgerText(row, "start_date") + QStringLiteral(" — ") + ledgerText(row, "end_date");
     if (line.money) {
         const CharterCheck::Money& m = *line.money;
@@ -59,9 +66,10 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
             + QLatin1Char(' ') + BoatFinancesMoney::money(m.ownerNet()) + QStringLiteral(" · ") + pickText(lang, "Υπόλοιπο πελάτη", "Customer balance")
             + QLatin1Char(' ') + BoatFinancesMoney::money(m.customerBalance());
     }
-    QLabel* detailLine = plainLabel(details, 12, 400, theme.scheme.onSurfaceVariant, card);
+    QLabel* detailLine = plainLabel(details, 12, 400, theme.scheme.onSurfaceVariant, lines);
     detailLine->setObjectName(QStringLiteral("charterDetails"));
-    column->addWidget(detailLine);
+    lineColumn->addWidget(detailLine);
+    column->addWidget(charterCardLines(context, row, lines, card));
     if (!line.error.isEmpty()) {
         auto* errorRow = new QHBoxLayout;
         auto* icon = new QLabel(card);
@@ -116,14 +124,19 @@ QWidget* buildChartersContent(const FinancePageContext& context, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildCharterFigures(context, box));
+    column->addWidget(financeReportButton(context, QStringLiteral("charters"), box));
     const std::vector<CharterLine>& charters = context.figures.yearCharters;
     column->addWidget(ledgerHeading(QStringLiteral("chartersHeading"), FinanceSign::Sailing, pickText(lang, "Ναυλώσεις", "Charters"), int(charters.size()), box));
     if (charters.empty() && BoatAccess::allows(context.screen, QStringLiteral("finances"), QStringLiteral("create"))) {
-        column->addWidget(emptyLedger(QStringLiteral("emptyCharters"), FinanceSign::Sailing,
-                                      pickText(lang, "Δεν υπάρχουν ναυλώσεις για το ", "No charters for ") + QString::number(context.selection.year),
-                                      pickText(lang, "Πρόσθεσε την πρώτη ναύλωση για να παρακολουθείς πληρωμές και έσοδα.",
-                                               "Add your first charter to track payments and income."),
-                                      box));
+        QWidget* empty = emptyLedger(QStringLiteral("emptyCharters"), FinanceSign::Sailing,
+                                     pickText(lang, "Δεν υπάρχουν ναυλώσεις για το ", "No charters for ") + QString::number(context.selection.year),
+                                     pickText(lang, "Πρόσθεσε την πρώτη ναύλωση για να παρακολουθείς πληρωμές και έσοδα.",
+                                              "Add your first charter to track payments and income."),
+                                     box);
+        QPushButton* add = newCharterButton(context.screen, lang, QStringLiteral("emptyChartersAdd"), empty);
+        empty->layout()->addWidget(add);
+        empty->layout()->setAlignment(add, Qt::AlignHCenter);
+        column->addWidget(empty);
     }
     for (const CharterLine& line : charters)
         column->addWidget(charterCard(context, line, box));
@@ -140,6 +153,7 @@ QWidget* buildExpensesContent(const FinancePageContext& context, QWidget* parent
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    column->addWidget(financeReportButton(context, QStringLiteral("expenses"), box));
     column->addWidget(plainLabel(pickText(lang, "Φίλτρο παραστατικών", "Document filter"), 13, 600, theme.scheme.onSurfaceVariant, box));
     auto* filter = new QComboBox(box);
     filter->setObjectName(QStringLiteral("receiptFilter"));

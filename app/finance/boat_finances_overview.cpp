@@ -4,6 +4,7 @@
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/ui/app_theme.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,6 +120,8 @@ QWidget* overviewAnnualTarget(const FinancePageContext& context, QWidget* parent
     statusText->setObjectName(QStringLiteral("targetStatus"));
     statusRow->addWidget(statusText, 1);
     column->addLayout(statusRow);
+    if (QPushButton* setTarget = annualTargetButton(context, box))
+        column->addWidget(setTarget, 0, Qt::AlignLeft);
     column->addWidget(overviewProgress(QStringLiteral("targetProgress"), target.progress, achieved ? financeGreen(theme) : theme.scheme.primary, box));
     QLabel* text = plainLabel(QString::number(target.yearHours) + pickText(lang, " ώρες → ", " hours → ") + QString::number(target.yearDays) + QStringLiteral(" / ")
                                   + QString::number(target.targetDays) + pickText(lang, " ημέρες (ετήσιος στόχος)", " days (annual target)"),
@@ -150,6 +154,8 @@ QWidget* overviewCompliance(const FinancePageContext& context, QWidget* parent)
         column->addWidget(financeNote(pickText(lang, "Χρειάζεται για τον υπολογισμό της νόμιμης τριετίας. Δεν είναι το έτος ναυπήγησης.",
                                                "This date is needed for the three-year compliance period. It is not the construction year."),
                                       box));
+        if (QPushButton* enterDate = registryDateButton(context, box))
+            column->addWidget(enterDate, 0, Qt::AlignLeft);
         return box;
     }
     QLabel* window = plainLabel(overviewDay(compliance->start) + QStringLiteral(" – ") + overviewDay(compliance->end), 14, 600, theme.scheme.onSurface, box);
@@ -191,6 +197,7 @@ QWidget* buildOverviewContent(const FinancePageContext& context, QWidget* parent
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    column->addWidget(financeReportButton(context, QStringLiteral("overview"), box));
     column->addWidget(plainLabel(pickText(lang, "Σκάφος", "Boat"), 13, 600, theme.scheme.onSurfaceVariant, box));
     column->addWidget(overviewBoatPicker(context, box));
     const qint64 boatId = *context.selection.boatId;

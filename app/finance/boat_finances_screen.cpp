@@ -6,12 +6,14 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_charter_actions.h"
 #include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_ledgers.h"
 #include "app/finance/boat_finances_load.h"
 #include "app/finance/boat_finances_overview.h"
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
@@ -74,6 +76,7 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     };
     connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    connectCharterEditor();
     connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
         if (kind == QLatin1String("expense"))
             editExpense();
@@ -237,6 +240,7 @@ QWidget* BoatFinancesScreen::buildCompanyPage(QWidget* parent)
                               15, 400, theme.scheme.onSurface, card);
     none->setObjectName(QStringLiteral("noLinkedBoatsText"));
     column->addWidget(none);
+    column->addWidget(linkBoatButton(this, m_language, card), 0, Qt::AlignLeft);
     return card;
 }
 
@@ -284,7 +288,16 @@ QWidget* BoatFinancesScreen::buildCompanyPicker(QWidget* parent)
 
 QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
 {
-    if (m_chartersMode || !m_selection.boatId)
+    if (m_chartersMode) {
+        QPushButton* newCharter = newCharterButton(this, m_language, QStringLiteral("newCharterButton"), parent);
+        if (!newCharter)
+            return nullptr;
+        auto* grid = new FinanceColumnsGrid(&FinanceColumnsGrid::buttonColumns, 12, parent);
+        grid->setObjectName(QStringLiteral("financeActions"));
+        grid->add(newCharter);
+        return grid;
+    }
+    if (!m_selection.boatId)
         return nullptr;
     const bool refuelling = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read"));
     QPushButton* newExpense = newExpenseButton(this, m_language, QStringLiteral("newExpenseButton"), parent);

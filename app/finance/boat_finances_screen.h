@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +52,18 @@ public:
     void setCompany(qint64 companyId);
     void setReceiptFilter(const QString& filter);
 
+    // Asks for a recipient and a format and shares the section's table (headings first) as a
+    // PDF or CSV file; completes when the dialog has closed.
+    QCoro::Task<> sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows);
+    // The selected boat's charter-day target for the year, saved and then reloaded.
+    QCoro::Task<> editAnnualTarget(qint64 daysInForce, int year);
+    // A boat picked from all boats opens in its set-up form, where its company is chosen.
+    QCoro::Task<> linkBoatToSelectedCompany();
+    // The selected boat's set-up form, for its initial e-Registry date.
+    QCoro::Task<> openRegistrySettings();
+    // The charter editor over the charter, or over a new charter of the selected boat. A
+    // failure to open it is shown, never thrown.
+    QCoro::Task<> editCharter(std::optional<Row> charter = std::nullopt);
     // The boat expense editor for the row, or for a new expense of the selected boat; saves
     // what it returns and reloads the page.
     QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
@@ -71,7 +86,11 @@ private:
     QComboBox* companyCombo(QWidget* parent);
     void chooseCompany(qint64 companyId);
     QCoro::Task<> openRefuelling();
+    // The boat's set-up form; the page reloads once it has closed.
+    QCoro::Task<> openBoatSetup(qint64 boatId);
     void requestQuickCreate();
+    void connectCharterEditor();
+    QCoro::Task<> openCharterEditor(std::optional<Row> charter);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;

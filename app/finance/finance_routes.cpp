@@ -32,6 +32,12 @@ void registerFinanceRoutes()
     charters.permissions = {QStringLiteral("finances.read")};
     charters.reloadOnReturn = true;
     SectionTable::instance().add(std::move(charters));
+    // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
+    QuickAddTable::instance().add({QStringLiteral("newCharter"), QLatin1String(routes::kBoatFinances),
+                                   QVariantMap{{QStringLiteral("expensesExpanded"), false},
+                                               {QStringLiteral("chartersOnly"), true},
+                                               {QStringLiteral("quickCreate"), QStringLiteral("charter")}},
+                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {QStringLiteral("finances.write")}, 3});
 
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");

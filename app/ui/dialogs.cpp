@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,7 +26,8 @@ namespace pelorin {
 
 namespace {
 
-using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>, std::optional<QDate>>;
+using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>, std::optional<QDate>,
+                                   std::optional<QTime>>;
 
 struct DialogsTestState {
     std::deque<DialogsAnswer> answers;
@@ -302,6 +304,28 @@ QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title
     co_return result.isValid() ? std::optional<QDate>(result.toDate()) : std::nullopt;
 }
 
+QCoro::Task<std::optional<QTime>> dialogsShowTime(QWidget* parent, QString title, QTime initial, QString confirmText,
+                                                  QString cancelText)
+{
+    auto* card = new QWidget;
+    QVBoxLayout* layout = dialogsCard(card, QStringLiteral("timeDialog"), title);
+    auto* field = new QTimeEdit(initial, card);
+    field->setObjectName(QStringLiteral("dialogTime"));
+    // Always the 24-hour clock, whatever the system's own format.
+    field->setDisplayFormat(QStringLiteral("HH:mm"));
+    field->setAlignment(Qt::AlignCenter);
+    QFont font = field->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    field->setFont(font);
+    field->setMinimumWidth(160);
+    layout->addWidget(field, 0, Qt::AlignHCenter);
+    QPushButton* confirm = dialogsButtons(card, layout, confirmText, cancelText, QVariant());
+    QObject::connect(confirm, &QPushButton::clicked, card, [card, field] { ModalOverlay::close(card, field->time()); });
+    field->setFocus();
+    const QVariant result = co_await ModalOverlay::present(parent, card);
+    co_return result.isValid() ? std::optional<QTime>(result.toTime()) : std::nullopt;
+}
+
 void dialogsCheckParent(const QWidget* parent)
 {
     if (!parent)
@@ -317,7 +341,7 @@ QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const 
     if (!cancelText.isEmpty())
         buttons << cancelText;
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate(),
-                                                 style == ConfirmStyle::Destructive, std::nullopt};
+                                                 style == ConfirmStyle::Destructive, std::nullopt, QTime()};
     if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
@@ -329,7 +353,7 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
 {
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected, QTime()};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
         if (*answer && (**answer < 0 || **answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
@@ -344,7 +368,7 @@ QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& tit
 {
     if (buttons.isEmpty())
         throw ArgumentError(QStringLiteral("A question needs buttons"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt, QTime()};
     if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
         if (*answer && (**answer < 0 || **answer >= buttons.size()))
             throw StateError(QStringLiteral("The test answer is not one of the buttons"));
@@ -363,7 +387,7 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt};
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt, QTime()};
     if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
         return dialogsReady(*answer);
     dialogsCheckParent(parent);
@@ -375,7 +399,7 @@ QCoro::Task<bool> Dialogs::confirmTyped(QWidget* parent, const QString& title, c
                                         const QString& cancelText)
 {
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, message, {confirmText, cancelText}, QDate(),
-                                                 true, std::nullopt};
+                                                 true, std::nullopt, QTime()};
     if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("typed confirmation")))
         return dialogsReady(answer->has_value() && accepts(**answer));
     dialogsCheckParent(parent);
@@ -390,7 +414,7 @@ QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QStri
         throw ArgumentError(QStringLiteral("No dates to pick from"));
     const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown,
-                                                 false, std::nullopt};
+                                                 false, std::nullopt, QTime()};
     if (auto answer = takeDialogsAnswer<std::optional<QDate>>(QStringLiteral("date picker"))) {
         if (*answer && (**answer < first || **answer > last))
             throw StateError(QStringLiteral("The test answer is outside the dates offered"));
@@ -398,6 +422,18 @@ QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QStri
     }
     dialogsCheckParent(parent);
     return dialogsShowDate(parent, title, shown, first, last, confirmText, cancelText);
+}
+
+QCoro::Task<std::optional<QTime>> Dialogs::pickTime(QWidget* parent, const QString& title, const QTime& initial,
+                                                    const QString& confirmText, const QString& cancelText)
+{
+    const QTime shown = initial.isValid() ? QTime(initial.hour(), initial.minute()) : QTime(0, 0);
+    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Time, title, QString(), {confirmText, cancelText}, QDate(),
+                                                 false, std::nullopt, shown};
+    if (auto answer = takeDialogsAnswer<std::optional<QTime>>(QStringLiteral("time picker")))
+        return dialogsReady(*answer);
+    dialogsCheckParent(parent);
+    return dialogsShowTime(parent, title, shown, confirmText, cancelText);
 }
 
 void Dialogs::answerNextConfirmForTesting(bool confirmed)
@@ -418,6 +454,11 @@ void Dialogs::answerNextPromptForTesting(std::optional<QString> text)
 void Dialogs::answerNextDateForTesting(std::optional<QDate> date)
 {
     dialogsTestState().answers.emplace_back(date);
+}
+
+void Dialogs::answerNextTimeForTesting(std::optional<QTime> time)
+{
+    dialogsTestState().answers.emplace_back(time);
 }
 
 int Dialogs::pendingAnswersForTesting()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <functional>
 #include <optional>
 
@@ -15,7 +16,7 @@ namespace pelorin {
 
 // What a screen asked through Dialogs, kept for tests.
 struct DialogRequest {
-    enum class Kind { Confirm, Choose, Prompt, Ask, Date };
+    enum class Kind { Confirm, Choose, Prompt, Ask, Date, Time };
     Kind kind = Kind::Confirm;
     QString title;
     QString message;     // the message of a confirmation, the label of a prompt
@@ -23,6 +24,7 @@ struct DialogRequest {
     QDate initialDate;   // a date picker's first shown date
     bool destructive = false;     // a confirmation whose button destroys something
     std::optional<int> selected;  // the option a choice marks as the current one
+    QTime initialTime;            // a time picker's first shown time
 };
 
 // How a confirmation's button looks: the filled main action, or a red one for a deletion.
@@ -67,10 +69,15 @@ public:
                                                       const QDate& first, const QDate& last,
                                                       const QString& confirmText, const QString& cancelText);
 
+    // The time confirmed, on the 24-hour clock, nothing when cancelled; it opens on initial.
+    static QCoro::Task<std::optional<QTime>> pickTime(QWidget* parent, const QString& title, const QTime& initial,
+                                                      const QString& confirmText, const QString& cancelText);
+
     static void answerNextConfirmForTesting(bool confirmed);
     static void answerNextChoiceForTesting(std::optional<int> choice);
     static void answerNextPromptForTesting(std::optional<QString> text);
     static void answerNextDateForTesting(std::optional<QDate> date);
+    static void answerNextTimeForTesting(std::optional<QTime> time);
     static int pendingAnswersForTesting();
     // Every question asked since the last reset, answered in advance or not.
     static QList<DialogRequest> requestsForTesting();

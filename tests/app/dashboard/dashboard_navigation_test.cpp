@@ -380,6 +380,20 @@ TEST_F(DashboardNavigationTest, QuickAddListsItsShortcutsInMenuOrderAndOpensAPer
     }));
 }
 
+TEST_F(DashboardNavigationTest, QuickAddOpensTheChartersWithTheCharterEditor)
+{
+    DashboardScreen* screen = open();
+    click(screen, QStringLiteral("quickAddButton"));
+    click(screen, QStringLiteral("quickAdd_newCharter"));
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BoatFinancesScreen*>(RootNavigator::instance().currentPage()); }));
+    auto* finances = qobject_cast<BoatFinancesScreen*>(RootNavigator::instance().currentPage());
+    EXPECT_TRUE(finances->chartersMode());
+    EXPECT_TRUE(test::waitUntil([&] {
+        ModalOverlay* overlay = ModalOverlay::topmost(finances);
+        return overlay && overlay->content()->objectName() == QStringLiteral("charterEditorDialog");
+    }));
+}
+
 TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
 {
     DashboardScreen* screen = open();

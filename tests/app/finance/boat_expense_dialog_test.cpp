@@ -2,6 +2,9 @@
 #include "app/core/language_controller.h"
 #include "app/finance/boat_expense_dialog.h"
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/finance_routes.h"
+#include "app/ui/quick_add_table.h"
+#include "app/ui/section_table.h"
 #include "app/store/database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
@@ -211,9 +214,19 @@ TEST_F(BoatExpenseDialogTest, TheEmptyLedgerAndQuickCreateOpenANewExpense)
     settle();
     EXPECT_TRUE(snapshot("boat_finance_expenses").empty());
 
-    auto* quick = new BoatFinancesScreen(boatId, true, false, QStringLiteral("expense"));
-    RootNavigator::instance().push(quick);
+    // The dashboard's shortcut opens the page that way, second in its menu.
+    registerFinanceRoutes();
+    const QuickAddEntry* shortcut = QuickAddTable::instance().find(QStringLiteral("newBoatExpense"));
+    ASSERT_TRUE(shortcut);
+    EXPECT_EQ(shortcut->position, 2);
+    EXPECT_EQ(shortcut->permissions, QStringList{QStringLiteral("expenses.write")});
+    QVariantMap arguments = shortcut->arguments;
+    arguments.insert(QStringLiteral("boatId"), boatId);
+    RootNavigator::instance().pushNamed(shortcut->route, arguments);
     ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    EXPECT_FALSE(editor()->form().row);
+    QuickAddTable::resetForTesting();
+    SectionTable::resetForTesting();
 }
 
 TEST_F(BoatExpenseDialogTest, RendersInBothLanguagesAndThemes)

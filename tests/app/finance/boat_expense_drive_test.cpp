@@ -30,6 +30,8 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -185,6 +187,13 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
     EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("2025-03-14"));
     EXPECT_EQ(child<QLabel>(editor(), "attachedReceiptName")->text(), QStringLiteral("receipt-0314.pdf"));
 
+    const QString shots = qEnvironmentVariable("PELORIN_EXPENSE_SHOTS");
+    if (!shots.isEmpty()) {
+        auto* list = editor()->findChild<QScrollArea*>();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        editor()->grab().save(QDir(shots).filePath(QStringLiteral("expense_read_receipt.png")));
+    }
     child<QPushButton>(editor(), "saveExpenseButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !receiptRows().empty(); }, 15000));
     const Rows expenses = query(QStringLiteral("SELECT * FROM boat_finance_expenses"));

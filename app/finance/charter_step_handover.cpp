@@ -1,0 +1,48 @@
+#include "app/finance/charter_step_handover.h"
+
+#include "app/core/texts.h"
+#include "app/finance/charter_editor_values.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/plain_label.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("charterStepHandover"));
+    const QString& language = values.language;
+    const AppTheme theme = AppTheme::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const auto note = [&](const char* objectName, const QString& text) {
+        QLabel* label = plainLabel(text, 14, 400, theme.scheme.onSurface, this);
+        label->setObjectName(QLatin1String(objectName));
+        column->addWidget(label);
+    };
+    if (shared) {
+        note("handoverOwnerText", pickText(language, "Η παράδοση/επιστροφή είναι διαθέσιμα στην καρτέλα του ιδιοκτήτη.",
+                                           "Handover/return are available in the owner’s workspace."));
+        return;
+    }
+    if (values.isBareboatCharter()) {
+        note("handoverApaText", pickText(language,
+                                         "Στο Bareboat δεν χρησιμοποιείται συνήθως APA. Τα καύσιμα, η εγγύηση, ο καθαρισμός και οι πρόσθετες υπηρεσίες καταγράφονται ξεχωριστά.",
+                                         "APA is not normally used for bareboat charters. Fuel, security deposit, cleaning and extras are recorded separately."));
+        if (!saved) {
+            note("handoverSaveFirstText", pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να συμπληρώσεις παράδοση, επιστροφή και εγγύηση.",
+                                                   "Save the charter first to enter handover, return and deposit details."));
+        }
+        return;
+    }
+    if (!saved) {
+        note("handoverAfterSavingText", pickText(language, "Η παράδοση και η επιστροφή είναι διαθέσιμες μετά την αποθήκευση.",
+                                                 "Check-in and check-out are available after saving."));
+    }
+}
+
+} // namespace pelorin
