@@ -27,18 +27,25 @@ namespace {
 // any) and, unless it is always shown, some area contributed a tile to it.
 struct SideMenuGroup {
     const char* key;
-    FleetIcon icon;
+    QIcon (*icon)(const QColor& colour);
     const char* greek;
     const char* english;
     std::initializer_list<const char*> anyOf;
 };
 
 const SideMenuGroup kSideMenuGroups[] = {
-    {"boatManagement", FleetIcon::BoatOutlined, "Διαχείριση Σκάφους", "Boat Management", {"documents.read", "medical.read"}},
-    {"crewTasks", FleetIcon::Group, "Εργασίες Πληρώματος", "Crew Tasks", {"maintenance.read"}},
-    {"charters", FleetIcon::SailingOutlined, "Ναυλώσεις", "Charters", {"finances.read"}},
-    {"financialManagement", FleetIcon::Business, "Οικονομικά", "Financial Management", {"finances.read", "expenses.read"}},
-    {"boatReports", FleetIcon::BarChart, "Αναφορές σκάφους", "Boat Reports", {}},
+    {"boatManagement", [](const QColor& c) { return fleetIcon(FleetIcon::BoatOutlined, 22, c); }, "Διαχείριση Σκάφους",
+     "Boat Management", {"documents.read", "medical.read"}},
+    {"maintenanceService", [](const QColor& c) { return nauticalIcon(NauticalIcon::Build, 22, c); }, "Συντήρηση & Service",
+     "Maintenance & Service", {"maintenance.read", "engine_fuel.read", "inventory.read"}},
+    {"crewTasks", [](const QColor& c) { return fleetIcon(FleetIcon::Group, 22, c); }, "Εργασίες Πληρώματος", "Crew Tasks",
+     {"maintenance.read"}},
+    {"charters", [](const QColor& c) { return fleetIcon(FleetIcon::SailingOutlined, 22, c); }, "Ναυλώσεις", "Charters",
+     {"finances.read"}},
+    {"financialManagement", [](const QColor& c) { return fleetIcon(FleetIcon::Business, 22, c); }, "Οικονομικά",
+     "Financial Management", {"finances.read", "expenses.read"}},
+    {"boatReports", [](const QColor& c) { return fleetIcon(FleetIcon::BarChart, 22, c); }, "Αναφορές σκάφους",
+     "Boat Reports", {}},
 };
 
 // The dimmed page beside the open menu; a click on it closes the menu.
@@ -141,7 +148,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->setContentsMargins(4, 4, 4, 4);
         groupLayout->setSpacing(0);
-        auto* header = new QPushButton(fleetIcon(definition.icon, 22, theme.scheme.primary),
+        auto* header = new QPushButton(definition.icon(theme.scheme.primary),
                                        QStringLiteral("  ") + pickText(language, definition.greek, definition.english), group);
         header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
         header->setFlat(true);

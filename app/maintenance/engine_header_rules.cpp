@@ -1,21 +1,23 @@
 #include "app/maintenance/engine_header_rules.h"
 
+#include "app/maintenance/service_due_rules.h"
+
 namespace pelorin {
 
 EngineServiceCounts EngineHeaderRules::count(const Rows& services, qint64 currentHours)
 {
     EngineServiceCounts counts;
+    // Only the hours state counts, so the moment plays no part.
+    const QDateTime anyMoment;
     for (const Row& service : services) {
-        const SqlValue interval = service.value(QStringLiteral("interval_hours"));
-        const SqlValue last = service.value(QStringLiteral("last_service_hours"));
-        if (interval.isNull() || last.isNull())
+        const ServiceDue due = ServiceDueRules::judge(service, currentHours, anyMoment);
+        if (!due.inHours)
             continue;
-        const qint64 remaining = interval.toInt() + last.toInt() - currentHours;
-        if (remaining < 0)
+        if (due.state == ServiceDue::State::Overdue)
             ++counts.overdue;
-        else if (remaining <= kSoonMarginHours)
+        else if (due.state == ServiceDue::State::Soon)
             ++counts.soon;
-        else
+        else if (due.state == ServiceDue::State::Ok)
             ++counts.ok;
     }
     return counts;

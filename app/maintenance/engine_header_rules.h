@@ -17,8 +17,6 @@ struct EngineServiceCounts {
 
 class EngineHeaderRules {
 public:
-    static constexpr qint64 kSoonMarginHours = 30;
-
     // Services without an hours interval or a last service in hours count nowhere; the rest
     // by the hours left: below 0 overdue, up to 30 due soon, above that ok.
     static EngineServiceCounts count(const Rows& services, qint64 currentHours);

@@ -3,6 +3,7 @@
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 
 namespace pelorin {
 
@@ -15,6 +16,13 @@ void registerMaintenanceRoutes()
                                                {QStringLiteral("openAddFuelOnStart"), true}},
                                    QStringLiteral("Νέος ανεφοδιασμός"), QStringLiteral("New refueling"),
                                    {QStringLiteral("engine_fuel.write")}, 1});
+    // Full mode: the tabs follow the member's rights, so the tile itself needs none.
+    SectionTable::instance().add({QStringLiteral("maintenanceService"), QStringLiteral("boatMaintenance"),
+                                  QString::fromLatin1(MaintenanceScreen::kRoute),
+                                  QVariantMap{{QStringLiteral("crewTasksMode"), false},
+                                              {QStringLiteral("refuelMode"), false},
+                                              {QStringLiteral("openAddFuelOnStart"), false}},
+                                  QStringLiteral("Συντήρηση σκάφους"), QStringLiteral("Boat maintenance"), {}, false, true, 1});
 }
 
 } // namespace pelorin

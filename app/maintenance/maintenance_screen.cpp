@@ -14,6 +14,8 @@
 #include "app/maintenance/inventory_screen.h"
 #include "app/maintenance/maintenance_reports.h"
 #include "app/maintenance/meter_history_dialog.h"
+#include "app/maintenance/service_icons.h"
+#include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -27,6 +29,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QDate>
@@ -86,6 +90,11 @@ MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString la
     QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
 }
 
+CrewTasksTab* MaintenanceScreen::tasksTab() const
+{
+    return m_tasksTab;
+}
+
 FuelTab* MaintenanceScreen::fuelTab() const
 {
     return m_fuelTab;
@@ -96,11 +105,52 @@ EngineHoursTab* MaintenanceScreen::engineHoursTab() const
     return m_engineHoursTab;
 }
 
+ServicesTab* MaintenanceScreen::enginesServicesTab() const
+{
+    return m_enginesServicesTab;
+}
+
+ServicesTab* MaintenanceScreen::serviceTab() const
+{
+    return m_serviceTab;
+}
+
+QTabBar* MaintenanceScreen::tabBar() const
+{
+    return m_tabBar;
+}
+
 std::optional<MaintenanceTab> MaintenanceScreen::currentTab() const
 {
     if (m_visibleTabs.empty())
         return std::nullopt;
+    if (m_tabBar && m_tabBar->currentIndex() >= 0)
+        return m_visibleTabs[std::size_t(m_tabBar->currentIndex())];
     return m_visibleTabs.front();
+}
+
+void MaintenanceScreen::selectTab(MaintenanceTab tab)
+{
+    const auto found = std::find(m_visibleTabs.begin(), m_visibleTabs.end(), tab);
+    if (m_tabBar && found != m_visibleTabs.end())
+        m_tabBar->setCurrentIndex(int(found - m_visibleTabs.begin()));
+}
+
+QWidget* MaintenanceScreen::tabPage(MaintenanceTab tab) const
+{
+    switch (tab) {
+    case MaintenanceTab::Tasks:
+        return m_tasksTab;
+    case MaintenanceTab::Engines:
+        return m_enginesServicesTab ? static_cast<QWidget*>(m_enginesServicesTab) : m_engineHoursTab;
+    case MaintenanceTab::Service:
+        return m_serviceTab;
+    case MaintenanceTab::Fuel:
+        return m_fuelTab;
+    case MaintenanceTab::Parts:
+        return m_partsTab;
+    }
+    return nullptr;
 }
 
 void MaintenanceScreen::start()
@@ -144,6 +194,9 @@ void MaintenanceScreen::start()
         m_partsTab = new InventoryScreen(m_boatId, m_language, this);
         m_partsTab->hide();
     }
+    if (rights.maintenance)
+        createServicesTabs();
+    buildTabBar();
     bootstrap();
     if (m_tasksTab)
         m_tasksTab->loadActiveCrewRoles();
@@ -152,6 +205,66 @@ void MaintenanceScreen::start()
 InventoryScreen* MaintenanceScreen::partsTab() const
 {
     return m_partsTab;
+}
+
+void MaintenanceScreen::createServicesTabs()
+{
+    const auto makeTab = [this](ServicesTabKind kind) {
+        ServicesTabHost host{[this](const QString& key, QWidget* parent) { return equipmentSummary(key, parent); },
+                             [this] { return openEquipmentSettings(); }, [this] { bumpRefreshTick(); },
+                             EngineHeaderActions{[this] { bumpRefreshTick(); },
+                                                 [this](QString key, std::optional<int> year) {
+                                                     return showMeterHistory(std::move(key), year);
+                                                 }}};
+        auto* tab = new ServicesTab(kind, m_boatId, m_language, std::move(host), this);
+        tab->setEquipmentIdentities(m_equipmentIdentities);
+        tab->hide();
+        return tab;
+    };
+    const auto visible = [this](MaintenanceTab tab) {
+        return std::find(m_visibleTabs.begin(), m_visibleTabs.end(), tab) != m_visibleTabs.end();
+    };
+    if (visible(MaintenanceTab::Engines))
+        m_enginesServicesTab = makeTab(ServicesTabKind::Engines);
+    if (visible(MaintenanceTab::Service))
+        m_serviceTab = makeTab(ServicesTabKind::Service);
+}
+
+void MaintenanceScreen::buildTabBar()
+{
+    if (m_mode != MaintenanceMode::Full || m_visibleTabs.empty())
+        return;
+    const AppTheme theme = AppTheme::current();
+    m_tabBar = new QTabBar(this);
+    m_tabBar->setObjectName(QStringLiteral("maintenanceTabBar"));
+    m_tabBar->setExpanding(true);
+    m_tabBar->setDocumentMode(true);
+    m_tabBar->setDrawBase(false);
+    m_tabBar->setIconSize(QSize(20, 20));
+    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
+                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 16px; border: none;"
+                                           " border-bottom: 3px solid transparent; font-weight: 600; }"
+                                           " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
+                                .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
+                                     theme.scheme.primary.name()));
+    for (const MaintenanceTab tab : m_visibleTabs) {
+        switch (tab) {
+        case MaintenanceTab::Engines:
+            m_tabBar->addTab(serviceIcon(ServiceSign::Timer, 20, theme.scheme.primary), pickText(m_language, "Μηχανές", "Engines"));
+            break;
+        case MaintenanceTab::Service:
+            m_tabBar->addTab(serviceIcon(ServiceSign::Wrench, 20, theme.scheme.primary), QStringLiteral("Service"));
+            break;
+        case MaintenanceTab::Parts:
+            m_tabBar->addTab(serviceIcon(ServiceSign::PartsBox, 20, theme.scheme.primary), pickText(m_language, "Ανταλλακτικά", "Parts"));
+            break;
+        case MaintenanceTab::Tasks:
+        case MaintenanceTab::Fuel:
+            // Never in full mode.
+            break;
+        }
+    }
+    m_column->insertWidget(m_column->indexOf(m_bar) + 1, m_tabBar);
 }
 
 void MaintenanceScreen::bumpRefreshTick()
@@ -165,6 +278,9 @@ void MaintenanceScreen::bumpRefreshTick()
         m_fuelTab->readForTick(m_refreshTick);
     if (m_engineHoursTab)
         m_engineHoursTab->readForTick(m_refreshTick);
+    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
+        if (tab)
+            tab->readForTick(m_refreshTick);
 }
 
 QCoro::Task<> MaintenanceScreen::bootstrap()
@@ -193,6 +309,9 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
         m_fuelTab->readForTick(m_refreshTick);
     if (m_engineHoursTab)
         m_engineHoursTab->readForTick(m_refreshTick);
+    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
+        if (tab)
+            tab->readForTick(m_refreshTick);
     openAddFuelOnce();
 }
 
@@ -207,6 +326,15 @@ QCoro::Task<> MaintenanceScreen::openAddFuelOnce()
 
 void MaintenanceScreen::buildBody()
 {
+    if (m_pages) {
+        // The tabs outlive the page stack.
+        while (m_pages->count() > 0) {
+            QWidget* page = m_pages->widget(0);
+            m_pages->removeWidget(page);
+            page->setParent(this);
+            page->hide();
+        }
+    }
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -216,22 +344,18 @@ void MaintenanceScreen::buildBody()
         body = buildLoadFailureBody(this, *m_loadError, pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { bootstrap(); });
     } else if (m_loading) {
         body = buildLoadingBody(this);
-    } else if (m_tasksTab) {
-        m_tasksTab->show();
-        m_column->addWidget(m_tasksTab, 1);
-        return;
-    } else if (m_fuelTab) {
-        m_fuelTab->show();
-        m_column->addWidget(m_fuelTab, 1);
-        return;
-    } else if (m_engineHoursTab) {
-        m_engineHoursTab->show();
-        m_column->addWidget(m_engineHoursTab, 1);
-        return;
-    } else if (m_partsTab) {
-        m_partsTab->show();
-        m_column->addWidget(m_partsTab, 1);
-        return;
+    } else if (!m_visibleTabs.empty()) {
+        auto* pages = new QStackedWidget(this);
+        pages->setObjectName(QStringLiteral("maintenancePages"));
+        for (const MaintenanceTab tab : m_visibleTabs) {
+            pages->addWidget(tabPage(tab));
+        }
+        if (m_tabBar) {
+            pages->setCurrentIndex(m_tabBar->currentIndex());
+            connect(m_tabBar, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+        }
+        m_pages = pages;
+        body = pages;
     } else {
         // No tab the user may read.
         body = new QWidget(this);
@@ -263,6 +387,9 @@ QCoro::Task<> MaintenanceScreen::loadEquipmentIdentities()
     if (!guard.ok())
         co_return;
     m_equipmentIdentities = std::move(identities);
+    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
+        if (tab)
+            tab->setEquipmentIdentities(m_equipmentIdentities);
 }
 
 QCoro::Task<> MaintenanceScreen::openEquipmentSettings()

@@ -13,6 +13,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QStackedWidget;
+class QTabBar;
 class QVBoxLayout;
 
 namespace pelorin {
@@ -22,6 +24,7 @@ class EngineHoursTab;
 class FuelTab;
 class InventoryScreen;
 class NauticalAppBar;
+class ServicesTab;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
 // modes. The tabs a user sees are fixed when the screen starts, from the mode and the user's
@@ -42,12 +45,19 @@ public:
     int refreshTick() const { return m_refreshTick; }
     const std::vector<MaintenanceTab>& visibleTabs() const { return m_visibleTabs; }
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
-    CrewTasksTab* tasksTab() const { return m_tasksTab; }
+    CrewTasksTab* tasksTab() const;
     FuelTab* fuelTab() const;
     InventoryScreen* partsTab() const;
     EngineHoursTab* engineHoursTab() const;
+    // The Engines tab of members who may read maintenance, and the Service tab.
+    ServicesTab* enginesServicesTab() const;
+    ServicesTab* serviceTab() const;
+    // Full mode only: one tab per visible tab, in id order.
+    QTabBar* tabBar() const;
     // The tab a report is made of: the one shown.
     std::optional<MaintenanceTab> currentTab() const;
+    // Shows that tab when it is one of the visible ones.
+    void selectTab(MaintenanceTab tab);
 
     void bumpRefreshTick();
     // The start-up load; a failure is shown with "Try again".
@@ -65,7 +75,10 @@ public:
 
 private:
     void start();
+    void buildTabBar();
+    void createServicesTabs();
     void buildBody();
+    QWidget* tabPage(MaintenanceTab tab) const;
     // Once, when the start-up load has ended (either way) and the user may add refuellings.
     QCoro::Task<> openAddFuelOnce();
     QCoro::Task<> openAccount();
@@ -91,6 +104,10 @@ private:
     QPointer<FuelTab> m_fuelTab;
     QPointer<InventoryScreen> m_partsTab;
     QPointer<EngineHoursTab> m_engineHoursTab;
+    QPointer<ServicesTab> m_enginesServicesTab;
+    QPointer<ServicesTab> m_serviceTab;
+    QPointer<QTabBar> m_tabBar;
+    QPointer<QStackedWidget> m_pages;
     std::map<QString, int> m_meterHistoryYear;
 };
 

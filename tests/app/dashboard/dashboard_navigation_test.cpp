@@ -15,6 +15,7 @@
 #include "app/finance/boat_finances_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_screen.h"
+#include "app/ui/nautical_app_bar.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/quick_add_table.h"
@@ -326,6 +327,36 @@ TEST_F(DashboardNavigationTest, TheCrewTasksTileOpensTheCrewChecklist)
     ASSERT_TRUE(maintenance);
     ASSERT_TRUE(test::waitUntil([&] { return maintenance->tasksTab() && maintenance->tasksTab()->soloState(); }));
     EXPECT_FALSE(maintenance->tasksTab()->filters().focusTaskCode);
+}
+
+TEST_F(DashboardNavigationTest, TheBoatMaintenanceTileOpensTheMaintenanceScreenInFullMode)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    auto* header = screen->findChild<QAbstractButton*>(QStringLiteral("groupHeader_maintenanceService"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->text().endsWith(QStringLiteral("Maintenance & Service")));
+    click(screen, QStringLiteral("tile_boatMaintenance"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    auto* maintenance = qobject_cast<MaintenanceScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(maintenance);
+    ASSERT_TRUE(test::waitUntil([&] { return !maintenance->loading(); }));
+    EXPECT_EQ(maintenance->visibleTabs(),
+              (std::vector<MaintenanceTab>{MaintenanceTab::Engines, MaintenanceTab::Service, MaintenanceTab::Parts}));
+    EXPECT_EQ(maintenance->findChild<NauticalAppBar*>()->title(), QStringLiteral("Maintenance & Service"));
+
+    // Engine hours alone are enough for the group; documents alone are not.
+    for (const auto& [record, shown] : {std::pair{R"({"owner":false,"permissions":{"engine_fuel.read":true}})", true},
+                                        std::pair{R"({"owner":false,"permissions":{"documents.read":true}})", false}}) {
+        QWidget host;
+        BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(QByteArray(record))));
+        auto* member = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
+        EXPECT_TRUE(test::waitUntil([&] { return !member->model().loading(); }));
+        settle();
+        member->setSideMenuOpen(true);
+        EXPECT_EQ(member->findChild<QWidget*>(QStringLiteral("group_maintenanceService")) != nullptr, shown) << record;
+        EXPECT_EQ(member->findChild<QWidget*>(QStringLiteral("tile_boatMaintenance")) != nullptr, shown) << record;
+    }
 }
 
 TEST_F(DashboardNavigationTest, QuickAddOpensARefuellingWithItsDialog)

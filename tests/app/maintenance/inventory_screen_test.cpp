@@ -537,5 +537,7 @@ TEST_F(InventoryScreenTest, TheMaintenanceScreenShowsItAsItsPartsTab)
     m_host->show();
     ASSERT_TRUE(test::waitUntil([maintenance] { return !maintenance->loading(); }));
     ASSERT_NE(maintenance->partsTab(), nullptr);
+    EXPECT_FALSE(maintenance->partsTab()->isVisibleTo(m_host.get())) << "the Engines tab comes first";
+    maintenance->selectTab(MaintenanceTab::Parts);
     EXPECT_TRUE(maintenance->partsTab()->isVisibleTo(m_host.get()));
 }

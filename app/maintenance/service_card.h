@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/row.h"
+#include "app/maintenance/service_due_rules.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+// What the user may do on a service card.
+struct ServiceCardRights {
+    bool record = false;   // maintenance create
+    bool interval = false; // maintenance update
+    bool remove = false;   // maintenance delete (custom services only)
+};
+
+// One planned service: its name, its last service, how far it is from being due (border and
+// badge), and its actions. The current engine hours of its unit are read when it is built; it is
+// drawn at 0 hours until they arrive. The actions are only announced; the tab carries them out.
+class ServiceCard : public QFrame {
+    Q_OBJECT
+public:
+    // Action buttons stand side by side from this inner width on.
+    static constexpr int kTwoColumnWidth = 280;
+
+    ServiceCard(QWidget* screen, qint64 boatId, Row service, ServiceCardRights rights, QString language, QWidget* parent);
+
+    const QString& serviceKey() const { return m_serviceKey; }
+    const ServiceDue& due() const { return m_due; }
+    bool loaded() const { return m_loaded; }
+    int actionColumns() const { return m_columns; }
+
+signals:
+    void recordRequested(const QString& serviceKey);
+    void intervalRequested(const QString& serviceKey);
+    void deleteRequested(const QString& serviceKey);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QCoro::Task<> loadHours();
+    void showDue();
+    void placeActions();
+
+    QPointer<QWidget> m_screen;
+    const qint64 m_boatId;
+    const Row m_service;
+    const QString m_serviceKey;
+    const QString m_language;
+    ServiceDue m_due;
+    bool m_loaded = false;
+    int m_columns = 0;
+    QLabel* m_badge = nullptr;
+    QWidget* m_actions = nullptr;
+    QGridLayout* m_grid = nullptr;
+    std::vector<QWidget*> m_slots;
+};
+
+} // namespace pelorin

@@ -1,0 +1,274 @@
+#include "app/maintenance/services_tab.h"
+
+#include "app/boats/boat_access.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/maintenance/equipment_labels.h"
+#include "app/maintenance/maintenance_placeholder.h"
+#include "app/maintenance/service_card.h"
+#include "app/maintenance/service_fold_card.h"
+#include "app/maintenance/service_icons.h"
+#include "app/maintenance/service_records.h"
+#include "app/store/account_database.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/scroll_column.h"
+#include "app/ui/transient_bar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+ServicesTab::ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, ServicesTabHost host, QWidget* screen)
+    : QWidget(screen)
+    , m_kind(kind)
+    , m_boatId(boatId)
+    , m_language(std::move(language))
+    , m_host(std::move(host))
+    , m_screen(screen)
+{
+    setObjectName(kind == ServicesTabKind::Engines ? QStringLiteral("enginesServicesTab") : QStringLiteral("serviceTab"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (m_rows && !m_emptyState)
+            refresh();
+    });
+    build();
+}
+
+QStringList ServicesTab::categories(ServicesTabKind kind)
+{
+    if (kind == ServicesTabKind::Engines)
+        return {QStringLiteral("engine"), QStringLiteral("generator")};
+    return {QStringLiteral("tender"),     QStringLiteral("outboard"),  QStringLiteral("watermaker"),
+            QStringLiteral("ac"),         QStringLiteral("thruster"),  QStringLiteral("anchor_windlass"),
+            QStringLiteral("starter"),    QStringLiteral("alternator"), QStringLiteral("battery"),
+            QStringLiteral("hydraulic"),  QStringLiteral("custom")};
+}
+
+QString ServicesTab::emptyMessage(ServicesTabKind kind, const QString& language)
+{
+    if (kind == ServicesTabKind::Engines)
+        return pickText(language, "Δεν υπάρχουν services μηχανών.\nΡύθμισε το σκάφος σου πρώτα.",
+                        "No engine services.\nConfigure your boat first.");
+    return pickText(language, "Δεν υπάρχουν άλλα services.", "No other services.");
+}
+
+void ServicesTab::readForTick(int tick)
+{
+    readTick(tick);
+}
+
+void ServicesTab::reload()
+{
+    if (m_host.bumpRefreshTick)
+        m_host.bumpRefreshTick();
+    else
+        readForTick(m_tick + 1);
+}
+
+QCoro::Task<> ServicesTab::refresh()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> ensuring = ServiceRecords::ensureDefaultServiceRecords(AccountDatabase::forContext(this), m_boatId);
+        co_await std::move(ensuring);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (guard.ok())
+        reload();
+}
+
+void ServicesTab::setEquipmentIdentities(const JsonValue& identities)
+{
+    m_identities = identities;
+    if (m_rows)
+        build();
+}
+
+QCoro::Task<> ServicesTab::readTick(int tick)
+{
+    ScreenGuard guard(this);
+    m_tick = tick;
+    // A reload keeps the cards in place until the new rows are there.
+    if (m_error) {
+        m_error.reset();
+        build();
+    }
+    Rows rows;
+    std::optional<QString> error;
+    try {
+        QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this), m_boatId);
+        rows = co_await std::move(reading);
+    } catch (const std::exception& failure) {
+        error = errorText(failure, m_language);
+    }
+    if (!guard.ok() || tick != m_tick)
+        co_return;
+    m_error = std::move(error);
+    m_rows = std::move(rows);
+    m_shownTick = tick;
+    build();
+}
+
+QCoro::Task<> ServicesTab::configureBoat()
+{
+    if (!m_host.openEquipmentSettings)
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<> opened = m_host.openEquipmentSettings();
+    co_await std::move(opened);
+    // A new configuration may call for default services the boat lacks.
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> refreshing = refresh();
+    co_await std::move(refreshing);
+}
+
+void ServicesTab::build()
+{
+    // The list stays where the user left it across reloads.
+    auto* oldList = qobject_cast<ScrollColumn*>(m_body.data());
+    const int scrolled = oldList ? oldList->verticalScrollBar()->value() : 0;
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_emptyState = false;
+    QWidget* body = nullptr;
+    if (m_error) {
+        body = buildLoadFailureBody(this, *m_error, pickText(m_language, "Δοκίμασε ξανά", "Try again"),
+                                    [this] { readForTick(m_tick); });
+    } else if (!m_rows) {
+        body = buildLoadingBody(this);
+    } else {
+        std::vector<Row> visible;
+        const QStringList shown = categories(m_kind);
+        for (const Row& row : *m_rows)
+            if (ServiceGrouping::isVisible(row, shown, m_identities))
+                visible.push_back(row);
+        const bool placeholders = m_kind == ServicesTabKind::Service;
+        const std::vector<ServiceGroup> groups = ServiceGrouping::groups(visible, m_identities, placeholders);
+        // A boat without any service row is empty even when tenders are configured.
+        m_emptyState = m_rows->empty() || groups.empty();
+        body = m_emptyState ? buildEmptyState(this) : buildContent(groups, this);
+    }
+    m_body = body;
+    m_column->addWidget(body, 1);
+    body->show();
+    // Once laid out, when the list has its height again.
+    if (auto* list = qobject_cast<ScrollColumn*>(body); list && scrolled > 0)
+        QMetaObject::invokeMethod(list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+}
+
+QWidget* ServicesTab::buildEmptyState(QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    QColor faint = theme.scheme.onSurfaceVariant;
+    faint.setAlphaF(0.5f);
+    QWidget* holder = maintenancePlaceholder(QStringLiteral("servicesEmptyState"),
+                                             servicePixmap(ServiceSign::Wrench, 72, faint, devicePixelRatioF()),
+                                             emptyMessage(m_kind, m_language), parent);
+    if (m_host.openEquipmentSettings) {
+        auto* configure = new QPushButton(pickText(m_language, "Ρύθμιση σκάφους", "Configure boat"), holder);
+        configure->setObjectName(QStringLiteral("configureBoatButton"));
+        configure->setCursor(Qt::PointingHandCursor);
+        connect(configure, &QPushButton::clicked, this, [this] { configureBoat(); });
+        auto* column = static_cast<QVBoxLayout*>(holder->layout());
+        column->insertWidget(column->count() - 1, configure, 0, Qt::AlignHCenter);
+    }
+    return holder;
+}
+
+QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* scroll = new ScrollColumn(QStringLiteral("servicesList"), 10, parent);
+    QWidget* canvas = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
+    column->setContentsMargins(16, 8, 16, 16);
+
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    auto* refreshButton = new QToolButton(canvas);
+    refreshButton->setObjectName(QStringLiteral("refreshServicesButton"));
+    refreshButton->setIcon(serviceIcon(ServiceSign::Refresh, 22, theme.scheme.primary));
+    refreshButton->setIconSize(QSize(22, 22));
+    refreshButton->setToolTip(pickText(m_language, "Ανανέωση (F5)", "Refresh (F5)"));
+    refreshButton->setAutoRaise(true);
+    refreshButton->setCursor(Qt::PointingHandCursor);
+    connect(refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
+    tools->addWidget(refreshButton);
+    column->addLayout(tools);
+
+    if (m_kind == ServicesTabKind::Engines)
+        addEngineCards(groups, column, canvas);
+    else
+        addSectionCards(groups, column, canvas);
+    // Room below the last card, so it scrolls clear of the window's edge.
+    column->addSpacing(72);
+    column->addStretch(1);
+    return scroll;
+}
+
+void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    for (const ServiceGroup& group : groups) {
+        ServiceFoldCard* card = foldCard(QStringLiteral("engine_service_") + group.key,
+                                         QStringLiteral("engine_service_dropdown_") + group.key,
+                                         servicePixmap(ServiceSign::Wrench, 24, theme.scheme.primary, devicePixelRatioF()),
+                                         EquipmentLabels::engineLabel(group.key, m_language),
+                                         taskCount(qsizetype(group.services.size())), parent);
+        if (m_host.equipmentSummary)
+            card->addHeaderLine(m_host.equipmentSummary(group.key, card));
+        card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
+            body->addWidget(new EngineHeader(m_screen, m_boatId, group.key, group.services, m_language, m_host.engineHeader, holder));
+            addServiceCards(group, body, holder);
+        });
+        column->addWidget(card);
+    }
+}
+
+void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column, QWidget* parent)
+{
+    const ServiceCardRights rights{BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create")),
+                                   BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("update")),
+                                   BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"))};
+    for (const Row& service : group.services) {
+        auto* card = new ServiceCard(m_screen, m_boatId, service, rights, m_language, parent);
+        connect(card, &ServiceCard::recordRequested, this, &ServicesTab::recordRequested);
+        connect(card, &ServiceCard::intervalRequested, this, &ServicesTab::intervalRequested);
+        connect(card, &ServiceCard::deleteRequested, this, &ServicesTab::deleteRequested);
+        column->addWidget(card);
+    }
+}
+
+ServiceFoldCard* ServicesTab::foldCard(const QString& objectName, const QString& remembered, const QPixmap& sign,
+                                       const QString& title, const QString& subtitle, QWidget* parent)
+{
+    auto* card = new ServiceFoldCard(objectName, sign, title, subtitle, parent);
+    const auto found = m_open.find(remembered);
+    card->setOpen(found != m_open.end() && found->second);
+    connect(card, &ServiceFoldCard::openChanged, this, [this, remembered](bool open) { m_open[remembered] = open; });
+    return card;
+}
+
+QString ServicesTab::taskCount(qsizetype count) const
+{
+    return QString::number(count) + pickText(m_language, " εργασίες", " tasks");
+}
+
+} // namespace pelorin

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/core/json_value.h"
+#include "app/core/row.h"
+#include "app/maintenance/engine_header.h"
+#include "app/maintenance/service_grouping.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace pelorin {
+
+class ServiceFoldCard;
+
+// The two service tabs of the maintenance screen.
+enum class ServicesTabKind {
+    Engines, // engines and generators, one card per unit
+    Service, // everything else, in sections of nested cards
+};
+
+// What a services tab asks of the maintenance screen that holds it.
+struct ServicesTabHost {
+    // The identity lines of a unit.
+    std::function<QWidget*(const QString& key, QWidget* parent)> equipmentSummary;
+    // The boat's equipment settings; none: the empty state offers no way there.
+    std::function<QCoro::Task<>()> openEquipmentSettings;
+    std::function<void()> bumpRefreshTick;
+    EngineHeaderActions engineHeader;
+};
+
+// The planned services of a boat as cards: read for every refresh tick of the screen, filtered
+// and grouped for the tab's categories. The cards' open or closed state outlives the reloads.
+// Refresh (button and F5) first brings in the default services the configuration calls for.
+class ServicesTab : public QWidget {
+    Q_OBJECT
+public:
+    ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, ServicesTabHost host, QWidget* screen);
+
+    static QStringList categories(ServicesTabKind kind);
+    static QString emptyMessage(ServicesTabKind kind, const QString& language);
+
+    void readForTick(int tick);
+    // After a change: asks the screen for a new tick, which reads every tab again.
+    void reload();
+    // Brings in the missing default services, then reloads.
+    QCoro::Task<> refresh();
+    // Shown at once; the cards follow them.
+    void setEquipmentIdentities(const JsonValue& identities);
+
+    ServicesTabKind kind() const { return m_kind; }
+    // None until the first read has ended; while a later tick is read, those of the last one.
+    const std::optional<Rows>& rows() const { return m_rows; }
+    // The tick whose rows are shown; -1 before the first read.
+    int shownTick() const { return m_shownTick; }
+    bool showsEmptyState() const { return m_emptyState; }
+
+signals:
+    void recordRequested(const QString& serviceKey);
+    void intervalRequested(const QString& serviceKey);
+    void deleteRequested(const QString& serviceKey);
+
+private:
+    QCoro::Task<> readTick(int tick);
+    QCoro::Task<> configureBoat();
+    void build();
+    QWidget* buildEmptyState(QWidget* parent);
+    QWidget* buildContent(const std::vector<ServiceGroup>& groups, QWidget* parent);
+    void addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent);
+    void addSectionCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent);
+    QWidget* buildGroupCard(const ServiceGroup& group, QWidget* parent);
+    void addServiceCards(const ServiceGroup& group, QVBoxLayout* column, QWidget* parent);
+    // A card opened or closed as it was last left under remembered.
+    ServiceFoldCard* foldCard(const QString& objectName, const QString& remembered, const QPixmap& sign,
+                              const QString& title, const QString& subtitle, QWidget* parent);
+    QString taskCount(qsizetype count) const;
+
+    const ServicesTabKind m_kind;
+    const qint64 m_boatId;
+    const QString m_language;
+    const ServicesTabHost m_host;
+    QPointer<QWidget> m_screen;
+    JsonValue m_identities = JsonValue::object();
+    int m_tick = -1;
+    int m_shownTick = -1;
+    std::optional<Rows> m_rows;
+    std::optional<QString> m_error;
+    bool m_emptyState = false;
+    std::map<QString, bool> m_open;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+};
+
+} // namespace pelorin

@@ -1,0 +1,358 @@
+#include "app/boats/boat_database_scope.h"
+#include "app/maintenance/engine_header.h"
+#include "app/maintenance/engine_hours_tab.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/maintenance_screen.h"
+#include "app/maintenance/service_card.h"
+#include "app/maintenance/service_fold_card.h"
+#include "app/maintenance/services_tab.h"
+#include "app/store/database.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/list_tile.h"
+#include "app/ui/root_navigator.h"
+#include "tests/app/boats/boat_scope_fixture.h"
+#include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/task_result.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+using test::taskResult;
+
+namespace {
+
+// The maintenance screen in full mode over a boat whose planned services the test writes.
+class ServicesTabTest : public test::MaintenanceTest {
+protected:
+    void SetUp() override
+    {
+        MaintenanceTest::SetUp();
+        time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        boat = addBoat("Aura");
+        RootNavigator::instance().resize(1000, 1400);
+    }
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        settle();
+        MaintenanceTest::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void plan(const QString& key, const QString& category, SqlValue engineKey, SqlValue hours = SqlValue(),
+              SqlValue months = SqlValue(), SqlValue lastHours = SqlValue(), SqlValue lastDate = SqlValue(), int custom = 0)
+    {
+        db().insert("service_records", Row{{"boat_id", boat}, {"service_key", key}, {"category", category},
+                                           {"engine_key", engineKey}, {"name_el", "Ε " + key}, {"name_en", "S " + key},
+                                           {"interval_hours", hours}, {"interval_months", months},
+                                           {"last_service_hours", lastHours}, {"last_service_date", lastDate},
+                                           {"is_custom", custom}, {"updated_at", "2026-01-01T00:00:00.000"}});
+    }
+
+    // Full mode; a permission record places the screen inside a shared boat.
+    MaintenanceScreen* open(const QString& language = "en", const std::optional<QByteArray>& record = std::nullopt)
+    {
+        auto* host = new QWidget;
+        if (record)
+            BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(*record)));
+        new QVBoxLayout(host);
+        screen = new MaintenanceScreen(boat, "Aura", language, std::nullopt, false, false, false, host);
+        host->layout()->addWidget(screen);
+        RootNavigator::instance().setRoot(host);
+        RootNavigator::instance().show();
+        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading() && tabsRead(); }));
+        settle();
+        return screen;
+    }
+    bool tabsRead() const
+    {
+        for (ServicesTab* tab : {screen->enginesServicesTab(), screen->serviceTab()})
+            if (tab && tab->shownTick() != screen->refreshTick())
+                return false;
+        return true;
+    }
+
+    template <typename T>
+    T* named(const QString& name, QWidget* within = nullptr)
+    {
+        settle();
+        for (T* widget : (within ? within : screen)->findChildren<T*>(name))
+            if (widget->isVisibleTo(screen))
+                return widget;
+        return nullptr;
+    }
+    ServiceFoldCard* fold(const QString& name) { return named<ServiceFoldCard>(name); }
+    void openFold(const QString& name)
+    {
+        ServiceFoldCard* card = fold(name);
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        if (!card->isOpen())
+            card->header()->click();
+    }
+    // The visible fold cards whose names begin with prefix, top to bottom.
+    QStringList folds(const QString& prefix)
+    {
+        settle();
+        std::vector<QWidget*> found;
+        for (ServiceFoldCard* card : screen->findChildren<ServiceFoldCard*>())
+            if (card->objectName().startsWith(prefix) && card->isVisibleTo(screen))
+                found.push_back(card);
+        std::sort(found.begin(), found.end(),
+                  [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        QStringList names;
+        for (QWidget* card : found)
+            names << card->objectName().mid(prefix.size());
+        return names;
+    }
+    ServiceCard* card(const QString& key) { return named<ServiceCard>("serviceCard_" + key); }
+    bool cardsLoaded()
+    {
+        const auto cards = screen->findChildren<ServiceCard*>();
+        return std::all_of(cards.begin(), cards.end(), [](ServiceCard* c) { return c->loaded(); });
+    }
+    QString text(const QString& name, QWidget* within)
+    {
+        auto* label = named<QLabel>(name, within);
+        return label ? label->text() : QString();
+    }
+    void reloadAndWait()
+    {
+        const int before = screen->refreshTick();
+        screen->serviceTab() ? screen->serviceTab()->reload() : screen->enginesServicesTab()->reload();
+        ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+        settle();
+    }
+
+    qint64 boat = 0;
+    MaintenanceScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ServicesTabTest, FullModeShowsEnginesServiceAndPartsTabs)
+{
+    plan("oil_change_port", "engine", "port", 200, 12);
+    open("el");
+    QTabBar* bar = screen->tabBar();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (int i = 0; i < bar->count(); ++i)
+        titles << bar->tabText(i);
+    EXPECT_EQ(titles, (QStringList{"Μηχανές", "Service", "Ανταλλακτικά"}));
+    EXPECT_TRUE(screen->enginesServicesTab()->isVisibleTo(screen));
+    EXPECT_EQ(screen->currentTab(), MaintenanceTab::Engines);
+    bar->setCurrentIndex(1);
+    EXPECT_TRUE(screen->serviceTab()->isVisibleTo(screen));
+    EXPECT_FALSE(screen->enginesServicesTab()->isVisibleTo(screen));
+    EXPECT_EQ(screen->currentTab(), MaintenanceTab::Service);
+}
+
+TEST_F(ServicesTabTest, AMemberWithoutMaintenanceGetsTheHoursOnlyEnginesTab)
+{
+    open("en", QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true}})"));
+    EXPECT_EQ(screen->visibleTabs(), std::vector<MaintenanceTab>{MaintenanceTab::Engines});
+    EXPECT_EQ(screen->enginesServicesTab(), nullptr);
+    EXPECT_EQ(screen->serviceTab(), nullptr);
+    ASSERT_NE(screen->engineHoursTab(), nullptr);
+    EXPECT_TRUE(screen->engineHoursTab()->isVisibleTo(screen));
+    EXPECT_EQ(screen->tabBar()->count(), 1);
+}
+
+TEST_F(ServicesTabTest, EngineCardsShowTheHeaderAndTheDueStateOfEachService)
+{
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1180));
+    plan("gen1_oil", "generator", "gen1", SqlValue(), 12, SqlValue(), "2025-04-20");
+    plan("oil_change_port", "engine", "port", 200, 12, 1000, "2026-02-01");
+    plan("impeller_port", "engine", "port", 400, 24);
+    plan("zincs_port", "engine", "port", SqlValue(), 12, SqlValue(), "2025-03-15");
+    open();
+    EXPECT_EQ(folds("engine_service_"), (QStringList{"port", "gen1"}));
+    EXPECT_EQ(fold("engine_service_port")->header()->title(), "🔧 PORT ENGINE");
+    EXPECT_EQ(fold("engine_service_port")->header()->subtitle(), "3 tasks");
+    EXPECT_EQ(named<EngineHeader>("engineHeader_port"), nullptr) << "a closed card builds nothing";
+
+    openFold("engine_service_port");
+    ASSERT_NE(named<EngineHeader>("engineHeader_port"), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return cardsLoaded(); }));
+    settle();
+    ServiceCard* oil = card("oil_change_port");
+    EXPECT_EQ(text("serviceName", oil), "S oil_change_port");
+    EXPECT_EQ(text("lastServiceLabel", oil), "Last: 01/02/2026");
+    EXPECT_EQ(text("serviceHoursLabel", oil), "Hours: 1000 h");
+    EXPECT_EQ(text("dueBadge", oil), "🟡 20 h left");
+    EXPECT_EQ(oil->due().state, ServiceDue::State::Soon);
+    EXPECT_TRUE(oil->styleSheet().contains("border: 2px")) << oil->styleSheet().toStdString();
+
+    ServiceCard* impeller = card("impeller_port");
+    EXPECT_EQ(text("lastServiceLabel", impeller), "Not recorded");
+    EXPECT_EQ(named<QLabel>("serviceHoursLabel", impeller), nullptr);
+    EXPECT_EQ(named<QLabel>("dueBadge", impeller), nullptr);
+    EXPECT_TRUE(impeller->styleSheet().contains("border: 1px"));
+
+    // Due at the midnight starting 15 March 2026: four whole days and fourteen hours from now.
+    EXPECT_EQ(text("dueBadge", card("zincs_port")), "🟡 4");
+    EXPECT_EQ(named<QToolButton>("deleteServiceButton"), nullptr) << "default services cannot be deleted";
+}
+
+TEST_F(ServicesTabTest, TheServiceTabNestsSectionsParentsAndGroups)
+{
+    plan("membrane", "watermaker", SqlValue());
+    plan("stabilizers_hoses", "hydraulic", SqlValue());
+    plan("stabilizers_fins", "hydraulic", SqlValue());
+    plan("stabilizers_oil", "hydraulic", SqlValue());
+    plan("starter_check", "starter", "port");
+    plan("battery_engine_port_check", "battery", SqlValue(), SqlValue(), 12);
+    plan("custom_1", "custom", "port", SqlValue(), 6, SqlValue(), SqlValue(), 1);
+    plan("oil_change_port", "engine", "port", 200, 12);
+    open();
+    screen->selectTab(MaintenanceTab::Service);
+    EXPECT_EQ(folds("service_section_"), (QStringList{"main_engines", "other_systems"}));
+    EXPECT_EQ(fold("service_section_main_engines")->header()->title(), "MAIN ENGINES");
+    EXPECT_EQ(fold("service_section_main_engines")->header()->subtitle(), "3 tasks");
+    EXPECT_EQ(fold("service_section_other_systems")->header()->subtitle(), "4 tasks");
+
+    openFold("service_section_main_engines");
+    EXPECT_EQ(folds("service_parent_"), QStringList{"main_engines_port"});
+    EXPECT_EQ(fold("service_parent_main_engines_port")->header()->title(), "🔧 PORT ENGINE");
+    openFold("service_parent_main_engines_port");
+    EXPECT_EQ(folds("service_group_"), (QStringList{"port", "starter_port", "battery_engine_port"}));
+    EXPECT_EQ(fold("service_group_battery_engine_port")->header()->title(), "🔋 PORT ENGINE BATTERY");
+    openFold("service_group_port");
+    EXPECT_NE(named<EngineHeader>("engineHeader_port", fold("service_group_port")), nullptr);
+    EXPECT_NE(card("custom_1"), nullptr);
+    EXPECT_NE(named<QToolButton>("deleteServiceButton", card("custom_1")), nullptr);
+
+    openFold("service_section_other_systems");
+    EXPECT_EQ(folds("service_parent_other_systems_"), (QStringList{"cat_watermaker", "stabilizers"}));
+    EXPECT_EQ(fold("service_parent_other_systems_stabilizers")->header()->title(), "STABILIZERS");
+    openFold("service_parent_other_systems_stabilizers");
+    EXPECT_EQ(fold("service_group_stabilizers")->header()->subtitle(), "3 tasks");
+}
+
+TEST_F(ServicesTabTest, OneTenderHoldsItsOutboardAndEmptyGroupsSaySo)
+{
+    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, ?, 't')",
+                 {boat, R"({"tender_settings":{"tender_count":"1","outboard_count":"1"}})"});
+    open();
+    screen->selectTab(MaintenanceTab::Service);
+    openFold("service_section_tenders");
+    EXPECT_EQ(folds("service_parent_tenders_"), QStringList{"tender_1"});
+    EXPECT_EQ(fold("service_parent_tenders_tender_1")->header()->title(), "Primary Tender");
+    openFold("service_parent_tenders_tender_1");
+    const QStringList groups = folds("service_group_");
+    ASSERT_GE(groups.size(), 2);
+    EXPECT_EQ(groups.mid(0, 2), (QStringList{"tender_1", "outboard_1"}));
+}
+
+TEST_F(ServicesTabTest, MissingRightsLeaveEmptySlotsAndCardsAnnounceTheirActions)
+{
+    plan("membrane", "watermaker", SqlValue(), SqlValue(), 12);
+    plan("custom_1", "custom", SqlValue(), SqlValue(), 6, SqlValue(), SqlValue(), 1);
+    open("en", QByteArray(R"({"owner":false,"permissions":{"maintenance.read":true,"maintenance.update":true}})"));
+    screen->selectTab(MaintenanceTab::Service);
+    openFold("service_section_other_systems");
+    openFold("service_parent_other_systems_cat_watermaker");
+    openFold("service_group_cat_watermaker");
+    ServiceCard* membrane = card("membrane");
+    ASSERT_NE(membrane, nullptr);
+    EXPECT_EQ(named<QPushButton>("recordServiceButton", membrane), nullptr);
+    EXPECT_NE(named<QWidget>("emptyActionSlot", membrane), nullptr);
+    EXPECT_EQ(membrane->actionColumns(), 2);
+    openFold("service_parent_other_systems_cat_custom");
+    openFold("service_group_cat_custom");
+    EXPECT_EQ(named<QToolButton>("deleteServiceButton", card("custom_1")), nullptr) << "no delete right";
+
+    QStringList asked;
+    QObject::connect(screen->serviceTab(), &ServicesTab::intervalRequested, [&](const QString& key) { asked << key; });
+    named<QPushButton>("intervalServiceButton", membrane)->click();
+    EXPECT_EQ(asked, QStringList{"membrane"});
+}
+
+TEST_F(ServicesTabTest, OpenCardsStayOpenAcrossReloads)
+{
+    plan("membrane", "watermaker", SqlValue());
+    plan("oil_change_port", "engine", "port", 200, 12);
+    open();
+    openFold("engine_service_port");
+    screen->selectTab(MaintenanceTab::Service);
+    openFold("service_section_other_systems");
+    openFold("service_parent_other_systems_cat_watermaker");
+    openFold("service_group_cat_watermaker");
+    reloadAndWait();
+    EXPECT_TRUE(fold("service_section_other_systems")->isOpen());
+    EXPECT_TRUE(fold("service_parent_other_systems_cat_watermaker")->isOpen());
+    EXPECT_NE(card("membrane"), nullptr);
+    screen->selectTab(MaintenanceTab::Engines);
+    EXPECT_TRUE(fold("engine_service_port")->isOpen());
+    EXPECT_NE(card("oil_change_port"), nullptr);
+}
+
+TEST_F(ServicesTabTest, EmptyTabsOfferTheBoatConfiguration)
+{
+    open();
+    ServicesTab* engines = screen->enginesServicesTab();
+    EXPECT_TRUE(engines->showsEmptyState());
+    EXPECT_EQ(text("placeholderText", engines), "No engine services.\nConfigure your boat first.");
+    EXPECT_NE(named<QPushButton>("configureBoatButton", engines), nullptr);
+    EXPECT_EQ(named<QToolButton>("refreshServicesButton", engines), nullptr);
+    screen->selectTab(MaintenanceTab::Service);
+    EXPECT_EQ(text("placeholderText", screen->serviceTab()), "No other services.");
+}
+
+TEST_F(ServicesTabTest, RefreshBringsInTheDefaultServicesOfANewConfiguration)
+{
+    plan("membrane", "watermaker", SqlValue());
+    open();
+    screen->selectTab(MaintenanceTab::Service);
+    EXPECT_TRUE(screen->enginesServicesTab()->showsEmptyState());
+    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
+                 {boat});
+    const int before = screen->refreshTick();
+    named<QToolButton>("refreshServicesButton", screen->serviceTab())->click();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    settle();
+    EXPECT_FALSE(screen->enginesServicesTab()->showsEmptyState());
+    EXPECT_GT(screen->enginesServicesTab()->rows()->size(), 1u);
+}
+
+TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
+{
+    plan("membrane", "watermaker", SqlValue());
+    auto* page = new QWidget;
+    RootNavigator::instance().setRoot(page);
+    const Row row = db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front();
+    auto* serviceCard = new ServiceCard(page, boat, row, ServiceCardRights{true, true, true}, "en", page);
+    RootNavigator::instance().show();
+    serviceCard->show();
+    auto* actions = serviceCard->findChild<QWidget*>("serviceActions");
+    const auto widen = [&](int actionsWidth) {
+        for (int pass = 0; pass < 2; ++pass) {
+            serviceCard->layout()->activate();
+            serviceCard->resize(serviceCard->width() + actionsWidth - actions->width(), 200);
+            serviceCard->layout()->activate();
+            settle();
+        }
+        EXPECT_EQ(actions->width(), actionsWidth);
+    };
+    widen(280);
+    EXPECT_EQ(serviceCard->actionColumns(), 2);
+    const int record = serviceCard->findChild<QPushButton*>("recordServiceButton")->width();
+    EXPECT_EQ(record, (280 - 8) / 2);
+    widen(279);
+    EXPECT_EQ(serviceCard->actionColumns(), 1);
+    EXPECT_EQ(serviceCard->findChild<QPushButton*>("recordServiceButton")->width(), 279);
+}
