@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/my_companies_screen.h"
+#include "app/finance/my_vehicles_screen.h"
 #include "app/finance/personal_finances_screen.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
@@ -67,6 +68,20 @@ void registerFinanceRoutes()
     QuickAddTable::instance().add({QStringLiteral("newPersonalExpense"), QLatin1String(routes::kPersonalFinances),
                                    QVariantMap{{QStringLiteral("openAddOnStart"), true}}, QStringLiteral("Νέο προσωπικό έξοδο"),
                                    QStringLiteral("New personal expense"), {}, 4});
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMyVehicles), &MyVehiclesScreen::fromRoute);
+    SectionEntry vehicles;
+    vehicles.group = QStringLiteral("maintenanceService");
+    vehicles.id = QStringLiteral("myVehicles");
+    vehicles.route = QLatin1String(routes::kMyVehicles);
+    vehicles.greek = QStringLiteral("Τα Οχήματά μου");
+    vehicles.english = QStringLiteral("My Vehicles");
+    vehicles.personalOnly = true;
+    // Vehicle obligations feed the dashboard's expiry figures.
+    vehicles.reloadOnReturn = true;
+    // After "Boat maintenance".
+    vehicles.position = 2;
+    SectionTable::instance().add(std::move(vehicles));
 
     SectionEntry finances;
     finances.group = QStringLiteral("financialManagement");

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+
+namespace pelorin {
+
+class CentredList;
+class NauticalAppBar;
+
+// The owner's road vehicles and machines, personal or of a company: one card each, the vehicle
+// dialog to add and edit one, deletion with its entries, obligations, reminders and calendar
+// events, and the waited drive backup after every change. Always on the signed-in account's own
+// database. A card opens the vehicle's page; the list reloads when that page closes.
+class MyVehiclesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyVehiclesScreen(QWidget* parent = nullptr);
+
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    // Prepares the tables and reads companies and vehicles.
+    QCoro::Task<> load();
+    QCoro::Task<> editVehicle(std::optional<Row> vehicle = std::nullopt);
+    QCoro::Task<> deleteVehicle(Row vehicle);
+    QCoro::Task<> openVehicle(Row vehicle);
+
+    const Rows& vehicles() const { return m_vehicles; }
+    bool isLoading() const { return m_loading; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void placeAddButton();
+    QString text(const char* greek, const char* english) const;
+
+    Rows m_vehicles;
+    Rows m_companies;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QString m_language;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+    QPushButton* m_addButton = nullptr;
+};
+
+} // namespace pelorin

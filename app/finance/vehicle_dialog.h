@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace pelorin {
+
+// "Vehicle details": ownership, type, custom type, make, model, year, registration, serial,
+// unit, fuel, reading and notes of a new or an existing vehicle. Save checks the model, the
+// custom type of "Other" and the reading and keeps the dialog open with a bar otherwise.
+class VehicleDialog : public QWidget {
+    Q_OBJECT
+public:
+    // The twelve values to store when saved, else nothing.
+    static QCoro::Task<std::optional<Row>> ask(QWidget* over, std::optional<Row> vehicle, Rows companies, QString language);
+
+    VehicleDialog(const std::optional<Row>& vehicle, const Rows& companies, const QString& language,
+                  std::shared_ptr<std::optional<Row>> result);
+    QSize sizeHint() const override;
+
+private:
+    void typeChosen();
+    void save();
+
+    QString m_language;
+    bool m_new = true;
+    std::shared_ptr<std::optional<Row>> m_result;
+    QComboBox* m_owner = nullptr;
+    QComboBox* m_type = nullptr;
+    QLabel* m_customTypeLabel = nullptr;
+    QLineEdit* m_customType = nullptr;
+    QLineEdit* m_make = nullptr;
+    QLineEdit* m_model = nullptr;
+    QLineEdit* m_year = nullptr;
+    QLineEdit* m_registration = nullptr;
+    QLineEdit* m_serial = nullptr;
+    QComboBox* m_unit = nullptr;
+    QComboBox* m_fuel = nullptr;
+    QLineEdit* m_reading = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,267 @@
+#include "app/finance/vehicle_rules.h"
+
+#include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pelorin {
+
+namespace {
+
+// A value that counts only when present: finite, not negative and within the bound.
+bool vehicleAcceptable(const VehicleNumber& number, bool bounded)
+{
+    if (number.empty)
+        return true;
+    return number.valid && std::isfinite(number.value) && number.value >= 0
+        && (!bounded || number.value <= kVehicleMaxAmount);
+}
+
+} // namespace
+
+VehicleNumber vehicleNumber(const QString& text)
+{
+    QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(typed, &ok);
+    return {false, ok, ok ? value : 0};
+}
+
+std::optional<double> vehicleAmount(const QString& text)
+{
+    const VehicleNumber number = vehicleNumber(text);
+    if (!number.valid)
+        return std::nullopt;
+    return number.value;
+}
+
+std::optional<double> vehiclePositiveReading(const QString& text)
+{
+    const VehicleNumber number = vehicleNumber(text);
+    if (number.empty || !number.valid || !std::isfinite(number.value) || number.value <= 0)
+        return std::nullopt;
+    return number.value;
+}
+
+std::optional<QString> vehicleNextReading(const QString& reading, const QString& replaceEvery)
+{
+    const std::optional<double> start = vehiclePositiveReading(reading);
+    const std::optional<double> distance = vehiclePositiveReading(replaceEvery);
+    if (!start || !distance)
+        return std::nullopt;
+    const double sum = *start + *distance;
+    return sum == std::floor(sum) ? QString::number(sum, 'f', 0) : QString::number(sum, 'f', 1);
+}
+
+QString vehiclePlainReal(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[400];
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    QString text = QString::fromLatin1(buffer, written.ptr - buffer);
+    if (!plain) {
+        // One exponent digit where it suffices: 1e-7, 1e+21.
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        while (text.size() > e + 3 && text.at(e + 2) == QLatin1Char('0'))
+            text.remove(e + 2, 1);
+        return text;
+    }
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString vehicleStoredNumber(const SqlValue& value, const QString& fallback)
+{
+    if (value.isNull())
+        return fallback;
+    if (value.isText())
+        return value.toText();
+    return vehiclePlainReal(value.toReal());
+}
+
+QString vehicleIsoDate(QDate date)
+{
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+std::optional<QDate> vehicleDate(const SqlValue& value)
+{
+    if (!value.isText())
+        return std::nullopt;
+    const std::optional<IsoTimestamp> stamp = IsoTimestamp::tryParse(value.toText());
+    if (!stamp || !stamp->isValid())
+        return std::nullopt;
+    return stamp->dateTime().date();
+}
+
+QDate vehicleAddMonths(QDate date, int months)
+{
+    const int index = date.year() * 12 + (date.month() - 1) + months;
+    const int year = index / 12;
+    const int month = index % 12 + 1;
+    const int last = QDate(year, month, 1).daysInMonth();
+    return QDate(year, month, std::min(date.day(), last));
+}
+
+QString vehicleName(const Row& vehicle)
+{
+    QStringList parts;
+    for (const char* column : {"make", "model"}) {
+        const QString part = vehicle.value(QLatin1String(column)).toText();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+qint64 vehicleCents(double euros, const QString& column)
+{
+    if (!std::isfinite(euros) || std::fabs(euros) > kVehicleMaxAmount)
+        throw FormatError(QStringLiteral("Stored %1 is out of range.").arg(column),
+                          QStringLiteral("Η αποθηκευμένη τιμή %1 είναι εκτός ορίων.").arg(column));
+    return std::llround(euros * 100.0);
+}
+
+QString vehicleMoney(qint64 cents)
+{
+    const qint64 whole = std::llabs(cents);
+    return QStringLiteral("%1%2.%3 €")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100)
+        .arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 vehicleCostTotalCents(const Rows& services)
+{
+    qint64 total = 0;
+    for (const Row& service : services) {
+        const SqlValue cost = service.value(QStringLiteral("cost"));
+        const qint64 cents = cost.isNull() ? 0 : vehicleCents(cost.toReal(), QStringLiteral("cost"));
+        if (__builtin_add_overflow(total, cents, &total))
+            throw FormatError(QStringLiteral("The service total is too large."), QStringLiteral("Το σύνολο των service είναι υπερβολικά μεγάλο."));
+    }
+    return total;
+}
+
+std::optional<Row> vehicleValues(const VehicleForm& form)
+{
+    const QString model = form.model.trimmed();
+    const QString customType = form.customType.trimmed();
+    if (model.isEmpty() || (form.type == QLatin1String("Other") && customType.isEmpty()))
+        return std::nullopt;
+    const VehicleNumber reading = vehicleNumber(form.reading);
+    if (reading.empty || !vehicleAcceptable(reading, false))
+        return std::nullopt;
+    return Row{{QStringLiteral("type"), form.type},
+               {QStringLiteral("custom_type"), customType},
+               {QStringLiteral("make"), form.make.trimmed()},
+               {QStringLiteral("model"), model},
+               {QStringLiteral("year"), form.year.trimmed()},
+               {QStringLiteral("registration"), form.registration.trimmed()},
+               {QStringLiteral("serial"), form.serial.trimmed()},
+               {QStringLiteral("unit"), form.unit},
+               {QStringLiteral("fuel_type"), form.fuelType},
+               {QStringLiteral("reading"), reading.value},
+               {QStringLiteral("notes"), form.notes.trimmed()},
+               {QStringLiteral("owner_company_id"), form.ownerCompanyId}};
+}
+
+ServiceSchedule ServiceSchedule::forNewEntry(QDate serviceDate)
+{
+    return {serviceDate, vehicleAddMonths(serviceDate, 12), 12};
+}
+
+void ServiceSchedule::chooseInterval(int months)
+{
+    intervalMonths = months;
+    if (months == 0)
+        nextDate.reset();
+    else
+        nextDate = vehicleAddMonths(serviceDate, months);
+}
+
+void ServiceSchedule::moveServiceDate(QDate date)
+{
+    const bool following = nextDate && *nextDate == vehicleAddMonths(serviceDate, intervalMonths);
+    serviceDate = date;
+    if (following)
+        nextDate = vehicleAddMonths(date, intervalMonths);
+}
+
+double serviceTotal(const ServiceForm& form)
+{
+    const auto amount = [](const QString& text) { return vehicleAmount(text).value_or(0); };
+    double total = amount(form.labor) + amount(form.parts) + amount(form.other);
+    if (form.category == QLatin1String("fuel"))
+        total += amount(form.quantity) * amount(form.unitPrice);
+    return total;
+}
+
+std::optional<Row> serviceEntry(const ServiceForm& form)
+{
+    const QString description = form.description.trimmed();
+    if (description.isEmpty())
+        return std::nullopt;
+    const VehicleNumber reading = vehicleNumber(form.reading);
+    const VehicleNumber labor = vehicleNumber(form.labor);
+    const VehicleNumber parts = vehicleNumber(form.parts);
+    const VehicleNumber other = vehicleNumber(form.other);
+    const VehicleNumber quantity = vehicleNumber(form.quantity);
+    const VehicleNumber unitPrice = vehicleNumber(form.unitPrice);
+    const VehicleNumber nextReading = vehicleNumber(form.nextReading);
+    const VehicleNumber replaceEvery = vehicleNumber(form.replaceEvery);
+    if (!replaceEvery.empty && (!replaceEvery.valid || !std::isfinite(replaceEvery.value) || replaceEvery.value <= 0))
+        return std::nullopt;
+    if (!vehicleAcceptable(reading, false) || !vehicleAcceptable(nextReading, false))
+        return std::nullopt;
+    for (const VehicleNumber* money : {&labor, &parts, &other, &quantity, &unitPrice}) {
+        if (!vehicleAcceptable(*money, true))
+            return std::nullopt;
+    }
+    const double cost = labor.value + parts.value + other.value;
+    if (cost > kVehicleMaxAmount)
+        return std::nullopt;
+    const auto nullable = [](const VehicleNumber& number) { return number.empty ? SqlValue() : SqlValue(number.value); };
+    return Row{{QStringLiteral("service_date"), vehicleIsoDate(form.schedule.serviceDate)},
+               {QStringLiteral("description"), description},
+               {QStringLiteral("reading"), nullable(reading)},
+               {QStringLiteral("cost"), cost},
+               {QStringLiteral("category"), form.category},
+               {QStringLiteral("labor_cost"), labor.value},
+               {QStringLiteral("parts_cost"), parts.value},
+               {QStringLiteral("other_cost"), other.value},
+               {QStringLiteral("fuel_type"), form.fuelType},
+               {QStringLiteral("fuel_liters"), nullable(quantity)},
+               {QStringLiteral("fuel_unit_price"), nullable(unitPrice)},
+               {QStringLiteral("supplier"), form.supplier.trimmed()},
+               {QStringLiteral("payment_status"), form.paymentStatus},
+               {QStringLiteral("next_date"),
+                form.schedule.nextDate ? SqlValue(vehicleIsoDate(*form.schedule.nextDate)) : SqlValue()},
+               {QStringLiteral("next_reading"), nullable(nextReading)},
+               {QStringLiteral("notes"), form.notes.trimmed()}};
+}
+
+std::optional<VehicleObligation> vehicleObligation(const QString& kind, QDate due, const QString& amount, bool paid)
+{
+    const VehicleNumber number = vehicleNumber(amount);
+    if (number.empty || !vehicleAcceptable(number, true))
+        return std::nullopt;
+    return VehicleObligation{kind, vehicleIsoDate(due), number.value, paid};
+}
+
+} // namespace pelorin

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace pelorin {
+
+// Costs, quantities, unit prices and amounts above this many euros are refused: their cents
+// must fit a 64-bit integer with room for sums.
+inline constexpr double kVehicleMaxAmount = 90'000'000'000'000.0;
+
+// A number field as typed: blanks around it are ignored and a comma is a decimal point.
+struct VehicleNumber {
+    bool empty = true;
+    bool valid = true; // false for text that does not read as a number
+    double value = 0;
+};
+VehicleNumber vehicleNumber(const QString& text);
+// 0 for an empty field, none for invalid text.
+std::optional<double> vehicleAmount(const QString& text);
+// The number when it is finite and above 0.
+std::optional<double> vehiclePositiveReading(const QString& text);
+// The next reading from the reading and the replace-every distance: whole sums without
+// decimals, others with one; none when either is not a positive number.
+std::optional<QString> vehicleNextReading(const QString& reading, const QString& replaceEvery);
+
+// The shortest decimal text that reads back as the value, keeping ".0" on whole values.
+QString vehiclePlainReal(double value);
+// A stored number in plain form, or `fallback` when it is missing.
+QString vehicleStoredNumber(const SqlValue& value, const QString& fallback);
+// year-month-day, zero-padded.
+QString vehicleIsoDate(QDate date);
+// The stored text as a date, when it reads as one.
+std::optional<QDate> vehicleDate(const SqlValue& value);
+// Adds months, carrying into the year and clamping the day to the target month's last day.
+QDate vehicleAddMonths(QDate date, int months);
+
+// make and model, the non-empty ones joined by one blank.
+QString vehicleName(const Row& vehicle);
+
+// Euros as stored to cents, halves away from zero. A value beyond the bound or not finite is
+// a FormatError that names the column.
+qint64 vehicleCents(double euros, const QString& column);
+// Cents as "12.34 €".
+QString vehicleMoney(qint64 cents);
+// The sum of the entries' cost in cents (a missing cost counts 0), checked against overflow.
+qint64 vehicleCostTotalCents(const Rows& services);
+
+// The vehicle dialog's fields as typed.
+struct VehicleForm {
+    QString type = QStringLiteral("Car");
+    QString customType;
+    QString make;
+    QString model;
+    QString year;
+    QString registration;
+    QString serial;
+    QString unit = QStringLiteral("km");
+    QString fuelType = QStringLiteral("unknown");
+    QString reading = QStringLiteral("0");
+    QString notes;
+    SqlValue ownerCompanyId; // NULL for a personal vehicle
+};
+// The twelve stored values, or none when the model, the custom type of "Other" or the reading
+// is not acceptable.
+std::optional<Row> vehicleValues(const VehicleForm& form);
+
+// The service dialog's dates: the service date, the next date and the open interval.
+struct ServiceSchedule {
+    QDate serviceDate;
+    std::optional<QDate> nextDate;
+    int intervalMonths = 12;
+
+    // A new entry: the next date one interval after the service date.
+    static ServiceSchedule forNewEntry(QDate serviceDate);
+    // The interval's next date, or none for 0.
+    void chooseInterval(int months);
+    // Moves the next date along only while it still is the interval's date.
+    void moveServiceDate(QDate date);
+    void pickNextDate(QDate date) { nextDate = date; }
+    void clearNextDate() { nextDate.reset(); }
+};
+
+// The service dialog's fields as typed.
+struct ServiceForm {
+    QString category = QStringLiteral("service");
+    QString fuelType = QStringLiteral("unknown");
+    QString quantity;
+    QString unitPrice;
+    QString description;
+    QString reading;
+    QString labor = QStringLiteral("0");
+    QString parts = QStringLiteral("0");
+    QString other = QStringLiteral("0");
+    QString supplier;
+    QString paymentStatus = QStringLiteral("unpaid");
+    QString replaceEvery;
+    QString nextReading;
+    QString notes;
+    ServiceSchedule schedule;
+};
+// What the dialog's total line shows: labour + parts + other, plus quantity × unit price for
+// a refuelling. Unreadable fields count 0.
+double serviceTotal(const ServiceForm& form);
+// The entry's stored keys, or none when a field is not acceptable.
+std::optional<Row> serviceEntry(const ServiceForm& form);
+
+// The obligation dialog's result.
+struct VehicleObligation {
+    QString kind;
+    QString dueDate;
+    double amount = 0;
+    bool paid = false;
+};
+// None for an amount that is empty, unreadable, negative, not finite or beyond the bound.
+std::optional<VehicleObligation> vehicleObligation(const QString& kind, QDate due, const QString& amount, bool paid);
+
+} // namespace pelorin
