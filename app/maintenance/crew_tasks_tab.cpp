@@ -12,6 +12,7 @@
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_icons.h"
@@ -195,7 +196,6 @@ void CrewTasksTab::build()
     m_column->addWidget(body, 1);
     // At once, not when the layout gets to it: the rebuilt list is what the user acts on next.
     body->show();
-    placeAddButton();
 }
 
 QWidget* CrewTasksTab::buildSoloRow(QWidget* parent)
@@ -340,6 +340,7 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
                                        .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
         connect(add, &QPushButton::clicked, this, [this] { addCustomTask(); });
         add->show();
+        keepInCorner(add);
     }
     return scroll;
 }
@@ -446,21 +447,6 @@ void CrewTasksTab::addCard(const Row& task, QVBoxLayout* column, QWidget* parent
     connect(card, &TaskCard::editRequested, this, [this, task] { editCrewTask(task); });
     connect(card, &TaskCard::deleteRequested, this, [this, key, title] { confirmDeleteCustomTask(key, title); });
     column->addWidget(card);
-}
-
-void CrewTasksTab::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void CrewTasksTab::placeAddButton()
-{
-    if (!m_addButton)
-        return;
-    m_addButton->adjustSize();
-    m_addButton->move(width() - m_addButton->width() - 24, height() - m_addButton->height() - 24);
-    m_addButton->raise();
 }
 
 } // namespace pelorin

@@ -49,9 +49,6 @@ public:
     // While a read runs: none.
     std::optional<qint64> soloState() const { return m_solo; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     // Awaits one write of the checklist: a failure shows its text and changes nothing shown; a
     // success shows the message (when there is one) and refreshes the list.
@@ -67,7 +64,6 @@ private:
     bool shared() const;
     bool owner() const;
     bool solo() const { return m_solo.value_or(0) != 0; }
-    void placeAddButton();
 
     const qint64 m_boatId;
     const QString m_language;

@@ -16,6 +16,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/plain_label.h"
@@ -104,7 +105,7 @@ void FuelTab::build()
         connect(add, &QPushButton::clicked, this, [this] { addFuelRecord(); });
         m_addButton = add;
         add->show();
-        placeAddButton();
+        keepInCorner(add);
     }
 }
 
@@ -211,21 +212,6 @@ QCoro::Task<> FuelTab::confirmDeleteFuel(qint64 recordId)
     QCoro::Task<bool> deleting = awaitChangeOrShowError(this, FuelLogRecords::deleteFuelRecord(AccountDatabase::forContext(this), recordId));
     if (co_await std::move(deleting))
         m_bumpRefreshTick();
-}
-
-void FuelTab::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void FuelTab::placeAddButton()
-{
-    if (!m_addButton)
-        return;
-    m_addButton->adjustSize();
-    m_addButton->move(width() - m_addButton->width() - 24, height() - m_addButton->height() - 24);
-    m_addButton->raise();
 }
 
 } // namespace pelorin

@@ -33,14 +33,10 @@ public:
     // None while the read runs; empty after a failed read.
     const std::optional<Rows>& records() const { return m_rows; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QCoro::Task<> readTick(int tick);
     void build();
     QWidget* buildList(QWidget* parent);
-    void placeAddButton();
 
     const qint64 m_boatId;
     const QString m_language;

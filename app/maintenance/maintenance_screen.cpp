@@ -14,6 +14,7 @@
 #include "app/maintenance/inventory_screen.h"
 #include "app/maintenance/maintenance_reports.h"
 #include "app/maintenance/meter_history_dialog.h"
+#include "app/maintenance/service_card_actions.h"
 #include "app/maintenance/service_icons.h"
 #include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
@@ -218,6 +219,12 @@ void MaintenanceScreen::createServicesTabs()
                                                  }}};
         auto* tab = new ServicesTab(kind, m_boatId, m_language, std::move(host), this);
         tab->setEquipmentIdentities(m_equipmentIdentities);
+        connect(tab, &ServicesTab::recordRequested, this,
+                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::recordService, key); });
+        connect(tab, &ServicesTab::intervalRequested, this,
+                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::editServiceInterval, key); });
+        connect(tab, &ServicesTab::deleteRequested, this,
+                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::deleteCustomService, key); });
         tab->hide();
         return tab;
     };
@@ -431,6 +438,23 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
         column->addWidget(warning);
     }
     return holder;
+}
+
+QCoro::Task<> MaintenanceScreen::runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key)
+{
+    if (!tab || !tab->rows())
+        co_return;
+    const Rows& rows = *tab->rows();
+    const auto found = std::find_if(rows.begin(), rows.end(), [&key](const Row& row) {
+        return row.value(QStringLiteral("service_key")).toText() == key;
+    });
+    if (found == rows.end())
+        co_return;
+    QPointer<MaintenanceScreen> self(this);
+    QCoro::Task<bool> acting = action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), *found);
+    const bool changed = co_await std::move(acting);
+    if (self && changed)
+        self->bumpRefreshTick();
 }
 
 QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int> initialYear)

@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/maintenance/maintenance_frame.h"
+#include "app/maintenance/service_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,6 +70,9 @@ public:
     QWidget* equipmentSummary(const QString& key, QWidget* parent);
     // The meter history of an engine; without a year, the one last shown for it (else all).
     QCoro::Task<> showMeterHistory(QString key, std::optional<int> initialYear = std::nullopt);
+    // Runs a card's action on the service row the tab shows under key; reloads when it stored.
+    using ServiceCardAction = QCoro::Task<bool> (*)(QWidget*, ServiceCardContext, Row);
+    QCoro::Task<> runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key);
     std::optional<int> meterHistoryYear(const QString& key) const;
     // "Send PDF": the shown tab's report to the share sheet; a failure shows "⚠️ " and its text.
     QCoro::Task<> sendCurrentTabPdf();

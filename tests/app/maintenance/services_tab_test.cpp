@@ -356,3 +356,22 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     EXPECT_EQ(serviceCard->actionColumns(), 1);
     EXPECT_EQ(serviceCard->findChild<QPushButton*>("recordServiceButton")->width(), 279);
 }
+
+TEST_F(ServicesTabTest, ACardsDeleteRunsOnTheScreenAndTheTabReloadsWithoutTheService)
+{
+    plan("custom_1", "custom", SqlValue(), SqlValue(), 6, SqlValue(), SqlValue(), 1);
+    open();
+    screen->selectTab(MaintenanceTab::Service);
+    openFold("service_section_other_systems");
+    openFold("service_parent_other_systems_cat_custom");
+    openFold("service_group_cat_custom");
+    ASSERT_NE(card("custom_1"), nullptr);
+
+    const int before = screen->refreshTick();
+    Dialogs::answerNextConfirmForTesting(true);
+    named<QToolButton>("deleteServiceButton", card("custom_1"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    EXPECT_EQ(Dialogs::requestsForTesting().back().title, "Delete?");
+    EXPECT_TRUE(db().query("SELECT * FROM service_records WHERE service_key = 'custom_1'").empty());
+    EXPECT_EQ(card("custom_1"), nullptr);
+}
