@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/core/row.h"
+#include "app/maintenance/service_record_store.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace pelorin {
+
+// One performed service as the history list shows it and as its correction form edits it.
+struct ServiceHistoryEntry {
+    QDate date;
+    QString hours;
+    QString companyName;
+    QString phone;
+    QString email;
+    QString cost;
+    QString notes;
+
+    // The form pre-filled from a service_history row: texts of the stored values, empty when
+    // none (a cost of 120 as "120.0"); a date that does not read starts at today.
+    static ServiceHistoryEntry fromRow(const Row& entry, const QDate& today);
+
+    // What is stored: hours whole or none, cost with "," read as "." or none, texts trimmed or
+    // none, the date as yyyy-MM-dd.
+    ServiceVisit visit() const;
+
+    // "📅 05/03/2024 — 1250 h"; "—" for no hours.
+    static QString title(const Row& entry, const QString& language);
+    // "👤 …", "📞 …", "💰 €120.0", "📝 …" for what is there, in that order.
+    static QStringList details(const Row& entry);
+    // The shortest decimal text with at least one digit after the point: 120.0, 85.5.
+    static QString costText(double cost);
+    // A typed amount; none when empty, unreadable or not finite.
+    static std::optional<double> readCost(const QString& text);
+};
+
+} // namespace pelorin
