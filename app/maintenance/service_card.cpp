@@ -3,15 +3,12 @@
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/maintenance/crew_task_checklist.h"
-#include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/service_icons.h"
-#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/plain_label.h"
-#include "app/ui/screen_guard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,11 +69,8 @@ QColor serviceStateColour(ServiceDue::State state, const QColor& card)
 
 } // namespace
 
-ServiceCard::ServiceCard(QWidget* screen, qint64 boatId, Row service, ServiceCardRights rights, QString language,
-                         QWidget* parent)
+ServiceCard::ServiceCard(Row service, qint64 hours, ServiceCardRights rights, QString language, QWidget* parent)
     : QFrame(parent)
-    , m_screen(screen)
-    , m_boatId(boatId)
     , m_service(std::move(service))
     , m_serviceKey(m_service.value(QStringLiteral("service_key")).toText())
     , m_language(std::move(language))
@@ -172,33 +166,7 @@ ServiceCard::ServiceCard(QWidget* screen, qint64 boatId, Row service, ServiceCar
         column->addWidget(m_actions);
         placeActions();
     }
-    // Drawn at 0 hours until the unit's reading arrives.
-    m_due = ServiceDueRules::judge(m_service, 0, Clock::instance().now());
-    showDue();
-    loadHours();
-}
-
-QCoro::Task<> ServiceCard::loadHours()
-{
-    const QString engineKey = m_service.value(QStringLiteral("engine_key")).toText();
-    if (engineKey.trimmed().isEmpty()) {
-        m_loaded = true;
-        co_return;
-    }
-    ScreenGuard guard(this);
-    qint64 hours = 0;
-    try {
-        QCoro::Task<std::optional<Row>> reading = EngineMeterRecords::getCurrentEngineHours(
-            AccountDatabase::forContext(m_screen ? m_screen.data() : this), m_boatId, engineKey);
-        const std::optional<Row> row = co_await std::move(reading);
-        hours = row ? row->value(QStringLiteral("hours")).intOrNull().value_or(0) : 0;
-    } catch (const std::exception&) {
-        hours = 0; // an unreadable meter counts as no reading
-    }
-    if (!guard.ok())
-        co_return;
     m_due = ServiceDueRules::judge(m_service, hours, Clock::instance().now());
-    m_loaded = true;
     showDue();
 }
 

@@ -4,10 +4,7 @@
 #include "app/maintenance/service_due_rules.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QString>
-
-#include <qcoro/qcorotask.h>
 
 class QGridLayout;
 class QLabel;
@@ -32,11 +29,11 @@ public:
     // Action buttons stand side by side from this inner width on.
     static constexpr int kTwoColumnWidth = 280;
 
-    ServiceCard(QWidget* screen, qint64 boatId, Row service, ServiceCardRights rights, QString language, QWidget* parent);
+    // hours: the current reading of the service's unit (0 without one).
+    ServiceCard(Row service, qint64 hours, ServiceCardRights rights, QString language, QWidget* parent);
 
     const QString& serviceKey() const { return m_serviceKey; }
     const ServiceDue& due() const { return m_due; }
-    bool loaded() const { return m_loaded; }
     int actionColumns() const { return m_columns; }
 
 signals:
@@ -48,17 +45,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> loadHours();
     void showDue();
     void placeActions();
 
-    QPointer<QWidget> m_screen;
-    const qint64 m_boatId;
     const Row m_service;
     const QString m_serviceKey;
     const QString m_language;
     ServiceDue m_due;
-    bool m_loaded = false;
     int m_columns = 0;
     QLabel* m_badge = nullptr;
     QWidget* m_actions = nullptr;

@@ -3,6 +3,7 @@
 #include "app/boats/boat_access.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/maintenance_placeholder.h"
 #include "app/maintenance/service_card.h"
@@ -115,10 +116,21 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
+    std::map<QString, qint64> hours;
+    try {
+        QCoro::Task<Rows> readings = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
+        const Rows current = co_await std::move(readings);
+        for (const Row& reading : current)
+            hours[reading.value(QStringLiteral("engine_key")).toText()] =
+                reading.value(QStringLiteral("hours")).intOrNull().value_or(0);
+    } catch (const std::exception&) {
+        hours.clear(); // an unreadable meter counts as no reading
+    }
     if (!guard.ok() || tick != m_tick)
         co_return;
     m_error = std::move(error);
     m_rows = std::move(rows);
+    m_hours = std::move(hours);
     m_shownTick = tick;
     build();
 }
@@ -248,7 +260,8 @@ void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column
                                    BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("update")),
                                    BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"))};
     for (const Row& service : group.services) {
-        auto* card = new ServiceCard(m_screen, m_boatId, service, rights, m_language, parent);
+        const auto reading = m_hours.find(service.value(QStringLiteral("engine_key")).toText());
+        auto* card = new ServiceCard(service, reading == m_hours.end() ? 0 : reading->second, rights, m_language, parent);
         connect(card, &ServiceCard::recordRequested, this, &ServicesTab::recordRequested);
         connect(card, &ServiceCard::intervalRequested, this, &ServicesTab::intervalRequested);
         connect(card, &ServiceCard::deleteRequested, this, &ServicesTab::deleteRequested);

@@ -92,6 +92,8 @@ private:
     int m_tick = -1;
     int m_shownTick = -1;
     std::optional<Rows> m_rows;
+    // Current hours by unit key, read once with the rows for every card.
+    std::map<QString, qint64> m_hours;
     std::optional<QString> m_error;
     bool m_emptyState = false;
     std::map<QString, bool> m_open;

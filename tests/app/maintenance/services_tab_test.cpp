@@ -119,11 +119,6 @@ protected:
         return names;
     }
     ServiceCard* card(const QString& key) { return named<ServiceCard>("serviceCard_" + key); }
-    bool cardsLoaded()
-    {
-        const auto cards = screen->findChildren<ServiceCard*>();
-        return std::all_of(cards.begin(), cards.end(), [](ServiceCard* c) { return c->loaded(); });
-    }
     QString text(const QString& name, QWidget* within)
     {
         auto* label = named<QLabel>(name, within);
@@ -187,7 +182,6 @@ TEST_F(ServicesTabTest, EngineCardsShowTheHeaderAndTheDueStateOfEachService)
 
     openFold("engine_service_port");
     ASSERT_NE(named<EngineHeader>("engineHeader_port"), nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return cardsLoaded(); }));
     settle();
     ServiceCard* oil = card("oil_change_port");
     EXPECT_EQ(text("serviceName", oil), "S oil_change_port");
@@ -335,7 +329,7 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
     const Row row = db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front();
-    auto* serviceCard = new ServiceCard(page, boat, row, ServiceCardRights{true, true, true}, "en", page);
+    auto* serviceCard = new ServiceCard(row, 0, ServiceCardRights{true, true, true}, "en", page);
     RootNavigator::instance().show();
     serviceCard->show();
     auto* actions = serviceCard->findChild<QWidget*>("serviceActions");
