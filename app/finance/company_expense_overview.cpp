@@ -109,6 +109,11 @@ QHash<QString, QString> CompanyExpenseOverview::names(const Rows& categoryRows, 
     return names;
 }
 
+int CompanyExpenseOverview::tilesPerRow(int availableWidth)
+{
+    return availableWidth >= 660 ? 3 : 2;
+}
+
 QString CompanyExpenseOverview::countLine(const CompanyOverview& overview, const CompanyOverviewData& data, const QString& language)
 {
     return pickText(language, "Εμφανίζονται", "Showing") + QLatin1Char(' ') + QString::number(overview.expenses.size())

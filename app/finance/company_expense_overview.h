@@ -45,7 +45,8 @@ struct CompanyOverviewTotals {
 };
 
 // The overview as drawn from the data and the stored filters; derived on every redraw. The
-// rows point into the data, which must outlive it.
+// rows point into the data, which must outlive it. Its sums cannot overflow: the load checked
+// the totals they are part of.
 struct CompanyOverview {
     QStringList yearOptions;
     QStringList monthOptions;
@@ -78,6 +79,8 @@ public:
     static CompanyPaymentStatus status(qint64 amount, qint64 paid);
     // The name of a category code: the vocabulary's, else the row's stored one, else the code.
     static QHash<QString, QString> names(const Rows& categoryRows, const QString& language);
+    // The per-group tiles in a row: three from 660 logical pixels of width, else two.
+    static int tilesPerRow(int availableWidth);
     // "Showing 3 / 12".
     static QString countLine(const CompanyOverview& overview, const CompanyOverviewData& data, const QString& language);
 };

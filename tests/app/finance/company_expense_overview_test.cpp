@@ -233,3 +233,9 @@ TEST(CompanyExpensesLoadBuildTest, ScopeCancelledPaymentsAndSumsThatDoNotFit)
     const Rows vehicleHuge = {Row{{"company_id", qint64(1)}, {"amount_cents", huge}, {"paid_cents", qint64(0)}}};
     EXPECT_FALSE(test::errorOf([&] { CompanyExpensesLoad::build(expenses, assignments, {}, {}, vehicleHuge, 1); }).isEmpty());
 }
+
+TEST(CompanyExpenseOverviewLayoutTest, ThreeTilesARowFrom660Pixels)
+{
+    EXPECT_EQ(CompanyExpenseOverview::tilesPerRow(659), 2);
+    EXPECT_EQ(CompanyExpenseOverview::tilesPerRow(660), 3);
+}

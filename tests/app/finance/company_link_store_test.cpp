@@ -1,3 +1,4 @@
+#include "app/boats/boat_store.h"
 #include "app/finance/company_link_records.h"
 #include "app/finance/company_link_store.h"
 #include "app/finance/company_store.h"
@@ -139,4 +140,15 @@ TEST(CompanyLinkRecordsLabelTest, MakeAndModelElseTheStoredTypeThenTheRegistrati
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompanyLinkRecords::vehicleLabel(c.vehicle), QString::fromUtf8(c.label));
+}
+
+TEST_F(CompanyLinkStoreTest, DeletingALinkedBoatTakesItsLinkSoTheCompanyCanGo)
+{
+    const qint64 alpha = addCompany("Alpha");
+    const qint64 boat = addBoat(QStringLiteral("b"));
+    test::taskResult(CompanyLinkRecords::linkBoat(boat, alpha));
+    ASSERT_EQ(CompanyStore::deleteGuard(db(), alpha), CompanyDeleteGuard::Boats);
+    BoatStore::remove(db(), boat);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM owner_company_boats")).toInt(), 0);
+    EXPECT_EQ(CompanyStore::deleteGuard(db(), alpha), std::nullopt);
 }
