@@ -154,19 +154,19 @@ QWidget* CompanyExpensesOverviewSection::filterCard(const CompanyOverview& view)
     const QString all = QStringLiteral("all");
     QList<std::pair<QString, QString>> years{{all, text("Όλα τα έτη", "All years")}};
     for (const QString& year : view.yearOptions)
-        years.append({year, year});
+        years.emplace_back(year, year);
     addSelector("yearFilter", "Έτος", "Year", years, view.effective.year, [all](CompanyOverviewFilters& f, const QString& v) {
         f.year = v;
         f.month = all;
     });
     QList<std::pair<QString, QString>> months{{all, text("Όλοι οι μήνες", "All months")}};
     for (const QString& month : view.monthOptions)
-        months.append({month, month});
+        months.emplace_back(month, month);
     addSelector("monthFilter", "Μήνας", "Month", months, view.effective.month,
                 [](CompanyOverviewFilters& f, const QString& v) { f.month = v; });
     QList<std::pair<QString, QString>> categories{{all, text("Όλες οι κατηγορίες", "All categories")}};
     for (const QString& code : view.categoryOptions)
-        categories.append({code, view.names.value(code, code)});
+        categories.emplace_back(code, view.names.value(code, code));
     addSelector("categoryFilter", "Κατηγορία", "Category", categories, view.effective.category,
                 [](CompanyOverviewFilters& f, const QString& v) { f.category = v; });
     const QList<std::pair<QString, QString>> statuses{{all, text("Όλες", "All")},

@@ -43,6 +43,20 @@ QString expensesRowText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
+// Deleted later: the control whose signal asked for the rebuild may still be on the stack.
+QLayout* expensesEmptied(QWidget* host)
+{
+    QLayout* layout = host->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    return layout;
+}
+
 } // namespace
 
 CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* parent)
@@ -119,9 +133,12 @@ QCoro::Task<> CompanyExpensesScreen::loadCompanies()
     } catch (const std::exception& error) {
         // The selector stays hidden and the expenses of no company stay shown.
         debugLine(QStringLiteral("Company expenses companies error: ") + errorText(error));
+        if (guard.ok())
+            m_companiesDone = true;
         co_return;
     }
-    build();
+    m_companiesDone = true;
+    buildSelector();
     QCoro::Task<> reloading = reloadOverview();
     co_await std::move(reloading);
 }
@@ -130,22 +147,29 @@ QCoro::Task<> CompanyExpensesScreen::reloadOverview()
 {
     ScreenGuard guard(this);
     const quint64 generation = ++m_overviewGeneration;
+    ++m_overviewReads;
     try {
         QCoro::Task<CompanyOverviewData> reading = CompanyExpensesLoad::overview(m_selected);
         CompanyOverviewData data = co_await std::move(reading);
-        if (!guard.ok() || generation != m_overviewGeneration)
+        if (!guard.ok())
+            co_return;
+        --m_overviewReads;
+        if (generation != m_overviewGeneration)
             co_return;
         m_data = std::move(data);
         m_overviewError.reset();
     } catch (const std::exception& error) {
-        if (!guard.ok() || generation != m_overviewGeneration)
+        if (!guard.ok())
+            co_return;
+        --m_overviewReads;
+        if (generation != m_overviewGeneration)
             co_return;
         debugLine(QStringLiteral("Company expenses load error: ") + errorText(error));
         // Data of an earlier load stays shown; only without any is the failure shown.
         m_overviewError = errorText(error, m_language);
     }
-    // The selector's "No company" entry follows the expenses of no company.
-    build();
+    buildSelector();
+    buildOverview();
 }
 
 void CompanyExpensesScreen::build()
@@ -153,6 +177,7 @@ void CompanyExpensesScreen::build()
     const AppTheme theme = AppTheme::current();
     m_bar->setTitle(text("Εταιρικά Έξοδα", "Company Expenses"));
     m_list->clear();
+    m_selectorHost = nullptr;
     m_overviewHost = nullptr;
     m_addCategoryButton = nullptr;
     QVBoxLayout* column = m_list->column();
@@ -167,8 +192,11 @@ void CompanyExpensesScreen::build()
                           1);
         return;
     }
-    if (m_companiesLoaded)
-        column->addWidget(companySelector(page));
+    m_selectorHost = new QWidget(page);
+    auto* selector = new QVBoxLayout(m_selectorHost);
+    selector->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_selectorHost);
+    buildSelector();
     column->addWidget(plainLabel(text("Εταιρική διαχείριση", "Company Management"), 19, 700, theme.scheme.onSurface, page));
     QLabel* intro = plainLabel(text("Οργάνωσε τις δαπάνες της εταιρείας ανεξάρτητα από τα οικονομικά των σκαφών.",
                                     "Organize company expenses separately from boat finances."),
@@ -183,16 +211,18 @@ void CompanyExpensesScreen::build()
     column->addWidget(m_overviewHost);
     buildOverview();
 
-    m_addCategoryButton = new QPushButton(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category"), page);
+    // In a widget of its own: the list takes only widgets out of its column when it rebuilds.
+    auto* addBox = new QWidget(page);
+    auto* addRow = new QHBoxLayout(addBox);
+    addRow->setContentsMargins(0, 4, 0, 0);
+    m_addCategoryButton = new QPushButton(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category"), addBox);
     m_addCategoryButton->setObjectName(QStringLiteral("addCategoryButton"));
     m_addCategoryButton->setProperty("outlined", true);
     m_addCategoryButton->setCursor(Qt::PointingHandCursor);
     connect(m_addCategoryButton, &QPushButton::clicked, this, [this] { addCategory(); });
-    auto* addRow = new QHBoxLayout;
     addRow->addWidget(m_addCategoryButton);
     addRow->addStretch(1);
-    column->addSpacing(4);
-    column->addLayout(addRow);
+    column->addWidget(addBox);
     column->addWidget(customCategories(page));
     column->addStretch(1);
     setBusy(m_busy);
@@ -203,14 +233,7 @@ void CompanyExpensesScreen::buildOverview()
     if (!m_overviewHost)
         return;
     const AppTheme theme = AppTheme::current();
-    QLayout* host = m_overviewHost->layout();
-    while (QLayoutItem* item = host->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    QLayout* host = expensesEmptied(m_overviewHost);
     m_laidOutWidth = availableWidth();
     if (!m_data && !m_overviewError) {
         host->addWidget(buildLoadingBody(m_overviewHost));
@@ -252,10 +275,15 @@ void CompanyExpensesScreen::buildOverview()
     host->addWidget(new CompanyExpensesOverviewSection(state, hooks, m_overviewHost));
 }
 
-QWidget* CompanyExpensesScreen::companySelector(QWidget* parent)
+void CompanyExpensesScreen::buildSelector()
 {
+    if (!m_selectorHost)
+        return;
+    QLayout* host = expensesEmptied(m_selectorHost);
+    if (!m_companiesLoaded)
+        return;
     const AppTheme theme = AppTheme::current();
-    auto* box = new QWidget(parent);
+    auto* box = new QWidget(m_selectorHost);
     auto* field = new QVBoxLayout(box);
     field->setContentsMargins(0, 0, 0, 0);
     field->setSpacing(4);
@@ -281,7 +309,7 @@ QWidget* CompanyExpensesScreen::companySelector(QWidget* parent)
     row->addWidget(combo, 1);
     row->addStretch(1);
     field->addLayout(row);
-    return box;
+    host->addWidget(box);
 }
 
 void CompanyExpensesScreen::selectCompany(std::optional<qint64> company)
@@ -289,7 +317,6 @@ void CompanyExpensesScreen::selectCompany(std::optional<qint64> company)
     if (company == m_selected)
         return;
     m_selected = company;
-    // Rebuilt once the new data is in; the combo that asked is not deleted under its own signal.
     reloadOverview();
 }
 

@@ -40,6 +40,8 @@ public:
     QCoro::Task<> addCategory();
     QCoro::Task<> deleteCategory(Row category);
 
+    // While the categories, the companies or an overview are being read.
+    bool isLoading() const { return m_categoriesState == Categories::Loading || !m_companiesDone || m_overviewReads > 0; }
     std::optional<qint64> selectedCompanyId() const { return m_selected; }
     const CompanyOverviewFilters& filters() const { return m_filters; }
     // The width the overview's content gets.
@@ -55,7 +57,8 @@ private:
 
     void build();
     void buildOverview();
-    QWidget* companySelector(QWidget* parent);
+    // The company selector, once the companies are in; its "No company" entry follows the data.
+    void buildSelector();
     QWidget* customCategories(QWidget* parent);
     void selectCompany(std::optional<qint64> company);
     void setBusy(bool busy);
@@ -69,6 +72,8 @@ private:
     std::optional<CompanyOverviewData> m_data;
     std::optional<QString> m_overviewError; // of the last load, when no data is at hand
     quint64 m_overviewGeneration = 0;
+    int m_overviewReads = 0; // in flight
+    bool m_companiesDone = false; // read, or failed
     std::optional<qint64> m_selected;
     Rows m_companies;
     bool m_companiesLoaded = false;
@@ -78,6 +83,7 @@ private:
     int m_laidOutWidth = 0;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
+    QWidget* m_selectorHost = nullptr; // null while the body is not shown
     QWidget* m_overviewHost = nullptr; // null while the body is not shown
     QPushButton* m_addCategoryButton = nullptr;
 };

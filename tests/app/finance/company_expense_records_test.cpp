@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         FinanceTest::SetUp();
+        pinTimeZone("Europe/Athens");
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(14, 3, 22, 125)));
     }
 
@@ -149,17 +150,18 @@ TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedO
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(QStringLiteral("other EXPENSES"))), CompanyCategoryAddition::Duplicate);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 
+    // Three seconds on from the fake now: the debounce above moved the clock.
     const QString longest = QStringLiteral("Μ").repeated(80);
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory("  " + longest + " ")), CompanyCategoryAddition::Added);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     const Rows custom = db().query(QStringLiteral("SELECT * FROM company_expense_categories WHERE is_custom = 1"));
     ASSERT_EQ(custom.size(), 1u);
     const Row& row = custom.front();
-    EXPECT_EQ(row.value("code").toText(), QStringLiteral("custom_1741176202125000"));
+    EXPECT_EQ(row.value("code").toText(), QStringLiteral("custom_1741176205125000"));
     EXPECT_EQ(row.value("name_el").toText(), longest);
     EXPECT_EQ(row.value("name_en").toText(), longest);
     EXPECT_EQ(row.value("is_active").toInt(), 1);
-    EXPECT_EQ(row.value("created_at").toText(), QStringLiteral("2025-03-05T12:03:22.125Z"));
+    EXPECT_EQ(row.value("created_at").toText(), QStringLiteral("2025-03-05T12:03:25.125Z"));
     // The new name now counts in the duplicate check, whatever its case.
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(longest.toLower())), CompanyCategoryAddition::Duplicate);
 

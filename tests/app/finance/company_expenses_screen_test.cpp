@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,9 +73,13 @@ protected:
     {
         auto* screen = new CompanyExpensesScreen(QStringLiteral("en"));
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return child(screen, "companySelector") && child(screen, "companyOverviewSection"); }));
-        settle();
+        waitFor(screen);
         return screen;
+    }
+    static void waitFor(CompanyExpensesScreen* screen)
+    {
+        EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+        settle();
     }
     static QStringList selectorEntries(const QWidget* screen)
     {
@@ -146,20 +152,23 @@ TEST_F(CompanyExpensesScreenTest, TheFirstCompanyByNameIsShownAndAnExpenseOfNoCo
     EXPECT_NE(child(screen, "noCompanyExpensesCard"), nullptr);
 
     choose(screen, "companySelector", 2);
-    ASSERT_TRUE(test::waitUntil([&] { return countLine(screen) == QStringLiteral("Showing 1 / 1"); }));
+    waitFor(screen);
+    EXPECT_EQ(countLine(screen), QStringLiteral("Showing 1 / 1"));
     openCard(screen, QStringLiteral("taxes"));
     auto* assign = child<QPushButton>(tile(screen, "loose"), QStringLiteral("assignExpenseButton"));
     ASSERT_NE(assign, nullptr);
     Dialogs::answerNextChoiceForTesting(1);
     assign->click();
-    ASSERT_TRUE(test::waitUntil([&] { return countLine(screen) == QStringLiteral("Showing 0 / 0"); }));
+    waitFor(screen);
+    EXPECT_EQ(countLine(screen), QStringLiteral("Showing 0 / 0"));
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Select company"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT company_id FROM company_expense_assignments WHERE expense_uuid = 'loose'")).toInt(), beta);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_TRUE(TransientBar::visibleText(screen).isEmpty());
     // With no expense of no company left, the entry goes once another company is chosen.
     choose(screen, "companySelector", 1);
-    ASSERT_TRUE(test::waitUntil([&] { return countLine(screen) == QStringLiteral("Showing 1 / 1"); }));
+    waitFor(screen);
+    EXPECT_EQ(countLine(screen), QStringLiteral("Showing 1 / 1"));
     EXPECT_EQ(selectorEntries(screen), (QStringList{"Alpha", "beta"}));
 }
 
@@ -184,7 +193,8 @@ TEST_F(CompanyExpensesScreenTest, DeletingAnExpenseAsksThenRemovesItOrSaysWhyNot
     Dialogs::answerNextConfirmForTesting(true);
     child<QToolButton>(tile(screen, "free"), QStringLiteral("deleteExpenseButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Expense deleted."); }));
-    ASSERT_TRUE(test::waitUntil([&] { return countLine(screen) == QStringLiteral("Showing 1 / 1"); }));
+    waitFor(screen);
+    EXPECT_EQ(countLine(screen), QStringLiteral("Showing 1 / 1"));
     EXPECT_EQ(count("company_expenses"), 1);
     EXPECT_EQ(count("company_expense_assignments"), 1);
     EXPECT_EQ(backupsAfterDebounce(), 1);
@@ -298,7 +308,8 @@ TEST_F(CompanyExpensesScreenTest, AnAmountSumBeyondTheRangeFailsTheLoadAsAFormat
 TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidths)
 {
     const qint64 company = addCompany("Αιγαίο Ναυτιλιακή ΙΚΕ");
-    const qint64 boat = addBoat(QStringLiteral("b"));
+    const qint64 boat = db().insert(QStringLiteral("boats"), Row{{"uuid", "b"}, {"name", "Θάλασσα"}, {"created_at", "2025-01-01T00:00:00.000Z"},
+                                                                 {"updated_at", "2025-01-01T00:00:00.000Z"}});
     CompanyLinkStore::prepareBoatLinks(db());
     CompanyLinkStore::linkBoat(db(), boat, company);
     CompanyLinkStore::prepareVehicleOwnership(db());
@@ -330,6 +341,12 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
                 EXPECT_EQ(child<QLabel>(tile(screen, "tax"), QStringLiteral("expenseBalance"))->text(),
                           pickText(QLatin1String(language), "Υπόλοιπο", "Balance") + QStringLiteral(": 800,00 €"));
                 shoot(QStringLiteral("company-expenses-%1-%2").arg(suffix).arg(width));
+                // Then the open cards at the top of the window.
+                auto* list = child<QScrollArea>(screen, QStringLiteral("companyExpensesList"));
+                QWidget* vehicles = child(screen, QStringLiteral("vehicleExpensesCard"));
+                list->verticalScrollBar()->setValue(vehicles->mapTo(list->widget(), QPoint(0, 0)).y() - 8);
+                settle();
+                shoot(QStringLiteral("company-expenses-cards-%1-%2").arg(suffix).arg(width));
                 RootNavigator::instance().pop();
                 settle();
 

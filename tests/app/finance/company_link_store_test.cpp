@@ -21,6 +21,13 @@ protected:
         return db().insert(QStringLiteral("personal_vehicles"), Row{{"type", type}, {"make", make}, {"model", model},
                                                                     {"registration", registration}, {"owner_company_id", company}});
     }
+    // A boat the boat records can read back.
+    qint64 addNamedBoat(const char* name)
+    {
+        return db().insert(QStringLiteral("boats"), Row{{"uuid", QStringLiteral("uuid-") + QLatin1String(name)}, {"name", name},
+                                                        {"created_at", "2025-01-01T00:00:00.000Z"},
+                                                        {"updated_at", "2025-01-01T00:00:00.000Z"}});
+    }
     CompanyLinks load(qint64 company) { return test::taskResult(CompanyLinkRecords::load(company)); }
     QStringList boatNames(qint64 company)
     {
@@ -37,10 +44,8 @@ TEST_F(CompanyLinkStoreTest, ABoatBelongsToOneCompanyAndRelinkingKeepsItsRow)
 {
     const qint64 alpha = addCompany("Alpha");
     const qint64 beta = addCompany("Beta");
-    const qint64 zephyr = addBoat(QStringLiteral("z"));
-    db().execute(QStringLiteral("UPDATE boats SET name = 'zephyr' WHERE id = ?"), {zephyr});
-    const qint64 aura = addBoat(QStringLiteral("a"));
-    db().execute(QStringLiteral("UPDATE boats SET name = 'Aura' WHERE id = ?"), {aura});
+    const qint64 zephyr = addNamedBoat("zephyr");
+    const qint64 aura = addNamedBoat("Aura");
 
     EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(zephyr, alpha)));
     EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(aura, alpha)));
@@ -145,9 +150,10 @@ TEST(CompanyLinkRecordsLabelTest, MakeAndModelElseTheStoredTypeThenTheRegistrati
 TEST_F(CompanyLinkStoreTest, DeletingALinkedBoatTakesItsLinkSoTheCompanyCanGo)
 {
     const qint64 alpha = addCompany("Alpha");
-    const qint64 boat = addBoat(QStringLiteral("b"));
+    const qint64 boat = addNamedBoat("Thalassa");
     test::taskResult(CompanyLinkRecords::linkBoat(boat, alpha));
     ASSERT_EQ(CompanyStore::deleteGuard(db(), alpha), CompanyDeleteGuard::Boats);
+    service().ensureMeterHistory(db());
     BoatStore::remove(db(), boat);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM owner_company_boats")).toInt(), 0);
     EXPECT_EQ(CompanyStore::deleteGuard(db(), alpha), std::nullopt);
