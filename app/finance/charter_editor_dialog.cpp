@@ -50,7 +50,7 @@ QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountD
                                                          Options options)
 {
     auto* dialog = new CharterEditorDialog(records, std::move(values), options, over->window()->size());
-    dialog->m_page = qobject_cast<BoatFinancesScreen*>(over);
+    dialog->m_financePage = qobject_cast<BoatFinancesScreen*>(over);
     const std::shared_ptr<std::optional<Row>> saved = dialog->m_savedRow;
     ModalOptions modal;
     modal.maxWidth = kCharterDialogWidth;
@@ -344,7 +344,7 @@ QCoro::Task<> CharterEditorDialog::openHandover(bool checkout)
             values.texts.insert(QStringLiteral("cleaning_cents"), CharterLiveFigures::moneyText(cleaning.cents));
         };
     }
-    QCoro::Task<> editing = editBareboatDetails(this, m_page, m_records, m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));
+    QCoro::Task<> editing = editBareboatDetails(this, m_financePage, m_records, m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));
     co_await std::move(editing);
 }
 

@@ -68,7 +68,7 @@ private:
 
     AccountDatabase& m_records;
     // The finance page that opened the editor, reloaded after a check-in or check-out.
-    QPointer<BoatFinancesScreen> m_page;
+    QPointer<BoatFinancesScreen> m_financePage;
     CharterEditorValues m_values;
     const Options m_options;
     const bool m_shared;

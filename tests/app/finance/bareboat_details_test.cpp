@@ -4,6 +4,8 @@
 #include "app/finance/bareboat_details_rules.h"
 #include "app/finance/bareboat_meter_field.h"
 #include "app/finance/bareboat_text_field.h"
+#include "app/finance/boat_finances_screen.h"
+#include "app/finance/charter_editor_dialog.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
@@ -70,7 +72,7 @@ protected:
     }
     void configure(qint64 engines, qint64 generators)
     {
-        db().execute("INSERT INTO boat_config (boat_id, engine_count, generator_count) VALUES (?, ?, ?)", {boatId, engines, generators});
+        test::addRow(db(), "boat_config", Row{{"boat_id", boatId}, {"engine_count", engines}, {"generator_count", generators}});
     }
     static void settle()
     {
@@ -151,6 +153,31 @@ protected:
     std::optional<BareboatCleaning> cleaning;
 };
 
+TEST(BareboatDetailsRules, StoredReadingsAmountsAndTicksReadAsTheyWereWritten)
+{
+    struct Meters {
+        QString stored;
+        QByteArray decoded;
+    };
+    for (const Meters& c : {Meters{"1200", R"({"engine_1":"1200"})"}, Meters{R"({"engine_2":5,"generator_1":"7.5"})", R"({"engine_2":"5","generator_1":"7.5"})"},
+                            Meters{"  ", "{}"}, Meters{"[1]", R"({"engine_1":"[1]"})"}})
+        EXPECT_EQ(BareboatDetailsRules::decodeMeters(c.stored).serialize(), c.decoded) << c.stored.toStdString();
+
+    struct Amount {
+        QString text;
+        std::optional<qint64> hundredths;
+    };
+    for (const Amount& c : {Amount{"0.125", 13}, Amount{" 12,5 ", 1250}, Amount{"0", 0}, Amount{"", std::nullopt}, Amount{"1e300", std::nullopt},
+                            Amount{"-0.01", std::nullopt}, Amount{"inf", std::nullopt}, Amount{"1.234,50", std::nullopt}})
+        EXPECT_EQ(BareboatDetailsRules::hundredths(c.text), c.hundredths) << c.text.toStdString();
+
+    const std::vector<bool> ticks = BareboatDetailsRules::decodeChecklist(QStringLiteral(R"({"hull":true,"keel":"yes","diver":true})"));
+    EXPECT_TRUE(ticks.front());
+    EXPECT_FALSE(ticks.at(1)) << "only true ticks";
+    EXPECT_TRUE(ticks.back());
+    EXPECT_EQ(BareboatDetailsRules::decodeChecklist(QStringLiteral("not json")), std::vector<bool>(15, false));
+}
+
 TEST_F(BareboatDetailsTest, TheMetersFollowTheBoatsConfigurationInOrder)
 {
     struct Case {
@@ -204,7 +231,7 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
     EXPECT_FALSE(child("bareboat_return_notes")) << "check-out only";
 
     type("return_port", "Poros");
-    type("security_deposit_cents", "1500,255");
+    type("security_deposit_cents", "1500,25");
     type("handover_notes", "Sails new\nTender ok");
     meter("engine_1", " 1210,5 ");
     meter("engine_2", "980");
@@ -219,7 +246,7 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
     EXPECT_EQ(row.value("skipper_name").toText(), "Nikos");
     EXPECT_EQ(row.value("skipper_license").toText(), "GR-77") << "the editor's column stays";
     EXPECT_EQ(row.value("return_notes").toText(), "earlier return") << "the check-out's column stays";
-    EXPECT_EQ(row.value("security_deposit_cents").toInt(), 150026);
+    EXPECT_EQ(row.value("security_deposit_cents").toInt(), 150025);
     EXPECT_EQ(row.value("handover_notes").toText(), "Sails new\nTender ok");
     EXPECT_EQ(row.value("checkin_engine_hours").toText(), R"({"engine_1":"1210.5","engine_2":"980","generator_1":""})");
     const QString checklist = row.value("handover_checklist_json").toText();
@@ -262,8 +289,9 @@ TEST_F(BareboatDetailsTest, SaveRefusesWhatCannotBeStoredAndKeepsTheDialogOpen)
             type(c.key, c.text);
         EXPECT_FALSE(save());
         ASSERT_TRUE(dialog()) << "the typed entries stay";
-        if (!c.fieldError.isEmpty())
+        if (!c.fieldError.isEmpty()) {
             EXPECT_EQ(child<BareboatTextField>("bareboatField_" + c.key)->error(), c.fieldError);
+        }
         EXPECT_EQ(TransientBar::visibleText(host), c.bar);
         EXPECT_FALSE(details().has_value()) << "nothing written";
         cancel();
@@ -316,24 +344,24 @@ TEST_F(BareboatDetailsTest, ACheckOutCopiesItsCleaningIntoTheCharterAndTheCallba
     EXPECT_EQ(payer->currentData().toString(), "included");
     payer->setCurrentIndex(1);
     payer->activated(1);
-    type("cleaning_cost_cents", "85,005");
+    type("cleaning_cost_cents", "85,5");
     type("cleaning_date", " 2025-06-09 ");
     type("cleaning_fee_notes", "Full pack");
     child<QRadioButton>("bareboatDamage_ok")->setChecked(true);
     ASSERT_TRUE(save());
 
     const Row row = *details();
-    EXPECT_EQ(row.value("cleaning_cost_cents").toText(), "8501");
+    EXPECT_EQ(row.value("cleaning_cost_cents").toText(), "8550");
     EXPECT_EQ(row.value("cleaning_paid_by").toText(), "charterer");
     EXPECT_EQ(row.value("damage_status").toText(), "ok");
     const Row stored = charter();
-    EXPECT_EQ(stored.value("cleaning_cents").toInt(), 8501);
+    EXPECT_EQ(stored.value("cleaning_cents").toInt(), 8550);
     EXPECT_EQ(stored.value("cleaning_date").toText(), "2025-06-09");
     EXPECT_EQ(stored.value("cleaning_paid_by").toText(), "charterer");
     EXPECT_EQ(stored.value("cleaning_notes").toText(), "Full pack");
     EXPECT_EQ(stored.value("updated_at").toText(), "2025-06-14T07:00:00.000Z");
     ASSERT_TRUE(cleaning.has_value());
-    EXPECT_EQ(cleaning->cents, 8501);
+    EXPECT_EQ(cleaning->cents, 8550);
     EXPECT_EQ(cleaning->date, "2025-06-09");
     EXPECT_EQ(cleaning->paidBy, "charterer");
     EXPECT_EQ(cleaning->provider, "Sparkle");
@@ -365,3 +393,63 @@ TEST_F(BareboatDetailsTest, AStoreFailureAfterClosingIsShownOnTheBar)
 }
 
 } // namespace
+
+namespace {
+
+// The check-in and check-out buttons of the charter editor over the finance page.
+class BareboatFromEditorTest : public BareboatDetailsTest {
+protected:
+    CharterEditorDialog* openEditor()
+    {
+        test::addRow(db(), "boat_usage_settings",
+                     Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", qint64(0)}, {"bareboat_enabled", qint64(1)}});
+        addCharter();
+        page = new BoatFinancesScreen(boatId, false, true, std::nullopt);
+        RootNavigator::instance().push(page);
+        EXPECT_TRUE(test::waitUntil([&] { return !page->loading(); }));
+        settle();
+        auto* edit = page->findChild<QAbstractButton*>("charterEdit");
+        EXPECT_TRUE(edit);
+        edit->click();
+        test::waitUntil([&] { return editor() != nullptr; }, 2000);
+        settle();
+        host = page;
+        return editor();
+    }
+    CharterEditorDialog* editor() const
+    {
+        for (ModalOverlay* overlay : page->findChildren<ModalOverlay*>()) {
+            if (auto* shown = qobject_cast<CharterEditorDialog*>(overlay->content()))
+                return shown;
+        }
+        return nullptr;
+    }
+
+    QPointer<BoatFinancesScreen> page;
+};
+
+} // namespace
+
+TEST_F(BareboatFromEditorTest, TheBareboatCheckOutCopiesItsCleaningIntoTheOpenEditor)
+{
+    CharterEditorDialog* shown = openEditor();
+    ASSERT_TRUE(shown);
+    shown->goToStep(5);
+    auto* checkIn = shown->findChild<QPushButton*>("handoverCheckIn");
+    ASSERT_TRUE(checkIn);
+    EXPECT_EQ(checkIn->text(), "Vessel handover — Check-in");
+    shown->findChild<QPushButton*>("handoverCheckOut")->click();
+    test::waitUntil([&] { return dialog() != nullptr; }, 2000);
+    settle();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(child<QLabel>("bareboatTitle")->text(), "Vessel return — Check-out");
+    type("cleaning_cost_cents", "120");
+    type("cleaning_provider", "Blue Clean");
+    child<QPushButton>("bareboatSave")->click();
+    test::waitUntil([&] { return dialog() == nullptr && shown->values().text("cleaning_provider") == "Blue Clean"; }, 2000);
+    settle();
+    EXPECT_EQ(shown->values().text("cleaning_cents"), "120.00");
+    EXPECT_EQ(shown->values().cleaningPaidBy, "owner");
+    EXPECT_EQ(charter().value("cleaning_cents").toInt(), 12000);
+    ASSERT_TRUE(editor()) << "the editor stays open";
+}

@@ -255,7 +255,8 @@ TEST_F(CharterLogTest, AnEntryOutsideTheCharterIsSavedOnlyWhenConfirmed)
 
 TEST_F(CharterLogTest, UnreadableCharterDatesSkipTheCheckAndAnUnreadableEntryEndsTheLog)
 {
-    addCharter("soon", "2025-06-08");
+    // Still in the year's ledger, whose year is read from the text's start.
+    addCharter("2025-06-1x", "2025-06-08");
     openPage();
     ASSERT_TRUE(openLog());
     enterNew("charterLogArrived", QDateTime(QDate(2024, 1, 1), QTime(9, 0)), "Aegina");
@@ -344,8 +345,9 @@ TEST_F(CharterLogTest, TheGpsButtonAsksInOrderAndEveryFailureLeavesThePlaceToTyp
         EXPECT_EQ(geolocation.calls, c.calls);
         EXPECT_EQ(entry.findChild<QLabel*>("charterLogEntryPosition")->text(), c.line);
         EXPECT_EQ(entry.values().latitude.has_value(), c.line != unavailable);
-        if (c.calls.contains("getCurrentPosition"))
+        if (c.calls.contains("getCurrentPosition")) {
             EXPECT_EQ(geolocation.lastTimeoutMs, 10000);
+        }
     }
 }
 
