@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/core/json_value.h"
+#include "app/core/row.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pelorin {
+
+// The all-day event that mirrors a charter in the user's cloud calendar: the boat, the word
+// "Charter" and the customer in the summary, the ports in the location, one description line
+// per charter log entry, and an exclusive end (the day after the charter's last day).
+class CharterBookingEvent {
+public:
+    CharterBookingEvent() = delete;
+
+    // A boat_charters row. FormatError when start_date or end_date does not read as a date.
+    static JsonValue build(const Row& charter, const std::optional<QString>& boatName, const QStringList& logLines,
+                           const QString& language);
+};
+
+} // namespace pelorin
