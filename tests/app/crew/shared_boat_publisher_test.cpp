@@ -32,7 +32,7 @@ protected:
         signIn(kMeterOwner);
         boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
         boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
-        db().execute(QStringLiteral("INSERT INTO boat_config (boat_id, engine_count) VALUES (?, 2)"), {boatId});
+        test::addRow(db(), QStringLiteral("boat_config"), Row{{"boat_id", boatId}, {"engine_count", 2}});
         Schema::createBareboatCharterDetailsTable(db());
     }
     void TearDown() override
@@ -46,8 +46,8 @@ protected:
     void addBareboatCharter(const QString& uuid, const QString& start, const QString& end, const QString& checkin,
                             const QString& checkout)
     {
-        db().insert(QStringLiteral("boat_charters"),
-                    Row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", start}, {"end_date", end}, {"customer_name", "Ms Nikolaou"}});
+        test::addRow(db(), QStringLiteral("boat_charters"),
+                     Row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", start}, {"end_date", end}, {"customer_name", "Ms Nikolaou"}});
         db().insert(QStringLiteral("bareboat_charter_details"),
                     Row{{"charter_uuid", uuid}, {"updated_at", "2025-06-01T10:00:00.000Z"}, {"checkin_engine_hours", checkin},
                         {"checkout_engine_hours", checkout}});
@@ -169,7 +169,7 @@ TEST_F(SharedBoatPublisherTest, AFailedSyncDoesNotHoldUpTheNextAndSyncsRunInCall
     auto first = test::startTask(SharedBoatPublisher(CrewAccessService::instance()).syncCharterMeters(boatId));
     auto second = test::startTask(SharedBoatPublisher(CrewAccessService::instance()).syncCharterMeters(boatId));
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
-    EXPECT_EQ(test::errorTextOf(first->error), QStringLiteral("Bad state: Crew service unavailable (503)."));
+    EXPECT_EQ(test::errorTextOf(first->error), QStringLiteral("Bad state: Injected failure."));
     EXPECT_FALSE(second->error) << test::errorTextOf(second->error).toStdString();
     EXPECT_EQ(published(workspace).size(), 1);
 }

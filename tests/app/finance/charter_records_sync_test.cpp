@@ -66,7 +66,7 @@ protected:
                 {"customer_name", "  Ms Nikolaou "}, {"departure_port", " Piraeus "}, {"arrival_port", "Aegina"}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
-        db().insert(QStringLiteral("boat_charters"), row);
+        test::addRow(db(), QStringLiteral("boat_charters"), row);
         return row;
     }
 
@@ -114,7 +114,7 @@ TEST_F(CharterRecordsSyncTest, TheBookingEventFollowsTheCharterUntilItIsPrivateU
     EXPECT_EQ(listed[0].value("end").value("date").toString(), QStringLiteral("2025-06-03"));
 
     // Two quick saves of one charter update the one event instead of inserting a second.
-    db().execute(QStringLiteral("UPDATE boat_charters SET customer_name = 'Mr Pappas', arrival_port = NULL WHERE uuid = 'c-1'"));
+    db().execute(QStringLiteral("UPDATE boat_charters SET customer_name = 'Mr Pappas', arrival_port = '  ' WHERE uuid = 'c-1'"));
     auto first = test::startTask(page->syncBookingCalendar("c-1"));
     auto second = test::startTask(page->syncBookingCalendar("c-1"));
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
@@ -161,6 +161,7 @@ TEST_F(CharterRecordsSyncTest, WithoutAuthorizationTheBarOffersConnectCalendarOn
     addCharter("c-1");
     BoatFinancesScreen* page = openPage();
     WebAuthTokenStore::instance().clear();
+    const int before = calendarRequests();
     run(page->syncBookingCalendar("c-1"));
     ActionBar* bar = ActionBar::find(page);
     ASSERT_TRUE(bar && bar->isShowing());
@@ -174,7 +175,8 @@ TEST_F(CharterRecordsSyncTest, WithoutAuthorizationTheBarOffersConnectCalendarOn
     ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == kSyncFailure; }));
     EXPECT_EQ(browser().launches, launches + 1);
     EXPECT_FALSE(bar->isShowing());
-    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
+    EXPECT_EQ(calendarRequests(), before);
 }
 
 TEST_F(CharterRecordsSyncTest, ConnectCalendarWithTheSameAccountSyncsAndAfterThePageClosedDoesNothing)
@@ -187,8 +189,11 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithTheSameAccountSyncsAndAfterThe
     ASSERT_TRUE(bar && bar->isShowing());
     browser().behaviour = test::TestBrowser::Behaviour::SignIn;
     browser().email = kSyncOwner;
+    const int before = calendarRequests();
     bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return events().size() == 1u; }));
+    // The retry's list and insert of the event.
+    ASSERT_TRUE(test::waitUntil([&] { return calendarRequests() == before + 2; }));
+    ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(TransientBar::visibleText(page), QString());
 
     WebAuthTokenStore::instance().clear();
