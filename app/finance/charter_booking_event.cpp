@@ -58,4 +58,14 @@ JsonValue CharterBookingEvent::build(const Row& charter, const std::optional<QSt
     });
 }
 
+QString CharterBookingEvent::logLine(const CharterLogEntry& entry, const QString& language)
+{
+    QStringList parts{CharterLogRules::timeText(entry.values.recordedAt), CharterLogRules::label(entry.kind, language)};
+    if (!entry.values.place.isEmpty())
+        parts << entry.values.place;
+    if (entry.values.beaufort)
+        parts << QString::number(*entry.values.beaufort) + QLatin1Char(' ') + pickText(language, "μποφόρ", "Bft");
+    return parts.join(QStringLiteral(" · "));
+}
+
 } // namespace pelorin

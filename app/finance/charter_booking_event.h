@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/core/row.h"
+#include "app/finance/charter_log_rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ public:
     // A boat_charters row. FormatError when start_date or end_date does not read as a date.
     static JsonValue build(const Row& charter, const std::optional<QString>& boatName, const QStringList& logLines,
                            const QString& language);
+    // One description line: the local time, what happened, the place when given and the wind
+    // force, joined by " · ". Coordinates stay out of the calendar.
+    static QString logLine(const CharterLogEntry& entry, const QString& language);
 };
 
 } // namespace pelorin

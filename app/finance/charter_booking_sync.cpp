@@ -8,6 +8,7 @@
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 #include "app/finance/charter_booking_event.h"
+#include "app/finance/charter_log_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/keyed_serial_queue.h"
@@ -54,7 +55,14 @@ QCoro::Task<CharterBookingSync::Outcome> bookingSyncNow(AccountDatabase& records
             if (boat)
                 boatName = boat->name();
         }
-        event = CharterBookingEvent::build(*charter, boatName, {}, language);
+        QCoro::Task<QStringList> readingLog = records.read([uuid, language](Database& db) {
+            QStringList lines;
+            for (const Row& row : CharterLogStore::rows(db, uuid))
+                lines << CharterBookingEvent::logLine(CharterLogEntry::fromRow(row), language);
+            return lines;
+        });
+        const QStringList lines = co_await std::move(readingLog);
+        event = CharterBookingEvent::build(*charter, boatName, lines, language);
     }
     QCoro::Task<> writing = CalendarService::instance().syncCharterBooking(std::move(event), uuid);
     co_await std::move(writing);

@@ -7,6 +7,7 @@
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_boat_publisher.h"
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/charter_log_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
@@ -139,6 +140,29 @@ TEST_F(CharterRecordsSyncTest, TheBookingEventFollowsTheCharterUntilItIsPrivateU
     EXPECT_EQ(Dialogs::requestsForTesting().front().message,
               QStringLiteral("Permanently delete the charter for \"  Ms Nikolaou \"? It will be removed from financial results."));
     EXPECT_TRUE(Dialogs::requestsForTesting().front().destructive);
+}
+
+TEST_F(CharterRecordsSyncTest, TheDescriptionListsTheLogInTimeOrderWithoutCoordinates)
+{
+    addCharter("c-1");
+    // Entered out of order: the later arrival first.
+    CharterLogStore::insert(db(), "c-1", "arrival",
+                            CharterLogValues{QDateTime(QDate(2025, 6, 2), QTime(15, 5), Qt::UTC), QString(), {}, {}, {}});
+    CharterLogStore::insert(db(), "c-1", "departure",
+                            CharterLogValues{QDateTime(QDate(2025, 6, 1), QTime(6, 30), Qt::UTC), "Piraeus", 37.94213, 23.64718, 4});
+    BoatFinancesScreen* page = openPage();
+    run(page->syncBookingCalendar("c-1"));
+    const std::vector<JsonValue> listed = events();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].value("description").toString(),
+              QStringLiteral("01/06/2025 09:30 · Departed · Piraeus · 4 Bft\n02/06/2025 18:05 · Arrived"));
+
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    BoatFinancesScreen* greek = openPage();
+    run(greek->syncBookingCalendar("c-1"));
+    EXPECT_EQ(events().front().value("summary").toString(), QStringLiteral("Thalassa · Ναύλωση · Ms Nikolaou"));
+    EXPECT_EQ(events().front().value("description").toString(),
+              QStringLiteral("01/06/2025 09:30 · Αναχωρήσαμε · Piraeus · 4 μποφόρ\n02/06/2025 18:05 · Φτάσαμε"));
 }
 
 TEST_F(CharterRecordsSyncTest, WithTheCalendarSwitchOffNothingReachesTheCalendar)
