@@ -26,6 +26,7 @@
 #include "tests/support/task_result.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,11 +124,13 @@ protected:
     }
     static QString bar() { return TransientBar::visibleText(&RootNavigator::instance()); }
 
-    // Opens the history over the page and waits for its list.
-    ServiceHistoryDialog* open(const char* language = "en")
+    // Opens the history of the screen (the page unless given) and waits for its list.
+    ServiceHistoryDialog* open(const char* language = "en", QWidget* screen = nullptr)
     {
+        if (!screen)
+            screen = page;
         ServiceHistoryActions::showServiceHistory(
-            page, ServiceCardContext::forScreen(page, boat, QStringLiteral("Αύρα"), QString::fromLatin1(language)),
+            screen, ServiceCardContext::forScreen(screen, boat, QStringLiteral("Αύρα"), QString::fromLatin1(language)),
             QStringLiteral("oil"), pickText(QLatin1String(language), "Λάδια", "Oil change"), [this] { ++changes; });
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
         return overlay<ServiceHistoryDialog>();
@@ -252,10 +255,14 @@ TEST_F(ServiceHistoryActionsTest, ABoatWithoutUuidSaysTheCalendarWasNotUpdated)
     db().execute("UPDATE service_records SET calendar_event_id = 'evt' WHERE service_key = 'oil'");
     db().execute("UPDATE boats SET uuid = NULL WHERE id = ?", {boat});
     ServiceHistoryDialog* dialog = open();
-    correct(dialog, 0, [](ServiceHistoryEntryDialog* form) { child<QLineEdit>(form, "historyEntryHours")->setText("1001"); });
+    correct(dialog, 0, [](ServiceHistoryEntryDialog* form) {
+        child<QLineEdit>(form, "historyEntryHours")->setText("1001");
+        child<QLineEdit>(form, "historyEntryCost")->setText("abc");
+    });
     ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() != dialog && overlay<ServiceHistoryDialog>(); }));
     EXPECT_EQ(bar(), QStringLiteral("Service saved, but Google Calendar was not updated."));
     EXPECT_EQ(oil().value("last_service_hours"), SqlValue(1001));
+    EXPECT_TRUE(oil().value("cost").isNull()) << "an unreadable cost is no cost";
 
     dialog = overlay<ServiceHistoryDialog>();
     ASSERT_TRUE(test::waitUntil([&] { return dialog->entries().has_value(); }));
@@ -285,17 +292,26 @@ TEST_F(ServiceHistoryActionsTest, ACorrectionWhoseScreenClosesMidwayStillWritesE
 {
     visit("2024-06-01", 900, "Older Co");
     const qint64 newest = visit("2024-08-31", 1000, "Newer Co");
-    ServiceHistoryDialog* dialog = open();
-    correct(dialog, 0, [this](ServiceHistoryEntryDialog* form) {
+    scheduleStored(QDate(2025, 3, 3));
+    // The screen sits on the page, so that the dialogs outlive it.
+    auto* screen = new QWidget(page);
+    ServiceHistoryDialog* dialog = open("en", screen);
+    correct(dialog, 0, [screen](ServiceHistoryEntryDialog* form) {
         Dialogs::answerNextDateForTesting(QDate(2024, 1, 15));
         child<QPushButton>(form, "historyEntryDate")->click();
-        // The screen goes while the form is still open.
-        QObject::connect(form, &QObject::destroyed, page, [this] { page->deleteLater(); });
+        delete screen;
     });
     ASSERT_TRUE(test::waitUntil([&] { return oil().value("last_service_date") == SqlValue("2024-06-01"); }));
     EXPECT_EQ(db().query("SELECT service_date FROM service_history WHERE id = ?", {newest}).front().value("service_date"),
               SqlValue("2024-01-15"));
     EXPECT_EQ(oil().value("company_name"), SqlValue("Older Co"));
+    // Nothing runs for the screen that is gone: no reload, no calendar, no reopened list.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(overlay<ServiceHistoryDialog>(), dialog);
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_TRUE(start(events()[0]).startsWith(QStringLiteral("2025-03-03")));
 }
 
 TEST_F(ServiceHistoryActionsTest, AFailedCorrectionIsToldAndChangesNothing)
