@@ -342,12 +342,16 @@ TEST_F(ServiceHistoryActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme
         for (const char* language : {"en", "el"}) {
             const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
             ServiceHistoryDialog* dialog = open(language);
+            // New rows show once their show events have run.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
             if (!shots.isEmpty())
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("history_") + name + ".png"));
             buttons(dialog, "serviceHistoryEdit").at(1)->click();
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryEntryDialog>() != nullptr; }));
             EXPECT_EQ(child<QLabel>(overlay<ServiceHistoryEntryDialog>(), "historyEntryTitle")->text(),
                       pickText(QLatin1String(language), "ΕΠΕΞΕΡΓΑΣΙΑ: Λάδια", "EDIT: Oil change"));
+            QCoreApplication::processEvents();
             if (!shots.isEmpty())
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("history_entry_") + name + ".png"));
             child<QPushButton>(overlay<ServiceHistoryEntryDialog>(), "historyEntryCancel")->click();

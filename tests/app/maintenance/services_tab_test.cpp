@@ -518,13 +518,13 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
     for (const char* date : {"2025-05-20", "2025-11-20"})
         db().insert("service_history", Row{{"boat_id", boat}, {"service_key", "battery_house_check"}, {"service_date", date},
                                            {"company_name", "Marine Co"}, {"created_at", "t"}});
-    RootNavigator::instance().resize(1280, 720);
     for (bool dark : {false, true}) {
         ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
         const AppTheme theme = AppTheme::current();
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         for (const char* language : {"en", "el"}) {
+            RootNavigator::instance().resize(1280, 720);
             open(QString::fromLatin1(language));
             screen->selectTab(MaintenanceTab::Service);
             openBatteries();
@@ -539,11 +539,12 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
                 const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
                 QWidget* list = named<QWidget>("servicesList", screen->serviceTab());
                 if (auto* scroll = qobject_cast<QScrollArea*>(list))
-                    scroll->ensureWidgetVisible(battery, 0, 0);
+                    scroll->ensureWidgetVisible(named<QPushButton>("newServiceButton", screen->serviceTab()), 0, 16);
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
                 named<QPushButton>("historyServiceButton", battery)->click();
                 ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+                settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("card_history_") + name + ".png"));
             }
             RootNavigator::resetForTesting();
