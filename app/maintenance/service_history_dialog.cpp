@@ -1,6 +1,7 @@
 #include "app/maintenance/service_history_dialog.h"
 
 #include "app/core/texts.h"
+#include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/service_history_entry.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
@@ -18,11 +19,14 @@ namespace pelorin {
 
 namespace {
 
-QPushButton* historyRowButton(const QString& sign, const QString& name, const QString& tip, QWidget* parent)
+QPushButton* historyRowButton(InventorySign sign, const QColor& colour, const QString& name, const QString& tip, QWidget* parent)
 {
-    auto* button = new QPushButton(sign, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setIcon(inventoryIcon(sign, 22, colour));
+    button->setIconSize(QSize(22, 22));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(40, 36);
@@ -48,7 +52,8 @@ ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QSt
     outer->addWidget(title);
 
     auto* scroll = new ScrollColumn(QStringLiteral("serviceHistoryList"), 0, this);
-    scroll->setMinimumHeight(160);
+    // Room for about three entries before the list scrolls.
+    scroll->setMinimumHeight(380);
     m_canvas = scroll->canvas();
     m_list = scroll->column();
     outer->addWidget(scroll, 1);
@@ -68,8 +73,11 @@ ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QSt
 void ServiceHistoryDialog::clearList()
 {
     while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Hidden now: the rows that replace it are built before the deferred delete runs.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -143,13 +151,13 @@ QWidget* ServiceHistoryDialog::entryRow(const Row& entry)
     }
     line->addLayout(texts, 1);
     if (m_canEdit) {
-        QPushButton* edit = historyRowButton(QStringLiteral("✏️"), QStringLiteral("serviceHistoryEdit"),
+        QPushButton* edit = historyRowButton(InventorySign::Edit, AppTheme::current().scheme.primary, QStringLiteral("serviceHistoryEdit"),
                                              pickText(m_language, "Επεξεργασία", "Edit"), row);
         connect(edit, &QPushButton::clicked, this, [this, entry] { emit editRequested(entry); });
         line->addWidget(edit, 0, Qt::AlignTop);
     }
     if (m_canDelete) {
-        QPushButton* remove = historyRowButton(QStringLiteral("🗑"), QStringLiteral("serviceHistoryDelete"),
+        QPushButton* remove = historyRowButton(InventorySign::Delete, AppTheme::current().scheme.error, QStringLiteral("serviceHistoryDelete"),
                                                pickText(m_language, "Διαγραφή", "Delete"), row);
         connect(remove, &QPushButton::clicked, this, [this, entry] { emit deleteRequested(entry); });
         line->addWidget(remove, 0, Qt::AlignTop);
