@@ -1,7 +1,6 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/clock.h"
 #include "app/core/platform_channels.h"
-#include "app/finance/boat_finances_passenger_actions.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -37,7 +36,8 @@ protected:
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        m_boatId = addBoat("b-1");
+        m_boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+                                            {"updated_at", "2024-01-01T10:00:00.000Z"}});
         const QString start = QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate);
         test::addRow(db(), "boat_charters", Row{{"uuid", kCharter}, {"boat_id", m_boatId}, {"start_date", start}, {"customer_name", "Maria"}});
     }
@@ -55,6 +55,7 @@ protected:
         if (!host)
             RootNavigator::instance().push(screen);
         EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
+        EXPECT_FALSE(screen->loadError()) << screen->loadError()->toStdString();
         QCoreApplication::processEvents();
         return screen;
     }
@@ -69,9 +70,16 @@ protected:
                                                     {"created_at", "2025-05-01T10:00:00.000Z"}, {"updated_at", "2025-05-01T10:00:00.000Z"}},
                     "REPLACE");
     }
-    void press(BoatFinancesScreen* screen, const Row& charter)
+    // The card's "Passengers", then the bar's message or the share, whichever comes.
+    void press(BoatFinancesScreen* screen)
     {
-        test::taskResult(openPassengerManifest(screen, charter));
+        auto* button = screen->findChild<QAbstractButton*>("charterPassengersButton");
+        ASSERT_TRUE(button);
+        if (TransientBar* bar = TransientBar::find(screen))
+            bar->dismiss();
+        const qsizetype shares = m_shares.size();
+        button->click();
+        test::waitUntil([&] { return m_shares.size() > shares || !TransientBar::visibleText(screen).isEmpty(); }, 3000);
     }
 
     static constexpr const char* kCharter = "0b6f1c2e-5a7d-4e21-9c3b-8d2f4a6e1b90";
@@ -83,19 +91,18 @@ protected:
 TEST_F(PassengerManifestActionTest, SharesTheManifestOrSaysWhatIsMissing)
 {
     BoatFinancesScreen* screen = open(m_boatId);
-    const Row charter{{"uuid", kCharter}};
-    press(screen, charter);
+    press(screen);
     EXPECT_EQ(TransientBar::visibleText(screen), "Add passengers in the Passengers tab first.");
     EXPECT_TRUE(m_shares.isEmpty());
 
     addPassenger("p-1", "Anna", "Lavrio");
     addPassenger("p-2", "Nikos", " ");
-    press(screen, charter);
+    press(screen);
     EXPECT_EQ(TransientBar::visibleText(screen), "Incomplete passenger: Nikos");
     EXPECT_TRUE(m_shares.isEmpty());
 
     addPassenger("p-2", "Nikos", "Pireas");
-    press(screen, charter);
+    press(screen);
     ASSERT_EQ(m_shares.size(), 1);
     EXPECT_TRUE(m_shares.front().value("paths").toStringList().value(0).endsWith(QStringLiteral("/Passengers_") + kCharter + ".xlsx"));
 }
@@ -105,13 +112,15 @@ TEST_F(PassengerManifestActionTest, InsideASharedBoatOnlyTheOwnersWorkspaceNoteS
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
     const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    test::addRow(*projection, "boat_charters",
+                 Row{{"uuid", "c-shared"}, {"boat_id", shared}, {"start_date", QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate)}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
     auto* host = new QWidget;
     BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"),
                                                      sharedService.get()));
     RootNavigator::instance().push(host);
     BoatFinancesScreen* screen = open(shared, host);
-    press(screen, Row{{"uuid", "c-shared"}});
+    press(screen);
     EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("The passenger list is available in the owner’s workspace."));
     EXPECT_TRUE(m_shares.isEmpty());
     EXPECT_FALSE(projection->tableExists("boat_charter_passengers")) << "nothing was created on the projection";
