@@ -10,6 +10,7 @@
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/charter_card_buttons.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -70,6 +71,8 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     detailLine->setObjectName(QStringLiteral("charterDetails"));
     lineColumn->addWidget(detailLine);
     column->addWidget(charterCardLines(context, row, lines, card));
+    if (QWidget* buttons = charterCardButtons(context, row, card))
+        column->addWidget(buttons);
     if (!line.error.isEmpty()) {
         auto* errorRow = new QHBoxLayout;
         auto* icon = new QLabel(card);
