@@ -1,6 +1,7 @@
 #include "app/finance/charter_card_buttons.h"
 
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_passenger_actions.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_log_flow.h"
@@ -73,13 +74,14 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
 {
     BoatFinancesScreen* screen = context.screen;
     std::vector<QPushButton*> buttons;
+    QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
+    QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
+    buttons.push_back(passengers);
     if (context.data.ownDatabase) {
         QPushButton* log = charterCardButton(QStringLiteral("charterLogButton"), pickText(context.language, "Ημερολόγιο ναύλου", "Charter log"));
         QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { openCharterLog(screen, charter); });
         buttons.push_back(log);
     }
-    if (buttons.empty())
-        return nullptr;
     return new CharterCardButtonGrid(std::move(buttons), parent);
 }
 
