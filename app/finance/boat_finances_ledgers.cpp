@@ -10,6 +10,7 @@
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/boat_finances_report_actions.h"
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/charter_card_buttons.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -80,6 +81,8 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
         errorRow->addWidget(error, 1);
         column->addLayout(errorRow);
     }
+    if (QWidget* buttons = charterCardButtons(context, row, card))
+        column->addWidget(buttons);
     return card;
 }
 
