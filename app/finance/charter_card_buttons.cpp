@@ -1,6 +1,7 @@
 #include "app/finance/charter_card_buttons.h"
 
 #include "app/finance/boat_finances_pieces.h"
+#include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_apa_screen.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/ui/app_theme.h"

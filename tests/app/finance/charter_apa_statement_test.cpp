@@ -98,7 +98,7 @@ protected:
     }
     static QString flat(const QString& text) { return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
 
-    engine::ChannelRegistry m_registry;
+    engine::MethodChannelRegistry m_registry;
     QStringList m_methods;
     QList<QVariantMap> m_prints;
     bool m_refuse = false;
