@@ -44,7 +44,8 @@ protected:
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = addBoat(QStringLiteral("b-1"));
+        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
         addCharter("c-1");
     }
     void TearDown() override
@@ -133,9 +134,9 @@ TEST_F(CharterApaPanelTest, SettlementAndFiguresFollowTheLedger)
         const char* label;
         const char* amount;
     } cases[] = {
-        {65000, "Refund due to client", "€50.00"},
-        {75000, "Client owes the yacht", "€50.00"},
-        {70000, "APA settled", "€0.00"},
+        {65000, "Refund due to client", "50.00"},
+        {75000, "Client owes the yacht", "50.00"},
+        {70000, "APA settled", "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expenses);
@@ -145,7 +146,7 @@ TEST_F(CharterApaPanelTest, SettlementAndFiguresFollowTheLedger)
         addEntry("expense", c.expenses, "2025-06-02", "fuel");
         CharterApaPanel* panel = open();
         EXPECT_EQ(textOf(panel, "apaSettlementLabel"), QLatin1String(c.label));
-        EXPECT_EQ(textOf(panel, "apaSettlementAmount"), QLatin1String(c.amount));
+        EXPECT_EQ(textOf(panel, "apaSettlementAmount"), QStringLiteral("€") + QLatin1String(c.amount));
         EXPECT_EQ(textOf(panel, "apaFigureInitial"), QStringLiteral("Initial APA: €500.00"));
         EXPECT_EQ(textOf(panel, "apaFigureTopups"), QStringLiteral("Top-ups: €200.00"));
         EXPECT_FALSE(child(panel, "apaFigureRefunded"));
@@ -283,6 +284,7 @@ TEST_F(CharterApaPanelTest, TheCardOpensThePageOfCrewedChartersOfTheOwnDatabase)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
     settle();
     QStringList withApa;
+    ASSERT_EQ(screen->findChildren<QWidget*>(QStringLiteral("charterCard")).size(), 3);
     for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("charterCard"))) {
         if (child(card, "charterApaButton"))
             withApa << card->property("uuid").toString();

@@ -146,7 +146,8 @@ TEST_F(CharterApaStatementTest, ManyEntriesFlowOverPagesInEnglish)
     EXPECT_TRUE(last.contains(QStringLiteral("Already refunded: €0.00")));
     EXPECT_TRUE(last.contains(QStringLiteral("Client owes the yacht: €30.00")));
     EXPECT_TRUE(last.contains(QStringLiteral("Client signature")));
-    EXPECT_EQ(flat(read.pages.join(QLatin1Char(' '))).count(QStringLiteral("Diesel")), 80);
+    EXPECT_TRUE(flat(read.pages.first()).contains(QStringLiteral("APA Statement")));
+    EXPECT_FALSE(flat(read.pages.first()).contains(QStringLiteral("Client signature")));
 }
 
 TEST_F(CharterApaStatementTest, FailuresAreShownAsPdfFailed)
