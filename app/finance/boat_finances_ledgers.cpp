@@ -71,6 +71,8 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     detailLine->setObjectName(QStringLiteral("charterDetails"));
     lineColumn->addWidget(detailLine);
     column->addWidget(charterCardLines(context, row, lines, card));
+    if (QWidget* buttons = charterCardButtons(context, row, card))
+        column->addWidget(buttons);
     if (!line.error.isEmpty()) {
         auto* errorRow = new QHBoxLayout;
         auto* icon = new QLabel(card);
@@ -81,8 +83,6 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
         errorRow->addWidget(error, 1);
         column->addLayout(errorRow);
     }
-    if (QWidget* buttons = charterCardButtons(context, row, card))
-        column->addWidget(buttons);
     return card;
 }
 

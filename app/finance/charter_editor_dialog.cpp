@@ -1,8 +1,11 @@
 #include "app/finance/charter_editor_dialog.h"
 
 #include "app/core/texts.h"
+#include "app/finance/bareboat_details_flow.h"
+#include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_editor_icons.h"
 #include "app/finance/charter_editor_rules.h"
+#include "app/finance/charter_live_figures.h"
 #include "app/finance/charter_save.h"
 #include "app/finance/charter_step_charter.h"
 #include "app/finance/charter_step_costs.h"
@@ -47,6 +50,7 @@ QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountD
                                                          Options options)
 {
     auto* dialog = new CharterEditorDialog(records, std::move(values), options, over->window()->size());
+    dialog->m_financePage = qobject_cast<BoatFinancesScreen*>(over);
     const std::shared_ptr<std::optional<Row>> saved = dialog->m_savedRow;
     ModalOptions modal;
     modal.maxWidth = kCharterDialogWidth;
@@ -213,9 +217,12 @@ QWidget* CharterEditorDialog::buildPage(int step)
     case 4:
         content = new CharterStepTotals(m_values, readOnly, canvas);
         break;
-    case 5:
-        content = new CharterStepHandover(m_values, m_shared, m_options.saved, canvas);
+    case 5: {
+        auto* handover = new CharterStepHandover(m_values, m_shared, m_options.saved, readOnly, canvas);
+        connect(handover, &CharterStepHandover::handoverRequested, this, [this](bool checkout) { openHandover(checkout); });
+        content = handover;
         break;
+    }
     default:
         content = new CharterStepPassengers(m_values.language, m_shared, m_options.saved, canvas);
         break;
@@ -319,6 +326,26 @@ void CharterEditorDialog::resizeEvent(QResizeEvent* event)
         m_wizard = wizard;
         showStep();
     }
+}
+
+QCoro::Task<> CharterEditorDialog::openHandover(bool checkout)
+{
+    std::function<void(const BareboatCleaning&)> onCleaningSaved;
+    if (checkout && m_values.isBareboatCharter()) {
+        QPointer<CharterEditorDialog> editor(this);
+        onCleaningSaved = [editor](const BareboatCleaning& cleaning) {
+            if (!editor)
+                return;
+            CharterEditorValues& values = editor->m_values;
+            values.cleaningPaidBy = cleaning.paidBy;
+            values.texts.insert(QStringLiteral("cleaning_provider"), cleaning.provider);
+            values.texts.insert(QStringLiteral("cleaning_date"), cleaning.date);
+            values.texts.insert(QStringLiteral("cleaning_notes"), cleaning.notes);
+            values.texts.insert(QStringLiteral("cleaning_cents"), CharterLiveFigures::moneyText(cleaning.cents));
+        };
+    }
+    QCoro::Task<> editing = editBareboatDetails(this, m_financePage, m_records, m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));
+    co_await std::move(editing);
 }
 
 } // namespace pelorin

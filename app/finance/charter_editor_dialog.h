@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class AccountDatabase;
+class BoatFinancesScreen;
 
 // The modal "Charter details": the charter's seven steps, one at a time as a wizard or all
 // reachable through step buttons, and Save. It holds the editor's values while it is open.
@@ -61,8 +62,13 @@ private:
     void moveBy(int delta);
     void showError(const QString& text);
     QCoro::Task<> save();
+    // The check-in or check-out of the stored charter; a bareboat check-out copies its cleaning
+    // values into the editor.
+    QCoro::Task<> openHandover(bool checkout);
 
     AccountDatabase& m_records;
+    // The finance page that opened the editor, reloaded after a check-in or check-out.
+    QPointer<BoatFinancesScreen> m_financePage;
     CharterEditorValues m_values;
     const Options m_options;
     const bool m_shared;

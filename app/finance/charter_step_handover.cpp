@@ -6,11 +6,12 @@
 #include "app/ui/plain_label.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
 
-CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, QWidget* parent)
+CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, bool readOnly, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("charterStepHandover"));
@@ -24,6 +25,19 @@ CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool
         label->setObjectName(QLatin1String(objectName));
         column->addWidget(label);
     };
+    const auto button = [&](const char* objectName, const QString& text, bool checkout) {
+        auto* open = new QPushButton(text, this);
+        open->setObjectName(QLatin1String(objectName));
+        open->setMinimumHeight(52);
+        open->setCursor(readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        if (checkout)
+            open->setProperty("outlined", true);
+        connect(open, &QPushButton::clicked, this, [this, readOnly, checkout] {
+            if (!readOnly)
+                emit handoverRequested(checkout);
+        });
+        column->addWidget(open);
+    };
     if (shared) {
         note("handoverOwnerText", pickText(language, "Η παράδοση/επιστροφή είναι διαθέσιμα στην καρτέλα του ιδιοκτήτη.",
                                            "Handover/return are available in the owner’s workspace."));
@@ -36,13 +50,19 @@ CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool
         if (!saved) {
             note("handoverSaveFirstText", pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να συμπληρώσεις παράδοση, επιστροφή και εγγύηση.",
                                                    "Save the charter first to enter handover, return and deposit details."));
+            return;
         }
+        button("handoverCheckIn", pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"), false);
+        button("handoverCheckOut", pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out"), true);
         return;
     }
     if (!saved) {
         note("handoverAfterSavingText", pickText(language, "Η παράδοση και η επιστροφή είναι διαθέσιμες μετά την αποθήκευση.",
                                                  "Check-in and check-out are available after saving."));
+        return;
     }
+    button("handoverCheckIn", pickText(language, "Παράδοση σκάφους", "Check-in"), false);
+    button("handoverCheckOut", pickText(language, "Επιστροφή σκάφους", "Check-out"), true);
 }
 
 } // namespace pelorin
