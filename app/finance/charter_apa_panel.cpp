@@ -326,6 +326,13 @@ QCoro::Task<> CharterApaPanel::reload()
     } catch (const std::exception& error) {
         if (!guard.ok())
             co_return;
+        m_loading = false;
+        // Without a first load the fields would stand for a ledger never read, and saving
+        // them could remove the stored agreed amount: only a retry is offered.
+        if (m_progress) {
+            showFirstLoadFailure(errorText(error, m_in.language));
+            co_return;
+        }
         // The list as it was stays.
         TransientBar::show(this, errorText(error, m_in.language));
     }
@@ -339,6 +346,22 @@ QCoro::Task<> CharterApaPanel::reload()
     if (loaded)
         m_agreed->setText(CharterApaRules::money(CharterApaFigures::of(m_entries).agreed));
     showLedger();
+}
+
+void CharterApaPanel::showFirstLoadFailure(const QString& message)
+{
+    const QString& lang = m_in.language;
+    m_progress->hide();
+    QWidget* failure = buildLoadFailureBody(this, pickText(lang, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + message,
+                                            pickText(lang, "Δοκίμασε ξανά", "Try again"), [this] {
+                                                if (auto* failed = findChild<QWidget*>(QStringLiteral("loadFailure")))
+                                                    failed->deleteLater();
+                                                m_progress->show();
+                                                m_loading = true;
+                                                reload();
+                                            });
+    failure->setMinimumHeight(200);
+    layout()->addWidget(failure);
 }
 
 QCoro::Task<> CharterApaPanel::saveInitialApa()

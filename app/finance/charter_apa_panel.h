@@ -53,6 +53,7 @@ private:
     QWidget* buildForm(QWidget* parent);
     QCoro::Task<> pickDate();
     void showLedger();
+    void showFirstLoadFailure(const QString& message);
     void showDate();
 
     AccountDatabase& m_records;

@@ -262,6 +262,23 @@ TEST_F(CharterApaPanelTest, RestoredRefundsAreCountedButNeverDeletedHere)
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete transaction?"));
 }
 
+TEST_F(CharterApaPanelTest, AFailedFirstLoadOffersOnlyARetry)
+{
+    db().execute("DROP TABLE IF EXISTS boat_charter_apa");
+    db().execute("CREATE TABLE boat_charter_apa (uuid TEXT, location TEXT)");
+    CharterApaPanel* panel = open();
+    ASSERT_TRUE(child(panel, "loadFailure"));
+    EXPECT_TRUE(textOf(panel, "loadError").startsWith(QStringLiteral("Loading error: "))) << textOf(panel, "loadError").toStdString();
+    EXPECT_FALSE(child(panel, "apaContent")->isVisibleTo(panel)) << "no agreed amount to save over the stored one";
+
+    db().execute("DROP TABLE boat_charter_apa");
+    addEntry("initial", 30000);
+    child<QPushButton>(panel, "retryButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { settle(); return !panel->loading() && !child(panel, "loadFailure"); }));
+    EXPECT_TRUE(child(panel, "apaContent")->isVisibleTo(panel));
+    EXPECT_EQ(child<QLineEdit>(panel, "apaAgreedAmount")->text(), QStringLiteral("300.00"));
+}
+
 TEST_F(CharterApaPanelTest, WithoutTheUpdateRightTheLedgerIsOnlyShown)
 {
     addEntry("topup", 2000);
