@@ -1,3 +1,4 @@
+#include "app/core/errors.h"
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_rules.h"
 
