@@ -1,6 +1,7 @@
 #include "app/boats/boat_setup_service.h"
 
 #include "app/core/errors.h"
+#include "app/finance/company_link_store.h"
 #include "app/finance/company_store.h"
 #include "app/store/database.h"
 #include "app/boats/boat_records.h"
@@ -53,15 +54,12 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qin
 QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(AccountDatabase& records, std::optional<qint64> boatId)
 {
     Database& db = boatSetupAccountDatabase(records, co_await records.database());
-    Schema::createOwnerCompanyBoatsTable(db);
+    CompanyLinkStore::prepareBoatLinks(db);
     CompanySelection selection;
     for (const Row& row : CompanyStore::list(db))
         selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
-    if (boatId) {
-        const Rows links = db.query(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {*boatId});
-        if (!links.empty())
-            selection.linkedCompanyId = links.front().value(QStringLiteral("company_id")).toInt();
-    }
+    if (boatId)
+        selection.linkedCompanyId = CompanyLinkStore::companyOfBoat(db, *boatId);
     co_return selection;
 }
 
@@ -89,11 +87,7 @@ QCoro::Task<> BoatSetupService::saveUsageAndCompany(AccountDatabase& records, qi
                               "VALUES (?, ?, ?, ?, ?)"),
                {boatId, usage.legalStatus, qint64(usage.crewedEnabled ? 1 : 0), qint64(usage.bareboatEnabled ? 1 : 0),
                 IsoTimestamp(now).toIsoString()});
-    if (companyId)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)"),
-                   {boatId, *companyId});
-    else
-        db.execute(QStringLiteral("DELETE FROM owner_company_boats WHERE boat_id = ?"), {boatId});
+    CompanyLinkStore::setBoatCompany(db, boatId, companyId);
     transaction.commit();
     // Adding a boat schedules no backup of its own, so a new boat left untouched would stay
     // off the drive until some unrelated change; the side tables are its last write.

@@ -17,6 +17,7 @@ const char* const kBoatStoreChildTables[] = {
 };
 const char* const kBoatStoreCharterSideTables[] = {
     "boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details", "charter_operating_modes",
+    "charter_log_entries", "charter_extra_receipts", "charter_vat_settings",
 };
 const char* const kBoatStoreOtherTables[] = {
     "inventory_movements", "inventory_items", "boat_usage_settings", "owner_company_boats", "web_attachments",

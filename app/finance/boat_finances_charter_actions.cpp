@@ -10,6 +10,7 @@
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_editor_dialog.h"
 #include "app/finance/charter_editor_opening.h"
+#include "app/finance/charter_record_actions.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
@@ -92,6 +93,7 @@ QWidget* charterCardLines(const FinancePageContext& context, const Row& charter,
         QObject::connect(edit, &QToolButton::clicked, screen, [screen, charter] { screen->editCharter(charter); });
         layout->addWidget(edit, 0, Qt::AlignTop);
     }
+    addCharterRecordActions(screen, context.language, charter, layout, row);
     return row;
 }
 
@@ -157,8 +159,11 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
     QCoro::Task<std::optional<Row>> editing =
         CharterEditorDialog::ask(this, records, std::move(values), CharterEditorDialog::Options{canWrite, charter.has_value()});
     const std::optional<Row> saved = co_await std::move(editing);
-    if (saved && guard.ok())
-        refresh();
+    if (!saved || !guard.ok())
+        co_return;
+    refresh();
+    QCoro::Task<> followUps = afterCharterSaved(*saved, charter);
+    co_await std::move(followUps);
 }
 
 } // namespace pelorin

@@ -69,6 +69,16 @@ public:
     QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
     // Asks, then deletes the expense with its receipt record and drive file, and reloads.
     QCoro::Task<> confirmDeleteOtherExpense(Row row);
+    // Asks, then deletes the charter with its side rows, removes its booking event, republishes
+    // the boat's meter readings and reloads. Failures are shown, never thrown.
+    QCoro::Task<> deleteCharter(Row charter);
+    // Brings the charter's booking event in the cloud calendar in line with the charter as
+    // stored now (removed when it is gone or no longer a charter). Nothing inside a shared boat
+    // or with the calendar switch off. Failures are shown, never thrown.
+    QCoro::Task<> syncBookingCalendar(QString charterUuid);
+    // Republishes the boat's check-in and check-out meter readings to the crew workspace the
+    // user owns for it; nothing for none or inside a shared boat. Failures are shown, never thrown.
+    QCoro::Task<> syncCharterMeters(std::optional<qint64> boatId);
 
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors
@@ -91,6 +101,10 @@ private:
     void requestQuickCreate();
     void connectCharterEditor();
     QCoro::Task<> openCharterEditor(std::optional<Row> charter);
+    // The booking and meter follow-ups of a saved charter; previous is the row before the edit.
+    QCoro::Task<> afterCharterSaved(Row saved, std::optional<Row> previous);
+    // With connect, the browser authorization runs first (the failure bar's retry).
+    QCoro::Task<> bookingSync(QString charterUuid, bool connect);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;

@@ -18,7 +18,9 @@ QCoro::Task<> CharterRecords::deleteBoatCharter(AccountDatabase& records, QStrin
     QStringList tables{QStringLiteral("boat_charters")};
     if (withSideRows)
         tables << QStringLiteral("boat_charter_apa") << QStringLiteral("boat_charter_passengers")
-               << QStringLiteral("bareboat_charter_details") << QStringLiteral("charter_operating_modes");
+               << QStringLiteral("bareboat_charter_details") << QStringLiteral("charter_operating_modes")
+               << QStringLiteral("charter_log_entries") << QStringLiteral("charter_extra_receipts")
+               << QStringLiteral("charter_vat_settings");
     return records.write({tables, boatId}, BackupPolicy::RequestBackup, [uuid, boatId, withSideRows](Database& db) {
         CharterStore::deleteCharter(db, uuid, boatId, withSideRows);
     });

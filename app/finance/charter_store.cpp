@@ -33,7 +33,8 @@ void CharterStore::deleteCharter(Database& db, const QString& uuid, qint64 boatI
     // Side rows of a charter that no longer exists would block every later backup.
     if (withSideRows) {
         for (const char* table : {"boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details",
-                                  "charter_operating_modes"}) {
+                                  "charter_operating_modes", "charter_log_entries", "charter_extra_receipts",
+                                  "charter_vat_settings"}) {
             const QString name = QString::fromLatin1(table);
             if (db.tableExists(name))
                 db.execute(QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(name), {uuid});

@@ -1,6 +1,7 @@
 #include "app/finance/finance_routes.h"
 
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/company_expenses_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/my_vehicles_screen.h"
 #include "app/finance/personal_finances_screen.h"
@@ -51,6 +52,18 @@ void registerFinanceRoutes()
     companies.reloadOnReturn = false;
     companies.position = 1;
     SectionTable::instance().add(std::move(companies));
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCompanyExpenses), &CompanyExpensesScreen::fromRoute);
+    SectionEntry companyExpenses;
+    companyExpenses.group = QStringLiteral("financialManagement");
+    companyExpenses.id = QStringLiteral("companyExpenses");
+    companyExpenses.route = QLatin1String(routes::kCompanyExpenses);
+    companyExpenses.greek = QStringLiteral("Εταιρικά έξοδα");
+    companyExpenses.english = QStringLiteral("Company expenses");
+    companyExpenses.personalOnly = true;
+    companyExpenses.reloadOnReturn = false;
+    companyExpenses.position = 2;
+    SectionTable::instance().add(std::move(companyExpenses));
 
     RootNavigator::instance().registerRoute(QLatin1String(routes::kPersonalFinances), &PersonalFinancesScreen::fromRoute);
     SectionEntry personal;

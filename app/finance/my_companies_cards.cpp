@@ -4,9 +4,11 @@
 #include "app/core/texts.h"
 #include "app/finance/aade_connection_screen.h"
 #include "app/finance/company_icons.h"
+#include "app/finance/company_ledger_screen.h"
 #include "app/finance/company_rules.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -110,20 +112,26 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
     // Two by two, so the row fits a narrow window as well.
     auto* buttons = new QGridLayout;
     buttons->setSpacing(8);
+    QPushButton* links = companiesCardButton(QStringLiteral("companyLinksButton"), text("Σκάφη & Οχήματα", "Boats & Vehicles"), true, card);
+    connect(links, &QPushButton::clicked, this, [company] {
+        RootNavigator::instance().push(new CompanyLedgerScreen(company.value(QStringLiteral("id")).toInt(),
+                                                               company.value(QStringLiteral("name")).toText()));
+    });
+    buttons->addWidget(links, 0, 0);
     QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"), true, card);
     connect(editButton, &QPushButton::clicked, this, [this, company] { edit(company); });
-    buttons->addWidget(editButton, 0, 0);
+    buttons->addWidget(editButton, 0, 1);
     QPushButton* vies = companiesCardButton(QStringLiteral("updateViaViesButton"), text("Ενημέρωση VIES", "Update via VIES"), true, card);
     connect(vies, &QPushButton::clicked, this, [this, company] { updateExistingCompany(company); });
-    buttons->addWidget(vies, 0, 1);
+    buttons->addWidget(vies, 1, 0);
     QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"), text("Αποστολή στοιχείων", "Share details"), true, card);
     connect(share, &QPushButton::clicked, this, [this, company] { shareBillingDetails(company); });
-    buttons->addWidget(share, 1, 0);
+    buttons->addWidget(share, 1, 1);
     QPushButton* remove = companiesCardButton(QStringLiteral("deleteCompanyButton"), text("Διαγραφή", "Delete"), true, card);
     remove->setProperty("destructive", true);
     remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
     connect(remove, &QPushButton::clicked, this, [this, company] { this->remove(company); });
-    buttons->addWidget(remove, 1, 1);
+    buttons->addWidget(remove, 2, 0);
     column->addLayout(buttons);
     return card;
 }

@@ -11,7 +11,8 @@ namespace {
 
 // Children before parents. The medical catalogue stays; the next open rewrites it anyway.
 const char* const kOperationalTables[] = {
-    "boat_charter_passengers", "boat_charter_apa", "boat_finance_expenses", "boat_charters",
+    "boat_charter_passengers", "boat_charter_apa", "charter_log_entries", "charter_extra_receipts",
+    "charter_vat_settings", "boat_finance_expenses", "boat_charters",
     "company_expense_payment_audit", "company_expense_payments", "company_expense_assignments", "company_expenses",
     "company_expense_categories", "personal_finance_entries", "personal_vehicle_obligations",
     "personal_vehicle_services", "personal_vehicles", "owner_company_boats", "owner_companies", "boat_usage_settings",

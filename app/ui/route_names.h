@@ -17,6 +17,8 @@ inline constexpr char kNotificationSettings[] = "notificationSettings";
 // The owner's companies. Arguments: {prefill: map of column to text}, optional.
 inline constexpr char kMyCompanies[] = "myCompanies";
 inline constexpr char kPersonalFinances[] = "personalFinances";
+// The company expenses. Arguments: {language}, the code the opener passes on.
+inline constexpr char kCompanyExpenses[] = "companyExpenses";
 // The owner's road vehicles. No arguments.
 inline constexpr char kMyVehicles[] = "myVehicles";
 // The boat finances page. Arguments: {boatId, expensesExpanded, chartersOnly, quickCreate

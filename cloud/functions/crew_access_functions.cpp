@@ -21,7 +21,7 @@ Json crewPermissions(const SqlValue& stored)
 
 } // namespace
 
-CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store), m_roster(store)
+CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
@@ -64,6 +64,8 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return listAdminCrewPreviewBoats(caller, call.data);
     if (name == "roster")
         return m_roster.roster(caller, call.data);
+    if (name == "publishCharterMeters")
+        return m_charterMeters.publish(caller, call.data);
     throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
 }
 
@@ -139,6 +141,7 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
         db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
         CrewInvitations::forgetWorkspace(db, id);
+        CrewCharterMeters::forgetWorkspace(db, id);
         db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {id});
     });
     return Json::object();

@@ -3,6 +3,7 @@
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/crew_charter_meters.h"
 #include "cloud/functions/crew_invitations.h"
 #include "cloud/functions/crew_roster.h"
 
@@ -22,6 +23,7 @@ namespace pelorin::cloud {
 // - listAdminCrewPreviewBoats {"memberId"}: {"boats"}, the workspaces where that account is a
 //   member (not the owner), each as listBoats answers it to that member; administrators only
 //   (the token's pelorinAdmin claim exactly true), others get PERMISSION_DENIED.
+// - publishCharterMeters: see CrewCharterMeters.
 class CrewAccessFunctions {
 public:
     explicit CrewAccessFunctions(CloudStore& store);
@@ -40,6 +42,7 @@ private:
     CloudStore& m_store;
     CrewInvitations m_invitations;
     CrewRoster m_roster;
+    CrewCharterMeters m_charterMeters;
 };
 
 } // namespace pelorin::cloud

@@ -435,10 +435,11 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     ASSERT_TRUE(charters && financial);
     EXPECT_LT(charters->mapTo(screen, QPoint()).y(), financial->mapTo(screen, QPoint()).y());
     const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("financialManagement"));
-    ASSERT_EQ(tiles.size(), 3u);
+    ASSERT_EQ(tiles.size(), 4u);
     EXPECT_EQ(tiles[0].id, QStringLiteral("myCompanies"));
-    EXPECT_EQ(tiles[1].id, QStringLiteral("personalFinances"));
-    EXPECT_EQ(tiles[2].id, QStringLiteral("boatFinances"));
+    EXPECT_EQ(tiles[1].id, QStringLiteral("companyExpenses"));
+    EXPECT_EQ(tiles[2].id, QStringLiteral("personalFinances"));
+    EXPECT_EQ(tiles[3].id, QStringLiteral("boatFinances"));
 
     // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
     int generation = screen->model().loadGeneration();
@@ -459,6 +460,15 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     page = RootNavigator::instance().currentPage();
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("section_overview")));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
+
+    // "Company expenses" is pushed as well.
+    screen->setSideMenuOpen(true);
+    click(screen, QStringLiteral("tile_companyExpenses"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("companyExpensesScreen"));
     RootNavigator::instance().pop();
     settle();
     EXPECT_EQ(screen->model().loadGeneration(), generation);

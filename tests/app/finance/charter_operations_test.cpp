@@ -1,4 +1,5 @@
 #include "app/finance/charter_records.h"
+#include "app/finance/charter_side_store.h"
 #include "app/finance/boat_finance_records.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
@@ -14,7 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const charterSideTables[] = {"boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details",
-                                         "charter_operating_modes"};
+                                         "charter_operating_modes", "charter_log_entries", "charter_extra_receipts",
+                                         "charter_vat_settings"};
 
 Row charterRow(const QString& uuid, qint64 boatId)
 {
@@ -44,6 +46,15 @@ void addSideRows(Database& db, const QString& charterUuid)
     db.execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, entry_date, amount_cents, created_at) "
                "VALUES (?, ?, 'topup', '2024-06-01', 100, 't')",
                {"apa-" + charterUuid, charterUuid});
+    CharterSideStore::createEditorTables(db);
+    db.execute("INSERT INTO charter_vat_settings (charter_uuid, vat_rate) VALUES (?, 12)", {charterUuid});
+    db.execute("INSERT INTO charter_extra_receipts (charter_uuid, amount_cents) VALUES (?, 500)", {charterUuid});
+    db.executeScript("CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                     "charter_uuid TEXT NOT NULL, kind TEXT NOT NULL, recorded_at TEXT NOT NULL, place TEXT NOT NULL, "
+                     "latitude REAL, longitude REAL, beaufort INTEGER)");
+    db.execute("INSERT INTO charter_log_entries (charter_uuid, kind, recorded_at, place, latitude, longitude) "
+               "VALUES (?, 'departure', '2024-06-01T08:00:00Z', 'Piraeus', 37.94, 23.64)",
+               {charterUuid});
 }
 
 class CharterOperationsTest : public test::FinanceTest {

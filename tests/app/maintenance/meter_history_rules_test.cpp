@@ -80,4 +80,17 @@ TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
     EXPECT_FALSE(MeterHistoryRules::editable(charterReading(10, "2026-01-01T00:00:00.000", "")));
 }
 
+TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
+{
+    // 23:30 UTC on New Year's Eve is already 01:30 on 1 January in Athens.
+    const Rows rows{manualReading(2, 1300, "2025-12-31T23:30:00Z"), manualReading(1, 1200, "2025-07-01T20:59:00+00:00")};
+    const MeterHistoryView view = MeterHistoryRules::view(rows, "port", 0, 2026);
+    EXPECT_EQ(view.years, (std::vector<int>{2026, 2025}));
+    ASSERT_EQ(view.lines.size(), 2u);
+    EXPECT_EQ(view.lines[0].localDate.date(), QDate(2026, 1, 1));
+    EXPECT_EQ(view.lines[1].localDate.date(), QDate(2025, 7, 1));
+    pinTimeZone("America/New_York");
+    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 0, 2026).lines[0].localDate.date(), QDate(2025, 12, 31));
+}
+
 } // namespace

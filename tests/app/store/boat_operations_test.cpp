@@ -21,7 +21,8 @@ const QStringList kBoatTables = {"maintenance_log", "maintenance_tasks", "servic
                                  "boat_finance_expenses", "boat_charters", "boat_usage_settings",
                                  "owner_company_boats", "inventory_items"};
 const QStringList kCharterSideTables = {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
-                                        "boat_charter_passengers"};
+                                        "boat_charter_passengers", "charter_log_entries", "charter_extra_receipts",
+                                        "charter_vat_settings"};
 
 // Every kind of row that names a boat, directly or through its charters and inventory items.
 void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 companyId)
@@ -42,6 +43,13 @@ void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 compa
     if (db.tableExists("bareboat_charter_details")) {
         test::addRow(db, "bareboat_charter_details", Row{{"charter_uuid", charter}});
         test::addRow(db, "charter_operating_modes", Row{{"charter_uuid", charter}});
+        // The log keeps positions: it must not outlive its charter.
+        db.executeScript("CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                         "charter_uuid TEXT NOT NULL, latitude REAL, longitude REAL);"
+                         "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
+                         "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
+        for (const char* table : {"charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
+            test::addRow(db, table, Row{{"charter_uuid", charter}});
     }
     test::addRow(db, "boat_usage_settings", Row{{"boat_id", boatId}});
     test::addRow(db, "owner_company_boats", Row{{"boat_id", boatId}, {"company_id", companyId}});

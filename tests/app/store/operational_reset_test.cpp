@@ -42,3 +42,21 @@ TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM boats").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM marine_services").toInt(), 1);
 }
+
+TEST_F(OperationalResetTest, TheChartersLogReceiptsAndVatSettingsGoWithTheCharters)
+{
+    Database& db = database();
+    const qint64 boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
+    test::addRow(db, "boat_charters", Row{{"boat_id", boat}, {"uuid", "c-1"}});
+    db.executeScript("CREATE TABLE charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, charter_uuid TEXT NOT NULL, "
+                     "latitude REAL, longitude REAL);"
+                     "CREATE TABLE charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
+                     "CREATE TABLE charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
+    for (const char* table : {"charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
+        test::addRow(db, table, Row{{"charter_uuid", "c-1"}});
+
+    test::taskResult(OperationalReset::clearOperationalDataForTesting(service()));
+
+    for (const char* table : {"boat_charters", "charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
+}

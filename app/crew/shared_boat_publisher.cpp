@@ -1,0 +1,119 @@
+#include "app/crew/shared_boat_publisher.h"
+
+#include "app/account/current_user.h"
+#include "app/boats/boat_records.h"
+#include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
+#include "app/core/json_value.h"
+#include "app/core/serial_queue.h"
+#include "app/crew/crew_access_service.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/store/account_database.h"
+
+#include <memory>
+
+namespace pelorin {
+
+namespace {
+
+std::unique_ptr<SerialQueue>& publisherChainStorage()
+{
+    static std::unique_ptr<SerialQueue> chain = std::make_unique<SerialQueue>();
+    return chain;
+}
+
+bool publisherSameUser(const QString& uid)
+{
+    return CurrentUser::instance().uid() == uid;
+}
+
+// One history row as the workspace keeps it: the time in UTC with its fraction and "Z".
+JsonValue publisherReading(const Row& row)
+{
+    const IsoTimestamp at = IsoTimestamp::parse(row.value(QStringLiteral("recorded_at")).toText());
+    const IsoTimestamp utc(at.dateTime().toUTC(), at.extraMicroseconds());
+    return JsonValue(JsonValue::Members{
+        {QStringLiteral("engine_key"), JsonValue(row.value(QStringLiteral("engine_key")).toText())},
+        {QStringLiteral("hours"), JsonValue::fromSqlValue(row.value(QStringLiteral("hours")))},
+        {QStringLiteral("recorded_at"), JsonValue(utc.toIsoString())},
+        {QStringLiteral("source"), JsonValue(row.value(QStringLiteral("source")).toText())},
+    });
+}
+
+} // namespace
+
+SharedBoatPublisher::SharedBoatPublisher(CrewAccessService& crew) : m_crew(crew) {}
+
+SerialQueue& SharedBoatPublisher::meterChain()
+{
+    return *publisherChainStorage();
+}
+
+void SharedBoatPublisher::resetForTesting()
+{
+    publisherChainStorage() = std::make_unique<SerialQueue>();
+}
+
+QCoro::Task<> SharedBoatPublisher::syncCharterMeters(qint64 localBoatId, std::optional<QString> expectedBoatId)
+{
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty())
+        co_return;
+    QCoro::Task<> queued = meterChain().run<void>([crew = &m_crew, localBoatId, expectedBoatId, uid]() {
+        return meterBody(*crew, localBoatId, expectedBoatId, uid);
+    });
+    co_await std::move(queued);
+}
+
+QCoro::Task<> SharedBoatPublisher::meterBody(CrewAccessService& crew, qint64 localBoatId,
+                                             std::optional<QString> expectedBoatId, QString uid)
+{
+    if (!publisherSameUser(uid))
+        co_return;
+    AccountDatabase& records = AccountDatabase::instance();
+    QCoro::Task<std::optional<Boat>> readingBoat = BoatRecords::getBoat(records, localBoatId);
+    const std::optional<Boat> boat = co_await std::move(readingBoat);
+    if (!publisherSameUser(uid) || !boat || !boat->uuid() || boat->uuid()->isEmpty())
+        co_return;
+    const QString boatUuid = *boat->uuid();
+
+    QString workspace = expectedBoatId.value_or(QString());
+    if (!expectedBoatId) {
+        QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listBoats"));
+        const JsonValue answer = co_await std::move(listing);
+        if (!publisherSameUser(uid))
+            co_return;
+        const JsonValue boats = answer.value(QStringLiteral("boats"));
+        for (qsizetype i = 0; boats.isArray() && i < boats.size(); ++i) {
+            const JsonValue& entry = boats.at(i);
+            const JsonValue owner = entry.value(QStringLiteral("owner"));
+            const JsonValue local = entry.value(QStringLiteral("localBoatUuid"));
+            if (owner.isBool() && owner.toBool() && local.isString() && local.toString() == boatUuid) {
+                workspace = entry.value(QStringLiteral("id")).toString();
+                break;
+            }
+        }
+        if (workspace.isEmpty())
+            co_return;
+    }
+
+    QCoro::Task<Rows> readingHistory = EngineMeterRecords::getEngineMeterHistory(records, localBoatId);
+    const Rows history = co_await std::move(readingHistory);
+    if (!publisherSameUser(uid))
+        co_return;
+    JsonValue readings = JsonValue::array();
+    for (const Row& row : history) {
+        const QString source = row.value(QStringLiteral("source")).toText();
+        if (source == QLatin1String("checkin") || source == QLatin1String("checkout"))
+            readings.append(publisherReading(row));
+    }
+    QCoro::Task<JsonValue> publishing = crew.call(QStringLiteral("publishCharterMeters"),
+                                                    JsonValue(JsonValue::Members{
+                                                        {QStringLiteral("boatId"), JsonValue(workspace)},
+                                                        {QStringLiteral("localBoatUuid"), JsonValue(boatUuid)},
+                                                        {QStringLiteral("readings"), std::move(readings)},
+                                                    }));
+    co_await std::move(publishing);
+}
+
+} // namespace pelorin

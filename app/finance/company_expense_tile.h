@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QFrame>
+#include <functional>
+
+namespace pelorin {
+
+// What an expense tile offers: deleting the expense and, for an expense of no company while
+// companies exist, assigning it to one (empty: not offered).
+struct CompanyExpenseTileActions {
+    std::function<void(Row)> remove;
+    std::function<void(Row)> assign;
+    bool busy = false;
+};
+
+// One company expense in the overview: title, date and subcategory, charge, balance and paid.
+class CompanyExpenseTile : public QFrame {
+    Q_OBJECT
+public:
+    CompanyExpenseTile(const Row& expense, qint64 paid, const QString& language, const CompanyExpenseTileActions& actions,
+                       QWidget* parent = nullptr);
+};
+
+} // namespace pelorin

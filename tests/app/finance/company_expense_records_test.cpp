@@ -1,0 +1,187 @@
+#include "app/finance/company_category_store.h"
+#include "app/finance/company_expense_records.h"
+#include "app/finance/company_expenses_load.h"
+#include "app/finance/company_store.h"
+#include "app/store/database.h"
+#include "tests/app/finance/finance_test.h"
+#include "tests/support/task_result.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+
+namespace {
+
+// The company expenses screen's reads and changes over a signed-in account's database.
+class CompanyExpenseRecordsTest : public test::FinanceTest {
+protected:
+    void SetUp() override
+    {
+        FinanceTest::SetUp();
+        pinTimeZone("Europe/Athens");
+        time().setNow(QDateTime(QDate(2025, 3, 5), QTime(14, 3, 22, 125)));
+    }
+
+    qint64 addCompany(const char* name) { return CompanyStore::insert(db(), {{"name", QString::fromUtf8(name)}}); }
+    void addExpense(const char* uuid, qint64 amount = 10000)
+    {
+        test::addRow(db(), QStringLiteral("company_expenses"),
+                     Row{{"uuid", uuid}, {"category_code", "taxes"}, {"expense_date", "2025-03-01"}, {"amount_cents", amount},
+                         {"recurrence", "none"}});
+    }
+    void addPayment(const char* expense, const SqlValue& cancelledAt)
+    {
+        test::addRow(db(), QStringLiteral("company_expense_payments"),
+                     Row{{"expense_uuid", expense}, {"payment_date", "2025-03-02"}, {"amount_cents", qint64(100)},
+                         {"cancelled_at", cancelledAt}});
+    }
+    QStringList uuidsOf(std::optional<qint64> company)
+    {
+        QStringList uuids;
+        for (const Row& row : test::taskResult(CompanyExpensesLoad::overview(company)).expenses)
+            uuids << row.value(QStringLiteral("uuid")).toText();
+        uuids.sort();
+        return uuids;
+    }
+    Rows companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
+    qint64 count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(CompanyExpenseRecordsTest, WithoutCompaniesTheExpensesOfNoCompanyShowAndNoVehicleRows)
+{
+    addExpense("e1");
+    db().executeScript("CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
+                       "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
+                       "due_date TEXT, amount REAL, paid INTEGER);"
+                       "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 7);"
+                       "INSERT INTO personal_vehicle_obligations VALUES (1, 1, 'inspection', '2025-05-01', 60, 1);");
+    EXPECT_TRUE(companies().empty());
+    const CompanyOverviewData data = test::taskResult(CompanyExpensesLoad::overview(std::nullopt));
+    ASSERT_EQ(data.expenses.size(), 1u);
+    EXPECT_TRUE(data.vehicleExpenses.empty());
+    EXPECT_EQ(data.categoryRows.size(), 8u);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+}
+
+TEST_F(CompanyExpenseRecordsTest, ASoleCompanyTakesTheUnassignedExpensesOnceWithOneBackup)
+{
+    const qint64 only = addCompany("Alpha");
+    for (const char* uuid : {"e1", "e2", "e3"})
+        addExpense(uuid);
+    EXPECT_EQ(companies().size(), 1u);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(uuidsOf(only), (QStringList{"e1", "e2", "e3"}));
+    EXPECT_TRUE(uuidsOf(std::nullopt).isEmpty());
+
+    companies();
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+    EXPECT_EQ(count("company_expense_assignments"), 3);
+}
+
+TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderNoCompanyUntilAssigned)
+{
+    const qint64 beta = addCompany("beta");
+    const qint64 alpha = addCompany("Alpha");
+    addExpense("loose");
+    const Rows listed = companies();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().value(QStringLiteral("id")).toInt(), alpha);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+    EXPECT_TRUE(uuidsOf(alpha).isEmpty());
+    EXPECT_TRUE(uuidsOf(beta).isEmpty());
+    EXPECT_EQ(uuidsOf(std::nullopt), QStringList{"loose"});
+    EXPECT_EQ(test::taskResult(CompanyExpensesLoad::overview(alpha)).unassignedCount, 1);
+
+    test::taskResult(CompanyExpenseRecords::assign(QStringLiteral("loose"), beta));
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(uuidsOf(beta), QStringList{"loose"});
+    EXPECT_TRUE(uuidsOf(std::nullopt).isEmpty());
+    // Assigning again replaces the row.
+    test::taskResult(CompanyExpenseRecords::assign(QStringLiteral("loose"), alpha));
+    EXPECT_EQ(uuidsOf(alpha), QStringList{"loose"});
+    EXPECT_EQ(count("company_expense_assignments"), 1);
+}
+
+TEST_F(CompanyExpenseRecordsTest, AnExpenseWithAnyPaymentHistoryIsKept)
+{
+    const qint64 company = addCompany("Alpha");
+    addExpense("e1");
+    companies();
+    backupsAfterDebounce();
+    addPayment("e1", "2025-03-03T09:00:00Z");
+    const Rows expenses = snapshot(QStringLiteral("company_expenses"));
+    const Rows assignments = snapshot(QStringLiteral("company_expense_assignments"));
+
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e1"))), CompanyExpenseRemoval::HasPaymentHistory);
+    EXPECT_EQ(snapshot(QStringLiteral("company_expenses")), expenses);
+    EXPECT_EQ(snapshot(QStringLiteral("company_expense_assignments")), assignments);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+    EXPECT_EQ(uuidsOf(company), QStringList{"e1"});
+}
+
+TEST_F(CompanyExpenseRecordsTest, AnExpenseWithoutPaymentsGoesWithItsAssignment)
+{
+    const qint64 company = addCompany("Alpha");
+    addExpense("e1");
+    addExpense("e2");
+    companies();
+    backupsAfterDebounce();
+
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e1"))), CompanyExpenseRemoval::Removed);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(uuidsOf(company), QStringList{"e2"});
+    EXPECT_EQ(count("company_expense_assignments"), 1);
+
+    // Deleted elsewhere meanwhile: nothing is written and the assignment stays.
+    db().execute(QStringLiteral("DELETE FROM company_expenses WHERE uuid = 'e2'"));
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e2"))), CompanyExpenseRemoval::NotFound);
+    EXPECT_EQ(count("company_expense_assignments"), 1);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+}
+
+TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedOnce)
+{
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(QStringLiteral("λοιπά έξοδα"))), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(QStringLiteral("other EXPENSES"))), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+
+    // Three seconds on from the fake now: the debounce above moved the clock.
+    const QString longest = QStringLiteral("Μ").repeated(80);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory("  " + longest + " ")), CompanyCategoryAddition::Added);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    const Rows custom = db().query(QStringLiteral("SELECT * FROM company_expense_categories WHERE is_custom = 1"));
+    ASSERT_EQ(custom.size(), 1u);
+    const Row& row = custom.front();
+    EXPECT_EQ(row.value("code").toText(), QStringLiteral("custom_1741176205125000"));
+    EXPECT_EQ(row.value("name_el").toText(), longest);
+    EXPECT_EQ(row.value("name_en").toText(), longest);
+    EXPECT_EQ(row.value("is_active").toInt(), 1);
+    EXPECT_EQ(row.value("created_at").toText(), QStringLiteral("2025-03-05T12:03:25.125Z"));
+    // The new name now counts in the duplicate check, whatever its case.
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(longest.toLower())), CompanyCategoryAddition::Duplicate);
+
+    EXPECT_TRUE(CompanyCategoryStore::isDeletable(row));
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(row)), 1);
+    EXPECT_EQ(backupsAfterDebounce(), 1);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(row)), 0);
+    EXPECT_EQ(backupsAfterDebounce(), 0);
+}
+
+TEST(CompanyCategoryStoreTest, OnlyCustomRowsWithTheirPrefixMayBeDeleted)
+{
+    const Row good{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", qint64(1)}};
+    EXPECT_TRUE(CompanyCategoryStore::isDeletable(good));
+    const Row cases[] = {
+        Row{{"id", qint64(9)}, {"code", "marina"}, {"is_custom", qint64(1)}},
+        Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", qint64(0)}},
+        Row{{"id", "9"}, {"code", "custom_1"}, {"is_custom", qint64(1)}},
+        Row{{"id", qint64(9)}, {"code", "taxes"}, {"is_custom", qint64(0)}},
+    };
+    for (const Row& row : cases)
+        EXPECT_FALSE(CompanyCategoryStore::isDeletable(row)) << row.value("code").toText().toStdString();
+}
