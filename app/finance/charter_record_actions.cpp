@@ -67,7 +67,8 @@ void addCharterRecordActions(BoatFinancesScreen* screen, const QString& language
         auto* mark = new QLabel(parent);
         mark->setObjectName(QStringLiteral("charterDamageMark"));
         mark->hide();
-        layout->addWidget(mark, 0, Qt::AlignTop);
+        // Right after the card's lines, ahead of the action icons.
+        layout->insertWidget(1, mark, 0, Qt::AlignTop | Qt::AlignHCenter);
         recordActionShowDamage(mark, uuid.toText(), language);
     }
     if (!BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("delete")))

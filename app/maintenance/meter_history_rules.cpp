@@ -7,20 +7,17 @@
 
 namespace pelorin {
 
-std::optional<QDateTime> MeterHistoryRules::localDate(const Row& reading, const QTimeZone& zone)
+std::optional<QDateTime> MeterHistoryRules::localDate(const Row& reading)
 {
     const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(reading.value(QStringLiteral("recorded_at")).toText());
     if (!parsed || !parsed->isValid())
         return std::nullopt;
-    return parsed->dateTime().toTimeZone(zone);
+    return parsed->dateTime().toLocalTime();
 }
 
 MeterHistoryView MeterHistoryRules::view(const Rows& rows, const QString& key, int selectedYear, int currentYear)
 {
     MeterHistoryView view;
-    // One zone for the whole history: converting each reading through the C library's local time
-    // re-reads the zone file per row and dominated long histories.
-    const QTimeZone zone = QTimeZone::systemTimeZone();
     std::set<int, std::greater<>> years{currentYear};
     if (selectedYear != 0)
         years.insert(selectedYear);
@@ -28,7 +25,7 @@ MeterHistoryView MeterHistoryRules::view(const Rows& rows, const QString& key, i
         if (row.value(QStringLiteral("engine_key")).toText() != key)
             continue;
         view.anyReading = true;
-        const std::optional<QDateTime> date = localDate(row, zone);
+        const std::optional<QDateTime> date = localDate(row);
         if (!date)
             continue;
         years.insert(date->date().year());

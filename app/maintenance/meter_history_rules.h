@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTimeZone>
 #include <optional>
 #include <vector>
 
@@ -31,8 +30,8 @@ class MeterHistoryRules {
 public:
     // rows: the boat's readings of every engine, newest first.
     static MeterHistoryView view(const Rows& rows, const QString& key, int selectedYear, int currentYear);
-    // A reading's recorded_at in the given zone; none when it does not parse.
-    static std::optional<QDateTime> localDate(const Row& reading, const QTimeZone& zone);
+    // A reading's recorded_at in local time; none when it does not parse.
+    static std::optional<QDateTime> localDate(const Row& reading);
     // Whole hours without decimals, others with one.
     static QString useText(double hours);
     // The stored hours as a number reads: 1200, 1000.5.

@@ -1,5 +1,6 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/finance/company_category_info_dialog.h"
 #include "app/finance/company_expenses_screen.h"
 #include "app/finance/company_ledger_screen.h"
 #include "app/finance/company_link_store.h"
@@ -13,6 +14,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -362,4 +364,19 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
             }
         }
     }
+}
+
+TEST_F(CompanyExpensesScreenTest, TheCategoryInformationOpensOnlyForCodesWithAnExplanation)
+{
+    CompanyExpensesScreen* screen = open();
+    for (const char* code : {"finance_costs", "professional_fees", "third_party_services", "custom_1"})
+        EXPECT_FALSE(test::taskResult(CompanyCategoryInfoDialog::show(screen, QLatin1String(code), QStringLiteral("en")))) << code;
+    EXPECT_TRUE(Dialogs::requestsForTesting().isEmpty());
+
+    Dialogs::answerNextChoiceForTesting(0);
+    EXPECT_TRUE(test::taskResult(CompanyCategoryInfoDialog::show(screen, QStringLiteral("registry"), QStringLiteral("el"))));
+    const DialogRequest request = Dialogs::requestsForTesting().back();
+    EXPECT_EQ(request.title, QStringLiteral("ΓΕΜΗ & Εταιρικές Υποχρεώσεις (παλιά κατηγορία)"));
+    EXPECT_EQ(request.message, QStringLiteral("Τέλη ΓΕΜΗ, επιμελητηρίου και λοιπές εταιρικές υποχρεώσεις ή καταχωρίσεις."));
+    EXPECT_EQ(request.options, QStringList{"Κλείσιμο"});
 }
