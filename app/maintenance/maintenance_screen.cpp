@@ -15,6 +15,8 @@
 #include "app/maintenance/maintenance_reports.h"
 #include "app/maintenance/meter_history_dialog.h"
 #include "app/maintenance/service_card_actions.h"
+#include "app/maintenance/service_extra_actions.h"
+#include "app/maintenance/service_history_actions.h"
 #include "app/maintenance/service_icons.h"
 #include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
@@ -44,6 +46,13 @@ namespace {
 // Pages of other areas, opened by name.
 constexpr char kMaintenanceAccountRoute[] = "accountSettings";
 constexpr char kMaintenanceBoatConfigRoute[] = "boatConfig";
+
+// BATTERY on a card, in the shape of the other card actions.
+QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, Row service)
+{
+    return ServiceExtraActions::editBatteryMetadata(parent, *context.database, context.boatId, context.language,
+                                                    std::move(service));
+}
 
 } // namespace
 
@@ -225,6 +234,10 @@ void MaintenanceScreen::createServicesTabs()
                 [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::editServiceInterval, key); });
         connect(tab, &ServicesTab::deleteRequested, this,
                 [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::deleteCustomService, key); });
+        connect(tab, &ServicesTab::batteryRequested, this,
+                [this, tab](const QString& key) { runServiceAction(tab, &maintenanceBatteryAction, key); });
+        connect(tab, &ServicesTab::historyRequested, this, &MaintenanceScreen::showServiceHistory);
+        connect(tab, &ServicesTab::newServiceRequested, this, [this, kind] { addCustomService(kind); });
         tab->hide();
         return tab;
     };
@@ -454,6 +467,25 @@ QCoro::Task<> MaintenanceScreen::runServiceAction(QPointer<ServicesTab> tab, Ser
     QCoro::Task<bool> acting = action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), *found);
     const bool changed = co_await std::move(acting);
     if (self && changed)
+        self->bumpRefreshTick();
+}
+
+QCoro::Task<> MaintenanceScreen::showServiceHistory(QString key, QString name)
+{
+    QPointer<MaintenanceScreen> self(this);
+    return ServiceHistoryActions::showServiceHistory(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language),
+                                                     std::move(key), std::move(name), [self] {
+                                                         if (self)
+                                                             self->bumpRefreshTick();
+                                                     });
+}
+
+QCoro::Task<> MaintenanceScreen::addCustomService(ServicesTabKind kind)
+{
+    QPointer<MaintenanceScreen> self(this);
+    QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(this, AccountDatabase::forContext(this), m_boatId, m_language,
+                                                                     ServicesTab::categories(kind), m_equipmentIdentities);
+    if (co_await std::move(adding) && self)
         self->bumpRefreshTick();
 }
 

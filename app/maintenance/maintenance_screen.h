@@ -26,6 +26,7 @@ class FuelTab;
 class InventoryScreen;
 class NauticalAppBar;
 class ServicesTab;
+enum class ServicesTabKind;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
 // modes. The tabs a user sees are fixed when the screen starts, from the mode and the user's
@@ -73,6 +74,10 @@ public:
     // Runs a card's action on the service row the tab shows under key; reloads when it stored.
     using ServiceCardAction = QCoro::Task<bool> (*)(QWidget*, ServiceCardContext, Row);
     QCoro::Task<> runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key);
+    // A card's HISTORY: the list of one service, where its entries are corrected and deleted.
+    QCoro::Task<> showServiceHistory(QString key, QString name);
+    // NEW SERVICE below a tab: a service of the user's own on one of that tab's destinations.
+    QCoro::Task<> addCustomService(ServicesTabKind kind);
     std::optional<int> meterHistoryYear(const QString& key) const;
     // "Send PDF": the shown tab's report to the share sheet; a failure shows "⚠️ " and its text.
     QCoro::Task<> sendCurrentTabPdf();

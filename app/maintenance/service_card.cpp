@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/texts.h"
+#include "app/maintenance/battery_preview_box.h"
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/service_icons.h"
@@ -17,6 +18,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace pelorin {
 
@@ -69,7 +71,8 @@ QColor serviceStateColour(ServiceDue::State state, const QColor& card)
 
 } // namespace
 
-ServiceCard::ServiceCard(Row service, qint64 hours, ServiceCardRights rights, QString language, QWidget* parent)
+ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
+                         QWidget* parent)
     : QFrame(parent)
     , m_service(std::move(service))
     , m_serviceKey(m_service.value(QStringLiteral("service_key")).toText())
@@ -83,10 +86,10 @@ ServiceCard::ServiceCard(Row service, qint64 hours, ServiceCardRights rights, QS
     column->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout;
-    QString name = m_service.value(pickText(m_language, "name_el", "name_en")).toText();
-    if (name.trimmed().isEmpty())
-        name = m_serviceKey;
-    QLabel* title = plainLabel(name, 15, 700, theme.scheme.onSurface, this);
+    m_serviceName = m_service.value(pickText(m_language, "name_el", "name_en")).toText();
+    if (m_serviceName.trimmed().isEmpty())
+        m_serviceName = m_serviceKey;
+    QLabel* title = plainLabel(m_serviceName, 15, 700, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("serviceName"));
     title->setWordWrap(true);
     titleRow->addWidget(title, 1);
@@ -126,48 +129,65 @@ ServiceCard::ServiceCard(Row service, qint64 hours, ServiceCardRights rights, QS
     lastRow->addWidget(m_badge, 0, Qt::AlignTop);
     column->addLayout(lastRow);
 
-    if (rights.record || rights.interval) {
-        m_actions = new QWidget(this);
-        m_actions->setObjectName(QStringLiteral("serviceActions"));
-        m_grid = new QGridLayout(m_actions);
-        m_grid->setContentsMargins(0, 4, 0, 0);
-        m_grid->setSpacing(kServiceCardGap);
-        const auto slot = [this](QWidget* button) {
-            if (button) {
-                m_slots.push_back(button);
-                return;
-            }
-            // A right the user lacks keeps its place empty, so the cards line up.
+    if (m_service.value(QStringLiteral("category")).toText() == QLatin1String("battery")) {
+        if (BatteryPreviewBox* preview = BatteryPreviewBox::create(m_service.value(QStringLiteral("metadata")), m_language, this))
+            column->addWidget(preview);
+    }
+    buildActions(historyCount, rights);
+    m_due = ServiceDueRules::judge(m_service, hours, Clock::instance().now());
+    showDue();
+}
+
+void ServiceCard::buildActions(qint64 historyCount, const ServiceCardRights& rights)
+{
+    const AppTheme theme = AppTheme::current();
+    const bool battery = m_service.value(QStringLiteral("category")).toText() == QLatin1String("battery");
+    const bool history = historyCount >= 1;
+    if (!rights.record && !rights.interval && !history)
+        return;
+    m_actions = new QWidget(this);
+    m_actions->setObjectName(QStringLiteral("serviceActions"));
+    m_grid = new QGridLayout(m_actions);
+    m_grid->setContentsMargins(0, 4, 0, 0);
+    m_grid->setSpacing(kServiceCardGap);
+    QWidget* first = nullptr;
+    // A right the user lacks keeps its place empty, so the cards line up.
+    const auto slot = [this, &first](bool shown, const QString& name, ServiceSign sign, const QString& label,
+                                     const QColor& accent, const std::function<void()>& announce) {
+        if (!shown) {
             auto* empty = new QWidget(m_actions);
             empty->setObjectName(QStringLiteral("emptyActionSlot"));
             m_slots.push_back(empty);
-        };
-        QWidget* record = nullptr;
-        if (rights.record) {
-            auto* button = new ServiceActionButton(QStringLiteral("recordServiceButton"), ServiceSign::Edit,
-                                                   pickText(m_language, "ΚΑΤΑΓΡΑΦΗ", "RECORD"), theme.scheme.primary, m_actions);
-            connect(button, &QPushButton::clicked, this, [this] { emit recordRequested(m_serviceKey); });
-            record = button;
+            return;
         }
-        slot(record);
-        QWidget* interval = nullptr;
-        if (rights.interval) {
-            auto* button = new ServiceActionButton(QStringLiteral("intervalServiceButton"), ServiceSign::Settings,
-                                                   pickText(m_language, "ΔΙΑΣΤΗΜΑ", "INTERVAL"),
-                                                   readableOn(theme.scheme.tertiary, theme.card.color, theme.scheme.onTertiaryContainer),
-                                                   m_actions);
-            connect(button, &QPushButton::clicked, this, [this] { emit intervalRequested(m_serviceKey); });
-            interval = button;
-        }
-        slot(interval);
-        const int height = (record ? record : interval)->sizeHint().height();
-        for (QWidget* each : m_slots)
-            each->setFixedHeight(height);
-        column->addWidget(m_actions);
-        placeActions();
-    }
-    m_due = ServiceDueRules::judge(m_service, hours, Clock::instance().now());
-    showDue();
+        auto* button = new ServiceActionButton(name, sign, label, accent, m_actions);
+        connect(button, &QPushButton::clicked, this, announce);
+        m_slots.push_back(button);
+        if (!first)
+            first = button;
+    };
+    slot(rights.record, QStringLiteral("recordServiceButton"), ServiceSign::Edit,
+         pickText(m_language, "ΚΑΤΑΓΡΑΦΗ", "RECORD"), theme.scheme.primary, [this] { emit recordRequested(m_serviceKey); });
+    slot(rights.interval, QStringLiteral("intervalServiceButton"), ServiceSign::Settings,
+         pickText(m_language, "ΔΙΑΣΤΗΜΑ", "INTERVAL"),
+         readableOn(theme.scheme.tertiary, theme.card.color, theme.scheme.onTertiaryContainer),
+         [this] { emit intervalRequested(m_serviceKey); });
+    // Without entries the history takes no place at all.
+    if (history)
+        slot(true, QStringLiteral("historyServiceButton"), ServiceSign::History,
+             pickText(m_language, "ΙΣΤΟΡΙΚΟ", "HISTORY") + QStringLiteral(" (") + QString::number(historyCount) + QLatin1Char(')'),
+             readableOn(theme.scheme.secondary, theme.card.color, theme.scheme.onSecondaryContainer),
+             [this] { emit historyRequested(m_serviceKey, m_serviceName); });
+    if (battery)
+        slot(rights.interval, QStringLiteral("batteryServiceButton"), ServiceSign::BatteryCharging,
+             pickText(m_language, "ΜΠΑΤΑΡΙΑ", "BATTERY"),
+             readableOn(theme.scheme.tertiary, theme.card.color, theme.scheme.onTertiaryContainer),
+             [this] { emit batteryRequested(m_serviceKey); });
+    const int height = first->sizeHint().height();
+    for (QWidget* each : m_slots)
+        each->setFixedHeight(height);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_actions);
+    placeActions();
 }
 
 void ServiceCard::showDue()

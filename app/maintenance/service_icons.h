@@ -18,6 +18,8 @@ enum class ServiceSign {
     Settings,          // hydraulic systems and other parents
     BatteryCharging,   // battery groups
     Edit,              // RECORD
+    History,           // HISTORY
+    Add,               // NEW SERVICE
     Refresh,
     ExpandMore,
     ExpandLess,

@@ -173,6 +173,16 @@ qint64 ServiceRecordStore::historyCount(Database& db, qint64 boatId, const QStri
         .toInt();
 }
 
+std::map<QString, qint64> ServiceRecordStore::historyCounts(Database& db, qint64 boatId)
+{
+    std::map<QString, qint64> counts;
+    const Rows rows = db.query(
+        QStringLiteral("SELECT service_key, COUNT(*) AS c FROM service_history WHERE boat_id = ? GROUP BY service_key"), {boatId});
+    for (const Row& row : rows)
+        counts[row.value(QStringLiteral("service_key")).toText()] = row.value(QStringLiteral("c")).toInt();
+    return counts;
+}
+
 std::optional<QString> ServiceRecordStore::calendarEventId(Database& db, qint64 boatId, const QString& serviceKey)
 {
     return db.scalar(QStringLiteral("SELECT calendar_event_id FROM service_records WHERE boat_id = ? AND service_key = ? "

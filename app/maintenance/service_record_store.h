@@ -2,6 +2,7 @@
 
 #include "app/core/row.h"
 
+#include <map>
 #include <optional>
 
 namespace pelorin {
@@ -57,6 +58,8 @@ public:
     // Newest date first.
     static Rows history(Database& db, qint64 boatId, const QString& serviceKey);
     static qint64 historyCount(Database& db, qint64 boatId, const QString& serviceKey);
+    // The number of entries of every service key of the boat that has any.
+    static std::map<QString, qint64> historyCounts(Database& db, qint64 boatId);
 
     // Nothing when the service does not exist or has no event.
     static std::optional<QString> calendarEventId(Database& db, qint64 boatId, const QString& serviceKey);

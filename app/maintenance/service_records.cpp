@@ -130,6 +130,11 @@ QCoro::Task<qint64> ServiceRecords::getServiceHistoryCount(AccountDatabase& reco
         [boatId, serviceKey](Database& db) { return ServiceRecordStore::historyCount(db, boatId, serviceKey); });
 }
 
+QCoro::Task<std::map<QString, qint64>> ServiceRecords::getServiceHistoryCounts(AccountDatabase& records, qint64 boatId)
+{
+    return records.read([boatId](Database& db) { return ServiceRecordStore::historyCounts(db, boatId); });
+}
+
 QCoro::Task<std::optional<QString>> ServiceRecords::getCalendarEventId(AccountDatabase& records, qint64 boatId,
                                                                        QString serviceKey)
 {

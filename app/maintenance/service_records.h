@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -40,6 +41,8 @@ public:
     static QCoro::Task<> deleteServiceHistory(AccountDatabase& records, qint64 historyId);
     static QCoro::Task<Rows> getServiceHistoryForService(AccountDatabase& records, qint64 boatId, QString serviceKey);
     static QCoro::Task<qint64> getServiceHistoryCount(AccountDatabase& records, qint64 boatId, QString serviceKey);
+    // Every service key of the boat with its number of entries; keys without any are absent.
+    static QCoro::Task<std::map<QString, qint64>> getServiceHistoryCounts(AccountDatabase& records, qint64 boatId);
     static QCoro::Task<std::optional<QString>> getCalendarEventId(AccountDatabase& records, qint64 boatId,
                                                                   QString serviceKey);
     static QCoro::Task<> saveCalendarEventId(AccountDatabase& records, qint64 boatId, QString eventId,

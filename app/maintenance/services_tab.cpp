@@ -126,11 +126,20 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     } catch (const std::exception&) {
         hours.clear(); // an unreadable meter counts as no reading
     }
+    std::map<QString, qint64> historyCounts;
+    try {
+        QCoro::Task<std::map<QString, qint64>> counting =
+            ServiceRecords::getServiceHistoryCounts(AccountDatabase::forContext(this), m_boatId);
+        historyCounts = co_await std::move(counting);
+    } catch (const std::exception&) {
+        historyCounts.clear(); // the cards then offer no history button
+    }
     if (!guard.ok() || tick != m_tick)
         co_return;
     m_error = std::move(error);
     m_rows = std::move(rows);
     m_hours = std::move(hours);
+    m_historyCounts = std::move(historyCounts);
     m_shownTick = tick;
     build();
 }
@@ -229,6 +238,19 @@ QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWid
         addEngineCards(groups, column, canvas);
     else
         addSectionCards(groups, column, canvas);
+    if (BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create"))) {
+        auto* add = new QPushButton(serviceIcon(ServiceSign::Add, 20, theme.scheme.onPrimary),
+                                    pickText(m_language, "ΝΕΟ SERVICE", "NEW SERVICE"), canvas);
+        add->setObjectName(QStringLiteral("newServiceButton"));
+        add->setIconSize(QSize(20, 20));
+        add->setCursor(Qt::PointingHandCursor);
+        add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
+                                          " padding: 12px 16px; font-weight: 700; }")
+                               .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+        connect(add, &QPushButton::clicked, this, &ServicesTab::newServiceRequested);
+        column->addSpacing(8);
+        column->addWidget(add);
+    }
     // Room below the last card, so it scrolls clear of the window's edge.
     column->addSpacing(72);
     column->addStretch(1);
@@ -261,10 +283,14 @@ void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column
                                    BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"))};
     for (const Row& service : group.services) {
         const auto reading = m_hours.find(service.value(QStringLiteral("engine_key")).toText());
-        auto* card = new ServiceCard(service, reading == m_hours.end() ? 0 : reading->second, rights, m_language, parent);
+        const auto entries = m_historyCounts.find(service.value(QStringLiteral("service_key")).toText());
+        auto* card = new ServiceCard(service, reading == m_hours.end() ? 0 : reading->second,
+                                     entries == m_historyCounts.end() ? 0 : entries->second, rights, m_language, parent);
         connect(card, &ServiceCard::recordRequested, this, &ServicesTab::recordRequested);
         connect(card, &ServiceCard::intervalRequested, this, &ServicesTab::intervalRequested);
         connect(card, &ServiceCard::deleteRequested, this, &ServicesTab::deleteRequested);
+        connect(card, &ServiceCard::historyRequested, this, &ServicesTab::historyRequested);
+        connect(card, &ServiceCard::batteryRequested, this, &ServicesTab::batteryRequested);
         column->addWidget(card);
     }
 }

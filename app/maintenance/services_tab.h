@@ -67,6 +67,10 @@ signals:
     void recordRequested(const QString& serviceKey);
     void intervalRequested(const QString& serviceKey);
     void deleteRequested(const QString& serviceKey);
+    void historyRequested(const QString& serviceKey, const QString& serviceName);
+    void batteryRequested(const QString& serviceKey);
+    // NEW SERVICE below the cards, for the tab's categories.
+    void newServiceRequested();
 
 private:
     QCoro::Task<> readTick(int tick);
@@ -94,6 +98,8 @@ private:
     std::optional<Rows> m_rows;
     // Current hours by unit key, read once with the rows for every card.
     std::map<QString, qint64> m_hours;
+    // History entries by service key, read with the rows.
+    std::map<QString, qint64> m_historyCounts;
     std::optional<QString> m_error;
     bool m_emptyState = false;
     std::map<QString, bool> m_open;

@@ -1,25 +1,38 @@
 #include "app/boats/boat_database_scope.h"
+#include "app/maintenance/battery_details_dialog.h"
+#include "app/maintenance/custom_service_dialog.h"
 #include "app/maintenance/engine_header.h"
 #include "app/maintenance/engine_hours_tab.h"
 #include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/maintenance/service_card.h"
 #include "app/maintenance/service_fold_card.h"
+#include "app/maintenance/service_history_dialog.h"
 #include "app/maintenance/services_tab.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/theme_controller.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QDir>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +132,24 @@ protected:
         return names;
     }
     ServiceCard* card(const QString& key) { return named<ServiceCard>("serviceCard_" + key); }
+    void openWatermakers()
+    {
+        openFold("service_section_other_systems");
+        openFold("service_parent_other_systems_cat_watermaker");
+        openFold("service_group_cat_watermaker");
+    }
+    void openBatteries()
+    {
+        openFold("service_section_other_systems");
+        openFold("service_parent_other_systems_battery_house");
+        openFold("service_group_battery_house");
+    }
+    template <typename T>
+    static T* overlay()
+    {
+        ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
+        return top ? qobject_cast<T*>(top->content()) : nullptr;
+    }
     QString text(const QString& name, QWidget* within)
     {
         auto* label = named<QLabel>(name, within);
@@ -134,6 +165,7 @@ protected:
 
     qint64 boat = 0;
     MaintenanceScreen* screen = nullptr;
+    QStringList destinationsOffered;
 };
 
 } // namespace
@@ -329,7 +361,7 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
     const Row row = db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front();
-    auto* serviceCard = new ServiceCard(row, 0, ServiceCardRights{true, true, true}, "en", page);
+    auto* serviceCard = new ServiceCard(row, 0, 0, ServiceCardRights{true, true, true}, "en", page);
     RootNavigator::instance().show();
     serviceCard->show();
     auto* actions = serviceCard->findChild<QWidget*>("serviceActions");
@@ -368,4 +400,158 @@ TEST_F(ServicesTabTest, ACardsDeleteRunsOnTheScreenAndTheTabReloadsWithoutTheSer
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, "Delete?");
     EXPECT_TRUE(db().query("SELECT * FROM service_records WHERE service_key = 'custom_1'").empty());
     EXPECT_EQ(card("custom_1"), nullptr);
+}
+
+TEST_F(ServicesTabTest, HistoryButtonsCountTheEntriesAndOpenTheListForReadersToo)
+{
+    plan("membrane", "watermaker", SqlValue(), SqlValue(), 12);
+    plan("pump", "watermaker", SqlValue(), SqlValue(), 12);
+    for (const char* date : {"2026-01-05", "2026-02-05"})
+        db().insert("service_history",
+                    Row{{"boat_id", boat}, {"service_key", "membrane"}, {"service_date", date}, {"created_at", "t"}});
+    open("el", QByteArray(R"({"owner":false,"permissions":{"maintenance.read":true}})"));
+    screen->selectTab(MaintenanceTab::Service);
+    openWatermakers();
+    EXPECT_EQ(named<QPushButton>("historyServiceButton", card("pump")), nullptr);
+    EXPECT_EQ(named<QWidget>("serviceActions", card("pump")), nullptr) << "nothing this reader may do";
+    auto* history = named<QPushButton>("historyServiceButton", card("membrane"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->toolTip(), "ΙΣΤΟΡΙΚΟ (2)");
+    EXPECT_EQ(named<QPushButton>("newServiceButton", screen->serviceTab()), nullptr);
+
+    history->click();
+    ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+    ServiceHistoryDialog* dialog = overlay<ServiceHistoryDialog>();
+    EXPECT_EQ(dialog->findChild<QLabel*>("serviceHistoryTitle")->text(), "ΙΣΤΟΡΙΚΟ: Ε membrane");
+    EXPECT_EQ(dialog->entries()->size(), 2u);
+    EXPECT_TRUE(dialog->findChildren<QPushButton*>("serviceHistoryEdit").isEmpty());
+    EXPECT_TRUE(dialog->findChildren<QPushButton*>("serviceHistoryDelete").isEmpty());
+}
+
+TEST_F(ServicesTabTest, BatteryCardsPreviewTheirSheetAndTheEditorSavesAndReloads)
+{
+    plan("battery_house_check", "battery", SqlValue(), SqlValue(), 6);
+    db().execute("UPDATE service_records SET metadata = ? WHERE service_key = 'battery_house_check'",
+                 {R"({"battery_type":"AGM","voltage":12,"capacity_ah":95,"cca":850,"quantity":2})"});
+    open();
+    screen->selectTab(MaintenanceTab::Service);
+    openBatteries();
+    ServiceCard* battery = card("battery_house_check");
+    ASSERT_NE(battery, nullptr);
+    EXPECT_EQ(text("batteryPreviewSummary", battery), "🔋 AGM • 12V • 95Ah • 850CCA • ×2");
+    ASSERT_NE(named<QPushButton>("batteryServiceButton", battery), nullptr);
+
+    const int before = screen->refreshTick();
+    named<QPushButton>("batteryServiceButton", battery)->click();
+    ASSERT_TRUE(test::waitUntil([&] { return overlay<BatteryDetailsDialog>() != nullptr; }));
+    BatteryDetailsDialog* dialog = overlay<BatteryDetailsDialog>();
+    EXPECT_EQ(dialog->findChild<QLabel*>("batteryDetailsTitle")->text(), "BATTERY DETAILS: S battery_house_check");
+    dialog->findChild<QLineEdit*>("batteryCapacityField")->setText("120");
+    dialog->findChild<QPushButton*>("batteryDetailsSave")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    EXPECT_EQ(text("batteryPreviewSummary", card("battery_house_check")), "🔋 AGM • 12V • 120Ah • 850CCA • ×2");
+}
+
+TEST_F(ServicesTabTest, WithoutTheUpdateRightABatteryCardKeepsAnEmptyPlace)
+{
+    plan("battery_house_check", "battery", SqlValue(), SqlValue(), 6);
+    open("en", QByteArray(R"({"owner":false,"permissions":{"maintenance.read":true,"maintenance.create":true}})"));
+    screen->selectTab(MaintenanceTab::Service);
+    openBatteries();
+    ServiceCard* battery = card("battery_house_check");
+    ASSERT_NE(battery, nullptr);
+    EXPECT_EQ(named<QWidget>("batteryPreview", battery), nullptr) << "no sheet, nothing to preview";
+    EXPECT_EQ(named<QPushButton>("batteryServiceButton", battery), nullptr);
+    EXPECT_NE(named<QPushButton>("recordServiceButton", battery), nullptr);
+    EXPECT_EQ(battery->findChildren<QWidget*>("emptyActionSlot").size(), 2) << "interval and battery";
+    EXPECT_NE(named<QPushButton>("newServiceButton", screen->serviceTab()), nullptr);
+}
+
+TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithIt)
+{
+    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
+                 {boat});
+    plan("oil_change_center", "engine", "center", 200, 12);
+    plan("membrane", "watermaker", SqlValue());
+    open();
+    const auto addOn = [&](ServicesTab* tab, const QString& name) {
+        auto* add = named<QPushButton>("newServiceButton", tab);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->text(), "NEW SERVICE");
+        add->click();
+        ASSERT_TRUE(test::waitUntil([&] { return overlay<CustomServiceDialog>() != nullptr; }));
+        auto* destinations = overlay<CustomServiceDialog>()->findChild<QComboBox*>("customServiceDestination");
+        QStringList offered;
+        for (int i = 0; i < destinations->count(); ++i)
+            offered << destinations->itemText(i);
+        destinationsOffered = offered;
+        overlay<CustomServiceDialog>()->findChild<QLineEdit*>("customServiceName")->setText(name);
+        const int before = screen->refreshTick();
+        overlay<CustomServiceDialog>()->findChild<QPushButton*>("customServiceAdd")->click();
+        ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    };
+    addOn(screen->enginesServicesTab(), "Seal");
+    EXPECT_EQ(destinationsOffered.size(), 1);
+    EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Seal'"),
+              (Rows{Row{{"category", "engine"}, {"engine_key", "center"}}}));
+
+    // The new key is made of the time in milliseconds.
+    time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 1)));
+    screen->selectTab(MaintenanceTab::Service);
+    addOn(screen->serviceTab(), "Bilge pump");
+    EXPECT_EQ(destinationsOffered.size(), 4);
+    EXPECT_EQ(destinationsOffered.last(), "Other systems");
+    EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Bilge pump'"),
+              (Rows{Row{{"category", "custom"}, {"engine_key", "center"}}}));
+    const Rows& shown = *screen->serviceTab()->rows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Row& row) { return row.value("name_en") == SqlValue("Bilge pump"); }));
+}
+
+TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
+{
+    // PELORIN_TEST_ARTIFACTS names a folder to look at the cards in.
+    const QString shots = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
+    plan("battery_house_check", "battery", SqlValue(), SqlValue(), 6, SqlValue(), "2025-11-20");
+    db().execute("UPDATE service_records SET metadata = ? WHERE service_key = 'battery_house_check'",
+                 {R"({"battery_type":"AGM","manufacturer":"Varta","model":"LA95","voltage":12,"capacity_ah":95,"cca":850,)"
+                  R"("quantity":2,"install_date":"2021-03-01"})"});
+    for (const char* date : {"2025-05-20", "2025-11-20"})
+        db().insert("service_history", Row{{"boat_id", boat}, {"service_key", "battery_house_check"}, {"service_date", date},
+                                           {"company_name", "Marine Co"}, {"created_at", "t"}});
+    for (bool dark : {false, true}) {
+        ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        for (const char* language : {"en", "el"}) {
+            RootNavigator::instance().resize(1280, 720);
+            open(QString::fromLatin1(language));
+            screen->selectTab(MaintenanceTab::Service);
+            openBatteries();
+            ServiceCard* battery = card("battery_house_check");
+            ASSERT_NE(battery, nullptr);
+            for (const char* name : {"recordServiceButton", "intervalServiceButton", "historyServiceButton", "batteryServiceButton"}) {
+                auto* button = named<QPushButton>(name, battery);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->text(), button->toolTip()) << name << " cut short in " << language;
+            }
+            if (!shots.isEmpty()) {
+                const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+                QWidget* list = named<QWidget>("servicesList", screen->serviceTab());
+                if (auto* scroll = qobject_cast<QScrollArea*>(list))
+                    scroll->ensureWidgetVisible(named<QPushButton>("newServiceButton", screen->serviceTab()), 0, 16);
+                settle();
+                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
+                named<QPushButton>("historyServiceButton", battery)->click();
+                ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+                settle();
+                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("card_history_") + name + ".png"));
+            }
+            RootNavigator::resetForTesting();
+            settle();
+        }
+    }
+    ThemeController::resetForTesting();
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
 }
