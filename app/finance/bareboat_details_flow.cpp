@@ -61,6 +61,11 @@ QCoro::Task<> editBareboatDetails(QWidget* over, BoatFinancesScreen* page, Accou
                                 + errorText(error, language));
         co_return;
     }
+    // The readings reach the boat's crew workspace; only the own database has one to publish.
+    if (screen && saved.boatId && !records.sharedProjection()) {
+        QCoro::Task<> publishing = screen->syncCharterMeters(saved.boatId);
+        co_await std::move(publishing);
+    }
     if (checkout && saved.cleaning && onCleaningSaved && editor)
         onCleaningSaved(*saved.cleaning);
     if (screen)

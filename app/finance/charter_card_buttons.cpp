@@ -1,6 +1,7 @@
 #include "app/finance/charter_card_buttons.h"
 
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_passenger_actions.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_apa_screen.h"
@@ -83,6 +84,9 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
 {
     BoatFinancesScreen* screen = context.screen;
     std::vector<QPushButton*> buttons;
+    QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
+    QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
+    buttons.push_back(passengers);
     if (charterCardHasApa(context, charter)) {
         QPushButton* apa = charterCardButton(QStringLiteral("charterApaButton"), QStringLiteral("APA"));
         QObject::connect(apa, &QPushButton::clicked, screen, [screen, charter] { CharterApaScreen::open(screen, charter); });
@@ -93,8 +97,6 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
         QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { openCharterLog(screen, charter); });
         buttons.push_back(log);
     }
-    if (buttons.empty())
-        return nullptr;
     return new CharterCardButtonGrid(std::move(buttons), parent);
 }
 

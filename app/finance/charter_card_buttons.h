@@ -9,7 +9,7 @@ namespace pelorin {
 struct FinancePageContext;
 
 // The outlined buttons below a charter card's lines, two to a row on a card at least 260 wide,
-// else one; null when the card has none.
+// else one.
 QWidget* charterCardButtons(const FinancePageContext& context, const Row& charter, QWidget* parent);
 
 } // namespace pelorin

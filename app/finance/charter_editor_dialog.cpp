@@ -224,7 +224,7 @@ QWidget* CharterEditorDialog::buildPage(int step)
         break;
     }
     default:
-        content = new CharterStepPassengers(m_values.language, m_shared, m_options.saved, canvas);
+        content = new CharterStepPassengers(m_records, m_values, {m_shared, m_options.saved, m_options.canWrite}, canvas);
         break;
     }
     page->column()->setContentsMargins(0, 0, 8, 8);

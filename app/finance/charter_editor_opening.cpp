@@ -122,6 +122,7 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
     values.boatId = boatId;
     values.mode = mode;
     values.uuid = charter ? ceoStoredText(stored, QStringLiteral("uuid")) : newUuid;
+    values.storedStartDate = ceoStoredText(stored, QStringLiteral("start_date"));
     values.usageType = ceoChoice(stored, "usage_type", {"charter", "private_use", "empty_run"});
 
     if (!side.vatSettings.empty()) {

@@ -11,6 +11,8 @@ namespace pelorin {
 struct CharterEditorValues {
     QString language;
     QString uuid;
+    // The charter's start_date as stored, empty for a new charter or none stored.
+    QString storedStartDate;
     qint64 boatId = 0;
     QString usageType = QStringLiteral("charter");  // "charter", "private_use" or "empty_run"
     QString mode = QStringLiteral("crewed");        // "crewed" or "bareboat"

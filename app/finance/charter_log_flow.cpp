@@ -73,6 +73,9 @@ QCoro::Task<> openCharterLog(BoatFinancesScreen* screen, Row charter)
             if (!guard.ok())
                 co_return;
             TransientBar::show(screen, pickText(language, "Η εγγραφή αποθηκεύτηκε.", "Log entry saved."));
+            // The booking event's description lists the log.
+            QCoro::Task<> syncing = screen->syncBookingCalendar(uuid);
+            co_await std::move(syncing);
         }
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -10,6 +10,7 @@
 #include "app/ui/scroll_column.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,7 @@ CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEn
     layout->addWidget(title);
 
     auto* scroll = new ScrollColumn(QStringLiteral("charterLogScroll"), 8, this);
+    scroll->column()->setContentsMargins(0, 0, 12, 0);
     QWidget* canvas = scroll->canvas();
     if (m_mayEdit) {
         scroll->column()->addWidget(buildNewButtons(canvas));
@@ -100,9 +102,10 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // Two to a row: the three Greek labels do not fit the width side by side.
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
     struct Start {
         const char* kind;
         const char* objectName;
@@ -114,6 +117,7 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
         {"arrival", "charterLogArrived", charterLogIcon(CharterLogSign::Flag, 18, theme.scheme.primary), "outlined"},
         {"waypoint", "charterLogWaypoint", charterLogIcon(CharterLogSign::Place, 18, theme.scheme.primary), "text"},
     };
+    int index = 0;
     for (const Start& start : starts) {
         const QString kind = QLatin1String(start.kind);
         auto* button = new QPushButton(start.icon, CharterLogRules::label(kind, m_language), box);
@@ -123,10 +127,11 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
             button->setProperty("outlined", true);
         else if (qstrcmp(start.style, "text") == 0)
             button->setFlat(true);
+        button->setMinimumHeight(40);
         connect(button, &QPushButton::clicked, this, [this, kind] { ModalOverlay::close(this, charterLogPageChoice(kind, -1)); });
-        row->addWidget(button);
+        grid->addWidget(button, index / 2, index % 2);
+        ++index;
     }
-    row->addStretch(1);
     return box;
 }
 

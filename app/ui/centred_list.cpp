@@ -31,19 +31,33 @@ CentredList::CentredList(int maxWidth, QMargins margins, QWidget* parent) : QScr
     canvas->setAutoFillBackground(false);
 }
 
-void CentredList::clear()
+namespace {
+
+// A nested layout is its own layout item: its widgets go, then the layout itself, once.
+void discard(QLayoutItem* item)
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
         // A child may be the sender of the signal that asked for the rebuild: let it finish.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        else if (QLayout* l = item->layout())
-            delete l;
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
         delete item;
     }
+    else if (QLayout* l = item->layout()) {
+        while (QLayoutItem* child = l->takeAt(0))
+            discard(child);
+        delete l;
+    }
+    else
+        delete item;
+}
+
+} // namespace
+
+void CentredList::clear()
+{
+    while (QLayoutItem* item = m_column->takeAt(0))
+        discard(item);
 }
 
 } // namespace pelorin

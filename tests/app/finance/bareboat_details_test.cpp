@@ -1,6 +1,7 @@
 #include "app/core/language_controller.h"
 #include "app/finance/bareboat_details_dialog.h"
 #include "app/finance/bareboat_details_flow.h"
+#include "app/finance/bareboat_details_records.h"
 #include "app/finance/bareboat_details_rules.h"
 #include "app/finance/bareboat_meter_field.h"
 #include "app/finance/bareboat_text_field.h"
@@ -15,6 +16,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,6 +383,13 @@ TEST_F(BareboatDetailsTest, AGoneCharterStillKeepsItsDetailsButNoCharterRowChang
     EXPECT_EQ(details()->value("charterer_name").toText(), "Petros");
     EXPECT_EQ(details()->value("cleaning_date").toText(), "") << "an empty cleaning date is fine";
     EXPECT_TRUE(db().query("SELECT * FROM boat_charters").empty());
+
+    // What the steps after the save go by: no boat, so no meter readings to republish.
+    BareboatDetailsForm form = test::taskResult(BareboatDetailsRecords::open(service(), "c-1", true, "en"));
+    const BareboatDetailsSaved saved = test::taskResult(BareboatDetailsRecords::save(service(), form));
+    EXPECT_FALSE(saved.boatId.has_value());
+    EXPECT_FALSE(saved.charterUpdated);
+    ASSERT_TRUE(saved.cleaning.has_value());
 }
 
 TEST_F(BareboatDetailsTest, AStoreFailureAfterClosingIsShownOnTheBar)

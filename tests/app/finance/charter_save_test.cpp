@@ -1,3 +1,4 @@
+#include "app/core/errors.h"
 #include "app/finance/charter_dates.h"
 #include "app/finance/charter_save.h"
 #include "app/finance/charter_side_store.h"
