@@ -77,6 +77,7 @@ CloudService::CloudService(CloudServiceOptions options)
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
         m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store);
         m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
+        m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
     });
     m_vatCheck = std::make_unique<VatCheckFunctions>(m_options.vendorCalls);
     m_standins->mountOn(m_hosts);
@@ -86,6 +87,7 @@ CloudService::CloudService(CloudServiceOptions options)
     m_marivoChat->registerIn(m_functions);
     m_marineCommunity->registerIn(m_functions);
     m_privateCrewProfile->registerIn(m_functions);
+    m_crewManifest->registerIn(m_functions);
     m_vatCheck->registerIn(m_functions);
 
     const auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {

@@ -4,6 +4,7 @@
 #include "cloud/function_registry.h"
 #include "cloud/functions/account_access_functions.h"
 #include "cloud/functions/crew_access_functions.h"
+#include "cloud/functions/crew_manifest_functions.h"
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/functions/marine_community_functions.h"
 #include "cloud/functions/private_crew_profile_functions.h"
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
     std::unique_ptr<PrivateCrewProfileFunctions> m_privateCrewProfile;
+    std::unique_ptr<CrewManifestFunctions> m_crewManifest;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;
     std::unique_ptr<VatCheckFunctions> m_vatCheck;
     httplib::Server m_server;

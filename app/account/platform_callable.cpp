@@ -28,7 +28,7 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
     request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
     request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     request.body = body.serialize();
-    request.timeout = std::chrono::seconds(30);
+    request.timeout = m_timeout;
     const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
 
     // An answer meant for one account is never handed to the next.

@@ -176,7 +176,7 @@ void ReportDocument::add(ReportBlock block)
 
 void ReportDocument::addSpace(qreal points)
 {
-    m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {}, false, true});
+    m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {}, false, true, false});
 }
 
 std::vector<ReportDocument::Placement> ReportDocument::paginate() const
@@ -193,6 +193,10 @@ std::vector<ReportDocument::Placement> ReportDocument::paginate() const
     int page = 0;
     qreal y = top;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
+        if (m_blocks[i].startsPage && y > top) {
+            ++page;
+            y = top;
+        }
         if (m_blocks[i].isSpace) {
             // Space at the top of a page is dropped; elsewhere it may end a page.
             placements[i] = {page, y, y == top ? 0.0 : heights[i]};

@@ -42,6 +42,8 @@ struct ReportBlock {
     bool keepWithNext = false;
     // Space is left out at the top of a page.
     bool isSpace = false;
+    // The block begins a new page unless it is already at the top of one.
+    bool startsPage = false;
 };
 
 // What every page of a report repeats: the running header (icon, product name, boat name,

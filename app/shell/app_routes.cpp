@@ -9,6 +9,7 @@
 #include "app/finance/finance_routes.h"
 #include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
+#include "app/safety/safety_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
 #include "app/ui/root_navigator.h"
@@ -29,6 +30,7 @@ void registerAppRoutes()
     registerFinanceRoutes();
     registerMaintenanceRoutes();
     registerReportRoutes();
+    registerSafetyRoutes();
     registerTransferRoutes();
 }
 

@@ -61,7 +61,33 @@ QString crewProfileValue(const Json& profile, const CrewProfileField& field)
     return text;
 }
 
+QString crewProfileText(const Json& profile, const char* key)
+{
+    const auto it = profile.find(key);
+    return it != profile.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
 } // namespace
+
+Json storedCrewProfile(Database& db, const QString& uid)
+{
+    const SqlValue stored = db.scalar(QStringLiteral("SELECT profile FROM private_crew_profiles WHERE uid = ?"), {uid});
+    if (stored.isNull())
+        return Json::object();
+    Json profile = Json::parse(stored.toText().toStdString(), nullptr, false);
+    return profile.is_object() ? profile : Json::object();
+}
+
+bool crewProfileIsReady(const Json& profile)
+{
+    static const QRegularExpression countryCode(QStringLiteral("^[A-Z]{3}$"));
+    const QString sex = crewProfileText(profile, "sex");
+    return !crewProfileText(profile, "firstName").trimmed().isEmpty() && !crewProfileText(profile, "lastName").trimmed().isEmpty()
+        && !crewProfileText(profile, "documentNumber").trimmed().isEmpty()
+        && (sex == QLatin1String("M") || sex == QLatin1String("F"))
+        && countryCode.match(crewProfileText(profile, "nationality")).hasMatch()
+        && crewProfileDateIsValid(crewProfileText(profile, "birthDate"));
+}
 
 PrivateCrewProfileFunctions::PrivateCrewProfileFunctions(CloudStore& store) : m_store(store)
 {
@@ -92,13 +118,7 @@ Json PrivateCrewProfileFunctions::dispatch(const CallContext& call)
 
 Json PrivateCrewProfileFunctions::get(const VerifiedCaller& caller)
 {
-    const SqlValue stored = m_store.withDatabase([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT profile FROM private_crew_profiles WHERE uid = ?"), {caller.uid});
-    });
-    if (stored.isNull())
-        return Json{{"profile", Json::object()}};
-    const Json profile = Json::parse(stored.toText().toStdString(), nullptr, false);
-    return Json{{"profile", profile.is_object() ? profile : Json::object()}};
+    return Json{{"profile", m_store.withDatabase([&](Database& db) { return storedCrewProfile(db, caller.uid); })}};
 }
 
 Json PrivateCrewProfileFunctions::save(const VerifiedCaller& caller, const Json& data)

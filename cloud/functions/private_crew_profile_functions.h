@@ -13,6 +13,14 @@ namespace pelorin::cloud {
 //   lastName and birthPlace at most 80 characters, documentNumber at most 60, birthDate empty
 //   or a real "YYYY-MM-DD" date, nationality empty or three capital letters, sex "", "M", "F"
 //   or "X", documentType "", "id", "passport" or "other".
+// The profile uid saved, or {} when none; shared with the crew manifest, which reads it to
+// answer names and rows.
+Json storedCrewProfile(Database& db, const QString& uid);
+
+// Whether a profile is complete enough for a manifest row: first and last name and document
+// number not blank, sex "M" or "F", a three-capital-letter nationality and a real birth date.
+bool crewProfileIsReady(const Json& profile);
+
 class PrivateCrewProfileFunctions {
 public:
     explicit PrivateCrewProfileFunctions(CloudStore& store);
