@@ -14,6 +14,9 @@ class Printing {
 public:
     // True once handed over, false when the user cancelled.
     static QCoro::Task<bool> sharePdf(QByteArray bytes, QString fileName);
+    // The system print dialog over the PDF, the job named jobName. True once printed, false
+    // when the user cancelled.
+    static QCoro::Task<bool> printPdf(QByteArray bytes, QString jobName);
 };
 
 } // namespace pelorin

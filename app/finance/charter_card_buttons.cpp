@@ -4,6 +4,7 @@
 #include "app/finance/boat_finances_passenger_actions.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/boat_finances_screen.h"
+#include "app/finance/charter_apa_screen.h"
 #include "app/finance/charter_log_flow.h"
 
 #include <QGridLayout>
@@ -68,6 +69,15 @@ QPushButton* charterCardButton(const QString& objectName, const QString& text)
     return button;
 }
 
+// The APA belongs to crewed charters of the own database only.
+bool charterCardHasApa(const FinancePageContext& context, const Row& charter)
+{
+    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
+    const bool charterUse = usage.isNull() || usage.toText() == QLatin1String("charter");
+    return context.data.ownDatabase && charterUse
+        && !context.data.bareboatCharterUuids.contains(charter.value(QStringLiteral("uuid")).toText());
+}
+
 } // namespace
 
 QWidget* charterCardButtons(const FinancePageContext& context, const Row& charter, QWidget* parent)
@@ -77,6 +87,11 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
     QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
     QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
     buttons.push_back(passengers);
+    if (charterCardHasApa(context, charter)) {
+        QPushButton* apa = charterCardButton(QStringLiteral("charterApaButton"), QStringLiteral("APA"));
+        QObject::connect(apa, &QPushButton::clicked, screen, [screen, charter] { CharterApaScreen::open(screen, charter); });
+        buttons.push_back(apa);
+    }
     if (context.data.ownDatabase) {
         QPushButton* log = charterCardButton(QStringLiteral("charterLogButton"), pickText(context.language, "Ημερολόγιο ναύλου", "Charter log"));
         QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { openCharterLog(screen, charter); });
