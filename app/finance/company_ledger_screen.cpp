@@ -258,23 +258,9 @@ QCoro::Task<> CompanyLedgerScreen::manageBoats()
 
 QCoro::Task<> CompanyLedgerScreen::unlinkBoat(qint64 boatId)
 {
-    ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, text("Αποσύνδεση σκάφους;", "Unlink boat?"),
-                                                text("Δεν διαγράφονται τα οικονομικά ή τα στοιχεία του σκάφους.",
-                                                     "Boat records and finances will not be deleted."),
-                                                text("Αποσύνδεση", "Unlink"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
-    if (!co_await std::move(asking) || !guard.ok())
-        co_return;
-    try {
-        QCoro::Task<> unlinking = CompanyLinkRecords::unlinkBoat(boatId, m_companyId);
-        co_await std::move(unlinking);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, errorText(error, m_language));
-        co_return;
-    }
-    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
-    co_await std::move(after);
+    return unlink(text("Αποσύνδεση σκάφους;", "Unlink boat?"),
+                  text("Δεν διαγράφονται τα οικονομικά ή τα στοιχεία του σκάφους.", "Boat records and finances will not be deleted."),
+                  [boatId, companyId = m_companyId] { return CompanyLinkRecords::unlinkBoat(boatId, companyId); });
 }
 
 QCoro::Task<> CompanyLedgerScreen::manageVehicles()
@@ -316,16 +302,21 @@ QCoro::Task<> CompanyLedgerScreen::manageVehicles()
 
 QCoro::Task<> CompanyLedgerScreen::unlinkVehicle(qint64 vehicleId)
 {
+    return unlink(text("Αποσύνδεση οχήματος;", "Unlink vehicle?"),
+                  text("Το όχημα και τα service του δεν θα διαγραφούν.", "The vehicle and its service history will not be deleted."),
+                  [vehicleId, companyId = m_companyId] { return CompanyLinkRecords::unlinkVehicle(vehicleId, companyId); });
+}
+
+QCoro::Task<> CompanyLedgerScreen::unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking)
+{
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, text("Αποσύνδεση οχήματος;", "Unlink vehicle?"),
-                                                text("Το όχημα και τα service του δεν θα διαγραφούν.",
-                                                     "The vehicle and its service history will not be deleted."),
-                                                text("Αποσύνδεση", "Unlink"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking =
+        Dialogs::confirm(this, question, detail, text("Αποσύνδεση", "Unlink"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     try {
-        QCoro::Task<> unlinking = CompanyLinkRecords::unlinkVehicle(vehicleId, m_companyId);
-        co_await std::move(unlinking);
+        QCoro::Task<> change = unlinking();
+        co_await std::move(change);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, errorText(error, m_language));

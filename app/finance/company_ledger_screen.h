@@ -3,6 +3,7 @@
 #include "app/finance/company_link_records.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -29,6 +30,8 @@ public:
 private:
     // The reload, then the verified backup, each waited for; a failed backup shows its bar.
     QCoro::Task<> reloadAndBackUp();
+    // Asks, unlinks, then reloads and backs up; a refusal shows its text and changes nothing else.
+    QCoro::Task<> unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking);
     void build();
     QWidget* header(QWidget* parent);
     QWidget* sectionHeading(const QString& title, const QString& tooltip, const char* objectName, QWidget* parent);
