@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/company_expenses_screen.h"
+#include "app/finance/company_tax_report_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/my_vehicles_screen.h"
 #include "app/finance/personal_finances_screen.h"
@@ -108,6 +109,19 @@ void registerFinanceRoutes()
     // After "Company expenses" and "Personal finances", which other areas add.
     finances.position = 4;
     SectionTable::instance().add(std::move(finances));
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCompanyTaxReport), &CompanyTaxReportScreen::fromRoute);
+    SectionEntry tax;
+    tax.group = QStringLiteral("financialManagement");
+    tax.id = QStringLiteral("companyTaxReport");
+    tax.route = QLatin1String(routes::kCompanyTaxReport);
+    tax.greek = QStringLiteral("Φορολογική αναφορά");
+    tax.english = QStringLiteral("Tax report");
+    tax.personalOnly = true;
+    tax.reloadOnReturn = false;
+    // After "Financial summary".
+    tax.position = 6;
+    SectionTable::instance().add(std::move(tax));
 }
 
 } // namespace pelorin
