@@ -8,6 +8,7 @@
 #include "app/boats/fleet_boat_actions.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/corner_button.h"
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -298,11 +299,7 @@ void MyBoatsScreen::build()
     m_column->addWidget(body, 1);
     m_body = body;
 
-    m_addBoat->setText(QStringLiteral("  ") + pickText(lang, "Προσθήκη σκάφους", "Add Boat"));
-    m_addBoat->setIcon(fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
-    m_addBoat->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                            " padding: 16px 20px; font-weight: 600; }")
-                                 .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    styleCornerButton(m_addBoat, pickText(lang, "Προσθήκη σκάφους", "Add Boat"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_addBoat->setVisible(showAddBoatButton());
     m_addBoat->raise();
     placeAddBoatButton();

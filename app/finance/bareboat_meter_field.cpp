@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/finance/bareboat_details_rules.h"
+#include "app/finance/bareboat_field_column.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -22,11 +23,7 @@ BareboatMeterField::BareboatMeterField(const QString& key, const QString& label,
 {
     setObjectName(QStringLiteral("bareboatMeter_") + key);
     const AppTheme theme = AppTheme::current();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    QLabel* caption = plainLabel(label, 12, 500, theme.scheme.onSurfaceVariant, this);
-    column->addWidget(caption);
+    const auto [column, caption] = bareboatFieldColumn(this, label);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     m_edit = new QLineEdit(text, this);

@@ -1,5 +1,6 @@
 #include "app/finance/bareboat_text_field.h"
 
+#include "app/finance/bareboat_field_column.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -18,11 +19,7 @@ BareboatTextField::BareboatTextField(const QString& key, const QString& label, c
 {
     setObjectName(QStringLiteral("bareboatField_") + key);
     const AppTheme theme = AppTheme::current();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    QLabel* caption = plainLabel(label, 12, 500, theme.scheme.onSurfaceVariant, this);
-    column->addWidget(caption);
+    const auto [column, caption] = bareboatFieldColumn(this, label);
     QWidget* edit = nullptr;
     if (multiline) {
         m_lines = new QPlainTextEdit(text, this);

@@ -21,23 +21,11 @@ void financeSignDraw(QPainter& p, FinanceSign sign, const QColor& colour)
         p.drawLine(QPointF(12, 17), QPointF(12, 7));
         p.drawLine(QPointF(16, 17), QPointF(16, 10));
         break;
-    case FinanceSign::Receipt: {
-        QPainterPath path;
-        path.moveTo(5, 3);
-        path.lineTo(19, 3);
-        path.lineTo(19, 21);
-        path.lineTo(16.5, 19.5);
-        path.lineTo(14, 21);
-        path.lineTo(12, 19.5);
-        path.lineTo(10, 21);
-        path.lineTo(7.5, 19.5);
-        path.lineTo(5, 21);
-        path.closeSubpath();
-        p.drawPath(path);
+    case FinanceSign::Receipt:
+        p.drawPath(polygonPath({{5, 3}, {19, 3}, {19, 21}, {16.5, 19.5}, {14, 21}, {12, 19.5}, {10, 21}, {7.5, 19.5}, {5, 21}}));
         p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
         p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
         break;
-    }
     case FinanceSign::Calendar:
         p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
         p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));

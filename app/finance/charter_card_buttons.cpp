@@ -6,6 +6,7 @@
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_apa_screen.h"
 #include "app/finance/charter_log_flow.h"
+#include "app/finance/crew_manifest_dialog.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -84,6 +85,10 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
 {
     BoatFinancesScreen* screen = context.screen;
     std::vector<QPushButton*> buttons;
+    QPushButton* crew = charterCardButton(QStringLiteral("charterCrewButton"), pickText(context.language, "Πλήρωμα", "Crew"));
+    QObject::connect(crew, &QPushButton::clicked, screen,
+                     [screen, charter] { CrewManifestDialog::exportCharter(screen, screen->data(), charter, screen->language()); });
+    buttons.push_back(crew);
     QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
     QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
     buttons.push_back(passengers);

@@ -50,23 +50,11 @@ void charterSignDraw(QPainter& p, CharterSign sign, const QColor& colour)
         p.drawLine(QPointF(5, 19.5), QPointF(21.5, 19.5));
         p.drawLine(QPointF(21.5, 19.5), QPointF(21.5, 9));
         break;
-    case CharterSign::Receipt: {
-        QPainterPath path;
-        path.moveTo(5, 3);
-        path.lineTo(19, 3);
-        path.lineTo(19, 21);
-        path.lineTo(16.5, 19.5);
-        path.lineTo(14, 21);
-        path.lineTo(12, 19.5);
-        path.lineTo(10, 21);
-        path.lineTo(7.5, 19.5);
-        path.lineTo(5, 21);
-        path.closeSubpath();
-        p.drawPath(path);
+    case CharterSign::Receipt:
+        p.drawPath(polygonPath({{5, 3}, {19, 3}, {19, 21}, {16.5, 19.5}, {14, 21}, {12, 19.5}, {10, 21}, {7.5, 19.5}, {5, 21}}));
         p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
         p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
         break;
-    }
     case CharterSign::Calculator:
         p.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
         p.drawRect(QRectF(8, 5.5, 8, 4));

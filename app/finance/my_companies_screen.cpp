@@ -10,6 +10,7 @@
 #include "app/finance/company_records.h"
 #include "app/finance/company_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
@@ -150,11 +151,7 @@ void MyCompaniesScreen::build()
         column->addStretch(1);
     }
 
-    m_newButton->setText(QStringLiteral("  ") + text("Νέα εταιρεία", "New company"));
-    m_newButton->setIcon(fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
-    m_newButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                              " padding: 16px 20px; font-weight: 600; }")
-                                   .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    styleCornerButton(m_newButton, text("Νέα εταιρεία", "New company"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_newButton->raise();
     placeNewButton();
 }

@@ -136,11 +136,7 @@ void MyVehiclesScreen::build()
         column->addStretch(1);
     }
 
-    m_addButton->setText(QStringLiteral("  ") + text("Όχημα", "Vehicle"));
-    m_addButton->setIcon(vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                              " padding: 16px 20px; font-weight: 600; }")
-                                   .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    styleCornerButton(m_addButton, text("Όχημα", "Vehicle"), vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
     placeInCorner(m_addButton, 16);
 }
 

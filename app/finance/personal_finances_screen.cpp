@@ -14,6 +14,7 @@
 #include "app/finance/personal_finances_cards.h"
 #include "app/reports/report_email_share.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
@@ -177,11 +178,7 @@ void PersonalFinancesScreen::build()
         column->addStretch(1);
     }
 
-    m_addButton->setText(QStringLiteral("  ") + text("Καταχώριση", "Add entry"));
-    m_addButton->setIcon(fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                              " padding: 16px 20px; font-weight: 600; }")
-                                   .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    styleCornerButton(m_addButton, text("Καταχώριση", "Add entry"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_addButton->raise();
     placeAddButton();
 }

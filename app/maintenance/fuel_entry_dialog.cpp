@@ -7,6 +7,7 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/scroll_column.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -75,14 +75,10 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
     outer->setSpacing(8);
     outer->addWidget(plainLabel(pickText(language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL RECORD"), 20, 700, theme.scheme.onSurface, this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll);
-    auto* column = new QVBoxLayout(form);
+    auto* scroll = new ScrollColumn(QStringLiteral("fuelEntryScroll"), 6, this);
+    QWidget* form = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
     column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(6);
 
     m_dateButton = new QPushButton(form);
     m_dateButton->setObjectName(QStringLiteral("fuelDateButton"));
@@ -145,7 +141,6 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 16);
     column->addWidget(m_notes);
-    scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
     m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);

@@ -7,6 +7,7 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/scroll_column.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -80,14 +80,10 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
     title->setWordWrap(true);
     outer->addWidget(title);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll);
-    auto* column = new QVBoxLayout(form);
+    auto* scroll = new ScrollColumn(QStringLiteral("serviceRecordScroll"), 6, this);
+    QWidget* form = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
     column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(6);
 
     m_dateButton = new QPushButton(form);
     m_dateButton->setObjectName(QStringLiteral("serviceDateButton"));
@@ -132,7 +128,6 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
     m_notes = serviceRecordLines(QStringLiteral("notesField"), 3, form);
     column->addWidget(m_notes);
     column->addStretch(1);
-    scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
     // The crew's own work costs no labour; the technician's earlier figure is not brought back.

@@ -1,5 +1,8 @@
 #include "app/ui/corner_button.h"
 
+#include "app/ui/app_theme.h"
+
+#include <QAbstractButton>
 #include <QEvent>
 #include <QWidget>
 
@@ -37,6 +40,16 @@ void placeInCorner(QWidget* button, int margin)
     button->adjustSize();
     button->move(host->width() - button->width() - margin, host->height() - button->height() - margin);
     button->raise();
+}
+
+void styleCornerButton(QAbstractButton* button, const QString& label, const QIcon& icon)
+{
+    const AppTheme theme = AppTheme::current();
+    button->setText(QStringLiteral("  ") + label);
+    button->setIcon(icon);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
+                                         " padding: 16px 20px; font-weight: 600; }")
+                              .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
 }
 
 void keepInCorner(QWidget* button, int margin)

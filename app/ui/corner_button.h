@@ -1,5 +1,8 @@
 #pragma once
 
+class QAbstractButton;
+class QIcon;
+class QString;
 class QWidget;
 
 namespace pelorin {
@@ -10,5 +13,8 @@ namespace pelorin {
 void keepInCorner(QWidget* button, int margin = 24);
 // Places the button there once, after its text or the host's content changed.
 void placeInCorner(QWidget* button, int margin = 24);
+// Gives a floating action button its label, sign and the theme's container colours; called again
+// on every build so a theme switch repaints it.
+void styleCornerButton(QAbstractButton* button, const QString& label, const QIcon& icon);
 
 } // namespace pelorin

@@ -1,7 +1,8 @@
 // manifest_template <output.xlsx> <iso_3166-1.json> <Greek iso_3166-1.mo> <Greek names by hand>
 //                   <entry>=<file>...
-// Packs the passenger manifest workbook: the given parts in the given order, then the shared
-// strings and the nationality sheet made from the country list.
+// manifest_template <output.xlsx> --parts-only <entry>=<file>...
+// Packs a manifest workbook: the given parts in the given order, then (for the passenger
+// manifest) the shared strings and the nationality sheet made from the country list.
 #include "tools/manifest_template/country_names.h"
 
 #include <QBuffer>
@@ -78,19 +79,22 @@ void addTemplateEntry(QuaZip& zip, const QString& name, const QByteArray& data)
 int main(int argc, char** argv)
 {
     QTextStream err(stderr);
-    if (argc < 6) {
-        err << "usage: manifest_template <output.xlsx> <iso_3166-1.json> <iso_3166-1.mo> <names by hand> <entry>=<file>...\n";
+    const bool partsOnly = argc >= 4 && QByteArray(argv[2]) == "--parts-only";
+    if (argc < 6 && !partsOnly) {
+        err << "usage: manifest_template <output.xlsx> (<iso_3166-1.json> <iso_3166-1.mo> <names by hand> | --parts-only)"
+               " <entry>=<file>...\n";
         return 2;
     }
     try {
-        const auto countries = pelorin::readCountryNames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                                         QString::fromLocal8Bit(argv[4]));
+        const auto countries = partsOnly ? std::vector<pelorin::CountryName>()
+                                         : pelorin::readCountryNames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                                                     QString::fromLocal8Bit(argv[4]));
         QBuffer archive;
         archive.open(QIODevice::WriteOnly);
         QuaZip zip(&archive);
         if (!zip.open(QuaZip::mdCreate))
             throw std::runtime_error("cannot start the archive");
-        for (int i = 5; i < argc; ++i) {
+        for (int i = partsOnly ? 3 : 5; i < argc; ++i) {
             const QString argument = QString::fromLocal8Bit(argv[i]);
             const qsizetype split = argument.indexOf(QLatin1Char('='));
             if (split <= 0)
@@ -100,9 +104,11 @@ int main(int argc, char** argv)
                 throw std::runtime_error("cannot read " + part.fileName().toStdString());
             addTemplateEntry(zip, argument.left(split), part.readAll());
         }
-        const auto [shared, sheet] = nationalityParts(countries);
-        addTemplateEntry(zip, QStringLiteral("xl/sharedStrings.xml"), shared);
-        addTemplateEntry(zip, QStringLiteral("xl/worksheets/sheet2.xml"), sheet);
+        if (!partsOnly) {
+            const auto [shared, sheet] = nationalityParts(countries);
+            addTemplateEntry(zip, QStringLiteral("xl/sharedStrings.xml"), shared);
+            addTemplateEntry(zip, QStringLiteral("xl/worksheets/sheet2.xml"), sheet);
+        }
         zip.close();
         if (zip.getZipError() != 0)
             throw std::runtime_error("cannot finish the archive");
