@@ -17,6 +17,7 @@
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ MusterListScreen::MusterListScreen(qint64 boatId, QString boatName, QWidget* par
     const PageFrame frame = addPageFrame(this, 900, QMargins(16, 16, 16, 32));
     frame.bar->setTitle(QStringLiteral("Muster List"));
     m_list = frame.list;
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &MusterListScreen::rebuild);
     rebuild();
     load();
 }

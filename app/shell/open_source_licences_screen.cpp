@@ -117,6 +117,9 @@ void OpenSourceLicencesScreen::build()
         {"QuaZip", QString(), QStringLiteral("GNU Lesser General Public License v2.1, with static linking exception"),
          "https://github.com/stachenov/quazip"},
         {"zlib", QString(), QStringLiteral("zlib License"), "https://zlib.net/"},
+        // The country names of the manifest workbooks, in English and Greek.
+        {"iso-codes", QString(), QStringLiteral("GNU Lesser General Public License v2.1"),
+         "https://salsa.debian.org/iso-codes-team/iso-codes"},
         // The fonts the PDF reports embed.
         {"Roboto", QString(), QStringLiteral("Apache License 2.0"), "https://github.com/googlefonts/roboto",
          "assets/licences/Roboto.txt"},

@@ -201,3 +201,28 @@ TEST_F(MusterListScreenTest, TheScreenSpeaksTheLanguageInLightAndDark)
     QApplication::setPalette(QPalette());
     qApp->setStyleSheet(QString());
 }
+
+TEST_F(MusterListScreenTest, ASwitchOfThemeWhileOpenRepaintsTheTexts)
+{
+    const auto apply = [](ThemeMode mode) {
+        ThemeController::instance().setMode(mode);
+        QApplication::setPalette(AppTheme::current().palette());
+        qApp->setStyleSheet(AppTheme::current().styleSheet());
+    };
+    const auto boatNameColour = [&] {
+        test::runDeferredDeletes();
+        for (const QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->text() == QLatin1String("Thalassa"))
+                return label->styleSheet();
+        }
+        return QStringLiteral("<none>");
+    };
+    apply(ThemeMode::Light);
+    open();
+    ASSERT_TRUE(test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
+    EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb)));
+    apply(ThemeMode::Dark);
+    // Dark-on-dark text would stay unreadable until the screen is closed and opened again.
+    EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb))) << qPrintable(boatNameColour());
+    ThemeController::resetForTesting();
+}
