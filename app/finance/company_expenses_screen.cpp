@@ -208,6 +208,12 @@ void CompanyExpensesScreen::build()
                                14, 400, theme.scheme.onSurfaceVariant, page);
     intro->setWordWrap(true);
     column->addWidget(intro);
+    auto* addExpenseButton = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Add, 18, theme.scheme.onPrimary),
+                                             text("Νέο Εταιρικό Έξοδο", "New Company Expense"), page);
+    addExpenseButton->setObjectName(QStringLiteral("newCompanyExpenseButton"));
+    addExpenseButton->setCursor(Qt::PointingHandCursor);
+    connect(addExpenseButton, &QPushButton::clicked, this, [this] { addExpense(); });
+    column->addWidget(addExpenseButton);
 
     m_overviewHost = new QWidget(page);
     m_overviewHost->setObjectName(QStringLiteral("companyOverviewHost"));

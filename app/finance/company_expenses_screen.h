@@ -35,6 +35,8 @@ public:
     QCoro::Task<> loadCompanies();
     // The newest reload wins; the data of the last one stays shown meanwhile.
     QCoro::Task<> reloadOverview();
+    // The expense form for the selected company; the overview reloads after a save.
+    QCoro::Task<> addExpense();
     QCoro::Task<> deleteExpense(Row expense);
     QCoro::Task<> assignExpense(Row expense);
     QCoro::Task<> addCategory();
