@@ -3,7 +3,6 @@
 
 #include "app/core/clock.h"
 #include "app/core/errors.h"
-#include "app/core/printing.h"
 #include "app/core/texts.h"
 #include "app/finance/company_expense_report.h"
 #include "app/finance/personal_finance_icons.h"
@@ -91,16 +90,11 @@ QCoro::Task<> CompanyExpensesScreen::exportCompanyPdf(bool email)
         const CompanyReportContent content = CompanyExpenseReport::content(
             *m_data, m_filters, m_selected, m_companies, Clock::instance().now().date().year(), language);
         const QByteArray bytes = CompanyExpenseReport::pdf(content, language);
-        if (email) {
-            QCoro::Task<> sharing = ReportEmailShare::open(
-                pickText(language, "Επισυνάπτεται η αναφορά εταιρικών εξόδων.", "Company expense report attached."), bytes,
-                content.fileName, QStringLiteral("application/pdf"), QString(),
-                pickText(language, "Εταιρικά έξοδα - ", "Company expenses - ") + content.companyLabel, language);
-            co_await std::move(sharing);
-        } else {
-            QCoro::Task<bool> sharing = Printing::sharePdf(bytes, content.fileName);
-            co_await std::move(sharing);
-        }
+        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
+            email, bytes, content.fileName,
+            pickText(language, "Επισυνάπτεται η αναφορά εταιρικών εξόδων.", "Company expense report attached."),
+            pickText(language, "Εταιρικά έξοδα - ", "Company expenses - ") + content.companyLabel, language);
+        co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, failed + errorText(error, language));

@@ -3,7 +3,6 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
-#include "app/core/printing.h"
 #include "app/core/texts.h"
 #include "app/finance/financial_summary_cards.h"
 #include "app/finance/financial_summary_load.h"
@@ -344,15 +343,10 @@ QCoro::Task<> FinancialSummaryScreen::exportSummary(QString companyLabel, bool e
     const int month = m_shownChoice.month;
     try {
         const FinancialSummaryReport::File file = FinancialSummaryReport::build(companyLabel, year, month, totals, boats, language);
-        if (email) {
-            QCoro::Task<> sharing = ReportEmailShare::open(FinancialSummaryReport::emailBody(companyLabel, year, month, language),
-                                                           file.bytes, file.fileName, QStringLiteral("application/pdf"), QString(),
-                                                           FinancialSummaryReport::emailSubject(companyLabel, language), language);
-            co_await std::move(sharing);
-        } else {
-            QCoro::Task<bool> sharing = Printing::sharePdf(file.bytes, file.fileName);
-            co_await std::move(sharing);
-        }
+        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(email, file.bytes, file.fileName,
+                                                             FinancialSummaryReport::emailBody(companyLabel, year, month, language),
+                                                             FinancialSummaryReport::emailSubject(companyLabel, language), language);
+        co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));

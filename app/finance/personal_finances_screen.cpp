@@ -3,7 +3,6 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
-#include "app/core/printing.h"
 #include "app/core/texts.h"
 #include "app/finance/personal_entry_dialog.h"
 #include "app/finance/personal_finance_categories.h"
@@ -366,16 +365,11 @@ QCoro::Task<> PersonalFinancesScreen::exportPdf(bool email)
     const QString language = m_language;
     try {
         const PersonalFinanceReport::File file = PersonalFinanceReport::build(m_rows, m_year, m_month, language);
-        if (email) {
-            QCoro::Task<> sharing = ReportEmailShare::open(
-                pickText(language, "Επισυνάπτεται η οικονομική αναφορά.", "Personal financial report attached."), file.bytes,
-                file.fileName, QStringLiteral("application/pdf"), QString(),
-                pickText(language, "Προσωπικά οικονομικά - Pelorin", "Personal finances - Pelorin"), language);
-            co_await std::move(sharing);
-        } else {
-            QCoro::Task<bool> sharing = Printing::sharePdf(file.bytes, file.fileName);
-            co_await std::move(sharing);
-        }
+        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
+            email, file.bytes, file.fileName,
+            pickText(language, "Επισυνάπτεται η οικονομική αναφορά.", "Personal financial report attached."),
+            pickText(language, "Προσωπικά οικονομικά - Pelorin", "Personal finances - Pelorin"), language);
+        co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));

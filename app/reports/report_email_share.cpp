@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/printing.h"
 #include "app/core/share.h"
 
 #include <QDir>
@@ -43,6 +44,19 @@ QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fil
     QCoro::Task<Share::Outcome> sharing =
         Share::shareFiles({path}, {mimeType}, subject, shareText(body, to), language, to);
     co_await std::move(sharing);
+}
+
+QCoro::Task<> ReportEmailShare::deliverPdf(bool email, QByteArray bytes, QString fileName, QString body, QString subject,
+                                           QString language)
+{
+    if (email) {
+        QCoro::Task<> sharing = open(std::move(body), std::move(bytes), std::move(fileName), QStringLiteral("application/pdf"),
+                                     QString(), std::move(subject), std::move(language));
+        co_await std::move(sharing);
+    } else {
+        QCoro::Task<bool> sharing = Printing::sharePdf(std::move(bytes), std::move(fileName));
+        co_await std::move(sharing);
+    }
 }
 
 } // namespace pelorin

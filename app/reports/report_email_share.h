@@ -21,6 +21,11 @@ public:
     static QCoro::Task<> open(QString body, QByteArray bytes, QString fileName, QString mimeType, QString to,
                               QString subject, QString language);
 
+    // A finished PDF report e-mailed as open() does (no recipient), or else downloaded through
+    // the printing channel's share. Failures reach the caller.
+    static QCoro::Task<> deliverPdf(bool email, QByteArray bytes, QString fileName, QString body, QString subject,
+                                    QString language);
+
     // The name with path separators, characters that Windows refuses, control characters and
     // a leading dot replaced by "_".
     static QString safeFileName(const QString& name);
