@@ -9,22 +9,22 @@ namespace pelorin {
 
 QCoro::Task<bool> Printing::sharePdf(QByteArray bytes, QString fileName)
 {
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("bytes"), bytes);
-    arguments.insert(QStringLiteral("filename"), fileName);
-    QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
-        channels::kPrinting, channels::printing::kSharePdf, arguments, PlatformChannels::Wait::ForUser);
-    co_return (co_await std::move(sharing)).toBool();
+    return handOver(channels::printing::kSharePdf, std::move(bytes), QStringLiteral("filename"), std::move(fileName));
 }
 
 QCoro::Task<bool> Printing::printPdf(QByteArray bytes, QString jobName)
 {
+    return handOver(channels::printing::kPrintPdf, std::move(bytes), QStringLiteral("jobName"), std::move(jobName));
+}
+
+QCoro::Task<bool> Printing::handOver(QString method, QByteArray bytes, QString nameKey, QString name)
+{
     QVariantMap arguments;
     arguments.insert(QStringLiteral("bytes"), bytes);
-    arguments.insert(QStringLiteral("jobName"), jobName);
-    QCoro::Task<QVariant> printing = PlatformChannels::instance().invoke(
-        channels::kPrinting, channels::printing::kPrintPdf, arguments, PlatformChannels::Wait::ForUser);
-    co_return (co_await std::move(printing)).toBool();
+    arguments.insert(nameKey, name);
+    QCoro::Task<QVariant> handing =
+        PlatformChannels::instance().invoke(channels::kPrinting, method, arguments, PlatformChannels::Wait::ForUser);
+    co_return (co_await std::move(handing)).toBool();
 }
 
 } // namespace pelorin

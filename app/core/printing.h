@@ -17,6 +17,10 @@ public:
     // The system print dialog over the PDF, the job named jobName. True once printed, false
     // when the user cancelled.
     static QCoro::Task<bool> printPdf(QByteArray bytes, QString jobName);
+
+private:
+    // The bytes and one name under nameKey to the printing channel's method.
+    static QCoro::Task<bool> handOver(QString method, QByteArray bytes, QString nameKey, QString name);
 };
 
 } // namespace pelorin

@@ -60,17 +60,6 @@ bool overviewDatePasses(const QString& date, const CompanyOverviewFilters& effec
     return effective.month == kOverviewAll || date.startsWith(effective.month);
 }
 
-bool overviewStatusPasses(const QString& status, qint64 amount, qint64 paid)
-{
-    if (status == QLatin1String("paid"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
-    if (status == QLatin1String("partial"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
-    if (status == QLatin1String("unpaid"))
-        return paid == 0;
-    return true;
-}
-
 } // namespace
 
 std::vector<const Row*> CompanyOverview::expensesOf(const QString& group) const
@@ -87,6 +76,17 @@ qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const Row
 {
     const SqlValue uuid = expense.value(QStringLiteral("uuid"));
     return data.paidByExpense.value(uuid.isNull() ? QString() : uuid.toText(), 0);
+}
+
+bool CompanyExpenseOverview::statusPasses(const QString& status, qint64 amount, qint64 paid)
+{
+    if (status == QLatin1String("paid"))
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
+    if (status == QLatin1String("partial"))
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
+    if (status == QLatin1String("unpaid"))
+        return paid == 0;
+    return true;
 }
 
 CompanyPaymentStatus CompanyExpenseOverview::status(qint64 amount, qint64 paid)
@@ -189,7 +189,7 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
             continue;
         const qint64 amount = expense.value(QStringLiteral("amount_cents")).toInt();
         const qint64 paid = paidOf(data, expense);
-        if (!overviewStatusPasses(view.effective.status, amount, paid))
+        if (!statusPasses(view.effective.status, amount, paid))
             continue;
         view.expenses.push_back(&expense);
         view.totals.companyCharged += amount;

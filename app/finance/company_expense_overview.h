@@ -77,6 +77,8 @@ public:
     // The active payments of the expense, 0 when it has none.
     static qint64 paidOf(const CompanyOverviewData& data, const Row& expense);
     static CompanyPaymentStatus status(qint64 amount, qint64 paid);
+    // Whether an amount with its paid part passes the payment filter ("all" passes everything).
+    static bool statusPasses(const QString& status, qint64 amount, qint64 paid);
     // The name of a category code: the vocabulary's, else the row's stored one, else the code.
     static QHash<QString, QString> names(const Rows& categoryRows, const QString& language);
     // The per-group tiles in a row: three from 660 logical pixels of width, else two.

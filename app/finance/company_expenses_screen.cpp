@@ -133,8 +133,10 @@ QCoro::Task<> CompanyExpensesScreen::loadCompanies()
     } catch (const std::exception& error) {
         // The selector stays hidden and the expenses of no company stay shown.
         debugLine(QStringLiteral("Company expenses companies error: ") + errorText(error));
-        if (guard.ok())
+        if (guard.ok()) {
             m_companiesDone = true;
+            emit loadSettled();
+        }
         co_return;
     }
     m_companiesDone = true;
@@ -154,6 +156,7 @@ QCoro::Task<> CompanyExpensesScreen::reloadOverview()
         if (!guard.ok())
             co_return;
         --m_overviewReads;
+        emit loadSettled();
         if (generation != m_overviewGeneration)
             co_return;
         m_data = std::move(data);
@@ -162,6 +165,7 @@ QCoro::Task<> CompanyExpensesScreen::reloadOverview()
         if (!guard.ok())
             co_return;
         --m_overviewReads;
+        emit loadSettled();
         if (generation != m_overviewGeneration)
             co_return;
         debugLine(QStringLiteral("Company expenses load error: ") + errorText(error));
@@ -197,12 +201,19 @@ void CompanyExpensesScreen::build()
     selector->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_selectorHost);
     buildSelector();
+    column->addWidget(reportButtons(page));
     column->addWidget(plainLabel(text("Εταιρική διαχείριση", "Company Management"), 19, 700, theme.scheme.onSurface, page));
     QLabel* intro = plainLabel(text("Οργάνωσε τις δαπάνες της εταιρείας ανεξάρτητα από τα οικονομικά των σκαφών.",
                                     "Organize company expenses separately from boat finances."),
                                14, 400, theme.scheme.onSurfaceVariant, page);
     intro->setWordWrap(true);
     column->addWidget(intro);
+    auto* addExpenseButton = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Add, 18, theme.scheme.onPrimary),
+                                             text("Νέο Εταιρικό Έξοδο", "New Company Expense"), page);
+    addExpenseButton->setObjectName(QStringLiteral("newCompanyExpenseButton"));
+    addExpenseButton->setCursor(Qt::PointingHandCursor);
+    connect(addExpenseButton, &QPushButton::clicked, this, [this] { addExpense(); });
+    column->addWidget(addExpenseButton);
 
     m_overviewHost = new QWidget(page);
     m_overviewHost->setObjectName(QStringLiteral("companyOverviewHost"));

@@ -35,10 +35,15 @@ public:
     QCoro::Task<> loadCompanies();
     // The newest reload wins; the data of the last one stays shown meanwhile.
     QCoro::Task<> reloadOverview();
+    // The expense form for the selected company; the overview reloads after a save.
+    QCoro::Task<> addExpense();
     QCoro::Task<> deleteExpense(Row expense);
     QCoro::Task<> assignExpense(Row expense);
     QCoro::Task<> addCategory();
     QCoro::Task<> deleteCategory(Row category);
+    // The PDF report of what the overview shows, downloaded or handed to the e-mail share;
+    // waits for the companies and an overview read under way. Failures are shown, never thrown.
+    QCoro::Task<> exportCompanyPdf(bool email);
 
     // While the categories, the companies or an overview are being read.
     bool isLoading() const { return m_categoriesState == Categories::Loading || !m_companiesDone || m_overviewReads > 0; }
@@ -46,6 +51,10 @@ public:
     const CompanyOverviewFilters& filters() const { return m_filters; }
     // The width the overview's content gets.
     int availableWidth() const;
+
+signals:
+    // Each time a read of the companies or of the overview has ended, with data or a failure.
+    void loadSettled();
 
 protected:
     // The list's viewport takes its new width only after the screen's resize: the tile rows
@@ -60,6 +69,8 @@ private:
     // The company selector, once the companies are in; its "No company" entry follows the data.
     void buildSelector();
     QWidget* customCategories(QWidget* parent);
+    // "Download PDF" and "Email PDF report".
+    QWidget* reportButtons(QWidget* parent);
     void selectCompany(std::optional<qint64> company);
     void setBusy(bool busy);
     QString text(const char* greek, const char* english) const;

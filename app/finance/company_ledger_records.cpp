@@ -1,5 +1,6 @@
 #include "app/finance/company_ledger_records.h"
 
+#include "app/finance/company_expense_assignment_store.h"
 #include "app/finance/company_ledger_store.h"
 #include "app/store/account_database.h"
 
@@ -12,10 +13,19 @@ const QStringList kCompanyPaymentTables{QStringLiteral("company_expense_payments
 
 } // namespace
 
-QCoro::Task<QString> CompanyLedgerRecords::createCompanyExpense(AccountDatabase& records, CompanyExpenseFields fields)
+QCoro::Task<QString> CompanyLedgerRecords::createCompanyExpense(AccountDatabase& records, CompanyExpenseFields fields,
+                                                                std::optional<qint64> companyId)
 {
-    return records.write({kCompanyExpenseTables, std::nullopt}, BackupPolicy::NoBackup,
-                         [fields](Database& db) { return CompanyLedgerStore::createExpense(db, fields); });
+    if (!companyId)
+        return records.write({kCompanyExpenseTables, std::nullopt}, BackupPolicy::NoBackup,
+                             [fields](Database& db) { return CompanyLedgerStore::createExpense(db, fields); });
+    return records.write({kCompanyExpenseTables + QStringList{QStringLiteral("company_expense_assignments")}, std::nullopt},
+                         BackupPolicy::RequestBackup, [fields, company = *companyId](Database& db) {
+                             const QString uuid = CompanyLedgerStore::createExpense(db, fields);
+                             CompanyExpenseAssignmentStore::prepare(db);
+                             CompanyExpenseAssignmentStore::assign(db, uuid, company);
+                             return uuid;
+                         });
 }
 
 QCoro::Task<> CompanyLedgerRecords::updateCompanyExpense(AccountDatabase& records, QString expenseUuid,

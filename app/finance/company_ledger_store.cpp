@@ -90,13 +90,16 @@ void CompanyLedgerStore::updateExpense(Database& db, const QString& expenseUuid,
         throw FinanceSupport::namedArgumentError(QStringLiteral("amountCents"), fields.amountCents);
     CompanyLedgerRules::validateCompanyFinancialDate(fields.expenseDate);
     clCheckRecurrence(fields.recurrence);
-    CompanyLedgerRules::validateCompanyBoatUuid(db, fields.boatUuid);
 
     Transaction transaction(db);
     const Rows expenses = db.query(
-        QStringLiteral("SELECT uuid, category_code FROM company_expenses WHERE uuid = ? LIMIT 1"), {uuid});
+        QStringLiteral("SELECT uuid, category_code, boat_uuid FROM company_expenses WHERE uuid = ? LIMIT 1"), {uuid});
     if (expenses.empty())
         throw StateError(QStringLiteral("Company expense not found."));
+    // An expense keeps the boat it was filed for, also once that boat is gone.
+    const SqlValue storedBoat = expenses.front().value(QStringLiteral("boat_uuid"));
+    if (!fields.boatUuid || storedBoat.isNull() || storedBoat.toText() != *fields.boatUuid)
+        CompanyLedgerRules::validateCompanyBoatUuid(db, fields.boatUuid);
     const Rows categories = db.query(
         QStringLiteral("SELECT code, is_active FROM company_expense_categories WHERE code = ? LIMIT 1"),
         {categoryCode});

@@ -171,8 +171,18 @@ CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, 
     m_count->setObjectName(QStringLiteral("crewManifestCount"));
     layout->addWidget(m_count);
 
-    m_date = crewManifestField(QStringLiteral("Embarkation Date (YYYY-MM-DD)"), start.date, QStringLiteral("crewManifestDate"), this, layout);
-    m_time = crewManifestField(QStringLiteral("Embarkation Time (HH:MM)"), start.time, QStringLiteral("crewManifestTime"), this, layout);
+    // Date and time side by side leave the crew list more of a short window.
+    auto* when = new QHBoxLayout;
+    when->setSpacing(12);
+    auto* dateColumn = new QVBoxLayout;
+    auto* timeColumn = new QVBoxLayout;
+    dateColumn->setSpacing(8);
+    timeColumn->setSpacing(8);
+    when->addLayout(dateColumn, 3);
+    when->addLayout(timeColumn, 2);
+    layout->addLayout(when);
+    m_date = crewManifestField(QStringLiteral("Embarkation Date (YYYY-MM-DD)"), start.date, QStringLiteral("crewManifestDate"), this, dateColumn);
+    m_time = crewManifestField(QStringLiteral("Embarkation Time (HH:MM)"), start.time, QStringLiteral("crewManifestTime"), this, timeColumn);
     m_port = crewManifestField(QStringLiteral("Embarkation Port"), start.port, QStringLiteral("crewManifestPort"), this, layout);
 
     auto* buttons = new QHBoxLayout;
@@ -226,7 +236,7 @@ QWidget* CrewManifestDialog::memberList()
     }
     list->column()->addStretch(1);
     // Asks for the whole list but gives way down to about two members when the window is short.
-    list->setMinimumHeight(std::min(list->canvas()->sizeHint().height() + 2, 110));
+    list->setMinimumHeight(std::min(list->canvas()->sizeHint().height(), 110));
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/company_expenses_screen.h"
+#include "app/finance/financial_summary_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/my_vehicles_screen.h"
 #include "app/finance/personal_finances_screen.h"
@@ -108,6 +109,18 @@ void registerFinanceRoutes()
     // After "Company expenses" and "Personal finances", which other areas add.
     finances.position = 4;
     SectionTable::instance().add(std::move(finances));
+
+    // Offered everywhere: the summary always reads the account's own records.
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kFinancialSummary), &FinancialSummaryScreen::fromRoute);
+    SectionEntry summary;
+    summary.group = QStringLiteral("financialManagement");
+    summary.id = QStringLiteral("financialSummary");
+    summary.route = QLatin1String(routes::kFinancialSummary);
+    summary.greek = QStringLiteral("Συνολική οικονομική αναφορά");
+    summary.english = QStringLiteral("Financial summary");
+    summary.reloadOnReturn = false;
+    summary.position = 5;
+    SectionTable::instance().add(std::move(summary));
 }
 
 } // namespace pelorin

@@ -19,6 +19,8 @@ inline constexpr char kMyCompanies[] = "myCompanies";
 inline constexpr char kPersonalFinances[] = "personalFinances";
 // The company expenses. Arguments: {language}, the code the opener passes on.
 inline constexpr char kCompanyExpenses[] = "companyExpenses";
+// The financial summary of a company and its boats. No arguments.
+inline constexpr char kFinancialSummary[] = "financialSummary";
 // The owner's road vehicles. No arguments.
 inline constexpr char kMyVehicles[] = "myVehicles";
 // The boat finances page. Arguments: {boatId, expensesExpanded, chartersOnly, quickCreate

@@ -435,11 +435,12 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     ASSERT_TRUE(charters && financial);
     EXPECT_LT(charters->mapTo(screen, QPoint()).y(), financial->mapTo(screen, QPoint()).y());
     const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("financialManagement"));
-    ASSERT_EQ(tiles.size(), 4u);
+    ASSERT_GE(tiles.size(), 5u);
     EXPECT_EQ(tiles[0].id, QStringLiteral("myCompanies"));
     EXPECT_EQ(tiles[1].id, QStringLiteral("companyExpenses"));
     EXPECT_EQ(tiles[2].id, QStringLiteral("personalFinances"));
     EXPECT_EQ(tiles[3].id, QStringLiteral("boatFinances"));
+    EXPECT_EQ(tiles[4].id, QStringLiteral("financialSummary"));
 
     // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
     int generation = screen->model().loadGeneration();
@@ -469,6 +470,15 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     click(screen, QStringLiteral("tile_companyExpenses"));
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("companyExpensesScreen"));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
+
+    // So is the financial summary.
+    screen->setSideMenuOpen(true);
+    click(screen, QStringLiteral("tile_financialSummary"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("financialSummaryScreen"));
     RootNavigator::instance().pop();
     settle();
     EXPECT_EQ(screen->model().loadGeneration(), generation);

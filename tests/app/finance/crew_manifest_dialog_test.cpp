@@ -153,6 +153,8 @@ TEST_F(CrewManifestDialogTest, TheDialogReadsInBothLanguagesInLightAndDark)
                       greek ? QStringLiteral("Πλήρωμα ναύλωσης") : QStringLiteral("Charter crew manifest"));
             EXPECT_EQ(child<QPushButton>(overlay, "crewManifestExportButton")->text(),
                       greek ? QStringLiteral("Αποθήκευση && Excel") : QStringLiteral("Save && export Excel"));
+            // The scroll bars settle once the overlay has been laid out.
+            QCoreApplication::processEvents();
             if (!shots.isEmpty())
                 RootNavigator::instance().grab().save(
                     QDir(shots).filePath(QStringLiteral("crew_dialog_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));

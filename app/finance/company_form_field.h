@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace pelorin {
+
+// A control of the company expense and payment forms with its caption above and, below, an
+// optional help line and the field's message once a save found it invalid. Children: the
+// caption, the control, "<name>Help" and "<name>Error".
+class CompanyFormField : public QWidget {
+    Q_OBJECT
+public:
+    // name is the field's objectName; an empty caption shows none.
+    CompanyFormField(const QString& name, const QString& caption, QWidget* control, QWidget* parent = nullptr);
+
+    void setHelp(const QString& text);
+    // An empty text hides the message.
+    void setError(const QString& text);
+    QString error() const;
+    QWidget* control() const { return m_control; }
+
+private:
+    QWidget* m_control = nullptr;
+    QLabel* m_help = nullptr;
+    QLabel* m_error = nullptr;
+};
+
+} // namespace pelorin
