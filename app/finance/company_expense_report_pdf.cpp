@@ -112,12 +112,15 @@ void companyReportEntry(ReportDocument& document, const CompanyReportEntry& entr
     const QString first = titleLines.front();
     ReportBlock head;
     head.height = [=](const ReportMeasure& m, qreal) {
-        return 5 + std::max({m.textHeight(dateFont, date, kCompanyReportDateColumn), m.metrics(titleFont).height()});
+        const qreal dateDrop = m.metrics(titleFont).ascent() - m.metrics(dateFont).ascent();
+        return 5 + std::max(dateDrop + m.textHeight(dateFont, date, kCompanyReportDateColumn), m.metrics(titleFont).height());
     };
     head.paint = [=](QPainter& painter, const QRectF& area) {
         const QRectF row = area.adjusted(0, 5, 0, 0);
-        drawReportText(painter, QRectF(row.left(), row.top(), kCompanyReportDateColumn, row.height()), Qt::AlignLeft | Qt::AlignTop,
-                       dateFont, kCompanyReportText, date);
+        // The smaller date on the title's baseline.
+        const qreal dateDrop = QFontMetricsF(titleFont, painter.device()).ascent() - QFontMetricsF(dateFont, painter.device()).ascent();
+        drawReportText(painter, QRectF(row.left(), row.top() + dateDrop, kCompanyReportDateColumn, row.height() - dateDrop),
+                       Qt::AlignLeft | Qt::AlignTop, dateFont, kCompanyReportText, date);
         painter.setFont(titleFont);
         painter.setPen(kCompanyReportText);
         painter.drawText(QRectF(row.left() + kCompanyReportDateColumn, row.top(), middle, row.height()),

@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/company_expenses_screen.h"
+#include "app/finance/company_tax_report_screen.h"
 #include "app/finance/financial_summary_screen.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/finance/my_vehicles_screen.h"
@@ -121,6 +122,19 @@ void registerFinanceRoutes()
     summary.reloadOnReturn = false;
     summary.position = 5;
     SectionTable::instance().add(std::move(summary));
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCompanyTaxReport), &CompanyTaxReportScreen::fromRoute);
+    SectionEntry tax;
+    tax.group = QStringLiteral("financialManagement");
+    tax.id = QStringLiteral("companyTaxReport");
+    tax.route = QLatin1String(routes::kCompanyTaxReport);
+    tax.greek = QStringLiteral("Φορολογική αναφορά");
+    tax.english = QStringLiteral("Tax report");
+    tax.personalOnly = true;
+    tax.reloadOnReturn = false;
+    // After "Financial summary".
+    tax.position = 6;
+    SectionTable::instance().add(std::move(tax));
 }
 
 } // namespace pelorin

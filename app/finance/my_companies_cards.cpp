@@ -6,6 +6,7 @@
 #include "app/finance/company_icons.h"
 #include "app/finance/company_ledger_screen.h"
 #include "app/finance/company_rules.h"
+#include "app/finance/company_tax_report_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -124,14 +125,19 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
     QPushButton* vies = companiesCardButton(QStringLiteral("updateViaViesButton"), text("Ενημέρωση VIES", "Update via VIES"), true, card);
     connect(vies, &QPushButton::clicked, this, [this, company] { updateExistingCompany(company); });
     buttons->addWidget(vies, 1, 0);
+    QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"), text("Φορολογική αναφορά", "Tax report"), true, card);
+    connect(tax, &QPushButton::clicked, this, [company] {
+        RootNavigator::instance().push(new CompanyTaxReportScreen(company.value(QStringLiteral("id")).toInt()));
+    });
+    buttons->addWidget(tax, 1, 1);
     QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"), text("Αποστολή στοιχείων", "Share details"), true, card);
     connect(share, &QPushButton::clicked, this, [this, company] { shareBillingDetails(company); });
-    buttons->addWidget(share, 1, 1);
+    buttons->addWidget(share, 2, 0);
     QPushButton* remove = companiesCardButton(QStringLiteral("deleteCompanyButton"), text("Διαγραφή", "Delete"), true, card);
     remove->setProperty("destructive", true);
     remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
     connect(remove, &QPushButton::clicked, this, [this, company] { this->remove(company); });
-    buttons->addWidget(remove, 2, 0);
+    buttons->addWidget(remove, 2, 1);
     column->addLayout(buttons);
     return card;
 }

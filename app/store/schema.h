@@ -57,6 +57,9 @@ public:
     // In its current form; an older table gets the late columns from the next step.
     static void createBareboatCharterDetailsTable(Database& db);
     static void addBareboatCharterDetailsColumns(Database& db);
+    // The tax report's settings and typed-in assessments per company and year; kept out of the
+    // backup.
+    static void createCompanyTaxTables(Database& db);
 
     // Inventory, directory and stored attachments (all if missing).
     static void createInventoryTables(Database& db);

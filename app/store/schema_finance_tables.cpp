@@ -403,5 +403,18 @@ void Schema::addBareboatCharterDetailsColumns(Database& db)
     schemaAddMissingColumns(db, QStringLiteral("bareboat_charter_details"), schemaBareboatColumns());
 }
 
+void Schema::createCompanyTaxTables(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS company_tax_estimates (company_id INTEGER NOT NULL, tax_year INTEGER NOT NULL, "
+        "income REAL NOT NULL DEFAULT 0, expenses REAL NOT NULL DEFAULT 0, adjustments REAL NOT NULL DEFAULT 0, "
+        "tax_rate REAL NOT NULL DEFAULT 0, withheld REAL NOT NULL DEFAULT 0, advance_rate REAL NOT NULL DEFAULT 0, "
+        "credits REAL NOT NULL DEFAULT 0, vat_output REAL NOT NULL DEFAULT 0, vat_input REAL NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (company_id, tax_year))"));
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS company_tax_actuals (company_id INTEGER NOT NULL, tax_year INTEGER NOT NULL, "
+        "income_tax REAL NOT NULL DEFAULT 0, advance REAL NOT NULL DEFAULT 0, fee REAL NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (company_id, tax_year))"));
+}
 
 } // namespace pelorin

@@ -21,6 +21,8 @@ inline constexpr char kPersonalFinances[] = "personalFinances";
 inline constexpr char kCompanyExpenses[] = "companyExpenses";
 // The financial summary of a company and its boats. No arguments.
 inline constexpr char kFinancialSummary[] = "financialSummary";
+// One company's tax report. Arguments: {companyId}, optional: the company shown first.
+inline constexpr char kCompanyTaxReport[] = "companyTaxReport";
 // The owner's road vehicles. No arguments.
 inline constexpr char kMyVehicles[] = "myVehicles";
 // The boat finances page. Arguments: {boatId, expensesExpanded, chartersOnly, quickCreate

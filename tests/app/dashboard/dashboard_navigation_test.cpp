@@ -435,12 +435,13 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     ASSERT_TRUE(charters && financial);
     EXPECT_LT(charters->mapTo(screen, QPoint()).y(), financial->mapTo(screen, QPoint()).y());
     const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("financialManagement"));
-    ASSERT_GE(tiles.size(), 5u);
+    ASSERT_EQ(tiles.size(), 6u);
     EXPECT_EQ(tiles[0].id, QStringLiteral("myCompanies"));
     EXPECT_EQ(tiles[1].id, QStringLiteral("companyExpenses"));
     EXPECT_EQ(tiles[2].id, QStringLiteral("personalFinances"));
     EXPECT_EQ(tiles[3].id, QStringLiteral("boatFinances"));
     EXPECT_EQ(tiles[4].id, QStringLiteral("financialSummary"));
+    EXPECT_EQ(tiles[5].id, QStringLiteral("companyTaxReport"));
 
     // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
     int generation = screen->model().loadGeneration();

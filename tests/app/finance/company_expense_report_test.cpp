@@ -244,3 +244,19 @@ TEST_F(CompanyExpenseReportTest, WithoutTheFontsThereIsNoReport)
     AssetBundle::instance().setRoot(empty.path());
     EXPECT_ANY_THROW(CompanyExpenseReport::pdf(content(filters("all", "all", "all", "all")), QStringLiteral("en")));
 }
+
+TEST_F(CompanyExpenseReportTest, ALongTitleWrapsInItsColumnWithItsCategoryUnderIt)
+{
+    QString title;
+    for (int word = 0; word < 40; ++word)
+        title += QStringLiteral("word%1 ").arg(word);
+    const QByteArray utf8 = title.trimmed().toUtf8();
+    addExpense(utf8.constData(), "taxes", "2025-03-01", 4200);
+    const QString text = allText(read(content(filters("all", "all", "all", "all"))));
+    const qsizetype first = text.indexOf(QStringLiteral("word0 "));
+    const qsizetype last = text.indexOf(QStringLiteral("word39 Taxes & Fees"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(last, first) << text.toStdString();
+    // The total, the outstanding, the category row and the entry.
+    EXPECT_EQ(text.count(QStringLiteral("42,00 €")), 4);
+}

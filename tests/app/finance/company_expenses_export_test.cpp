@@ -223,6 +223,8 @@ TEST_F(CompanyExpensesExportTest, TheButtonsStandUnderTheCompanySelector)
         for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
             LanguageController::instance().setLanguage(language);
             settle();
+            settle();
+            settle();
             auto* download = child<QPushButton>(screen, "companyDownloadPdfButton");
             auto* email = child<QPushButton>(screen, "companyEmailPdfButton");
             ASSERT_TRUE(download && email);

@@ -1,0 +1,46 @@
+#include "app/finance/company_tax_estimate.h"
+
+#include "app/finance/company_tax_inputs.h"
+
+namespace pelorin {
+
+CompanyTaxEstimate estimateCompanyTax(qint64 revenueCents, qint64 expenseCents, const CompanyTaxInputs& inputs)
+{
+    const CompanyTaxValues values = inputs.values();
+    // Cents subtract exactly; only the result becomes euros.
+    const double result = double(__int128(revenueCents) - expenseCents) / 100.0;
+    CompanyTaxEstimate estimate;
+    estimate.tax = (result > 0 ? result : 0.0) * values.taxRate / 100.0;
+    estimate.advance = estimate.tax * values.advanceRate / 100.0;
+    estimate.balance = estimate.tax + estimate.tax * values.advanceRate / 100.0 - values.credits;
+    estimate.assessment = values.incomeTax + values.newAdvance + values.fees - values.credits;
+    estimate.validRates = values.taxRate >= 0 && values.taxRate <= 100 && values.advanceRate >= 0
+                          && values.advanceRate <= 100 && values.credits >= 0;
+    return estimate;
+}
+
+bool companyTaxSaveable(const CompanyTaxInputs& inputs)
+{
+    return inputs.readable() && estimateCompanyTax(0, 0, inputs).validRates;
+}
+
+QString companyTaxMoney(double euros)
+{
+    QString text = QString::number(euros, 'f', 2);
+    // A tiny negative amount rounds to zero: no minus before it.
+    if (text == QLatin1String("-0.00"))
+        text = QStringLiteral("0.00");
+    return text + QStringLiteral(" €");
+}
+
+QString companyTaxCentsMoney(qint64 cents)
+{
+    // Unsigned, so the most negative amount has a magnitude too.
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    return QStringLiteral("%1%2.%3 €")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace pelorin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace pelorin {
+
+struct CompanyTaxInputs;
+
+// The illustrative tax of a year and the assessment after the offset, in euros, unrounded.
+struct CompanyTaxEstimate {
+    double tax = 0;      // the positive result times the tax rate
+    double advance = 0;  // the tax times the prepayment rate
+    double balance = 0;  // tax and advance less the previous-year advance
+    double assessment = 0; // assessed tax, new advance and fees less the previous-year advance
+    // Both rates within 0 to 100 (bounds included) and the offset not negative.
+    bool validRates = true;
+};
+
+// From the recorded revenue and expenses in cents and the typed fields.
+CompanyTaxEstimate estimateCompanyTax(qint64 revenueCents, qint64 expenseCents, const CompanyTaxInputs& inputs);
+
+// Save is offered only for rates in range and fields that read as numbers: an unreadable field
+// would otherwise be stored as 0.
+bool companyTaxSaveable(const CompanyTaxInputs& inputs);
+
+// A euro amount as the report writes it: two decimals, a point, no grouping, then " €"
+// (1234.5 gives "1234.50 €").
+QString companyTaxMoney(double euros);
+// The same for hundredths, digit for digit.
+QString companyTaxCentsMoney(qint64 cents);
+
+} // namespace pelorin
