@@ -12,6 +12,10 @@ namespace pelorin {
 namespace {
 
 const QString kSummaryAmount = QStringLiteral("amount_cents");
+// A charter's own costs; the cleaning is not one of them here.
+const QString kSummaryChargeCosts[] = {QStringLiteral("supermarket_cents"), QStringLiteral("diesel_cents"),
+                                       QStringLiteral("laundry_cents"),     QStringLiteral("sailor_cents"),
+                                       QStringLiteral("skipper_cents"),     QStringLiteral("other_cents")};
 
 [[noreturn]] void summaryInvalid(const QString& column)
 {
@@ -49,17 +53,27 @@ std::optional<qint64> summaryId(const Row& row, const QString& column)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
+// What a date text of the period begins with; empty for all years.
+QString summaryPrefix(int year, int month)
+{
+    if (year == 0)
+        return {};
+    QString prefix = QString::number(year) + QLatin1Char('-');
+    if (month != 0)
+        prefix += QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    return prefix;
+}
+
+bool summaryWithin(const SqlValue& stored, const QString& prefix)
+{
+    return prefix.isEmpty() || (!stored.isNull() && stored.toText().startsWith(prefix));
+}
+
 } // namespace
 
 bool FinancialSummaryFigures::inPeriod(const SqlValue& stored, int year, int month)
 {
-    if (year == 0)
-        return true;
-    const QString text = stored.isNull() ? QString() : stored.toText();
-    QString prefix = QString::number(year) + QLatin1Char('-');
-    if (month != 0)
-        prefix += QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    return text.startsWith(prefix);
+    return summaryWithin(stored, summaryPrefix(year, month));
 }
 
 std::optional<qint64> FinancialSummaryFigures::effectiveCompany(const Rows& companies, std::optional<qint64> chosen)
@@ -81,8 +95,9 @@ QString FinancialSummaryFigures::money(__int128 hundredths)
 
 FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& data, const FinancialSummaryChoice& choice)
 {
-    const auto within = [&choice](const Row& row, const char* column) {
-        return inPeriod(row.value(QLatin1String(column)), choice.year, choice.month);
+    const QString prefix = summaryPrefix(choice.year, choice.month);
+    const auto within = [&prefix](const Row& row, const char* column) {
+        return summaryWithin(row.value(QLatin1String(column)), prefix);
     };
     FinancialSummary summary;
     summary.company = effectiveCompany(data.companies, choice.company);
@@ -117,6 +132,28 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
             considered.push_back(&expense);
     }
 
+    // Each row is looked at once: grouped by the boat it belongs to, then summed per shown boat.
+    QHash<qint64, std::vector<const Row*>> chartersOf;
+    for (const Row& charter : data.charters) {
+        if (const std::optional<qint64> boat = summaryId(charter, QStringLiteral("boat_id")); boat && within(charter, "start_date"))
+            chartersOf[*boat].push_back(&charter);
+    }
+    QHash<qint64, std::vector<const Row*>> expensesOf;
+    for (const Row& expense : data.expenses) {
+        if (const std::optional<qint64> boat = summaryId(expense, QStringLiteral("boat_id")); boat && within(expense, "expense_date"))
+            expensesOf[*boat].push_back(&expense);
+    }
+    qint64 companyInPeriod = 0;
+    QHash<QString, std::vector<const Row*>> linkedOf;
+    for (const Row* expense : considered) {
+        if (!within(*expense, "expense_date"))
+            continue;
+        companyInPeriod = summaryAdd(companyInPeriod, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
+        const QString boatUuid = summaryText(*expense, QStringLiteral("boat_uuid"));
+        if (!boatUuid.isEmpty())
+            linkedOf[boatUuid].push_back(expense);
+    }
+
     FinancialSummaryTotals& totals = summary.totals;
     qint64 linkedTotal = 0;
     for (const Boat& boat : data.boats) {
@@ -126,26 +163,22 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
         FinancialBoatSummary figures;
         figures.name = boat.name();
         qint64 chargeCosts = 0;
-        for (const Row& charter : data.charters) {
-            if (!boatId || summaryId(charter, QStringLiteral("boat_id")) != boatId || !within(charter, "start_date"))
-                continue;
-            figures.gross = summaryAdd(figures.gross, BoatFinancesMoney::cents(charter, QStringLiteral("gross_cents")),
-                                       QStringLiteral("gross_cents"));
-            figures.fees = summaryAdd(figures.fees, CharterPaymentTotals(charter).commission(), QStringLiteral("commission"));
-            for (const char* key : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"}) {
-                const QString column = QLatin1String(key);
-                chargeCosts = summaryAdd(chargeCosts, BoatFinancesMoney::cents(charter, column), column);
-            }
-        }
         qint64 boatExpenses = 0;
-        for (const Row& expense : data.expenses) {
-            if (boatId && summaryId(expense, QStringLiteral("boat_id")) == boatId && within(expense, "expense_date"))
-                boatExpenses = summaryAdd(boatExpenses, BoatFinancesMoney::cents(expense, kSummaryAmount), kSummaryAmount);
+        if (boatId) {
+            for (const Row* charter : chartersOf.value(*boatId)) {
+                figures.gross = summaryAdd(figures.gross, BoatFinancesMoney::cents(*charter, QStringLiteral("gross_cents")),
+                                           QStringLiteral("gross_cents"));
+                figures.fees = summaryAdd(figures.fees, CharterPaymentTotals(*charter).commission(), QStringLiteral("commission"));
+                for (const QString& column : kSummaryChargeCosts)
+                    chargeCosts = summaryAdd(chargeCosts, BoatFinancesMoney::cents(*charter, column), column);
+            }
+            for (const Row* expense : expensesOf.value(*boatId))
+                boatExpenses = summaryAdd(boatExpenses, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
         }
         qint64 linked = 0;
         const QString uuid = boat.uuid().value_or(QString());
-        for (const Row* expense : considered) {
-            if (!uuid.isEmpty() && summaryText(*expense, QStringLiteral("boat_uuid")) == uuid && within(*expense, "expense_date"))
+        if (!uuid.isEmpty()) {
+            for (const Row* expense : linkedOf.value(uuid))
                 linked = summaryAdd(linked, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
         }
         figures.costs = summaryAdd(summaryAdd(chargeCosts, boatExpenses, kSummaryAmount), linked, kSummaryAmount);
@@ -158,11 +191,6 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
         summary.boats.push_back(std::move(figures));
     }
 
-    qint64 companyInPeriod = 0;
-    for (const Row* expense : considered) {
-        if (within(*expense, "expense_date"))
-            companyInPeriod = summaryAdd(companyInPeriod, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
-    }
     if (summary.company) {
         for (const Row& row : data.vehicleExpenses) {
             if (summaryId(row, QStringLiteral("company_id")) == summary.company && within(row, "expense_date"))

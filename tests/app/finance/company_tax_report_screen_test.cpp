@@ -317,8 +317,9 @@ TEST_F(CompanyTaxReportScreenTest, RendersWithTheChartInBothLanguagesLightAndDar
             settle();
             const QString name = QStringLiteral("%1/tax-%2-%3").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light");
             auto* list = screen->findChild<QScrollArea*>("companyTaxReportList");
-            for (int part = 0; part < 4; ++part) {
-                list->verticalScrollBar()->setValue(part * 620);
+            QScrollBar* scroll = list->verticalScrollBar();
+            for (int part = 0; part == 0 || scroll->value() < scroll->maximum(); ++part) {
+                scroll->setValue(part * 620);
                 settle();
                 RootNavigator::instance().grab().save(name + QStringLiteral("-%1.png").arg(part));
             }

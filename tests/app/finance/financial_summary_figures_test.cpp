@@ -2,6 +2,8 @@
 #include "app/finance/company_expense_assignment_store.h"
 #include "app/finance/company_link_store.h"
 #include "app/finance/company_store.h"
+#include "app/finance/company_tax_figures.h"
+#include "app/finance/company_tax_sources.h"
 #include "app/finance/financial_summary_figures.h"
 #include "app/finance/financial_summary_load.h"
 #include "app/finance/financial_summary_report.h"
@@ -50,6 +52,12 @@ protected:
     FinancialSummary figures(int year = 0, int month = 0, std::optional<qint64> chosen = std::nullopt)
     {
         return FinancialSummaryFigures::compute(FinancialSummaryLoad::read(db()), {year, month, chosen});
+    }
+    // The same records as the tax report counts them for the whole of 2025.
+    CompanyTaxFigures taxFigures(qint64 companyId)
+    {
+        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId, {2025, false, QDate(2026, 6, 15)},
+                                       QStringLiteral("en"));
     }
     static QStringList names(const FinancialSummary& summary)
     {
@@ -114,7 +122,7 @@ TEST(FinancialSummaryPeriodTest, ExportNamesAndTexts)
 }
 
 // The company cases on one fixture: boats a and b, an unlinked boat c, and four company expenses.
-TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCompany)
+TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCompanyInTheSummaryAndTheTaxFigures)
 {
     const qint64 a = addBoat("a");
     const qint64 b = addBoat("b");
@@ -155,6 +163,11 @@ TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCom
     EXPECT_EQ(summary.totals.overhead, 300 + 400 + 700);
     EXPECT_EQ(summary.totals.vehicleExpenses, 1250);
     EXPECT_EQ(summary.totals.total, (100000 - 10000 - 15500) - 1400 - 1250);
+    // The tax figures count the charter's fee and costs, the assigned and the unassigned
+    // expense, the vehicle; the expense on B's boat is no cost of A's there.
+    CompanyTaxFigures tax = taxFigures(companyA);
+    EXPECT_EQ(tax.revenueTotal, 100000);
+    EXPECT_EQ(tax.expenseTotal, 10000 + 5000 + 10000 + 300 + 500 + 700 + 1250);
 
     // Two companies: the unassigned expense counts for neither; Beta has boat b, and A's
     // expense on b stays with A.
@@ -163,6 +176,9 @@ TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCom
     summary = figures();
     EXPECT_EQ(summary.company, companyA);
     EXPECT_EQ(summary.totals.overhead, 300 + 400);
+    tax = taxFigures(companyA);
+    EXPECT_EQ(tax.expenseTotal, 10000 + 5000 + 10000 + 300 + 500 + 1250);
+    EXPECT_EQ(taxFigures(companyB).expenseTotal, 2000);
     summary = figures(0, 0, companyB);
     EXPECT_EQ(names(summary), QStringList{"Boat b"});
     EXPECT_EQ(summary.boats[0].costs, 2000);
@@ -176,6 +192,9 @@ TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCom
     EXPECT_TRUE(summary.boats.empty());
     EXPECT_EQ(summary.totals.overhead, 700);
     EXPECT_EQ(summary.totals.total, -700);
+    tax = taxFigures(companyC);
+    EXPECT_EQ(tax.revenueTotal, 0);
+    EXPECT_EQ(tax.expenseTotal, 700);
 
     // A chosen company that was deleted meanwhile: the first by name.
     CompanyStore::remove(db(), companyB);
