@@ -2,15 +2,18 @@
 // boat expenses for each (24 charters and 36 expenses a boat a year) and 5,000 company expenses
 // (half of them on a boat), all assigned to the company.
 //
-// Measured: the screen's load followed by the figures of all years, a year and a month; the
-// load alone; and beside them the same SELECTs stepped through the SQLite C API without
-// converting a single value.
+// Measured: the summary's load followed by its figures of all years, a year and a month; the
+// load alone; the tax report's reading and gathering of one tax year; and beside them the
+// summary's SELECTs stepped through the SQLite C API without converting a single value.
 
 #include "app/finance/company_expense_assignment_store.h"
 #include "app/finance/company_link_store.h"
 #include "app/finance/company_store.h"
+#include "app/finance/company_tax_figures.h"
+#include "app/finance/company_tax_sources.h"
 #include "app/finance/financial_summary_figures.h"
 #include "app/finance/financial_summary_load.h"
+#include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
@@ -99,6 +102,14 @@ qint64 computeSummaries(const FinancialSummaryData& data)
     return sum;
 }
 
+// The tax report's reads and figures of 2024 for the company.
+qint64 gatherTaxFigures()
+{
+    const CompanyTaxSources sources =
+        bench::resultOf(AccountDatabase::instance().read([](Database& db) { return CompanyTaxSources::read(db, 1); }));
+    return gatherCompanyTaxFigures(sources, 1, {2024, false, QDate(2026, 6, 15)}, QStringLiteral("en")).revenueTotal;
+}
+
 void stepOnly(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
@@ -146,6 +157,12 @@ void benchCompute(benchmark::State& state, const FinancialSummaryData* data)
         benchmark::DoNotOptimize(computeSummaries(*data));
 }
 
+void benchTaxFigures(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gatherTaxFigures());
+}
+
 void benchRawSelects(benchmark::State& state, sqlite3* db)
 {
     for (auto _ : state)
@@ -161,7 +178,7 @@ int main(int argc, char** argv)
     fillSummaryAccount(account.database());
     const FinancialSummaryData data = loadSummary();
     if (data.charters.size() != size_t(kSummaryBoats * kSummaryYears * kChartersPerYear) || data.company.size() != size_t(kCompanyExpenses)
-        || computeSummaries(data) == 0)
+        || computeSummaries(data) == 0 || gatherTaxFigures() == 0)
         summaryBenchAbort("the summary loaded nothing to count");
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -170,11 +187,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FinancialSummary/loadAndCompute", benchLoadAndCompute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/load", benchLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/computeThreePeriods", benchCompute, &data)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FinancialSummary/taxFigures", benchTaxFigures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(
         argc, argv,
         {{"load and compute / raw SELECTs", "FinancialSummary/loadAndCompute", "FinancialSummary/rawSelects"},
-         {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects"}});
+         {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects"},
+         {"tax figures / raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawSelects"}});
     sqlite3_close(raw);
     return status;
 }
