@@ -4,6 +4,7 @@
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/company_expense_category_info.h"
 #include "app/finance/company_expense_icons.h"
+#include "app/finance/company_tile_tap.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -31,6 +32,8 @@ CompanyExpenseTile::CompanyExpenseTile(const Row& expense, qint64 paid, const QS
 {
     setObjectName(QStringLiteral("expenseTile_") + companyTileText(expense, "uuid"));
     setProperty("card", true);
+    if (actions.open && !companyTileText(expense, "uuid").isEmpty())
+        companyTileOnTap(this, [open = actions.open, expense] { open(expense); });
     const AppTheme theme = AppTheme::current();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 6, 10);

@@ -7,9 +7,10 @@
 
 namespace pelorin {
 
-// What an expense tile offers: deleting the expense and, for an expense of no company while
-// companies exist, assigning it to one (empty: not offered).
+// What an expense tile offers: opening the expense when tapped, deleting it and, for an expense
+// of no company while companies exist, assigning it to one (empty: not offered).
 struct CompanyExpenseTileActions {
+    std::function<void(Row)> open;
     std::function<void(Row)> remove;
     std::function<void(Row)> assign;
     bool busy = false;

@@ -5,6 +5,7 @@
 #include "app/finance/company_expense_category_info.h"
 #include "app/finance/company_expense_group_card.h"
 #include "app/finance/company_expense_icons.h"
+#include "app/finance/company_tile_tap.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -302,6 +303,8 @@ QWidget* CompanyExpensesOverviewSection::unknownTile(const Row& expense)
     texts->addWidget(title);
     texts->addWidget(plainLabel(text("Άγνωστη κατηγορία", "Unknown category"), 12, 400, theme.scheme.onSurfaceVariant, tile));
     row->addLayout(texts, 1);
+    if (m_hooks.tiles.open && !expense.value(QStringLiteral("uuid")).toText().isEmpty())
+        companyTileOnTap(tile, [open = m_hooks.tiles.open, expense] { open(expense); });
     return tile;
 }
 

@@ -279,6 +279,7 @@ void CompanyExpensesScreen::buildOverview()
         buildOverview();
     };
     hooks.setCardOpen = [this](QString key, bool open) { m_openCards.insert(key, open); };
+    hooks.tiles.open = [this](Row expense) { openExpense(std::move(expense)); };
     hooks.tiles.remove = [this](Row expense) { deleteExpense(std::move(expense)); };
     if (!m_selected && !m_companies.empty())
         hooks.tiles.assign = [this](Row expense) { assignExpense(std::move(expense)); };

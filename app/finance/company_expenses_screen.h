@@ -37,6 +37,8 @@ public:
     QCoro::Task<> reloadOverview();
     // The expense form for the selected company; the overview reloads after a save.
     QCoro::Task<> addExpense();
+    // The expense's detail; the overview reloads on return, whatever it gives.
+    QCoro::Task<> openExpense(Row expense);
     QCoro::Task<> deleteExpense(Row expense);
     QCoro::Task<> assignExpense(Row expense);
     QCoro::Task<> addCategory();

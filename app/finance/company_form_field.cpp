@@ -9,7 +9,7 @@
 namespace pelorin {
 
 CompanyFormField::CompanyFormField(const QString& name, const QString& caption, QWidget* control, QWidget* parent)
-    : QWidget(parent), m_control(control)
+    : QWidget(parent)
 {
     setObjectName(name);
     const AppTheme theme = AppTheme::current();
@@ -45,11 +45,6 @@ void CompanyFormField::setError(const QString& text)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
-}
-
-QString CompanyFormField::error() const
-{
-    return m_error->text();
 }
 
 } // namespace pelorin

@@ -18,11 +18,8 @@ public:
     void setHelp(const QString& text);
     // An empty text hides the message.
     void setError(const QString& text);
-    QString error() const;
-    QWidget* control() const { return m_control; }
 
 private:
-    QWidget* m_control = nullptr;
     QLabel* m_help = nullptr;
     QLabel* m_error = nullptr;
 };

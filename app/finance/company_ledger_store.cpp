@@ -174,10 +174,14 @@ void CompanyLedgerStore::updatePayment(Database& db, const CompanyPaymentEdit& e
 
     const SqlValue method = edit.paymentMethod.trimmed();
     const SqlValue notes = edit.notes.trimmed();
+    // Missing notes or method read as empty: an untouched form is no change.
+    const auto storedText = [&before](const char* column) {
+        const SqlValue value = before.value(QLatin1String(column));
+        return value.isNull() ? SqlValue(QString()) : value;
+    };
     if (before.value(QStringLiteral("payment_date")) == SqlValue(edit.paymentDate)
         && before.value(QStringLiteral("amount_cents")) == SqlValue(edit.amountCents)
-        && before.value(QStringLiteral("payment_method")) == method
-        && before.value(QStringLiteral("notes")) == notes)
+        && storedText("payment_method") == method && storedText("notes") == notes)
         throw StateError(QStringLiteral("No payment changes to save."));
 
     const int changed = db.execute(

@@ -53,7 +53,7 @@ void BackButton::refresh()
 void BackButton::goBack()
 {
     if (QWidget* page = RootNavigator::pageContaining(this))
-        RootNavigator::instance().popPage(page);
+        RootNavigator::instance().popPage(page, m_value ? m_value() : QVariant());
 }
 
 } // namespace pelorin

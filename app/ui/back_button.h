@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QToolButton>
+#include <QVariant>
+#include <functional>
 
 namespace pelorin {
 
@@ -13,6 +15,8 @@ public:
 
     // False hides the arrow (and blocks the keyboard's way back) while the page must not be left.
     void setBackAllowed(bool allowed);
+    // What a click pops the page with, asked at the click; none gives an invalid value.
+    void setBackValue(std::function<QVariant()> value) { m_value = std::move(value); }
 
 protected:
     // The bar that holds the arrow being shown is when the page may have become reachable.
@@ -23,6 +27,7 @@ private:
     void goBack();
 
     bool m_allowed = true;
+    std::function<QVariant()> m_value;
 };
 
 } // namespace pelorin

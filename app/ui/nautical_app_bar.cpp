@@ -59,6 +59,11 @@ void NauticalAppBar::setBackAllowed(bool allowed)
     m_back->setBackAllowed(allowed);
 }
 
+void NauticalAppBar::setBackValue(std::function<QVariant()> value)
+{
+    m_back->setBackValue(std::move(value));
+}
+
 void NauticalAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

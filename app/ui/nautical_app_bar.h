@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QHBoxLayout;
 
@@ -26,6 +28,8 @@ public:
     // False hides the back button while the screen must not be left (it is shown again, when
     // the screen can be popped, once allowed).
     void setBackAllowed(bool allowed);
+    // The value the back arrow pops the screen with (the system's way back gives none).
+    void setBackValue(std::function<QVariant()> value);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,9 +2,9 @@
 // boat expenses for each (24 charters and 36 expenses a boat a year) and 5,000 company expenses
 // (half of them on a boat), all assigned to the company.
 //
-// Measured: the screen's load followed by the figures of all years, a year and a month; the
-// load alone; the tax report's reads and figures for one year; and beside them the same
-// SELECTs stepped through the SQLite C API without converting a single value.
+// Measured: the summary's load followed by its figures of all years, a year and a month; the
+// load alone; the tax report's reading and gathering of one tax year; and beside them the
+// summary's SELECTs stepped through the SQLite C API without converting a single value.
 
 #include "app/finance/company_expense_assignment_store.h"
 #include "app/finance/company_link_store.h"
@@ -13,6 +13,7 @@
 #include "app/finance/company_tax_sources.h"
 #include "app/finance/financial_summary_figures.h"
 #include "app/finance/financial_summary_load.h"
+#include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
@@ -101,6 +102,14 @@ qint64 computeSummaries(const FinancialSummaryData& data)
     return sum;
 }
 
+// The tax report's reads and figures of 2024 for the company.
+qint64 gatherTaxFigures()
+{
+    const CompanyTaxSources sources =
+        bench::resultOf(AccountDatabase::instance().read([](Database& db) { return CompanyTaxSources::read(db, 1); }));
+    return gatherCompanyTaxFigures(sources, 1, {2024, false, QDate(2026, 6, 15)}, QStringLiteral("en")).revenueTotal;
+}
+
 void stepOnly(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
@@ -122,39 +131,6 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT * FROM company_expense_assignments");
     stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
                  "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
-}
-
-// The tax report's one load: every record read whole, then 2024 and 2023 gathered.
-qint64 gatherTax(Database& db, qint64 company)
-{
-    const CompanyTaxFigures figures = gatherCompanyTaxFigures(CompanyTaxSources::read(db, company), company,
-                                                              {2024, false, QDate(2026, 6, 15)}, QStringLiteral("en"));
-    return figures.revenueTotal - figures.expenseTotal + figures.previousRevenue;
-}
-
-void rawTaxSelects(sqlite3* db)
-{
-    stepOnly(db, "SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC");
-    stepOnly(db, "SELECT * FROM boat_charters ORDER BY start_date DESC");
-    stepOnly(db, "SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC");
-    stepOnly(db, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC");
-    stepOnly(db, "SELECT boat_id FROM owner_company_boats WHERE company_id = 1");
-    stepOnly(db, "SELECT * FROM company_expense_assignments");
-    stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
-                 "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
-    stepOnly(db, "SELECT COUNT(*) FROM owner_companies");
-}
-
-void benchTaxFigures(benchmark::State& state, Database* db, qint64 company)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(gatherTax(*db, company));
-}
-
-void benchRawTaxSelects(benchmark::State& state, sqlite3* db)
-{
-    for (auto _ : state)
-        rawTaxSelects(db);
 }
 
 void benchLoadAndCompute(benchmark::State& state)
@@ -181,6 +157,12 @@ void benchCompute(benchmark::State& state, const FinancialSummaryData* data)
         benchmark::DoNotOptimize(computeSummaries(*data));
 }
 
+void benchTaxFigures(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gatherTaxFigures());
+}
+
 void benchRawSelects(benchmark::State& state, sqlite3* db)
 {
     for (auto _ : state)
@@ -196,11 +178,8 @@ int main(int argc, char** argv)
     fillSummaryAccount(account.database());
     const FinancialSummaryData data = loadSummary();
     if (data.charters.size() != size_t(kSummaryBoats * kSummaryYears * kChartersPerYear) || data.company.size() != size_t(kCompanyExpenses)
-        || computeSummaries(data) == 0)
+        || computeSummaries(data) == 0 || gatherTaxFigures() == 0)
         summaryBenchAbort("the summary loaded nothing to count");
-    const qint64 company = data.companies.front().value(QStringLiteral("id")).toInt();
-    if (gatherTax(account.database(), company) == 0)
-        summaryBenchAbort("the tax figures counted nothing");
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         summaryBenchAbort("the account file did not open");
@@ -208,14 +187,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FinancialSummary/loadAndCompute", benchLoadAndCompute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/load", benchLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/computeThreePeriods", benchCompute, &data)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FinancialSummary/taxFigures", benchTaxFigures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("CompanyTax/readAndGather", benchTaxFigures, &account.database(), company)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("CompanyTax/rawSelects", benchRawTaxSelects, raw)->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(
         argc, argv,
         {{"load and compute / raw SELECTs", "FinancialSummary/loadAndCompute", "FinancialSummary/rawSelects"},
          {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects"},
-         {"tax figures / raw SELECTs", "CompanyTax/readAndGather", "CompanyTax/rawSelects"}});
+         {"tax figures / raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawSelects"}});
     sqlite3_close(raw);
     return status;
 }

@@ -244,3 +244,53 @@ TEST_F(FinancialSummaryFiguresTest, ARefusedCharterOrAnUncountableAmountFailsWit
     db().execute("UPDATE company_expenses SET amount_cents = 'many'");
     EXPECT_EQ(test::errorOf([&] { figures(); }), QStringLiteral("Invalid amount: amount_cents"));
 }
+
+// The summary and the tax figures over the same records: they agree on which company expenses
+// are a company's, and differ where an expense lies on another company's boat.
+TEST_F(FinancialSummaryFiguresTest, OneFixtureThroughTheSummaryAndTheTaxFigures)
+{
+    const qint64 a = addBoat("a");
+    const qint64 b = addBoat("b");
+    companyExpense("unassigned", "2026-02-01", 100);
+    companyExpense("a-on-b", "2026-02-02", 200, "b");
+    const auto taxExpenses = [&](qint64 companyId) {
+        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId, {2026, false, QDate(2026, 6, 15)},
+                                       QStringLiteral("en"))
+            .monthlyExpenses[1];
+    };
+
+    // No company: every boat, the unassigned expenses, no vehicles, "All vessels".
+    FinancialSummary summary = figures(2026);
+    EXPECT_EQ(names(summary), (QStringList{"Boat a", "Boat b"}));
+    EXPECT_EQ(summary.totals.overhead, 100);
+    EXPECT_EQ(summary.totals.vehicleExpenses, 0);
+    EXPECT_EQ(FinancialSummaryReport::companyLabel(summary, "en"), QStringLiteral("All vessels"));
+
+    // One company: its assigned and the unassigned expenses count in both...
+    const qint64 alpha = company("Alpha");
+    CompanyLinkStore::linkBoat(db(), a, alpha);
+    CompanyExpenseAssignmentStore::assign(db(), "a-on-b", alpha);
+    companyExpense("a-general", "2026-02-03", 400);
+    CompanyExpenseAssignmentStore::assign(db(), "a-general", alpha);
+    EXPECT_EQ(figures(2026).totals.overhead, 100 + 200 + 400);
+    // Except the one on boat b, which is not Alpha's: overhead here, left out of the tax figures.
+    EXPECT_EQ(taxExpenses(alpha), 100 + 400);
+
+    // Two companies: the unassigned expense counts in neither; Alpha's expense on Beta's boat is
+    // Alpha's overhead in the summary and absent from Alpha's tax figures.
+    const qint64 beta = company("Beta");
+    CompanyLinkStore::linkBoat(db(), b, beta);
+    EXPECT_EQ(figures(2026, 0, alpha).totals.overhead, 200 + 400);
+    EXPECT_EQ(taxExpenses(alpha), 400);
+    EXPECT_EQ(figures(2026, 0, beta).totals.overhead, 0);
+    EXPECT_EQ(taxExpenses(beta), 0);
+
+    // A company without boats: no boat shown although boats exist.
+    const qint64 gamma = company("Gamma");
+    EXPECT_TRUE(figures(2026, 0, gamma).boats.empty());
+    EXPECT_EQ(taxExpenses(gamma), 0);
+
+    // A chosen company deleted meanwhile: the first by name.
+    CompanyStore::remove(db(), gamma);
+    EXPECT_EQ(figures(2026, 0, gamma).company, alpha);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace pelorin {
+
+// An amount in large bold type that shrinks its font until the text fits one line.
+class CompanyFitLabel : public QLabel {
+    Q_OBJECT
+public:
+    CompanyFitLabel(const QString& text, int pixelSize, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    int m_pixelSize;
+};
+
+// Charge and paid side by side, then the balance: green once charge and paid are equal.
+QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& language, QWidget* parent);
+
+// One payment of the expense: its amount (struck through once cancelled), date, method, notes,
+// cancellation and reason, and the menu of what may be done with it.
+class CompanyPaymentCard : public QFrame {
+    Q_OBJECT
+public:
+    CompanyPaymentCard(const Row& payment, const QString& language, QWidget* parent = nullptr);
+
+signals:
+    void editRequested();
+    void historyRequested();
+    void cancelRequested();
+};
+
+} // namespace pelorin

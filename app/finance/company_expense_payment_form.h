@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QDate>
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pelorin {
+
+class CentredList;
+class CompanyFormField;
+class NauticalAppBar;
+
+// One payment against a company expense, new or corrected. A correction needs a reason, which
+// the audit trail keeps. The amount may take at most the remaining balance (plus the payment's
+// own amount when correcting); the ledger checks it again when it writes. Closes with true
+// after a save. Texts follow the language code given.
+class CompanyExpensePaymentForm : public QWidget {
+    Q_OBJECT
+public:
+    CompanyExpensePaymentForm(QString languageCode, QString expenseUuid, qint64 remainingBalance,
+                              std::optional<Row> payment = std::nullopt, QWidget* parent = nullptr);
+
+    QCoro::Task<> save();
+    QCoro::Task<> pickDate();
+
+    bool isEditing() const { return m_payment.has_value(); }
+    bool isSaving() const { return m_saving; }
+    qint64 maxAllowedCents() const { return m_maxAllowed; }
+    QDate paymentDate() const { return m_date; }
+
+private:
+    void build();
+    void showDate();
+    void setSaving(bool saving);
+    QString text(const char* greek, const char* english) const;
+
+    QString m_language;
+    QString m_expenseUuid;
+    std::optional<Row> m_payment;
+    qint64 m_maxAllowed = 0;
+    QDate m_date;
+    QString m_method;
+    bool m_saving = false;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+    QLineEdit* m_amount = nullptr;
+    CompanyFormField* m_amountField = nullptr;
+    QPushButton* m_dateButton = nullptr;
+    QComboBox* m_methodBox = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QPlainTextEdit* m_reason = nullptr;
+    CompanyFormField* m_reasonField = nullptr;
+    QPushButton* m_saveButton = nullptr;
+};
+
+} // namespace pelorin
