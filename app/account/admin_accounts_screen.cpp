@@ -10,8 +10,10 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +68,6 @@ QToolButton* adminToolButton(const QString& objectName, const QString& tooltip, 
 AdminAccountsScreen::AdminAccountsScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("adminAccountsScreen"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -91,18 +92,16 @@ AdminAccountsScreen::AdminAccountsScreen(QWidget* parent) : QWidget(parent)
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("adminSearchField"));
     m_searchField->setPlaceholderText(adminText("Αναζήτηση με email ή UID"));
-    m_searchField->addAction(adminSearchIcon(theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
+    m_searchSign = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] { search(); });
     connect(m_searchField, &QLineEdit::textChanged, this, &AdminAccountsScreen::buildCards);
     searchRow->addWidget(m_searchField, 1);
-    m_searchButton = adminToolButton(QStringLiteral("adminSearchButton"), adminText("Αναζήτηση"),
-                                     adminSearchIcon(theme.scheme.primary), this);
+    m_searchButton = adminToolButton(QStringLiteral("adminSearchButton"), adminText("Αναζήτηση"), QIcon(), this);
     connect(m_searchButton, &QToolButton::clicked, this, [this] { search(); });
     searchRow->addWidget(m_searchButton);
-    QToolButton* clear = adminToolButton(QStringLiteral("adminClearButton"), adminText("Καθαρισμός"),
-                                         nauticalIcon(NauticalIcon::Close, 22, theme.scheme.onSurfaceVariant), this);
-    connect(clear, &QToolButton::clicked, this, &AdminAccountsScreen::clearSearch);
-    searchRow->addWidget(clear);
+    m_clearButton = adminToolButton(QStringLiteral("adminClearButton"), adminText("Καθαρισμός"), QIcon(), this);
+    connect(m_clearButton, &QToolButton::clicked, this, &AdminAccountsScreen::clearSearch);
+    searchRow->addWidget(m_clearButton);
     body->addLayout(searchRow);
 
     m_progress = new QProgressBar(this);
@@ -111,22 +110,44 @@ AdminAccountsScreen::AdminAccountsScreen(QWidget* parent) : QWidget(parent)
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
     body->addWidget(m_progress);
-    m_message = plainLabel(QString(), 14, 500, theme.scheme.onSurface, this);
+    m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
     m_message->setObjectName(QStringLiteral("adminSearchMessage"));
     body->addWidget(m_message);
-    m_error = plainLabel(QString(), 13, 500, theme.scheme.error, this);
+    m_error = new QLabel(this);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
     m_error->setObjectName(QStringLiteral("adminLoadError"));
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(m_error);
     m_cards = new ScrollColumn(QStringLiteral("adminUserList"), 10, this);
     body->addWidget(m_cards, 1);
-    m_empty = plainLabel(adminText("Δεν βρέθηκαν χρήστες."), 14, 500, theme.scheme.onSurfaceVariant, this);
+    m_empty = new QLabel(adminText("Δεν βρέθηκαν χρήστες."), this);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setWordWrap(true);
     m_empty->setObjectName(QStringLiteral("adminNoUsers"));
     body->addWidget(m_empty);
     layout->addLayout(body, 1);
 
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        styleFixedParts();
+        build();
+    });
+    styleFixedParts();
     build();
     load();
+}
+
+void AdminAccountsScreen::styleFixedParts()
+{
+    const AppTheme theme = AppTheme::current();
+    m_searchSign->setIcon(adminSearchIcon(theme.scheme.onSurfaceVariant));
+    m_searchButton->setIcon(adminSearchIcon(theme.scheme.primary));
+    m_clearButton->setIcon(nauticalIcon(NauticalIcon::Close, 22, theme.scheme.onSurfaceVariant));
+    styleLabel(m_message, 14, 500, theme.scheme.onSurface);
+    styleLabel(m_error, 13, 500, theme.scheme.error);
+    styleLabel(m_empty, 14, 500, theme.scheme.onSurfaceVariant);
 }
 
 void AdminAccountsScreen::build()

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -41,6 +42,8 @@ public:
     bool isSearching() const { return m_searching; }
 
 private:
+    // The colours of the widgets made once, again after a theme switch.
+    void styleFixedParts();
     void build();
     void buildSummary();
     void buildCards();
@@ -60,7 +63,9 @@ private:
     QToolButton* m_refresh = nullptr;
     QWidget* m_summary = nullptr;
     QLineEdit* m_searchField = nullptr;
+    QAction* m_searchSign = nullptr;
     QToolButton* m_searchButton = nullptr;
+    QToolButton* m_clearButton = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_error = nullptr;

@@ -11,6 +11,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QCheckBox>
@@ -45,12 +46,6 @@ QColor receptionAccent(const AppTheme& theme)
 MarivoReceptionCard::MarivoReceptionCard(const QString& language, QWidget* parent) : QFrame(parent), m_language(language)
 {
     setObjectName(QStringLiteral("marivoReceptionCard"));
-    const AppTheme theme = AppTheme::current();
-    const QString from = theme.isDark ? QStringLiteral("#12343B") : QStringLiteral("#FFFFFF");
-    const QString to = theme.isDark ? QStringLiteral("#0B4F55") : QStringLiteral("#E0F7FA");
-    setStyleSheet(QStringLiteral("QFrame#marivoReceptionCard { border: 1px solid %1; border-radius: 18px;"
-                                 " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3); }")
-                      .arg(QColor(0x00, 0x83, 0x8F, 110).name(QColor::HexArgb), from, to));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
@@ -59,6 +54,7 @@ MarivoReceptionCard::MarivoReceptionCard(const QString& language, QWidget* paren
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 12, 16, 12);
     m_column->setSpacing(6);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &MarivoReceptionCard::rebuild);
     rebuild();
     loadWorkspaces();
 }
@@ -158,6 +154,11 @@ void MarivoReceptionCard::rebuild()
         delete item;
     }
     const AppTheme theme = AppTheme::current();
+    const QString from = theme.isDark ? QStringLiteral("#12343B") : QStringLiteral("#FFFFFF");
+    const QString to = theme.isDark ? QStringLiteral("#0B4F55") : QStringLiteral("#E0F7FA");
+    setStyleSheet(QStringLiteral("QFrame#marivoReceptionCard { border: 1px solid %1; border-radius: 18px;"
+                                 " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3); }")
+                      .arg(QColor(0x00, 0x83, 0x8F, 110).name(QColor::HexArgb), from, to));
     const QColor accent = receptionAccent(theme);
     const QPixmap sos = nauticalPixmap(NauticalIcon::NotificationsActive, 24, accent, devicePixelRatioF());
     auto addLine = [&](const QString& title, const QString& subtitle, QWidget* trailing) {

@@ -11,6 +11,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QCheckBox>
@@ -52,6 +53,7 @@ NotificationSettingsBody::NotificationSettingsBody(const QString& language, QWid
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(10);
     layout->addWidget(m_rows);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &NotificationSettingsBody::rebuild);
     rebuild();
     load();
 }

@@ -18,6 +18,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QCheckBox>
@@ -64,6 +65,7 @@ CrewTasksTab::CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, 
         if (m_rows && !m_rows->empty())
             refresh();
     });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewTasksTab::build);
     build();
 }
 

@@ -11,6 +11,7 @@
 #include "app/ui/awaited_change.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,7 @@ EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, Rows ser
     setProperty("card", true);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 12, 12, 12);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &EngineHeader::build);
     build();
     loadHours();
 }

@@ -21,6 +21,7 @@
 #include "app/ui/loading_body.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QPushButton>
@@ -50,6 +51,7 @@ FuelTab::FuelTab(qint64 boatId, QString language, std::function<void()> bumpRefr
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, [this] { m_bumpRefreshTick(); });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &FuelTab::build);
     build();
 }
 

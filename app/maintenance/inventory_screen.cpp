@@ -23,6 +23,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
@@ -94,6 +95,7 @@ InventoryScreen::InventoryScreen(qint64 boatId, QString language, QWidget* paren
             loadEquipment();
         },
         Qt::QueuedConnection);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &InventoryScreen::build);
     build();
 }
 

@@ -28,6 +28,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QLabel>
@@ -95,6 +96,12 @@ MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString la
     }
     m_column->addWidget(m_bar);
     buildBody();
+    // The tabs repaint themselves; the screen owns the tab bar and the failure body.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        styleTabBar();
+        if (m_loadError)
+            buildBody();
+    });
     // The rights depend on the page the screen is placed in, known once a navigator or a
     // hosting screen holds it.
     QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
@@ -254,29 +261,22 @@ void MaintenanceScreen::buildTabBar()
 {
     if (m_mode != MaintenanceMode::Full || m_visibleTabs.empty())
         return;
-    const AppTheme theme = AppTheme::current();
     m_tabBar = new QTabBar(this);
     m_tabBar->setObjectName(QStringLiteral("maintenanceTabBar"));
     m_tabBar->setExpanding(true);
     m_tabBar->setDocumentMode(true);
     m_tabBar->setDrawBase(false);
     m_tabBar->setIconSize(QSize(20, 20));
-    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
-                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 16px; border: none;"
-                                           " border-bottom: 3px solid transparent; font-weight: 600; }"
-                                           " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
-                                .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
-                                     theme.scheme.primary.name()));
     for (const MaintenanceTab tab : m_visibleTabs) {
         switch (tab) {
         case MaintenanceTab::Engines:
-            m_tabBar->addTab(serviceIcon(ServiceSign::Timer, 20, theme.scheme.primary), pickText(m_language, "Μηχανές", "Engines"));
+            m_tabBar->addTab(pickText(m_language, "Μηχανές", "Engines"));
             break;
         case MaintenanceTab::Service:
-            m_tabBar->addTab(serviceIcon(ServiceSign::Wrench, 20, theme.scheme.primary), QStringLiteral("Service"));
+            m_tabBar->addTab(QStringLiteral("Service"));
             break;
         case MaintenanceTab::Parts:
-            m_tabBar->addTab(serviceIcon(ServiceSign::PartsBox, 20, theme.scheme.primary), pickText(m_language, "Ανταλλακτικά", "Parts"));
+            m_tabBar->addTab(pickText(m_language, "Ανταλλακτικά", "Parts"));
             break;
         case MaintenanceTab::Tasks:
         case MaintenanceTab::Fuel:
@@ -284,7 +284,37 @@ void MaintenanceScreen::buildTabBar()
             break;
         }
     }
+    styleTabBar();
     m_column->insertWidget(m_column->indexOf(m_bar) + 1, m_tabBar);
+}
+
+void MaintenanceScreen::styleTabBar()
+{
+    if (!m_tabBar)
+        return;
+    const AppTheme theme = AppTheme::current();
+    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
+                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 16px; border: none;"
+                                           " border-bottom: 3px solid transparent; font-weight: 600; }"
+                                           " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
+                                .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
+                                     theme.scheme.primary.name()));
+    for (int index = 0; index < m_tabBar->count(); ++index) {
+        switch (m_visibleTabs[std::size_t(index)]) {
+        case MaintenanceTab::Engines:
+            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::Timer, 20, theme.scheme.primary));
+            break;
+        case MaintenanceTab::Service:
+            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::Wrench, 20, theme.scheme.primary));
+            break;
+        case MaintenanceTab::Parts:
+            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::PartsBox, 20, theme.scheme.primary));
+            break;
+        case MaintenanceTab::Tasks:
+        case MaintenanceTab::Fuel:
+            break;
+        }
+    }
 }
 
 void MaintenanceScreen::bumpRefreshTick()

@@ -85,6 +85,8 @@ public:
 private:
     void start();
     void buildTabBar();
+    // The tab bar's colours and icons, again after a theme switch.
+    void styleTabBar();
     void createServicesTabs();
     void buildBody();
     QWidget* tabPage(MaintenanceTab tab) const;

@@ -15,6 +15,7 @@
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,7 @@ ServicesTab::ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, 
         if (m_rows && !m_emptyState)
             refresh();
     });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &ServicesTab::build);
     build();
 }
 
