@@ -1,5 +1,6 @@
 #include "app/shell/app_main.h"
 #include "app/core/asset_bundle.h"
+#include "app/core/local_zone.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/engine_api.h"
 
@@ -10,6 +11,7 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const EngineContext* context)
 {
     if (!context || !context->view)
         return 1;
+    pelorin::readLocalZoneOnce();
     pelorin::PlatformChannels::instance().attach(context->channels);
     pelorin::AssetBundle::instance().setRoot(context->assetsPath);
     return pelorin::appMain(*context);

@@ -12,13 +12,6 @@ namespace pelorin {
 
 int runProgram(int argc, char** argv, const std::function<void(HostWindow&)>& onWindow)
 {
-#ifdef Q_OS_LINUX
-    // Without TZ the C library looks at /etc/localtime again on every local-time conversion, and
-    // long dated lists (the meter history) spend two thirds of their time there. Qt reads this
-    // value as "the system zone", so zone names stay what they were.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-#endif
     PlatformSession session;
     // Read before the application object takes its own options out of argv.
     const QStringList arguments = commandLineArguments(argc, argv);

@@ -1,5 +1,7 @@
 #include "bench/support/paired_ratio_reporter.h"
 
+#include "app/core/local_zone.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -43,6 +45,8 @@ void PairedRatioReporter::Finalize()
 
 int runPairedBenchmarks(int& argc, char** argv, std::vector<PairedRatioReporter::Pair> pairs)
 {
+    // Measured as the program runs.
+    readLocalZoneOnce();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
