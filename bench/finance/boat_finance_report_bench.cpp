@@ -6,6 +6,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finance_csv.h"
 #include "app/finance/boat_finance_report_pdf.h"
+#include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 
 #include <QBuffer>
@@ -74,15 +75,13 @@ void benchPdf(benchmark::State& state, const BoatFinanceReportContent* content)
 
 void benchRawCells(benchmark::State& state, const BoatFinanceReportContent* content)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(QStringLiteral("assets/fonts/NotoSans-Regular.ttf")));
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
-    font.setPointSizeF(8);
+    const bench::BundledFont bundled(QStringLiteral("assets/fonts/NotoSans-Regular.ttf"), 8);
+    const QFont& font = bundled.font();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
+        bench::setA4InPoints(pdf, 32);
         {
             QPainter painter(&pdf);
             painter.setFont(font);
@@ -102,7 +101,6 @@ void benchRawCells(benchmark::State& state, const BoatFinanceReportContent* cont
         buffer.close();
         benchmark::DoNotOptimize(buffer.data().data());
     }
-    QFontDatabase::removeApplicationFont(id);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/company_expense_report.h"
+#include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 
 #include <QBuffer>
@@ -72,15 +73,13 @@ void benchReport(benchmark::State& state, const CompanyOverviewData* data)
 // The cells of the same entries, already in order, drawn bare.
 void benchRawCells(benchmark::State& state, const CompanyReportContent* content)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(QStringLiteral("assets/fonts/NotoSans-Regular.ttf")));
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
-    font.setPointSizeF(11);
+    const bench::BundledFont bundled(QStringLiteral("assets/fonts/NotoSans-Regular.ttf"), 11);
+    const QFont& font = bundled.font();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        bench::setA4InPoints(pdf, 36);
         {
             QPainter painter(&pdf);
             painter.setFont(font);
@@ -101,7 +100,6 @@ void benchRawCells(benchmark::State& state, const CompanyReportContent* content)
         buffer.close();
         benchmark::DoNotOptimize(buffer.data().data());
     }
-    QFontDatabase::removeApplicationFont(id);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_report.h"
 #include "app/finance/personal_finance_rules.h"
+#include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 
 #include <QBuffer>
@@ -54,15 +55,13 @@ void benchReport(benchmark::State& state, const Rows* rows)
 
 void benchRawCells(benchmark::State& state, const Rows* rows)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(QStringLiteral("assets/fonts/NotoSans-Regular.ttf")));
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
-    font.setPointSizeF(12);
+    const bench::BundledFont bundled(QStringLiteral("assets/fonts/NotoSans-Regular.ttf"), 12);
+    const QFont& font = bundled.font();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        bench::setA4InPoints(pdf, 36);
         {
             QPainter painter(&pdf);
             painter.setFont(font);
@@ -86,7 +85,6 @@ void benchRawCells(benchmark::State& state, const Rows* rows)
         buffer.close();
         benchmark::DoNotOptimize(buffer.data().data());
     }
-    QFontDatabase::removeApplicationFont(id);
 }
 
 } // namespace

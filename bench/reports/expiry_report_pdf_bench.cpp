@@ -4,6 +4,7 @@
 
 #include "app/core/asset_bundle.h"
 #include "app/reports/pdf_generator.h"
+#include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 
 #include <QBuffer>
@@ -59,15 +60,13 @@ void benchReport(benchmark::State& state, const PdfReportData* data, const QImag
 
 void benchRawLines(benchmark::State& state, const PdfReportData* data)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(QStringLiteral("assets/fonts/Roboto-Regular.ttf")));
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
-    font.setPointSizeF(11);
+    const bench::BundledFont bundled(QStringLiteral("assets/fonts/Roboto-Regular.ttf"), 11);
+    const QFont& font = bundled.font();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
+        bench::setA4InPoints(pdf, 32);
         {
             QPainter painter(&pdf);
             painter.setFont(font);
@@ -87,7 +86,6 @@ void benchRawLines(benchmark::State& state, const PdfReportData* data)
         buffer.close();
         benchmark::DoNotOptimize(buffer.data().data());
     }
-    QFontDatabase::removeApplicationFont(id);
 }
 
 } // namespace
