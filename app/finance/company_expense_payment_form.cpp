@@ -13,6 +13,7 @@
 #include "app/finance/company_payment_rules.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -80,6 +81,7 @@ CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QStri
     m_list = frame.list;
     m_list->setObjectName(QStringLiteral("companyPaymentFormList"));
     m_list->column()->setSpacing(14);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &CompanyExpensePaymentForm::repaintForTheme);
     build();
 }
 
@@ -160,6 +162,20 @@ void CompanyExpensePaymentForm::build()
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_saveButton);
     column->addStretch(1);
+}
+
+void CompanyExpensePaymentForm::repaintForTheme()
+{
+    const QString amount = m_amount->text();
+    const QString notes = m_notes->toPlainText();
+    const QString reason = m_reason ? m_reason->toPlainText() : QString();
+    m_list->clear();
+    build();
+    m_amount->setText(amount);
+    m_notes->setPlainText(notes);
+    if (m_reason)
+        m_reason->setPlainText(reason);
+    setSaving(m_saving);
 }
 
 void CompanyExpensePaymentForm::showDate()

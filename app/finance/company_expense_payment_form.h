@@ -39,6 +39,8 @@ public:
 
 private:
     void build();
+    // Built again in the new colours, keeping what was typed.
+    void repaintForTheme();
     void showDate();
     void setSaving(bool saving);
     QString text(const char* greek, const char* english) const;

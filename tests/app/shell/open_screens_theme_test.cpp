@@ -5,6 +5,7 @@
 #include "app/dashboard/notification_inbox.h"
 #include "app/dashboard/notification_settings_body.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/finance/company_expense_payment_form.h"
 #include "app/shell/welcome_screen.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -75,6 +76,9 @@ TEST_F(OpenScreensThemeTest, EachScreenRepaintsInTheNewThemeWhileOpenAndKeepsWha
         {"admin_accounts", [](const QString&) { return new AdminAccountsScreen; },
          [](QWidget* screen) { return static_cast<AdminAccountsScreen*>(screen)->users().size() == 3; }},
         {"welcome", [](const QString&) { return new WelcomeScreen; }, [](QWidget*) { return true; }},
+        {"company_payment_form",
+         [](const QString& language) { return new CompanyExpensePaymentForm(language, QStringLiteral("expense-1"), 50000); },
+         [](QWidget*) { return true; }},
     };
     for (const auto& each : cases) {
         for (const char* language : {"en", "el"}) {
@@ -104,3 +108,4 @@ TEST_F(OpenScreensThemeTest, EachScreenRepaintsInTheNewThemeWhileOpenAndKeepsWha
         }
     }
 }
+
