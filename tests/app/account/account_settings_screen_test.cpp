@@ -21,8 +21,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 
 using namespace pelorin;
 
@@ -318,11 +320,18 @@ TEST_F(AccountProfileEditorsTest, ANameOfOneCharacterStaysInTheEditorAndTwoAreSa
 
 TEST_F(AccountProfileEditorsTest, TheContactEditorRefusesLocalFormatsAndKeepsANumberTheServerRefused)
 {
+    // The screen loads the profile through the same function when it opens; the fault below is
+    // meant for the save, so it is armed only once the server has answered that load.
+    std::atomic_bool profileLoaded = false;
+    server().service().faults().afterNext({server().functionsHost().toStdString(), "/marivoChat"},
+                                          [&] { profileLoaded = true; });
     AccountSettingsScreen* screen = open();
+    ASSERT_TRUE(test::waitUntil([&] { return profileLoaded.load(); }));
     QTest::mouseClick(button(screen, QStringLiteral("contactPhoneButton")), Qt::LeftButton);
     ASSERT_TRUE(dialogOpen(screen, QStringLiteral("contactPhoneDialog")));
-    auto* field = dialogChild<QLineEdit>(screen, QStringLiteral("contactPhoneField"));
-    auto* save = dialogChild<QPushButton>(screen, QStringLiteral("contactSaveButton"));
+    QPointer<QLineEdit> field = dialogChild<QLineEdit>(screen, QStringLiteral("contactPhoneField"));
+    QPointer<QPushButton> save = dialogChild<QPushButton>(screen, QStringLiteral("contactSaveButton"));
+    ASSERT_TRUE(field && save);
 
     field->setText(QStringLiteral("00306912345678"));
     QTest::mouseClick(save, Qt::LeftButton);
@@ -334,8 +343,10 @@ TEST_F(AccountProfileEditorsTest, TheContactEditorRefusesLocalFormatsAndKeepsANu
                                            R"({"error":{"status":"INVALID_ARGUMENT","message":"Rejected."}})");
     field->setText(QStringLiteral("+306912345678"));
     QTest::mouseClick(save, Qt::LeftButton);
-    auto* errorLine = dialogChild<QLabel>(screen, QStringLiteral("contactErrorLine"));
-    ASSERT_TRUE(test::waitUntil([&] { return !errorLine->text().isEmpty(); }));
+    QPointer<QLabel> errorLine = dialogChild<QLabel>(screen, QStringLiteral("contactErrorLine"));
+    ASSERT_TRUE(errorLine);
+    ASSERT_TRUE(test::waitUntil([&] { return !errorLine || !errorLine->text().isEmpty(); }));
+    ASSERT_TRUE(errorLine && field && save) << "the editor closed although the server refused the number";
     EXPECT_EQ(errorLine->text(), QStringLiteral("The server rejected this number. Use a format such as +306912345678. If it is "
                                                 "already correct, contact support. (invalid-argument)"));
     EXPECT_EQ(field->text(), QStringLiteral("+306912345678"));

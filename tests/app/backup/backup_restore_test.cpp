@@ -1,4 +1,5 @@
 #include "app/backup/backup_content.h"
+#include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
@@ -10,6 +11,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace pelorin;
@@ -415,4 +417,99 @@ TEST_F(BackupRestoreTest, ASharedBoatCannotRestoreAnAccount)
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
     auto shared = AccountDatabase::forProjection(projection, hooks);
     EXPECT_THROW(test::taskResult(BackupRecords::restoreBackup(*shared, test::fixtureContent(4))), StateError);
+}
+
+namespace {
+
+// Every table the backup document carries: its place in the document and the column that
+// names one row of it.
+struct CarriedTable {
+    const char* key; // a top-level list, or a member of additionalMenuTables
+    const char* table;
+    const char* identity;
+    bool additional = false;
+};
+
+const CarriedTable kCarriedTables[] = {
+    {"boats", "boats", "uuid"},
+    {"documentRecords", "document_records", "document_key"},
+    {"medicalItems", "medical_items", "id"},
+    {"serviceRecords", "service_records", "id"},
+    {"serviceHistory", "service_history", "id"},
+    {"engineHours", "engine_hours", "id"},
+    {"engineMeterHistory", "engine_meter_history", "id"},
+    {"maintenanceTasks", "maintenance_tasks", "id"},
+    {"maintenanceLog", "maintenance_log", "id"},
+    {"boatConfigs", "boat_config", "id"},
+    {"fuelRecords", "fuel_records", "id"},
+    {"hydraulicEquipment", "hydraulic_equipment", "id"},
+    {"serviceChecklists", "service_checklists", "id"},
+    {"inventoryItems", "inventory_items", "uuid"},
+    {"inventoryMovements", "inventory_movements", "uuid"},
+    {"marineServices", "marine_services", "uuid"},
+    {"companyExpenseCategories", "company_expense_categories", "code"},
+    {"companyExpenses", "company_expenses", "uuid"},
+    {"companyExpensePayments", "company_expense_payments", "uuid"},
+    {"companyPaymentAudit", "company_expense_payment_audit", "uuid"},
+    {"boatCharters", "boat_charters", "uuid"},
+    {"boatFinanceExpenses", "boat_finance_expenses", "uuid"},
+    {"personalVehicles", "personal_vehicles", "id"},
+    {"personalVehicleServices", "personal_vehicle_services", "id"},
+    {"personalVehicleObligations", "personal_vehicle_obligations", "id"},
+    {"ownerCompanies", "owner_companies", "id"},
+    {"personal_finance_entries", "personal_finance_entries", "id", true},
+    {"company_expense_assignments", "company_expense_assignments", "expense_uuid", true},
+    {"owner_company_boats", "owner_company_boats", "company_id", true},
+    {"boat_usage_settings", "boat_usage_settings", "legal_status", true},
+    {"bareboat_charter_details", "bareboat_charter_details", "charter_uuid", true},
+    {"charter_operating_modes", "charter_operating_modes", "charter_uuid", true},
+    {"boat_charter_apa", "boat_charter_apa", "uuid", true},
+    {"boat_charter_passengers", "boat_charter_passengers", "uuid", true},
+};
+
+const JsonValue& carriedRows(const JsonValue& document, const CarriedTable& carried)
+{
+    static const JsonValue none = JsonValue::array();
+    const JsonValue* holder = carried.additional ? document.find(QStringLiteral("additionalMenuTables")) : &document;
+    const JsonValue* rows = holder ? holder->find(QLatin1String(carried.key)) : nullptr;
+    return rows ? *rows : none;
+}
+
+} // namespace
+
+// A backup that loses one table must fail here: every carried table of the fixture comes back
+// row by row from the restore, and the next backup carries each of those rows again.
+TEST_F(BackupRestoreTest, EveryCarriedTableRestoresRowByRowAndTravelsIntoTheNextBackup)
+{
+    Database& db = database();
+    createSideTables();
+    const JsonValue fixture = test::backupFixture(13);
+    ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
+    const JsonValue rebuilt = test::taskResult(BackupDocumentBuilder::buildDocument());
+
+    for (const CarriedTable& carried : kCarriedTables) {
+        SCOPED_TRACE(carried.table);
+        const JsonValue& fixtureRows = carriedRows(fixture, carried);
+        ASSERT_GT(fixtureRows.size(), 0) << "the fixture has no row to carry";
+        ASSERT_TRUE(db.tableExists(QLatin1String(carried.table)));
+        EXPECT_EQ(test::countRows(db, QLatin1String(carried.table)), fixtureRows.size());
+        const JsonValue& builtRows = carriedRows(rebuilt, carried);
+        EXPECT_EQ(builtRows.size(), fixtureRows.size());
+        const QString column = QLatin1String(carried.identity);
+        for (const JsonValue& row : fixtureRows.items()) {
+            const SqlValue identity = row.value(column).toSqlValue();
+            ASSERT_FALSE(identity.isNull()) << carried.identity;
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                    .arg(Database::quoteIdentifier(QLatin1String(carried.table)),
+                                         Database::quoteIdentifier(column)),
+                                {identity})
+                          .toInt(),
+                      1)
+                << "restored: " << identity.toText().toStdString();
+            const bool built = std::any_of(builtRows.items().begin(), builtRows.items().end(), [&](const JsonValue& builtRow) {
+                return builtRow.value(column).toSqlValue() == identity;
+            });
+            EXPECT_TRUE(built) << "backed up again: " << identity.toText().toStdString();
+        }
+    }
 }

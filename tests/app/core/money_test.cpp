@@ -22,8 +22,9 @@ TEST(Money, TypedTextIsReadWithOneRule)
     for (const Case& c : cases) {
         const std::optional<Money> money = Money::parse(QString::fromUtf8(c.typed));
         ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.typed;
-        if (money)
+        if (money) {
             EXPECT_EQ(money->cents(), *c.cents) << c.typed;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -72,11 +73,17 @@ protected:
     // Types the number and waits for the register's answer or an error.
     void lookUp(AadeConnectionScreen* screen, const QString& number)
     {
-        auto* field = child<QLineEdit>(screen, "vatNumberField");
+        ASSERT_NE(screen, nullptr);
+        QPointer<QLineEdit> field = child<QLineEdit>(screen, "vatNumberField");
+        ASSERT_TRUE(field);
         field->selectAll();
         QTest::keyClicks(field, number);
-        click(screen, "checkViesButton");
-        ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "checkViesButton")->isEnabled(); }));
+        ASSERT_NO_FATAL_FAILURE(click(screen, "checkViesButton"));
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto* check = child<QPushButton>(screen, "checkViesButton");
+            return !check || check->isEnabled();
+        }));
+        ASSERT_NE(child<QPushButton>(screen, "checkViesButton"), nullptr);
         settle();
     }
     static QString shown(const QWidget* parent, const char* name)
@@ -94,20 +101,36 @@ protected:
         return screen;
     }
     static CompanyDialog* dialog() { return RootNavigator::instance().findChild<CompanyDialog*>(QStringLiteral("companyDialog")); }
+    // The dialog's field, or none once the dialog has closed.
+    template <typename T = QLineEdit>
+    static QPointer<T> dialogField(const char* column)
+    {
+        CompanyDialog* open = dialog();
+        return open ? child<T>(open, (QByteArray("companyField_") + column).constData()) : nullptr;
+    }
     static QString field(const char* column)
     {
-        return child<QLineEdit>(dialog(), (QByteArray("companyField_") + column).constData())->text();
+        const QPointer<QLineEdit> edit = dialogField(column);
+        EXPECT_TRUE(edit) << column;
+        return edit ? edit->text() : QString();
     }
     static void fill(const char* column, const QString& text)
     {
-        auto* edit = child<QLineEdit>(dialog(), (QByteArray("companyField_") + column).constData());
+        const QPointer<QLineEdit> edit = dialogField(column);
+        ASSERT_TRUE(edit) << column;
         edit->setText(text);
     }
-    static void chooseLegalForm(int index) { child<QComboBox>(dialog(), "companyField_legal_form")->setCurrentIndex(index); }
+    static void chooseLegalForm(int index)
+    {
+        const QPointer<QComboBox> box = dialogField<QComboBox>("legal_form");
+        ASSERT_TRUE(box);
+        box->setCurrentIndex(index);
+    }
     // Saves the dialog and waits until it closed and the screen showed its bar.
     static void saveAndWait(QWidget* screen, const QString& bar)
     {
-        click(dialog(), "companySaveButton");
+        ASSERT_NE(dialog(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(click(dialog(), "companySaveButton"));
         ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == bar; }, 15000))
             << TransientBar::visibleText(screen).toStdString();
     }
@@ -139,13 +162,13 @@ const CompanyTexts kComplete{{"name", "Aegean Charters"}, {"legal_form", "ΙΚΕ
 TEST_F(CompaniesScreensTest, ARegisteredGreekNumberPrefillsANewCompanyThatIsSavedAndBackedUp)
 {
     AadeConnectionScreen* lookup = openLookup();
-    lookUp(lookup, QStringLiteral("123456783"));
+    ASSERT_NO_FATAL_FAILURE(lookUp(lookup, QStringLiteral("123456783")));
     EXPECT_EQ(shown(lookup, "viesStatus"), QStringLiteral("Valid in VIES"));
     EXPECT_EQ(shown(lookup, "viesName"), QStringLiteral("ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ ΜΕΤΑΦΟΡΕΣ ΙΚΕ"));
     EXPECT_TRUE(child<QLabel>(lookup, "viesAddress")->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_TRUE(shown(lookup, "viesCheckDate").startsWith(QStringLiteral("Check date: ")));
 
-    click(lookup, "useViesCompanyButton");
+    ASSERT_NO_FATAL_FAILURE(click(lookup, "useViesCompanyButton"));
     ASSERT_TRUE(test::waitUntil([] { return dialog() != nullptr; }));
     auto* companies = qobject_cast<MyCompaniesScreen*>(RootNavigator::instance().currentPage());
     ASSERT_NE(companies, nullptr);
@@ -156,14 +179,15 @@ TEST_F(CompaniesScreensTest, ARegisteredGreekNumberPrefillsANewCompanyThatIsSave
     EXPECT_EQ(field("postal_code"), QStringLiteral("18538"));
     EXPECT_EQ(field("city"), QStringLiteral("ΠΕΙΡΑΙΑΣ"));
 
-    click(dialog(), "companySaveButton");
+    ASSERT_NO_FATAL_FAILURE(click(dialog(), "companySaveButton"));
     settle();
+    ASSERT_NE(dialog(), nullptr) << "the dialog closed although fields were missing";
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QStringLiteral("Missing: Legal form (PC, NEPA, etc.), Tax office"));
-    chooseLegalForm(1);
+    ASSERT_NO_FATAL_FAILURE(chooseLegalForm(1));
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QStringLiteral("Missing: Tax office"));
-    fill("tax_office", QStringLiteral("Α' Πειραιά"));
+    ASSERT_NO_FATAL_FAILURE(fill("tax_office", QStringLiteral("Α' Πειραιά")));
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QString());
-    saveAndWait(companies, kSaved);
+    ASSERT_NO_FATAL_FAILURE(saveAndWait(companies, kSaved));
     waitForVerifiedBackupWith("Α' Πειραιά");
     const Rows rows = storedCompanies();
     ASSERT_EQ(rows.size(), 1u);
