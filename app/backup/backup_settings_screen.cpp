@@ -1,6 +1,7 @@
 // BackupSettingsScreen: the page, its two loads and the manual backup with its conflict dialog.
 
 #include "app/backup/backup_settings_screen.h"
+#include "app/ui/button_text.h"
 
 #include "app/account/google_session.h"
 #include "app/backup/backup_screen_rules.h"
@@ -46,7 +47,7 @@ QFrame* backupCard(QWidget* parent, const QString& objectName)
 // Outlined: the one filled button of the page is "Create backup".
 QPushButton* backupButton(const QString& objectName, const QString& text, const QIcon& icon, QWidget* parent)
 {
-    auto* button = new QPushButton(icon, text, parent);
+    auto* button = new QPushButton(icon, buttonText(text), parent);
     button->setObjectName(objectName);
     button->setProperty("outlined", true);
     button->setMinimumHeight(40);

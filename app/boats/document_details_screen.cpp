@@ -12,12 +12,14 @@
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/core/clock.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/file_picker.h"
 #include "app/core/share.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
@@ -30,7 +32,6 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -243,10 +244,10 @@ void DocumentDetailsScreen::build()
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
 
-    m_noExpirySwitch = new QCheckBox(text("Δεν λήγει", "No expiry"), body);
+    m_noExpirySwitch = new Switch(text("Δεν λήγει", "No expiry"), body);
     m_noExpirySwitch->setObjectName(QStringLiteral("noExpirySwitch"));
     m_noExpirySwitch->setEnabled(canEdit);
-    connect(m_noExpirySwitch, &QCheckBox::toggled, this, &DocumentDetailsScreen::setNoExpiry);
+    connect(m_noExpirySwitch, &Switch::toggled, this, &DocumentDetailsScreen::setNoExpiry);
     column->addWidget(m_noExpirySwitch);
     m_noExpiryLine = new QLabel(text("Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
     m_noExpiryLine->setObjectName(QStringLiteral("noExpiryLine"));
@@ -311,7 +312,7 @@ void DocumentDetailsScreen::build()
     column->addWidget(m_attachmentSection);
 
     if (canEdit) {
-        m_save = new QPushButton(text("Αποθήκευση", "Save"), body);
+        m_save = new QPushButton(buttonText(text("Αποθήκευση", "Save")), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
         connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
@@ -339,8 +340,8 @@ void DocumentDetailsScreen::refresh()
     }
     if (m_save)
         m_save->setEnabled(m_loaded);
-    m_issueTile->setText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
-                         + formatDate(m_issueDate));
+    m_issueTile->setText(buttonText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
+                         + formatDate(m_issueDate)));
     {
         const QSignalBlocker quiet(m_noExpirySwitch);
         m_noExpirySwitch->setChecked(m_noExpiry);
@@ -350,7 +351,7 @@ void DocumentDetailsScreen::refresh()
     // Once an expiry date is set the line would contradict it.
     m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
-    m_expiryTile->setText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate));
+    m_expiryTile->setText(buttonText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate)));
     m_permanentLine->setVisible(m_noExpiry);
     m_quantityValue->setText(m_quantityText);
     rebuildAttachmentSection();
@@ -376,7 +377,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setObjectName(QStringLiteral("sharedAttachmentTile"));
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
-        sharedTile->setText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment")));
+        sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
@@ -403,7 +404,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
                  {"gallery", "photoButton", "Φωτογραφία", "Photo"},
                  {"pdf", "pdfButton", "PDF", "PDF"}};
     for (const auto& kind : kinds) {
-        auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
+        auto* button = new QPushButton(buttonText(text(kind.greek, kind.english)), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
         button->setProperty("outlined", true);
         const QString name = QLatin1String(kind.kind);
@@ -427,8 +428,8 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     open->setObjectName(QStringLiteral("attachmentOpen"));
     open->setFlat(true);
     open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
-    open->setText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
-                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image")));
+    open->setText(buttonText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
+                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image"))));
     connect(open, &QPushButton::clicked, this, [this] { openAttachment(); });
     row->addWidget(open, 1);
     auto* share = new QToolButton(tile);

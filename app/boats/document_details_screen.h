@@ -8,7 +8,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class NauticalAppBar;
+class Switch;
 struct DocumentRecordInput;
 
 // Edits the stored record of one catalogue item of one boat: issue and expiry dates (or no
@@ -108,7 +108,7 @@ private:
     QWidget* m_loadFailure = nullptr;
     QWidget* m_form = nullptr;
     QPushButton* m_issueTile = nullptr;
-    QCheckBox* m_noExpirySwitch = nullptr;
+    Switch* m_noExpirySwitch = nullptr;
     QLabel* m_noExpiryLine = nullptr;
     QPushButton* m_expiryTile = nullptr;
     QLabel* m_permanentLine = nullptr;

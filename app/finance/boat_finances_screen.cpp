@@ -18,6 +18,7 @@
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -311,7 +312,7 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     if (!refuelling)
         return grid;
     auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimaryContainer),
-                                   QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling"));
+                                   buttonText(QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling")));
     refuel->setObjectName(QStringLiteral("refuelingButton"));
     refuel->setCursor(Qt::PointingHandCursor);
     refuel->setMinimumHeight(44);

@@ -16,6 +16,7 @@
 #include "app/finance/charter_step_totals.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -132,7 +133,7 @@ void CharterEditorDialog::updateActions()
     m_next->setVisible(m_wizard && !last);
     m_save->setVisible(m_options.canWrite && (!m_wizard || m_options.saved || last));
     m_save->setEnabled(!m_saving);
-    m_save->setText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…") : pickText(m_values.language, "Αποθήκευση", "Save"));
+    m_save->setText(buttonText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…") : pickText(m_values.language, "Αποθήκευση", "Save")));
     m_cancel->setEnabled(!m_saving);
     m_header->setEnabled(!m_saving);
     m_page->setEnabled(!m_saving);
@@ -176,7 +177,7 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         button->setIcon(charterSignIcon(charterStepSign(step), 22, ink));
         button->setIconSize(QSize(22, 22));
         const QString title = CharterEditorRules::stepTitle(step, language);
-        button->setText(button->fontMetrics().elidedText(title, Qt::ElideRight, buttonWidth - 16));
+        button->setText(buttonText(button->fontMetrics().elidedText(title, Qt::ElideRight, buttonWidth - 16)));
         button->setToolTip(title);
         button->setCheckable(true);
         button->setChecked(current);
@@ -241,23 +242,23 @@ void CharterEditorDialog::buildActions()
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), m_actions);
+    m_cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), m_actions);
     m_cancel->setObjectName(QStringLiteral("charterCancel"));
     m_cancel->setProperty("outlined", true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     row->addWidget(m_cancel);
     row->addStretch(1);
-    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary), pickText(language, "Πίσω", "Back"), m_actions);
+    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary), buttonText(pickText(language, "Πίσω", "Back")), m_actions);
     m_back->setObjectName(QStringLiteral("charterBack"));
     m_back->setProperty("outlined", true);
     connect(m_back, &QPushButton::clicked, this, [this] { moveBy(-1); });
     row->addWidget(m_back);
-    m_next = new QPushButton(pickText(language, "Επόμενο", "Next"), m_actions);
+    m_next = new QPushButton(buttonText(pickText(language, "Επόμενο", "Next")), m_actions);
     m_next->setObjectName(QStringLiteral("charterNext"));
     m_next->setProperty("outlined", true);
     connect(m_next, &QPushButton::clicked, this, [this] { moveBy(1); });
     row->addWidget(m_next);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), m_actions);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), m_actions);
     m_save->setObjectName(QStringLiteral("charterSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     row->addWidget(m_save);

@@ -1,11 +1,13 @@
 #include "app/finance/vehicle_obligation_dialog.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_dialog_parts.h"
 #include "app/finance/vehicle_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
@@ -70,7 +72,7 @@ VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& oblig
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addVehicleField(column, pickText(language, "Ποσό €", "Amount €"), m_amount);
 
-    m_paid = new QCheckBox(pickText(language, "Εξοφλήθηκε", "Paid"), form);
+    m_paid = new QCheckBox(buttonText(pickText(language, "Εξοφλήθηκε", "Paid")), form);
     m_paid->setObjectName(QStringLiteral("obligationPaidSwitch"));
     m_paid->setChecked(start.value(QStringLiteral("paid")).toInt() == 1);
     column->addSpacing(4);
@@ -85,7 +87,7 @@ QSize VehicleObligationDialog::sizeHint() const
 
 void VehicleObligationDialog::showDue()
 {
-    m_dueButton->setText(QStringLiteral("  ") + vehicleIsoDate(m_due));
+    m_dueButton->setText(buttonText(QStringLiteral("  ") + dateText(m_due)));
 }
 
 QCoro::Task<> VehicleObligationDialog::pickDue()

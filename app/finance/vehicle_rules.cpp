@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -20,6 +21,16 @@ bool vehicleAcceptable(const VehicleNumber& number, bool bounded)
         return true;
     return number.valid && std::isfinite(number.value) && number.value >= 0
         && (!bounded || number.value <= kVehicleMaxAmount);
+}
+
+// A stored number, held as a number or as its text.
+std::optional<double> vehicleStoredReal(const SqlValue& value)
+{
+    if (value.isNumber())
+        return value.toReal();
+    bool ok = false;
+    const double number = value.toText().trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 } // namespace
@@ -94,6 +105,25 @@ QString vehicleStoredNumber(const SqlValue& value, const QString& fallback)
     return vehiclePlainReal(value.toReal());
 }
 
+QString vehicleReadingText(const SqlValue& value, const QString& fallback)
+{
+    if (value.isNull())
+        return fallback;
+    const std::optional<double> number = vehicleStoredReal(value);
+    if (number && *number == std::floor(*number) && std::fabs(*number) < 1e15)
+        return QString::number(qint64(*number));
+    return vehicleStoredNumber(value, fallback);
+}
+
+QString vehicleMoneyText(const SqlValue& value)
+{
+    if (value.isNull())
+        return Money().text();
+    const std::optional<double> euros = vehicleStoredReal(value);
+    const std::optional<Money> money = euros ? Money::fromEuros(*euros) : std::nullopt;
+    return money ? money->text() : value.toText() + QStringLiteral(" €");
+}
+
 QString vehicleIsoDate(QDate date)
 {
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
@@ -135,15 +165,6 @@ qint64 vehicleCents(double euros, const QString& column)
         throw FormatError(QStringLiteral("Stored %1 is out of range.").arg(column),
                           QStringLiteral("Η αποθηκευμένη τιμή %1 είναι εκτός ορίων.").arg(column));
     return std::llround(euros * 100.0);
-}
-
-QString vehicleMoney(qint64 cents)
-{
-    const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3 €")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole / 100)
-        .arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
 qint64 vehicleCostTotalCents(const Rows& services)

@@ -31,6 +31,12 @@ std::optional<QString> vehicleNextReading(const QString& reading, const QString&
 QString vehiclePlainReal(double value);
 // A stored number in plain form, or `fallback` when it is missing.
 QString vehicleStoredNumber(const SqlValue& value, const QString& fallback);
+// A stored meter reading as the pages show it: a whole number without decimals ("45000"), a
+// fraction in plain form, `fallback` when missing, a text that is no number as it stands.
+QString vehicleReadingText(const SqlValue& value, const QString& fallback);
+// A stored amount in euros as money is written ("100,50 €"); none counts 0, a text that is no
+// amount is shown as it stands.
+QString vehicleMoneyText(const SqlValue& value);
 // year-month-day, zero-padded.
 QString vehicleIsoDate(QDate date);
 // The stored text as a date, when it reads as one.
@@ -44,8 +50,6 @@ QString vehicleName(const Row& vehicle);
 // Euros as stored to cents, halves away from zero. A value beyond the bound or not finite is
 // a FormatError that names the column.
 qint64 vehicleCents(double euros, const QString& column);
-// Cents as "12.34 €".
-QString vehicleMoney(qint64 cents);
 // The sum of the entries' cost in cents (a missing cost counts 0), checked against overflow.
 qint64 vehicleCostTotalCents(const Rows& services);
 

@@ -1,6 +1,7 @@
 #include "app/finance/vehicle_service_page.h"
 
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/my_vehicles_cards.h"
 #include "app/finance/vehicle_icons.h"
@@ -120,7 +121,7 @@ void VehicleServicePage::build()
             {[this] { editObligation(); }, [this](const Row& row) { editObligation(row); },
              [this](const Row& row) { removeObligation(row); }},
             page));
-        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + vehicleMoney(m_totalCents),
+        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + Money::fromCents(m_totalCents).text(),
                                      17, 700, theme.scheme.onSurface, page);
         heading->setObjectName(QStringLiteral("serviceTotalHeading"));
         heading->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/battery_date_row.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -131,13 +132,13 @@ BatteryDetailsDialog::BatteryDetailsDialog(const Row& service, const QString& la
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("batteryDetailsCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
     if (!m_form.unreadable) {
-        auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+        auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
         saveButton->setObjectName(QStringLiteral("batteryDetailsSave"));
         saveButton->setDefault(true);
         connect(saveButton, &QPushButton::clicked, this, &BatteryDetailsDialog::save);

@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -86,12 +87,12 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("customServiceCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* addButton = new QPushButton(pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD"), this);
+    auto* addButton = new QPushButton(buttonText(pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD")), this);
     addButton->setObjectName(QStringLiteral("customServiceAdd"));
     addButton->setDefault(true);
     connect(addButton, &QPushButton::clicked, this, &CustomServiceDialog::add);

@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -150,12 +151,12 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("fuelEntryCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("fuelEntrySave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &FuelEntryDialog::save);
@@ -184,7 +185,7 @@ FuelEntryForm FuelEntryDialog::values() const
 
 void FuelEntryDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate)));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
 }
 
 QCoro::Task<> FuelEntryDialog::pickDate()

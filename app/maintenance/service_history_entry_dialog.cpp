@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -94,12 +95,12 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("historyEntryCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("historyEntrySave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &ServiceHistoryEntryDialog::save);
@@ -110,7 +111,7 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
 
 void ServiceHistoryEntryDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate)));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
 }
 
 QCoro::Task<> ServiceHistoryEntryDialog::pickDate()

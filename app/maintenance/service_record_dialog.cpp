@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -140,12 +141,12 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("serviceRecordCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(buttonText(QStringLiteral("OK")), this);
     ok->setObjectName(QStringLiteral("serviceRecordOk"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, QVariant::fromValue(values())); });
@@ -172,7 +173,7 @@ ServiceRecordingForm ServiceRecordDialog::values() const
 
 void ServiceRecordDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + m_date.toString(QStringLiteral("dd/MM/yyyy")));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + m_date.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void ServiceRecordDialog::showPerformer()

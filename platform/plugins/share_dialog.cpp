@@ -7,12 +7,41 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace pelorin::plugins {
+
+namespace {
+
+// The dimmed window under the sheet; it follows the window's size.
+class ShareDim final : public QWidget {
+public:
+    explicit ShareDim(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("shareDim"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 115)); }
+};
+
+} // namespace
 
 ShareRequest ShareRequest::parse(const Arguments& arguments)
 {
@@ -37,6 +66,7 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     const bool el = m_request.greek;
     setObjectName(QStringLiteral("shareDialog"));
     setWindowTitle(pick(el, "Κοινοποίηση", "Share"));
+    setMinimumWidth(480);
     auto* layout = new QVBoxLayout(this);
 
     if (!m_request.subject.isEmpty()) {
@@ -75,11 +105,34 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     }
     auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
+    // Sending is the sheet's main action: the filled, default button; the others are outlined.
+    mail->setDefault(true);
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
     auto* close = buttons->addButton(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("shareCloseButton"));
+    for (QAbstractButton* secondary : buttons->buttons())
+        if (secondary != mail)
+            secondary->setProperty("outlined", true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+ShareDialog::~ShareDialog()
+{
+    delete m_dim.data();
+}
+
+void ShareDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget() && !m_dim)
+        m_dim = new ShareDim(parentWidget()->window());
+}
+
+void ShareDialog::hideEvent(QHideEvent* event)
+{
+    delete m_dim.data();
+    QDialog::hideEvent(event);
 }
 
 QVariantMap ShareDialog::outcome() const
@@ -167,6 +220,7 @@ void ShareDialog::sendMail()
         if (!m_openFolder) {
             m_openFolder = m_buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
             m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
+            m_openFolder->setProperty("outlined", true);
             connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
         }
     }

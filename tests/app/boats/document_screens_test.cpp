@@ -14,6 +14,7 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -24,7 +25,6 @@
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,7 +171,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     // "No expiry" on: no date is stored and the event goes.
     screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    child<QCheckBox>(screen, "noExpirySwitch")->click();
+    child<Switch>(screen, "noExpirySwitch")->click();
     EXPECT_TRUE(child<QPushButton>(screen, "expiryDateTile")->isHidden());
     ASSERT_TRUE(save(screen, result));
     EXPECT_TRUE(calendarEvents().empty());

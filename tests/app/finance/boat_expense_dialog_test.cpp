@@ -114,7 +114,7 @@ TEST_F(BoatExpenseDialogTest, AStoredExpenseOpensAsItIsAndReadOnlyWithoutTheRigh
     child<QPushButton>(page, "expenseDateRow")->click();
     settle();
     EXPECT_EQ(Dialogs::requestsForTesting().back().initialDate, Clock::instance().now().date());
-    EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("01/05/2024"));
     RootNavigator::instance().goBack();
     ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
     EXPECT_FALSE(opened->value);

@@ -12,6 +12,7 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
@@ -375,7 +376,7 @@ TEST_F(CharterEditorDialogTest, StepOneChoicesRedrawIt)
     EXPECT_NE(child("charter_second_skipper_license"), nullptr);
 
     // A VAT choice clears the review and redraws the illustration.
-    child<QCheckBox>("charterVatReviewed")->click();
+    child<Switch>("charterVatReviewed")->click();
     EXPECT_TRUE(shown->values().vatReviewed);
     shown->valuesForTesting().texts.insert("gross_cents", "1000");
     auto* rate = child<QComboBox>("charterVatRate");

@@ -240,30 +240,30 @@ TEST_F(MyVehiclesScreenTest, AFuelEntryShowsItsTotalButStoresOnlyTheOtherCosts)
 {
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"make", ""}, {"model", "Yaris"}, {"fuel_type", "petrol"}});
     VehicleServicePage* page = openPage(vehicle(id));
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0.00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
     EXPECT_TRUE(find(page, "noServicesText"));
     EXPECT_EQ(find<QLabel>(page, "noObligationsText")->text(), "Add insurance, inspection or road tax.");
     find<QPushButton>(page, "addServiceButton")->click();
     settle();
     auto* form = dialog<VehicleServiceDialog>("vehicleServiceDialog");
     ASSERT_TRUE(form);
-    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "2026-08-31");
+    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "31/08/2026");
     choose(find<QComboBox>(form, "serviceIntervalField"), 6);
-    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "2026-02-28");
+    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "28/02/2026");
     choose(find<QComboBox>(form, "serviceCategoryField"), "fuel");
     EXPECT_EQ(find<QComboBox>(form, "serviceFuelField")->currentData().toString(), "petrol");
     find<QLineEdit>(form, "serviceDescriptionField")->setText("Refuel");
     find<QLineEdit>(form, "serviceQuantityField")->setText("40");
     find<QLineEdit>(form, "serviceUnitPriceField")->setText("1,85");
     settle();
-    EXPECT_EQ(find<QLabel>(form, "serviceTotalLabel")->text(), "Total cost: 74.00 €");
+    EXPECT_EQ(find<QLabel>(form, "serviceTotalLabel")->text(), "Total cost: 74,00 €");
     find<QPushButton>(form, "serviceSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return page->services().size() == 1; }));
     settle();
     const Row entry = page->services().front();
     EXPECT_EQ(entry.value("cost").toReal(), 0.0);
-    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + entry.value("id").toText()))->text(), "2025-08-31 · 0.0 €");
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0.00 €");
+    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + entry.value("id").toText()))->text(), "31/08/2025 · 0,00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
 }
 
 TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollowsTheReading)
@@ -271,7 +271,7 @@ TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollows
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
     db().insert("personal_vehicle_services", Row{{"vehicle_id", id}, {"service_date", "2024-05-02"}, {"description", "Tyres"}, {"cost", 120.0}});
     VehicleServicePage* page = openPage(vehicle(id));
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 120.00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 120,00 €");
     page->edit(page->services().front());
     settle();
     auto* form = dialog<VehicleServiceDialog>("vehicleServiceDialog");
@@ -302,7 +302,7 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
     auto* form = dialog<VehicleObligationDialog>("vehicleObligationDialog");
     ASSERT_TRUE(form);
     EXPECT_EQ(find<QComboBox>(form, "obligationKindField")->currentData().toString(), "insurance");
-    EXPECT_EQ(find<QPushButton>(form, "obligationDueButton")->text().trimmed(), "2025-08-31");
+    EXPECT_EQ(find<QPushButton>(form, "obligationDueButton")->text().trimmed(), "31/08/2025");
     find<QPushButton>(form, "obligationSaveButton")->click();
     settle();
     EXPECT_EQ(bar(), "Enter a valid amount.");
@@ -315,7 +315,7 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
     EXPECT_EQ(stored.value("paid").toInt(), 0);
     EXPECT_TRUE(stored.value("paid_date").isNull());
     EXPECT_EQ(find<QLabel>(page, qPrintable("obligationDetail_" + stored.value("id").toText()))->text(),
-              "2025-08-31 · 12.5 € · Unpaid");
+              "31/08/2025 · 12,50 € · Unpaid");
 }
 
 TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
