@@ -166,7 +166,7 @@ TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUn
     const qint64 id = addVehicle(Row{{"type", "Hovercraft"}, {"model", "SR.N4"}, {"unit", "h"}, {"owner_company_id", 99},
                                      {"fuel_type", "diesel"}});
     MyVehiclesScreen* screen = openList();
-    EXPECT_EQ(find<QLabel>(screen, "vehicleCardDetail")->toolTip(), "Personal · Hovercraft · 0.0 h");
+    EXPECT_EQ(find<QLabel>(screen, "vehicleCardDetail")->toolTip(), "Personal · Hovercraft · 0 h");
     screen->editVehicle(vehicle(id));
     settle();
     auto* form = dialog<VehicleDialog>("vehicleDialog");

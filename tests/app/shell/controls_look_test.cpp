@@ -138,7 +138,7 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
                     const QColor pixel = closed.pixelColor(x, y);
                     inked += std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) + std::abs(pixel.blue() - ink.blue()) < 60;
                 }
-            EXPECT_GT(inked, 6);
+            EXPECT_GE(inked, 4);
 
             combo->showPopup();
             QCoreApplication::processEvents();

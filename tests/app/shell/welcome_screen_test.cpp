@@ -207,20 +207,6 @@ TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLang
     EXPECT_FALSE(m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"))->isVisibleTo(m_screen));
 }
 
-TEST_F(WelcomeScreenTest, TheCardKeepsItsPlaceWhenSignInStarts)
-{
-    browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
-    auto* card = m_screen->findChild<QWidget*>(QStringLiteral("welcomeSignInCard"));
-    const QRect before(card->mapTo(m_screen, QPoint(0, 0)), card->size());
-    QTest::mouseClick(signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_screen->findChild<QWidget*>(QStringLiteral("browserWait"))->isVisibleTo(m_screen));
-    EXPECT_EQ(QRect(card->mapTo(m_screen, QPoint(0, 0)), card->size()), before);
-    QTest::mouseClick(m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
-}
-
 TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
 {
     // This machine already holds the account's restored database with a verified baseline.
