@@ -291,17 +291,17 @@ TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
             Json{{"op", "saveMyProfile"}, {"displayName", c.name}}, deckhand);
         EXPECT_EQ(display.status == 200 ? "kept" : errorOf(display),
             c.displayName ? "kept" : "INVALID_ARGUMENT: The display name must be 2 to 60 characters.");
-        if (c.displayName)
+        if (c.displayName) {
             EXPECT_EQ(display.body["result"]["displayName"], c.name);
+        }
 
         Json invite = inviteDeckhand();
         invite["firstName"] = c.name;
         const CloudReply invited = crew(invite, owner);
         EXPECT_EQ(invited.status == 200 ? "kept" : errorOf(invited), c.inviteName ? "kept" : "INVALID_ARGUMENT: firstName is too long.");
-        if (invited.status == 200)
-            ASSERT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("firstName"), c.name);
-        // Clear the way for the next case's invitation.
         if (invited.status == 200) {
+            ASSERT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("firstName"), c.name);
+            // Clear the way for the next case's invitation.
             const std::string id = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
             ASSERT_EQ(result(Json{{"op", "declineInvite"}, {"inviteId", id}}, deckhand), Json::object());
         }

@@ -237,6 +237,8 @@ TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
         {"no time", "observedAt", nullptr, false},
     };
     for (const Case& c : cases) {
+        // Each fix is judged alone, not as a jump from the case before.
+        ASSERT_EQ(chat(boat.token, "clearMySosPosition", Json{{"boatId", boat.boatId}}).status, 200);
         Json data = position(boat, 0, now);
         data[c.key] = c.value;
         const CloudReply reply = chat(boat.token, "updateMySosPosition", data);
