@@ -1,5 +1,8 @@
 #include "app/boats/document_details_screen.h"
 
+#include "app/store/records_watch.h"
+#include "app/ui/field_message.h"
+
 #include "app/boats/boat_records.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
@@ -19,7 +22,6 @@
 #include "app/core/file_picker.h"
 #include "app/core/share.h"
 #include "app/ui/theme_controller.h"
-#include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
@@ -143,6 +145,13 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
     build();
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
+    // Only while the record or its boat was missing: a form being edited keeps what was typed.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {QStringLiteral("document_records"), QStringLiteral("boats")}},
+                     [this] {
+                         if (m_awaitingRecord && !m_actionBusy)
+                             loadRecord();
+                     },
+                     this);
     loadRecord();
 }
 
@@ -455,22 +464,16 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
-        for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
-            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
-            record = co_await std::move(readRecord);
-            if (!guard.ok())
-                co_return;
-            QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
-            boat = co_await std::move(readBoat);
-            if (!guard.ok())
-                co_return;
-            if (record && boat && boat->uuid() && !boat->uuid()->isEmpty())
-                break;
-            QCoro::Task<> wait = TimerSource::instance().delay(std::chrono::milliseconds(kLoadRetryMs));
-            co_await std::move(wait);
-            if (!guard.ok())
-                co_return;
-        }
+        QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
+        record = co_await std::move(readRecord);
+        if (!guard.ok())
+            co_return;
+        QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
+        boat = co_await std::move(readBoat);
+        if (!guard.ok())
+            co_return;
+        // A record or boat identity written a moment later (a restore) is read when it is announced.
+        m_awaitingRecord = !(record && boat && boat->uuid() && !boat->uuid()->isEmpty());
         if (record && !shared) {
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
             QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
@@ -565,6 +568,8 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
     if (m_actionBusy || !m_loaded)
         co_return;
+    if (!showFieldProblems(DocumentRecordForm::problems(input(), screenLanguage()), {{QStringLiteral("cost"), m_cost}}))
+        co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
     try {
@@ -646,7 +651,7 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
     const QStringList extensions = kind == QLatin1String("gallery")
         ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
         : QStringList{"pdf"};
-    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions);
+    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, QStringLiteral("documents"));
     co_return co_await std::move(picking);
 }
 

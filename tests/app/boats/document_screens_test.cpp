@@ -86,12 +86,7 @@ protected:
     {
         result = test::awaitInBackground(DocumentDetailsScreen::open(boat, "insurance", "Insurance Policy", "documents", false));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
-        // A record not saved yet is looked for 30 times, 100 ms apart.
-        for (int i = 0; i < 40 && screen && screen->isLoading(); ++i) {
-            time().advance(std::chrono::milliseconds(DocumentDetailsScreen::kLoadRetryMs));
-            QCoreApplication::processEvents();
-        }
-        EXPECT_TRUE(screen && !screen->isLoading());
+        EXPECT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); }));
         QCoreApplication::processEvents(); // laid out, so clicks land on the controls
         return screen;
     }

@@ -16,6 +16,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -493,3 +494,21 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
 }
 
 } // namespace
+
+TEST_F(CharterEditorDialogTest, TheWheelOverAStepsValuesScrollsTheStepInstead)
+{
+    allow(true, false);
+    RootNavigator::instance().resize(1280, 720);
+    openPage();
+    CharterEditorDialog* shown = openBy("newCharterButton");
+    ASSERT_TRUE(shown);
+    int checked = 0;
+    for (int step = 1; step <= 7; ++step) {
+        if (auto* button = child<QAbstractButton>(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)))) {
+            button->click();
+            settle();
+        }
+        checked += test::expectWheelPassesOverValues(shown);
+    }
+    EXPECT_GT(checked, 0);
+}

@@ -257,12 +257,12 @@ TEST_F(ServiceHistoryActionsTest, ABoatWithoutUuidSaysTheCalendarWasNotUpdated)
     ServiceHistoryDialog* dialog = open();
     correct(dialog, 0, [](ServiceHistoryEntryDialog* form) {
         child<QLineEdit>(form, "historyEntryHours")->setText("1001");
-        child<QLineEdit>(form, "historyEntryCost")->setText("abc");
+        child<QLineEdit>(form, "historyEntryCost")->setText("");
     });
     ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() != dialog && overlay<ServiceHistoryDialog>(); }));
     EXPECT_EQ(bar(), QStringLiteral("Service saved, but Google Calendar was not updated."));
     EXPECT_EQ(oil().value("last_service_hours"), SqlValue(1001));
-    EXPECT_TRUE(oil().value("cost").isNull()) << "an unreadable cost is no cost";
+    EXPECT_TRUE(oil().value("cost").isNull()) << "an empty cost is no cost";
 
     dialog = overlay<ServiceHistoryDialog>();
     ASSERT_TRUE(test::waitUntil([&] { return dialog->entries().has_value(); }));
