@@ -87,6 +87,10 @@ CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditor
     m_error->setObjectName(QStringLiteral("charterErrorText"));
     m_error->hide();
     m_layout->addWidget(m_error);
+    m_errorPlace = plainLabel(QString(), 12, 500, theme.scheme.error, this);
+    m_errorPlace->setObjectName(QStringLiteral("charterErrorPlace"));
+    m_errorPlace->hide();
+    m_layout->addWidget(m_errorPlace);
     // The totals stay in sight below whichever step scrolls.
     m_totals = plainLabel(QString(), 13, 600, theme.scheme.onSurfaceVariant, this);
     m_totals->setObjectName(QStringLiteral("charterTotalsStrip"));
@@ -318,10 +322,12 @@ void CharterEditorDialog::showField(const QString& key)
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void CharterEditorDialog::showError(const QString& text)
+void CharterEditorDialog::showError(const QString& text, const QString& place)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    m_errorPlace->setText(place);
+    m_errorPlace->setVisible(!place.isEmpty());
 }
 
 QCoro::Task<> CharterEditorDialog::save()
@@ -334,8 +340,8 @@ QCoro::Task<> CharterEditorDialog::save()
     try {
         row = CharterSave::rowForSave(m_values, &failingKey);
     } catch (...) {
-        const QString message = CharterSave::failureText(std::current_exception(), m_values.language);
-        showError(CharterEditorRules::refusalText(failingKey, message, m_values.language));
+        showError(CharterSave::failureText(std::current_exception(), m_values.language),
+                  CharterEditorRules::refusalPlace(failingKey, m_values.language));
         showField(failingKey);
         co_return;
     }

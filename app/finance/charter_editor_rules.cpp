@@ -60,13 +60,12 @@ std::optional<int> CharterEditorRules::stepOfField(const QString& key)
     return found == steps.cend() ? std::nullopt : std::optional<int>(*found);
 }
 
-QString CharterEditorRules::refusalText(const QString& key, const QString& message, const QString& language)
+QString CharterEditorRules::refusalPlace(const QString& key, const QString& language)
 {
     const std::optional<int> step = stepOfField(key);
     if (!step)
-        return message;
-    return stepTitle(*step, language) + QStringLiteral(" \u203A ") + CharterEditorFields::label(key, language)
-        + QStringLiteral(": ") + message;
+        return {};
+    return stepLine(*step, language) + QStringLiteral(" \u203A ") + CharterEditorFields::label(key, language);
 }
 
 QString CharterEditorRules::vatIllustration(const CharterEditorValues& values)
