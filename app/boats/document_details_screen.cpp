@@ -312,6 +312,10 @@ void DocumentDetailsScreen::build()
     for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
                            static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
         field->setEnabled(canEdit);
+    // What the user typed is never overwritten by a record read later.
+    for (QLineEdit* field : {m_cost, m_company, m_phone, m_email})
+        connect(field, &QLineEdit::textEdited, this, [this] { m_awaitingRecord = false; });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_awaitingRecord = false; });
 
     m_attachmentSection = new QWidget(body);
     m_attachmentSection->setObjectName(QStringLiteral("attachmentSection"));
@@ -472,8 +476,6 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         boat = co_await std::move(readBoat);
         if (!guard.ok())
             co_return;
-        // A record or boat identity written a moment later (a restore) is read when it is announced.
-        m_awaitingRecord = !(record && boat && boat->uuid() && !boat->uuid()->isEmpty());
         if (record && !shared) {
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
             QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
@@ -522,6 +524,9 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             }
         }
     }
+    // A record or boat identity written a moment later (a restore) is read when it is announced,
+    // as long as the user has not started on the form.
+    m_awaitingRecord = !(record && boat && boat->uuid() && !boat->uuid()->isEmpty());
     m_loading = false;
     m_loaded = true;
     refresh();
@@ -566,6 +571,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
         co_return;
     if (!showFieldProblems(DocumentRecordForm::problems(input(), screenLanguage()), {{QStringLiteral("cost"), m_cost}}))
@@ -592,6 +598,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 
 QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
     // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
@@ -612,6 +619,7 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 
 void DocumentDetailsScreen::changeQuantity(int step)
 {
+    m_awaitingRecord = false;
     if (const auto next = DocumentRecordForm::stepQuantity(m_quantityText, step)) {
         m_quantityText = QString::number(*next);
         refresh();
@@ -620,6 +628,7 @@ void DocumentDetailsScreen::changeQuantity(int step)
 
 void DocumentDetailsScreen::setNoExpiry(bool on)
 {
+    m_awaitingRecord = false;
     m_noExpiry = on;
     if (on)
         m_expiryDate.reset();
@@ -628,6 +637,7 @@ void DocumentDetailsScreen::setNoExpiry(bool on)
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
@@ -715,6 +725,7 @@ void DocumentDetailsScreen::removeUnrecordedCopy(const std::optional<QString>& c
 
 QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
                                              text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
