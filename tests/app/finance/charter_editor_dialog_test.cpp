@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -539,9 +541,15 @@ TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInS
         for (int step = 1; step <= 7; ++step) {
             click(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)));
             EXPECT_EQ(shown->currentStep(), step - 1);
-            auto* page = child<QWidget>("charterStepPage");
+            QWidget* page = nullptr;
+            for (QWidget* candidate : shown->findChildren<QWidget*>(QStringLiteral("charterStepPage")))
+                page = candidate->isVisible() ? candidate : page;
             ASSERT_TRUE(page);
-            EXPECT_GE(page->height(), 320) << "step " << step;
+            // A long step gets most of the window; a short one is shown whole.
+            auto* scroll = qobject_cast<QScrollArea*>(page);
+            ASSERT_TRUE(scroll);
+            EXPECT_TRUE(page->height() >= 320 || scroll->verticalScrollBar()->maximum() == 0)
+                << "step " << step << ": " << page->height() << " px";
             auto* totals = child<QLabel>("charterTotalsStrip");
             ASSERT_TRUE(totals);
             EXPECT_TRUE(totals->isVisible());

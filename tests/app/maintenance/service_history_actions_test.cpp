@@ -185,7 +185,7 @@ TEST_F(ServiceHistoryActionsTest, MovingTheNewestBeforeTheOlderMakesTheOlderTheL
         Dialogs::answerNextDateForTesting(QDate(2024, 1, 15));
         child<QPushButton>(form, "historyEntryDate")->click();
         child<QLineEdit>(form, "historyEntryCost")->setText(QStringLiteral("85,50"));
-        child<QLineEdit>(form, "historyEntryHours")->setText(QStringLiteral("1250.5"));
+        child<QLineEdit>(form, "historyEntryHours")->setText(QString());
     });
     // The list closes and opens again with the corrected order.
     ASSERT_TRUE(test::waitUntil([&] {

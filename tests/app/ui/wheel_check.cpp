@@ -47,8 +47,9 @@ void turnWheelOver(QWidget* target, int angle)
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     // As from the window system: only then does an unhandled turn travel on to the parents.
+    // sendEvent would clear the mark, so the application is asked directly.
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(target, &event);
+    QApplication::instance()->notify(target, &event);
 }
 
 int expectWheelPassesOverValues(QWidget* form)
