@@ -50,8 +50,10 @@ bool WheelPolicy::eventFilter(QObject* watched, QEvent* event)
             m_clicked = control;
         break;
     case QEvent::FocusOut:
-        // The control's own pop-up list takes focus for a moment; the click still counts.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        // The control's own pop-up list, or another window, takes focus for a moment; the click
+        // still counts when it comes back.
+        if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
         if (QWidget* control = valueControl(watched); control && control == m_clicked && !control->hasFocus())
             m_clicked.clear();

@@ -283,8 +283,7 @@ TEST_F(DocumentScreensTest, ARecordWrittenAfterTheScreenOpenedShowsWhenItIsAnnou
     EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QString());
     test::taskResult(DocumentRecords::saveDocumentRecord(
         AccountDatabase::instance(), Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"cost", 80.5},
-                                         {"enabled", 1}, {"no_expiry", 1}, {"created_at", "2026-12-16T10:00:00.000"},
-                                         {"updated_at", "2026-12-16T10:00:00.000"}}));
+                                         {"enabled", 1}, {"no_expiry", 1}, {"updated_at", "2026-12-16T10:00:00.000"}}));
     time().advance(std::chrono::milliseconds(0));
     EXPECT_TRUE(test::waitUntil([&] { return child<QLineEdit>(screen, "costField")->text() == QStringLiteral("80.5"); }))
         << child<QLineEdit>(screen, "costField")->text().toStdString();

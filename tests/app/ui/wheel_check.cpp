@@ -72,8 +72,9 @@ int expectWheelPassesOverValues(QWidget* form)
         turnWheelOver(control, 120);
         turnWheelOver(control, -120);
         EXPECT_EQ(wheelCheckValue(control), before) << name.toStdString();
-        if (bar)
+        if (bar) {
             EXPECT_GT(bar->value(), bar->minimum()) << name.toStdString() << " did not let the page scroll";
+        }
         ++checked;
     }
     return checked;
