@@ -1,5 +1,8 @@
 #include "app/boats/document_details_screen.h"
 
+#include "app/store/records_watch.h"
+#include "app/ui/field_message.h"
+
 #include "app/boats/boat_records.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
@@ -21,7 +24,6 @@
 #include "app/core/share.h"
 #include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
-#include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
@@ -144,6 +146,13 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
     build();
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
+    // Only while the record or its boat was missing: a form being edited keeps what was typed.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {QStringLiteral("document_records"), QStringLiteral("boats")}},
+                     [this] {
+                         if (m_awaitingRecord && !m_actionBusy)
+                             loadRecord();
+                     },
+                     this);
     loadRecord();
 }
 
@@ -304,6 +313,10 @@ void DocumentDetailsScreen::build()
     for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
                            static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
         field->setEnabled(canEdit);
+    // What the user typed is never overwritten by a record read later.
+    for (QLineEdit* field : {m_cost, m_company, m_phone, m_email})
+        connect(field, &QLineEdit::textEdited, this, [this] { m_awaitingRecord = false; });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_awaitingRecord = false; });
 
     m_attachmentSection = new QWidget(body);
     m_attachmentSection->setObjectName(QStringLiteral("attachmentSection"));
@@ -456,22 +469,14 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
-        for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
-            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
-            record = co_await std::move(readRecord);
-            if (!guard.ok())
-                co_return;
-            QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
-            boat = co_await std::move(readBoat);
-            if (!guard.ok())
-                co_return;
-            if (record && boat && boat->uuid() && !boat->uuid()->isEmpty())
-                break;
-            QCoro::Task<> wait = TimerSource::instance().delay(std::chrono::milliseconds(kLoadRetryMs));
-            co_await std::move(wait);
-            if (!guard.ok())
-                co_return;
-        }
+        QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
+        record = co_await std::move(readRecord);
+        if (!guard.ok())
+            co_return;
+        QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
+        boat = co_await std::move(readBoat);
+        if (!guard.ok())
+            co_return;
         if (record && !shared) {
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
             QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
@@ -520,6 +525,9 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             }
         }
     }
+    // A record or boat identity written a moment later (a restore) is read when it is announced,
+    // as long as the user has not started on the form.
+    m_awaitingRecord = !(record && boat && boat->uuid() && !boat->uuid()->isEmpty());
     m_loading = false;
     m_loaded = true;
     refresh();
@@ -564,7 +572,10 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
+        co_return;
+    if (!showFieldProblems(DocumentRecordForm::problems(input(), screenLanguage()), {{QStringLiteral("cost"), m_cost}}))
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -588,6 +599,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 
 QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
     // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
@@ -608,6 +620,7 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 
 void DocumentDetailsScreen::changeQuantity(int step)
 {
+    m_awaitingRecord = false;
     if (const auto next = DocumentRecordForm::stepQuantity(m_quantityText, step)) {
         m_quantityText = QString::number(*next);
         refresh();
@@ -616,6 +629,7 @@ void DocumentDetailsScreen::changeQuantity(int step)
 
 void DocumentDetailsScreen::setNoExpiry(bool on)
 {
+    m_awaitingRecord = false;
     m_noExpiry = on;
     if (on)
         m_expiryDate.reset();
@@ -624,6 +638,7 @@ void DocumentDetailsScreen::setNoExpiry(bool on)
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
@@ -647,7 +662,7 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
     const QStringList extensions = kind == QLatin1String("gallery")
         ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
         : QStringList{"pdf"};
-    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions);
+    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, QStringLiteral("documents"));
     co_return co_await std::move(picking);
 }
 
@@ -711,6 +726,7 @@ void DocumentDetailsScreen::removeUnrecordedCopy(const std::optional<QString>& c
 
 QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
                                              text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",

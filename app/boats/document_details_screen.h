@@ -27,11 +27,6 @@ struct DocumentRecordInput;
 class DocumentDetailsScreen : public QWidget {
     Q_OBJECT
 public:
-    // Record reads are tried this often, this far apart, while the record or its boat is not
-    // there yet (a record just restored may arrive a moment later).
-    static constexpr int kLoadAttempts = 30;
-    static constexpr int kLoadRetryMs = 100;
-
     DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, bool isGreek,
                           QWidget* parent = nullptr);
 
@@ -91,6 +86,8 @@ private:
 
     bool m_loading = true;
     bool m_loaded = false;
+    // The last read found no record or a boat without its identity.
+    bool m_awaitingRecord = false;
     std::optional<QString> m_loadError;
     bool m_actionBusy = false;
     std::optional<QDateTime> m_issueDate;

@@ -1,6 +1,8 @@
 #include "app/dashboard/dashboard_screen.h"
 
 #include "app/ui/button_text.h"
+#include "app/store/records_watch.h"
+
 #include "app/ui/google_profile_menu.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
@@ -163,6 +165,8 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     });
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] { reload(); });
+    // Figures follow every write to this boat or the account, whichever page made it.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {}}, [this] { reload(); }, this);
     m_model->loadDashboard();
 }
 

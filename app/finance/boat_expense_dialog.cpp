@@ -336,7 +336,8 @@ QCoro::Task<> BoatExpenseDialog::attachReceipt()
     bool attached = false;
     try {
         QCoro::Task<std::optional<QString>> picking =
-            FilePicker::pickFile({QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
+            FilePicker::pickFile({QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
+                                 QStringLiteral("receipts"));
         const std::optional<QString> path = co_await std::move(picking);
         if (!guard.ok())
             co_return;

@@ -17,6 +17,7 @@
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
@@ -82,6 +83,8 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
         if (kind == QLatin1String("expense"))
             editExpense();
     });
+    // Every boat's rows are on the page, so any write of its gateway brings it up to date.
+    new RecordsWatch(RecordsScope{}, [this] { refresh(); }, this);
     refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/field_message.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -179,8 +180,10 @@ QCoro::Task<> PersonalEntryDialog::pickDate()
 void PersonalEntryDialog::save()
 {
     const std::optional<qint64> cents = personalAmountCents(m_amount->text());
-    if (!cents) {
-        TransientBar::show(this, pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount."));
+    const QString problem = cents ? QString() : pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount.");
+    if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
+                           {{QStringLiteral("amount"), m_amount}})) {
+        TransientBar::show(this, problem);
         return;
     }
     const PersonalEntry entry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),

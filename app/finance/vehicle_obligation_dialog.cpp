@@ -12,6 +12,7 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/field_message.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,8 +108,10 @@ void VehicleObligationDialog::save()
 {
     const std::optional<VehicleObligation> obligation =
         vehicleObligation(m_kind->currentData().toString(), m_due, m_amount->text(), m_paid->isChecked());
-    if (!obligation) {
-        TransientBar::show(this, pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount."));
+    const QString problem = obligation ? QString() : pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount.");
+    if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
+                           {{QStringLiteral("amount"), m_amount}})) {
+        TransientBar::show(this, problem);
         return;
     }
     *m_result = obligation;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 
 #include <QDate>
@@ -44,6 +45,9 @@ std::optional<QDate> vehicleDate(const SqlValue& value);
 // Adds months, carrying into the year and clamping the day to the target month's last day.
 QDate vehicleAddMonths(QDate date, int months);
 
+// The vehicle's reading as it stands: the highest of its own and its entries' readings.
+SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services);
+
 // make and model, the non-empty ones joined by one blank.
 QString vehicleName(const Row& vehicle);
 
@@ -71,6 +75,8 @@ struct VehicleForm {
 // The twelve stored values, or none when the model, the custom type of "Other" or the reading
 // is not acceptable.
 std::optional<Row> vehicleValues(const VehicleForm& form);
+// What vehicleValues refuses, keyed "customType", "model" and "reading".
+FieldProblems vehicleProblems(const VehicleForm& form, const QString& language);
 
 // The service dialog's dates: the service date, the next date and the open interval.
 struct ServiceSchedule {
@@ -111,6 +117,9 @@ struct ServiceForm {
 double serviceTotal(const ServiceForm& form);
 // The entry's stored keys, or none when a field is not acceptable.
 std::optional<Row> serviceEntry(const ServiceForm& form);
+// What serviceEntry refuses, keyed by the form member: "description", "reading", "labor",
+// "parts", "other", "quantity", "unitPrice", "nextReading" and "replaceEvery".
+FieldProblems serviceProblems(const ServiceForm& form, const QString& language);
 
 // The obligation dialog's result.
 struct VehicleObligation {

@@ -1,5 +1,7 @@
 #include "app/finance/vehicle_service_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/clock.h"
 #include "app/core/date_text.h"
 #include "app/core/money.h"
@@ -309,8 +311,15 @@ QCoro::Task<> VehicleServiceDialog::pickNextDate()
 
 void VehicleServiceDialog::save()
 {
-    const std::optional<Row> entry = serviceEntry(form());
-    if (!entry) {
+    const ServiceForm typed = form();
+    const std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("description"), m_description}, {QStringLiteral("reading"), m_reading},
+        {QStringLiteral("labor"), m_labor},             {QStringLiteral("parts"), m_parts},
+        {QStringLiteral("other"), m_other},             {QStringLiteral("quantity"), m_quantity},
+        {QStringLiteral("unitPrice"), m_unitPrice},     {QStringLiteral("nextReading"), m_nextReading},
+        {QStringLiteral("replaceEvery"), m_replaceEvery}};
+    const std::optional<Row> entry = serviceEntry(typed);
+    if (!showFieldProblems(serviceProblems(typed, m_language), fields) || !entry) {
         TransientBar::show(this, pickText(m_language, "Έλεγξε τα πεδία.", "Check the fields."));
         return;
     }

@@ -1,5 +1,7 @@
 #include "app/maintenance/battery_details_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/battery_date_row.h"
 #include "app/ui/app_theme.h"
@@ -164,6 +166,10 @@ void BatteryDetailsDialog::save()
     form.expectedReplaceDate = m_replace->date();
     form.lastCheckDate = m_lastCheck->date();
     form.nextCheckDate = m_nextCheck->date();
+    const std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("capacity"), m_capacity}, {QStringLiteral("cca"), m_cca}, {QStringLiteral("quantity"), m_quantity}};
+    if (!showFieldProblems(form.problems(m_language), fields))
+        return;
     *m_answer = form;
     ModalOverlay::close(this, true);
 }

@@ -1,5 +1,7 @@
 #include "app/maintenance/custom_service_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
@@ -49,6 +51,7 @@ QCoro::Task<std::optional<CustomServiceAnswer>> CustomServiceDialog::ask(QWidget
 
 CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> destinations, const QString& language)
     : m_destinations(std::move(destinations))
+    , m_language(language)
     , m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
 {
     setObjectName(QStringLiteral("customServiceDialog"));
@@ -104,6 +107,9 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
 
 void CustomServiceDialog::add()
 {
+    if (!showFieldProblems(CustomServiceDraft::problems(m_hours->text(), m_months->text(), m_language),
+                           {{QStringLiteral("hours"), m_hours}, {QStringLiteral("months"), m_months}}))
+        return;
     const int chosen = std::max(0, m_destination->currentIndex());
     *m_answer = CustomServiceAnswer{m_name->text(), m_hours->text(), m_months->text(), m_destinations[size_t(chosen)]};
     ModalOverlay::close(this, true);

@@ -1,5 +1,7 @@
 #include "app/maintenance/fuel_entry_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
@@ -204,13 +206,16 @@ QCoro::Task<> FuelEntryDialog::pickDate()
 void FuelEntryDialog::save()
 {
     // Checked here rather than after closing, so that the rest of the form is not lost.
-    if (!FuelEntry::litersValid(m_liters->text())) {
-        m_error->setText(pickText(m_language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required"));
-        m_error->show();
-        m_liters->setFocus();
-        return;
-    }
     const FuelEntryForm form = values();
+    const FieldProblems problems = FuelEntry::problems(form, m_language);
+    m_error->setVisible(!problems.empty());
+    m_error->setText(problems.empty() ? QString() : problems.front().message);
+    const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("liters"), m_liters},
+                                                           {QStringLiteral("pricePerLiter"), m_price},
+                                                           {QStringLiteral("totalCost"), m_total},
+                                                           {QStringLiteral("engineHours"), m_hours}};
+    if (!showFieldProblems(problems, fields))
+        return;
     ModalOverlay::close(this, QVariantMap{{QStringLiteral("date"), form.date},
                                           {QStringLiteral("fuelType"), form.fuelType},
                                           {QStringLiteral("brand"), form.brand},

@@ -1,5 +1,7 @@
 #include "app/maintenance/service_history_entry_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
@@ -136,6 +138,8 @@ void ServiceHistoryEntryDialog::save()
     entry.email = m_email->text();
     entry.cost = m_cost->text();
     entry.notes = m_notes->toPlainText();
+    if (!showFieldProblems(entry.problems(m_language), {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
+        return;
     *m_answer = entry;
     ModalOverlay::close(this, true);
 }

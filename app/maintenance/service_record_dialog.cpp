@@ -1,5 +1,7 @@
 #include "app/maintenance/service_record_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
@@ -149,7 +151,13 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
     auto* ok = new QPushButton(buttonText(QStringLiteral("OK")), this);
     ok->setObjectName(QStringLiteral("serviceRecordOk"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, QVariant::fromValue(values())); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        const ServiceRecordingForm form = values();
+        const std::vector<std::pair<QString, QWidget*>> fields{
+            {QStringLiteral("hours"), m_hours}, {QStringLiteral("partsCost"), m_partsCost}, {QStringLiteral("labourCost"), m_labourCost}};
+        if (showFieldProblems(ServiceRecording::problems(form, m_language), fields))
+            ModalOverlay::close(this, QVariant::fromValue(form));
+    });
     buttons->addWidget(ok);
     outer->addLayout(buttons);
     setMinimumWidth(420);

@@ -249,7 +249,8 @@ QCoro::Task<> TransferExportSection::saveFile()
     ScreenGuard guard(this);
     try {
         QCoro::Task<std::optional<QString>> saving =
-            FilePicker::saveFile(*m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"));
+            FilePicker::saveFile(*m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"),
+                                 QStringLiteral("boatTransfer"));
         const std::optional<QString> place = co_await std::move(saving);
         if (place && guard.ok())
             TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));

@@ -168,7 +168,7 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         std::optional<QString> path;
         bool filtered = true;
         try {
-            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")});
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")}, QStringLiteral("boatTransfer"));
             path = co_await std::move(picking);
         } catch (const PlatformError&) {
             filtered = false;
@@ -177,7 +177,7 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
             // A picker that cannot filter on the extension still lets the user choose.
             if (!guard.ok())
                 co_return;
-            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({});
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({}, QStringLiteral("boatTransfer"));
             path = co_await std::move(picking);
         }
         if (!path || !guard.ok())

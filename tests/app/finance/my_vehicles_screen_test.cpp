@@ -19,6 +19,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -409,4 +410,24 @@ TEST(VehicleSignsTest, TheCardWaveFillsTheStripBelowItsCurve)
     EXPECT_EQ(strip.pixelColor(198, 10).alpha(), wave.alpha());
     EXPECT_EQ(strip.pixelColor(1, 3).alpha(), 0);
     EXPECT_EQ(strip.pixelColor(1, 12).alpha(), wave.alpha());
+}
+
+TEST_F(MyVehiclesScreenTest, TheWheelOverTheVehicleAndEntryChoicesScrollsTheFormInstead)
+{
+    MyVehiclesScreen* screen = openList();
+    find<QPushButton>(screen, "addVehicleButton")->click();
+    settle();
+    auto* vehicleForm = dialog<VehicleDialog>("vehicleDialog");
+    ASSERT_TRUE(vehicleForm);
+    EXPECT_GT(test::expectWheelPassesOverValues(vehicleForm), 0);
+    ModalOverlay::close(vehicleForm);
+    settle();
+
+    const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
+    VehicleServicePage* page = openPage(vehicle(id));
+    find<QPushButton>(page, "addServiceButton")->click();
+    settle();
+    auto* entryForm = dialog<VehicleServiceDialog>("vehicleServiceDialog");
+    ASSERT_TRUE(entryForm);
+    EXPECT_GT(test::expectWheelPassesOverValues(entryForm), 0);
 }
