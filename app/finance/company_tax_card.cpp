@@ -6,6 +6,7 @@
 #include "app/finance/company_tax_report_cards.h"
 #include "app/finance/tax_trend_painter.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -116,7 +117,7 @@ CompanyTaxCard::CompanyTaxCard(const QString& language, QWidget* parent) : QFram
                               12, 400, theme.scheme.onSurfaceVariant, this);
     note->setWordWrap(true);
     column->addWidget(note);
-    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary), text("Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary), buttonText(text("Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("taxSaveButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, &CompanyTaxCard::saveRequested);

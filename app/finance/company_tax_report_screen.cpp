@@ -19,10 +19,10 @@
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -376,10 +376,10 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
     yearRow->addWidget(forward);
     yearRow->addStretch(1);
     column->addLayout(yearRow);
-    auto* onlyToday = new QCheckBox(text("Μόνο έως σήμερα", "Only through today"), controls);
+    auto* onlyToday = new Switch(text("Μόνο έως σήμερα", "Only through today"), controls);
     onlyToday->setObjectName(QStringLiteral("taxOnlyThroughTodaySwitch"));
     onlyToday->setChecked(m_onlyThroughToday);
-    connect(onlyToday, &QCheckBox::toggled, this, [this](bool on) { setOnlyThroughToday(on); });
+    connect(onlyToday, &Switch::toggled, this, [this](bool on) { setOnlyThroughToday(on); });
     column->addWidget(onlyToday);
     return controls;
 }

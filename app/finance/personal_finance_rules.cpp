@@ -19,17 +19,6 @@ qint64 personalCheckedSum(qint64 sum, qint64 amount)
     return result;
 }
 
-QString personalCentsText(qint64 cents, QChar separator)
-{
-    // Unsigned, so the smallest number keeps its digits.
-    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1%2%3%4")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(separator)
-        .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 bool personalEntryInPeriod(const Row& row, int year, int month)
@@ -73,11 +62,6 @@ PersonalTotals personalTotals(const Rows& periodEntries)
     return totals;
 }
 
-QString personalMoney(qint64 cents)
-{
-    return personalCentsText(cents, QLatin1Char(',')) + QStringLiteral(" €");
-}
-
 std::optional<qint64> personalAmountCents(const QString& text)
 {
     QString normalised = text.trimmed();
@@ -91,11 +75,6 @@ std::optional<qint64> personalAmountCents(const QString& text)
     if (!(cents <= kPersonalMaxCents))
         return std::nullopt;
     return qint64(cents);
-}
-
-QString personalAmountText(qint64 cents)
-{
-    return personalCentsText(cents, QLatin1Char('.'));
 }
 
 } // namespace pelorin

@@ -1,7 +1,10 @@
 #include "app/finance/vehicle_rules.h"
 
+#include "app/core/texts.h"
+
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -20,6 +23,24 @@ bool vehicleAcceptable(const VehicleNumber& number, bool bounded)
         return true;
     return number.valid && std::isfinite(number.value) && number.value >= 0
         && (!bounded || number.value <= kVehicleMaxAmount);
+}
+
+// A stored number, held as a number or as its text.
+std::optional<double> vehicleStoredReal(const SqlValue& value)
+{
+    if (value.isNumber())
+        return value.toReal();
+    bool ok = false;
+    const double number = value.toText().trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+// The text at a number field that is not acceptable; empty when it is.
+QString vehicleNumberProblem(const VehicleNumber& number, bool bounded, const QString& language)
+{
+    if (vehicleAcceptable(number, bounded))
+        return {};
+    if (!number.valid)
+        return unreadableNumberText(language);
+    return pickText(language, "Γράψε έναν αριθμό από 0 και πάνω, εντός ορίων.", "Enter a number from 0 up, within range.");
 }
 
 } // namespace
@@ -94,6 +115,34 @@ QString vehicleStoredNumber(const SqlValue& value, const QString& fallback)
     return vehiclePlainReal(value.toReal());
 }
 
+QString vehicleReadingText(const SqlValue& value, const QString& fallback)
+{
+    if (value.isNull())
+        return fallback;
+    const std::optional<double> number = vehicleStoredReal(value);
+    if (number && *number == std::floor(*number) && std::fabs(*number) < 1e15)
+        return QString::number(qint64(*number));
+    return vehicleStoredNumber(value, fallback);
+}
+
+QString vehicleMoneyText(const SqlValue& value)
+{
+    if (value.isNull())
+        return Money().text();
+    const std::optional<double> euros = vehicleStoredReal(value);
+    const std::optional<Money> money = euros ? Money::fromEuros(*euros) : std::nullopt;
+    return money ? money->text() : value.toText() + QStringLiteral(" €");
+SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services)
+{
+    SqlValue current = vehicle.value(QStringLiteral("reading"));
+    for (const Row& entry : services) {
+        const SqlValue reading = entry.value(QStringLiteral("reading"));
+        if (reading.isNumber() && (!current.isNumber() || reading.toReal() > current.toReal()))
+            current = reading;
+    }
+    return current;
+}
+
 QString vehicleIsoDate(QDate date)
 {
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
@@ -137,15 +186,6 @@ qint64 vehicleCents(double euros, const QString& column)
     return std::llround(euros * 100.0);
 }
 
-QString vehicleMoney(qint64 cents)
-{
-    const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3 €")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole / 100)
-        .arg(whole % 100, 2, 10, QLatin1Char('0'));
-}
-
 qint64 vehicleCostTotalCents(const Rows& services)
 {
     qint64 total = 0;
@@ -179,6 +219,21 @@ std::optional<Row> vehicleValues(const VehicleForm& form)
                {QStringLiteral("reading"), reading.value},
                {QStringLiteral("notes"), form.notes.trimmed()},
                {QStringLiteral("owner_company_id"), form.ownerCompanyId}};
+}
+
+FieldProblems vehicleProblems(const VehicleForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (form.type == QLatin1String("Other") && form.customType.trimmed().isEmpty())
+        found.push_back({QStringLiteral("customType"), pickText(language, "Γράψε τον τύπο.", "Enter the type.")});
+    if (form.model.trimmed().isEmpty())
+        found.push_back({QStringLiteral("model"), pickText(language, "Γράψε το μοντέλο.", "Enter the model.")});
+    const VehicleNumber reading = vehicleNumber(form.reading);
+    if (reading.empty)
+        found.push_back({QStringLiteral("reading"), pickText(language, "Γράψε την ένδειξη.", "Enter the reading.")});
+    else if (const QString problem = vehicleNumberProblem(reading, false, language); !problem.isEmpty())
+        found.push_back({QStringLiteral("reading"), problem});
+    return found;
 }
 
 ServiceSchedule ServiceSchedule::forNewEntry(QDate serviceDate)
@@ -254,6 +309,35 @@ std::optional<Row> serviceEntry(const ServiceForm& form)
                 form.schedule.nextDate ? SqlValue(vehicleIsoDate(*form.schedule.nextDate)) : SqlValue()},
                {QStringLiteral("next_reading"), nullable(nextReading)},
                {QStringLiteral("notes"), form.notes.trimmed()}};
+}
+
+FieldProblems serviceProblems(const ServiceForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (form.description.trimmed().isEmpty())
+        found.push_back({QStringLiteral("description"), pickText(language, "Γράψε μια περιγραφή.", "Enter a description.")});
+    const auto check = [&](const char* key, const QString& text, bool bounded) {
+        if (const QString problem = vehicleNumberProblem(vehicleNumber(text), bounded, language); !problem.isEmpty())
+            found.push_back({QLatin1String(key), problem});
+    };
+    check("reading", form.reading, false);
+    check("labor", form.labor, true);
+    check("parts", form.parts, true);
+    check("other", form.other, true);
+    check("quantity", form.quantity, true);
+    check("unitPrice", form.unitPrice, true);
+    check("nextReading", form.nextReading, false);
+    const VehicleNumber replaceEvery = vehicleNumber(form.replaceEvery);
+    if (!replaceEvery.empty && !replaceEvery.valid)
+        found.push_back({QStringLiteral("replaceEvery"), unreadableNumberText(language)});
+    else if (!replaceEvery.empty && (!std::isfinite(replaceEvery.value) || replaceEvery.value <= 0))
+        found.push_back({QStringLiteral("replaceEvery"), pickText(language, "Γράψε απόσταση πάνω από 0.", "Enter a distance above 0.")});
+    if (found.empty()) {
+        const double cost = vehicleNumber(form.labor).value + vehicleNumber(form.parts).value + vehicleNumber(form.other).value;
+        if (cost > kVehicleMaxAmount)
+            found.push_back({QStringLiteral("other"), pickText(language, "Το σύνολο είναι εκτός ορίων.", "The total is out of range.")});
+    }
+    return found;
 }
 
 std::optional<VehicleObligation> vehicleObligation(const QString& kind, QDate due, const QString& amount, bool paid)

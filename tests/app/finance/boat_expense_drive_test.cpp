@@ -184,7 +184,7 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
     EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Title, date and amount recognized. Review before saving."));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseTitleField")->text(), QStringLiteral("Καθαρισμός γάστρας"));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseAmountField")->text(), QStringLiteral("148.80"));
-    EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("2025-03-14"));
+    EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("14/03/2025"));
     EXPECT_EQ(child<QLabel>(editor(), "attachedReceiptName")->text(), QStringLiteral("receipt-0314.pdf"));
 
     const QString shots = qEnvironmentVariable("PELORIN_EXPENSE_SHOTS");

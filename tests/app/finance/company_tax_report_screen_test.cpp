@@ -12,6 +12,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/method_channel_registry.h"
@@ -21,7 +22,6 @@
 #include "tests/support/task_result.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,8 +122,8 @@ TEST_F(CompanyTaxReportScreenTest, WithoutCompaniesTheHintZerosADisabledSaveAndT
     EXPECT_FALSE(screen->selectedCompany());
     EXPECT_TRUE(shown(screen, "taxNoCompanyHint"));
     EXPECT_FALSE(find(screen, "taxCompanyPicker"));
-    EXPECT_EQ(amount(screen, "taxRevenueRow"), QStringLiteral("0.00 €"));
-    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("0.00 €"));
+    EXPECT_EQ(amount(screen, "taxRevenueRow"), QStringLiteral("0,00 €"));
+    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("0,00 €"));
     // A result of exactly 0 counts as positive.
     EXPECT_TRUE(find(screen, "taxPositiveResult"));
     EXPECT_FALSE(saveButton(screen)->isEnabled());
@@ -140,17 +140,17 @@ TEST_F(CompanyTaxReportScreenTest, AGoneCompanyGivesWayToTheFirstByNameAndFigure
     linkedBoatWithExpense(alpha, "a", "2026-03-01", 1234);
     CompanyTaxReportScreen* screen = open(999);
     EXPECT_EQ(screen->selectedCompany(), alpha);
-    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("12.34 €"));
-    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("-12.34 €"));
+    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("12,34 €"));
+    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("-12,34 €"));
     EXPECT_TRUE(find(screen, "taxNegativeResult"));
-    EXPECT_EQ(find<QLabel>(find(screen, "taxMonthRow3"), "taxMonthDifference")->text(), QStringLiteral("-12.34 €"));
+    EXPECT_EQ(find<QLabel>(find(screen, "taxMonthRow3"), "taxMonthDifference")->text(), QStringLiteral("-12,34 €"));
 
     auto* picker = find<QComboBox>(screen, "taxCompanyPicker");
     picker->setCurrentIndex(picker->findData(zeta));
     emit picker->activated(picker->currentIndex());
     settle();
     EXPECT_EQ(screen->selectedCompany(), zeta);
-    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("50.00 €"));
+    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("50,00 €"));
 
     find<QToolButton>(screen, "taxNextYearButton")->click();
     settle();
@@ -162,7 +162,7 @@ TEST_F(CompanyTaxReportScreenTest, AGoneCompanyGivesWayToTheFirstByNameAndFigure
     find<QToolButton>(screen, "taxPreviousYearButton")->click();
     settle();
     EXPECT_TRUE(find(screen, "taxSamePeriod"));
-    find<QCheckBox>(screen, "taxOnlyThroughTodaySwitch")->click();
+    find<Switch>(screen, "taxOnlyThroughTodaySwitch")->click();
     settle();
     EXPECT_FALSE(find(screen, "taxSamePeriod"));
 }
@@ -179,10 +179,10 @@ TEST_F(CompanyTaxReportScreenTest, TypingUpdatesTheEstimateAndUnreadableFieldsKe
 
     type(screen, "taxRateField", "22");
     EXPECT_FALSE(shown(screen, "taxRateHint"));
-    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("2200.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("2200,00 €"));
     type(screen, "taxPrepaymentRateField", "50");
-    EXPECT_EQ(amount(screen, "taxEstimatedAdvanceRow"), QStringLiteral("1100.00 €"));
-    EXPECT_EQ(amount(screen, "taxEstimatedBalanceRow"), QStringLiteral("3300.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedAdvanceRow"), QStringLiteral("1100,00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedBalanceRow"), QStringLiteral("3300,00 €"));
     EXPECT_FALSE(shown(screen, "taxRatesWarning"));
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 
@@ -190,7 +190,7 @@ TEST_F(CompanyTaxReportScreenTest, TypingUpdatesTheEstimateAndUnreadableFieldsKe
     type(screen, "taxRateField", "100,5");
     EXPECT_TRUE(shown(screen, "taxRatesWarning"));
     EXPECT_FALSE(saveButton(screen)->isEnabled());
-    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("10050.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("10050,00 €"));
     type(screen, "taxRateField", "100");
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 
@@ -235,7 +235,7 @@ TEST_F(CompanyTaxReportScreenTest, SavedSettingsComeBackAndTheNextYearCarriesThe
     settle();
     EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QString());
     EXPECT_EQ(find<QLineEdit>(screen, "taxOffsetField")->text(), QStringLiteral("300.00"));
-    EXPECT_EQ(find<QLabel>(screen, "taxCarriedAdvance")->text(), QStringLiteral("Carried from 2026: 300.00 €"));
+    EXPECT_EQ(find<QLabel>(screen, "taxCarriedAdvance")->text(), QStringLiteral("Carried from 2026: 300,00 €"));
 }
 
 TEST_F(CompanyTaxReportScreenTest, OfficialSourcesOpenThroughTheLauncherAndARefusalSaysSo)
