@@ -10,60 +10,6 @@ namespace pelorin::cloud {
 
 namespace {
 
-// Counts members and values as the parser meets them; stops it at the first limit passed.
-class JsonShapeCounter {
-public:
-    bool exceeded = false;
-
-    bool null() { return value(); }
-    bool boolean(bool) { return value(); }
-    bool number_integer(Json::number_integer_t) { return value(); }
-    bool number_unsigned(Json::number_unsigned_t) { return value(); }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
-    bool string(Json::string_t&) { return value(); }
-    bool binary(Json::binary_t&) { return value(); }
-    bool start_object(std::size_t) { return open(false); }
-    bool key(Json::string_t&) { return count(maxJsonObjectMembers); }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(true); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-private:
-    struct Open {
-        bool isArray;
-        size_t entries;
-    };
-
-    bool value()
-    {
-        if (++m_values > maxJsonValuesPerBody)
-            return refuse();
-        return m_open.empty() || !m_open.back().isArray || count(maxJsonArrayValues);
-    }
-    bool count(size_t limit) { return ++m_open.back().entries <= limit || refuse(); }
-    bool open(bool isArray)
-    {
-        if (!value())
-            return false;
-        m_open.push_back({isArray, 0});
-        return true;
-    }
-    bool close()
-    {
-        m_open.pop_back();
-        return true;
-    }
-    bool refuse()
-    {
-        exceeded = true;
-        return false;
-    }
-
-    size_t m_values = 0;
-    std::vector<Open> m_open;
-};
-
 // Builds the value with members appended straight to each object's list; a repeated member is
 // found through an index per open object, made only once an object grows past a few members.
 class JsonRequestBuilder {
@@ -156,9 +102,81 @@ bool JsonRequestBuilder::key(Json::string_t& name)
 
 bool jsonShapeWithin(std::string_view text)
 {
-    JsonShapeCounter counter;
-    Json::sax_parse(text.begin(), text.end(), &counter);
-    return !counter.exceeded;
+    // One pass over the characters, as the nesting check does: a value, member or element is
+    // counted where its first character stands. Exact for JSON; for anything else only bounded.
+    struct Open {
+        bool isArray;
+        size_t entries;
+    };
+    std::vector<Open> open;
+    size_t values = 0;
+    bool expecting = true; // a value, or in an object a member's name, may begin here
+    bool nameNext = false;
+    bool inString = false;
+    bool escaped = false;
+    const auto begin = [&] {
+        if (!expecting)
+            return true;
+        expecting = false;
+        if (!open.empty()) {
+            Open& container = open.back();
+            if (!container.isArray && nameNext)
+                return ++container.entries <= maxJsonObjectMembers;
+            if (container.isArray && ++container.entries > maxJsonArrayValues)
+                return false;
+        }
+        return ++values <= maxJsonValuesPerBody;
+    };
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+            break;
+        case '"':
+            if (!begin())
+                return false;
+            inString = true;
+            break;
+        case '{':
+        case '[':
+            if (!begin())
+                return false;
+            open.push_back({c == '[', 0});
+            expecting = true;
+            nameNext = c == '{';
+            break;
+        case '}':
+        case ']':
+            if (!open.empty())
+                open.pop_back();
+            expecting = false;
+            break;
+        case ',':
+            expecting = true;
+            nameNext = !open.empty() && !open.back().isArray;
+            break;
+        case ':':
+            expecting = true;
+            nameNext = false;
+            break;
+        default:
+            if (!begin())
+                return false;
+            break;
+        }
+    }
+    return true;
 }
 
 Json parseRequestJson(std::string_view text)
