@@ -77,23 +77,28 @@ bool GuardedStream::is_writable() const
 
 ssize_t GuardedStream::read(char* ptr, size_t size)
 {
-    if (m_receivedOffset < m_received.size()) {
-        const size_t count = std::min(size, m_received.size() - m_receivedOffset);
-        std::memcpy(ptr, m_received.data() + m_receivedOffset, count);
-        m_receivedOffset += count;
-        if (m_receivedOffset == m_received.size())
-            std::string().swap(m_received);
-        return ssize_t(count);
+    if (m_receivedOffset == m_received.size()) {
+        // The library asks for a few KiB at a time: take what the socket holds in larger reads,
+        // and wait only when it holds nothing.
+        m_received.resize(readBytes);
+        m_receivedOffset = 0;
+        for (;;) {
+            const ssize_t count = ::recv(m_socket, m_received.data(), m_received.size(), MSG_DONTWAIT);
+            if (count > 0) {
+                m_received.resize(size_t(count));
+                m_bodyBytes += size_t(count);
+                break;
+            }
+            if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitFor(POLLIN, readDeadline())) {
+                m_received.clear();
+                return count == 0 ? 0 : -1;
+            }
+        }
     }
-    for (;;) {
-        if (!waitFor(POLLIN, readDeadline()))
-            return -1;
-        const ssize_t count = ::recv(m_socket, ptr, size, MSG_DONTWAIT);
-        if (count > 0)
-            m_bodyBytes += size_t(count);
-        if (count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return count;
-    }
+    const size_t count = std::min(size, m_received.size() - m_receivedOffset);
+    std::memcpy(ptr, m_received.data() + m_receivedOffset, count);
+    m_receivedOffset += count;
+    return ssize_t(count);
 }
 
 ssize_t GuardedStream::write(const char* ptr, size_t size)

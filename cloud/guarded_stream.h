@@ -9,13 +9,14 @@
 namespace pelorin::cloud {
 
 // One connection's stream for the request handling: first the bytes the front already read
-// (the head and perhaps the start of the body), then the socket. A read waits no longer than
+// (the head and perhaps the start of the body), then the socket, in reads of up to readBytes. A read waits no longer than
 // the body's minimum rate allows (minBodyBytesPerSecond after bodyRateGrace, counted from the
 // head's arrival), a write no longer than writeTimeout; both give up within 100 ms once halted
 // is set. The socket stays open; its owner closes it.
 class GuardedStream : public httplib::Stream {
 public:
     static constexpr std::chrono::seconds writeTimeout{10};
+    static constexpr size_t readBytes = 64 * 1024;
 
     GuardedStream(int socket, std::string received, std::chrono::steady_clock::time_point headDone, const std::atomic<bool>& halted);
 
@@ -33,7 +34,7 @@ private:
     bool waitFor(short events, std::chrono::steady_clock::time_point deadline) const;
 
     int m_socket;
-    std::string m_received;
+    std::string m_received; // read but not yet taken
     size_t m_receivedOffset = 0;
     size_t m_bodyBytes = 0; // read from the socket itself
     std::chrono::steady_clock::time_point m_headDone;
