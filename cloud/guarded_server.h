@@ -29,8 +29,10 @@ struct GuardedServerLimits {
 // (431) or declares a body above its route's cap (413) is answered and closed right there, the
 // body never read. Complete heads go to a fixed pool of workers, which run the library's request
 // handling over a stream that holds every body to a minimum rate and gives up at once when the
-// server stops. The library's own worker-per-connection pool would let a few trickling callers
-// stall everyone, and its body limit drains an oversized body before answering.
+// server stops. Each connection carries one request: a kept-alive idle connection would hold a
+// worker, and a loopback connection costs next to nothing. The library's own
+// worker-per-connection pool would let a few trickling callers stall everyone, and its body
+// limit drains an oversized body before answering.
 class GuardedServer : public httplib::Server {
 public:
     // Receives the answers the front gives itself: method, decoded path, status.
