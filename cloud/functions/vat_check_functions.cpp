@@ -136,7 +136,8 @@ Json VatCheckFunctions::askRegister(const std::string& countryCode, const std::s
     std::pair<int, std::string> result;
     if (m_inProcess) {
         const QUrl vendor(m_calls.viesUrl);
-        result = m_inProcess("/" + vendor.host().toLower().toStdString() + vendor.path(QUrl::FullyEncoded).toStdString(), request);
+        const QString target = QLatin1Char('/') + vendor.host().toLower() + vendor.path(QUrl::FullyEncoded);
+        result = m_inProcess(target.toStdString(), request);
     } else {
         result = callRegister(request);
     }
