@@ -1,17 +1,18 @@
 // An authenticated callable function over HTTP, as the program calls it: one connection per
-// call, a signed-in caller, a small answer. Built from the same source on the server before and
-// after a change, its throughput shows what the listener and the body handling cost per call.
+// call, a signed-in caller, a small answer. The server is a pelorin-cloud program of its own
+// (PELORIN_BENCH_SERVER, else the one built beside this benchmark), so that two builds of the
+// server, before and after a change, are measured by one client.
 
-#include "cloud/cloud_service.h"
+#include "cloud/token_issuer.h"
 #include "cloud/token_secret.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -20,17 +21,24 @@ using namespace pelorin;
 class CallableBenchServer {
 public:
     CallableBenchServer()
-        : m_service(std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
-              m_folder.path(), QStringLiteral("pelorin-local"), cloud::TokenSecret::generate(), {}, {}, cloud::defaultMaxBodyBytes}))
     {
-        m_token = m_service->tokenIssuer().mint({QStringLiteral("uid-bench"), QStringLiteral("bench@example.com"), true, cloud::Json::object()});
-        m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
-        m_thread = std::thread([this] { m_service->run(); });
+        QString program = qEnvironmentVariable("PELORIN_BENCH_SERVER");
+        if (program.isEmpty())
+            program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelorin-cloud"));
+        m_process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"), QStringLiteral("--data-dir"),
+                                     m_folder.path()});
+        if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(10000))
+            return;
+        m_port = m_process.readLine().trimmed().toInt();
+        QFile secret(QDir(m_folder.path()).filePath(cloud::TokenSecret::storedFileName()));
+        if (secret.open(QIODevice::ReadOnly))
+            m_token = cloud::TokenIssuer(secret.readAll(), QStringLiteral("pelorin-local"))
+                          .mint({QStringLiteral("uid-bench"), QStringLiteral("bench@example.com"), true, cloud::Json::object()});
     }
     ~CallableBenchServer()
     {
-        m_service->stop();
-        m_thread.join();
+        m_process.terminate();
+        m_process.waitForFinished(10000);
     }
 
     int port() const { return m_port; }
@@ -38,8 +46,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<cloud::CloudService> m_service;
-    std::thread m_thread;
+    QProcess m_process;
     int m_port = 0;
     std::string m_token;
 };
@@ -47,6 +54,10 @@ private:
 void benchAuthenticatedCallable(benchmark::State& state)
 {
     static CallableBenchServer server;
+    if (server.port() == 0 || server.token().empty()) {
+        state.SkipWithError("The server did not start.");
+        return;
+    }
     const httplib::Headers headers{{"Authorization", "Bearer " + server.token()}};
     // The size of a typical call's data: a crew member's few fields.
     const std::string body = R"({"data":{"action":"list","workspaceId":"ws-0123456789","note":")" + std::string(200, 'x') + R"("}})";
@@ -62,14 +73,11 @@ void benchAuthenticatedCallable(benchmark::State& state)
 
 BENCHMARK(benchAuthenticatedCallable)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDiagnostics);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
