@@ -251,7 +251,7 @@ bool GuardedServer::admit(Pending& pending, size_t headEnd)
     }
     {
         std::lock_guard lock(m_readyMutex);
-        m_ready.push_back({pending.socket, std::move(pending.received), GuardedClock::now()});
+        m_ready.push_back({pending.socket, std::move(pending.received)});
     }
     m_readyChanged.notify_one();
     return true;
@@ -286,7 +286,8 @@ void GuardedServer::work()
             m_active.insert(handoff.socket);
         }
         {
-            GuardedStream stream(handoff.socket, std::move(handoff.received), handoff.headDone, m_halted);
+            // The body's clock starts with its worker: time spent waiting for one is not the caller's.
+            GuardedStream stream(handoff.socket, std::move(handoff.received), GuardedClock::now(), m_halted);
             bool closed = false;
             process_request(stream, true, closed, nullptr);
         }

@@ -51,7 +51,6 @@ private:
     struct Handoff {
         int socket;
         std::string received; // the head and whatever followed it in the same reads
-        std::chrono::steady_clock::time_point headDone;
     };
     struct Pending {
         int socket;

@@ -37,15 +37,15 @@ void guardedStreamAddress(const sockaddr_storage& address, std::string& ip, int&
 
 } // namespace
 
-GuardedStream::GuardedStream(int socket, std::string received, GuardedClock::time_point headDone, const std::atomic<bool>& halted)
-    : m_socket(socket), m_received(std::move(received)), m_headDone(headDone), m_halted(halted)
+GuardedStream::GuardedStream(int socket, std::string received, GuardedClock::time_point bodyStart, const std::atomic<bool>& halted)
+    : m_socket(socket), m_received(std::move(received)), m_bodyStart(bodyStart), m_halted(halted)
 {
 }
 
 GuardedClock::time_point GuardedStream::readDeadline() const
 {
     const auto allowed = std::chrono::microseconds((m_bodyBytes + 1) * 1000000 / minBodyBytesPerSecond);
-    return m_headDone + bodyRateGrace + allowed;
+    return m_bodyStart + bodyRateGrace + allowed;
 }
 
 bool GuardedStream::waitFor(short events, GuardedClock::time_point deadline) const

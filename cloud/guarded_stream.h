@@ -10,15 +10,16 @@ namespace pelorin::cloud {
 
 // One connection's stream for the request handling: first the bytes the front already read
 // (the head and perhaps the start of the body), then the socket, in reads of up to readBytes. A read waits no longer than
-// the body's minimum rate allows (minBodyBytesPerSecond after bodyRateGrace, counted from the
-// head's arrival), a write no longer than writeTimeout; both give up within 100 ms once halted
+// the body's minimum rate allows (minBodyBytesPerSecond after bodyRateGrace, counted from
+// bodyStart), a write no longer than writeTimeout; both give up within 100 ms once halted
 // is set. The socket stays open; its owner closes it.
 class GuardedStream : public httplib::Stream {
 public:
     static constexpr std::chrono::seconds writeTimeout{10};
     static constexpr size_t readBytes = 64 * 1024;
 
-    GuardedStream(int socket, std::string received, std::chrono::steady_clock::time_point headDone, const std::atomic<bool>& halted);
+    // bodyStart: when the request's handling began, from which the body's rate is counted.
+    GuardedStream(int socket, std::string received, std::chrono::steady_clock::time_point bodyStart, const std::atomic<bool>& halted);
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -37,7 +38,7 @@ private:
     std::string m_received; // read but not yet taken
     size_t m_receivedOffset = 0;
     size_t m_bodyBytes = 0; // read from the socket itself
-    std::chrono::steady_clock::time_point m_headDone;
+    std::chrono::steady_clock::time_point m_bodyStart;
     const std::atomic<bool>& m_halted;
 };
 
