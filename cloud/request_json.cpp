@@ -187,4 +187,10 @@ Json parseRequestJson(std::string_view text)
     return std::move(builder.root);
 }
 
+void appendNewMember(Json& object, std::string name, Json value)
+{
+    using Members = std::vector<Json::object_t::value_type>;
+    static_cast<Members&>(object.get_ref<Json::object_t&>()).emplace_back(std::move(name), std::move(value));
+}
+
 } // namespace pelorin::cloud

@@ -18,4 +18,8 @@ bool jsonShapeWithin(std::string_view text);
 // linear in the text.
 Json parseRequestJson(std::string_view text);
 
+// Appends a member the object does not hold yet, in constant time (Json's own insert first
+// looks through every member): for copying members of one object into a new one.
+void appendNewMember(Json& object, std::string name, Json value);
+
 } // namespace pelorin::cloud
