@@ -111,7 +111,11 @@ void mergeCalendarPatch(Json& target, const Json& patch)
 void stampCalendarEvent(Json& resource, qint64 nowMs)
 {
     resource["kind"] = "calendar#event";
-    resource["etag"] = "\"" + std::to_string(nowMs) + "\"";
+    // Appended piece by piece: GCC 12 misreads "\"" + std::string as an overflow when optimising.
+    std::string etag(1, '"');
+    etag += std::to_string(nowMs);
+    etag += '"';
+    resource["etag"] = etag;
     resource["updated"] = vendor::rfc3339Millis(nowMs);
 }
 
