@@ -189,7 +189,7 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
     if (target && target->first == DriveStandin::host && DriveStandin::carriesFileContent(target->second)
         && m_standins->drive().refuseUnauthorized(request, response))
         return;
-    const size_t cap = routeBodyCap(request.method, request.path, m_options.maxBodyBytes);
+    const size_t cap = routeBodyCap(request.path, m_options.maxBodyBytes);
     bool tooLarge = false;
     bool complete = false;
     std::string body;

@@ -230,8 +230,13 @@ bool GuardedServer::readHead(Pending& pending)
 bool GuardedServer::admit(Pending& pending, size_t headEnd)
 {
     if (const auto head = guardedHeadOf(std::string_view(pending.received).substr(0, headEnd))) {
-        const size_t cap = routeBodyCap(head->method, head->path, m_limits.uploadCap);
-        bool tooLarge = head->chunked && cap == 0;
+        const size_t cap = routeBodyCap(head->path, m_limits.uploadCap);
+        // The library would read such a body whole, past any cap but the drive's.
+        if (head->chunked && !routeReadsBodyInPieces(head->method)) {
+            answerAndClose(pending.socket, 411, "Length Required");
+            m_log(head->method, head->path, 411);
+            return true;
+        }
         if (head->contentLength) {
             const std::string& text = *head->contentLength;
             unsigned long long declared = 0;
@@ -241,12 +246,11 @@ bool GuardedServer::admit(Pending& pending, size_t headEnd)
                 m_log(head->method, head->path, 400);
                 return true;
             }
-            tooLarge = tooLarge || error == std::errc::result_out_of_range || declared > cap;
-        }
-        if (tooLarge) {
-            answerAndClose(pending.socket, 413, "Payload Too Large");
-            m_log(head->method, head->path, 413);
-            return true;
+            if (error == std::errc::result_out_of_range || declared > cap) {
+                answerAndClose(pending.socket, 413, "Payload Too Large");
+                m_log(head->method, head->path, 413);
+                return true;
+            }
         }
     }
     {

@@ -14,10 +14,13 @@
 
 namespace pelorin::cloud {
 
-size_t routeBodyCap(std::string_view method, std::string_view path, size_t uploadCap)
+bool routeReadsBodyInPieces(std::string_view method)
 {
-    if (method == "GET" || method == "HEAD" || method == "OPTIONS")
-        return 0;
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+size_t routeBodyCap(std::string_view path, size_t uploadCap)
+{
     if (path.starts_with('/'))
         path.remove_prefix(1);
     const size_t slash = std::min(path.find('/'), path.size());

@@ -240,15 +240,16 @@ TEST_F(FirestoreStandinTest, WronglyTypedMembersAreInvalidArguments)
     ASSERT_EQ(call("PATCH", snapshots() + "/1", Json{{"fields", {{"n", {{"integerValue", "1"}}}}}}).status, 200);
     const Json from = Json::array({{{"collectionId", "snapshots"}}});
     const Json field{{"fieldPath", "n"}};
+    const auto where = [&](const char* kind, const Json& filter) { return Json{{"from", from}, {"where", Json{{kind, filter}}}}; };
     const struct {
         const char* label;
         Json structured;
     } queries[] = {
-        {"a field filter's op", {{"from", from}, {"where", {{"fieldFilter", {{"field", field}, {"op", 5}, {"value", {{"integerValue", "1"}}}}}}}}}},
-        {"a composite filter's op", {{"from", from}, {"where", {{"compositeFilter", {{"op", Json::array()}, {"filters", Json::array()}}}}}}}},
-        {"a unary filter's op", {{"from", from}, {"where", {{"unaryFilter", {{"op", true}, {"field", field}}}}}}}},
-        {"an order's direction", {{"from", from}, {"orderBy", Json::array({{{"field", field}, {"direction", 1}}})}}}},
-        {"a selection", {{"from", from}, {"select", {{"fields", "n"}}}}}},
+        {"a field filter's op", where("fieldFilter", Json{{"field", field}, {"op", 5}, {"value", Json{{"integerValue", "1"}}}})},
+        {"a composite filter's op", where("compositeFilter", Json{{"op", Json::array()}, {"filters", Json::array()}})},
+        {"a unary filter's op", where("unaryFilter", Json{{"op", true}, {"field", field}})},
+        {"an order's direction", Json{{"from", from}, {"orderBy", Json::array({Json{{"field", field}, {"direction", 1}}})}}},
+        {"a selection", Json{{"from", from}, {"select", Json{{"fields", "n"}}}}},
     };
     for (const auto& query : queries) {
         SCOPED_TRACE(query.label);
