@@ -10,8 +10,9 @@ namespace pelorin::cloud {
 
 namespace {
 
-// Builds the value with members appended straight to each object's list; a repeated member is
-// found through an index per open object, made only once an object grows past a few members.
+// Builds the value with members appended straight to each object's list. A repeated name is
+// looked for once the object is complete, through the names as they stand in the list; in the
+// rare object that has one, the last value takes the first one's place and the rest go.
 class JsonRequestBuilder {
 public:
     Json root;
@@ -24,28 +25,58 @@ public:
     bool string(Json::string_t& value) { return put(Json(std::move(value))); }
     bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
     bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(Json::string_t& name);
-    bool end_object() { return close(); }
+    bool key(Json::string_t& name)
+    {
+        m_member = &membersOf(*m_open.back()).emplace_back(std::move(name), Json()).second;
+        return true;
+    }
+    bool end_object()
+    {
+        dropRepeatedNames(membersOf(*m_open.back()));
+        m_open.pop_back();
+        return true;
+    }
     bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
 private:
     using Members = std::vector<Json::object_t::value_type>;
-    static constexpr size_t indexFrom = 8;
-
-    struct Open {
-        Json* container;
-        std::unordered_map<std::string, size_t> index; // member name -> place, once past indexFrom
-    };
 
     static Members& membersOf(Json& object) { return static_cast<Members&>(object.get_ref<Json::object_t&>()); }
+    static void dropRepeatedNames(Members& members)
+    {
+        if (members.size() < 2)
+            return;
+        std::unordered_map<std::string_view, size_t> first;
+        first.reserve(members.size());
+        bool repeated = false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            const auto [found, added] = first.emplace(members[i].first, i);
+            if (!added) {
+                members[found->second].second = std::move(members[i].second);
+                repeated = true;
+            }
+        }
+        if (!repeated)
+            return;
+        Members kept;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (first.at(members[i].first) == i)
+                kept.emplace_back(members[i].first, std::move(members[i].second));
+        }
+        members.swap(kept);
+    }
     // Where the next value goes: the root, the member just named, or a new array element.
     Json& slot()
     {
         if (m_open.empty())
             return root;
-        Json& container = *m_open.back().container;
+        Json& container = *m_open.back();
         if (container.is_array())
             return container.get_ref<Json::array_t&>().emplace_back();
         return *m_member;
@@ -59,44 +90,13 @@ private:
     {
         Json& place = slot();
         place = std::move(empty);
-        m_open.push_back({&place, {}});
-        return true;
-    }
-    bool close()
-    {
-        m_open.pop_back();
+        m_open.push_back(&place);
         return true;
     }
 
-    std::vector<Open> m_open;
+    std::vector<Json*> m_open;
     Json* m_member = nullptr;
 };
-
-bool JsonRequestBuilder::key(Json::string_t& name)
-{
-    Open& open = m_open.back();
-    Members& members = membersOf(*open.container);
-    if (members.size() < indexFrom) {
-        for (auto& member : members) {
-            if (member.first == name) {
-                m_member = &member.second;
-                return true;
-            }
-        }
-    } else {
-        if (open.index.empty()) {
-            for (size_t i = 0; i < members.size(); ++i)
-                open.index.emplace(members[i].first, i);
-        }
-        const auto [found, added] = open.index.emplace(name, members.size());
-        if (!added) {
-            m_member = &members[found->second].second;
-            return true;
-        }
-    }
-    m_member = &members.emplace_back(std::move(name), Json()).second;
-    return true;
-}
 
 } // namespace
 
