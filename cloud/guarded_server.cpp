@@ -112,6 +112,9 @@ GuardedServer::~GuardedServer()
 
 bool GuardedServer::serve()
 {
+    // The library listens with a backlog of 5: a burst of connections would see some of theirs
+    // dropped and retried a second or more later, however fast the front takes them up.
+    ::listen(svr_sock_, SOMAXCONN);
     m_collector = std::thread([this] { collectHeads(); });
     for (int i = 0; i < workerCount; ++i)
         m_workers.emplace_back([this] { work(); });
