@@ -2,13 +2,11 @@
 
 #include "cloud/call_context.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/account_rate_limiter.h"
 #include "cloud/vendor_calls.h"
 
 #include <QString>
-#include <deque>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <semaphore>
 
 namespace pelorin::cloud {
@@ -39,17 +37,14 @@ public:
 
 private:
     Json check(const CallContext& call);
-    // Throws RESOURCE_EXHAUSTED when the account used up its calls of the last minute.
-    void countCall(const QString& uid);
     Json askRegister(const std::string& countryCode, const std::string& vatNumber) const;
     // Over the network: {HTTP status, body}; throws "unavailable" when there is no answer in time.
     std::pair<int, std::string> callRegister(const std::string& request) const;
 
-    mutable std::mutex m_mutex;
-    VendorCalls m_calls;
+    VendorCalls m_calls; // fixed once constructed
     InProcessRegister m_inProcess;
     mutable std::counting_semaphore<kRegisterCallsAtOnce> m_registerSlots{kRegisterCallsAtOnce};
-    std::map<QString, std::deque<qint64>> m_recentCalls; // per account, call times in ms
+    AccountRateLimiter m_limiter;
 };
 
 } // namespace pelorin::cloud
