@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace pelorin {
 
 namespace {
 
-constexpr double kPersonalMaxCents = 999999999999.0;
+constexpr qint64 kPersonalMaxCents = 999999999999;
 
 qint64 personalCheckedSum(qint64 sum, qint64 amount)
 {
@@ -80,17 +81,10 @@ QString personalMoney(qint64 cents)
 
 std::optional<qint64> personalAmountCents(const QString& text)
 {
-    QString normalised = text.trimmed();
-    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = normalised.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || !(number > 0))
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount || amount->cents() <= 0 || amount->cents() > kPersonalMaxCents)
         return std::nullopt;
-    // The bound is checked on the rounded number, before it becomes an integer.
-    const double cents = std::round(number * 100);
-    if (!(cents <= kPersonalMaxCents))
-        return std::nullopt;
-    return qint64(cents);
+    return amount->cents();
 }
 
 QString personalAmountText(qint64 cents)
