@@ -50,6 +50,8 @@ constexpr AccountTable kAccountTables[] = {
     {"boats", kAccountTableRecords},
     // The medical catalogue ships with the program; the next open rewrites it anyway.
     {"medical_catalog", AccountTableRole::Kept},
+    // Replaced receipts' drive files still to be trashed: the drive holds them after a reset too.
+    {"unlinked_receipt_files", AccountTableRole::Kept},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/operational_reset.h"
+#include "app/backup/unlinked_receipt_files.h"
 #include "app/finance/boat_expense_receipt_store.h"
 #include "app/finance/charter_log_store.h"
 #include "app/finance/charter_side_store.h"
@@ -89,6 +90,7 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
     CharterSideStore::createBareboatDetailsTable(db);
     CharterLogStore::createTable(db);
     BoatExpenseReceiptStore::createTable(db);
+    UnlinkedReceiptFiles::createTable(db);
 
     QSet<QString> created;
     for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
@@ -105,7 +107,8 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
     for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
         created.insert(row.value("name").toText());
     EXPECT_EQ(QStringList(placed.subtract(created).values()), QStringList()) << "placed tables the schema does not have";
-    EXPECT_EQ(kept, QStringList{"medical_catalog"}) << "only the catalogue the program ships stays";
+    EXPECT_EQ(kept, (QStringList{"medical_catalog", "unlinked_receipt_files"}))
+        << "only the catalogue the program ships and the drive's pending clean-up stay";
 
     // One row in every table, whatever its checks and links.
     db.executeScript("PRAGMA foreign_keys = OFF; PRAGMA ignore_check_constraints = ON;");
