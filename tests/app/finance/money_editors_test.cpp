@@ -6,9 +6,11 @@
 #include "app/finance/charter_payment_totals.h"
 #include "app/finance/company_amounts.h"
 #include "app/finance/personal_finance_rules.h"
+#include "app/finance/vehicle_rules.h"
 #include "app/maintenance/inventory_rules.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 
 using namespace pelorin;
@@ -45,6 +47,23 @@ const MoneyEditor kMoneyEditors[] = {
     {"company payment", CompanyAmounts::parseCents, true},
     {"charter amount", [](const QString& text) { return moneyEditorThrowing(parseCharterHundredths, text); }, true},
     {"initial APA", [](const QString& text) { return moneyEditorThrowing(CharterApaRules::initialAmount, text); }, true},
+    // Vehicles keep euros; whole cents of them.
+    {"vehicle obligation",
+     [](const QString& text) -> std::optional<qint64> {
+         const std::optional<VehicleObligation> obligation = vehicleObligation(QStringLiteral("insurance"), QDate(2026, 3, 7), text, false);
+         return obligation ? std::optional<qint64>(std::llround(obligation->amount * 100)) : std::nullopt;
+     },
+     false},
+    {"vehicle service labour",
+     [](const QString& text) -> std::optional<qint64> {
+         ServiceForm form;
+         form.description = QStringLiteral("Oil change");
+         form.labor = text;
+         form.schedule = ServiceSchedule::forNewEntry(QDate(2025, 8, 31));
+         const std::optional<Row> entry = serviceEntry(form);
+         return entry ? std::optional<qint64>(std::llround(entry->value(QStringLiteral("labor_cost")).toReal() * 100)) : std::nullopt;
+     },
+     false},
 };
 
 } // namespace
@@ -61,7 +80,7 @@ TEST(MoneyEditorsTest, EveryMoneyFieldReadsATypedHalfWithTheOneRule)
         for (const MoneyEditor& editor : kMoneyEditors) {
             SCOPED_TRACE(std::string(editor.name) + " " + c.typed);
             if (editor.refusesThreeDecimals)
-                EXPECT_EQ(editor.read(typed), std::nullopt);
+                EXPECT_FALSE(editor.read(typed).has_value());
             else
                 EXPECT_EQ(editor.read(typed), c.cents);
         }

@@ -112,8 +112,14 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
 
     // One row in every table, whatever its checks and links.
     db.executeScript("PRAGMA foreign_keys = OFF; PRAGMA ignore_check_constraints = ON;");
-    for (const AccountTable& table : accountTables())
-        test::addRow(db, table.name, Row{});
+    for (const AccountTable& table : accountTables()) {
+        Row keys; // the columns of a key over several columns, which addRow leaves to the caller
+        for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table.name)))) {
+            if (column.value("pk").toInt() > 0 && column.value("notnull").toInt() == 1)
+                keys.set(column.value("name").toText(), qint64(1));
+        }
+        test::addRow(db, table.name, keys);
+    }
     db.executeScript("PRAGMA ignore_check_constraints = OFF; PRAGMA foreign_keys = ON;");
     const int catalogue = db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt();
 
