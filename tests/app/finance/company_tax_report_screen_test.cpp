@@ -433,3 +433,29 @@ TEST_F(CompanyTaxReportScreenTest, OnlyTheNewestSettingsLoadMayFillTheFields)
     EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0")) << "Beta's late answer is dropped";
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 }
+
+TEST_F(CompanyTaxReportScreenTest, RendersAFailedSettingsReadInBothLanguagesLightAndDark)
+{
+    const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "PELORIN_SHOTS_DIR names the folder for the renders";
+    const qint64 alpha = companyWithSettings("Alpha Yachting", 22);
+    db().execute("ALTER TABLE company_tax_actuals RENAME COLUMN fee TO fee_away");
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        ThemeController::instance().setMode(mode);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+            LanguageController::instance().setLanguage(language);
+            CompanyTaxReportScreen* screen = open(alpha);
+            auto* list = screen->findChild<QScrollArea*>("companyTaxReportList");
+            list->ensureWidgetVisible(find(screen, "taxSettingsFailure"));
+            settle();
+            RootNavigator::instance().grab().save(
+                QStringLiteral("%1/tax-unread-%2-%3.png").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
+            RootNavigator::instance().popPage(screen);
+            settle();
+        }
+    }
+}
