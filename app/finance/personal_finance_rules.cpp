@@ -4,6 +4,7 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelorin {
@@ -82,7 +83,9 @@ QString personalMoney(qint64 cents)
 std::optional<qint64> personalAmountCents(const QString& text)
 {
     const std::optional<Money> amount = Money::parse(text);
-    if (!amount || amount->cents() <= 0 || amount->cents() > kPersonalMaxCents)
+    // A typed 0 is refused here; a positive amount that rounds to nothing is left to the table.
+    const bool positive = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    if (!amount || !positive || amount->cents() > kPersonalMaxCents)
         return std::nullopt;
     return amount->cents();
 }

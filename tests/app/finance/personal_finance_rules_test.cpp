@@ -26,7 +26,7 @@ TEST(PersonalFinanceRules, AmountsReadAsTheDialogReadsThem)
         {"2.5", 250},
         {" 12,50 ", 1250},
         {"0,005", 1}, // halves away from zero
-        {"0,004", std::nullopt}, // rounds to nothing, refused like 0
+        {"0,004", 0}, // passes here; the table refuses it
         {"9999999999.99", 999999999999},
         {"10000000000", std::nullopt},
         {"abc", std::nullopt},
