@@ -2,14 +2,16 @@
 
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelorin {
 
 namespace {
 
-constexpr double kPersonalMaxCents = 999999999999.0;
+constexpr qint64 kPersonalMaxCents = 999999999999;
 
 qint64 personalCheckedSum(qint64 sum, qint64 amount)
 {
@@ -64,17 +66,12 @@ PersonalTotals personalTotals(const Rows& periodEntries)
 
 std::optional<qint64> personalAmountCents(const QString& text)
 {
-    QString normalised = text.trimmed();
-    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = normalised.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || !(number > 0))
+    const std::optional<Money> amount = Money::parse(text);
+    // A typed 0 is refused here; a positive amount that rounds to nothing is left to the table.
+    const bool positive = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    if (!amount || !positive || amount->cents() > kPersonalMaxCents)
         return std::nullopt;
-    // The bound is checked on the rounded number, before it becomes an integer.
-    const double cents = std::round(number * 100);
-    if (!(cents <= kPersonalMaxCents))
-        return std::nullopt;
-    return qint64(cents);
+    return amount->cents();
 }
 
 } // namespace pelorin

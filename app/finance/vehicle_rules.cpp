@@ -56,9 +56,17 @@ VehicleNumber vehicleNumber(const QString& text)
     return {false, ok, ok ? value : 0};
 }
 
+VehicleNumber vehicleMoney(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<Money> money = Money::parse(text);
+    return {false, money.has_value(), money ? money->euros() : 0};
+}
+
 std::optional<double> vehicleAmount(const QString& text)
 {
-    const VehicleNumber number = vehicleNumber(text);
+    const VehicleNumber number = vehicleMoney(text);
     if (!number.valid)
         return std::nullopt;
     return number.value;
@@ -261,9 +269,13 @@ void ServiceSchedule::moveServiceDate(QDate date)
 double serviceTotal(const ServiceForm& form)
 {
     const auto amount = [](const QString& text) { return vehicleAmount(text).value_or(0); };
+    const auto number = [](const QString& text) {
+        const VehicleNumber read = vehicleNumber(text);
+        return read.valid ? read.value : 0;
+    };
     double total = amount(form.labor) + amount(form.parts) + amount(form.other);
     if (form.category == QLatin1String("fuel"))
-        total += amount(form.quantity) * amount(form.unitPrice);
+        total += number(form.quantity) * number(form.unitPrice);
     return total;
 }
 
@@ -273,9 +285,9 @@ std::optional<Row> serviceEntry(const ServiceForm& form)
     if (description.isEmpty())
         return std::nullopt;
     const VehicleNumber reading = vehicleNumber(form.reading);
-    const VehicleNumber labor = vehicleNumber(form.labor);
-    const VehicleNumber parts = vehicleNumber(form.parts);
-    const VehicleNumber other = vehicleNumber(form.other);
+    const VehicleNumber labor = vehicleMoney(form.labor);
+    const VehicleNumber parts = vehicleMoney(form.parts);
+    const VehicleNumber other = vehicleMoney(form.other);
     const VehicleNumber quantity = vehicleNumber(form.quantity);
     const VehicleNumber unitPrice = vehicleNumber(form.unitPrice);
     const VehicleNumber nextReading = vehicleNumber(form.nextReading);
@@ -342,7 +354,7 @@ FieldProblems serviceProblems(const ServiceForm& form, const QString& language)
 
 std::optional<VehicleObligation> vehicleObligation(const QString& kind, QDate due, const QString& amount, bool paid)
 {
-    const VehicleNumber number = vehicleNumber(amount);
+    const VehicleNumber number = vehicleMoney(amount);
     if (number.empty || !vehicleAcceptable(number, true))
         return std::nullopt;
     return VehicleObligation{kind, vehicleIsoDate(due), number.value, paid};

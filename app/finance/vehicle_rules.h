@@ -20,6 +20,9 @@ struct VehicleNumber {
     double value = 0;
 };
 VehicleNumber vehicleNumber(const QString& text);
+// A money field (a cost or an obligation's amount): read with the rule every amount uses, so
+// its euros are whole cents ("1,005" is 1.00).
+VehicleNumber vehicleMoney(const QString& text);
 // 0 for an empty field, none for invalid text.
 std::optional<double> vehicleAmount(const QString& text);
 // The number when it is finite and above 0.
