@@ -7,6 +7,33 @@
 
 namespace pelorin {
 
+SqlValue::SqlValue(const SqlValue& other) : m_value(other.m_value)
+{
+    ownText();
+}
+
+SqlValue& SqlValue::operator=(const SqlValue& other)
+{
+    if (this != &other) {
+        m_value = other.m_value;
+        ownText();
+    }
+    return *this;
+}
+
+SqlValue SqlValue::arenaText(const char* bytes, qsizetype size)
+{
+    SqlValue out;
+    out.m_value = ArenaUtf8Text{bytes, size};
+    return out;
+}
+
+void SqlValue::ownText()
+{
+    if (const auto* held = std::get_if<ArenaUtf8Text>(&m_value))
+        m_value = Utf8Text{QByteArray(held->bytes, held->size)};
+}
+
 SqlValue SqlValue::fromUtf8(QByteArrayView utf8)
 {
     SqlValue out;
@@ -42,6 +69,8 @@ std::optional<QByteArrayView> SqlValue::utf8IfHeld() const
     if (const auto* text = std::get_if<Utf8Text>(&m_value))
         return QByteArrayView(text->bytes);
     if (const auto* text = std::get_if<ShortUtf8Text>(&m_value))
+        return QByteArrayView(text->bytes, text->size);
+    if (const auto* text = std::get_if<ArenaUtf8Text>(&m_value))
         return QByteArrayView(text->bytes, text->size);
     return std::nullopt;
 }
