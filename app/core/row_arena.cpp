@@ -57,15 +57,21 @@ SqlValue RowArena::text(QByteArrayView utf8)
 {
     if (utf8.size() <= SqlValue::ShortUtf8Text::kCapacity)
         return SqlValue::fromUtf8(utf8);
-    if (m_textBlocks.empty() || m_textUsed + utf8.size() > m_textBlockSize) {
-        m_textBlockSize = nextArenaBlockSize(m_textBlockSize, kFirstArenaTextBytes, kMaxArenaTextBytes, utf8.size());
-        m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_textBlockSize)));
+    // Each text ends with a NUL, as the bytes of a QByteArray end.
+    const qsizetype needed = utf8.size() + 1;
+    if (m_textBlocks.empty() || m_textUsed + needed > m_textBlockSize) {
+        m_textBlockSize = nextArenaBlockSize(m_textBlockSize, kFirstArenaTextBytes, kMaxArenaTextBytes, needed);
+        // Taken while the block is only the arena's: data() on a shared block would copy it.
+        QByteArray& block = m_textBlocks.emplace_back(m_textBlockSize, Qt::Uninitialized);
+        m_textBase = block.data();
+        m_textHeader = block.data_ptr().d_ptr();
         m_textUsed = 0;
     }
-    char* bytes = m_textBlocks.back().get() + m_textUsed;
+    char* bytes = m_textBase + m_textUsed;
     std::memcpy(bytes, utf8.data(), size_t(utf8.size()));
-    m_textUsed += utf8.size();
-    return SqlValue::arenaText(bytes, utf8.size());
+    bytes[utf8.size()] = '\0';
+    m_textUsed += needed;
+    return SqlValue::arenaText(m_textHeader, bytes, utf8.size());
 }
 
 } // namespace pelorin

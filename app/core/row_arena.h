@@ -2,6 +2,7 @@
 
 #include "app/core/sql_value.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
@@ -36,7 +37,10 @@ private:
     std::vector<std::unique_ptr<SqlValue[]>> m_valueBlocks;
     qsizetype m_valueBlockSize = 0;
     qsizetype m_valuesUsed = 0;
-    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    // Never changed once made, so their bytes stay put; slices of them share them (SqlValue).
+    std::vector<QByteArray> m_textBlocks;
+    char* m_textBase = nullptr;
+    QByteArray::Data* m_textHeader = nullptr;
     qsizetype m_textBlockSize = 0;
     qsizetype m_textUsed = 0;
 };

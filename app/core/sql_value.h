@@ -73,9 +73,10 @@ public:
 
 private:
     friend class RowArena;
-    // A long text whose bytes the arena of a result holds: only the arena's own cells are of this
-    // kind, and a copy takes the bytes (see the copy constructor).
+    // A long text whose bytes lie in one of a result arena's text blocks: only the arena's own
+    // cells are of this kind, and a copy shares the block (see the copy constructor).
     struct ArenaUtf8Text {
+        QByteArray::Data* block;
         const char* bytes;
         qsizetype size;
         bool operator==(const ArenaUtf8Text& other) const
@@ -83,7 +84,8 @@ private:
             return QByteArrayView(bytes, size) == QByteArrayView(other.bytes, other.size);
         }
     };
-    static SqlValue arenaText(const char* bytes, qsizetype size);
+    static SqlValue arenaText(QByteArray::Data* block, const char* bytes, qsizetype size);
+    static QByteArray sharedBytes(const ArenaUtf8Text& text);
     void ownText();
 
     struct Utf8Text {
