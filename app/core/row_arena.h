@@ -40,7 +40,7 @@ private:
     // Never changed once made, so their bytes stay put; slices of them share them (SqlValue).
     std::vector<QByteArray> m_textBlocks;
     char* m_textBase = nullptr;
-    QByteArray::Data* m_textHeader = nullptr;
+    QTypedArrayData<char>* m_textHeader = nullptr;
     qsizetype m_textBlockSize = 0;
     qsizetype m_textUsed = 0;
 };

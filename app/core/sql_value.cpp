@@ -21,7 +21,7 @@ SqlValue& SqlValue::operator=(const SqlValue& other)
     return *this;
 }
 
-SqlValue SqlValue::arenaText(QByteArray::Data* block, const char* bytes, qsizetype size)
+SqlValue SqlValue::arenaText(QTypedArrayData<char>* block, const char* bytes, qsizetype size)
 {
     SqlValue out;
     out.m_value = ArenaUtf8Text{block, bytes, size};

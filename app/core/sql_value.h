@@ -76,7 +76,7 @@ private:
     // A long text whose bytes lie in one of a result arena's text blocks: only the arena's own
     // cells are of this kind, and a copy shares the block (see the copy constructor).
     struct ArenaUtf8Text {
-        QByteArray::Data* block;
+        QTypedArrayData<char>* block;
         const char* bytes;
         qsizetype size;
         bool operator==(const ArenaUtf8Text& other) const
@@ -84,7 +84,7 @@ private:
             return QByteArrayView(bytes, size) == QByteArrayView(other.bytes, other.size);
         }
     };
-    static SqlValue arenaText(QByteArray::Data* block, const char* bytes, qsizetype size);
+    static SqlValue arenaText(QTypedArrayData<char>* block, const char* bytes, qsizetype size);
     static QByteArray sharedBytes(const ArenaUtf8Text& text);
     void ownText();
 
