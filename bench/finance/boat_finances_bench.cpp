@@ -152,6 +152,13 @@ void stepOnly(sqlite3* db, const char* sql, qint64 boat = 0)
     benchmark::DoNotOptimize(seen);
 }
 
+// Whether the load finds the table (it asks SQLite the same way).
+bool financeTableThere(sqlite3* db, const char* table)
+{
+    return bench::selectAndRead(db, QByteArray("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'") != 0;
+}
+
+// The load's own reads (BoatFinancesLoad::read), statement for statement.
 void rawSelects(sqlite3* db)
 {
     stepOnly(db, "SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC");
@@ -159,9 +166,18 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT * FROM boat_config ORDER BY id ASC");
     stepOnly(db, "SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC");
     stepOnly(db, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC");
-    stepOnly(db, "SELECT * FROM service_history");
-    stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC");
-    stepOnly(db, "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
+    if (financeTableThere(db, "bareboat_charter_details"))
+        stepOnly(db, "SELECT charter_uuid FROM bareboat_charter_details");
+    if (financeTableThere(db, "charter_operating_modes"))
+        stepOnly(db, "SELECT charter_uuid, mode FROM charter_operating_modes");
+    if (financeTableThere(db, "service_history"))
+        stepOnly(db, "SELECT * FROM service_history");
+    if (financeTableThere(db, "charter_extra_receipts"))
+        stepOnly(db, "SELECT * FROM charter_extra_receipts");
+    if (financeTableThere(db, "owner_companies")) {
+        stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC");
+        stepOnly(db, "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
+    }
     for (qint64 boat = 1; boat <= kBoats; ++boat)
         stepOnly(db, "SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", boat);
 }

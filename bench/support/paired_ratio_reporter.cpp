@@ -33,8 +33,28 @@ struct PairedRounds {
     std::vector<RunTimes> baseline;
 };
 
+// A benchmark measured alone (no baseline): its median and min-max times.
+void printAloneRounds(const PairedRatioReporter::Pair& pair, const std::vector<RunTimes>& runs)
+{
+    if (runs.empty())
+        return;
+    std::vector<double> real, cpu;
+    for (const RunTimes& run : runs) {
+        real.push_back(run.realMs);
+        cpu.push_back(run.cpuMs);
+    }
+    const auto [realMin, realMax] = std::minmax_element(real.begin(), real.end());
+    const auto [cpuMin, cpuMax] = std::minmax_element(cpu.begin(), cpu.end());
+    std::printf("  %-46s real %.3f ms (%.3f-%.3f)  cpu %.3f ms (%.3f-%.3f)  %zu runs\n", pair.label.c_str(), medianOf(real),
+                *realMin, *realMax, medianOf(cpu), *cpuMin, *cpuMax, runs.size());
+}
+
 void printPairedRounds(const PairedRatioReporter::Pair& pair, const PairedRounds& rounds)
 {
+    if (pair.baseline.empty()) {
+        printAloneRounds(pair, rounds.measured);
+        return;
+    }
     const size_t count = std::min(rounds.measured.size(), rounds.baseline.size());
     if (count == 0)
         return;
@@ -183,7 +203,8 @@ int runPairedBenchmarks(int& argc, char** argv, std::vector<PairedRatioReporter:
             if (!pair.fresh || !selected.match(QString::fromStdString(pair.measured)).hasMatch())
                 continue;
             fresh[i].measured.push_back(freshRun(pair.measured));
-            fresh[i].baseline.push_back(freshRun(pair.baseline));
+            if (!pair.baseline.empty())
+                fresh[i].baseline.push_back(freshRun(pair.baseline));
         }
     }
 
@@ -196,10 +217,13 @@ int runPairedBenchmarks(int& argc, char** argv, std::vector<PairedRatioReporter:
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < pairs.size(); ++i) {
             const PairedRatioReporter::Pair& pair = pairs[i];
-            if (!reporter.times().contains(pair.measured) || !reporter.times().contains(pair.baseline))
+            const bool alone = pair.baseline.empty();
+            if (!reporter.times().contains(pair.measured) || (!alone && !reporter.times().contains(pair.baseline)))
                 continue; // filtered out of this run
             benchmark::RunSpecifiedBenchmarks(&roundsReporter, exactName(pair.measured));
             interleaved[i].measured.push_back(roundsReporter.times().at(pair.measured).back());
+            if (alone)
+                continue;
             benchmark::RunSpecifiedBenchmarks(&roundsReporter, exactName(pair.baseline));
             interleaved[i].baseline.push_back(roundsReporter.times().at(pair.baseline).back());
         }

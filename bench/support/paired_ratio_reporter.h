@@ -23,7 +23,7 @@ public:
     struct Pair {
         std::string label;
         std::string measured;
-        std::string baseline;
+        std::string baseline; // empty: measured alone, its times printed
         // Also measured as the first run of a fresh process each (the bench supports it).
         bool fresh = false;
     };
