@@ -45,7 +45,7 @@ QString ReportFonts::add(const QString& key)
         QString family;
     };
     static QHash<QString, SeenFontFile> seen;
-    const QFileInfo file(AssetBundle::instance().resolve(key));
+    const QFileInfo file(AssetBundle::instance().filePath(key));
     const auto known = seen.constFind(file.absoluteFilePath());
     if (known != seen.constEnd() && known->size == file.size() && known->modified == file.lastModified())
         return known->family;
