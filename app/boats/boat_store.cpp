@@ -67,7 +67,8 @@ std::vector<Boat> BoatStore::all(Database& db)
 std::vector<Boat> BoatStore::choices(Database& db)
 {
     const Rows rows = db.query(QStringLiteral(
-        "SELECT id, uuid, name, vessel_type, port_of_registry FROM boats ORDER BY name COLLATE NOCASE ASC"));
+        "SELECT id, uuid, name, vessel_type, port_of_registry, created_at, updated_at FROM boats "
+        "ORDER BY name COLLATE NOCASE ASC"));
     std::vector<Boat> boats;
     boats.reserve(rows.size());
     for (const Row& row : rows)
