@@ -58,7 +58,10 @@ std::string vatCheckErrorCode(const Json& answer)
 
 } // namespace
 
-VatCheckFunctions::VatCheckFunctions(VendorCalls calls) : m_calls(std::move(calls)) {}
+VatCheckFunctions::VatCheckFunctions(VendorCalls calls)
+    : m_calls(std::move(calls)), m_limiter(kCallsPerMinute, kVatCheckWindowMs)
+{
+}
 
 void VatCheckFunctions::registerIn(FunctionRegistry& functions)
 {
@@ -71,21 +74,10 @@ void VatCheckFunctions::setVendorRoot(const QString& root)
     m_calls.root = root;
 }
 
-void VatCheckFunctions::countCall(const QString& uid)
-{
-    const qint64 now = vendor::nowMs();
-    std::lock_guard lock(m_mutex);
-    std::deque<qint64>& calls = m_recentCalls[uid];
-    while (!calls.empty() && now - calls.front() >= kVatCheckWindowMs)
-        calls.pop_front();
-    if (int(calls.size()) >= kCallsPerMinute)
-        throw CallableError(CallableStatus::ResourceExhausted, "Too many VAT checks; try again in a minute.");
-    calls.push_back(now);
-}
-
 Json VatCheckFunctions::check(const CallContext& call)
 {
-    countCall(call.requireCaller().uid);
+    if (!m_limiter.admit(call.requireCaller().uid, vendor::nowMs()))
+        throw CallableError(CallableStatus::ResourceExhausted, "Too many VAT checks; try again in a minute.");
     if (!call.data.is_object())
         throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");
     const std::string country = vatCheckString(call.data, "countryCode");

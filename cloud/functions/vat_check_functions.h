@@ -2,11 +2,10 @@
 
 #include "cloud/call_context.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/account_rate_limiter.h"
 #include "cloud/vendor_calls.h"
 
 #include <QString>
-#include <deque>
-#include <map>
 #include <mutex>
 
 namespace pelorin::cloud {
@@ -30,13 +29,11 @@ public:
 
 private:
     Json check(const CallContext& call);
-    // Throws RESOURCE_EXHAUSTED when the account used up its calls of the last minute.
-    void countCall(const QString& uid);
     Json askRegister(const std::string& countryCode, const std::string& vatNumber) const;
 
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_mutex; // guards m_calls
     VendorCalls m_calls;
-    std::map<QString, std::deque<qint64>> m_recentCalls; // per account, call times in ms
+    AccountRateLimiter m_limiter;
 };
 
 } // namespace pelorin::cloud

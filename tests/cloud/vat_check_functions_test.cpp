@@ -1,3 +1,4 @@
+#include "cloud/functions/account_rate_limiter.h"
 #include "cloud/standins/vies_standin.h"
 #include "cloud/vendor_calls.h"
 #include "tests/cloud/cloud_test_client.h"
@@ -131,6 +132,26 @@ TEST_F(VatCheckFunctionsTest, AnUnreachableRegisterIsUnavailable)
     const CloudReply reply = checkNumber("EL", "123456783");
     EXPECT_EQ(reply.status, 503);
     EXPECT_EQ(status(reply), "UNAVAILABLE");
+}
+
+TEST(AccountRateLimiter, CountsCallsPerAccountAndForgetsAccountsGoneQuiet)
+{
+    constexpr qint64 minute = 60 * 1000;
+    cloud::AccountRateLimiter limiter(3, minute);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(limiter.admit(QStringLiteral("ann"), i * 1000)) << i;
+    EXPECT_FALSE(limiter.admit(QStringLiteral("ann"), 3000));
+    EXPECT_TRUE(limiter.admit(QStringLiteral("bob"), 3000)) << "another account has its own count";
+    EXPECT_TRUE(limiter.admit(QStringLiteral("ann"), minute)) << "the first call has left the window";
+    EXPECT_FALSE(limiter.admit(QStringLiteral("ann"), minute + 500));
+
+    // A thousand accounts that call once leave nothing behind a minute after their last call;
+    // ann and bob, quiet for a minute, are gone already.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_TRUE(limiter.admit(QStringLiteral("once-%1").arg(i), 2 * minute + 500));
+    EXPECT_EQ(limiter.trackedAccountsForTesting(), 1000u);
+    EXPECT_TRUE(limiter.admit(QStringLiteral("carol"), 3 * minute + 500));
+    EXPECT_EQ(limiter.trackedAccountsForTesting(), 1u);
 }
 
 TEST(VendorCalls, VendorAddressesGoToTheRootOverHttpsOrToLoopback)
