@@ -66,14 +66,17 @@ JsonValue parseTransfer(const QByteArray& payloadBytes)
     return payload;
 }
 
-void verifyTransferChecksum(const JsonValue& payload)
+void verifyTransferChecksum(const JsonValue& payload, const QByteArray& payloadBytes)
 {
     const JsonValue stored = payload.value(QStringLiteral("checksum"));
     if (!stored.isNull() && !stored.isString())
         throw ArgumentError(QStringLiteral("checksum is not text"));
     if (stored.isNull() || stored.toString().isEmpty())
         throw BoatImportException(BoatImportStatus::corrupted, QStringLiteral("Λείπει το checksum από το αρχείο."));
-    if (boat_transfer_payload::checksumOf(payload) != stored.toString())
+    // A file as this program seals it is checked over its own bytes; any other is written
+    // again in the compact form its checksum covers.
+    if (!boat_transfer_payload::sealedAsWritten(payloadBytes, stored.toString())
+        && boat_transfer_payload::checksumOf(payload) != stored.toString())
         throw BoatImportException(BoatImportStatus::corrupted,
                                   QStringLiteral("Το checksum δεν ταιριάζει — το αρχείο έχει τροποποιηθεί."));
 }
@@ -86,6 +89,9 @@ BoatTransferManifest validateTransferManifest(const JsonValue& payload)
     BoatTransferManifest manifest;
     try {
         manifest = BoatTransferManifest::fromJson(object);
+    } catch (const BoatTransferCountError& error) {
+        throw BoatImportException(BoatImportStatus::corrupted,
+                                  QStringLiteral("Το αρχείο δεν μπορεί να διαβαστεί: ") + error.message());
     } catch (const FormatError& error) {
         throw BoatImportException(BoatImportStatus::incompatibleVersion,
                                   QStringLiteral("Μη έγκυρο manifest: ") + error.message());
@@ -128,9 +134,9 @@ std::vector<StagedAttachment> stageTransferAttachments(const JsonValue& payload,
     if (!QDir().mkpath(folder))
         throw StateError(QStringLiteral("Cannot create ") + folder);
     QHash<QString, qint64> idsByKey;
-    for (const JsonValue& document : payload.value(QStringLiteral("documents")).isArray()
-             ? payload.value(QStringLiteral("documents")).items()
-             : JsonValue::Array()) {
+    static const JsonValue::Array noDocuments;
+    const JsonValue* documents = payload.find(QStringLiteral("documents"));
+    for (const JsonValue& document : documents && documents->isArray() ? documents->items() : noDocuments) {
         if (!document.isObject())
             continue;
         const JsonValue id = document.value(QStringLiteral("id"));
@@ -190,7 +196,7 @@ QCoro::Task<OpenedTransfer> openTransfer(QByteArray file, QString password, Boat
     reportImport(progress, BoatImportStage::verifyingChecksum);
     OpenedTransfer opened;
     opened.payload = parseTransfer(payloadBytes);
-    verifyTransferChecksum(opened.payload);
+    verifyTransferChecksum(opened.payload, payloadBytes);
     reportImport(progress, BoatImportStage::validatingManifest);
     opened.manifest = validateTransferManifest(opened.payload);
     co_return opened;
@@ -257,7 +263,7 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         throw;
     }
 
-    QStringList movedFiles;
+    std::vector<AttachmentPlacement> placements;
     std::optional<ImportedBoat> imported;
     std::exception_ptr failure;
     try {
@@ -267,8 +273,9 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         change.tables.prepend(QStringLiteral("boats"));
         const JsonValue& payload = opened.payload;
         QCoro::Task<ImportedBoat> writing = AccountDatabase::instance().write(
-            change, BackupPolicy::NoBackup, [&payload, &staged, &documentsFolder, &movedFiles](Database& db) {
-                return writeImportedBoat(db, payload, staged, documentsFolder, movedFiles);
+            change, BackupPolicy::NoBackup, [&payload, &staged, &documentsFolder, &placements](Database& db) {
+                placements.clear();
+                return writeImportedBoat(db, payload, staged, documentsFolder, placements);
             });
         imported.emplace(co_await std::move(writing));
     } catch (...) {
@@ -291,8 +298,6 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
             text = errorText(error);
         }
         debugLine(QStringLiteral("❌ Import failed: ") + text + QLatin1Char('\n'));
-        for (const QString& moved : std::as_const(movedFiles))
-            QFile::remove(moved);
         removeTransferFolder(tempFolder);
         if (raised)
             std::rethrow_exception(failure);
@@ -302,7 +307,18 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         co_return result;
     }
 
-    removeTransferFolder(tempFolder);
+    // The rows are in: a file that cannot take its final name now stays staged under the name
+    // its record gives, and the next start-up's sweep moves it into place.
+    bool allPlaced = true;
+    for (const AttachmentPlacement& placement : placements) {
+        QFile staged(placement.stagedPath);
+        if (!staged.rename(placement.finalPath)) {
+            allPlaced = false;
+            debugLine(QStringLiteral("⚠️ Attachment left staged until the next start: ") + staged.errorString());
+        }
+    }
+    if (allPlaced)
+        removeTransferFolder(tempFolder);
     reportImport(progress, BoatImportStage::done);
     BoatImportResult result;
     result.status = BoatImportStatus::success;

@@ -5,12 +5,17 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 #include "app/transfer/boat_transfer_models.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+
+#include <deque>
 
 namespace pelorin {
 
@@ -36,34 +41,71 @@ QString importFileNamePart(const QString& text)
     return part;
 }
 
-JsonValue::Array importEntries(const JsonValue& payload, const QString& member)
+const JsonValue::Array& importEntries(const JsonValue& payload, const QString& member)
 {
-    const JsonValue value = payload.value(member);
-    if (value.isNull())
-        return {};
-    if (!value.isArray())
+    static const JsonValue::Array none;
+    const JsonValue* value = payload.find(member);
+    if (!value || value->isNull())
+        return none;
+    if (!value->isArray())
         throw FormatError(QStringLiteral("Member %1 is not a list").arg(member));
-    return value.items();
+    return value->items();
 }
 
-JsonValue importObject(const JsonValue& entry, const QString& table)
+const JsonValue& importObject(const JsonValue& entry, const QString& table)
 {
     if (!entry.isObject())
         throw FormatError(QStringLiteral("A row of %1 is not an object").arg(table));
     return entry;
 }
 
-// The row's members as bound values; the insert checks each name against the table's columns.
-qint64 insertImportedRow(Database& db, const QString& table, const JsonValue& object)
-{
-    Row row;
-    for (const auto& [column, value] : object.members()) {
-        if (value.isArray() || value.isObject())
-            throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
-        row.set(column, value.toSqlValue());
+// One prepared insert per table and column list, used again for every row that has the same
+// columns (a file's rows of one table nearly always do). Every name is checked against the
+// table's columns when its insert is prepared, and every value is bound.
+class ImportInserts {
+public:
+    explicit ImportInserts(Database& db) : m_db(db) {}
+
+    // The row's members as bound values.
+    qint64 insert(const QString& table, const JsonValue& object)
+    {
+        Row row;
+        for (const auto& [column, value] : object.members()) {
+            if (value.isArray() || value.isObject())
+                throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
+            row.set(column, value.toSqlValue());
+        }
+        Statement& statement = prepared(table, row);
+        statement.reset(); // also after a run that threw
+        int index = 0;
+        for (const auto& column : row)
+            statement.bind(++index, column.second);
+        statement.run();
+        statement.reset();
+        return m_db.lastInsertRowId();
     }
-    return db.insert(table, row);
-}
+
+private:
+    struct Prepared {
+        QString table;
+        QStringList columns;
+        Statement statement;
+    };
+
+    Statement& prepared(const QString& table, const Row& row)
+    {
+        const QStringList columns = row.columns();
+        for (Prepared& entry : m_prepared) {
+            if (entry.table == table && entry.columns == columns)
+                return entry.statement;
+        }
+        m_prepared.push_back(Prepared{table, columns, m_db.prepareInsert(table, columns, QString())});
+        return m_prepared.back().statement;
+    }
+
+    Database& m_db;
+    std::deque<Prepared> m_prepared; // stays where it is while more are added
+};
 
 QString newImportUuid()
 {
@@ -96,9 +138,10 @@ QString resolveNameConflict(Database& db, const QString& name)
 }
 
 ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std::vector<StagedAttachment>& staged,
-                               const QString& documentsFolder, QStringList& movedFiles)
+                               const QString& documentsFolder, std::vector<AttachmentPlacement>& placements)
 {
     ImportedBoat imported;
+    ImportInserts inserts(db);
 
     const JsonValue boatMember = payload.value(QStringLiteral("boat"));
     if (!boatMember.isObject())
@@ -112,7 +155,7 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
     const JsonValue fileName = boatMember.value(QStringLiteral("name"));
     imported.boatName = resolveNameConflict(db, fileName.isNull() ? QStringLiteral("Unknown") : fileName.toString());
     boat.insert(QStringLiteral("name"), imported.boatName);
-    imported.boatId = insertImportedRow(db, QStringLiteral("boats"), boat);
+    imported.boatId = inserts.insert(QStringLiteral("boats"), boat);
     imported.counts.emplace_back(QStringLiteral("boats"), 1);
 
     const auto ownRow = [&imported](JsonValue row) {
@@ -122,27 +165,27 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
     };
 
     QHash<qint64, qint64> documentIds;
-    const JsonValue::Array documents = importEntries(payload, QStringLiteral("documents"));
+    const JsonValue::Array& documents = importEntries(payload, QStringLiteral("documents"));
     for (const JsonValue& entry : documents) {
-        const JsonValue document = importObject(entry, QStringLiteral("document_records"));
+        const JsonValue& document = importObject(entry, QStringLiteral("document_records"));
         const JsonValue id = document.value(QStringLiteral("id"));
         if (!id.isNull() && !id.isInteger())
             throw FormatError(QStringLiteral("Invalid document ID"));
         JsonValue row = ownRow(document);
         row.insert(QStringLiteral("attachment_path"), JsonValue());
-        const qint64 newId = insertImportedRow(db, QStringLiteral("document_records"), row);
+        const qint64 newId = inserts.insert(QStringLiteral("document_records"), row);
         if (id.isInteger())
             documentIds.insert(id.toInt(), newId);
     }
     imported.counts.emplace_back(QStringLiteral("document_records"), qint64(documents.size()));
 
     const auto importPlain = [&](const QString& table) {
-        const JsonValue::Array entries = importEntries(payload, table);
+        const JsonValue::Array& entries = importEntries(payload, table);
         for (const JsonValue& entry : entries) {
             JsonValue row = ownRow(importObject(entry, table));
             if (table == QLatin1String("service_records"))
                 row.insert(QStringLiteral("calendar_event_id"), JsonValue());
-            insertImportedRow(db, table, row);
+            inserts.insert(table, row);
         }
         imported.counts.emplace_back(table, qint64(entries.size()));
     };
@@ -151,7 +194,7 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
 
     const JsonValue config = payload.value(QStringLiteral("boat_config"));
     if (config.isObject()) {
-        insertImportedRow(db, QStringLiteral("boat_config"), ownRow(config));
+        inserts.insert(QStringLiteral("boat_config"), ownRow(config));
         imported.counts.emplace_back(QStringLiteral("boat_config"), 1);
     }
 
@@ -160,14 +203,14 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
     // of this account, so it is cleared.
     QHash<qint64, qint64> unitIds;
     std::vector<std::pair<qint64, qint64>> unitLinks; // new row, sender's power unit
-    const JsonValue::Array units = importEntries(payload, QStringLiteral("hydraulic_equipment"));
+    const JsonValue::Array& units = importEntries(payload, QStringLiteral("hydraulic_equipment"));
     for (const JsonValue& entry : units) {
-        const JsonValue unit = importObject(entry, QStringLiteral("hydraulic_equipment"));
+        const JsonValue& unit = importObject(entry, QStringLiteral("hydraulic_equipment"));
         JsonValue row = ownRow(unit);
         const JsonValue powerUnit = unit.value(QStringLiteral("power_unit_id"));
         if (unit.contains(QStringLiteral("power_unit_id")))
             row.insert(QStringLiteral("power_unit_id"), JsonValue());
-        const qint64 newId = insertImportedRow(db, QStringLiteral("hydraulic_equipment"), row);
+        const qint64 newId = inserts.insert(QStringLiteral("hydraulic_equipment"), row);
         const JsonValue id = unit.value(QStringLiteral("id"));
         if (id.isInteger())
             unitIds.insert(id.toInt(), newId);
@@ -184,7 +227,7 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
     importPlain(QStringLiteral("service_checklists"));
 
     QHash<qint64, qint64> itemIds;
-    const JsonValue::Array items = importEntries(payload, QStringLiteral("inventory_items"));
+    const JsonValue::Array& items = importEntries(payload, QStringLiteral("inventory_items"));
     for (const JsonValue& item : items) {
         if (!item.isObject())
             throw FormatError(QStringLiteral("Invalid inventory item"));
@@ -193,11 +236,11 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
             throw FormatError(QStringLiteral("Invalid or duplicate inventory item ID"));
         JsonValue row = ownRow(item);
         row.insert(QStringLiteral("uuid"), newImportUuid());
-        itemIds.insert(id.toInt(), insertImportedRow(db, QStringLiteral("inventory_items"), row));
+        itemIds.insert(id.toInt(), inserts.insert(QStringLiteral("inventory_items"), row));
     }
     imported.counts.emplace_back(QStringLiteral("inventory_items"), qint64(items.size()));
 
-    const JsonValue::Array movements = importEntries(payload, QStringLiteral("inventory_movements"));
+    const JsonValue::Array& movements = importEntries(payload, QStringLiteral("inventory_movements"));
     for (const JsonValue& movement : movements) {
         if (!movement.isObject())
             throw FormatError(QStringLiteral("Invalid inventory movement"));
@@ -208,7 +251,7 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
         row.remove(QStringLiteral("id"));
         row.insert(QStringLiteral("uuid"), newImportUuid());
         row.insert(QStringLiteral("item_id"), itemIds.value(itemId.toInt()));
-        insertImportedRow(db, QStringLiteral("inventory_movements"), row);
+        inserts.insert(QStringLiteral("inventory_movements"), row);
     }
     imported.counts.emplace_back(QStringLiteral("inventory_movements"), qint64(movements.size()));
 
@@ -219,17 +262,20 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
         const SqlValue key = db.scalar(QStringLiteral("SELECT document_key FROM document_records WHERE id = ?"),
                                        {SqlValue(documentId)});
         const QString documentKey = key.isNull() || key.toText().isEmpty() ? QStringLiteral("doc") : key.toText();
-        const QString target = documentsFolder + QLatin1Char('/')
-            + QStringLiteral("%1_%2_%3.%4")
-                  .arg(imported.boatId)
-                  .arg(importFileNamePart(documentKey))
-                  .arg(Clock::instance().nowUtc().toMSecsSinceEpoch())
-                  .arg(importFileNamePart(attachment.extension));
+        const QString fileName = QStringLiteral("%1_%2_%3.%4")
+                                     .arg(imported.boatId)
+                                     .arg(importFileNamePart(documentKey))
+                                     .arg(Clock::instance().nowUtc().toMSecsSinceEpoch())
+                                     .arg(importFileNamePart(attachment.extension));
+        const QString target = documentsFolder + QLatin1Char('/') + fileName;
+        // Renamed within the staging folder only: the start-up sweep finds it there by the name
+        // its record names when the process ends between the commit and the move.
+        const QString staged = QFileInfo(attachment.tempPath).dir().filePath(fileName);
         QFile staging(attachment.tempPath);
-        if (!staging.rename(target))
+        if (!staging.rename(staged))
             throw BoatImportException(BoatImportStatus::databaseError,
                                       QStringLiteral("Failed to move attachment: ") + staging.errorString());
-        movedFiles << target;
+        placements.push_back({staged, target});
         db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
                                   "attachment_type = ? WHERE id = ?"),
                    {SqlValue(target), SqlValue(attachment.name), SqlValue(attachment.type), SqlValue(documentId)});

@@ -2,6 +2,8 @@
 
 #include "app/transfer/boat_crypto_service.h"
 
+#include <QCryptographicHash>
+
 namespace pelorin::boat_transfer_payload {
 
 QByteArray seal(const JsonValue& payload)
@@ -13,6 +15,25 @@ QByteArray seal(const JsonValue& payload)
     text.chop(1);
     text += ",\"checksum\":\"" + checksum.toLatin1() + "\"}";
     return text;
+}
+
+void sealOpenText(QByteArray& text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(text);
+    hash.addData(QByteArrayView("}"));
+    text += ",\"checksum\":\"" + hash.result().toHex() + "\"}";
+}
+
+bool sealedAsWritten(const QByteArray& text, const QString& checksum)
+{
+    const QByteArray member = ",\"checksum\":\"" + checksum.toUtf8() + "\"}";
+    if (!text.endsWith(member))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(text).first(text.size() - member.size()));
+    hash.addData(QByteArrayView("}"));
+    return QString::fromLatin1(hash.result().toHex()) == checksum;
 }
 
 QString checksumOf(JsonValue payload)

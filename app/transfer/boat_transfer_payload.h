@@ -38,8 +38,15 @@ inline constexpr std::array<TableMember, 13> kTables{{
 // The UTF-8 text of the payload with `checksum` appended as its last member. The payload must
 // not hold `checksum` yet and must have at least one member.
 QByteArray seal(const JsonValue& payload);
+// The same for a payload written piece by piece: text holds the payload without its closing
+// brace; the checksum over the text as closed there is appended in place, then the brace.
+void sealOpenText(QByteArray& text);
 // The checksum the payload's other members call for, in the order they stand.
 QString checksumOf(JsonValue payload);
+// Whether text ends in `,"checksum":"<checksum>"}` and checksum is the SHA-256 of the text
+// before that member, closed: true for a file sealed as seal() does, found without writing the
+// payload again.
+bool sealedAsWritten(const QByteArray& text, const QString& checksum);
 
 } // namespace boat_transfer_payload
 
