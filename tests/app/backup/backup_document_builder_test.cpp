@@ -65,7 +65,8 @@ void fillEveryCarriedTable(Database& db, qint64 boat, const QString& attachment)
     db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, "
                      "company_id INTEGER NOT NULL)");
     const Row references{{"boat_id", boat}, {"company_id", 2}, {"expense_uuid", "expense-1"}, {"charter_uuid", "charter-1"},
-                         {"item_id", 1}, {"source_type", "personal"}, {"power_unit_id", nullptr}};
+                         {"item_id", 1}, {"source_type", "personal"}, {"power_unit_id", nullptr}, {"kind", "expense"},
+                         {"type", "expense"}, {"movement_type", "in"}};
     const std::vector<std::pair<const char*, Row>> tables{
         {"owner_companies", Row{{"id", 2}}},
         {"document_records", Row{{"attachment_path", attachment}}},
@@ -121,7 +122,8 @@ TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocume
         scan[i] = char(i * 13 + i / 251);
     const QString path = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", scan);
     fillEveryCarriedTable(db, boat, path);
-    test::addRow(db, "document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"attachment_path", ""}});
+    db.insert("document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"category_id", "legal"},
+                                      {"attachment_path", ""}, {"updated_at", "2026-01-02T03:04:05.000"}});
     Preferences::instance().setString("pelorin_vhf_custom_v2", R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
 
     QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));

@@ -40,7 +40,7 @@ qint64 fillEveryTransferTable(Database& db)
         {"maintenance_log", Row{}}, {"engine_hours", Row{}}, {"fuel_records", Row{}}, {"boat_config", Row{}},
         {"hydraulic_equipment", Row{{"id", 31}, {"power_unit_id", nullptr}}},
         {"hydraulic_equipment", Row{{"id", 32}, {"power_unit_id", 31}}},
-        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 41}}}, {"inventory_movements", Row{{"item_id", 41}}},
+        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 41}}}, {"inventory_movements", Row{{"item_id", 41}, {"movement_type", "in"}}},
     };
     int serial = 0;
     for (const auto& [table, overrides] : tables) {
