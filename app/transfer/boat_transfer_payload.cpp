@@ -2,8 +2,6 @@
 
 #include "app/transfer/boat_crypto_service.h"
 
-#include <QCryptographicHash>
-
 namespace pelorin::boat_transfer_payload {
 
 QByteArray seal(const JsonValue& payload)
@@ -19,10 +17,8 @@ QByteArray seal(const JsonValue& payload)
 
 void sealOpenText(QByteArray& text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(text);
-    hash.addData(QByteArrayView("}"));
-    text += ",\"checksum\":\"" + hash.result().toHex() + "\"}";
+    const QString checksum = BoatCryptoService::sha256Hex({QByteArrayView(text), QByteArrayView("}")});
+    text += ",\"checksum\":\"" + checksum.toLatin1() + "\"}";
 }
 
 bool sealedAsWritten(const QByteArray& text, const QString& checksum)
@@ -30,10 +26,8 @@ bool sealedAsWritten(const QByteArray& text, const QString& checksum)
     const QByteArray member = ",\"checksum\":\"" + checksum.toUtf8() + "\"}";
     if (!text.endsWith(member))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(text).first(text.size() - member.size()));
-    hash.addData(QByteArrayView("}"));
-    return QString::fromLatin1(hash.result().toHex()) == checksum;
+    return BoatCryptoService::sha256Hex({QByteArrayView(text).first(text.size() - member.size()), QByteArrayView("}")})
+        == checksum;
 }
 
 QString checksumOf(JsonValue payload)
