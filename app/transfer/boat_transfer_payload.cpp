@@ -21,13 +21,17 @@ void sealOpenText(QByteArray& text)
     text += ",\"checksum\":\"" + checksum.toLatin1() + "\"}";
 }
 
-bool sealedAsWritten(const QByteArray& text, const QString& checksum)
+std::optional<QString> sealedChecksum(const QByteArray& text)
 {
-    const QByteArray member = ",\"checksum\":\"" + checksum.toUtf8() + "\"}";
-    if (!text.endsWith(member))
-        return false;
-    return BoatCryptoService::sha256Hex({QByteArrayView(text).first(text.size() - member.size()), QByteArrayView("}")})
-        == checksum;
+    static const QByteArray head = ",\"checksum\":\"";
+    constexpr qsizetype digits = 64;
+    const qsizetype start = text.size() - head.size() - digits - 2;
+    if (start < 0 || !text.endsWith("\"}") || QByteArrayView(text).sliced(start, head.size()) != head)
+        return std::nullopt;
+    const QString checksum = QString::fromLatin1(QByteArrayView(text).sliced(start + head.size(), digits));
+    if (BoatCryptoService::sha256Hex({QByteArrayView(text).first(start), QByteArrayView("}")}) != checksum)
+        return std::nullopt;
+    return checksum;
 }
 
 QString checksumOf(JsonValue payload)

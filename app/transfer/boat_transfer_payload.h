@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace pelorin {
 
@@ -43,10 +44,10 @@ QByteArray seal(const JsonValue& payload);
 void sealOpenText(QByteArray& text);
 // The checksum the payload's other members call for, in the order they stand.
 QString checksumOf(JsonValue payload);
-// Whether text ends in `,"checksum":"<checksum>"}` and checksum is the SHA-256 of the text
-// before that member, closed: true for a file sealed as seal() does, found without writing the
-// payload again.
-bool sealedAsWritten(const QByteArray& text, const QString& checksum);
+// The checksum when text ends in `,"checksum":"<64 hexadecimal digits>"}` and they are the
+// SHA-256 of the text before that member, closed: a payload sealed as seal() does, checked over
+// its own bytes without being parsed or written again. None otherwise.
+std::optional<QString> sealedChecksum(const QByteArray& text);
 
 } // namespace boat_transfer_payload
 

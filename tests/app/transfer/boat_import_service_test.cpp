@@ -265,4 +265,44 @@ TEST_F(BoatImportServiceTest, AFileWrittenByTheEarlierWriterImportsWithItsRowsAn
     EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
 }
 
+TEST_F(BoatImportServiceTest, APayloadReadWholeOrWhileWrittenGivesTheSameBoat)
+{
+    const QByteArray sealed = handWrittenPayload();
+    const QByteArray text = sealed.left(sealed.lastIndexOf(",\"checksum\":")) + "}";
+    const QByteArray checksum = sealed.mid(sealed.lastIndexOf(",\"checksum\":"));
+    // Spaces the compact form has not: the checksum still covers the compact text.
+    QByteArray spaced = text;
+    spaced.replace("\":", "\": ");
+    spaced = spaced.left(spaced.size() - 1) + checksum;
+    // The boat before the manifest: read whole, as the order this program writes is not kept.
+    QByteArray reordered = text;
+    const qsizetype boatStart = reordered.indexOf("\"boat\":");
+    const qsizetype boatEnd = reordered.indexOf("\"documents\":");
+    const QByteArray boat = reordered.mid(boatStart, boatEnd - boatStart);
+    reordered.remove(boatStart, boat.size());
+    reordered.insert(1, boat);
+    const struct {
+        const char* name;
+        QByteArray payload;
+    } cases[] = {
+        {"as the program seals it", sealed},
+        {"with spaces", spaced},
+        {"in another order", test::withTransferChecksum(reordered)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoatImportResult result = import(test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, c.payload));
+        ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
+        EXPECT_EQ(result.attachmentsImported, 1);
+        EXPECT_EQ(result.totalImported(), 3);
+        EXPECT_EQ(result.importedCounts.size(), 13u);
+        const Row document = database().query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"), {*result.boatId}).front();
+        QFile attached(document.value(QStringLiteral("attachment_path")).toText());
+        ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
+        EXPECT_EQ(attached.readAll(), QByteArray::fromBase64("TVqQAAMAAAAEAAAA"));
+        EXPECT_TRUE(database().scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"), {*result.boatId}).isNull());
+        EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
+    }
+}
+
 } // namespace
