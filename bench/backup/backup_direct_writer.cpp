@@ -85,8 +85,8 @@ public:
         return size + 64 * 1024;
     }
 
-    // One list of rows; documentRecords also embeds each attached file.
-    // Answers the rows written; identities counts those whose equipment_identities holds one.
+    // One list of rows, answering how many; documentRecords also embeds each attached file, and
+    // identities counts the rows whose equipment_identities holds one.
     qint64 writeRows(const char* sql, bool attachments, qint64* identities = nullptr)
     {
         qint64 rows = 0;
