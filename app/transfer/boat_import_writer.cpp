@@ -130,7 +130,20 @@ private:
             if (entry.table == table && entry.columns == columns)
                 return entry.statement;
         }
-        m_prepared.push_back(Prepared{table, columns, m_db.prepareInsert(table, columns, QString())});
+        const QStringList known = m_db.tableColumns(table);
+        QStringList names;
+        QStringList marks;
+        for (const QString& column : columns) {
+            if (!known.contains(column))
+                throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+            names << Database::quoteIdentifier(column);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
         return m_prepared.back().statement;
     }
 
