@@ -55,8 +55,9 @@ TEST(StagedAttachmentSweepTest, FinishesTheMovesRecordsNameAndRemovesEveryOtherS
         SCOPED_TRACE(c.staged);
         const QString inPlace = documents.filePath(QFileInfo(QString::fromLatin1(c.staged)).fileName());
         EXPECT_EQ(QFileInfo::exists(inPlace), c.expected != nullptr);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(readSweepFile(inPlace), QByteArray(c.expected));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(documents.filePath(QStringLiteral(".temp"))));
     // Nothing staged: nothing to do, and no folder made.

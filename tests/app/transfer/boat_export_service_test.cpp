@@ -225,11 +225,6 @@ TEST_F(BoatExportServiceTest, ABoatWithEveryTableGivesTheSamePayloadBytesAsTheSt
     time().setNow(QDateTime(QDate(2026, 6, 7), QTime(8, 9, 10, 11), Qt::UTC));
     const qint64 boat = fillEveryTransferTable(database());
     const QByteArray payload = exportedPayload(boat);
-    { // TEMPDUMP
-        const QByteArray file = test::taskResult(BoatExportService::instance().exportBoat(boat, {}, kExportPassword));
-        QFile out("/tmp/ss_transfer_rich.boatbackup"); out.open(QIODevice::WriteOnly); out.write(file);
-        QFile pay("/tmp/ss_transfer_payload_rich.json"); pay.open(QIODevice::WriteOnly); pay.write(payload);
-    }
     const QByteArray stored = transferFixture("transfer_payload_rich.json");
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(payload, stored);

@@ -228,8 +228,9 @@ TEST_F(BoatImportServiceTest, AnImportEndedBeforeItsFilesMovedLeavesThemToTheSta
         EXPECT_EQ(test::taskResult(StagedAttachmentSweep::sweep()), committed ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(placements[0].finalPath), committed);
         EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
-        if (!committed)
+        if (!committed) {
             EXPECT_TRUE(test::snapshotTransferState(database(), documents) == before);
+        }
     }
 }
 
