@@ -4,17 +4,6 @@
 
 namespace pelorin::boat_transfer_payload {
 
-QByteArray seal(const JsonValue& payload)
-{
-    QByteArray text = payload.serialize();
-    const QString checksum = BoatCryptoService::sha256Hex(text);
-    // Serialising again with the member appended gives exactly these bytes: the closing brace
-    // gives way to the new member.
-    text.chop(1);
-    text += ",\"checksum\":\"" + checksum.toLatin1() + "\"}";
-    return text;
-}
-
 void sealOpenText(QByteArray& text)
 {
     const QString checksum = BoatCryptoService::sha256Hex({QByteArrayView(text), QByteArrayView("}")});
