@@ -36,11 +36,6 @@ CrewProfileFields CrewProfileFields::fromProfile(const JsonValue& profile)
     return fields;
 }
 
-bool isValidCrewDisplayName(const QString& trimmedName)
-{
-    return trimmedName.size() >= 2 && trimmedName.size() <= 60;
-}
-
 bool isInternationalPhone(const QString& trimmedPhone)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\+[1-9][0-9]{6,14}$"));

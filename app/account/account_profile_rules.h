@@ -19,9 +19,6 @@ struct CrewProfileFields {
     static CrewProfileFields fromProfile(const JsonValue& profile);
 };
 
-// A display name the editor may save: 2 to 60 characters once trimmed.
-bool isValidCrewDisplayName(const QString& trimmedName);
-
 // An international number: "+", a first digit 1-9, then 6 to 14 digits.
 bool isInternationalPhone(const QString& trimmedPhone);
 

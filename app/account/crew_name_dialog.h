@@ -11,7 +11,8 @@ class QLineEdit;
 namespace pelorin {
 
 // The display-name editor: one field of at most 60 characters. "Save" closes it only with a
-// trimmed name of 2 to 60 characters; a shorter one leaves it open without a message.
+// trimmed name the server keeps (2 to 60 characters, no control or direction characters); any
+// other leaves it open without a message.
 class CrewNameDialog : public QWidget {
     Q_OBJECT
 public:

@@ -305,8 +305,8 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
         writeAttachmentFiles(content.documentRecords, written);
         co_await requireAttachmentFiles(content.documentRecords, written);
         content.webAttachments.clear();
-        QCoro::Task<> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
-        co_await std::move(restore);
+        QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
+        m_lastRestore = co_await std::move(restore);
         written.place();
     }
 

@@ -2,6 +2,8 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_manifest_functions.h"
+#include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/standins/vendor_http.h"
 
 namespace pelorin::cloud {
@@ -142,6 +144,8 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
         db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
         CrewInvitations::forgetWorkspace(db, id);
         CrewCharterMeters::forgetWorkspace(db, id);
+        CrewManifestFunctions::forgetWorkspace(db, id);
+        MarivoChatFunctions::forgetVessel(db, id);
         db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {id});
     });
     return Json::object();

@@ -18,8 +18,9 @@ namespace pelorin::cloud {
 // - roster: see CrewRoster.
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
-// - deleteBoat {"boatId"}: {}; the owner only. The workspace goes with every member's access
-//   and every invitation into it.
+// - deleteBoat {"boatId"}: {}; the owner only. The workspace goes in one transaction with every
+//   row that names it: members' access, invitations, charter meters, manifest consents and
+//   selections, and its assistance-network positions, alert preferences and incidents.
 // - listAdminCrewPreviewBoats {"memberId"}: {"boats"}, the workspaces where that account is a
 //   member (not the owner), each as listBoats answers it to that member; administrators only
 //   (the token's pelorinAdmin claim exactly true), others get PERMISSION_DENIED.

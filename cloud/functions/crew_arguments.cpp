@@ -1,5 +1,6 @@
 #include "cloud/functions/crew_arguments.h"
 
+#include "app/core/person_name.h"
 #include "cloud/callable_error.h"
 
 namespace pelorin::cloud {
@@ -11,7 +12,7 @@ QString checkedCrewText(const Json& value, const char* name)
     if (!value.is_string())
         throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " must be a text.");
     const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
-    if (text.size() > kMaxCrewTextLength)
+    if (nameLength(text) > kMaxCrewTextLength)
         throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is too long.");
     return text;
 }
@@ -35,6 +36,15 @@ QString optionalCrewText(const Json& data, const char* name)
     if (it == data.end() || it->is_null())
         return {};
     return checkedCrewText(*it, name);
+}
+
+QString optionalCrewName(const Json& data, const char* name)
+{
+    const QString text = optionalCrewText(data, name);
+    // One message for every refusal of a name, as the display name has.
+    if (!text.isEmpty() && !isReadableName(text))
+        throw CallableError(CallableStatus::InvalidArgument, std::string(name) + " is too long.");
+    return text;
 }
 
 } // namespace pelorin::cloud

@@ -2,6 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_permission_keys.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QRegularExpression>
@@ -24,7 +25,7 @@ QString inviteeEmail(const Json& data)
     return email;
 }
 
-// The permission map as stored: an object whose every value is a boolean.
+// The permission map as stored: an object of crew permission keys, each true or false.
 QString invitePermissions(const Json& data)
 {
     const auto it = data.find("permissions");
@@ -33,7 +34,7 @@ QString invitePermissions(const Json& data)
     if (!it->is_object())
         throw CallableError(CallableStatus::InvalidArgument, "permissions must be an object.");
     for (const auto& [key, value] : it->items()) {
-        if (!value.is_boolean() || key.empty() || key.size() > kMaxCrewTextLength)
+        if (!value.is_boolean() || !isCrewPermissionKey(key))
             throw CallableError(CallableStatus::InvalidArgument, "permissions must map names to true or false.");
     }
     return QString::fromStdString(it->dump());
@@ -95,8 +96,8 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
     if (role == QLatin1String("owner"))
         throw CallableError(CallableStatus::InvalidArgument, "A workspace has one owner.");
     const QString permissions = invitePermissions(data);
-    const QString firstName = optionalCrewText(data, "firstName");
-    const QString lastName = optionalCrewText(data, "lastName");
+    const QString firstName = optionalCrewName(data, "firstName");
+    const QString lastName = optionalCrewName(data, "lastName");
     const QString phone = optionalCrewText(data, "phone");
     const QString crewTitle = optionalCrewText(data, "crewTitle");
     const QString customCrewTitle = optionalCrewText(data, "customCrewTitle");

@@ -10,7 +10,8 @@ namespace pelorin::cloud {
 // not an account: whoever proves that e-mail (a token that marks it verified) may see, accept
 // or decline it, nobody else.
 // - invite {"boatId", "email", "role", "firstName"?, "lastName"?, "phone"?, "crewTitle"?,
-//   "customCrewTitle"?, "permissions"? (an object of booleans)}: {}; the workspace owner only.
+//   "customCrewTitle"?, "permissions"? (crew permission keys, each true or false)}: {}; the
+//   workspace owner only. Names must be readable (no control or direction characters).
 //   The e-mail is kept trimmed and in lower case; one pending invitation per workspace and
 //   e-mail.
 // - listInvites: {"invites": [{"id", "boatName", "ownerEmail", "role", "permissions"}]}, the

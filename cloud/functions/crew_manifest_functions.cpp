@@ -191,6 +191,12 @@ void CrewManifestFunctions::registerIn(FunctionRegistry& functions)
     functions.add("crewManifest", [this](const CallContext& call) { return dispatch(call); });
 }
 
+void CrewManifestFunctions::forgetWorkspace(Database& db, const QString& workspaceId)
+{
+    db.execute(QStringLiteral("DELETE FROM crew_manifest_consents WHERE workspace_id = ?"), {workspaceId});
+    db.execute(QStringLiteral("DELETE FROM crew_manifest_selections WHERE workspace_id = ?"), {workspaceId});
+}
+
 Json CrewManifestFunctions::dispatch(const CallContext& call)
 {
     const VerifiedCaller& caller = call.requireCaller();

@@ -27,6 +27,9 @@ public:
 
     void registerIn(FunctionRegistry& functions);
 
+    // Removes a deleted workspace's consents and selections; runs inside the caller's transaction.
+    static void forgetWorkspace(Database& db, const QString& workspaceId);
+
 private:
     Json dispatch(const CallContext& call);
 

@@ -3,6 +3,8 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
 
+#include <set>
+
 namespace pelorin::cloud {
 
 namespace {
@@ -35,6 +37,20 @@ Json rosterEntry(const Row& row, bool active)
     return entry;
 }
 
+// What an ordinary member is shown of another member: enough to name them on the muster list,
+// not their phone or their access.
+Json rosterEntryForCrew(const Json& entry)
+{
+    static const std::set<std::string> shownKeys = {"id", "firstName", "lastName", "email", "role", "crewTitle",
+                                                     "customCrewTitle", "active"};
+    Json shown = Json::object();
+    for (const auto& [key, value] : entry.items()) {
+        if (shownKeys.contains(key))
+            shown[key] = value;
+    }
+    return shown;
+}
+
 } // namespace
 
 Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
@@ -42,13 +58,15 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
     const QString workspaceId = crewTextArgument(data, "boatId");
     return m_store.withDatabase([&](Database& db) {
         const Rows access = db.query(
-            QStringLiteral("SELECT w.owner_uid, w.owner_uid = ?2 AS owner, EXISTS (SELECT 1 FROM crew_members m"
-                           " WHERE m.workspace_id = w.id AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
+            QStringLiteral("SELECT w.owner_uid, w.owner_uid = ?2 AS owner, m.uid IS NOT NULL AS member, m.role"
+                           " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?2"
+                           " WHERE w.id = ?1"),
             {workspaceId, caller.uid});
         // An unknown workspace is refused like a foreign one: strangers learn nothing.
         if (access.empty() || (access.front()["owner"].toInt() == 0 && access.front()["member"].toInt() == 0))
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner and the crew can read the roster.");
         const bool owner = access.front()["owner"].toInt() != 0;
+        const bool manager = owner || access.front()["role"].toText() == QLatin1String("captain");
 
         Json members = Json::array();
         members.push_back(Json{{"id", access.front()["owner_uid"].toText().toStdString()}, {"role", "owner"}, {"active", true}});
@@ -60,8 +78,11 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
                            " AND answered_uid = m.uid AND status = 'accepted' ORDER BY answered_ms DESC, id DESC LIMIT 1)"
                            " WHERE m.workspace_id = ? ORDER BY m.created_ms, m.uid"),
             {workspaceId});
-        for (const Row& row : joined)
-            members.push_back(rosterEntry(row, true));
+        for (const Row& row : joined) {
+            Json entry = rosterEntry(row, true);
+            const bool self = row["id"].toText() == caller.uid;
+            members.push_back(manager || self ? std::move(entry) : rosterEntryForCrew(entry));
+        }
 
         Json invites = Json::array();
         if (owner) {

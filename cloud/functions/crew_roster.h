@@ -11,7 +11,9 @@ namespace pelorin::cloud {
 // - members: the owner first ({"id": uid, "role": "owner", "active": true}), then each member
 //   in the order they joined: "id" (uid), "role", "active", "crewTitle", "customCrewTitle",
 //   "permissions" and the contact fields of the invitation they accepted ("email",
-//   "firstName", "lastName", "phone"; null when not given).
+//   "firstName", "lastName", "phone"; null when not given). A member who is neither the owner nor
+//   a captain sees the others only by "id", "firstName", "lastName", "email", "role",
+//   "crewTitle", "customCrewTitle" and "active", and their own entry whole.
 // - invites: the pending invitations with the same fields, "id" the invitation's and "active"
 //   false; only the owner sees them, since they carry the contact details of people who have
 //   not joined.

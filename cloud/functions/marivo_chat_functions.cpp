@@ -1,5 +1,6 @@
 #include "cloud/functions/marivo_chat_functions.h"
 
+#include "app/core/person_name.h"
 #include "cloud/callable_error.h"
 #include "cloud/standins/vendor_http.h"
 
@@ -118,7 +119,8 @@ MarivoChatFunctions::MarivoChatFunctions(CloudStore& store) : m_store(store)
             " longitude REAL NOT NULL, sent_ms INTEGER, expires_ms INTEGER, UNIQUE (uid, request_id));"
             "CREATE TABLE IF NOT EXISTS marivo_deliveries ("
             " incident_id TEXT NOT NULL, boat_id TEXT NOT NULL, read INTEGER NOT NULL DEFAULT 0,"
-            " PRIMARY KEY (incident_id, boat_id));"));
+            " PRIMARY KEY (incident_id, boat_id));"
+            "CREATE TABLE IF NOT EXISTS marivo_dispatch_attempts (uid TEXT PRIMARY KEY, attempted_ms INTEGER NOT NULL);"));
     });
 }
 
@@ -195,7 +197,7 @@ Json MarivoChatFunctions::saveMyProfile(const VerifiedCaller& caller, const Json
     if (!value || !value->is_string())
         throw CallableError(CallableStatus::InvalidArgument, "displayName must be a text.");
     const QString name = QString::fromStdString(value->get<std::string>()).trimmed();
-    if (name.size() < 2 || name.size() > 60)
+    if (!isValidDisplayName(name))
         throw CallableError(CallableStatus::InvalidArgument, "The display name must be 2 to 60 characters.");
     m_store.withDatabase([&](Database& db) {
         db.execute(QStringLiteral("INSERT INTO marivo_profiles (uid, display_name) VALUES (?1, ?2)"
@@ -245,17 +247,28 @@ Json MarivoChatFunctions::updatePosition(const VerifiedCaller& caller, const QSt
     const std::optional<double> observed = marivoFiniteNumber(data, "observedAt");
     const qint64 now = vendor::nowMs();
     const bool usable = latitude && longitude && accuracy && observed && std::abs(*latitude) <= 90
-        && std::abs(*longitude) <= 180 && *accuracy >= 0 && *observed <= double(now)
+        && std::abs(*longitude) <= 180 && *accuracy >= 0 && *accuracy <= kMaxAccuracyMeters && *observed <= double(now)
         && *observed >= double(now - kPositionMaxAgeMs);
     if (!usable)
         return Json{{"stored", false}};
-    m_store.withDatabase([&](Database& db) {
+    const bool stored = m_store.inTransaction([&](Database& db) {
+        // No vessel covers this distance between two recent fixes: such a fix is a declared
+        // position, the way to map where the network's vessels are.
+        const Rows previous = db.query(
+            QStringLiteral("SELECT latitude, longitude FROM marivo_positions WHERE uid = ? AND observed_ms > ?"
+                           " ORDER BY observed_ms DESC LIMIT 1"),
+            {caller.uid, now - kRecentPositionMs});
+        if (!previous.empty()
+            && marivoDistanceNm(previous.front()["latitude"].toReal(), previous.front()["longitude"].toReal(), *latitude,
+                                *longitude) > kMaxPositionJumpNm)
+            return false;
         db.execute(QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (boat_id, uid) DO UPDATE SET"
                                   " latitude = ?3, longitude = ?4, accuracy = ?5, observed_ms = ?6"),
                    {boatId, caller.uid, *latitude, *longitude, *accuracy, qint64(std::floor(*observed))});
+        return true;
     });
-    return Json{{"stored", true}};
+    return Json{{"stored", stored}};
 }
 
 Json MarivoChatFunctions::clearPosition(const VerifiedCaller& caller, const QString& boatId)
@@ -316,19 +329,26 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
             throw CallableError(CallableStatus::NotFound, "SOS not found.");
         if (incident.front()["status"].toText() != QLatin1String("draft"))
             throw CallableError(CallableStatus::FailedPrecondition, "Only a draft can be sent.");
-        const SqlValue lastSent = db.scalar(QStringLiteral("SELECT MAX(sent_ms) FROM marivo_incidents WHERE uid = ?"), {caller.uid});
-        if (!lastSent.isNull() && now - lastSent.toInt() < kDispatchIntervalMs)
+        const SqlValue lastAttempt =
+            db.scalar(QStringLiteral("SELECT attempted_ms FROM marivo_dispatch_attempts WHERE uid = ?"), {caller.uid});
+        if (!lastAttempt.isNull() && now - lastAttempt.toInt() < kDispatchIntervalMs)
             throw CallableError(CallableStatus::ResourceExhausted, "Wait 60 seconds before another SOS.");
         const Rows origin = db.query(
             QStringLiteral("SELECT latitude, longitude FROM marivo_positions WHERE boat_id = ? AND uid = ? AND observed_ms > ?"),
             {boatId, caller.uid, now - kRecentPositionMs});
         if (origin.empty())
             throw CallableError(CallableStatus::FailedPrecondition, "Share a recent GPS position first.");
+        // Every search counts, whether it reaches anyone or not: an answer of "nobody" tells
+        // where vessels are not.
+        db.execute(QStringLiteral("INSERT INTO marivo_dispatch_attempts (uid, attempted_ms) VALUES (?1, ?2)"
+                                  " ON CONFLICT (uid) DO UPDATE SET attempted_ms = ?2"),
+                   {caller.uid, now});
         const double latitude = origin.front()["latitude"].toReal();
         const double longitude = origin.front()["longitude"].toReal();
         const Rows candidates = db.query(
             QStringLiteral("SELECT DISTINCT p.boat_id, p.latitude, p.longitude FROM marivo_positions p"
                            " JOIN marivo_alert_preferences a ON a.boat_id = p.boat_id AND a.uid = p.uid AND a.enabled = 1"
+                           " JOIN crew_workspaces w ON w.id = p.boat_id"
                            " WHERE p.boat_id <> ? AND p.observed_ms > ? ORDER BY p.boat_id"),
             {boatId, now - kRecentPositionMs});
         std::set<QString> reached;
@@ -337,7 +357,7 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
                 reached.insert(candidate["boat_id"].toText());
         }
         if (reached.empty())
-            throw CallableError(CallableStatus::FailedPrecondition, "No opted-in vessels with a recent position in range.");
+            return qint64(0); // committed, so the attempt stays counted
         db.execute(QStringLiteral("UPDATE marivo_incidents SET status = 'active', sent_ms = ?, expires_ms = ?, latitude = ?,"
                                   " longitude = ? WHERE id = ?"),
                    {now, now + kIncidentLifetimeMs, latitude, longitude, incidentId});
@@ -345,7 +365,19 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
             db.execute(QStringLiteral("INSERT INTO marivo_deliveries (incident_id, boat_id) VALUES (?, ?)"), {incidentId, vessel});
         return qint64(reached.size());
     });
+    if (recipients == 0)
+        throw CallableError(CallableStatus::FailedPrecondition, "No opted-in vessels with a recent position in range.");
     return Json{{"incidentId", incidentId.toStdString()}, {"recipients", recipients}};
+}
+
+void MarivoChatFunctions::forgetVessel(Database& db, const QString& boatId)
+{
+    db.execute(QStringLiteral("DELETE FROM marivo_deliveries WHERE boat_id = ?1"
+                              " OR incident_id IN (SELECT id FROM marivo_incidents WHERE boat_id = ?1)"),
+               {boatId});
+    db.execute(QStringLiteral("DELETE FROM marivo_incidents WHERE boat_id = ?"), {boatId});
+    db.execute(QStringLiteral("DELETE FROM marivo_positions WHERE boat_id = ?"), {boatId});
+    db.execute(QStringLiteral("DELETE FROM marivo_alert_preferences WHERE boat_id = ?"), {boatId});
 }
 
 Json MarivoChatFunctions::listInbox(const QString& boatId)

@@ -16,12 +16,14 @@ namespace pelorin::cloud {
 // - saveMyContact {"phone" ("" or +country and number), "showPhoneOnPosts"}: both back
 // - getMySosAlertPreference / setMySosAlertPreference {"boatId", "enabled"}: {"enabled"}
 // - updateMySosPosition {"boatId", "latitude", "longitude", "accuracyMeters", "observedAt",
-//   "automatic"?}: {"stored"}, false for a fix out of range, in the future or too old
+//   "automatic"?}: {"stored"}, false for a fix out of range, in the future, too old, too
+//   inaccurate, or too far from the account's own fix of the last ten minutes
 // - clearMySosPosition {"boatId"}: {}
 // - createSosDraft {"boatId", "requestId", "details", "contactPhone"?}: {"incidentId",
 //   "contactPhoneSaved"}; the same account and request id give the same draft
 // - dispatchMySos {"boatId", "incidentId", "radiusNm", "confirmed"}: {"recipients"}; the
-//   incident ends two hours after dispatch, whatever the sender says
+//   incident ends two hours after dispatch, whatever the sender says. One search for recipients
+//   per account a minute, whether it reached anyone or not.
 // - listMySosInbox {"boatId"}: {"incidents"}, the unexpired ones delivered to the vessel
 // - acknowledgeSos {"boatId", "incidentId", "response": "read"}: {}
 class MarivoChatFunctions {
@@ -35,6 +37,12 @@ public:
     static constexpr qint64 kDispatchIntervalMs = 60 * 1000;       // per account
     static constexpr qint64 kIncidentLifetimeMs = 2 * 60 * 60 * 1000;
     static constexpr double kMaxRadiusNm = 10.0;
+    static constexpr double kMaxAccuracyMeters = 100000.0;
+    static constexpr double kMaxPositionJumpNm = 100.0;  // between fixes of the last ten minutes
+
+    // Removes every row of a deleted workspace: positions, alert preferences, its incidents
+    // with their deliveries, and the deliveries to it. Runs inside the caller's transaction.
+    static void forgetVessel(Database& db, const QString& boatId);
 
 private:
     Json dispatch(const CallContext& call);

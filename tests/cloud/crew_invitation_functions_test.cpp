@@ -40,7 +40,7 @@ protected:
     Json inviteDeckhand(const std::string& email = " DeckHand@Example.com ")
     {
         return Json{{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", "crew"}, {"firstName", "Nikos"},
-            {"crewTitle", "deckhand"}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}}};
+            {"crewTitle", "deckhand"}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}};
     }
     static std::string errorOf(const CloudReply& reply)
     {
@@ -60,7 +60,7 @@ TEST_F(CrewInvitationFunctionsTest, TheInviteeAcceptsAndJoinsTheWorkspaceAndTheO
     ASSERT_EQ(invites.size(), 1u);
     const std::string inviteId = invites[0].at("id");
     EXPECT_EQ(invites[0], (Json{{"id", inviteId}, {"boatName", "Thalassa"}, {"ownerEmail", "owner@example.com"},
-                              {"role", "crew"}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}}}));
+                              {"role", "crew"}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}}));
     EXPECT_EQ(result(Json{{"op", "listInvites"}}, stranger).at("invites"), Json::array());
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
 
@@ -77,7 +77,7 @@ TEST_F(CrewInvitationFunctionsTest, TheInviteeAcceptsAndJoinsTheWorkspaceAndTheO
     EXPECT_EQ(boats[0].at("owner"), false);
     EXPECT_EQ(boats[0].at("role"), "crew");
     EXPECT_EQ(boats[0].at("crewTitle"), "deckhand");
-    EXPECT_EQ(boats[0].at("permissions"), (Json{{"maintenance.read", true}, {"finance.read", false}}));
+    EXPECT_EQ(boats[0].at("permissions"), (Json{{"maintenance.read", true}, {"finances.read", false}}));
 }
 
 TEST_F(CrewInvitationFunctionsTest, OnlyTheVerifiedInviteeMayAnswerAPendingInvitationOnce)
@@ -138,12 +138,16 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
     const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
 
-    Json badPermissions = inviteDeckhand("cook@example.com");
-    badPermissions["permissions"] = {{"finance.read", "yes"}};
+    const auto withPermissions = [this](Json permissions) {
+        Json data = inviteDeckhand("cook@example.com");
+        data["permissions"] = std::move(permissions);
+        return data;
+    };
     Json ownerRole = inviteDeckhand("cook@example.com");
     ownerRole["role"] = "owner";
     Json otherBoat = inviteDeckhand("cook@example.com");
     otherBoat["boatId"] = "w_nothing";
+    const std::string badMap = "INVALID_ARGUMENT: permissions must map names to true or false.";
     struct Refusal {
         const char* what;
         Json data;
@@ -156,14 +160,34 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
         {"unknown workspace", otherBoat, owner, "NOT_FOUND: Shared boat not found."},
         {"not an e-mail", inviteDeckhand("cook at example.com"), owner, "INVALID_ARGUMENT: email is not an e-mail address."},
         {"the owner's own e-mail", inviteDeckhand("OWNER@example.com"), owner, "FAILED_PRECONDITION: You cannot invite yourself."},
-        {"permissions not booleans", badPermissions, owner, "INVALID_ARGUMENT: permissions must map names to true or false."},
+        {"a permission as text", withPermissions({{"finances.read", "yes"}}), owner, badMap},
+        {"a permission as a number", withPermissions({{"finances.read", 1}}), owner, badMap},
+        {"an unknown permission", withPermissions({{"finance.read", true}}), owner, badMap},
+        {"a module without an action", withPermissions({{"maintenance", true}}), owner, badMap},
+        {"an action the directory lacks", withPermissions({{"directory.update", true}}), owner, badMap},
+        {"permissions as a list", withPermissions(Json::array({"maintenance.read"})), owner,
+         "INVALID_ARGUMENT: permissions must be an object."},
         {"a second owner", ownerRole, owner, "INVALID_ARGUMENT: A workspace has one owner."},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         EXPECT_EQ(errorOf(crew(refusal.data, refusal.token)), refusal.error);
     }
-    ASSERT_EQ(result(inviteDeckhand("cook@example.com"), owner), Json::object());
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com")))
+                  .at("invites"),
+              Json::array());
+
+    // The whole map of 35 keys is taken as it is.
+    Json everyKey{{"directory.read", true}};
+    for (const char* module : {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
+        for (const char* action : {"read", "create", "update", "delete"})
+            everyKey[std::string(module) + "." + action] = false;
+    }
+    everyKey["documents.download"] = true;
+    everyKey["data.export"] = false;
+    ASSERT_EQ(everyKey.size(), 35u);
+    ASSERT_EQ(result(withPermissions(everyKey), owner), Json::object());
+    EXPECT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("permissions"), everyKey);
     EXPECT_EQ(errorOf(crew(inviteDeckhand("Cook@Example.com"), owner)),
         "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
 
@@ -180,24 +204,44 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
     const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+    time().advance(std::chrono::seconds(1));
+    const QString captain = server->issueIdToken(QStringLiteral("captain-uid"), QStringLiteral("captain@example.com"));
+    ASSERT_EQ(result(Json{{"op", "invite"}, {"boatId", boatId}, {"email", "captain@example.com"}, {"role", "captain"},
+                         {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}, {"crewTitle", "skipper"},
+                         {"permissions", {{"documents.read", true}}}},
+                  owner),
+              Json::object());
+    const std::string captainInvite = result(Json{{"op", "listInvites"}}, captain).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", captainInvite}}, captain), Json::object());
     ASSERT_EQ(result(inviteDeckhand("cook@example.com"), owner), Json::object());
 
+    const Json ownerEntry{{"id", "owner-uid"}, {"role", "owner"}, {"active", true}};
     const Json deckhandEntry{{"id", "deckhand-uid"}, {"role", "crew"}, {"active", true}, {"crewTitle", "deckhand"},
-        {"customCrewTitle", nullptr}, {"permissions", {{"maintenance.read", true}, {"finance.read", false}}},
+        {"customCrewTitle", nullptr}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}},
         {"email", "deckhand@example.com"}, {"firstName", "Nikos"}, {"lastName", nullptr}, {"phone", nullptr}};
-    const Json members = Json::array({{{"id", "owner-uid"}, {"role", "owner"}, {"active", true}}, deckhandEntry});
+    const Json captainEntry{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
+        {"customCrewTitle", nullptr}, {"permissions", {{"documents.read", true}}}, {"email", "captain@example.com"},
+        {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}};
+    // An ordinary member sees the others by name and position only, not their phone or access.
+    const Json captainAsCrewSeesIt{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
+        {"customCrewTitle", nullptr}, {"email", "captain@example.com"}, {"firstName", "Eleni"}, {"lastName", "Pappa"}};
     const Json roster{{"op", "roster"}, {"boatId", boatId}};
 
     struct Reader {
         const char* who;
         QString token;
+        Json members;
         std::size_t invites; // the pending invitations this reader is shown
     };
-    const Reader readers[] = {{"the owner", owner, 1}, {"a member", deckhand, 0}};
+    const Reader readers[] = {
+        {"the owner", owner, Json::array({ownerEntry, deckhandEntry, captainEntry}), 1},
+        {"a captain", captain, Json::array({ownerEntry, deckhandEntry, captainEntry}), 0},
+        {"a crew member", deckhand, Json::array({ownerEntry, deckhandEntry, captainAsCrewSeesIt}), 0},
+    };
     for (const Reader& reader : readers) {
         SCOPED_TRACE(reader.who);
         const Json answer = result(roster, reader.token);
-        EXPECT_EQ(answer.at("members"), members);
+        EXPECT_EQ(answer.at("members"), reader.members);
         ASSERT_EQ(answer.at("invites").size(), reader.invites);
     }
     const Json pending = result(roster, owner).at("invites")[0];
@@ -210,6 +254,61 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     EXPECT_EQ(errorOf(crew(roster, invitee)), refused) << "an invitation alone grants nothing";
     EXPECT_EQ(errorOf(crew(Json{{"op", "roster"}, {"boatId", "w_nothing"}}, owner)), refused);
     EXPECT_EQ(errorOf(crew(Json{{"op", "roster"}}, owner)), "INVALID_ARGUMENT: boatId must be a text.");
+}
+
+TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
+{
+    const auto emoji = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "\U0001F6A2"; // a ship: two UTF-16 units, one character
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        bool displayName; // kept as a display name
+        bool inviteName;  // kept as an invitation's first name
+    };
+    const Case cases[] = {
+        {"a right-to-left override", "Ann\u202Egnp.exe", false, false},
+        {"a directional isolate", "Ann\u2066x\u2069", false, false},
+        {"only zero-width spaces", "\u200B\u200B", false, false},
+        {"a line break", "a\nb", false, false},
+        {"a line separator", "a\u2028b", false, false},
+        {"a NUL", std::string("A\0", 2), false, false},
+        {"a bell", "An\an", false, false},
+        {"a C1 control", "An\u0085n", false, false},
+        {"60 emoji", emoji(60), true, true},
+        {"61 emoji", emoji(61), false, true},
+        {"Greek", "Μαρία", true, true},
+        {"Hebrew behind a direction mark", "\u200Fדנה", true, true},
+    };
+    const QString functionsPath = QStringLiteral("/") + server->functionsHost();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CloudReply display = callCloudFunction(server->port(), functionsPath.toStdString() + "/marivoChat",
+            Json{{"op", "saveMyProfile"}, {"displayName", c.name}}, deckhand);
+        EXPECT_EQ(display.status == 200 ? "kept" : errorOf(display),
+            c.displayName ? "kept" : "INVALID_ARGUMENT: The display name must be 2 to 60 characters.");
+        if (c.displayName) {
+            EXPECT_EQ(display.body["result"]["displayName"], c.name);
+        }
+
+        Json invite = inviteDeckhand();
+        invite["firstName"] = c.name;
+        const CloudReply invited = crew(invite, owner);
+        EXPECT_EQ(invited.status == 200 ? "kept" : errorOf(invited), c.inviteName ? "kept" : "INVALID_ARGUMENT: firstName is too long.");
+        if (invited.status == 200) {
+            ASSERT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("firstName"), c.name);
+            // Clear the way for the next case's invitation.
+            const std::string id = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+            ASSERT_EQ(result(Json{{"op", "declineInvite"}, {"inviteId", id}}, deckhand), Json::object());
+        }
+    }
+    Json lastName = inviteDeckhand();
+    lastName["lastName"] = "Pa\rppa";
+    EXPECT_EQ(errorOf(crew(lastName, owner)), "INVALID_ARGUMENT: lastName is too long.");
 }
 
 } // namespace pelorin::test

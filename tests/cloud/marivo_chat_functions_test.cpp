@@ -227,6 +227,9 @@ TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
         {"latitude past the pole", "latitude", 90.5, false},
         {"longitude past the date line", "longitude", 180.01, false},
         {"negative accuracy", "accuracyMeters", -1.0, false},
+        {"accurate to a hundred kilometres", "accuracyMeters", 100000.0, true},
+        {"less accurate than a hundred kilometres", "accuracyMeters", 100000.5, false},
+        {"accuracy of 1e308 metres", "accuracyMeters", 1e308, false},
         {"latitude not a number", "latitude", "37.9", false},
         {"observed in the future", "observedAt", now + 1, false},
         {"observed five minutes ago", "observedAt", now - 5 * 60 * 1000, true},
@@ -234,12 +237,121 @@ TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
         {"no time", "observedAt", nullptr, false},
     };
     for (const Case& c : cases) {
+        // Each fix is judged alone, not as a jump from the case before.
+        ASSERT_EQ(chat(boat.token, "clearMySosPosition", Json{{"boatId", boat.boatId}}).status, 200);
         Json data = position(boat, 0, now);
         data[c.key] = c.value;
         const CloudReply reply = chat(boat.token, "updateMySosPosition", data);
         ASSERT_EQ(reply.status, 200) << c.label << reply.text;
         EXPECT_EQ(reply.body["result"]["stored"], c.stored) << c.label;
     }
+}
+
+TEST_F(MarivoChatFunctionsTest, ADispatchThatReachedNobodyStillCountsTowardTheMinute)
+{
+    const Vessel sender = owner(QStringLiteral("sender"));
+    share(sender, 0);
+    const std::string incident = draft(sender, "req-1");
+    ASSERT_FALSE(incident.empty());
+    const CloudReply nobody = dispatch(sender, incident);
+    EXPECT_EQ(nobody.body["error"]["status"], "FAILED_PRECONDITION");
+    EXPECT_EQ(errorMessage(nobody), "No opted-in vessels with a recent position in range.");
+
+    time().advance(std::chrono::seconds(59));
+    const CloudReply again = dispatch(sender, incident);
+    EXPECT_EQ(again.body["error"]["status"], "RESOURCE_EXHAUSTED");
+    EXPECT_EQ(errorMessage(again), "Wait 60 seconds before another SOS.");
+    // The same account from another vessel waits too.
+    const Vessel other = owner(QStringLiteral("other"));
+    addMember(other.boatId, QStringLiteral("sender"));
+    const Vessel fromOther{sender.token, other.boatId};
+    share(fromOther, 0);
+    EXPECT_EQ(errorMessage(dispatch(fromOther, draft(fromOther, "req-2"))), "Wait 60 seconds before another SOS.");
+
+    time().advance(std::chrono::seconds(1));
+    EXPECT_EQ(errorMessage(dispatch(sender, incident)), "No opted-in vessels with a recent position in range.");
+}
+
+TEST_F(MarivoChatFunctionsTest, AFixFarFromTheAccountsRecentOneIsNotStored)
+{
+    const Vessel boat = owner(QStringLiteral("owner"));
+    const Vessel second = owner(QStringLiteral("second"));
+    addMember(second.boatId, QStringLiteral("owner"));
+    const Vessel sameAccountElsewhere{boat.token, second.boatId};
+    share(boat, 0);
+    time().advance(std::chrono::minutes(5));
+    struct Case {
+        const char* label;
+        const Vessel* vessel;
+        double northNm;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"200 nm from a five-minute-old fix", &boat, 200, false},
+        {"the same jump reported for another vessel", &sameAccountElsewhere, 200, false},
+        {"just over 100 nm", &boat, 100.5, false},
+        {"99 nm", &boat, 99, true},
+        {"back 99 nm from the newest fix", &boat, 0, true},
+    };
+    for (const Case& c : cases) {
+        const CloudReply reply = chat(c.vessel->token, "updateMySosPosition", position(*c.vessel, c.northNm, nowMs()));
+        ASSERT_EQ(reply.status, 200) << c.label << reply.text;
+        EXPECT_EQ(reply.body["result"]["stored"], c.stored) << c.label;
+    }
+    // Ten minutes after the last fix, a new one may be anywhere.
+    time().advance(std::chrono::minutes(10));
+    EXPECT_EQ(chat(boat.token, "updateMySosPosition", position(boat, 200, nowMs())).body["result"]["stored"], true);
+}
+
+TEST_F(MarivoChatFunctionsTest, DeletingABoatLeavesNoRowNamingItAndNothingReachesIt)
+{
+    const Vessel gone = owner(QStringLiteral("gone"));
+    const Vessel sender = owner(QStringLiteral("sender"));
+    addMember(gone.boatId, QStringLiteral("deckhand"));
+    for (const Vessel* vessel : {&gone, &sender})
+        optIn(*vessel);
+    share(gone, 1);
+    share(sender, 0);
+    // An incident of the deleted vessel, delivered to another, and one delivered to it.
+    const CloudReply fromGone = dispatch(gone, draft(gone, "gone-1"));
+    ASSERT_EQ(fromGone.status, 200) << fromGone.text;
+    const CloudReply toGone = dispatch(sender, draft(sender, "sender-1"));
+    ASSERT_EQ(toGone.status, 200) << toGone.text;
+    ASSERT_EQ(inbox(gone).size(), 1u);
+    ASSERT_FALSE(draft(gone, "gone-2").empty());
+    const auto manifest = [&](const Json& data, const std::string& idToken) {
+        const CloudReply reply = call("crewManifest", data, idToken);
+        EXPECT_EQ(reply.status, 200) << reply.text;
+    };
+    manifest(Json{{"op", "setConsent"}, {"boatId", gone.boatId}, {"allowed", true}}, token(QStringLiteral("deckhand")));
+    manifest(Json{{"op", "saveSelection"}, {"boatId", gone.boatId}, {"charterId", "c-1"}, {"selected", {"deckhand"}}}, gone.token);
+
+    const CloudReply deleted = call("crewAccess", Json{{"op", "deleteBoat"}, {"boatId", gone.boatId}}, gone.token);
+    ASSERT_EQ(deleted.status, 200) << deleted.text;
+
+    // No column of any table holds the workspace id any more.
+    const QString boatId = QString::fromStdString(gone.boatId);
+    server->service().store().withDatabase([&](Database& db) {
+        for (const Row& table : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            const QString name = table["name"].toText();
+            for (const Row& column : db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name})) {
+                const QString where = QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE instr(CAST(\"%2\" AS TEXT), ?) > 0")
+                                          .arg(name, column["name"].toText());
+                EXPECT_EQ(db.scalar(where, {boatId}).toInt(), 0) << name.toStdString() << "." << column["name"].toText().toStdString();
+            }
+        }
+    });
+
+    // A vessel whose workspace is gone is nobody to reach, even with a position left behind.
+    server->service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
+                                  " VALUES (?, 'gone', ?, ?, 8, ?)"),
+                   {boatId, kMarivoHomeLatitude, kMarivoHomeLongitude, nowMs()});
+        db.execute(QStringLiteral("INSERT INTO marivo_alert_preferences (boat_id, uid, enabled) VALUES (?, 'gone', 1)"), {boatId});
+    });
+    time().advance(std::chrono::seconds(61));
+    share(sender, 0);
+    EXPECT_EQ(errorMessage(dispatch(sender, draft(sender, "sender-2"))), "No opted-in vessels with a recent position in range.");
 }
 
 TEST_F(MarivoChatFunctionsTest, TheProfileKeepsATrimmedNameAndAnInternationalPhone)

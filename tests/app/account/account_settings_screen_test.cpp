@@ -316,6 +316,29 @@ TEST_F(AccountProfileEditorsTest, ANameOfOneCharacterStaysInTheEditorAndTwoAreSa
     EXPECT_EQ(savedProfileValue("displayName"), QStringLiteral("Al"));
 }
 
+TEST_F(AccountProfileEditorsTest, TheEditorCountsCharactersAsTheServerDoesAndKeepsFalseReadingNamesOpen)
+{
+    AccountSettingsScreen* screen = open();
+    QTest::mouseClick(button(screen, QStringLiteral("editDisplayNameButton")), Qt::LeftButton);
+    ASSERT_TRUE(dialogOpen(screen, QStringLiteral("crewNameDialog")));
+    auto* field = dialogChild<QLineEdit>(screen, QStringLiteral("crewNameField"));
+    auto* save = dialogChild<QPushButton>(screen, QStringLiteral("crewNameSaveButton"));
+    for (const QString& name : {QStringLiteral("Ann\u202Egnp.exe"), QStringLiteral("\u200B\u200B")}) {
+        field->setText(name);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(dialogOpen(screen, QStringLiteral("crewNameDialog"))) << name.toStdString();
+    }
+
+    // Sixty ships are sixty characters, though each takes two UTF-16 units; a sixty-first key is refused.
+    const QString ships = QString(QStringLiteral("\U0001F6A2")).repeated(60);
+    field->setText(ships);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), ships);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(showsMessage(QStringLiteral("Name saved.")));
+    EXPECT_EQ(savedProfileValue("displayName"), ships);
+}
+
 TEST_F(AccountProfileEditorsTest, TheContactEditorRefusesLocalFormatsAndKeepsANumberTheServerRefused)
 {
     AccountSettingsScreen* screen = open();

@@ -4,6 +4,7 @@
 #include "app/core/preferences.h"
 #include "app/dashboard/notification_settings_body.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/fake_local_notifications.h"
 #include "tests/app/dashboard/dashboard_boats.h"
@@ -11,7 +12,6 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -56,9 +56,9 @@ protected:
         test::runDeferredDeletes();
         return body->findChild<QWidget*>(QLatin1String(name));
     }
-    static QCheckBox* switchOf(NotificationSettingsBody* body, const char* name)
+    static Switch* switchOf(NotificationSettingsBody* body, const char* name)
     {
-        return qobject_cast<QCheckBox*>(child(body, name));
+        return qobject_cast<Switch*>(child(body, name));
     }
     static void flip(NotificationSettingsBody* body, const char* name)
     {
@@ -86,7 +86,7 @@ TEST_F(NotificationSettingsBodyTest, SignedOutTheBodyStartsWithTheRemindersSwitc
     NotificationSettingsBody* body = open();
     EXPECT_FALSE(body->receptionCard());
     EXPECT_FALSE(child(body, "jobSoundSwitch"));
-    const QList<QCheckBox*> switches = body->findChildren<QCheckBox*>();
+    const QList<Switch*> switches = body->findChildren<Switch*>();
     ASSERT_FALSE(switches.isEmpty());
     EXPECT_EQ(switches.first()->objectName(), QStringLiteral("expiryRemindersSwitch"));
     EXPECT_TRUE(switches.first()->isEnabled());
