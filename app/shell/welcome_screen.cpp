@@ -4,6 +4,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_backup_account.h"
 #include "app/backup/sign_in_restore.h"
+#include "app/backup/staged_attachment_sweep.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/boats/default_boat_service.h"
@@ -345,6 +346,10 @@ QCoro::Task<> WelcomeScreen::signInRoad()
     if (email.isEmpty())
         throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
     co_await SignInRestore::ensure(user->uid, email);
+    // Attachments a killed import or restore left staged are finished or removed before any
+    // page can show them.
+    QCoro::Task<int> sweeping = StagedAttachmentSweep::sweep();
+    co_await std::move(sweeping);
     DriveBackupAccount::set(std::nullopt);
     if (!guard.ok())
         co_return;
