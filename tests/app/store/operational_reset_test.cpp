@@ -126,8 +126,9 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
     test::taskResult(OperationalReset::deleteOperationalData(service()));
 
     for (const AccountTable& table : accountTables()) {
-        if (table.role == AccountTableRole::Operational)
+        if (table.role == AccountTableRole::Operational) {
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table.name))).toInt(), 0) << table.name;
+        }
     }
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), catalogue);
 }
