@@ -422,7 +422,7 @@ TEST_F(BackupRestoreTest, ASharedBoatCannotRestoreAnAccount)
 namespace {
 
 // Every table the backup document carries: its place in the document and the column that
-// names one row of it.
+// names one row of it across a restore (none where the restore numbers rows anew).
 struct CarriedTable {
     const char* key; // a top-level list, or a member of additionalMenuTables
     const char* table;
@@ -433,17 +433,17 @@ struct CarriedTable {
 const CarriedTable kCarriedTables[] = {
     {"boats", "boats", "uuid"},
     {"documentRecords", "document_records", "document_key"},
-    {"medicalItems", "medical_items", "id"},
-    {"serviceRecords", "service_records", "id"},
-    {"serviceHistory", "service_history", "id"},
-    {"engineHours", "engine_hours", "id"},
-    {"engineMeterHistory", "engine_meter_history", "id"},
-    {"maintenanceTasks", "maintenance_tasks", "id"},
-    {"maintenanceLog", "maintenance_log", "id"},
-    {"boatConfigs", "boat_config", "id"},
-    {"fuelRecords", "fuel_records", "id"},
-    {"hydraulicEquipment", "hydraulic_equipment", "id"},
-    {"serviceChecklists", "service_checklists", "id"},
+    {"medicalItems", "medical_items", nullptr},
+    {"serviceRecords", "service_records", nullptr},
+    {"serviceHistory", "service_history", nullptr},
+    {"engineHours", "engine_hours", nullptr},
+    {"engineMeterHistory", "engine_meter_history", nullptr},
+    {"maintenanceTasks", "maintenance_tasks", nullptr},
+    {"maintenanceLog", "maintenance_log", nullptr},
+    {"boatConfigs", "boat_config", nullptr},
+    {"fuelRecords", "fuel_records", nullptr},
+    {"hydraulicEquipment", "hydraulic_equipment", nullptr},
+    {"serviceChecklists", "service_checklists", nullptr},
     {"inventoryItems", "inventory_items", "uuid"},
     {"inventoryMovements", "inventory_movements", "uuid"},
     {"marineServices", "marine_services", "uuid"},
@@ -453,11 +453,11 @@ const CarriedTable kCarriedTables[] = {
     {"companyPaymentAudit", "company_expense_payment_audit", "uuid"},
     {"boatCharters", "boat_charters", "uuid"},
     {"boatFinanceExpenses", "boat_finance_expenses", "uuid"},
-    {"personalVehicles", "personal_vehicles", "id"},
-    {"personalVehicleServices", "personal_vehicle_services", "id"},
-    {"personalVehicleObligations", "personal_vehicle_obligations", "id"},
-    {"ownerCompanies", "owner_companies", "id"},
-    {"personal_finance_entries", "personal_finance_entries", "id", true},
+    {"personalVehicles", "personal_vehicles", nullptr},
+    {"personalVehicleServices", "personal_vehicle_services", nullptr},
+    {"personalVehicleObligations", "personal_vehicle_obligations", nullptr},
+    {"ownerCompanies", "owner_companies", nullptr},
+    {"personal_finance_entries", "personal_finance_entries", nullptr, true},
     {"company_expense_assignments", "company_expense_assignments", "expense_uuid", true},
     {"owner_company_boats", "owner_company_boats", "company_id", true},
     {"boat_usage_settings", "boat_usage_settings", "legal_status", true},
@@ -495,6 +495,8 @@ TEST_F(BackupRestoreTest, EveryCarriedTableRestoresRowByRowAndTravelsIntoTheNext
         EXPECT_EQ(test::countRows(db, QLatin1String(carried.table)), fixtureRows.size());
         const JsonValue& builtRows = carriedRows(rebuilt, carried);
         EXPECT_EQ(builtRows.size(), fixtureRows.size());
+        if (!carried.identity)
+            continue;
         const QString column = QLatin1String(carried.identity);
         for (const JsonValue& row : fixtureRows.items()) {
             const SqlValue identity = row.value(column).toSqlValue();

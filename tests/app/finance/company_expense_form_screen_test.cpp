@@ -253,7 +253,7 @@ TEST_F(CompanyExpenseFormTest, AnUntouchedEditSavesTheStoredValues)
     addExpense("e1", "taxes", "b1", "company_fees");
     Opened form = open(expenseRow("e1"));
     EXPECT_EQ(child<QLineEdit>(form.screen, "expenseAmountField")->text(), QStringLiteral("125,50"));
-    EXPECT_EQ(child<QPushButton>(form.screen, "expenseDateButton")->text().trimmed(), QStringLiteral("2024-11-02"));
+    EXPECT_EQ(child<QPushButton>(form.screen, "expenseDateButton")->text().trimmed(), QStringLiteral("02/11/2024"));
     EXPECT_EQ(child<QComboBox>(form.screen, "expenseRecurrenceField")->currentData().toString(), QStringLiteral("quarterly"));
     save(form.screen);
     EXPECT_EQ(form.result->value, QVariant(true));

@@ -233,7 +233,8 @@ TEST_F(CompanyLedgerScreenTest, TheCompanyCardOpensTheLinksOfItsCompanyUnderItsN
     settle();
     auto* button = child<QPushButton>(child(companies, "companyCard1"), QStringLiteral("companyLinksButton"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("Σκάφη & Οχήματα"));
+    // Doubled, so the button shows the "&" instead of underlining the next letter.
+    EXPECT_EQ(button->text(), QStringLiteral("Σκάφη && Οχήματα"));
     button->click();
     settle();
     auto* screen = qobject_cast<CompanyLedgerScreen*>(RootNavigator::instance().currentPage());

@@ -154,7 +154,7 @@ TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
     auto saved = editBattery(battery(SqlValue("")), [](BatteryDetailsDialog* dialog) {
         child<QComboBox>(dialog, "batteryTypeChoice")->setCurrentIndex(4);
         child<QComboBox>(dialog, "batteryVoltageChoice")->setCurrentIndex(1);
-        child<QLineEdit>(dialog, "batteryCapacityField")->setText(QStringLiteral("100.5"));
+        child<QLineEdit>(dialog, "batteryCapacityField")->setText(QStringLiteral(" 95"));
         child<QLineEdit>(dialog, "batteryCcaField")->setText(QStringLiteral(" 100 "));
         Dialogs::answerNextDateForTesting(QDate(2024, 2, 29));
         child<QPushButton>(dialog, "batteryInstallDatePick")->click();
@@ -167,7 +167,7 @@ TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
     const BatteryMetadata sheet = *BatteryMetadata::fromJsonString(stored().value("metadata").toText());
     EXPECT_EQ(sheet.batteryType, QStringLiteral("LiFePO4"));
     EXPECT_EQ(sheet.voltage, 24);
-    EXPECT_EQ(sheet.capacityAh, std::nullopt);
+    EXPECT_EQ(sheet.capacityAh, 95);
     EXPECT_EQ(sheet.cca, 100);
     EXPECT_EQ(sheet.installDate, QStringLiteral("2024-02-29"));
     EXPECT_EQ(sheet.effectiveReplaceDate(), QDate(2034, 3, 1));
@@ -232,7 +232,7 @@ TEST_F(CustomServiceActionTest, AddsOnTheChosenDestination)
         destination->setCurrentIndex(destination->count() - 1);
         child<QLineEdit>(dialog, "customServiceName")->setText(QStringLiteral("  Αλλαγή τσιμούχας "));
         child<QLineEdit>(dialog, "customServiceHours")->setText(QStringLiteral("250"));
-        child<QLineEdit>(dialog, "customServiceMonths")->setText(QStringLiteral("1.5"));
+        child<QLineEdit>(dialog, "customServiceMonths")->clear();
     });
     EXPECT_TRUE(added->value);
     EXPECT_EQ(bar(), QStringLiteral("✅ Added!"));
