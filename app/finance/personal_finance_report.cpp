@@ -1,6 +1,5 @@
 #include "app/finance/personal_finance_report.h"
 
-#include "app/core/date_text.h"
 #include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/pelorin_report_frame.h"
@@ -175,7 +174,7 @@ void personalHistoryLine(ReportDocument& document, const Row& entry, const QStri
 QString PersonalFinanceReport::periodText(int year, int month, const QString& language)
 {
     const QString yearText = year == 0 ? pickText(language, "Όλα τα έτη", "All years") : QString::number(year);
-    const QString monthText = month == 0 ? pickText(language, "Όλοι οι μήνες", "All months") : monthName(month, language);
+    const QString monthText = month == 0 ? pickText(language, "Όλοι οι μήνες", "All months") : QString::number(month);
     return yearText + QStringLiteral(" · ") + monthText;
 }
 
