@@ -492,9 +492,11 @@ TEST_F(BackupRestoreTest, EveryCarriedTableRestoresRowByRowAndTravelsIntoTheNext
         const JsonValue& fixtureRows = carriedRows(fixture, carried);
         ASSERT_GT(fixtureRows.size(), 0) << "the fixture has no row to carry";
         ASSERT_TRUE(db.tableExists(QLatin1String(carried.table)));
-        EXPECT_EQ(test::countRows(db, QLatin1String(carried.table)), fixtureRows.size());
+        // A table the program seeds (the expense categories) holds its own rows beside them.
+        const qint64 stored = test::countRows(db, QLatin1String(carried.table));
+        EXPECT_GE(stored, fixtureRows.size());
         const JsonValue& builtRows = carriedRows(rebuilt, carried);
-        EXPECT_EQ(builtRows.size(), fixtureRows.size());
+        EXPECT_EQ(builtRows.size(), stored);
         if (!carried.identity)
             continue;
         const QString column = QLatin1String(carried.identity);
