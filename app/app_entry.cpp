@@ -2,6 +2,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/local_zone.h"
 #include "app/core/platform_channels.h"
+#include "app/core/read_heap.h"
 #include "platform/engine/engine_api.h"
 
 using pelorin::engine::EngineContext;
@@ -12,6 +13,7 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const EngineContext* context)
     if (!context || !context->view)
         return 1;
     pelorin::readLocalZoneOnce();
+    pelorin::keepHeapForReads();
     pelorin::PlatformChannels::instance().attach(context->channels);
     pelorin::AssetBundle::instance().setRoot(context->assetsPath);
     return pelorin::appMain(*context);

@@ -3,6 +3,7 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions_router.h"
 #include "cloud/json_nesting.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/drive_standin.h"
 #include "cloud/standins/firestore_standin.h"
 #include "cloud/standins/google_oauth_standin.h"
@@ -13,25 +14,33 @@ namespace pelorin::cloud {
 namespace {
 
 constexpr const char* tooDeepMessage = "Invalid JSON payload received. Nesting too deep.";
+constexpr const char* tooLargeMessage = "Invalid JSON payload received. Too many members or values.";
 
 } // namespace
 
-bool refuseDeeplyNestedBody(const HostRequest& request, httplib::Response& response)
+void answerInvalidJsonBody(const std::string& host, const char* message, httplib::Response& response)
+{
+    response = httplib::Response();
+    if (FunctionsRouter::servesHost(host)) {
+        const CallableError error(CallableStatus::InvalidArgument, "Bad Request");
+        vendor::answerJson(response, httpStatus(error.status()), error.toJson());
+    } else if (host == GoogleOAuthStandin::tokenHost || host == GoogleOAuthStandin::authorizationHost) {
+        vendor::answerJson(response, 400, Json{{"error", "invalid_request"}, {"error_description", "Invalid request body."}});
+    } else if (host == FirestoreStandin::host) {
+        vendor::answerJson(response, 400, vendor::apiError(400, message, "INVALID_ARGUMENT"));
+    } else {
+        vendor::answerJson(response, 400, vendor::apiError(400, message, "INVALID_ARGUMENT", "parseError"));
+    }
+}
+
+bool refuseHostileJsonBody(const HostRequest& request, httplib::Response& response)
 {
     if (request.host == DriveStandin::host && DriveStandin::carriesFileContent(request.path))
         return false;
-    if (jsonNestingWithin(request.http.body))
+    const bool nested = !jsonNestingWithin(request.http.body);
+    if (!nested && jsonShapeWithin(request.http.body))
         return false;
-    if (FunctionsRouter::servesHost(request.host)) {
-        const CallableError error(CallableStatus::InvalidArgument, "Bad Request");
-        vendor::answerJson(response, httpStatus(error.status()), error.toJson());
-    } else if (request.host == GoogleOAuthStandin::tokenHost || request.host == GoogleOAuthStandin::authorizationHost) {
-        vendor::answerJson(response, 400, Json{{"error", "invalid_request"}, {"error_description", "Invalid request body."}});
-    } else if (request.host == FirestoreStandin::host) {
-        vendor::answerJson(response, 400, vendor::apiError(400, tooDeepMessage, "INVALID_ARGUMENT"));
-    } else {
-        vendor::answerJson(response, 400, vendor::apiError(400, tooDeepMessage, "INVALID_ARGUMENT", "parseError"));
-    }
+    answerInvalidJsonBody(request.host, nested ? tooDeepMessage : tooLargeMessage, response);
     return true;
 }
 

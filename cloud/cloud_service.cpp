@@ -2,7 +2,9 @@
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "cloud/body_buffer.h"
 #include "cloud/body_nesting_gate.h"
+#include "cloud/route_caps.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
 
@@ -67,7 +69,9 @@ CloudService::CloudService(CloudServiceOptions options)
       m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project, &m_revocations),
       m_verifier(m_options.tokenSecret, m_options.project, &m_revocations),
       m_store(storePath(m_options.dataDir)),
-      m_router(m_functions, m_verifier)
+      m_router(m_functions, m_verifier),
+      m_server({m_options.headTimeout, m_options.maxBodyBytes},
+          [this](const std::string& method, const std::string& path, int status) { logRequest(method, path, status); })
 {
     // Their tables are made (when missing) in one transaction: one write to the disk, not one per table.
     m_store.inTransaction([this](Database&) {
@@ -80,6 +84,19 @@ CloudService::CloudService(CloudServiceOptions options)
         m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
     });
     m_vatCheck = std::make_unique<VatCheckFunctions>(m_options.vendorCalls);
+    if (m_options.vendorCalls.toSelf) {
+        m_vatCheck->answerInProcess([this](const std::string& target, const std::string& body) {
+            httplib::Request request;
+            request.method = "POST";
+            request.path = target;
+            request.set_header("Content-Type", "application/json");
+            request.body = body;
+            httplib::Response response;
+            dispatch(request, response);
+            logRequest(request, response.status);
+            return std::pair{response.status, response.body};
+        });
+    }
     m_standins->mountOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
     m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
@@ -107,12 +124,6 @@ CloudService::CloudService(CloudServiceOptions options)
     m_server.Patch(everyPath, receiver);
     m_server.Delete(everyPath, receiver);
     m_server.Options(everyPath, dispatcher);
-    // A Content-Length above the cap is answered 413 by the listener itself, which drops the
-    // body's bytes as they arrive so that the caller still reads the answer.
-    m_server.set_payload_max_length(m_options.maxBodyBytes);
-    // One request per connection: a kept-alive idle connection would hold up stop() for the
-    // whole keep-alive time, and a loopback connection costs next to nothing.
-    m_server.set_keep_alive_max_count(1);
     // Answers the listener gives without a handler (413 while reading, 400) are logged after sending.
     m_server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (!std::exchange(t_loggedBeforeAnswer, false))
@@ -132,15 +143,13 @@ int CloudService::bind(const QString& host, int port)
     const int bound = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
     if (bound <= 0)
         throw StateError(QStringLiteral("Cannot listen on %1 port %2.").arg(host).arg(port));
-    if (m_options.vendorCalls.toSelf)
-        m_vatCheck->setVendorRoot(QStringLiteral("http://127.0.0.1:%1").arg(bound));
     return bound;
 }
 
 bool CloudService::run()
 {
     m_running = true;
-    const bool ok = m_stopRequested || m_server.listen_after_bind();
+    const bool ok = m_stopRequested || m_server.serve();
     m_running = false;
     return ok;
 }
@@ -153,7 +162,7 @@ void CloudService::stop()
     // the listener ignores a stop that comes before it runs.
     while (m_running && !m_server.is_running())
         std::this_thread::yield();
-    m_server.stop();
+    m_server.halt();
 }
 
 void CloudService::expireAllTokens()
@@ -175,23 +184,39 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Unsupported Media Type", "text/plain; charset=utf-8");
         return;
     }
-    const size_t cap = m_options.maxBodyBytes;
+    // A drive upload's body is a file, parsed by nothing: its token is checked before it is read.
+    const auto target = splitVendorTarget(request.path);
+    if (target && target->first == DriveStandin::host && DriveStandin::carriesFileContent(target->second)
+        && m_standins->drive().refuseUnauthorized(request, response))
+        return;
+    const size_t cap = routeBodyCap(request.path, m_options.maxBodyBytes);
+    bool tooLarge = false;
+    bool complete = false;
     std::string body;
-    // A declared length is within the cap here: hold the body in one allocation, never regrown.
     bool lengthOk = false;
     const qulonglong declared = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
-    if (lengthOk && declared <= cap)
-        body.reserve(size_t(declared));
-    // Chunked and unframed bodies have no length to check up front: stop reading at the cap.
-    bool tooLarge = false;
-    const bool complete = reader([&](const char* data, size_t length) {
-        if (length > cap - body.size()) {
-            tooLarge = true;
-            return false;
+    if (lengthOk) {
+        // The front refused a declared length above the cap: hold the body in one allocation.
+        tooLarge = declared > cap;
+        if (!tooLarge) {
+            body.reserve(size_t(declared));
+            complete = reader([&](const char* data, size_t length) {
+                tooLarge = length > cap - body.size();
+                if (!tooLarge)
+                    body.append(data, length);
+                return !tooLarge;
+            });
         }
-        body.append(data, length);
-        return true;
-    });
+    } else {
+        // Chunked and unframed bodies have no length to check up front: stop reading at the cap.
+        BodyBuffer collected(cap);
+        complete = reader([&](const char* data, size_t length) {
+            tooLarge = !collected.append(data, length);
+            return !tooLarge;
+        });
+        if (complete)
+            body = collected.take();
+    }
     if (tooLarge || response.status == 413) {
         response.status = 413;
         response.set_content("Payload Too Large", "text/plain; charset=utf-8");
@@ -209,12 +234,12 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
 
 void CloudService::dispatch(const httplib::Request& request, httplib::Response& response)
 {
+    const auto target = splitVendorTarget(request.path);
+    if (!target)
+        return answerNotFound(response);
     try {
-        const auto target = splitVendorTarget(request.path);
-        if (!target)
-            return answerNotFound(response);
         const HostRequest hostRequest{request, target->first, target->second};
-        if (refuseDeeplyNestedBody(hostRequest, response))
+        if (refuseHostileJsonBody(hostRequest, response))
             return;
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
         if (faults.delay.count() > 0)
@@ -236,6 +261,9 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         }
         for (const auto& action : faults.after)
             action();
+    } catch (const Json::exception&) {
+        // A stand-in read a member of the caller's body as the wrong type: the caller's fault.
+        answerInvalidJsonBody(target->first, "Invalid JSON payload received. A value has the wrong type.", response);
     } catch (...) {
         // Details stay on the server; the caller sees a plain failure.
         response = httplib::Response();
@@ -255,8 +283,13 @@ void CloudService::logBeforeAnswer(const httplib::Request& request, const httpli
 
 void CloudService::logRequest(const httplib::Request& request, int status) const
 {
+    logRequest(request.method, request.path, status);
+}
+
+void CloudService::logRequest(const std::string& method, const std::string& path, int status) const
+{
     if (m_options.requestLog)
-        m_options.requestLog(QStringLiteral("%1 %2 %3").arg(printable(request.method), printable(request.path)).arg(status));
+        m_options.requestLog(QStringLiteral("%1 %2 %3").arg(printable(method), printable(path)).arg(status));
 }
 
 } // namespace pelorin::cloud

@@ -2,6 +2,7 @@
 
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/guarded_server.h"
 #include "cloud/functions/account_access_functions.h"
 #include "cloud/functions/crew_access_functions.h"
 #include "cloud/functions/crew_manifest_functions.h"
@@ -38,8 +39,11 @@ struct CloudServiceOptions {
     // bodies, query strings or tokens.
     std::function<void(const QString&)> requestLog;
     StandinSettings standins;
-    // Larger request bodies are answered 413 without being kept (see defaultMaxBodyBytes).
+    // Larger drive uploads are answered 413 without being kept (see defaultMaxBodyBytes); the
+    // other routes have caps of their own (routeBodyCap).
     size_t maxBodyBytes = defaultMaxBodyBytes;
+    // A request's line and headers must arrive within this time.
+    std::chrono::milliseconds headTimeout = defaultRequestHeadTimeout;
     // Where the functions' own vendor calls go.
     VendorCalls vendorCalls;
 };
@@ -47,9 +51,9 @@ struct CloudServiceOptions {
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
 // stand-ins, Pelorin's own functions and the HTTP listener. Requests arrive as
 // http://HOST:PORT/<vendor host>/<vendor path>: the functions hosts go to the callable-function
-// router, other hosts to the stand-in mounted for them, anything else is 404. A body above the
-// size cap is answered 413 and one nested too deep 400 before anything reads it; faults that
-// tests inject apply after those checks and before either.
+// router, other hosts to the stand-in mounted for them, anything else is 404. A body above its
+// route's cap is answered 413 and one nested too deep or too large in members or values 400
+// before anything reads it; faults that tests inject apply after those checks and before either.
 class CloudService {
 public:
     // Opens the storage; throws AppError (folder, database) or ArgumentError (short secret).
@@ -64,7 +68,8 @@ public:
     int bind(const QString& host, int port);
     // Serves requests on worker threads until stop(); returns false when listening failed.
     bool run();
-    // Callable from any thread (and before run() has started); in-flight requests finish first.
+    // Callable from any thread (and before run() has started); waiting connections are closed,
+    // reads and writes in flight cut short, and run() returns once the handlers running end.
     void stop();
 
     FunctionRegistry& functions() { return m_functions; }
@@ -85,11 +90,12 @@ public:
     static QString databaseFileName() { return QStringLiteral("cloud.db"); }
 
 private:
-    // Reads the body of a POST, PUT, PATCH or DELETE, at most maxBodyBytes of it, then dispatches.
+    // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it, then dispatches.
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     void dispatch(const httplib::Request& request, httplib::Response& response);
     void logBeforeAnswer(const httplib::Request& request, const httplib::Response& response) const;
     void logRequest(const httplib::Request& request, int status) const;
+    void logRequest(const std::string& method, const std::string& path, int status) const;
 
     CloudServiceOptions m_options;
     TokenRevocations m_revocations;
@@ -108,7 +114,7 @@ private:
     std::unique_ptr<CrewManifestFunctions> m_crewManifest;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;
     std::unique_ptr<VatCheckFunctions> m_vatCheck;
-    httplib::Server m_server;
+    GuardedServer m_server;
     std::atomic<bool> m_stopRequested = false;
     std::atomic<bool> m_running = false;
 };

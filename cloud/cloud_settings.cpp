@@ -33,6 +33,9 @@ struct SettingsOptions {
         QStringLiteral("Largest request body accepted, in bytes; larger ones are answered 413 (default %1, a little above Pelorin's largest upload).")
             .arg(defaultMaxBodyBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxBodyBytes)};
+    QCommandLineOption headTimeout{QStringLiteral("head-timeout"),
+        QStringLiteral("Seconds a caller has to send a request's line and headers (default %1).").arg(defaultRequestHeadTimeout.count() / 1000),
+        QStringLiteral("SECONDS"), QString::number(defaultRequestHeadTimeout.count() / 1000)};
     QCommandLineOption viesUrl{QStringLiteral("vies-url"), QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
         QStringLiteral("URL"), VendorCalls().viesUrl};
     QCommandLineOption vendorRoot{QStringLiteral("vendor-root"),
@@ -46,7 +49,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, viesUrl, vendorRoot, printPort, verbose, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, viesUrl, vendorRoot, printPort, verbose, help});
     }
 };
 
@@ -121,6 +124,10 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     if (!ok || maxBody < 1024 || maxBody > maxStorableBytes)
         throw ArgumentError(QStringLiteral("Invalid body size limit: ") + parser.value(options.maxBodyBytes));
     settings.maxBodyBytes = size_t(maxBody);
+    const int headSeconds = parser.value(options.headTimeout).toInt(&ok);
+    if (!ok || headSeconds < 1 || headSeconds > 300)
+        throw ArgumentError(QStringLiteral("Invalid head time-out: ") + parser.value(options.headTimeout));
+    settings.headTimeout = std::chrono::seconds(headSeconds);
     settings.vendorCalls.viesUrl = parser.value(options.viesUrl);
     const QString vendorRoot = parser.value(options.vendorRoot).trimmed();
     settings.vendorCalls.toSelf = vendorRoot == QLatin1String("self");

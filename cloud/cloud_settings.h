@@ -18,6 +18,7 @@ struct CloudSettings {
     QString tokenSecretFile;
     bool allowRemote = false;
     size_t maxBodyBytes = defaultMaxBodyBytes;
+    std::chrono::milliseconds headTimeout = defaultRequestHeadTimeout;
     bool printPort = false;
     bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
@@ -27,8 +28,9 @@ struct CloudSettings {
     // Reads the command line (program name first). Without --data-dir the data stay under the
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
     // project, or a listening address that is not loopback without --allow-remote; also for
-    // an unreadable client-secret file, a token lifetime out of range, an e-mail without "@" or a
-    // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes.
+    // an unreadable client-secret file, a token lifetime out of range, an e-mail without "@", a
+    // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes, or a head
+    // time-out that is not a whole number of seconds from 1 to 300.
     static CloudSettings fromArguments(const QStringList& arguments);
     static QString usage();
 };

@@ -1,6 +1,7 @@
 #include "cloud/functions_router.h"
 
 #include "cloud/callable_error.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QByteArray>
@@ -59,11 +60,8 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
     const CallableError badRequest(CallableStatus::InvalidArgument, "Bad Request");
     if (http.method != "POST" || !isJsonContentType(http.get_header_value("Content-Type")))
         return answerError(response, badRequest);
-    Json body = Json::parse(http.body, nullptr, false);
-    if (!body.is_object() || body.size() != 1 || !body.contains("data"))
-        return answerError(response, badRequest);
 
-    // The caller is known before the data go anywhere; the data then move, never copied.
+    // The caller is known before the body is parsed; the data then move, never copied.
     std::optional<VerifiedCaller> caller;
     const CallableError unauthenticated(CallableStatus::Unauthenticated, "Unauthenticated");
     if (const auto token = vendor::bearerToken(http)) {
@@ -73,6 +71,9 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
     } else if (function->access != FunctionAccess::Public) {
         return answerError(response, unauthenticated);
     }
+    Json body = parseRequestJson(http.body);
+    if (!body.is_object() || body.size() != 1 || !body.contains("data"))
+        return answerError(response, badRequest);
     if (caller && function->access != FunctionAccess::SignedInEvenSuspended && m_isSuspended && m_isSuspended(*caller))
         return answerError(response, CallableError(CallableStatus::PermissionDenied, "This account is suspended."));
     CallContext call{name, std::move(caller), std::move(body["data"])};

@@ -10,9 +10,9 @@ namespace pelorin::cloud {
 
 // Serves the callable-function protocol on the functions hosts (REGION-PROJECT.cloudfunctions.net):
 // POST /<name> with {"data": ...} answers {"result": ...}, or {"error": {"status", "message"}}
-// with the status's HTTP code. Checks in this order: the function exists (404), the request is
-// well formed (400), the ID token is valid (401), the caller is not suspended (403), then the
-// handler runs.
+// with the status's HTTP code. Checks in this order: the function exists (404), the request is a
+// JSON POST (400), the ID token is valid (401), the body is {"data": ...} (400), the caller is
+// not suspended (403), then the handler runs. The body is parsed only once the token is.
 class FunctionsRouter {
 public:
     // True when the caller's account is suspended.

@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -35,6 +38,9 @@ sigset_t shutdownSignals()
     return set;
 }
 
+// How long a stop waits for running handlers before the process ends regardless.
+constexpr std::chrono::milliseconds shutdownGrace{1500};
+
 int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
 {
     cloud::RequestLogFile logFile(QDir(settings.dataDir).filePath(cloud::RequestLogFile::fileName()));
@@ -48,6 +54,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         requestLog,
         settings.standins,
         settings.maxBodyBytes,
+        settings.headTimeout,
         settings.vendorCalls,
     });
     const int port = service.bind(settings.host, settings.port);
@@ -56,15 +63,29 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
     const QString shownHost = settings.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + settings.host + QLatin1Char(']') : settings.host;
     debugLine(QStringLiteral("pelorin-cloud serving project %1 on http://%2:%3").arg(settings.project, shownHost).arg(port));
 
-    std::atomic<bool> finished = false;
+    std::mutex finishing;
+    std::condition_variable finishedChanged;
+    bool finished = false;
     std::thread waiter([&] {
         int received = 0;
         sigwait(&stopSignals, &received);
-        if (!finished)
-            service.stop();
+        std::unique_lock lock(finishing);
+        if (finished)
+            return;
+        service.stop();
+        // A handler still busy past the grace keeps nothing worth waiting for: the store's
+        // transactions are atomic on disk, and every connection is cut already.
+        if (!finishedChanged.wait_for(lock, shutdownGrace, [&] { return finished; })) {
+            printLine(stderr, QStringLiteral("pelorin-cloud: stopped with requests still running."));
+            std::_Exit(0);
+        }
     });
     const bool served = service.run();
-    finished = true;
+    {
+        std::lock_guard lock(finishing);
+        finished = true;
+    }
+    finishedChanged.notify_all();
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
     if (!served) {

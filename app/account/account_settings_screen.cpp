@@ -6,6 +6,7 @@
 #include "app/account/contact_phone_dialog.h"
 #include "app/account/crew_name_dialog.h"
 #include "app/account/drive_backup_account.h"
+#include "app/ui/button_text.h"
 #include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/account/signout_backup_flow.h"
@@ -183,7 +184,7 @@ void AccountSettingsScreen::addProfileCard(QWidget* canvas, const QString& langu
     profileTexts->addWidget(name);
 
     auto addAction = [&](const QString& objectName, NauticalIcon icon, const QString& text) {
-        auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), text, profile);
+        auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), buttonText(text), profile);
         button->setObjectName(objectName);
         button->setProperty("outlined", true);
         button->setCursor(Qt::PointingHandCursor);
@@ -225,7 +226,7 @@ void AccountSettingsScreen::addAdminEntry(QWidget* canvas, const QString& langua
         return;
     const AppTheme theme = AppTheme::current();
     auto* entry = new QPushButton(nauticalIcon(NauticalIcon::AccountCircle, 20, theme.scheme.primary),
-                                  pickText(language, "Διαχείριση χρηστών", "User administration"), canvas);
+                                  buttonText(pickText(language, "Διαχείριση χρηστών", "User administration")), canvas);
     entry->setObjectName(QStringLiteral("userAdministrationButton"));
     entry->setProperty("outlined", true);
     entry->setMinimumHeight(48);
@@ -340,13 +341,13 @@ void AccountSettingsScreen::updateSignOutButton()
     m_signOutButton->setEnabled(!m_signingOut);
     if (!m_signingOut) {
         m_signOutButton->setIcon(nauticalIcon(NauticalIcon::Logout, 20, theme.scheme.onError));
-        m_signOutButton->setText(pickText(language, "Αποσύνδεση", "Sign out"));
+        m_signOutButton->setText(buttonText(pickText(language, "Αποσύνδεση", "Sign out")));
         return;
     }
     m_signOutButton->setIcon(QIcon());
-    m_signOutButton->setText(m_savingBackup
+    m_signOutButton->setText(buttonText(m_savingBackup
                                  ? pickText(language, "Αποθήκευση αντιγράφου ασφαλείας...", "Saving backup...")
-                                 : pickText(language, "Αποσύνδεση...", "Signing out..."));
+                                 : pickText(language, "Αποσύνδεση...", "Signing out...")));
 }
 
 void AccountSettingsScreen::setSigningOut(bool signingOut)

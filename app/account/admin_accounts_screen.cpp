@@ -4,6 +4,7 @@
 #include "app/account/admin_account_list.h"
 #include "app/core/errors.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -244,7 +245,7 @@ QWidget* AdminAccountsScreen::userCard(const JsonValue& user, QWidget* parent)
     const bool suspended = isSuspendedAccount(user);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* suspend = new QPushButton(suspended ? adminText("Επανενεργοποίηση") : adminText("Αναστολή"), card);
+    auto* suspend = new QPushButton(buttonText(suspended ? adminText("Επανενεργοποίηση") : adminText("Αναστολή")), card);
     suspend->setObjectName(QStringLiteral("adminSuspendButton"));
     suspend->setProperty("outlined", true);
     suspend->setEnabled(!m_busyUid && !isAdministratorAccount(user));

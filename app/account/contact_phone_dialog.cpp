@@ -6,6 +6,7 @@
 #include "app/core/texts.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -36,7 +37,7 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
     m_phone->setPlaceholderText(QStringLiteral("+306912345678"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     layout->addWidget(m_phone);
-    m_showOnPosts = new QCheckBox(pickText(language, "Εμφάνιση τηλεφώνου στις δημόσιες αγγελίες", "Show phone on public posts"), this);
+    m_showOnPosts = new QCheckBox(buttonText(pickText(language, "Εμφάνιση τηλεφώνου στις δημόσιες αγγελίες", "Show phone on public posts")), this);
     m_showOnPosts->setObjectName(QStringLiteral("contactShowOnPosts"));
     m_showOnPosts->setChecked(showPhoneOnPosts);
     layout->addWidget(m_showOnPosts);
@@ -47,7 +48,7 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    m_cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     m_cancel->setObjectName(QStringLiteral("contactCancelButton"));
     m_cancel->setFlat(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -55,7 +56,7 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
             ModalOverlay::close(this);
     });
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("contactSaveButton"));
     m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -72,7 +73,7 @@ void ContactPhoneDialog::setSaving(bool saving)
     m_cancel->setEnabled(!saving);
     m_save->setEnabled(!saving);
     // No spinner widget here: the label says that it is saving.
-    m_save->setText(saving ? QStringLiteral("…") : pickText(m_language, "Αποθήκευση", "Save"));
+    m_save->setText(buttonText(saving ? QStringLiteral("…") : pickText(m_language, "Αποθήκευση", "Save")));
 }
 
 void ContactPhoneDialog::setErrorLine(const QString& text)

@@ -4,6 +4,7 @@
 #include "app/core/person_name.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -57,12 +58,12 @@ CrewNameDialog::CrewNameDialog(const QString& initialName, const QString& langua
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("crewNameCancelButton"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     save->setObjectName(QStringLiteral("crewNameSaveButton"));
     save->setAutoDefault(true);
     connect(save, &QPushButton::clicked, this, &CrewNameDialog::save);

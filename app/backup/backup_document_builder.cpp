@@ -10,6 +10,7 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/json_writer.h"
 #include "app/core/preferences.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
@@ -147,58 +148,116 @@ void builderCheckReferences(const BuilderReads& reads)
     }
 }
 
-JsonValue builderArray(const Rows& rows)
+// Where a document record's attached file is, and how large: found before a byte is written,
+// so a missing or unreadable file ends the build with the record it belongs to.
+struct BuilderAttachment {
+    QString located;
+    QString portable;
+    qint64 size = 0;
+};
+
+QString builderReadFailure(const QString& documentKey)
 {
-    JsonValue::Array items;
-    items.reserve(rows.size());
-    for (const Row& row : rows)
-        items.push_back(JsonValue::fromRow(row));
-    return JsonValue(std::move(items));
+    return QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey);
 }
 
-// The document records with their attached files embedded; a file that cannot be found or read
-// ends the build.
-QCoro::Task<JsonValue> builderDocumentRecords(const BuilderReads& reads)
+QCoro::Task<std::vector<std::optional<BuilderAttachment>>> builderLocateAttachments(const BuilderReads& reads)
 {
-    JsonValue::Array records;
-    records.reserve(reads.documentRecords.size());
+    std::vector<std::optional<BuilderAttachment>> found;
+    found.reserve(reads.documentRecords.size());
     for (const Row& row : reads.documentRecords) {
-        JsonValue record = JsonValue::fromRow(row);
         const SqlValue stored = row.value(QStringLiteral("attachment_path"));
-        if (stored.isText() && !stored.toText().isEmpty()) {
-            QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored.toText());
-            const std::optional<QString> located = co_await std::move(resolving);
-            const SqlValue boatId = row.value(QStringLiteral("boat_id"));
-            const QString documentKey = row.value(QStringLiteral("document_key")).toText();
-            if (!located) {
-                QStringList names;
-                const std::optional<qint64> id = builderId(boatId);
-                for (const Boat& boat : reads.boats) {
-                    if (id && boat.id() == id)
-                        names << boat.name();
-                }
-                throw FileSystemError(QStringLiteral("Missing attachment: %1 (ID %2, %3); backup not updated")
-                                          .arg(names.join(QStringLiteral(", ")), builderShown(boatId), documentKey),
-                                      stored.toText());
-            }
-            // The resolver answers the file's full local path; the backup names it relative to
-            // the documents folder so it means the same on another machine.
-            const QString portable = QStringLiteral("documents/") + QFileInfo(*located).fileName();
-            if (portable != stored.toText())
-                record.insert(QStringLiteral("attachment_path"), portable);
-            QFile file(*located);
-            if (!file.open(QIODevice::ReadOnly))
-                throw FileSystemError(
-                    QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey), *located);
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw FileSystemError(
-                    QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey), *located);
-            record.insert(QStringLiteral("attachment_data"), JsonValue::fromPlainAscii(bytes.toBase64()));
+        if (!stored.isText() || stored.toText().isEmpty()) {
+            found.emplace_back();
+            continue;
         }
-        records.push_back(std::move(record));
+        QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored.toText());
+        const std::optional<QString> located = co_await std::move(resolving);
+        const SqlValue boatId = row.value(QStringLiteral("boat_id"));
+        const QString documentKey = row.value(QStringLiteral("document_key")).toText();
+        if (!located) {
+            QStringList names;
+            const std::optional<qint64> id = builderId(boatId);
+            for (const Boat& boat : reads.boats) {
+                if (id && boat.id() == id)
+                    names << boat.name();
+            }
+            throw FileSystemError(QStringLiteral("Missing attachment: %1 (ID %2, %3); backup not updated")
+                                      .arg(names.join(QStringLiteral(", ")), builderShown(boatId), documentKey),
+                                  stored.toText());
+        }
+        QFile file(*located);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileSystemError(builderReadFailure(documentKey), *located);
+        // The resolver answers the file's full local path; the backup names it relative to
+        // the documents folder so it means the same on another machine.
+        found.push_back(BuilderAttachment{*located, QStringLiteral("documents/") + QFileInfo(*located).fileName(), file.size()});
     }
-    co_return JsonValue(std::move(records));
+    co_return found;
+}
+
+// One list as a member: `,"key":[row,row,…]`.
+void builderWriteList(JsonWriter& writer, const char* key, const Rows& rows)
+{
+    writer.writeRaw(",\"");
+    writer.writeRaw(key);
+    writer.writeRaw("\":[");
+    bool first = true;
+    for (const Row& row : rows) {
+        if (!first)
+            writer.writeRaw(",");
+        first = false;
+        writer.writeRow(row);
+    }
+    writer.writeRaw("]");
+}
+
+void builderWriteAttachmentData(JsonWriter& writer, const BuilderAttachment& attachment, const Row& row)
+{
+    QFile file(attachment.located);
+    if (!file.open(QIODevice::ReadOnly) || !writer.writeBase64(file))
+        throw FileSystemError(builderReadFailure(row.value(QStringLiteral("document_key")).toText()), attachment.located);
+}
+
+// The document records with their attached files embedded, each file's Base64 written straight
+// into the output: the path in its portable form, the data as the record's last member.
+void builderWriteDocumentRecords(JsonWriter& writer, const BuilderReads& reads,
+                                 const std::vector<std::optional<BuilderAttachment>>& attachments)
+{
+    const QString pathColumn = QStringLiteral("attachment_path");
+    const QString dataColumn = QStringLiteral("attachment_data");
+    writer.writeRaw(",\"documentRecords\":[");
+    for (size_t index = 0; index < reads.documentRecords.size(); ++index) {
+        const Row& row = reads.documentRecords[index];
+        const std::optional<BuilderAttachment>& attachment = attachments[index];
+        if (index > 0)
+            writer.writeRaw(",");
+        if (!attachment) {
+            writer.writeRow(row);
+            continue;
+        }
+        writer.writeRaw("{");
+        bool first = true;
+        for (const auto& [column, value] : row) {
+            if (!first)
+                writer.writeRaw(",");
+            first = false;
+            writer.writeKey(column);
+            if (column == pathColumn)
+                writer.writeString(attachment->portable);
+            else if (column == dataColumn)
+                builderWriteAttachmentData(writer, *attachment, row);
+            else
+                writer.writeValue(value);
+        }
+        if (!row.contains(dataColumn)) {
+            writer.writeRaw(",");
+            writer.writeKey(dataColumn);
+            builderWriteAttachmentData(writer, *attachment, row);
+        }
+        writer.writeRaw("}");
+    }
+    writer.writeRaw("]");
 }
 
 QString builderNow()
@@ -206,9 +265,7 @@ QString builderNow()
     return IsoTimestamp(Clock::instance().nowUtc()).toIsoString();
 }
 
-} // namespace
-
-QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
+QCoro::Task<BuilderReads> builderRead()
 {
     // Always the account's own database: a shared boat's projection is never backed up.
     AccountDatabase& service = AccountDatabase::instance();
@@ -244,51 +301,65 @@ QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
         reads.additional.emplace_back(QLatin1String(table), builderOptionalTable(db, QLatin1String(table)));
     reads.marineServices = db.query(
         QStringLiteral("SELECT * FROM marine_services WHERE source_type = ? ORDER BY id ASC"), {QStringLiteral("personal")});
+    co_return reads;
+}
 
+} // namespace
+
+QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
+{
+    QCoro::Task<QByteArray> building = buildBackupData();
+    co_return JsonValue::parse(co_await std::move(building));
+}
+
+QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
+{
+    QCoro::Task<BuilderReads> reading = builderRead();
+    const BuilderReads reads = co_await std::move(reading);
     builderCheckReferences(reads);
-    JsonValue documentRecords = co_await builderDocumentRecords(reads);
+    QCoro::Task<std::vector<std::optional<BuilderAttachment>>> locating = builderLocateAttachments(reads);
+    const std::vector<std::optional<BuilderAttachment>> attachments = co_await std::move(locating);
 
     JsonValue::Array boats;
+    boats.reserve(reads.boats.size());
     for (const Boat& boat : reads.boats)
         boats.push_back(boat.toJson());
+    const JsonValue boatList(std::move(boats));
 
-    // The arrays in document order; vhfChannels sits between marineServices and the company
-    // tables and is not counted.
-    std::vector<std::pair<QString, JsonValue>> arrays;
-    arrays.reserve(26);
-    arrays.emplace_back(QStringLiteral("boats"), JsonValue(std::move(boats)));
-    arrays.emplace_back(QStringLiteral("documentRecords"), std::move(documentRecords));
-    arrays.emplace_back(QStringLiteral("medicalItems"), builderArray(reads.medicalItems));
-    arrays.emplace_back(QStringLiteral("serviceRecords"), builderArray(reads.serviceRecords));
-    arrays.emplace_back(QStringLiteral("serviceHistory"), builderArray(reads.serviceHistory));
-    arrays.emplace_back(QStringLiteral("engineHours"), builderArray(reads.engineHours));
-    arrays.emplace_back(QStringLiteral("engineMeterHistory"), builderArray(reads.engineMeterHistory));
-    arrays.emplace_back(QStringLiteral("maintenanceTasks"), builderArray(reads.maintenanceTasks));
-    arrays.emplace_back(QStringLiteral("maintenanceLog"), builderArray(reads.maintenanceLog));
-    arrays.emplace_back(QStringLiteral("boatConfigs"), builderArray(reads.boatConfigs));
-    arrays.emplace_back(QStringLiteral("fuelRecords"), builderArray(reads.fuelRecords));
-    arrays.emplace_back(QStringLiteral("hydraulicEquipment"), builderArray(reads.hydraulicEquipment));
-    arrays.emplace_back(QStringLiteral("serviceChecklists"), builderArray(reads.serviceChecklists));
-    arrays.emplace_back(QStringLiteral("inventoryItems"), builderArray(reads.inventoryItems));
-    arrays.emplace_back(QStringLiteral("inventoryMovements"), builderArray(reads.inventoryMovements));
-    arrays.emplace_back(QStringLiteral("marineServices"), builderArray(reads.marineServices));
-    arrays.emplace_back(QStringLiteral("companyExpenseCategories"), builderArray(reads.companyExpenseCategories));
-    arrays.emplace_back(QStringLiteral("companyExpenses"), builderArray(reads.companyExpenses));
-    arrays.emplace_back(QStringLiteral("companyExpensePayments"), builderArray(reads.companyExpensePayments));
-    arrays.emplace_back(QStringLiteral("companyPaymentAudit"), builderArray(reads.companyPaymentAudit));
-    arrays.emplace_back(QStringLiteral("boatCharters"), builderArray(reads.boatCharters));
-    arrays.emplace_back(QStringLiteral("boatFinanceExpenses"), builderArray(reads.boatFinanceExpenses));
-    arrays.emplace_back(QStringLiteral("personalVehicles"), builderArray(reads.personalVehicles));
-    arrays.emplace_back(QStringLiteral("personalVehicleServices"), builderArray(reads.personalVehicleServices));
-    arrays.emplace_back(QStringLiteral("personalVehicleObligations"), builderArray(reads.personalVehicleObligations));
-    arrays.emplace_back(QStringLiteral("ownerCompanies"), builderArray(reads.ownerCompanies));
-    JsonValue additional = JsonValue::object();
-    for (const auto& [table, rows] : reads.additional)
-        additional.insert(table, builderArray(rows));
+    // The lists after documentRecords, in document order; vhfChannels sits between
+    // marineServices and the company tables and is not counted.
+    const std::pair<const char*, const Rows*> lists[] = {
+        {"medicalItems", &reads.medicalItems},
+        {"serviceRecords", &reads.serviceRecords},
+        {"serviceHistory", &reads.serviceHistory},
+        {"engineHours", &reads.engineHours},
+        {"engineMeterHistory", &reads.engineMeterHistory},
+        {"maintenanceTasks", &reads.maintenanceTasks},
+        {"maintenanceLog", &reads.maintenanceLog},
+        {"boatConfigs", &reads.boatConfigs},
+        {"fuelRecords", &reads.fuelRecords},
+        {"hydraulicEquipment", &reads.hydraulicEquipment},
+        {"serviceChecklists", &reads.serviceChecklists},
+        {"inventoryItems", &reads.inventoryItems},
+        {"inventoryMovements", &reads.inventoryMovements},
+        {"marineServices", &reads.marineServices},
+        {"companyExpenseCategories", &reads.companyExpenseCategories},
+        {"companyExpenses", &reads.companyExpenses},
+        {"companyExpensePayments", &reads.companyExpensePayments},
+        {"companyPaymentAudit", &reads.companyPaymentAudit},
+        {"boatCharters", &reads.boatCharters},
+        {"boatFinanceExpenses", &reads.boatFinanceExpenses},
+        {"personalVehicles", &reads.personalVehicles},
+        {"personalVehicleServices", &reads.personalVehicleServices},
+        {"personalVehicleObligations", &reads.personalVehicleObligations},
+        {"ownerCompanies", &reads.ownerCompanies},
+    };
 
     JsonValue sections = JsonValue::object();
-    for (const auto& [key, array] : arrays)
-        sections.insert(key, qint64(array.size()));
+    sections.insert(QStringLiteral("boats"), qint64(reads.boats.size()));
+    sections.insert(QStringLiteral("documentRecords"), qint64(reads.documentRecords.size()));
+    for (const auto& [key, rows] : lists)
+        sections.insert(QLatin1String(key), qint64(rows->size()));
     for (const auto& [table, rows] : reads.additional)
         sections.insert(table, qint64(rows.size()));
     qint64 identityConfigs = 0;
@@ -304,28 +375,67 @@ QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
     report.insert(QStringLiteral("equipmentIdentityConfigs"), identityConfigs);
     report.insert(QStringLiteral("note"),
                   "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
+    const QString exportedAt = builderNow();
+    const std::optional<QString> channels = Preferences::instance().getString(QStringLiteral("pelorin_vhf_custom_v2"));
+    const JsonValue vhfChannels = channels ? JsonValue::parse(channels->toUtf8()) : JsonValue::array();
 
-    JsonValue document = JsonValue::object();
-    document.insert(QStringLiteral("schemaVersion"), kFormatVersion);
-    document.insert(QStringLiteral("backupReport"), std::move(report));
-    document.insert(QStringLiteral("exportedAt"), builderNow());
-    for (auto& [key, array] : arrays) {
-        if (key == QLatin1String("companyExpenseCategories")) {
-            const std::optional<QString> channels = Preferences::instance().getString(QStringLiteral("pelorin_vhf_custom_v2"));
-            document.insert(QStringLiteral("vhfChannels"),
-                            channels ? JsonValue::parse(channels->toUtf8()) : JsonValue::array());
-        }
-        document.insert(key, std::move(array));
+    // One output, reserved for the whole text: rows at their stored size, files at their
+    // Base64 size, so the document is never copied while it grows.
+    qsizetype estimate = JsonWriter::estimatedSize(report) + JsonWriter::estimatedSize(boatList)
+        + JsonWriter::estimatedSize(vhfChannels) + 1024;
+    for (const Row& row : reads.documentRecords)
+        estimate += JsonWriter::estimatedSize(row) + 1;
+    for (const std::optional<BuilderAttachment>& attachment : attachments)
+        estimate += attachment ? JsonWriter::base64Size(attachment->size) + 24 : 0;
+    for (const auto& [key, rows] : lists) {
+        for (const Row& row : *rows)
+            estimate += JsonWriter::estimatedSize(row) + 1;
     }
-    document.insert(QStringLiteral("additionalMenuTables"), std::move(additional));
-    document.insert(QStringLiteral("emailEnabled"), ExpiryNotificationService::instance().isEmailEnabled());
-    co_return document;
-}
+    for (const auto& [table, rows] : reads.additional) {
+        for (const Row& row : rows)
+            estimate += JsonWriter::estimatedSize(row) + 1;
+    }
+    QByteArray out;
+    out.reserve(estimate);
+    JsonWriter writer(out);
 
-QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
-{
-    const JsonValue document = co_await buildDocument();
-    co_return document.serialize();
+    writer.writeRaw("{\"schemaVersion\":");
+    writer.write(JsonValue(kFormatVersion));
+    writer.writeRaw(",\"backupReport\":");
+    writer.write(report);
+    writer.writeRaw(",\"exportedAt\":");
+    writer.writeString(exportedAt);
+    writer.writeRaw(",\"boats\":");
+    writer.write(boatList);
+    builderWriteDocumentRecords(writer, reads, attachments);
+    for (const auto& [key, rows] : lists) {
+        if (qstrcmp(key, "companyExpenseCategories") == 0) {
+            writer.writeRaw(",\"vhfChannels\":");
+            writer.write(vhfChannels);
+        }
+        builderWriteList(writer, key, *rows);
+    }
+    writer.writeRaw(",\"additionalMenuTables\":{");
+    bool first = true;
+    for (const auto& [table, rows] : reads.additional) {
+        if (!first)
+            writer.writeRaw(",");
+        first = false;
+        writer.writeKey(table);
+        writer.writeRaw("[");
+        bool firstRow = true;
+        for (const Row& row : rows) {
+            if (!firstRow)
+                writer.writeRaw(",");
+            firstRow = false;
+            writer.writeRow(row);
+        }
+        writer.writeRaw("]");
+    }
+    writer.writeRaw("},\"emailEnabled\":");
+    writer.write(JsonValue(ExpiryNotificationService::instance().isEmailEnabled()));
+    writer.writeRaw("}");
+    co_return out;
 }
 
 } // namespace pelorin

@@ -17,10 +17,11 @@ class BackupDocumentBuilder {
 public:
     static constexpr int kFormatVersion = 13;
 
-    // The document with its 32 keys in their fixed order.
+    // The document with its 32 keys in their fixed order, read back from buildBackupData.
     static QCoro::Task<JsonValue> buildDocument();
     // The document as compact UTF-8 JSON: the bytes that the drive file, the cloud-database
-    // copy and every hash over them are made of.
+    // copy and every hash over them are made of. Written row by row from the reads into one
+    // output reserved for the whole text, each attached file's Base64 encoded straight into it.
     static QCoro::Task<QByteArray> buildBackupData();
 };
 

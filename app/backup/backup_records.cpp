@@ -5,6 +5,7 @@
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_restore_validation.h"
 #include "app/backup/backup_restore_writer.h"
+#include "app/backup/restore_local_rows.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -31,11 +32,14 @@ const QStringList kBackupRestoreTables{
     QStringLiteral("boat_usage_settings"), QStringLiteral("boat_charter_passengers"), QStringLiteral("boat_charter_apa"),
     QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_operating_modes"),
     QStringLiteral("web_attachments"),
+    // Kept on this device; rows whose company or charter changed go.
+    QStringLiteral("company_tax_estimates"), QStringLiteral("company_tax_actuals"), QStringLiteral("charter_vat_settings"),
+    QStringLiteral("charter_extra_receipts"), QStringLiteral("charter_log_entries"), QStringLiteral("boat_expense_receipts"),
 };
 
 } // namespace
 
-QCoro::Task<> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
+QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
 {
     if (records.sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
@@ -46,12 +50,15 @@ QCoro::Task<> BackupRecords::restoreBackup(AccountDatabase& records, BackupConte
     const AccountDatabase* gateway = &records;
     // Even the meter history table is created inside the transaction, so a failed restore
     // leaves no trace.
-    QCoro::Task<> restore = records.write({kBackupRestoreTables, std::nullopt}, BackupPolicy::NoBackup,
-                                          [restored, gateway](Database& db) {
-                                              gateway->ensureMeterHistory(db);
-                                              BackupRestoreWriter(db, *restored).run();
-                                          });
-    co_await std::move(restore);
+    QCoro::Task<RestoreSummary> restore = records.write({kBackupRestoreTables, std::nullopt}, BackupPolicy::NoBackup,
+                                                        [restored, gateway](Database& db) {
+                                                            gateway->ensureMeterHistory(db);
+                                                            RestoreSummary summary;
+                                                            summary.removedLocalRows = RestoreLocalRows::keepMatching(
+                                                                db, [&db, &restored] { BackupRestoreWriter(db, *restored).run(); });
+                                                            return summary;
+                                                        });
+    co_return co_await std::move(restore);
 }
 
 } // namespace pelorin

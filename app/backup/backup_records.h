@@ -9,6 +9,13 @@ namespace pelorin {
 class AccountDatabase;
 struct BackupContent;
 
+// What a restore did beyond writing the backup's records.
+struct RestoreSummary {
+    // Rows the backup does not carry (tax settings, charter VAT settings, extra receipts, log,
+    // receipt links) removed because the record they belonged to is no longer the same.
+    int removedLocalRows = 0;
+};
+
 // The records the backup document reads whole and the restore writes, over the account
 // database gateway.
 class BackupRecords {
@@ -38,7 +45,7 @@ public:
     // content is checked in memory first and nothing is written unless it passes; then
     // everything is written in one transaction, so the restore lands completely or not at all.
     // Local boats the backup does not carry keep their data. Schedules no backup.
-    static QCoro::Task<> restoreBackup(AccountDatabase& records, BackupContent content);
+    static QCoro::Task<RestoreSummary> restoreBackup(AccountDatabase& records, BackupContent content);
 };
 
 } // namespace pelorin

@@ -1,8 +1,11 @@
 // BackupSettingsScreen: the page, its two loads and the manual backup with its conflict dialog.
 
 #include "app/backup/backup_settings_screen.h"
+#include "app/ui/button_text.h"
 
 #include "app/account/google_session.h"
+#include "app/backup/backup_session_record.h"
+#include "app/core/clock.h"
 #include "app/backup/backup_screen_rules.h"
 #include "app/backup/backup_status_reader.h"
 #include "app/core/diagnostics.h"
@@ -46,7 +49,7 @@ QFrame* backupCard(QWidget* parent, const QString& objectName)
 // Outlined: the one filled button of the page is "Create backup".
 QPushButton* backupButton(const QString& objectName, const QString& text, const QIcon& icon, QWidget* parent)
 {
-    auto* button = new QPushButton(icon, text, parent);
+    auto* button = new QPushButton(icon, buttonText(text), parent);
     button->setObjectName(objectName);
     button->setProperty("outlined", true);
     button->setMinimumHeight(40);
@@ -164,6 +167,9 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
 {
     const AppTheme theme = AppTheme::current();
     const bool driveAccess = BackupStatusReader::driveAccessAvailable();
+    // Kept for the run of the program, so the screen opened again still knows it.
+    const std::optional<QDateTime> lastConfirmed =
+        BackupSessionRecord::instance().lastConfirmed(GoogleSession::instance().account().value_or(QString()));
     QFrame* card = backupCard(canvas, QStringLiteral("driveBackupCard"));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 16, 16, 16);
@@ -171,7 +177,7 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(card);
-    icon->setPixmap(nauticalPixmap(m_lastConfirmedBackup ? NauticalIcon::CloudDone : NauticalIcon::CloudOutline, 28,
+    icon->setPixmap(nauticalPixmap(lastConfirmed ? NauticalIcon::CloudDone : NauticalIcon::CloudOutline, 28,
                                    theme.scheme.primary, devicePixelRatioF()));
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
@@ -179,11 +185,11 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
     QString status;
     if (m_busy)
         status = pickText(m_language, "Δημιουργία αντιγράφου…", "Creating backup…");
-    else if (driveAccess && !m_lastConfirmedBackup)
+    else if (driveAccess && !lastConfirmed)
         status = pickText(m_language, "Δεν έχει επιβεβαιωθεί backup σε αυτή τη συνεδρία.", "No backup has been confirmed in this session.");
     else if (driveAccess)
         status = pickText(m_language, "Επιτυχές backup σε αυτή τη συνεδρία: ", "Successful backup this session: ")
-            + BackupScreenRules::backupTime(*m_lastConfirmedBackup);
+            + BackupScreenRules::backupTime(*lastConfirmed);
     else
         status = pickText(m_language, "Το backup δεν είναι διαθέσιμο από αυτή την οθόνη.", "Backup is not available from this screen.");
     QLabel* statusLine = plainLabel(status, 14, 400, theme.scheme.onSurfaceVariant, card);
@@ -424,6 +430,7 @@ QCoro::Task<> BackupSettingsScreen::backupNow(bool forceOverwrite)
     m_error.reset();
     setBusy(true);
     std::optional<QString> failure;
+    bool confirmed = false;
     try {
         GoogleDriveService drive;
         QCoro::Task<QString> backup = drive.backupToDrive(GoogleSession::instance().account(), std::nullopt, forceOverwrite);
@@ -432,7 +439,9 @@ QCoro::Task<> BackupSettingsScreen::backupNow(bool forceOverwrite)
             throw StateError(QStringLiteral("Drive did not confirm the backup."), QStringLiteral("Το Drive δεν επιβεβαίωσε το backup."));
         if (!guard.ok())
             co_return;
-        m_lastConfirmedBackup = QDateTime::currentDateTime();
+        BackupSessionRecord::instance().noteConfirmed(GoogleSession::instance().account().value_or(QString()),
+                                                      Clock::instance().now());
+        confirmed = true;
         build();
         QCoro::Task<> recheck = checkFirestoreBackup();
         co_await std::move(recheck);
@@ -470,6 +479,9 @@ QCoro::Task<> BackupSettingsScreen::backupNow(bool forceOverwrite)
         setBusy(false);
     else
         build();
+    // The drive now holds the backup just written: its version and time, not the previous ones.
+    if (confirmed)
+        checkDriveBackupInfo();
 }
 
 QCoro::Task<> BackupSettingsScreen::showConflictDialog()

@@ -74,7 +74,6 @@ private:
     bool m_loadsStarted = false;
 
     bool m_busy = false;
-    std::optional<QDateTime> m_lastConfirmedBackup;
     std::optional<RemoteBackupVersion> m_remoteBackup;
     std::optional<QString> m_driveNotice;
     bool m_driveLoading = false;

@@ -129,7 +129,13 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
             }
             if (!guard.ok())
                 co_return;
-            showMessage(pickText(m_language, "✅ Η επαναφορά ολοκληρώθηκε.", "✅ Restore completed."));
+            QString done = pickText(m_language, "✅ Η επαναφορά ολοκληρώθηκε.", "✅ Restore completed.");
+            if (const int removed = drive.lastRestore().removedLocalRows; removed > 0)
+                done += QLatin1Char(' ')
+                    + pickText(m_language, "Αφαιρέθηκαν %1 εγγραφές αυτής της συσκευής που ανήκαν σε εταιρεία ή ναύλωση που δεν είναι πια η ίδια.",
+                               "%1 records kept on this device were removed: the company or charter they belonged to is no longer the same.")
+                          .arg(removed);
+            showMessage(done);
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Drive restore failed: ") + errorText(error));

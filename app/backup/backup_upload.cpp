@@ -12,6 +12,7 @@
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/inventory_photo_mirror.h"
 #include "app/backup/reminders_file_writer.h"
+#include "app/backup/unlinked_receipt_files.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
@@ -304,6 +305,12 @@ QCoro::Task<QString> runQueuedBackup(GoogleDriveService::Account account, Backup
         co_await RemindersFileWriter::_uploadReminderSnapshot(drive, email);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Drive reminder snapshot upload failed: ") + errorText(error));
+    }
+    try {
+        DriveApi drive = co_await service._getDriveApi(account);
+        co_await UnlinkedReceiptFiles::trashListed(AccountDatabase::instance(), drive);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Replaced receipt files kept in Drive: ") + errorText(error));
     }
     co_return result.fileId.value_or(QString());
 }

@@ -10,6 +10,7 @@
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/drive_account_identity.h"
 #include "app/backup/file_system_error.h"
+#include "app/backup/staged_attachment_sweep.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/clock.h"
@@ -18,12 +19,12 @@
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
-#include "app/store/account_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 namespace pelorin {
 
@@ -91,10 +92,63 @@ QString restoredExtension(const JsonValue& record)
                                                                                                  : QStringLiteral(".jpg");
 }
 
-// Takes the attachment bytes out of the document records, checking each one; by record position.
-std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& records)
+// The attachment files one restore wrote, staged under ".temp" by the final names their
+// records give. They take those names only after the records committed; otherwise the staging
+// folder goes. A process ended in between leaves them to the start-up sweep.
+class RestoredFiles {
+public:
+    ~RestoredFiles()
+    {
+        if (!m_staging.isEmpty())
+            StagedAttachmentSweep::removeStagingFolder(m_staging);
+    }
+
+    // The staging folder, made at the first file.
+    QString folder(const QString& restoredFolder)
+    {
+        if (m_staging.isEmpty())
+            m_staging = StagedAttachmentSweep::makeStagingFolder(restoredFolder, QStringLiteral("restore"));
+        return m_staging;
+    }
+    void add(qsizetype position, const QString& stagedPath, const QString& finalPath)
+    {
+        m_positions.insert(position);
+        m_placements.emplace_back(stagedPath, finalPath);
+    }
+    bool staged(qsizetype position) const { return m_positions.contains(position); }
+
+    // After the commit: a file that cannot be moved now is left for the start-up sweep.
+    void place()
+    {
+        bool allPlaced = true;
+        for (const auto& [stagedPath, finalPath] : m_placements) {
+            QFile file(stagedPath);
+            if (!file.rename(finalPath)) {
+                allPlaced = false;
+                debugLine(QStringLiteral("⚠️ Restored attachment left staged until the next start: ") + file.errorString());
+            }
+        }
+        if (allPlaced)
+            StagedAttachmentSweep::removeStagingFolder(m_staging);
+        m_staging.clear();
+    }
+
+private:
+    QString m_staging;
+    QSet<qsizetype> m_positions;
+    std::vector<std::pair<QString, QString>> m_placements;
+};
+
+// Takes the attachment bytes out of the document records, one record at a time: each is
+// checked, decoded and staged, and its text dropped before the next, so no more than one
+// decoded file is held at once. A failure leaves the staged files to be taken away again.
+void writeAttachmentFiles(BackupRows& records, RestoredFiles& written)
 {
-    for (const JsonValue& record : records) {
+    QString folder;
+    QString staging;
+    const qint64 micros = Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000;
+    for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
+        JsonValue& record = records[size_t(position)];
         const QString key = record.contains(QStringLiteral("document_key"))
             ? restoreMemberText(record, QStringLiteral("document_key"))
             : QStringLiteral("unknown");
@@ -112,61 +166,30 @@ std::vector<std::pair<qsizetype, QByteArray>> takeAttachmentBytes(BackupRows& re
             throw FormatError(QStringLiteral("Invalid Base64 attachment data for ") + key);
         if (decoded.decoded.isEmpty())
             throw FormatError(QStringLiteral("Empty attachment for ") + key);
-    }
-    std::vector<std::pair<qsizetype, QByteArray>> kept;
-    for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
-        JsonValue& record = records[size_t(position)];
-        const JsonValue* data = record.find(QStringLiteral("attachment_data"));
-        if (!data)
-            continue;
-        kept.emplace_back(position, QByteArray::fromBase64(data->toUtf8()));
         record.remove(QStringLiteral("attachment_data"));
-    }
-    return kept;
-}
 
-// The attachment files one restore wrote; removed again unless the restore went through.
-class RestoredFiles {
-public:
-    ~RestoredFiles()
-    {
-        if (m_keep)
-            return;
-        for (const QString& path : m_paths)
-            if (QFile::exists(path))
-                QFile::remove(path);
-    }
-    void add(const QString& path) { m_paths.append(path); }
-    void keep() { m_keep = true; }
-
-private:
-    QStringList m_paths;
-    bool m_keep = false;
-};
-
-void writeAttachmentFiles(BackupRows& records, const std::vector<std::pair<qsizetype, QByteArray>>& attachments,
-                          RestoredFiles& written)
-{
-    if (attachments.empty())
-        return;
-    const QString folder = AppPaths::ensureFolder(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
-    const qint64 micros = Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000;
-    for (const auto& [position, bytes] : attachments) {
-        JsonValue& record = records[size_t(position)];
+        if (staging.isEmpty()) {
+            folder = AppPaths::ensureFolder(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
+            staging = written.folder(folder);
+        }
         const QString name = QStringLiteral("restored_%1_%2%3").arg(micros).arg(position).arg(restoredExtension(record));
-        const QString path = QDir(folder).filePath(name);
+        const QString path = QDir(staging).filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(decoded.decoded) != decoded.decoded.size() || !file.commit())
             throw FileSystemError(QStringLiteral("Could not write a restored attachment."),
                                   QStringLiteral("Δεν ήταν δυνατή η εγγραφή ενός συνημμένου της επαναφοράς."), path);
-        written.add(path);
+        written.add(position, path, QDir(folder).filePath(name));
         record.insert(QStringLiteral("attachment_path"), QStringLiteral("documents/") + name);
     }
 }
 
-QCoro::Task<> requireAttachmentFiles(const BackupRows& records)
+// Every attachment a record names is there, or staged by this restore.
+QCoro::Task<> requireAttachmentFiles(const BackupRows& records, const RestoredFiles& written)
 {
-    for (const JsonValue& record : records) {
+    for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
+        if (written.staged(position))
+            continue;
+        const JsonValue& record = records[size_t(position)];
         const JsonValue* path = record.find(QStringLiteral("attachment_path"));
         if (!path || path->isNull())
             continue;
@@ -270,22 +293,21 @@ QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::opt
     if (!document->isObject())
         throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
 
-    // Everything is checked before a file is written or the database is touched.
+    // Everything is checked before the database is touched; the files wait staged until it was.
     logServiceRecordMetadata(*document);
     // Kept aside: the lists move out of the document into the content.
     const JsonValue channels = document->value(QStringLiteral("vhfChannels"));
     const JsonValue emailEnabled = document->value(QStringLiteral("emailEnabled"));
     BackupContent content = BackupContent::fromDocument(std::move(*document));
-    const std::vector<std::pair<qsizetype, QByteArray>> attachments = takeAttachmentBytes(content.documentRecords);
 
     {
         RestoredFiles written;
-        writeAttachmentFiles(content.documentRecords, attachments, written);
-        co_await requireAttachmentFiles(content.documentRecords);
+        writeAttachmentFiles(content.documentRecords, written);
+        co_await requireAttachmentFiles(content.documentRecords, written);
         content.webAttachments.clear();
-        QCoro::Task<> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
-        co_await std::move(restore);
-        written.keep();
+        QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
+        m_lastRestore = co_await std::move(restore);
+        written.place();
     }
 
     if (channels.isArray())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backup/backup_records.h"
 #include "app/backup/backup_result.h"
 #include "app/backup/drive_api.h"
 #include "app/core/json_value.h"
@@ -86,6 +87,8 @@ public:
     // reads the drive's current backup and records the baseline; false when there is none.
     QCoro::Task<bool> restoreFromDrive(Account account = std::nullopt,
                                        std::optional<JsonValue> previewedBackup = std::nullopt);
+    // What the last restore through this service did.
+    const RestoreSummary& lastRestore() const { return m_lastRestore; }
     QCoro::Task<std::optional<JsonValue>> downloadBackup(Account account = std::nullopt);
     // The current backup with the drive version it was downloaded at; none when there is none.
     struct CurrentBackup {
@@ -137,6 +140,8 @@ private:
     QCoro::Task<DriveApi> _verifiedCvDrive(Account account, QString email);
     QCoro::Task<std::optional<DriveFile>> _findPrivateSnapshot(DriveApi& drive, QString uid, QString fileName);
     QCoro::Task<PrivateSnapshot> _readPrivateSnapshotFile(DriveApi& drive, DriveFile file, QString uid);
+
+    RestoreSummary m_lastRestore;
 };
 
 } // namespace pelorin

@@ -20,7 +20,7 @@ QCoro::Task<> clearLocal()
     const std::optional<bool> wasReady = Preferences::instance().getBool(readyKey);
     Preferences::instance().remove(readyKey);
     try {
-        co_await OperationalReset::clearOperationalDataForTesting(AccountDatabase::instance());
+        co_await OperationalReset::deleteOperationalData(AccountDatabase::instance());
     } catch (...) {
         // The clearing is one transaction: nothing changed, so the machine may back up again.
         if (wasReady)
@@ -38,7 +38,7 @@ QCoro::Task<> clearEverywhere(std::function<QCoro::Task<>()> onDataChanged)
     co_await AutoBackupScheduler::instance().pauseForSignOut();
     GoogleDriveService drive;
     co_await drive.clearOperationalCloudBackups(GoogleSession::instance().account());
-    co_await OperationalReset::clearOperationalDataForTesting(AccountDatabase::instance());
+    co_await OperationalReset::deleteOperationalData(AccountDatabase::instance());
     if (onDataChanged)
         co_await onDataChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -68,17 +69,17 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), card);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), card);
     cancel->setObjectName(QStringLiteral("orphanRepairCancel"));
     cancel->setFlat(true);
     QObject::connect(cancel, &QPushButton::clicked, card, [card] { ModalOverlay::close(card); });
     row->addWidget(cancel);
-    auto* remove = new QPushButton(pickText(language, "Διαγραφή ορφανών", "Delete orphaned"), card);
+    auto* remove = new QPushButton(buttonText(pickText(language, "Διαγραφή ορφανών", "Delete orphaned")), card);
     remove->setObjectName(QStringLiteral("orphanRepairDelete"));
     remove->setFlat(true);
     QObject::connect(remove, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, kRepairDelete); });
     row->addWidget(remove);
-    auto* reassign = new QPushButton(pickText(language, "Αντικατάσταση ID", "Reassign"), card);
+    auto* reassign = new QPushButton(buttonText(pickText(language, "Αντικατάσταση ID", "Reassign")), card);
     reassign->setObjectName(QStringLiteral("orphanRepairReassign"));
     reassign->setEnabled(false);
     if (choice) {

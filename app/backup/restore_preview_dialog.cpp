@@ -3,6 +3,7 @@
 #include "app/backup/restore_preview.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -58,13 +59,13 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* close = new QPushButton(pickText(language, "Κλείσιμο", "Close"), card);
+    auto* close = new QPushButton(buttonText(pickText(language, "Κλείσιμο", "Close")), card);
     close->setObjectName(QStringLiteral("restorePreviewClose"));
     close->setFlat(true);
     QObject::connect(close, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, false); });
     row->addWidget(close);
     auto* restore = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.onPrimary),
-                                    pickText(language, "Επαναφορά", "Restore"), card);
+                                    buttonText(pickText(language, "Επαναφορά", "Restore")), card);
     restore->setObjectName(QStringLiteral("restorePreviewRestore"));
     restore->setAutoDefault(true);
     QObject::connect(restore, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });

@@ -2,7 +2,6 @@
 
 #include "app/boats/boat_records.h"
 #include "app/boats/config_card.h"
-#include "app/boats/config_switch.h"
 #include "app/boats/equipment_identity_dialog.h"
 #include "app/boats/equipment_unit.h"
 #include "app/ui/app_theme.h"
@@ -10,6 +9,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/ui/button_text.h"
 #include "app/ui/theme_controller.h"
 #include "app/maintenance/equipment_keys.h"
 #include "app/maintenance/service_records.h"
@@ -19,6 +19,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 
 #include <QButtonGroup>
@@ -169,7 +170,7 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
     errorPalette.setColor(QPalette::WindowText, theme.scheme.error);
     m_loadErrorText->setPalette(errorPalette);
     errorLayout->addWidget(m_loadErrorText);
-    auto* retry = new QPushButton(pickText(m_language, "Δοκίμασε ξανά", "Try again"), errorPage);
+    auto* retry = new QPushButton(buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), errorPage);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, this, [this] { load(); });
     errorLayout->addSpacing(12);
@@ -359,7 +360,7 @@ void BoatConfigScreen::buildList()
     m_saveButton.clear();
     if (canUpdate) {
         column->addSpacing(16);
-        auto* save = new QPushButton(pickText(m_language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), m_list->widget());
+        auto* save = new QPushButton(buttonText(pickText(m_language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), m_list->widget());
         save->setObjectName(QStringLiteral("saveButton"));
         save->setIcon(QIcon(configSavePixmap(20, AppTheme::current().filledButton.foreground, devicePixelRatioF())));
         save->setMinimumHeight(48);
@@ -433,7 +434,7 @@ void BoatConfigScreen::addCountSelector(QVBoxLayout* column, const QString& name
             .arg(theme.scheme.onSurface.name(), theme.scheme.outline.name(), theme.scheme.secondaryContainer.name(),
                  theme.scheme.onSecondaryContainer.name(), theme.scheme.outlineVariant.name());
     for (int value = first; value <= last; ++value) {
-        auto* button = new QPushButton(QString::number(value), panel);
+        auto* button = new QPushButton(buttonText(QString::number(value)), panel);
         button->setObjectName(name + QLatin1Char('_') + QString::number(value));
         button->setCheckable(true);
         button->setChecked(value == current);
@@ -470,11 +471,12 @@ void BoatConfigScreen::addEquipmentCard(QVBoxLayout* column, const QString& key,
 void BoatConfigScreen::addPresenceSwitch(QVBoxLayout* column, const QString& unitKey, const QString& kind,
                                          const QString& title, bool canUpdate)
 {
-    auto* toggle = new ConfigSwitch(title, QString(), m_list->widget());
+    auto* toggle = new Switch(title, QString(), m_list->widget());
+    toggle->setContentsMargins(16, 2, 12, 2);
     toggle->setObjectName(QStringLiteral("presence_") + unitKey + QLatin1Char('_') + kind);
     toggle->setChecked(m_config.present(unitKey, kind));
     toggle->setEnabled(canUpdate);
-    connect(toggle, &ConfigSwitch::clicked, this,
+    connect(toggle, &Switch::clicked, this,
             [this, unitKey, kind](bool on) { setPresence(unitKey, kind, on); });
     configAdd(column, toggle, true);
 }
@@ -483,12 +485,13 @@ void BoatConfigScreen::addFlagSwitch(QVBoxLayout* column, int index, bool canUpd
 {
     const ConfigFlagRow& row = kConfigFlagRows[index];
     const QString key = EquipmentFlags::key(row.flag);
-    auto* toggle = new ConfigSwitch(pickText(m_language, row.titleEl, row.titleEn),
-                                    pickText(m_language, row.subtitleEl, row.subtitleEn), m_list->widget());
+    auto* toggle = new Switch(pickText(m_language, row.titleEl, row.titleEn), pickText(m_language, row.subtitleEl, row.subtitleEn),
+                              m_list->widget());
+    toggle->setContentsMargins(16, 2, 12, 2);
     toggle->setObjectName(QStringLiteral("flagSwitch_") + key);
     toggle->setChecked(m_config.flags.has(row.flag));
     toggle->setEnabled(canUpdate);
-    connect(toggle, &ConfigSwitch::clicked, this, [this, index](bool on) { setFlag(index, on); });
+    connect(toggle, &Switch::clicked, this, [this, index](bool on) { setFlag(index, on); });
     column->addWidget(toggle);
     if (m_config.flags.has(row.flag))
         addEquipmentCard(column, key, false, canUpdate);

@@ -36,6 +36,11 @@ QCoro::Task<std::optional<Boat>> BoatRecords::getBoat(AccountDatabase& records, 
     return records.read([id](Database& db) { return BoatStore::find(db, id); });
 }
 
+QCoro::Task<std::vector<Boat>> BoatRecords::getBoatChoices(AccountDatabase& records)
+{
+    return records.read([](Database& db) { return BoatStore::choices(db); });
+}
+
 // The operations that refuse are coroutines, so a refusal reaches the caller where it awaits.
 QCoro::Task<qint64> BoatRecords::insertBoat(AccountDatabase& records, Boat boat)
 {

@@ -19,6 +19,8 @@ public:
     // Ordered by name with SQLite's NOCASE collation.
     static QCoro::Task<std::vector<Boat>> getBoats(AccountDatabase& records);
     static QCoro::Task<std::optional<Boat>> getBoat(AccountDatabase& records, qint64 id);
+    // The boats with only what a boat picker shows (see BoatStore::choices), in the same order.
+    static QCoro::Task<std::vector<Boat>> getBoatChoices(AccountDatabase& records);
     // Account only; the boat gets a new uuid whatever it held. No backup is requested.
     static QCoro::Task<qint64> insertBoat(AccountDatabase& records, Boat boat);
     // On a shared boat the boat goes to the shared layer's hook; the uuid never changes.

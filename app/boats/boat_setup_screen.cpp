@@ -11,6 +11,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/ui/button_text.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/page_frame.h"
@@ -142,7 +143,7 @@ void BoatSetupScreen::buildLoadWarning()
     m_loadWarningText->setTextFormat(Qt::PlainText);
     m_loadWarningText->setWordWrap(true);
     row->addWidget(m_loadWarningText, 1);
-    auto* retry = new QPushButton(text("Δοκίμασε ξανά", "Retry"), m_loadWarning);
+    auto* retry = new QPushButton(buttonText(text("Δοκίμασε ξανά", "Retry")), m_loadWarning);
     retry->setObjectName(QStringLiteral("retryLoadButton"));
     connect(retry, &QPushButton::clicked, this, &BoatSetupScreen::retryLoads);
     row->addWidget(retry, 0, Qt::AlignVCenter);
@@ -168,11 +169,11 @@ void BoatSetupScreen::buildUsageSection()
     column->addWidget(
         BoatSetupWidgets::field(text("Καθεστώς σκάφους", "Vessel legal status"), m_legalStatus, m_usageSection));
 
-    m_crewed = new QCheckBox(text("Ναύλωση με πλήρωμα (Crewed)", "Crewed charter"), m_usageSection);
+    m_crewed = new QCheckBox(buttonText(text("Ναύλωση με πλήρωμα (Crewed)", "Crewed charter")), m_usageSection);
     m_crewed->setObjectName(QStringLiteral("crewedCharterBox"));
     connect(m_crewed, &QCheckBox::toggled, this, [this](bool on) { m_usage.crewedEnabled = on; });
     column->addWidget(m_crewed);
-    m_bareboat = new QCheckBox(text("Ναύλωση χωρίς πλήρωμα (Bareboat)", "Bareboat charter"), m_usageSection);
+    m_bareboat = new QCheckBox(buttonText(text("Ναύλωση χωρίς πλήρωμα (Bareboat)", "Bareboat charter")), m_usageSection);
     m_bareboat->setObjectName(QStringLiteral("bareboatCharterBox"));
     connect(m_bareboat, &QCheckBox::toggled, this, [this](bool on) {
         m_usage.bareboatEnabled = on;
@@ -222,9 +223,9 @@ void BoatSetupScreen::buildCompanySection()
         m_companySection);
     column->addWidget(m_noCompanyNote);
     m_manageCompanies = new QPushButton(fleetIcon(FleetIcon::Business, 18, AppTheme::current().scheme.primary),
-                                        text("Δημιουργία / Διαχείριση εταιρείας", "Create / Manage company"), m_companySection);
+                                        buttonText(text("Δημιουργία / Διαχείριση εταιρείας", "Create / Manage company")), m_companySection);
     m_manageCompanies->setObjectName(QStringLiteral("manageCompaniesButton"));
-    m_manageCompanies->setFlat(true);
+    m_manageCompanies->setProperty("outlined", true);
     m_manageCompanies->setCursor(Qt::PointingHandCursor);
     connect(m_manageCompanies, &QPushButton::clicked, this, [this] { openCompanies(); });
     column->addWidget(m_manageCompanies, 0, Qt::AlignLeft);
@@ -503,7 +504,7 @@ void BoatSetupScreen::showLoadState()
         m_save->setText(QString());
         m_save->setIcon(BoatSetupWidgets::progressRingIcon(theme.filledButton.foreground));
     } else {
-        m_save->setText(text("Αποθήκευση", "Save"));
+        m_save->setText(buttonText(text("Αποθήκευση", "Save")));
         m_save->setIcon(BoatSetupWidgets::saveIcon(theme.filledButton.foreground));
     }
 }

@@ -4,7 +4,6 @@
 #include "app/ui/nautical_icons.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,25 +14,6 @@
 namespace pelorin {
 
 namespace {
-
-// Passes wheel turns over an unfocused choice on to the scrolling page.
-class BoatSetupWheelGuard final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Wheel) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && !widget->hasFocus()) {
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 QString boatSetupCss(const QColor& color)
 {
@@ -94,7 +74,6 @@ QComboBox* BoatSetupWidgets::choice(const QString& objectName, const std::vector
     auto* box = new QComboBox(parent);
     box->setObjectName(objectName);
     box->setFocusPolicy(Qt::StrongFocus);
-    box->installEventFilter(new BoatSetupWheelGuard(box));
     for (const BoatSetupChoice& item : items)
         box->addItem(item.text(language), item.value);
     box->setCurrentIndex(-1);

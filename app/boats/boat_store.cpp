@@ -56,8 +56,22 @@ void deleteBoatSideRows(Database& db, qint64 boatId, const SqlValue& boatUuid)
 
 std::vector<Boat> BoatStore::all(Database& db)
 {
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC"));
     std::vector<Boat> boats;
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC")))
+    boats.reserve(rows.size());
+    for (const Row& row : rows)
+        boats.push_back(Boat::fromMap(row));
+    return boats;
+}
+
+std::vector<Boat> BoatStore::choices(Database& db)
+{
+    const Rows rows = db.query(QStringLiteral(
+        "SELECT id, uuid, name, vessel_type, port_of_registry, created_at, updated_at FROM boats "
+        "ORDER BY name COLLATE NOCASE ASC"));
+    std::vector<Boat> boats;
+    boats.reserve(rows.size());
+    for (const Row& row : rows)
         boats.push_back(Boat::fromMap(row));
     return boats;
 }

@@ -15,6 +15,9 @@ class BoatStore {
 public:
     // Ordered by name with SQLite's NOCASE collation.
     static std::vector<Boat> all(Database& db);
+    // The same boats with only what a boat picker shows: id, uuid, name, vessel type, port of
+    // registry and the two timestamps every boat has; the other fields are null or empty.
+    static std::vector<Boat> choices(Database& db);
     static std::optional<Boat> find(Database& db, qint64 id);
     // Whatever uuid the boat held, the row gets a fresh one. Returns the new row id.
     static qint64 insert(Database& db, const Boat& boat);

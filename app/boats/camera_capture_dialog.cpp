@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 
 #include <QCamera>
@@ -52,9 +53,9 @@ QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent
     layout->addWidget(preview, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(cameraText(isGreek, "Ακύρωση", "Cancel"), card);
+    auto* cancel = new QPushButton(buttonText(cameraText(isGreek, "Ακύρωση", "Cancel")), card);
     cancel->setObjectName(QStringLiteral("cameraCancel"));
-    auto* take = new QPushButton(cameraText(isGreek, "Λήψη", "Capture"), card);
+    auto* take = new QPushButton(buttonText(cameraText(isGreek, "Λήψη", "Capture")), card);
     take->setObjectName(QStringLiteral("cameraCapture"));
     buttons->addWidget(cancel);
     buttons->addWidget(take);

@@ -1,5 +1,8 @@
 #include "app/boats/document_details_screen.h"
 
+#include "app/store/records_watch.h"
+#include "app/ui/field_message.h"
+
 #include "app/boats/boat_records.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
@@ -12,14 +15,15 @@
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/core/clock.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/file_picker.h"
 #include "app/core/share.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
-#include "app/core/timer_source.h"
 #include "app/core/url_launcher.h"
 #include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
@@ -30,7 +34,6 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -143,6 +146,13 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
     build();
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
+    // Only while the record or its boat was missing: a form being edited keeps what was typed.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {QStringLiteral("document_records"), QStringLiteral("boats")}},
+                     [this] {
+                         if (m_awaitingRecord && !m_actionBusy)
+                             loadRecord();
+                     },
+                     this);
     loadRecord();
 }
 
@@ -243,10 +253,10 @@ void DocumentDetailsScreen::build()
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
 
-    m_noExpirySwitch = new QCheckBox(text("Δεν λήγει", "No expiry"), body);
+    m_noExpirySwitch = new Switch(text("Δεν λήγει", "No expiry"), body);
     m_noExpirySwitch->setObjectName(QStringLiteral("noExpirySwitch"));
     m_noExpirySwitch->setEnabled(canEdit);
-    connect(m_noExpirySwitch, &QCheckBox::toggled, this, &DocumentDetailsScreen::setNoExpiry);
+    connect(m_noExpirySwitch, &Switch::toggled, this, &DocumentDetailsScreen::setNoExpiry);
     column->addWidget(m_noExpirySwitch);
     m_noExpiryLine = new QLabel(text("Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
     m_noExpiryLine->setObjectName(QStringLiteral("noExpiryLine"));
@@ -303,6 +313,10 @@ void DocumentDetailsScreen::build()
     for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
                            static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
         field->setEnabled(canEdit);
+    // What the user typed is never overwritten by a record read later.
+    for (QLineEdit* field : {m_cost, m_company, m_phone, m_email})
+        connect(field, &QLineEdit::textEdited, this, [this] { m_awaitingRecord = false; });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_awaitingRecord = false; });
 
     m_attachmentSection = new QWidget(body);
     m_attachmentSection->setObjectName(QStringLiteral("attachmentSection"));
@@ -311,7 +325,7 @@ void DocumentDetailsScreen::build()
     column->addWidget(m_attachmentSection);
 
     if (canEdit) {
-        m_save = new QPushButton(text("Αποθήκευση", "Save"), body);
+        m_save = new QPushButton(buttonText(text("Αποθήκευση", "Save")), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
         connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
@@ -339,8 +353,8 @@ void DocumentDetailsScreen::refresh()
     }
     if (m_save)
         m_save->setEnabled(m_loaded);
-    m_issueTile->setText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
-                         + formatDate(m_issueDate));
+    m_issueTile->setText(buttonText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
+                         + formatDate(m_issueDate)));
     {
         const QSignalBlocker quiet(m_noExpirySwitch);
         m_noExpirySwitch->setChecked(m_noExpiry);
@@ -350,7 +364,7 @@ void DocumentDetailsScreen::refresh()
     // Once an expiry date is set the line would contradict it.
     m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
-    m_expiryTile->setText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate));
+    m_expiryTile->setText(buttonText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate)));
     m_permanentLine->setVisible(m_noExpiry);
     m_quantityValue->setText(m_quantityText);
     rebuildAttachmentSection();
@@ -376,7 +390,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setObjectName(QStringLiteral("sharedAttachmentTile"));
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
-        sharedTile->setText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment")));
+        sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
@@ -403,7 +417,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
                  {"gallery", "photoButton", "Φωτογραφία", "Photo"},
                  {"pdf", "pdfButton", "PDF", "PDF"}};
     for (const auto& kind : kinds) {
-        auto* button = new QPushButton(text(kind.greek, kind.english), buttonRow);
+        auto* button = new QPushButton(buttonText(text(kind.greek, kind.english)), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
         button->setProperty("outlined", true);
         const QString name = QLatin1String(kind.kind);
@@ -427,8 +441,8 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
     open->setObjectName(QStringLiteral("attachmentOpen"));
     open->setFlat(true);
     open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
-    open->setText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
-                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image")));
+    open->setText(buttonText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
+                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image"))));
     connect(open, &QPushButton::clicked, this, [this] { openAttachment(); });
     row->addWidget(open, 1);
     auto* share = new QToolButton(tile);
@@ -455,22 +469,14 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
-        for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
-            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
-            record = co_await std::move(readRecord);
-            if (!guard.ok())
-                co_return;
-            QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
-            boat = co_await std::move(readBoat);
-            if (!guard.ok())
-                co_return;
-            if (record && boat && boat->uuid() && !boat->uuid()->isEmpty())
-                break;
-            QCoro::Task<> wait = TimerSource::instance().delay(std::chrono::milliseconds(kLoadRetryMs));
-            co_await std::move(wait);
-            if (!guard.ok())
-                co_return;
-        }
+        QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
+        record = co_await std::move(readRecord);
+        if (!guard.ok())
+            co_return;
+        QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
+        boat = co_await std::move(readBoat);
+        if (!guard.ok())
+            co_return;
         if (record && !shared) {
             const SqlValue stored = record->value(QStringLiteral("attachment_path"));
             QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
@@ -519,6 +525,9 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
             }
         }
     }
+    // A record or boat identity written a moment later (a restore) is read when it is announced,
+    // as long as the user has not started on the form.
+    m_awaitingRecord = !(record && boat && boat->uuid() && !boat->uuid()->isEmpty());
     m_loading = false;
     m_loaded = true;
     refresh();
@@ -563,7 +572,10 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
+        co_return;
+    if (!showFieldProblems(DocumentRecordForm::problems(input(), screenLanguage()), {{QStringLiteral("cost"), m_cost}}))
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -587,6 +599,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
 
 QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     const std::optional<QDateTime>& current = expiry ? m_expiryDate : m_issueDate;
     // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
@@ -607,6 +620,7 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
 
 void DocumentDetailsScreen::changeQuantity(int step)
 {
+    m_awaitingRecord = false;
     if (const auto next = DocumentRecordForm::stepQuantity(m_quantityText, step)) {
         m_quantityText = QString::number(*next);
         refresh();
@@ -615,6 +629,7 @@ void DocumentDetailsScreen::changeQuantity(int step)
 
 void DocumentDetailsScreen::setNoExpiry(bool on)
 {
+    m_awaitingRecord = false;
     m_noExpiry = on;
     if (on)
         m_expiryDate.reset();
@@ -623,6 +638,7 @@ void DocumentDetailsScreen::setNoExpiry(bool on)
 
 QCoro::Task<> DocumentDetailsScreen::pickAttachment(QString kind)
 {
+    m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
         co_return;
     m_actionBusy = true;
@@ -646,7 +662,7 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
     const QStringList extensions = kind == QLatin1String("gallery")
         ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
         : QStringList{"pdf"};
-    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions);
+    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, QStringLiteral("documents"));
     co_return co_await std::move(picking);
 }
 
@@ -710,6 +726,7 @@ void DocumentDetailsScreen::removeUnrecordedCopy(const std::optional<QString>& c
 
 QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
 {
+    m_awaitingRecord = false;
     ScreenGuard guard(this);
     QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
                                              text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",

@@ -8,7 +8,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class NauticalAppBar;
+class Switch;
 struct DocumentRecordInput;
 
 // Edits the stored record of one catalogue item of one boat: issue and expiry dates (or no
@@ -27,11 +27,6 @@ struct DocumentRecordInput;
 class DocumentDetailsScreen : public QWidget {
     Q_OBJECT
 public:
-    // Record reads are tried this often, this far apart, while the record or its boat is not
-    // there yet (a record just restored may arrive a moment later).
-    static constexpr int kLoadAttempts = 30;
-    static constexpr int kLoadRetryMs = 100;
-
     DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, bool isGreek,
                           QWidget* parent = nullptr);
 
@@ -91,6 +86,8 @@ private:
 
     bool m_loading = true;
     bool m_loaded = false;
+    // The last read found no record or a boat without its identity.
+    bool m_awaitingRecord = false;
     std::optional<QString> m_loadError;
     bool m_actionBusy = false;
     std::optional<QDateTime> m_issueDate;
@@ -108,7 +105,7 @@ private:
     QWidget* m_loadFailure = nullptr;
     QWidget* m_form = nullptr;
     QPushButton* m_issueTile = nullptr;
-    QCheckBox* m_noExpirySwitch = nullptr;
+    Switch* m_noExpirySwitch = nullptr;
     QLabel* m_noExpiryLine = nullptr;
     QPushButton* m_expiryTile = nullptr;
     QLabel* m_permanentLine = nullptr;

@@ -1,5 +1,7 @@
 #include "app/boats/document_record_form.h"
 
+#include "app/core/texts.h"
+
 #include "app/boats/calendar_service.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/iso_timestamp.h"
@@ -35,6 +37,16 @@ std::optional<double> DocumentRecordForm::parseCost(const QString& text)
     if (!ok || !std::isfinite(value))
         throw FormatError(QStringLiteral("Invalid cost: ") + cleaned, QStringLiteral("Μη έγκυρο κόστος: ") + cleaned);
     return value;
+}
+
+FieldProblems DocumentRecordForm::problems(const DocumentRecordInput& input, const QString& language)
+{
+    const QString cleaned = input.costText.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    if (cleaned.isEmpty() || (ok && std::isfinite(value)))
+        return {};
+    return {{QStringLiteral("cost"), unreadableNumberText(language)}};
 }
 
 qint64 DocumentRecordForm::parseQuantity(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 
 #include <QDateTime>
@@ -36,6 +37,8 @@ public:
     // The cost as typed: trimmed, "," read as ".", none when empty. Throws FormatError for a
     // text that is not a number (1.234,5 becomes 1.234.5 and is refused).
     static std::optional<double> parseCost(const QString& text);
+    // A typed cost that does not read stops the save: keyed "cost".
+    static FieldProblems problems(const DocumentRecordInput& input, const QString& language);
     // The quantity text as an integer, 0 when it is not one.
     static qint64 parseQuantity(const QString& text);
     // The quantity after a step of +1 or -1; none when it would go below 0.

@@ -1,6 +1,7 @@
 #include "app/boats/equipment_identity_dialog.h"
 
 #include "app/core/texts.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/scroll_column.h"
 
@@ -103,12 +104,12 @@ EquipmentIdentityDialog::EquipmentIdentityDialog(const QString& title, Equipment
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("identityCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     save->setObjectName(QStringLiteral("identitySaveButton"));
     save->setAutoDefault(true);
     connect(save, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 // The fleet's boat cards and what the user does with a boat from them.
 #include "app/boats/my_boats_screen.h"
+#include "app/ui/button_text.h"
 
 #include "app/boats/fleet_boat_actions.h"
 #include "app/ui/fleet_icons.h"
@@ -68,7 +69,7 @@ QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const 
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(fleetIcon(icon, 22, colour));
     button->setIconSize(QSize(22, 22));
-    button->setText(label);
+    button->setText(buttonText(label));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

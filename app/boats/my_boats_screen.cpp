@@ -2,6 +2,7 @@
 
 #include "app/account/account_access_service.h"
 #include "app/boats/boat_records.h"
+#include "app/ui/button_text.h"
 #include "app/ui/google_profile_menu.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
@@ -286,7 +287,7 @@ void MyBoatsScreen::build()
             QLabel* text = plainLabel(m_data.sharedErrorText(language()), 14, 400, theme.scheme.onErrorContainer, errorRow);
             text->setObjectName(QStringLiteral("sharedErrorText"));
             row->addWidget(text, 1);
-            auto* retry = new QPushButton(pickText(lang, "Επανάληψη", "Retry"), errorRow);
+            auto* retry = new QPushButton(buttonText(pickText(lang, "Επανάληψη", "Retry")), errorRow);
             retry->setObjectName(QStringLiteral("retryButton"));
             retry->setFlat(true);
             retry->setCursor(Qt::PointingHandCursor);
@@ -411,8 +412,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
     guideToggle->setProperty("outlined", true);
     guideToggle->setCursor(Qt::PointingHandCursor);
     guideToggle->setLayoutDirection(Qt::RightToLeft);
-    guideToggle->setText(m_showSetupGuide ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
-                                          : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat"));
+    guideToggle->setText(buttonText(m_showSetupGuide ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
+                                          : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat")));
     guideToggle->setIcon(nauticalIcon(m_showSetupGuide ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 18,
                                       theme.outlinedButton.foreground));
     connect(guideToggle, &QPushButton::clicked, this, [this] {
@@ -475,7 +476,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             texts->addWidget(plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
             if (step.route) {
                 auto* button = new QPushButton(fleetIcon(step.icon, 18, theme.outlinedButton.foreground),
-                                               pickText(lang, step.buttonEl, step.buttonEn), guide);
+                                               buttonText(pickText(lang, step.buttonEl, step.buttonEn)), guide);
                 button->setObjectName(QStringLiteral("setupGuideStep%1").arg(number));
                 button->setProperty("outlined", true);
                 button->setCursor(Qt::PointingHandCursor);

@@ -10,15 +10,20 @@
 namespace pelorin {
 
 // Choosing files through the file picker plugin. The call waits as long as the user keeps the
-// dialog open; a plugin failure raises PlatformError.
+// dialog open; a plugin failure raises PlatformError. Each dialog opens in the folder last
+// used for its kind of file (`folderKind`, such as "receipts"), else in the user's Documents.
 class FilePicker {
 public:
     // The chosen file, or nothing when cancelled. extensions are without the dot.
-    static QCoro::Task<std::optional<QString>> pickFile(const QStringList& extensions);
+    static QCoro::Task<std::optional<QString>> pickFile(QStringList extensions, QString folderKind);
     // Writes bytes where the user chooses (any kind of file) and gives that place, or nothing
     // when cancelled; a failed write raises PlatformError.
-    static QCoro::Task<std::optional<QString>> saveFile(QByteArray bytes, QString fileName,
-                                                        QString title);
+    static QCoro::Task<std::optional<QString>> saveFile(QByteArray bytes, QString fileName, QString title,
+                                                        QString folderKind);
+
+    // Where the next dialog for that kind of file opens: the folder of the last file chosen for
+    // it while that folder still exists, else Documents.
+    static QString startFolder(const QString& folderKind);
 };
 
 } // namespace pelorin

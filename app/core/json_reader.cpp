@@ -1,3 +1,4 @@
+#include "app/core/json_pull_reader.h"
 #include "app/core/json_value.h"
 
 #include "app/core/errors.h"
@@ -24,6 +25,8 @@ public:
     }
 
 private:
+    friend class JsonPullReader;
+
     static constexpr int maxDepth = 512;
     // Objects larger than this look keys up through a hash while they are read.
     static constexpr size_t linearKeySearchLimit = 16;
@@ -381,6 +384,100 @@ private:
     qsizetype m_size;
     qsizetype m_pos = 0;
 };
+
+JsonPullReader::JsonPullReader(const QByteArray& utf8) : m_reader(std::make_unique<JsonReader>(utf8)) {}
+
+JsonPullReader::~JsonPullReader() = default;
+
+void JsonPullReader::enterObject()
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    if (reader.atEnd() || reader.peek() != '{')
+        reader.atEnd() ? reader.fail("unexpected end of text") : reader.fail("expected an object");
+    reader.enter(int(m_levels.size()) + 1);
+    ++reader.m_pos;
+    m_levels.push_back({true, true});
+}
+
+void JsonPullReader::enterArray()
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    if (reader.atEnd() || reader.peek() != '[')
+        reader.atEnd() ? reader.fail("unexpected end of text") : reader.fail("expected an array");
+    reader.enter(int(m_levels.size()) + 1);
+    ++reader.m_pos;
+    m_levels.push_back({false, true});
+}
+
+// Past the comma before the next entry, or past the closing character (false).
+bool JsonPullReader::nextEntry(char close, const char* expected)
+{
+    JsonReader& reader = *m_reader;
+    Level& level = m_levels.back();
+    reader.skipSpace();
+    if (!reader.atEnd() && reader.peek() == close) {
+        ++reader.m_pos;
+        m_levels.pop_back();
+        return false;
+    }
+    if (!level.first)
+        reader.expect(',', expected);
+    level.first = false;
+    reader.skipSpace();
+    return true;
+}
+
+std::optional<QString> JsonPullReader::nextMember()
+{
+    if (m_levels.empty() || !m_levels.back().object)
+        throw FormatError(QStringLiteral("Invalid JSON: not inside an object"));
+    if (!nextEntry('}', "expected ',' or '}'"))
+        return std::nullopt;
+    JsonReader& reader = *m_reader;
+    if (reader.atEnd() || reader.peek() != '"')
+        reader.atEnd() ? reader.fail("unexpected end of text") : reader.fail("expected a quoted member name");
+    QString key = reader.readString();
+    reader.skipSpace();
+    reader.expect(':', "expected ':'");
+    reader.skipSpace();
+    return key;
+}
+
+bool JsonPullReader::nextItem()
+{
+    if (m_levels.empty() || m_levels.back().object)
+        throw FormatError(QStringLiteral("Invalid JSON: not inside an array"));
+    return nextEntry(']', "expected ',' or ']'");
+}
+
+bool JsonPullReader::skipNull()
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    if (reader.atEnd() || reader.peek() != 'n')
+        return false;
+    reader.readLiteral("null");
+    return true;
+}
+
+JsonValue JsonPullReader::read()
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    return reader.readValue(int(m_levels.size()));
+}
+
+void JsonPullReader::finish()
+{
+    JsonReader& reader = *m_reader;
+    if (!m_levels.empty())
+        reader.fail("unexpected end of the value");
+    reader.skipSpace();
+    if (reader.m_pos < reader.m_size)
+        reader.fail("unexpected text after the value");
+}
 
 JsonValue JsonValue::parse(const QByteArray& utf8)
 {

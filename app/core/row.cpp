@@ -13,14 +13,40 @@ Row::Row(QStringList distinctNames, std::vector<SqlValue> values)
 {
 }
 
+Row::Row(std::shared_ptr<const RowArena> arena, const SqlValue* values)
+    : m_names(arena->names()), m_arena(std::move(arena)), m_arenaValues(values)
+{
+}
+
+void Row::detach()
+{
+    if (!m_arena)
+        return;
+    m_values.assign(m_arenaValues, m_arenaValues + m_names.size());
+    m_arena.reset();
+    m_arenaValues = nullptr;
+}
+
 SqlValue Row::value(const QString& column) const
 {
-    const qsizetype i = m_names.indexOf(column);
-    return i < 0 ? SqlValue() : m_values[size_t(i)];
+    const qsizetype i = indexOf(column);
+    return i < 0 ? SqlValue() : at(i);
+}
+
+bool Row::operator==(const Row& other) const
+{
+    if (m_names != other.m_names)
+        return false;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (!(at(i) == other.at(i)))
+            return false;
+    }
+    return true;
 }
 
 void Row::set(const QString& column, SqlValue value)
 {
+    detach();
     const qsizetype i = m_names.indexOf(column);
     if (i >= 0) {
         m_values[size_t(i)] = std::move(value);
@@ -36,6 +62,7 @@ void Row::remove(const QString& column)
     const qsizetype i = m_names.indexOf(column);
     if (i < 0)
         return;
+    detach();
     m_names.removeAt(i);
     m_values.erase(m_values.begin() + i);
 }

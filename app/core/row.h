@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/core/row_arena.h"
 #include "app/core/sql_value.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace pelorin {
 
 // One row as an ordered map from column name to value: the table's column order is kept.
 // The names are held apart from the values, so the rows of one result share a single list.
+// A row read from the database points into its result's arena and shares it; a change copies
+// the row's values out first, so the arena is never written through a row.
 class Row {
 public:
     // Visits (name, value) pairs in column order.
@@ -24,7 +28,7 @@ public:
         using difference_type = std::ptrdiff_t;
 
         const_iterator() = default;
-        reference operator*() const { return {m_row->m_names[m_index], m_row->m_values[size_t(m_index)]}; }
+        reference operator*() const { return {m_row->m_names[m_index], m_row->at(m_index)}; }
         const_iterator& operator++()
         {
             ++m_index;
@@ -49,8 +53,10 @@ public:
     Row(std::initializer_list<std::pair<QString, SqlValue>> columns);
     // A row of distinct names, one value each in the same order: a query's rows share its names.
     Row(QStringList distinctNames, std::vector<SqlValue> values);
+    // The arena's row whose values start at values; the row shares the arena.
+    Row(std::shared_ptr<const RowArena> arena, const SqlValue* values);
 
-    bool contains(const QString& column) const { return m_names.contains(column); }
+    bool contains(const QString& column) const { return indexOf(column) >= 0; }
     // NULL for a missing column.
     SqlValue value(const QString& column) const;
     SqlValue operator[](const QString& column) const { return value(column); }
@@ -60,17 +66,24 @@ public:
 
     // Shared with the row, not copied.
     QStringList columns() const { return m_names; }
-    int size() const { return int(m_values.size()); }
-    bool isEmpty() const { return m_values.empty(); }
+    int size() const { return int(m_names.size()); }
+    bool isEmpty() const { return m_names.isEmpty(); }
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, m_names.size()); }
 
-    bool operator==(const Row& other) const { return m_names == other.m_names && m_values == other.m_values; }
+    bool operator==(const Row& other) const;
 
 private:
+    qsizetype indexOf(const QString& column) const { return m_arena ? m_arena->indexOf(column) : m_names.indexOf(column); }
+    const SqlValue& at(qsizetype index) const { return m_arena ? m_arenaValues[index] : m_values[size_t(index)]; }
+    // Takes the values out of the arena into the row's own storage, before a change.
+    void detach();
+
     QStringList m_names;
-    std::vector<SqlValue> m_values;
+    std::shared_ptr<const RowArena> m_arena;
+    const SqlValue* m_arenaValues = nullptr;
+    std::vector<SqlValue> m_values; // when the row is not in an arena
 };
 
 using Rows = std::vector<Row>;

@@ -7,6 +7,43 @@
 
 namespace pelorin {
 
+SqlValue::SqlValue(const SqlValue& other) : m_value(other.m_value)
+{
+    ownText();
+}
+
+SqlValue& SqlValue::operator=(const SqlValue& other)
+{
+    if (this != &other) {
+        m_value = other.m_value;
+        ownText();
+    }
+    return *this;
+}
+
+SqlValue SqlValue::arenaText(QTypedArrayData<char>* block, const char* bytes, qsizetype size)
+{
+    SqlValue out;
+    out.m_value = ArenaUtf8Text{block, bytes, size};
+    return out;
+}
+
+QByteArray SqlValue::sharedBytes(const ArenaUtf8Text& text)
+{
+    // A slice of the block's bytes that holds a reference to it, so it outlives the arena. The
+    // arena ends each text with a NUL, as a QByteArray's bytes end. While the arena or another
+    // slice holds the block a change copies first; a slice left alone may write over bytes no
+    // one reads any more.
+    text.block->ref();
+    return QByteArray(QByteArray::DataPointer(text.block, const_cast<char*>(text.bytes), text.size));
+}
+
+void SqlValue::ownText()
+{
+    if (const auto* held = std::get_if<ArenaUtf8Text>(&m_value))
+        m_value = Utf8Text{sharedBytes(*held)};
+}
+
 SqlValue SqlValue::fromUtf8(QByteArrayView utf8)
 {
     SqlValue out;
@@ -42,6 +79,8 @@ std::optional<QByteArrayView> SqlValue::utf8IfHeld() const
     if (const auto* text = std::get_if<Utf8Text>(&m_value))
         return QByteArrayView(text->bytes);
     if (const auto* text = std::get_if<ShortUtf8Text>(&m_value))
+        return QByteArrayView(text->bytes, text->size);
+    if (const auto* text = std::get_if<ArenaUtf8Text>(&m_value))
         return QByteArrayView(text->bytes, text->size);
     return std::nullopt;
 }
@@ -106,6 +145,8 @@ QByteArray SqlValue::toBlob() const
         return std::get<QByteArray>(m_value);
     if (const auto* text = std::get_if<Utf8Text>(&m_value))
         return text->bytes;
+    if (const auto* text = std::get_if<ArenaUtf8Text>(&m_value))
+        return sharedBytes(*text);
     if (const std::optional<QByteArrayView> bytes = utf8IfHeld())
         return bytes->toByteArray();
     return toText().toUtf8();

@@ -15,6 +15,12 @@ public:
     enum class Kind { Null, Integer, Real, Text, Blob };
 
     SqlValue() = default;
+    // A copy always owns its text, also of a value read from a row's arena.
+    SqlValue(const SqlValue& other);
+    SqlValue& operator=(const SqlValue& other);
+    SqlValue(SqlValue&&) noexcept = default;
+    SqlValue& operator=(SqlValue&&) noexcept = default;
+    ~SqlValue() = default;
     SqlValue(std::nullptr_t) {}
     SqlValue(int v) : m_value(qint64(v)) {}
     SqlValue(qint64 v) : m_value(v) {}
@@ -66,6 +72,22 @@ public:
     bool operator==(const SqlValue& other) const;
 
 private:
+    friend class RowArena;
+    // A long text whose bytes lie in one of a result arena's text blocks: only the arena's own
+    // cells are of this kind, and a copy shares the block (see the copy constructor).
+    struct ArenaUtf8Text {
+        QTypedArrayData<char>* block;
+        const char* bytes;
+        qsizetype size;
+        bool operator==(const ArenaUtf8Text& other) const
+        {
+            return QByteArrayView(bytes, size) == QByteArrayView(other.bytes, other.size);
+        }
+    };
+    static SqlValue arenaText(QTypedArrayData<char>* block, const char* bytes, qsizetype size);
+    static QByteArray sharedBytes(const ArenaUtf8Text& text);
+    void ownText();
+
     struct Utf8Text {
         QByteArray bytes;
         bool operator==(const Utf8Text& other) const { return bytes == other.bytes; }
@@ -81,8 +103,8 @@ private:
         }
     };
 
-    // The alternatives up to QByteArray are in Kind's order; both UTF-8 forms are Text.
-    std::variant<std::monostate, qint64, double, QString, QByteArray, Utf8Text, ShortUtf8Text> m_value;
+    // The alternatives up to QByteArray are in Kind's order; the UTF-8 forms are Text.
+    std::variant<std::monostate, qint64, double, QString, QByteArray, Utf8Text, ShortUtf8Text, ArenaUtf8Text> m_value;
 };
 
 } // namespace pelorin

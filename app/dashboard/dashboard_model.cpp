@@ -74,7 +74,8 @@ QCoro::Task<> DashboardModel::loadDashboard()
         emit self->changed();
     };
     try {
-        std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
+        // The selector shows the fleet; the load itself concerns this boat alone.
+        std::vector<Boat> boats = co_await BoatRecords::getBoatChoices(service);
         if (!self || m_loadGeneration != generation)
             co_return;
         m_boats = std::move(boats);

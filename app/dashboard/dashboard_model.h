@@ -25,6 +25,7 @@ public:
     qint64 boatId() const { return m_boatId; }
     bool loading() const { return m_loading; }
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // The fleet as the boat selector shows it (see BoatRecords::getBoatChoices).
     const std::vector<Boat>& boats() const { return m_boats; }
     const AttentionSummary& summary() const { return m_summary; }
     int loadGeneration() const { return m_loadGeneration; }

@@ -1,5 +1,8 @@
 #include "app/dashboard/dashboard_screen.h"
 
+#include "app/ui/button_text.h"
+#include "app/store/records_watch.h"
+
 #include "app/ui/google_profile_menu.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
@@ -162,6 +165,8 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     });
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] { reload(); });
+    // Figures follow every write to this boat or the account, whichever page made it.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {}}, [this] { reload(); }, this);
     m_model->loadDashboard();
 }
 
@@ -615,8 +620,8 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         toggle->setObjectName(QStringLiteral("viewAllButton"));
         toggle->setFlat(true);
         toggle->setCursor(Qt::PointingHandCursor);
-        toggle->setText(all ? pickText(lang, "Λιγότερα", "Show less")
-                            : pickText(lang, "Προβολή όλων (", "View all (") + QString::number(items.size()) + QStringLiteral(")"));
+        toggle->setText(buttonText(all ? pickText(lang, "Λιγότερα", "Show less")
+                            : pickText(lang, "Προβολή όλων (", "View all (") + QString::number(items.size()) + QStringLiteral(")")));
         toggle->setIcon(nauticalIcon(all ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 16, theme.scheme.primary));
         connect(toggle, &QPushButton::clicked, this, [this, all] { m_model->setShowAllAttention(!all); });
         column->addWidget(toggle, 0, Qt::AlignRight);
@@ -660,8 +665,8 @@ QWidget* DashboardScreen::buildBoatSelector(QWidget* parent)
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setIcon(fleetIcon(FleetIcon::BoatOutlined, 22, theme.scheme.primary));
-    header->setText(QStringLiteral("  ") + pickText(lang, "Τα σκάφη μου", "My boats") + QStringLiteral("  (") +
-                    QString::number(boats.size()) + QStringLiteral(")  ") + (m_boatSelectorExpanded ? QStringLiteral("▲") : QStringLiteral("▼")));
+    header->setText(buttonText(QStringLiteral("  ") + pickText(lang, "Τα σκάφη μου", "My boats") + QStringLiteral("  (") +
+                    QString::number(boats.size()) + QStringLiteral(")  ") + (m_boatSelectorExpanded ? QStringLiteral("▲") : QStringLiteral("▼"))));
     header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-weight: 600; padding: 8px; border: none; }"));
     connect(header, &QPushButton::clicked, this, [this] {
         m_boatSelectorExpanded = !m_boatSelectorExpanded;
@@ -744,7 +749,7 @@ QWidget* DashboardScreen::buildLoadError(QWidget* parent)
     message->setObjectName(QStringLiteral("loadErrorText"));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary), pickText(lang, "Δοκίμασε ξανά", "Try again"), card);
+    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary), buttonText(pickText(lang, "Δοκίμασε ξανά", "Try again")), card);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setCursor(Qt::PointingHandCursor);
     retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")

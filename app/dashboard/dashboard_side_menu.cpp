@@ -1,5 +1,6 @@
 #include "app/dashboard/dashboard_side_menu.h"
 
+#include "app/ui/button_text.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
@@ -149,7 +150,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         groupLayout->setContentsMargins(4, 4, 4, 4);
         groupLayout->setSpacing(0);
         auto* header = new QPushButton(definition.icon(theme.scheme.primary),
-                                       QStringLiteral("  ") + pickText(language, definition.greek, definition.english), group);
+                                       buttonText(QStringLiteral("  ") + pickText(language, definition.greek, definition.english)), group);
         header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
         header->setFlat(true);
         header->setCheckable(true);
@@ -192,8 +193,8 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     }
     if (shared) {
         auto* leave = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
-                                      QStringLiteral("  ") +
-                                          pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home"),
+                                      buttonText(QStringLiteral("  ") +
+                                          pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home")),
                                       groups);
         leave->setObjectName(QStringLiteral("returnHomeButton"));
         leave->setFlat(true);

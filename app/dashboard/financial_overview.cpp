@@ -3,6 +3,7 @@
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
 #include "app/finance/charter_payment_totals.h"
+#include "app/core/json_value.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/maintenance/fuel_log_records.h"
@@ -232,7 +233,16 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
         const Rows receiptTable = db->query(QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'charter_extra_receipts'"));
         if (!receiptTable.empty() && !yearUuids.isEmpty()) {
-            for (const Row& receipt : db->query(QStringLiteral("SELECT * FROM charter_extra_receipts"))) {
+            // Only the receipts of this year's charters leave the database, not the fleet's.
+            JsonValue::Array uuids;
+            uuids.reserve(size_t(yearUuids.size()));
+            for (const QString& uuid : std::as_const(yearUuids))
+                uuids.emplace_back(uuid);
+            const Rows receipts = db->query(
+                QStringLiteral("SELECT charter_uuid, amount_cents FROM charter_extra_receipts "
+                               "WHERE charter_uuid IN (SELECT value FROM json_each(?1))"),
+                {SqlValue(QString::fromUtf8(JsonValue(std::move(uuids)).serialize()))});
+            for (const Row& receipt : receipts) {
                 if (yearUuids.contains(overviewText(receipt, QStringLiteral("charter_uuid"))))
                     overview.cashInHand += overviewRounded(receipt, QStringLiteral("amount_cents"));
             }
@@ -280,12 +290,8 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             totals.add(overviewLabel(kServiceLabel, language), dashboard_values::roundAway(cost * 100.0));
         }
         if (!sources.companyExpenses.empty()) {
-            QString boatUuid;
-            const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
-            for (const Boat& boat : boats) {
-                if (boat.id() == boatId)
-                    boatUuid = boat.uuid().value_or(QString());
-            }
+            const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);
+            const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
             if (!boatUuid.isEmpty()) {
                 for (const Row& expense : sources.companyExpenses) {
                     if (overviewText(expense, QStringLiteral("boat_uuid")) == boatUuid

@@ -7,6 +7,7 @@
 #include "app/dashboard/dashboard_drawings.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_values.h"
+#include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/plain_label.h"
@@ -304,7 +305,7 @@ QWidget* FinancialOverviewCard::buildHeader(const FinancialOverview& overview)
     auto* year = new QToolButton(band);
     year->setObjectName(QStringLiteral("overviewYearButton"));
     year->setToolTip(pickText(lang, "Επιλογή έτους", "Select year"));
-    year->setText(QString::number(overview.year) + QStringLiteral(" ▾"));
+    year->setText(buttonText(QString::number(overview.year) + QStringLiteral(" ▾")));
     year->setPopupMode(QToolButton::InstantPopup);
     year->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255,255,255,40); border-radius: 12px;"
                                        " padding: 4px 10px; } QToolButton::menu-indicator { image: none; }"));

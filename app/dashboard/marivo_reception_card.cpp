@@ -11,10 +11,10 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -206,12 +206,12 @@ void MarivoReceptionCard::rebuild()
     for (const auto& [id, label] : *m_workspaces) {
         const Preference preference = m_preferences.count(id) ? m_preferences.at(id) : Preference{};
         const auto held = m_held.find(id);
-        auto* toggle = new QCheckBox;
+        auto* toggle = new Switch(QString());
         toggle->setObjectName(QStringLiteral("marivoReception_") + id);
         toggle->setChecked(held != m_held.end() ? held->second : preference.enabled);
         toggle->setEnabled(!preference.pending && !m_changing);
         const QString boatId = id;
-        connect(toggle, &QCheckBox::clicked, this, [this, boatId](bool checked) { this->toggle(boatId, checked); });
+        connect(toggle, &Switch::clicked, this, [this, boatId](bool checked) { this->toggle(boatId, checked); });
         const QString subtitle = preference.failed
                                      ? label + pickText(m_language, " · Δεν φορτώθηκε η κατάσταση. Πάτησε για επανάληψη.",
                                                         " · Status unavailable. Tap to retry.")

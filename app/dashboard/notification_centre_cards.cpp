@@ -1,6 +1,7 @@
 #include "app/dashboard/notification_centre_cards.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -56,7 +57,7 @@ QVBoxLayout* centreFreshArea(QWidget*& area, QVBoxLayout* column, QWidget* paren
 
 QPushButton* centreButton(const QString& objectName, const QString& text, CentreButtonKind kind, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(buttonText(text), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     if (kind == CentreButtonKind::Outlined)

@@ -8,13 +8,14 @@
 #include "app/dashboard/job_notification_sound.h"
 #include "app/dashboard/marivo_reception_card.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,7 +202,7 @@ void NotificationSettingsBody::rebuild()
         texts->addWidget(plainLabel(title, 15, 600, theme.scheme.onSurface, line));
         texts->addWidget(plainLabel(subtitle, 13, 400, theme.scheme.onSurfaceVariant, line));
         row->addLayout(texts, 1);
-        auto* toggle = new QCheckBox(line);
+        auto* toggle = new Switch(QString(), line);
         toggle->setObjectName(objectName);
         toggle->setChecked(value);
         toggle->setEnabled(enabled);
@@ -214,7 +215,7 @@ void NotificationSettingsBody::rebuild()
         QLabel* error = plainLabel(*m_loadError, 14, 500, theme.scheme.error, m_rows);
         error->setObjectName(QStringLiteral("settingsLoadError"));
         m_rowsLayout->addWidget(error);
-        auto* retry = new QPushButton(pickText(m_language, "Δοκίμασε ξανά", "Try again"), m_rows);
+        auto* retry = new QPushButton(buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), m_rows);
         retry->setObjectName(QStringLiteral("settingsRetryButton"));
         retry->setProperty("outlined", true);
         connect(retry, &QPushButton::clicked, this, [this] { load(); });
@@ -222,18 +223,18 @@ void NotificationSettingsBody::rebuild()
     }
 
     if (signedIn) {
-        QCheckBox* sound = addSwitch(QStringLiteral("jobSoundSwitch"), NauticalIcon::NotificationsActive,
+        Switch* sound = addSwitch(QStringLiteral("jobSoundSwitch"), NauticalIcon::NotificationsActive,
                                      pickText(m_language, "Ήχος για νέες θέσεις εργασίας", "Sound for new job listings"),
                                      pickText(m_language, "Όσο η εφαρμογή είναι ανοιχτή.", "While the app is open."), m_soundOn,
                                      !m_loading && !m_soundSaving);
-        connect(sound, &QCheckBox::clicked, this, [this](bool checked) { toggleJobSound(checked); });
+        connect(sound, &Switch::clicked, this, [this](bool checked) { toggleJobSound(checked); });
     }
-    QCheckBox* reminders = addSwitch(QStringLiteral("expiryRemindersSwitch"), NauticalIcon::Description,
-                                     pickText(m_language, "Ειδοποιήσεις στο κινητό", "Notifications on this phone"),
+    Switch* reminders = addSwitch(QStringLiteral("expiryRemindersSwitch"), NauticalIcon::Description,
+                                     pickText(m_language, "Ειδοποιήσεις σε αυτόν τον υπολογιστή", "Notifications on this computer"),
                                      pickText(m_language, "Για έγγραφα και φάρμακα με ημερομηνία λήξης.",
                                               "For documents and medicines with an expiry date."),
                                      m_remindersOn, !m_loading);
-    connect(reminders, &QCheckBox::clicked, this, [this](bool checked) { toggleReminders(checked); });
+    connect(reminders, &Switch::clicked, this, [this](bool checked) { toggleReminders(checked); });
 
     auto addInfo = [&](const QString& objectName, const QString& title, const QString& value) {
         auto* info = new QWidget(m_rows);
@@ -254,7 +255,7 @@ void NotificationSettingsBody::rebuild()
                 pickText(m_language, "Προγραμματισμένες υπενθυμίσεις", "Scheduled reminders"), QString::number(*m_scheduled));
     if (m_remindersOn) {
         auto addTest = [&](const QString& objectName, NauticalIcon icon, const QString& text) {
-            auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), text, m_rows);
+            auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), buttonText(text), m_rows);
             button->setObjectName(objectName);
             button->setProperty("outlined", true);
             button->setCursor(Qt::PointingHandCursor);
@@ -272,12 +273,12 @@ void NotificationSettingsBody::rebuild()
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outlineVariant.name()));
     m_rowsLayout->addWidget(divider);
-    QCheckBox* calendar = addSwitch(QStringLiteral("calendarSyncSwitch"), NauticalIcon::Description,
+    Switch* calendar = addSwitch(QStringLiteral("calendarSyncSwitch"), NauticalIcon::Description,
                                     pickText(m_language, "Συγχρονισμός με Google Calendar", "Google Calendar sync"),
                                     pickText(m_language, "Δημιουργεί αυτόματα υπενθυμίσεις στο ημερολόγιό σας.",
                                              "Automatically creates reminders in your calendar."),
                                     m_calendarOn, !m_loading);
-    connect(calendar, &QCheckBox::clicked, this, [this](bool checked) { setCalendarSync(checked); });
+    connect(calendar, &Switch::clicked, this, [this](bool checked) { setCalendarSync(checked); });
 }
 
 } // namespace pelorin

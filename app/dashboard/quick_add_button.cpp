@@ -3,6 +3,7 @@
 #include "app/boats/boat_access.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/quick_add_table.h"
 
 #include <QFrame>
@@ -48,7 +49,7 @@ QuickAddButton::QuickAddButton(const QString& language, QWidget* page) : QWidget
     for (const QuickAddEntry& entry : QuickAddTable::instance().entries()) {
         if (!quickAddOffered(page, entry))
             continue;
-        auto* shortcut = new QPushButton(pickText(language, entry.greek, entry.english), m_panel);
+        auto* shortcut = new QPushButton(buttonText(pickText(language, entry.greek, entry.english)), m_panel);
         shortcut->setObjectName(QStringLiteral("quickAdd_") + entry.id);
         shortcut->setFlat(true);
         shortcut->setCursor(Qt::PointingHandCursor);

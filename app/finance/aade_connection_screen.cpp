@@ -7,6 +7,7 @@
 #include "app/finance/vat_lookup_client.h"
 #include "app/finance/vat_lookup_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/flag_pixmaps.h"
 #include "app/ui/nautical_app_bar.h"
@@ -162,7 +163,7 @@ void AadeConnectionScreen::build()
                                     13, 400, theme.scheme.onSurfaceVariant, manage);
     manageText->setWordWrap(true);
     manageColumn->addWidget(manageText);
-    auto* myCompanies = new QPushButton(text("Οι εταιρείες μου", "My companies"), manage);
+    auto* myCompanies = new QPushButton(buttonText(text("Οι εταιρείες μου", "My companies")), manage);
     myCompanies->setObjectName(QStringLiteral("myCompaniesButton"));
     myCompanies->setProperty("outlined", true);
     connect(myCompanies, &QPushButton::clicked, this, [] { RootNavigator::instance().push(new MyCompaniesScreen); });
@@ -221,7 +222,7 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(8);
     m_checkButtons = buttons;
-    m_validate = new QPushButton(text("Έλεγχος ελληνικού ΑΦΜ", "Validate Greek tax ID"), card);
+    m_validate = new QPushButton(buttonText(text("Έλεγχος ελληνικού ΑΦΜ", "Validate Greek tax ID")), card);
     m_validate->setObjectName(QStringLiteral("validateGreekButton"));
     m_validate->setProperty("outlined", true);
     connect(m_validate, &QPushButton::clicked, this, [this] {
@@ -229,7 +230,7 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
         showState();
     });
     buttons->addWidget(m_validate);
-    m_check = new QPushButton(text("Έλεγχος μέσω VIES", "Check via VIES"), card);
+    m_check = new QPushButton(buttonText(text("Έλεγχος μέσω VIES", "Check via VIES")), card);
     m_check->setObjectName(QStringLiteral("checkViesButton"));
     m_searchIcon = QIcon(companySignPixmap(CompanySign::Search, 18, theme.scheme.onPrimary, devicePixelRatioF()));
     connect(m_check, &QPushButton::clicked, this, [this] { checkVies(); });
@@ -319,8 +320,9 @@ void AadeConnectionScreen::fillResultPanel()
     column->setSpacing(6);
     auto* status = new QHBoxLayout;
     auto* sign = new QLabel(m_resultPanel);
-    const QColor green(0x2E, 0x7D, 0x32);
-    const QColor orange(0xEF, 0x6C, 0x00);
+    // The verdict's colours; lighter shades on the dark panel, where the deep ones do not read.
+    const QColor green = theme.isDark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32);
+    const QColor orange = theme.isDark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
     sign->setPixmap(companySignPixmap(valid ? CompanySign::Tick : CompanySign::Info, 22, valid ? green : orange, devicePixelRatioF()));
     status->addWidget(sign);
     QLabel* statusText = plainLabel(valid ? text("Έγκυρο στο VIES", "Valid in VIES") : text("Μη έγκυρο στο VIES", "Not valid in VIES"), 15, 700,
@@ -350,8 +352,8 @@ void AadeConnectionScreen::fillResultPanel()
         column->addWidget(checked);
     }
     if (valid) {
-        auto* use = new QPushButton(m_company ? text("Ενημέρωση υπάρχουσας εταιρείας", "Update existing company")
-                                              : text("Χρήση στοιχείων εταιρείας", "Use company details"),
+        auto* use = new QPushButton(buttonText(m_company ? text("Ενημέρωση υπάρχουσας εταιρείας", "Update existing company")
+                                              : text("Χρήση στοιχείων εταιρείας", "Use company details")),
                                     m_resultPanel);
         use->setObjectName(QStringLiteral("useViesCompanyButton"));
         connect(use, &QPushButton::clicked, this, &AadeConnectionScreen::useViesCompany);

@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/finance/annual_target_rule.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/transient_bar.h"
@@ -53,12 +54,12 @@ AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString&
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("annualTargetCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     saveButton->setObjectName(QStringLiteral("annualTargetSaveButton"));
     connect(saveButton, &QPushButton::clicked, this, &AnnualTargetDialog::save);
     buttons->addWidget(saveButton);

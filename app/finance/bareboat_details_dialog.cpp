@@ -6,6 +6,7 @@
 #include "app/finance/bareboat_text_field.h"
 #include "app/finance/charter_editor_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -95,12 +96,12 @@ BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("bareboatCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     actions->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     saveButton->setObjectName(QStringLiteral("bareboatSave"));
     connect(saveButton, &QPushButton::clicked, this, &BareboatDetailsDialog::save);
     actions->addWidget(saveButton);
@@ -128,7 +129,7 @@ void BareboatDetailsDialog::buildChecklist(QVBoxLayout* column, QWidget* canvas)
     tickColumn->setContentsMargins(0, 0, 0, 0);
     tickColumn->setSpacing(2);
     for (size_t index = 0; index < items.size(); ++index) {
-        auto* box = new QCheckBox(items[index].label, ticks);
+        auto* box = new QCheckBox(buttonText(items[index].label), ticks);
         box->setObjectName(QStringLiteral("bareboatCheck_") + items[index].key);
         box->setChecked(m_form.ticks[index]);
         connect(box, &QCheckBox::toggled, this, [this, index](bool ticked) { m_form.ticks[index] = ticked; });
@@ -152,7 +153,7 @@ void BareboatDetailsDialog::buildDamage(QVBoxLayout* column, QWidget* canvas)
         {"damage", pickText(language, "Βλάβη / ατύχημα", "Damage / incident")},
     };
     for (const auto& [value, text] : options) {
-        auto* choice = new QRadioButton(text, canvas);
+        auto* choice = new QRadioButton(buttonText(text), canvas);
         const QString status = QLatin1String(value);
         choice->setObjectName(QStringLiteral("bareboatDamage_") + status);
         choice->setChecked(m_form.damageStatus == status);

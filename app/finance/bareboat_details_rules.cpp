@@ -1,5 +1,6 @@
 #include "app/finance/bareboat_details_rules.h"
 
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_expense_rules.h"
 
@@ -11,7 +12,7 @@ namespace pelorin {
 namespace {
 
 // 2^53: every hundredth below it is a whole number a double holds exactly.
-constexpr double kBareboatHundredthsLimit = 9007199254740992.0;
+constexpr qint64 kBareboatHundredthsLimit = 9007199254740992;
 
 using Shown = BareboatField::Shown;
 
@@ -173,14 +174,10 @@ BareboatMeterState BareboatDetailsRules::meterState(const QString& typed, std::o
 
 std::optional<qint64> BareboatDetailsRules::hundredths(const QString& text)
 {
-    const std::optional<double> euros = readNumber(text);
-    // Checked before scaling: 1e300 euros has no hundredths to count.
-    if (!euros || *euros < 0 || *euros >= kBareboatHundredthsLimit / 100)
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount || amount->cents() >= kBareboatHundredthsLimit)
         return std::nullopt;
-    const double scaled = std::round(*euros * 100);
-    if (scaled >= kBareboatHundredthsLimit)
-        return std::nullopt;
-    return qint64(scaled);
+    return amount->cents();
 }
 
 QString BareboatDetailsRules::euroText(qint64 hundredths)

@@ -1,5 +1,7 @@
 #include "app/finance/boat_expense_choices.h"
 
+#include "app/core/texts.h"
+
 #include <algorithm>
 
 namespace pelorin::BoatExpenseChoices {
@@ -42,6 +44,14 @@ bool isCatalogueCategory(const QString& text)
 {
     const std::vector<Option>& list = categories();
     return std::any_of(list.begin(), list.end(), [&](const Option& option) { return option.value == text; });
+}
+
+QString categoryLabel(const QString& stored, const QString& language)
+{
+    for (const Option& option : categories())
+        if (option.value == stored)
+            return pickText(language, option.greek, option.english);
+    return stored;
 }
 
 const std::vector<Option>& documentTypes()

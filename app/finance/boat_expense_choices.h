@@ -22,6 +22,8 @@ inline const QString kCustomCategory = QStringLiteral("__custom__");
 const std::vector<Option>& categories();
 // Whether the text is the Greek name of a fixed category.
 bool isCatalogueCategory(const QString& text);
+// A stored category as the user reads it: a fixed category in the language, any other text as typed.
+QString categoryLabel(const QString& stored, const QString& language);
 // "", "invoice" and "receipt" with their labels.
 const std::vector<Option>& documentTypes();
 

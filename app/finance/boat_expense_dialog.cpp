@@ -1,6 +1,7 @@
 #include "app/finance/boat_expense_dialog.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/errors.h"
 #include "app/core/file_picker.h"
 #include "app/core/texts.h"
@@ -9,6 +10,7 @@
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/fleet_icons.h"
@@ -85,7 +87,7 @@ BoatExpenseDialog::BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sh
     m_errorText->setObjectName(QStringLiteral("expenseError"));
     column->addWidget(m_errorText);
     if (m_canEdit) {
-        auto* saveButton = new QPushButton(pickText(m_language, "Αποθήκευση εξόδου", "Save expense"), page);
+        auto* saveButton = new QPushButton(buttonText(pickText(m_language, "Αποθήκευση εξόδου", "Save expense")), page);
         saveButton->setObjectName(QStringLiteral("saveExpenseButton"));
         saveButton->setMinimumHeight(44);
         saveButton->setCursor(Qt::PointingHandCursor);
@@ -195,7 +197,7 @@ QWidget* BoatExpenseDialog::buildDateRow(QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(pickText(m_language, "Ημερομηνία εξόδου", "Expense date"), 12, 400, theme.scheme.onSurfaceVariant, row));
-    m_dateText = plainLabel(m_form.expenseDate, 15, 600, theme.scheme.onSurface, row);
+    m_dateText = plainLabel(storedDateText(m_form.expenseDate), 15, 600, theme.scheme.onSurface, row);
     m_dateText->setObjectName(QStringLiteral("expenseDateText"));
     texts->addWidget(m_dateText);
     layout->addLayout(texts, 1);
@@ -214,7 +216,7 @@ QWidget* BoatExpenseDialog::buildReceiptRows(QWidget* parent)
     layout->setSpacing(8);
 
     m_attach = new QPushButton(financeSignIcon(FinanceSign::Receipt, 20, theme.scheme.primary),
-                               QStringLiteral(" ") + pickText(m_language, "Σάρωση / Επισύναψη παραστατικού", "Scan / Attach receipt"), box);
+                               buttonText(QStringLiteral(" ") + pickText(m_language, "Σάρωση / Επισύναψη παραστατικού", "Scan / Attach receipt")), box);
     m_attach->setObjectName(QStringLiteral("attachReceiptButton"));
     m_attach->setProperty("outlined", true);
     m_attach->setCursor(Qt::PointingHandCursor);
@@ -287,7 +289,7 @@ void BoatExpenseDialog::showState()
 {
     const AppTheme theme = AppTheme::current();
     m_customBox->setVisible(m_form.categoryChoice == BoatExpenseChoices::kCustomCategory);
-    m_dateText->setText(m_form.expenseDate);
+    m_dateText->setText(storedDateText(m_form.expenseDate));
     m_attach->setEnabled(m_canEdit && !m_picking && !m_reading);
     m_readingRow->setVisible(m_reading);
     m_statusBox->setVisible(!m_status.isEmpty());
@@ -334,7 +336,8 @@ QCoro::Task<> BoatExpenseDialog::attachReceipt()
     bool attached = false;
     try {
         QCoro::Task<std::optional<QString>> picking =
-            FilePicker::pickFile({QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
+            FilePicker::pickFile({QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
+                                 QStringLiteral("receipts"));
         const std::optional<QString> path = co_await std::move(picking);
         if (!guard.ok())
             co_return;

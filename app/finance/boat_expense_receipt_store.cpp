@@ -12,11 +12,16 @@ const QString kReceiptTable = QStringLiteral("boat_expense_receipts");
 
 } // namespace
 
-void BoatExpenseReceiptStore::saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId,
-                                          const QString& fileName, const QString& uploadedAt)
+void BoatExpenseReceiptStore::createTable(Database& db)
 {
     db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS boat_expense_receipts (expense_uuid TEXT PRIMARY KEY, "
                                     "drive_file_id TEXT NOT NULL, file_name TEXT NOT NULL, uploaded_at TEXT NOT NULL)"));
+}
+
+void BoatExpenseReceiptStore::saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId,
+                                          const QString& fileName, const QString& uploadedAt)
+{
+    createTable(db);
     db.insert(kReceiptTable,
               Row{{QStringLiteral("expense_uuid"), expenseUuid},
                   {QStringLiteral("drive_file_id"), driveFileId},

@@ -11,6 +11,8 @@ class Database;
 // row per expense), over the executor given. Only the account's own database holds it.
 class BoatExpenseReceiptStore {
 public:
+    // Created on first use.
+    static void createTable(Database& db);
     // Records the uploaded file of the expense, replacing the one recorded before.
     static void saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId, const QString& fileName,
                             const QString& uploadedAt);

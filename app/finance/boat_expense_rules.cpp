@@ -1,5 +1,6 @@
 #include "app/finance/boat_expense_rules.h"
 
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_expense_form.h"
 
@@ -10,9 +11,6 @@
 namespace pelorin::BoatExpenseRules {
 
 namespace {
-
-// 2^63: the first hundredths count that no longer fits a signed 64-bit integer.
-constexpr double kExpenseCentsLimit = 9223372036854775808.0;
 
 bool expenseReadingIsNumber(const QVariant& value)
 {
@@ -34,16 +32,10 @@ std::optional<QDate> readDate(const QString& text)
 
 std::optional<qint64> amountCents(const QString& text)
 {
-    QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double euros = number.toDouble(&ok);
-    if (!ok || !std::isfinite(euros) || euros < 0)
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount)
         return std::nullopt;
-    const double hundredths = std::round(euros * 100);
-    if (hundredths >= kExpenseCentsLimit)
-        return std::nullopt;
-    return qint64(hundredths);
+    return amount->cents();
 }
 
 QString amountText(qint64 cents)

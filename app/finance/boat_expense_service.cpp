@@ -3,6 +3,8 @@
 #include "app/account/current_user.h"
 #include "app/account/google_session.h"
 #include "app/backup/google_drive_service.h"
+#include "app/backup/unlinked_receipt_files.h"
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/finance/boat_expense_receipt_store.h"
 #include "app/finance/boat_finance_records.h"
@@ -38,11 +40,25 @@ QCoro::Task<> expenseFileReceipt(AccountDatabase& records, QString expenseUuid, 
                                    BoatExpenseRules::receiptMimeType(receipt.name), date);
     const QString fileId = co_await std::move(uploading);
     const QString uploadedAt = FinanceSupport::nowUtcText();
-    QCoro::Task<> recording = records.write({{QStringLiteral("boat_expense_receipts")}, std::nullopt}, BackupPolicy::NoBackup,
-                                            [expenseUuid, fileId, receipt, uploadedAt](Database& db) {
-                                                BoatExpenseReceiptStore::saveReceipt(db, expenseUuid, fileId, receipt.name, uploadedAt);
-                                            });
-    co_await std::move(recording);
+    QCoro::Task<bool> recording = records.write(
+        {{QStringLiteral("boat_expense_receipts"), QStringLiteral("unlinked_receipt_files")}, std::nullopt}, BackupPolicy::NoBackup,
+        [expenseUuid, fileId, receipt, uploadedAt](Database& db) {
+            const std::optional<QString> previous = BoatExpenseReceiptStore::driveFileId(db, expenseUuid);
+            BoatExpenseReceiptStore::saveReceipt(db, expenseUuid, fileId, receipt.name, uploadedAt);
+            return previous && *previous != fileId && UnlinkedReceiptFiles::noteIfUnlinked(db, *previous);
+        });
+    const bool replaced = co_await std::move(recording);
+    if (!replaced)
+        co_return;
+    // The new receipt is stored and linked: the old file goes now, or after the next backup.
+    try {
+        QCoro::Task<DriveApi> connecting = drive._getDriveApi(account);
+        DriveApi files = co_await std::move(connecting);
+        QCoro::Task<> trashing = UnlinkedReceiptFiles::trashListed(records, files);
+        co_await std::move(trashing);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Replaced receipt file kept in Drive until the next backup: ") + errorText(error));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/finance/boat_finance_report_tables.h"
 
 #include "app/core/texts.h"
+#include "app/finance/boat_expense_choices.h"
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_money.h"
 
@@ -56,12 +57,13 @@ std::vector<QStringList> BoatFinanceReportTables::charters(const BoatFinancesFig
     return rows;
 }
 
-std::vector<QStringList> BoatFinanceReportTables::expenses(const BoatFinancesFigures& figures)
+std::vector<QStringList> BoatFinanceReportTables::expenses(const BoatFinancesFigures& figures, const QString& language)
 {
     std::vector<QStringList> rows{{QStringLiteral("Date"), QStringLiteral("Title"), QStringLiteral("Category"), QStringLiteral("Amount EUR")}};
     rows.reserve(figures.yearExpenses.size() + 1);
     for (const ExpenseLine& line : figures.yearExpenses) {
-        rows.push_back({reportTableText(*line.row, "expense_date"), reportTableText(*line.row, "title"), reportTableText(*line.row, "category"),
+        rows.push_back({reportTableText(*line.row, "expense_date"), reportTableText(*line.row, "title"),
+                        BoatExpenseChoices::categoryLabel(reportTableText(*line.row, "category"), language),
                         line.amount ? BoatFinancesMoney::money(*line.amount) : QString()});
     }
     return rows;

@@ -19,7 +19,7 @@ public:
     // A charter whose amounts cannot be counted keeps its date and client with empty amounts.
     static std::vector<QStringList> charters(const BoatFinancesFigures& figures, const QString& language);
     // An expense whose amount cannot be counted keeps its texts with an empty amount.
-    static std::vector<QStringList> expenses(const BoatFinancesFigures& figures);
+    static std::vector<QStringList> expenses(const BoatFinancesFigures& figures, const QString& language);
 };
 
 } // namespace pelorin

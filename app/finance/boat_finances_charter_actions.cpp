@@ -13,6 +13,7 @@
 #include "app/finance/charter_record_actions.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/screen_guard.h"
@@ -61,7 +62,7 @@ QPushButton* newCharterButton(BoatFinancesScreen* screen, const QString& languag
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(financeSignIcon(FinanceSign::Sailing, 20, theme.scheme.onPrimaryContainer),
-                                   QStringLiteral(" ") + pickText(language, "Νέα ναύλωση", "New charter"), parent);
+                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέα ναύλωση", "New charter")), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);

@@ -2,6 +2,7 @@
 // buttons that reach them.
 
 #include "app/finance/boat_finances_expense_actions.h"
+#include "app/ui/button_text.h"
 
 #include "app/boats/boat_access.h"
 #include "app/core/clock.h"
@@ -72,7 +73,7 @@ QPushButton* newExpenseButton(BoatFinancesScreen* screen, const QString& languag
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(financeSignIcon(FinanceSign::Card, 20, theme.scheme.onPrimary),
-                                   QStringLiteral(" ") + pickText(language, "Νέο έξοδο σκάφους", "New boat expense"), parent);
+                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέο έξοδο σκάφους", "New boat expense")), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);

@@ -1,7 +1,9 @@
 #include "app/finance/boat_finances_ledgers.h"
 
 #include "app/boats/boat_access.h"
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_expense_choices.h"
 #include "app/finance/boat_finances_charter_actions.h"
 #include "app/finance/boat_finances_expense_actions.h"
 #include "app/finance/boat_finances_figures.h"
@@ -101,7 +103,8 @@ QWidget* expenseCard(const FinancePageContext& context, const ExpenseLine& line,
     const QString typeText = type == QLatin1String("invoice") ? pickText(lang, "Τιμολόγιο", "Invoice")
         : type == QLatin1String("receipt")                    ? pickText(lang, "Απόδειξη", "Receipt")
                                                               : pickText(lang, "Χωρίς τύπο", "Unspecified");
-    texts->addWidget(plainLabel(ledgerText(row, "expense_date") + QStringLiteral(" · ") + typeText + QStringLiteral(" · ") + ledgerText(row, "category"),
+    texts->addWidget(plainLabel(storedDateText(ledgerText(row, "expense_date")) + QStringLiteral(" · ") + typeText + QStringLiteral(" · ")
+                                    + BoatExpenseChoices::categoryLabel(ledgerText(row, "category"), lang),
                                 12, 400, theme.scheme.onSurfaceVariant, card));
     if (!line.error.isEmpty())
         texts->addWidget(plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card));

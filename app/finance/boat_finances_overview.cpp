@@ -233,9 +233,10 @@ QWidget* buildOverviewContent(const FinancePageContext& context, QWidget* parent
     };
     auto* summary = new FinanceColumnsGrid(&FinanceColumnsGrid::tileColumns, 8, box);
     summary->setObjectName(QStringLiteral("finance_summary_grid"));
+    // A cost of nothing is no warning: zero takes the plain text colour.
     for (const Figure& figure : figures)
         summary->add(financeTile(QLatin1String(figure.id), pickText(lang, figure.greek, figure.english), BoatFinancesMoney::money(figure.amount),
-                                 figure.colour, summary));
+                                 figure.amount == 0 ? text : figure.colour, summary));
     column->addWidget(summary);
 
     column->addWidget(plainLabel(pickText(lang, "Ανάλυση εξόδων ναυλώσεων · ", "Charter expense breakdown · ") + QString::number(context.selection.year),
@@ -254,7 +255,7 @@ QWidget* buildOverviewContent(const FinancePageContext& context, QWidget* parent
     breakdown->setObjectName(QStringLiteral("finance_expense_breakdown_grid"));
     for (int i = 0; i < FinanceOverview::CategoryCount; ++i)
         breakdown->add(financeTile(QLatin1String(categories[i].id), pickText(lang, categories[i].greek, categories[i].english),
-                                   BoatFinancesMoney::money(o.breakdown[size_t(i)]), red, breakdown));
+                                   BoatFinancesMoney::money(o.breakdown[size_t(i)]), o.breakdown[size_t(i)] == 0 ? text : red, breakdown));
     column->addWidget(breakdown);
     column->addWidget(financeNote(
         pickText(lang,

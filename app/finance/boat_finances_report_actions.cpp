@@ -15,6 +15,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -32,7 +33,7 @@ constexpr const char* kFinanceBoatSetupRoute = "boatSetup";
 
 QPushButton* financeActionButton(const QString& objectName, const QIcon& icon, const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(icon, QStringLiteral(" ") + text, parent);
+    auto* button = new QPushButton(icon, buttonText(QStringLiteral(" ") + text), parent);
     button->setObjectName(objectName);
     button->setProperty("outlined", true);
     button->setCursor(Qt::PointingHandCursor);
@@ -57,7 +58,7 @@ QWidget* financeReportButton(const FinancePageContext& context, const QString& s
         const BoatFinancesFigures figures = BoatFinancesFigures::compute(screen->data(), screen->selection(), Clock::instance().now());
         const std::vector<QStringList> rows = section == QLatin1String("overview") ? BoatFinanceReportTables::overview(figures, screen->language())
             : section == QLatin1String("charters") ? BoatFinanceReportTables::charters(figures, screen->language())
-                                                   : BoatFinanceReportTables::expenses(figures);
+                                                   : BoatFinanceReportTables::expenses(figures, screen->language());
         screen->sendFinanceReport(section, figures.boat ? figures.boat->name() : QString(), rows);
     });
     return row;

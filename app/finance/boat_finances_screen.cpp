@@ -17,7 +17,9 @@
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -81,6 +83,8 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
         if (kind == QLatin1String("expense"))
             editExpense();
     });
+    // Every boat's rows are on the page, so any write of its gateway brings it up to date.
+    new RecordsWatch(RecordsScope{}, [this] { refresh(); }, this);
     refresh();
 }
 
@@ -311,7 +315,7 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     if (!refuelling)
         return grid;
     auto* refuel = new QPushButton(financeSignIcon(FinanceSign::FuelPump, 20, theme.scheme.onPrimaryContainer),
-                                   QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling"));
+                                   buttonText(QStringLiteral(" ") + pickText(m_language, "Ανεφοδιασμοί", "Refueling")));
     refuel->setObjectName(QStringLiteral("refuelingButton"));
     refuel->setCursor(Qt::PointingHandCursor);
     refuel->setMinimumHeight(44);

@@ -10,6 +10,7 @@
 #include "app/finance/charter_records.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/plain_label.h"
@@ -60,7 +61,7 @@ QLineEdit* apaPanelLineEdit(const QString& objectName, QWidget* parent)
 QPushButton* apaPanelButton(const QString& objectName, const QString& text, bool filled, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(buttonText(text), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
@@ -237,7 +238,7 @@ QWidget* CharterApaPanel::buildForm(QWidget* parent)
 
 void CharterApaPanel::showDate()
 {
-    m_date->setText(QStringLiteral(" ") + CharterApaRules::dateText(m_form.date.toString(Qt::ISODate)));
+    m_date->setText(buttonText(QStringLiteral(" ") + CharterApaRules::dateText(m_form.date.toString(Qt::ISODate))));
 }
 
 QCoro::Task<> CharterApaPanel::pickDate()

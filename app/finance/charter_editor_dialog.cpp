@@ -7,7 +7,9 @@
 #include "app/finance/charter_editor_rules.h"
 #include "app/finance/charter_live_figures.h"
 #include "app/finance/charter_save.h"
+#include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_step_charter.h"
+#include "app/finance/charter_step_page.h"
 #include "app/finance/charter_step_costs.h"
 #include "app/finance/charter_step_handover.h"
 #include "app/finance/charter_step_passengers.h"
@@ -16,6 +18,7 @@
 #include "app/finance/charter_step_totals.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -23,7 +26,6 @@
 #include "app/ui/scroll_column.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace pelorin {
 
@@ -54,7 +57,8 @@ QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountD
     const std::shared_ptr<std::optional<Row>> saved = dialog->m_savedRow;
     ModalOptions modal;
     modal.maxWidth = kCharterDialogWidth;
-    modal.maxHeightShare = 0.78;
+    // The step needs the room: at 1280×720 the form keeps most of the window's height.
+    modal.maxHeightShare = 0.94;
     // Only Cancel, Escape or a save close it; Escape is refused while saving.
     modal.dismissible = false;
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, modal);
@@ -84,6 +88,15 @@ CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditor
     m_error->setObjectName(QStringLiteral("charterErrorText"));
     m_error->hide();
     m_layout->addWidget(m_error);
+    m_errorPlace = plainLabel(QString(), 12, 500, theme.scheme.error, this);
+    m_errorPlace->setObjectName(QStringLiteral("charterErrorPlace"));
+    m_errorPlace->hide();
+    m_layout->addWidget(m_errorPlace);
+    // The totals stay in sight below whichever step scrolls.
+    m_totals = plainLabel(QString(), 13, 600, theme.scheme.onSurfaceVariant, this);
+    m_totals->setObjectName(QStringLiteral("charterTotalsStrip"));
+    m_totals->setWordWrap(true);
+    m_layout->addWidget(m_totals);
     buildActions();
     showStep();
 }
@@ -122,7 +135,27 @@ void CharterEditorDialog::showStep()
     m_layout->insertWidget(1, m_header);
     m_page = buildPage(currentStep());
     m_layout->insertWidget(2, m_page, 1);
+    refreshTotals();
     updateActions();
+}
+
+void CharterEditorDialog::refreshTotals()
+{
+    using Kind = CharterLiveFigures::Kind;
+    const QString& language = m_values.language;
+    QStringList parts;
+    for (const auto& [kind, greek, english] : {std::tuple{Kind::CustomerTotal, "Πληρωμές", "Payments"},
+                                              std::tuple{Kind::OwnerNet, "Καθαρό ιδιοκτήτη", "Owner net"},
+                                              std::tuple{Kind::Balance, "Υπόλοιπο", "Balance"}}) {
+        const CharterLiveFigures::Figure figure = CharterLiveFigures::figure(kind, m_values.texts, m_values.depositMethod, m_values.cleaningPaidBy);
+        if (figure.checkAmounts) {
+            m_totals->setText(CharterLiveFigures::checkAmountsText(language));
+            return;
+        }
+        parts << pickText(language, greek, english) + QStringLiteral(": ")
+                + (figure.amount ? BoatFinancesMoney::money(*figure.amount) : QStringLiteral("–"));
+    }
+    m_totals->setText(parts.join(QStringLiteral("  ·  ")));
 }
 
 void CharterEditorDialog::updateActions()
@@ -132,7 +165,7 @@ void CharterEditorDialog::updateActions()
     m_next->setVisible(m_wizard && !last);
     m_save->setVisible(m_options.canWrite && (!m_wizard || m_options.saved || last));
     m_save->setEnabled(!m_saving);
-    m_save->setText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…") : pickText(m_values.language, "Αποθήκευση", "Save"));
+    m_save->setText(buttonText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…") : pickText(m_values.language, "Αποθήκευση", "Save")));
     m_cancel->setEnabled(!m_saving);
     m_header->setEnabled(!m_saving);
     m_page->setEnabled(!m_saving);
@@ -163,34 +196,39 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         column->addWidget(progress);
         return header;
     }
-    auto* grid = new QGridLayout(header);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    const int buttonWidth = (kCharterDialogWidth - 48 - 16) / 3;
+    // One row of small step chips and the current step's title: the step keeps the height.
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
     for (int step = 0; step < CharterEditorRules::kStepCount; ++step) {
         const bool current = step == m_current;
         auto* button = new QToolButton(header);
         button->setObjectName(QStringLiteral("charterStepButton_%1").arg(step + 1));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         const QColor ink = current ? theme.scheme.onPrimaryContainer : theme.scheme.onSurfaceVariant;
-        button->setIcon(charterSignIcon(charterStepSign(step), 22, ink));
-        button->setIconSize(QSize(22, 22));
+        button->setIcon(charterSignIcon(charterStepSign(step), 18, ink));
+        button->setIconSize(QSize(18, 18));
         const QString title = CharterEditorRules::stepTitle(step, language);
-        button->setText(button->fontMetrics().elidedText(title, Qt::ElideRight, buttonWidth - 16));
+        button->setText(QString::number(step + 1));
         button->setToolTip(title);
+        button->setAccessibleName(title);
         button->setCheckable(true);
         button->setChecked(current);
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(56);
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; padding: 4px; }")
+        button->setFixedHeight(34);
+        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 4px; }")
                                   .arg((current ? theme.scheme.primaryContainer : theme.scheme.surfaceContainerLow).name(), ink.name(),
                                        (current ? theme.scheme.primary : theme.scheme.outlineVariant).name()));
         connect(button, &QToolButton::clicked, this, [this, step] { goToStep(step); });
-        grid->addWidget(button, step / 3, step % 3);
+        chips->addWidget(button, 1);
     }
-    for (int col = 0; col < 3; ++col)
-        grid->setColumnStretch(col, 1);
+    column->addLayout(chips);
+    QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, theme.scheme.onSurface, header);
+    line->setObjectName(QStringLiteral("charterStepLine"));
+    column->addWidget(line);
     return header;
 }
 
@@ -227,6 +265,8 @@ QWidget* CharterEditorDialog::buildPage(int step)
         content = new CharterStepPassengers(m_records, m_values, {m_shared, m_options.saved, m_options.canWrite}, canvas);
         break;
     }
+    if (auto* stepPage = qobject_cast<CharterStepPage*>(content))
+        connect(stepPage, &CharterStepPage::changed, this, &CharterEditorDialog::refreshTotals);
     page->column()->setContentsMargins(0, 0, 8, 8);
     page->column()->addWidget(content);
     page->column()->addStretch(1);
@@ -241,33 +281,54 @@ void CharterEditorDialog::buildActions()
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), m_actions);
+    m_cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), m_actions);
     m_cancel->setObjectName(QStringLiteral("charterCancel"));
     m_cancel->setProperty("outlined", true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     row->addWidget(m_cancel);
     row->addStretch(1);
-    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary), pickText(language, "Πίσω", "Back"), m_actions);
+    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary), buttonText(pickText(language, "Πίσω", "Back")), m_actions);
     m_back->setObjectName(QStringLiteral("charterBack"));
     m_back->setProperty("outlined", true);
     connect(m_back, &QPushButton::clicked, this, [this] { moveBy(-1); });
     row->addWidget(m_back);
-    m_next = new QPushButton(pickText(language, "Επόμενο", "Next"), m_actions);
+    m_next = new QPushButton(buttonText(pickText(language, "Επόμενο", "Next")), m_actions);
     m_next->setObjectName(QStringLiteral("charterNext"));
     m_next->setProperty("outlined", true);
     connect(m_next, &QPushButton::clicked, this, [this] { moveBy(1); });
     row->addWidget(m_next);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), m_actions);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), m_actions);
     m_save->setObjectName(QStringLiteral("charterSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     row->addWidget(m_save);
     m_layout->addWidget(m_actions);
 }
 
-void CharterEditorDialog::showError(const QString& text)
+void CharterEditorDialog::showField(const QString& key)
+{
+    const std::optional<int> step = CharterEditorRules::stepOfField(key);
+    if (!step)
+        return;
+    if (*step != m_current)
+        goToStep(*step);
+    auto* page = qobject_cast<ScrollColumn*>(m_page.data());
+    if (!page)
+        return;
+    QWidget* field = page->canvas()->findChild<QWidget*>(QStringLiteral("charter_") + key);
+    if (!field)
+        field = page->canvas()->findChild<QWidget*>(QStringLiteral("charterField_") + key);
+    if (!field)
+        return;
+    page->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void CharterEditorDialog::showError(const QString& text, const QString& place)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    m_errorPlace->setText(place);
+    m_errorPlace->setVisible(!place.isEmpty());
 }
 
 QCoro::Task<> CharterEditorDialog::save()
@@ -276,10 +337,13 @@ QCoro::Task<> CharterEditorDialog::save()
         co_return;
     ScreenGuard guard(this);
     Row row;
+    QString failingKey;
     try {
-        row = CharterSave::rowForSave(m_values);
+        row = CharterSave::rowForSave(m_values, &failingKey);
     } catch (...) {
-        showError(CharterSave::failureText(std::current_exception(), m_values.language));
+        showError(CharterSave::failureText(std::current_exception(), m_values.language),
+                  CharterEditorRules::refusalPlace(failingKey, m_values.language));
+        showField(failingKey);
         co_return;
     }
     m_saving = true;

@@ -60,7 +60,12 @@ private:
     QWidget* buildPage(int step);
     void buildActions();
     void moveBy(int delta);
-    void showError(const QString& text);
+    // The error of a refused save and, below it, the step and field where it lies.
+    void showError(const QString& text, const QString& place = QString());
+    // Takes the user to the step and field of that key, when a step shows it.
+    void showField(const QString& key);
+    // The customer payments, owner net and balance under the step, as typed so far.
+    void refreshTotals();
     QCoro::Task<> save();
     // The check-in or check-out of the stored charter; a bareboat check-out copies its cleaning
     // values into the editor.
@@ -81,6 +86,8 @@ private:
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_page;
     QLabel* m_error = nullptr;
+    QLabel* m_errorPlace = nullptr;
+    QLabel* m_totals = nullptr;
     QWidget* m_actions = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_back = nullptr;

@@ -2,7 +2,10 @@
 
 #include "app/core/texts.h"
 #include "app/finance/charter_dates.h"
+#include "app/finance/charter_editor_fields.h"
 
+#include <QHash>
+#include <QStringList>
 #include <array>
 
 namespace pelorin {
@@ -31,6 +34,38 @@ QString CharterEditorRules::stepLine(int step, const QString& language)
 {
     return pickText(language, "Βήμα", "Step") + QStringLiteral(" %1 / %2  •  ").arg(step + 1).arg(kStepCount)
         + stepTitle(step, language);
+}
+
+std::optional<int> CharterEditorRules::stepOfField(const QString& key)
+{
+    static const QHash<QString, int> steps = [] {
+        QHash<QString, int> byKey;
+        const std::array<QStringList, 5> shown{{
+            {"booking_date", "start_date", "end_date", "start_time", "end_time", "charter_days", "charter_hours", "customer_name",
+             "customer_email", "customer_phone", "departure_port", "arrival_port", "contract_number", "invoice_number", "notes"},
+            {"platform_name", "platform_paid_cents", "platform_withheld_cents", "platform_net_input"},
+            {"bank_paid_cents", "card_paid_cents", "cash_paid_cents", "deposit_cents", "direct_cash_receipt"},
+            {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents", "cleaning_cents",
+             "cleaning_provider", "cleaning_date", "cleaning_notes"},
+            {"gross_cents"},
+        }};
+        for (std::size_t step = 0; step < shown.size(); ++step)
+            for (const QString& key : shown[step])
+                byKey.insert(key, int(step));
+        for (const CharterEditorField& skipper : CharterEditorFields::skipperFields())
+            byKey.insert(skipper.key, 0);
+        return byKey;
+    }();
+    const auto found = steps.constFind(key);
+    return found == steps.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+QString CharterEditorRules::refusalPlace(const QString& key, const QString& language)
+{
+    const std::optional<int> step = stepOfField(key);
+    if (!step)
+        return {};
+    return stepLine(*step, language) + QStringLiteral(" \u203A ") + CharterEditorFields::label(key, language);
 }
 
 QString CharterEditorRules::vatIllustration(const CharterEditorValues& values)

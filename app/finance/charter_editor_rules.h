@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <QTime>
 
 namespace pelorin {
@@ -22,6 +23,11 @@ public:
     static QString stepTitle(int step, const QString& language);
     // "Step 3 / 7  •  Payments".
     static QString stepLine(int step, const QString& language);
+    // The step (from 0) that shows the field of that key; none for a key no step shows.
+    static std::optional<int> stepOfField(const QString& key);
+    // "Step 1 / 7  •  Charter › Customer name": where a refused save's problem lies; empty
+    // for a problem in no field.
+    static QString refusalPlace(const QString& key, const QString& language);
 
     // What VAT the agreed price would carry at the chosen rate and share, as the illustration
     // line; nothing of it is stored.

@@ -5,6 +5,7 @@
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/charter_log_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -108,12 +109,12 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("charterLogEntryCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     actions->addWidget(cancel);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("charterLogEntrySave"));
     connect(m_save, &QPushButton::clicked, this, &CharterLogEntryDialog::save);
     actions->addWidget(m_save);
@@ -179,10 +180,10 @@ void CharterLogEntryDialog::placeFix(std::optional<CharterLogFix> fix)
 
 void CharterLogEntryDialog::showState()
 {
-    m_timeButton->setText(QLatin1Char(' ') + CharterLogRules::timeText(m_time));
-    m_gps->setText(QLatin1Char(' ')
+    m_timeButton->setText(buttonText(QLatin1Char(' ') + CharterLogRules::timeText(m_time)));
+    m_gps->setText(buttonText(QLatin1Char(' ')
                    + (m_locating ? pickText(m_language, "Εντοπισμός…", "Locating…")
-                                 : pickText(m_language, "Τρέχουσα θέση GPS", "Current GPS location")));
+                                 : pickText(m_language, "Τρέχουσα θέση GPS", "Current GPS location"))));
     m_gps->setEnabled(!m_locating);
     m_save->setEnabled(!m_locating);
     m_position->setText(m_positionLine.value_or(QString()));

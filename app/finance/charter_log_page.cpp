@@ -4,6 +4,7 @@
 #include "app/finance/charter_editor_icons.h"
 #include "app/finance/charter_log_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -85,7 +86,7 @@ CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEn
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* close = new QPushButton(pickText(language, "Κλείσιμο", "Close"), this);
+    auto* close = new QPushButton(buttonText(pickText(language, "Κλείσιμο", "Close")), this);
     close->setObjectName(QStringLiteral("charterLogClose"));
     close->setFlat(true);
     connect(close, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
@@ -120,7 +121,7 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
     int index = 0;
     for (const Start& start : starts) {
         const QString kind = QLatin1String(start.kind);
-        auto* button = new QPushButton(start.icon, CharterLogRules::label(kind, m_language), box);
+        auto* button = new QPushButton(start.icon, buttonText(CharterLogRules::label(kind, m_language)), box);
         button->setObjectName(QLatin1String(start.objectName));
         button->setCursor(Qt::PointingHandCursor);
         if (qstrcmp(start.style, "outlined") == 0)

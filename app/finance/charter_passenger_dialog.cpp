@@ -9,6 +9,7 @@
 #include "app/finance/manifest_nationalities.h"
 #include "app/finance/nationality_chooser_dialog.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -110,12 +111,12 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), this);
+    m_cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     m_cancel->setObjectName(QStringLiteral("passengerCancel"));
     m_cancel->setProperty("outlined", true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("passengerSave"));
     m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });

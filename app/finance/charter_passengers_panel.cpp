@@ -6,6 +6,7 @@
 #include "app/finance/charter_passenger_icons.h"
 #include "app/finance/charter_records.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/loading_body.h"
@@ -83,7 +84,7 @@ void CharterPassengersPanel::build()
     headingRow->addWidget(heading, 1);
     if (m_inputs.canEdit) {
         auto* add = new QPushButton(passengerSignIcon(PassengerSign::PersonAdd, 18, theme.scheme.onPrimary),
-                                    pickText(language, "Προσθήκη επιβάτη", "Add passenger"), m_body);
+                                    buttonText(pickText(language, "Προσθήκη επιβάτη", "Add passenger")), m_body);
         add->setObjectName(QStringLiteral("addPassengerButton"));
         connect(add, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
         headingRow->addWidget(add);

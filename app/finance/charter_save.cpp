@@ -67,14 +67,17 @@ QString csPaymentsExceedText(const CharterPaymentTotals& totals, const QString& 
 
 } // namespace
 
-Row CharterSave::rowForSave(const CharterEditorValues& values)
+Row CharterSave::rowForSave(const CharterEditorValues& values, QString* failingKey)
 {
+    QString unused;
+    QString& at = failingKey ? *failingKey : unused;
     const QString& language = values.language;
     Row row{{QStringLiteral("uuid"), values.uuid},
             {QStringLiteral("boat_id"), values.boatId},
             {QStringLiteral("usage_type"), values.usageType}};
 
     for (const CharterEditorField& field : CharterEditorFields::fields()) {
+        at = field.key;
         const QString text = values.text(field.key).trimmed();
         if (CharterEditorFields::isMoneyKey(field.key))
             row.set(field.key, parseCharterHundredths(text));
@@ -86,12 +89,14 @@ Row CharterSave::rowForSave(const CharterEditorValues& values)
             row.set(field.key, text);
     }
 
+    at = QStringLiteral("customer_name");
     if (row.value(QStringLiteral("customer_name")).toText().isEmpty())
         csRefuse("Customer required");
 
     for (const CharterEditorField& field : CharterEditorFields::fields()) {
         if (!CharterEditorFields::isDateKey(field.key))
             continue;
+        at = field.key;
         const std::optional<QDate> date = CharterDates::parseDate(row.value(field.key).toText(), language);
         if (!date) {
             throw FormatError(pickText(language, "Συμπλήρωσε έγκυρη ημερομηνία (ΗΗ/ΜΜ/ΕΕΕΕ): ",
@@ -101,8 +106,10 @@ Row CharterSave::rowForSave(const CharterEditorValues& values)
         row.set(field.key, CharterDates::isoDate(*date));
     }
 
+    at = QStringLiteral("end_date");
     if (row.value(QStringLiteral("end_date")).toText() < row.value(QStringLiteral("start_date")).toText())
         csRefuse("End before start");
+    at = QStringLiteral("start_time");
 
     const QString startTime = row.value(QStringLiteral("start_time")).toText();
     const QString endTime = row.value(QStringLiteral("end_time")).toText();
@@ -122,11 +129,13 @@ Row CharterSave::rowForSave(const CharterEditorValues& values)
         row.set(QStringLiteral("gross_cents"), CharterPaymentTotals(row).received());
 
     if (values.isBareboatCharter()) {
+        at = QStringLiteral("skipper_name");
         if (values.text(QStringLiteral("skipper_name")).trimmed().isEmpty()
             || values.text(QStringLiteral("skipper_license")).trimmed().isEmpty()) {
             csRefuse(language, "Συμπλήρωσε ονοματεπώνυμο και δίπλωμα 1ου κυβερνήτη.",
                      "First skipper name and licence are required.");
         }
+        at = QStringLiteral("second_skippers");
         if (values.secondSkipper
             && (values.text(QStringLiteral("second_skippers")).trimmed().isEmpty()
                 || values.text(QStringLiteral("second_skipper_license")).trimmed().isEmpty())) {
@@ -137,10 +146,12 @@ Row CharterSave::rowForSave(const CharterEditorValues& values)
 
     row.set(QStringLiteral("cleaning_paid_by"), values.cleaningPaidBy);
 
+    at = QStringLiteral("gross_cents");
     const CharterPaymentTotals totals(row);
     if (totals.balance() < 0)
         throw FormatError(csPaymentsExceedText(totals, language));
     totals.validateForSave();
+    at.clear();
     return row;
 }
 

@@ -20,8 +20,9 @@ public:
     CharterSave() = delete;
 
     // The boat_charters row the values give. Stops at the first problem with a FormatError
-    // whose message is the text to show (in the values' language where it has one).
-    static Row rowForSave(const CharterEditorValues& values);
+    // whose message is the text to show (in the values' language where it has one); then
+    // `failingKey`, when given, names the field of that problem (empty when it lies in none).
+    static Row rowForSave(const CharterEditorValues& values, QString* failingKey = nullptr);
     // The skipper texts trimmed; the second skipper's empty while that skipper is switched off.
     static QHash<QString, QString> skipperValues(const CharterEditorValues& values);
     // The row and, outside a shared boat, the direct cash receipt and (for a charter) the VAT

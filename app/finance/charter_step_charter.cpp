@@ -6,7 +6,9 @@
 #include "app/finance/charter_editor_values.h"
 #include "app/finance/charter_text_field.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/switch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -152,7 +154,9 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
 
     column->addWidget(cscCaption(pickText(language, "Συντελεστής ΦΠΑ", "VAT rate"), card));
     QComboBox* rate = cscCombo(QStringLiteral("charterVatRate"),
-                               {{QStringLiteral("24%"), 24.0}, {QStringLiteral("13%"), 13.0}, {QStringLiteral("0% – ειδική περίπτωση"), 0.0}},
+                               {{QStringLiteral("24%"), 24.0},
+                                {QStringLiteral("13%"), 13.0},
+                                {pickText(language, "0% – ειδική περίπτωση", "0% – special case"), 0.0}},
                                m_values.vatRate, m_readOnly, card);
     connect(rate, &QComboBox::activated, this, [this, rate](int index) {
         m_values.vatRate = rate->itemData(index).toDouble();
@@ -164,8 +168,8 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
     column->addWidget(cscCaption(pickText(language, "Φορολογητέο ποσοστό ναύλου", "Taxable share of charter price"), card));
     QComboBox* share = cscCombo(QStringLiteral("charterTaxableShare"),
                                 {{QStringLiteral("100%"), 100.0},
-                                 {QStringLiteral("50% – απαιτεί έλεγχο"), 50.0},
-                                 {QStringLiteral("40% – απαιτεί έλεγχο"), 40.0}},
+                                 {pickText(language, "50% – απαιτεί έλεγχο", "50% – needs review"), 50.0},
+                                 {pickText(language, "40% – απαιτεί έλεγχο", "40% – needs review"), 40.0}},
                                 m_values.taxablePercent, m_readOnly, card);
     connect(share, &QComboBox::activated, this, [this, share](int index) {
         m_values.taxablePercent = share->itemData(index).toDouble();
@@ -178,11 +182,11 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
     illustration->setObjectName(QStringLiteral("charterVatIllustration"));
     column->addWidget(illustration);
 
-    auto* reviewed = new QCheckBox(pickText(language, "Ελέγχθηκε η φορολογική αντιμετώπιση", "VAT treatment reviewed"), card);
+    auto* reviewed = new Switch(pickText(language, "Ελέγχθηκε η φορολογική αντιμετώπιση", "VAT treatment reviewed"), card);
     reviewed->setObjectName(QStringLiteral("charterVatReviewed"));
     reviewed->setChecked(m_values.vatReviewed);
     reviewed->setEnabled(!m_readOnly);
-    connect(reviewed, &QCheckBox::toggled, this, [this](bool checked) {
+    connect(reviewed, &Switch::toggled, this, [this](bool checked) {
         m_values.vatReviewed = checked;
         emit changed();
     });
@@ -207,7 +211,7 @@ QWidget* CharterStepCharter::buildCharterType(QWidget* parent)
     auto* group = new QButtonGroup(box);
     group->setExclusive(true);
     const auto segment = [&](const char* objectName, const QString& text, bool single) {
-        auto* button = new QPushButton(text, box);
+        auto* button = new QPushButton(buttonText(text), box);
         button->setObjectName(QLatin1String(objectName));
         button->setCheckable(true);
         button->setChecked(m_values.singleDay == single);
@@ -236,7 +240,7 @@ QWidget* CharterStepCharter::buildSkippers(QWidget* parent)
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
     column->addWidget(cscHeading(pickText(language, "Κυβερνήτες Bareboat", "Bareboat skippers"), box));
-    auto* second = new QCheckBox(pickText(language, "Δεύτερος κυβερνήτης (προαιρετικά)", "Second skipper (optional)"), box);
+    auto* second = new QCheckBox(buttonText(pickText(language, "Δεύτερος κυβερνήτης (προαιρετικά)", "Second skipper (optional)")), box);
     second->setObjectName(QStringLiteral("charterSecondSkipper"));
     second->setChecked(m_values.secondSkipper);
     second->setEnabled(!m_readOnly);

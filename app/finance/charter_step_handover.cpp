@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/finance/charter_editor_values.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QLabel>
@@ -26,7 +27,7 @@ CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool
         column->addWidget(label);
     };
     const auto button = [&](const char* objectName, const QString& text, bool checkout) {
-        auto* open = new QPushButton(text, this);
+        auto* open = new QPushButton(buttonText(text), this);
         open->setObjectName(QLatin1String(objectName));
         open->setMinimumHeight(52);
         open->setCursor(readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "app/finance/charter_editor_edits.h"
 #include "app/finance/charter_editor_values.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ CharterStepPayments::CharterStepPayments(CharterEditorValues& values, bool readO
     // closes also without write permission, to be read.
     m_depositToggle = new QToolButton(column()->parentWidget());
     m_depositToggle->setObjectName(QStringLiteral("charterDepositToggle"));
-    m_depositToggle->setText(pickText(lang, "Προκαταβολή (προαιρετικά)", "Deposit (optional)"));
+    m_depositToggle->setText(buttonText(pickText(lang, "Προκαταβολή (προαιρετικά)", "Deposit (optional)")));
     m_depositToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_depositToggle->setAutoRaise(true);
     m_depositToggle->setCheckable(true);

@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -45,12 +46,12 @@ CompanyCategoryDialog::CompanyCategoryDialog(const QString& language)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("categoryCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    m_save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("categorySaveButton"));
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, &CompanyCategoryDialog::save);

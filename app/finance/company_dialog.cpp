@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/finance/company_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -142,12 +143,12 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("companyCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     saveButton->setObjectName(QStringLiteral("companySaveButton"));
     saveButton->setAutoDefault(true);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });

@@ -1,9 +1,12 @@
 #include "app/finance/company_expense_detail_cards.h"
 
+#include "app/core/date_text.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/company_money.h"
 #include "app/finance/company_payment_icons.h"
+#include "app/finance/company_payment_rules.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -33,7 +36,7 @@ QWidget* detailCardFigure(const char* name, const QString& caption, qint64 cents
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(plainLabel(caption, 12, 500, theme.scheme.onSurfaceVariant, figure));
-    auto* amount = new CompanyFitLabel(companyMoney(cents), 24, figure);
+    auto* amount = new CompanyFitLabel(Money::fromCents(cents).text(), 24, figure);
     amount->setObjectName(QLatin1String(name));
     styleLabel(amount, 24, 700, colour);
     column->addWidget(amount);
@@ -114,7 +117,7 @@ CompanyPaymentCard::CompanyPaymentCard(const Row& payment, const QString& langua
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    QLabel* amount = plainLabel(companyMoney(payment.value(QStringLiteral("amount_cents")).toInt()), 16, 700,
+    QLabel* amount = plainLabel(Money::fromCents(payment.value(QStringLiteral("amount_cents")).toInt()).text(), 16, 700,
                                 cancelled ? theme.scheme.onSurfaceVariant : theme.scheme.onSurface, this);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     if (cancelled) {
@@ -123,8 +126,8 @@ CompanyPaymentCard::CompanyPaymentCard(const Row& payment, const QString& langua
         amount->setFont(font);
     }
     column->addWidget(amount);
-    QString details = detailCardText(payment, "payment_date");
-    const QString method = detailCardText(payment, "payment_method");
+    QString details = storedDateText(detailCardText(payment, "payment_date"));
+    const QString method = CompanyPaymentRules::methodLabel(detailCardText(payment, "payment_method"), language);
     if (!method.isEmpty())
         details += QStringLiteral(" · ") + method;
     const QString notes = detailCardText(payment, "notes");

@@ -2,8 +2,10 @@
 
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/company_money.h"
+#include "app/finance/company_payment_rules.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
@@ -38,12 +40,14 @@ JsonValue detailSnapshot(const QString& text)
     return snapshot;
 }
 
-QString detailSnapshotValue(const QString& key, const JsonValue& value)
+QString detailSnapshotValue(const QString& key, const JsonValue& value, const QString& language)
 {
     if (value.isNull())
         return QStringLiteral("—");
     if (key == QLatin1String("amount_cents") && value.isInteger())
-        return companyMoney(value.toInt());
+        return Money::fromCents(value.toInt()).text();
+    if (key == QLatin1String("payment_method") && value.isString())
+        return CompanyPaymentRules::methodLabel(value.toString(), language);
     if (value.isString())
         return value.toString();
     return QString::fromUtf8(value.serialize());
@@ -96,8 +100,8 @@ QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Databas
             const JsonValue now = after.value(key);
             if (old == now)
                 continue;
-            entry.changes.append({pickText(language, field.greek, field.english), detailSnapshotValue(key, old),
-                                  detailSnapshotValue(key, now)});
+            entry.changes.append({pickText(language, field.greek, field.english), detailSnapshotValue(key, old, language),
+                                  detailSnapshotValue(key, now, language)});
         }
         entries.append(std::move(entry));
     }

@@ -1,5 +1,6 @@
 #include "app/finance/company_expense_detail_screen.h"
 
+#include "app/core/date_text.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -13,6 +14,7 @@
 #include "app/finance/company_payment_icons.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -119,7 +121,7 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
     title->setWordWrap(true);
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
-    QLabel* date = plainLabel(detailScreenText(expense, "expense_date"), 14, 400, theme.scheme.onSurfaceVariant, page);
+    QLabel* date = plainLabel(storedDateText(detailScreenText(expense, "expense_date")), 14, 400, theme.scheme.onSurfaceVariant, page);
     date->setObjectName(QStringLiteral("expenseDate"));
     column->addWidget(date);
     const QString description = detailScreenText(expense, "description");
@@ -139,14 +141,14 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
     buttonRow->setSpacing(10);
     auto* pay = new QPushButton(companyPaymentSignIcon(balance > 0 ? CompanyPaymentSign::Add : CompanyPaymentSign::Paid, 18,
                                                        balance > 0 ? theme.scheme.onPrimary : theme.scheme.onSurfaceVariant),
-                                balance > 0 ? text("Προσθήκη Πληρωμής", "Add Payment") : text("Πλήρως εξοφλημένο", "Fully Paid"), buttons);
+                                buttonText(balance > 0 ? text("Προσθήκη Πληρωμής", "Add Payment") : text("Πλήρως εξοφλημένο", "Fully Paid")), buttons);
     pay->setObjectName(QStringLiteral("addPaymentButton"));
     pay->setCursor(Qt::PointingHandCursor);
     pay->setEnabled(balance > 0);
     connect(pay, &QPushButton::clicked, this, [this] { addPayment(); });
     buttonRow->addWidget(pay, 1);
     auto* edit = new QPushButton(companyPaymentSignIcon(CompanyPaymentSign::Edit, 18, theme.scheme.primary),
-                                 text("Επεξεργασία Εξόδου", "Edit Expense"), buttons);
+                                 buttonText(text("Επεξεργασία Εξόδου", "Edit Expense")), buttons);
     edit->setObjectName(QStringLiteral("editExpenseButton"));
     edit->setProperty("outlined", true);
     edit->setCursor(Qt::PointingHandCursor);

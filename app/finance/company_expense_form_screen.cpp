@@ -1,6 +1,7 @@
 #include "app/finance/company_expense_form_screen.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -14,6 +15,7 @@
 #include "app/finance/company_payment_icons.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
@@ -221,7 +223,8 @@ void CompanyExpenseFormScreen::build()
 
     auto* amount = new QLineEdit(m_form.amountText, card);
     amount->setObjectName(QStringLiteral("expenseAmountField"));
-    amount->setPlaceholderText(QStringLiteral("125,50"));
+    // The example in the field is the one the help line gives in this language.
+    amount->setPlaceholderText(text("125,50", "125.50"));
     amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(amount, &QLineEdit::textEdited, this, [this](const QString& value) { m_form.amountText = value; });
     m_amountField = new CompanyFormField(QStringLiteral("expenseAmount"), text("Ποσό (€) *", "Amount (€) *"), amount, card);
@@ -258,7 +261,7 @@ void CompanyExpenseFormScreen::build()
     fields->addWidget(new CompanyFormField(QStringLiteral("expenseNotes"), text("Σημειώσεις", "Notes"), notes, card));
     column->addWidget(card);
 
-    m_saveButton = new QPushButton(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Εξόδου", "Save Expense"), page);
+    m_saveButton = new QPushButton(buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Εξόδου", "Save Expense")), page);
     m_saveButton->setObjectName(QStringLiteral("saveExpenseButton"));
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setMinimumHeight(44);
@@ -369,7 +372,7 @@ void CompanyExpenseFormScreen::buildBoat()
 void CompanyExpenseFormScreen::showDate()
 {
     if (m_dateButton)
-        m_dateButton->setText(QStringLiteral("  ") + companyDate(m_form.expenseDate));
+        m_dateButton->setText(buttonText(QStringLiteral("  ") + dateText(m_form.expenseDate)));
 }
 
 QCoro::Task<> CompanyExpenseFormScreen::chooseDate()

@@ -53,12 +53,27 @@ QStringList overviewDescending(const QSet<QString>& values)
     return list;
 }
 
-bool overviewDatePasses(const QString& date, const CompanyOverviewFilters& effective)
-{
-    if (effective.year != kOverviewAll && !date.startsWith(effective.year + QLatin1Char('-')))
-        return false;
-    return effective.month == kOverviewAll || date.startsWith(effective.month);
-}
+// The chosen year and month as date prefixes, made once for every row they are checked against.
+class OverviewDateFilter {
+public:
+    explicit OverviewDateFilter(const CompanyOverviewFilters& effective)
+        : m_anyYear(effective.year == kOverviewAll)
+        , m_anyMonth(effective.month == kOverviewAll)
+        , m_year(effective.year + QLatin1Char('-'))
+        , m_month(effective.month)
+    {
+    }
+    bool passes(const QString& date) const
+    {
+        return (m_anyYear || date.startsWith(m_year)) && (m_anyMonth || date.startsWith(m_month));
+    }
+
+private:
+    bool m_anyYear;
+    bool m_anyMonth;
+    QString m_year;
+    QString m_month;
+};
 
 } // namespace
 
@@ -126,8 +141,10 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     CompanyOverview view;
     // Each expense's date and group once: the options, the filter and the totals all need them.
     std::vector<QString> dates;
+    std::vector<QString> codes;
     std::vector<QString> groups;
     dates.reserve(data.expenses.size());
+    codes.reserve(data.expenses.size());
     groups.reserve(data.expenses.size());
     QSet<QString> years{QString::number(currentYear).rightJustified(4, QLatin1Char('0'))};
     QSet<QString> months;
@@ -140,7 +157,8 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     };
     for (const Row& expense : data.expenses) {
         dates.push_back(overviewDate(expense));
-        groups.push_back(CompanyExpenseCategoryInfo::groupCode(overviewCode(expense)));
+        codes.push_back(overviewCode(expense));
+        groups.push_back(CompanyExpenseCategoryInfo::groupCode(codes.back()));
         collectDate(dates.back());
         groupOptions.insert(groups.back());
     }
@@ -181,9 +199,10 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     for (const QString& group : CompanyExpenseCategoryInfo::groupCodes())
         view.totals.perGroup.insert(group, 0);
 
+    const OverviewDateFilter dateFilter(view.effective);
     for (size_t i = 0; i < data.expenses.size(); ++i) {
         const Row& expense = data.expenses[i];
-        if (!overviewDatePasses(dates[i], view.effective))
+        if (!dateFilter.passes(dates[i]))
             continue;
         if (view.effective.category != kOverviewAll && groups[i] != view.effective.category)
             continue;
@@ -195,13 +214,13 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
         view.totals.companyCharged += amount;
         view.totals.companyPaid += paid;
         view.totals.perGroup[groups[i]] += amount;
-        if (!knownCodes.contains(overviewCode(expense)))
+        if (!knownCodes.contains(codes[i]))
             view.unknownCategory.push_back(&expense);
     }
     const bool vehiclesPass = view.effective.category == kOverviewAll || view.effective.category == kOverviewVehicles;
     view.vehicleTile = vehiclesPass;
     for (size_t i = 0; vehiclesPass && i < data.vehicleExpenses.size(); ++i) {
-        if (!overviewDatePasses(vehicleDates[i], view.effective))
+        if (!dateFilter.passes(vehicleDates[i]))
             continue;
         const Row& row = data.vehicleExpenses[i];
         view.vehicleRows.push_back(&row);

@@ -1,8 +1,10 @@
 #include "app/finance/company_expense_payment_form.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/company_amounts.h"
@@ -13,6 +15,7 @@
 #include "app/finance/company_payment_rules.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
@@ -101,7 +104,7 @@ void CompanyExpensePaymentForm::build()
     balanceCard->setProperty("card", true);
     auto* balanceRow = new QHBoxLayout(balanceCard);
     balanceRow->setContentsMargins(16, 12, 16, 12);
-    QLabel* balance = plainLabel(text("Διαθέσιμο υπόλοιπο", "Remaining balance") + QStringLiteral(": ") + companyMoney(m_maxAllowed), 15,
+    QLabel* balance = plainLabel(text("Διαθέσιμο υπόλοιπο", "Remaining balance") + QStringLiteral(": ") + Money::fromCents(m_maxAllowed).text(), 15,
                                  600, theme.scheme.onSurface, balanceCard);
     balance->setObjectName(QStringLiteral("paymentRemainingBalance"));
     balanceRow->addWidget(balance, 1);
@@ -155,7 +158,7 @@ void CompanyExpensePaymentForm::build()
     }
 
     m_saveButton = new QPushButton(companyPaymentSignIcon(CompanyPaymentSign::Save, 18, theme.scheme.onPrimary),
-                                   isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Πληρωμής", "Save Payment"), page);
+                                   buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Πληρωμής", "Save Payment")), page);
     m_saveButton->setObjectName(QStringLiteral("savePaymentButton"));
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setMinimumHeight(44);
@@ -180,7 +183,7 @@ void CompanyExpensePaymentForm::repaintForTheme()
 
 void CompanyExpensePaymentForm::showDate()
 {
-    m_dateButton->setText(QStringLiteral("  ") + companyDate(m_date));
+    m_dateButton->setText(buttonText(QStringLiteral("  ") + dateText(m_date)));
 }
 
 QCoro::Task<> CompanyExpensePaymentForm::pickDate()

@@ -1,11 +1,13 @@
 #include "app/finance/company_expense_tile.h"
 
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/company_expense_category_info.h"
 #include "app/finance/company_expense_icons.h"
 #include "app/finance/company_tile_tap.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -48,7 +50,7 @@ CompanyExpenseTile::CompanyExpenseTile(const Row& expense, qint64 paid, const QS
     title->setObjectName(QStringLiteral("expenseTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
-    QString dateLine = companyTileText(expense, "expense_date");
+    QString dateLine = storedDateText(companyTileText(expense, "expense_date"));
     const QString subcategory = companyTileText(expense, "subcategory_code");
     if (!subcategory.isEmpty())
         dateLine += QStringLiteral(" · ")
@@ -77,7 +79,7 @@ CompanyExpenseTile::CompanyExpenseTile(const Row& expense, qint64 paid, const QS
     column->addWidget(paidLine);
     if (actions.assign) {
         auto* assign = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Assign, 18, theme.scheme.primary),
-                                       pickText(language, "Αντιστοίχιση σε εταιρεία", "Assign to company"), this);
+                                       buttonText(pickText(language, "Αντιστοίχιση σε εταιρεία", "Assign to company")), this);
         assign->setObjectName(QStringLiteral("assignExpenseButton"));
         assign->setProperty("outlined", true);
         assign->setCursor(Qt::PointingHandCursor);

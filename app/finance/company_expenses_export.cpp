@@ -1,5 +1,6 @@
 // The company expenses screen's PDF report: its two buttons and the export behind them.
 #include "app/finance/company_expenses_screen.h"
+#include "app/ui/button_text.h"
 
 #include "app/core/clock.h"
 #include "app/core/errors.h"
@@ -54,13 +55,13 @@ QWidget* CompanyExpensesScreen::reportButtons(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* download = new QPushButton(personalSignIcon(PersonalSign::Pdf, 18, theme.scheme.onPrimary), text("Λήψη PDF", "Download PDF"), box);
+    auto* download = new QPushButton(personalSignIcon(PersonalSign::Pdf, 18, theme.scheme.onPrimary), buttonText(text("Λήψη PDF", "Download PDF")), box);
     download->setObjectName(QStringLiteral("companyDownloadPdfButton"));
     download->setCursor(Qt::PointingHandCursor);
     connect(download, &QPushButton::clicked, this, [this] { exportCompanyPdf(false); });
     row->addWidget(download);
     auto* email = new QPushButton(personalSignIcon(PersonalSign::Email, 18, theme.scheme.primary),
-                                  text("Εξαγωγή PDF σε email", "Email PDF report"), box);
+                                  buttonText(text("Εξαγωγή PDF σε email", "Email PDF report")), box);
     email->setObjectName(QStringLiteral("companyEmailPdfButton"));
     email->setProperty("outlined", true);
     email->setCursor(Qt::PointingHandCursor);

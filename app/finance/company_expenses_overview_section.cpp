@@ -1,5 +1,6 @@
 #include "app/finance/company_expenses_overview_section.h"
 
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/company_expense_category_info.h"
@@ -7,6 +8,7 @@
 #include "app/finance/company_expense_icons.h"
 #include "app/finance/company_tile_tap.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QComboBox>
@@ -116,7 +118,7 @@ QWidget* CompanyExpensesOverviewSection::filterCard(const CompanyOverview& view)
     column->setSpacing(10);
     auto* top = new QHBoxLayout;
     top->addWidget(plainLabel(text("Φίλτρα εξόδων", "Expense filters"), 15, 700, theme.scheme.onSurface, card), 1);
-    auto* reset = new QPushButton(text("Καθαρισμός", "Reset"), card);
+    auto* reset = new QPushButton(buttonText(text("Καθαρισμός", "Reset")), card);
     reset->setObjectName(QStringLiteral("resetFiltersButton"));
     reset->setProperty("outlined", true);
     reset->setCursor(Qt::PointingHandCursor);
@@ -252,7 +254,7 @@ QWidget* CompanyExpensesOverviewSection::vehicleCard(const CompanyOverview& view
         QLabel* title = plainLabel(row->value(QStringLiteral("title")).toText(), 14, 500, theme.scheme.onSurface, line);
         title->setWordWrap(true);
         texts->addWidget(title);
-        texts->addWidget(plainLabel(row->value(QStringLiteral("expense_date")).toText(), 12, 400, theme.scheme.onSurfaceVariant, line));
+        texts->addWidget(plainLabel(storedDateText(row->value(QStringLiteral("expense_date")).toText()), 12, 400, theme.scheme.onSurfaceVariant, line));
         layout->addLayout(texts, 1);
         layout->addWidget(plainLabel(BoatFinancesMoney::money(row->value(QStringLiteral("amount_cents")).toInt()), 14, 600,
                                      theme.scheme.onSurface, line));
@@ -269,7 +271,8 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
 {
     const AppTheme theme = AppTheme::current();
     const std::vector<const Row*> expenses = view.expensesOf(code);
-    const QString subtitle = QString::number(expenses.size()) + QLatin1Char(' ') + text("έξοδα", "expenses");
+    const QString subtitle = QString::number(expenses.size()) + QLatin1Char(' ')
+                             + (expenses.size() == 1 ? text("έξοδο", "expense") : text("έξοδα", "expenses"));
     const bool open = m_state.openCards.value(code, view.effective.category == code);
     auto* card = new CompanyExpenseGroupCard(QStringLiteral("groupCard_") + code, companyExpenseSignFor(code),
                                              view.names.value(code, code), subtitle, open, this);

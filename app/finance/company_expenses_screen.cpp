@@ -10,6 +10,7 @@
 #include "app/finance/company_expenses_load.h"
 #include "app/finance/company_expenses_overview_section.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -209,7 +210,7 @@ void CompanyExpensesScreen::build()
     intro->setWordWrap(true);
     column->addWidget(intro);
     auto* addExpenseButton = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Add, 18, theme.scheme.onPrimary),
-                                             text("Νέο Εταιρικό Έξοδο", "New Company Expense"), page);
+                                             buttonText(text("Νέο Εταιρικό Έξοδο", "New Company Expense")), page);
     addExpenseButton->setObjectName(QStringLiteral("newCompanyExpenseButton"));
     addExpenseButton->setCursor(Qt::PointingHandCursor);
     connect(addExpenseButton, &QPushButton::clicked, this, [this] { addExpense(); });
@@ -226,7 +227,7 @@ void CompanyExpensesScreen::build()
     auto* addBox = new QWidget(page);
     auto* addRow = new QHBoxLayout(addBox);
     addRow->setContentsMargins(0, 4, 0, 0);
-    m_addCategoryButton = new QPushButton(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category"), addBox);
+    m_addCategoryButton = new QPushButton(buttonText(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category")), addBox);
     m_addCategoryButton->setObjectName(QStringLiteral("addCategoryButton"));
     m_addCategoryButton->setProperty("outlined", true);
     m_addCategoryButton->setCursor(Qt::PointingHandCursor);
@@ -357,7 +358,7 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
         name->setWordWrap(true);
         row->addWidget(name, 1);
         auto* remove = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Delete, 18, theme.scheme.error),
-                                       text("Διαγραφή κατηγορίας", "Delete category"), card);
+                                       buttonText(text("Διαγραφή κατηγορίας", "Delete category")), card);
         remove->setObjectName(QStringLiteral("deleteCategoryButton"));
         remove->setProperty("outlined", true);
         remove->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "app/finance/company_link_choice_dialog.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -52,7 +53,7 @@ CompanyLinkChoiceDialog::CompanyLinkChoiceDialog(const QString& title, const QSt
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         for (int i = 0; i < entries.size(); ++i) {
-            auto* entry = new QPushButton(entries[i], canvas);
+            auto* entry = new QPushButton(buttonText(entries[i]), canvas);
             entry->setObjectName(QStringLiteral("companyLinkChoice%1").arg(i));
             entry->setCursor(Qt::PointingHandCursor);
             entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; color: %1; }")
@@ -68,7 +69,7 @@ CompanyLinkChoiceDialog::CompanyLinkChoiceDialog(const QString& title, const QSt
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(cancelText, this);
+    auto* cancel = new QPushButton(buttonText(cancelText), this);
     cancel->setObjectName(QStringLiteral("companyLinkChoiceCancel"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

@@ -12,20 +12,6 @@ quint64 companyMoneyMagnitude(qint64 cents)
 
 } // namespace
 
-QString companyMoney(qint64 cents)
-{
-    const quint64 magnitude = companyMoneyMagnitude(cents);
-    const QString digits = QString::number(magnitude / 100);
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += QLatin1Char('.');
-        grouped += digits[i];
-    }
-    return (cents < 0 ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',')
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')) + QStringLiteral(" €");
-}
-
 QString companyDate(const QDate& date)
 {
     return QStringLiteral("%1-%2-%3")

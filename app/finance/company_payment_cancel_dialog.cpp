@@ -1,8 +1,10 @@
 #include "app/finance/company_payment_cancel_dialog.h"
 
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/company_money.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -49,7 +51,7 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
     layout->addWidget(plainLabel(pickText(language, "Ακύρωση Πληρωμής", "Cancel Payment"), 20, 600, theme.scheme.onSurface, body));
-    const QString money = companyMoney(amountCents);
+    const QString money = Money::fromCents(amountCents).text();
     QLabel* message = plainLabel(pickText(language, QStringLiteral("Η πληρωμή ") + money + QStringLiteral(" θα παραμείνει στο ιστορικό ως ακυρωμένη."),
                                           QStringLiteral("The payment of ") + money + QStringLiteral(" will remain in history as cancelled.")),
                                  14, 400, theme.scheme.onSurfaceVariant, body);
@@ -78,12 +80,12 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* back = new QPushButton(pickText(language, "Επιστροφή", "Back"), body);
+    auto* back = new QPushButton(buttonText(pickText(language, "Επιστροφή", "Back")), body);
     back->setObjectName(QStringLiteral("cancelPaymentBackButton"));
     back->setProperty("outlined", true);
     connect(back, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(back);
-    auto* confirmButton = new QPushButton(pickText(language, "Επιβεβαίωση Ακύρωσης", "Confirm Cancellation"), body);
+    auto* confirmButton = new QPushButton(buttonText(pickText(language, "Επιβεβαίωση Ακύρωσης", "Confirm Cancellation")), body);
     confirmButton->setObjectName(QStringLiteral("confirmCancellationButton"));
     confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                      .arg(theme.scheme.error.name(), theme.scheme.onError.name()));

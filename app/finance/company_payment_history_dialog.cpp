@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/finance/company_payment_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -107,7 +108,7 @@ CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaym
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(pickText(language, "Κλείσιμο", "Close"), this);
+    auto* close = new QPushButton(buttonText(pickText(language, "Κλείσιμο", "Close")), this);
     close->setObjectName(QStringLiteral("historyCloseButton"));
     close->setProperty("outlined", true);
     connect(close, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

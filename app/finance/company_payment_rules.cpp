@@ -60,6 +60,14 @@ QList<CompanyPaymentMethodChoice> CompanyPaymentRules::methodChoices(const QStri
     return choices;
 }
 
+QString CompanyPaymentRules::methodLabel(const QString& code, const QString& language)
+{
+    for (const PaymentRulesMethod& method : kPaymentRulesMethods)
+        if (code == QLatin1String(method.code))
+            return pickText(language, method.greek, method.english);
+    return code;
+}
+
 QString CompanyPaymentRules::amountError(const QString& text, qint64 max, const QString& language)
 {
     const std::optional<qint64> cents = CompanyAmounts::parseCents(text);

@@ -28,6 +28,8 @@ public:
     // The four methods in order; a stored code outside them comes first as it stands, so an
     // edit keeps it unless the user picks another.
     static QList<CompanyPaymentMethodChoice> methodChoices(const QString& startCode, const QString& language);
+    // A stored method as the user reads it: the label of one of the four, any other code as stored.
+    static QString methodLabel(const QString& code, const QString& language);
     // The amount field's message, empty when the text is a payment within max.
     static QString amountError(const QString& text, qint64 max, const QString& language);
     // What a refused save tells the user: the balance refusal and "nothing changed" in their

@@ -6,6 +6,7 @@
 #include "app/finance/company_tax_report_cards.h"
 #include "app/finance/tax_trend_painter.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -80,6 +81,22 @@ CompanyTaxCard::CompanyTaxCard(const QString& language, QWidget* parent) : QFram
     heading->addWidget(plainLabel(text("Ενδεικτικός υπολογισμός φόρου", "Illustrative tax calculation"), 16, 700, theme.scheme.onSurface, this), 1);
     column->addLayout(heading);
 
+    m_readFailure = new QWidget(this);
+    m_readFailure->setObjectName(QStringLiteral("taxSettingsFailure"));
+    auto* failure = new QHBoxLayout(m_readFailure);
+    failure->setContentsMargins(0, 0, 0, 0);
+    m_readError = plainLabel(QString(), 13, 600, theme.scheme.error, m_readFailure);
+    m_readError->setObjectName(QStringLiteral("taxSettingsError"));
+    m_readError->setWordWrap(true);
+    failure->addWidget(m_readError, 1);
+    auto* retry = new QPushButton(text("Δοκίμασε ξανά", "Try again"), m_readFailure);
+    retry->setObjectName(QStringLiteral("taxSettingsRetryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, &CompanyTaxCard::retryRequested);
+    failure->addWidget(retry, 0, Qt::AlignVCenter);
+    m_readFailure->hide();
+    column->addWidget(m_readFailure);
+
     m_fields[0] = addField(column, QStringLiteral("taxRateField"), text("Συντελεστής φόρου", "Income tax rate"), true);
     m_fields[1] = addField(column, QStringLiteral("taxPrepaymentRateField"), text("Ποσοστό προκαταβολής φόρου", "Tax prepayment rate"), true);
     m_fields[2] = addField(column, QStringLiteral("taxOffsetField"),
@@ -116,7 +133,7 @@ CompanyTaxCard::CompanyTaxCard(const QString& language, QWidget* parent) : QFram
                               12, 400, theme.scheme.onSurfaceVariant, this);
     note->setWordWrap(true);
     column->addWidget(note);
-    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary), text("Αποθήκευση", "Save"), this);
+    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary), buttonText(text("Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("taxSaveButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, &CompanyTaxCard::saveRequested);
@@ -190,7 +207,12 @@ void CompanyTaxCard::refresh(const CompanyTaxCardState& state)
                                      estimate.balance, true, m_estimate));
     }
     m_estimate->setVisible(state.loaded && hasRate);
-    m_save->setEnabled(state.companySelected && !state.saving && saveable);
+    m_readFailure->setVisible(state.settingsError.has_value());
+    if (state.settingsError)
+        m_readError->setText(text("Δεν φορτώθηκαν οι φορολογικές ρυθμίσεις: ", "Could not load the tax settings: ") + *state.settingsError);
+    for (QLineEdit* field : m_fields)
+        field->setEnabled(state.settingsRead);
+    m_save->setEnabled(state.companySelected && state.settingsRead && !state.saving && saveable);
 }
 
 } // namespace pelorin

@@ -22,11 +22,15 @@ struct CompanyTaxCardState {
     qint64 expenseTotal = 0;
     bool companySelected = false;
     bool saving = false;
+    // The fields hold what is stored for the shown company and year only once this is set;
+    // until then they and Save stay disabled.
+    bool settingsRead = false;
+    std::optional<QString> settingsError; // the failed read's text, shown with "Try again"
 };
 
 // The illustrative tax calculation: the six fields, the assessment after the offset, the
-// estimate and Save. Save is offered only while the rates are in range and every field reads as
-// a number, so what is stored is what the user sees.
+// estimate and Save. Save is offered only after the stored settings were read, while the rates
+// are in range and every field reads as a number, so what is stored is what the user sees.
 class CompanyTaxCard : public QFrame {
     Q_OBJECT
 public:
@@ -42,6 +46,7 @@ signals:
     // Each keystroke in a field.
     void edited();
     void saveRequested();
+    void retryRequested();
 
 private:
     QString text(const char* greek, const char* english) const;
@@ -55,6 +60,8 @@ private:
     QLabel* m_warning = nullptr;
     QLabel* m_rateHint = nullptr;
     QWidget* m_estimate = nullptr;
+    QWidget* m_readFailure = nullptr;
+    QLabel* m_readError = nullptr;
     QPushButton* m_save = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "app/finance/company_tax_estimate.h"
 
+#include "app/core/money.h"
 #include "app/finance/company_tax_inputs.h"
 
 namespace pelorin {
@@ -26,21 +27,8 @@ bool companyTaxSaveable(const CompanyTaxInputs& inputs)
 
 QString companyTaxMoney(double euros)
 {
-    QString text = QString::number(euros, 'f', 2);
-    // A tiny negative amount rounds to zero: no minus before it.
-    if (text == QLatin1String("-0.00"))
-        text = QStringLiteral("0.00");
-    return text + QStringLiteral(" €");
-}
-
-QString companyTaxCentsMoney(qint64 cents)
-{
-    // Unsigned, so the most negative amount has a magnitude too.
-    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1%2.%3 €")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    const std::optional<Money> money = Money::fromEuros(euros);
+    return money ? money->text() : QStringLiteral("—");
 }
 
 } // namespace pelorin

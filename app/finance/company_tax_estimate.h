@@ -24,10 +24,8 @@ CompanyTaxEstimate estimateCompanyTax(qint64 revenueCents, qint64 expenseCents, 
 // would otherwise be stored as 0.
 bool companyTaxSaveable(const CompanyTaxInputs& inputs);
 
-// A euro amount as the report writes it: two decimals, a point, no grouping, then " €"
-// (1234.5 gives "1234.50 €").
+// A euro amount of the estimate as money is written everywhere ("1234,50 €"); "—" for an
+// amount that is not a number of cents.
 QString companyTaxMoney(double euros);
-// The same for hundredths, digit for digit.
-QString companyTaxCentsMoney(qint64 cents);
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/finance/company_tax_icons.h"
 #include "app/finance/company_tax_report_cards.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -39,7 +40,7 @@ QWidget* taxOfficialSourcesCard(const QString& language, const std::function<voi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     for (const TaxOfficialLink& link : kTaxOfficialLinks) {
-        auto* entry = new QPushButton(taxSignIcon(TaxSign::OpenInNew, 18, theme.scheme.primary), pickText(language, link.greek, link.english),
+        auto* entry = new QPushButton(taxSignIcon(TaxSign::OpenInNew, 18, theme.scheme.primary), buttonText(pickText(language, link.greek, link.english)),
                                       links);
         entry->setObjectName(QLatin1String(link.id));
         entry->setCursor(Qt::PointingHandCursor);

@@ -1,10 +1,12 @@
 #include "app/finance/company_tax_report_cards.h"
 
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/company_tax_estimate.h"
 #include "app/finance/company_tax_icons.h"
 #include "app/finance/tax_trend_chart.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -93,11 +95,11 @@ QWidget* taxTrendsCard(const CompanyTaxView& view, QWidget* parent)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(plainLabel(taxMonthName(language, m), 14, 600, theme.scheme.onSurface, row));
-        texts->addWidget(plainLabel(pickText(language, "Έσοδα: ", "Revenue: ") + companyTaxCentsMoney(revenue) + QStringLiteral("  /  ")
-                                        + pickText(language, "Έξοδα: ", "Expenses: ") + companyTaxCentsMoney(expenses),
+        texts->addWidget(plainLabel(pickText(language, "Έσοδα: ", "Revenue: ") + Money::fromCents(revenue).text() + QStringLiteral("  /  ")
+                                        + pickText(language, "Έξοδα: ", "Expenses: ") + Money::fromCents(expenses).text(),
                                     12, 400, theme.scheme.onSurfaceVariant, row));
         rowLayout->addLayout(texts, 1);
-        QLabel* difference = plainLabel(companyTaxCentsMoney(revenue - expenses), 14, 600, theme.scheme.onSurface, row);
+        QLabel* difference = plainLabel(Money::fromCents(revenue - expenses).text(), 14, 600, theme.scheme.onSurface, row);
         difference->setObjectName(QStringLiteral("taxMonthDifference"));
         rowLayout->addWidget(difference, 0, Qt::AlignRight | Qt::AlignVCenter);
         detailColumn->addWidget(row);
@@ -236,7 +238,7 @@ QWidget* taxExpandable(const QString& objectName, const QString& title, const QS
     header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header->setLayoutDirection(Qt::RightToLeft); // the arrow at the end, as a list tile shows it
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    header->setText(subtitle.isEmpty() ? title : title + QLatin1Char('\n') + subtitle);
+    header->setText(buttonText(subtitle.isEmpty() ? title : title + QLatin1Char('\n') + subtitle));
     header->setIcon(taxSignIcon(TaxSign::ExpandMore, 20, theme.scheme.onSurfaceVariant));
     header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; font-size: 15px;"
                                          " font-weight: 600; text-align: left; padding: 6px 0; }")

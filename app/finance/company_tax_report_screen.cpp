@@ -19,10 +19,10 @@
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,25 +154,49 @@ QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
         build();
 }
 
-QCoro::Task<> CompanyTaxReportScreen::loadTaxSettings()
+int CompanyTaxReportScreen::forgetTaxSettings()
 {
     const int ticket = m_settingsLoads.take();
     m_inputs = {};
     m_previousAdvance.reset();
+    m_settingsRead = false;
+    m_settingsError.reset();
     if (m_taxCard) {
         m_taxCard->setInputs(m_inputs);
         refreshTaxCard();
     }
+    return ticket;
+}
+
+QCoro::Task<> CompanyTaxReportScreen::loadTaxSettings()
+{
+    const int ticket = forgetTaxSettings();
     if (!m_company)
         co_return;
+    const qint64 company = *m_company;
+    const int year = m_year;
     ScreenGuard guard(this);
-    QCoro::Task<CompanyTaxStored> reading = CompanyTaxRecords::settings(*m_company, m_year);
-    const CompanyTaxStored stored = co_await std::move(reading);
-    // A load overtaken by a later change of company or year must not fill the new one's fields.
-    if (!guard.ok() || !m_settingsLoads.isLatest(ticket))
-        co_return;
-    m_previousAdvance = stored.previousAdvance;
-    m_inputs = companyTaxInputsFrom(stored);
+    try {
+        if (m_settingsGate) {
+            QCoro::Task<> waiting = m_settingsGate(company, year);
+            co_await std::move(waiting);
+            if (!guard.ok())
+                co_return;
+        }
+        QCoro::Task<CompanyTaxStored> reading = CompanyTaxRecords::settings(company, year);
+        const CompanyTaxStored stored = co_await std::move(reading);
+        // A load overtaken by a later change of company or year must not fill the new one's fields.
+        if (!guard.ok() || !m_settingsLoads.isLatest(ticket))
+            co_return;
+        m_previousAdvance = stored.previousAdvance;
+        m_inputs = companyTaxInputsFrom(stored);
+        m_settingsRead = true;
+    } catch (const std::exception& error) {
+        if (!guard.ok() || !m_settingsLoads.isLatest(ticket))
+            co_return;
+        debugLine(QStringLiteral("Tax settings load error: ") + errorText(error));
+        m_settingsError = errorText(error, m_language);
+    }
     if (m_taxCard) {
         m_taxCard->setInputs(m_inputs);
         refreshTaxCard();
@@ -181,17 +205,15 @@ QCoro::Task<> CompanyTaxReportScreen::loadTaxSettings()
 
 QCoro::Task<> CompanyTaxReportScreen::reload()
 {
+    // The fields shown belong to the company and year before the change: never saved over.
+    forgetTaxSettings();
     ScreenGuard guard(this);
     QCoro::Task<> figures = loadFinancials();
     co_await std::move(figures);
     if (!guard.ok())
         co_return;
-    try {
-        QCoro::Task<> settings = loadTaxSettings();
-        co_await std::move(settings);
-    } catch (const std::exception& error) {
-        debugLine(QStringLiteral("Tax settings load error: ") + errorText(error));
-    }
+    QCoro::Task<> settings = loadTaxSettings();
+    co_await std::move(settings);
 }
 
 QCoro::Task<> CompanyTaxReportScreen::selectCompany(qint64 companyId)
@@ -218,7 +240,7 @@ QCoro::Task<> CompanyTaxReportScreen::setOnlyThroughToday(bool on)
 QCoro::Task<> CompanyTaxReportScreen::saveTaxSettings()
 {
     const CompanyTaxInputs typed = m_inputs;
-    if (!m_company || m_saving || !companyTaxSaveable(typed))
+    if (!m_company || m_saving || !m_settingsRead || !companyTaxSaveable(typed))
         co_return;
     m_saving = true;
     refreshTaxCard();
@@ -268,6 +290,8 @@ void CompanyTaxReportScreen::refreshTaxCard()
     state.expenseTotal = m_expenseTotal;
     state.companySelected = m_company.has_value();
     state.saving = m_saving;
+    state.settingsRead = m_settingsRead;
+    state.settingsError = m_settingsError;
     m_taxCard->refresh(state);
 }
 
@@ -319,6 +343,7 @@ void CompanyTaxReportScreen::build()
         refreshTaxCard();
     });
     connect(m_taxCard, &CompanyTaxCard::saveRequested, this, [this] { saveTaxSettings(); });
+    connect(m_taxCard, &CompanyTaxCard::retryRequested, this, [this] { loadTaxSettings(); });
     column->addWidget(m_taxCard);
     column->addWidget(taxOfficialSourcesCard(m_language, [this](const QUrl& address) { openOfficialLink(address); }, page));
     column->addStretch(1);
@@ -376,10 +401,10 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
     yearRow->addWidget(forward);
     yearRow->addStretch(1);
     column->addLayout(yearRow);
-    auto* onlyToday = new QCheckBox(text("Μόνο έως σήμερα", "Only through today"), controls);
+    auto* onlyToday = new Switch(text("Μόνο έως σήμερα", "Only through today"), controls);
     onlyToday->setObjectName(QStringLiteral("taxOnlyThroughTodaySwitch"));
     onlyToday->setChecked(m_onlyThroughToday);
-    connect(onlyToday, &QCheckBox::toggled, this, [this](bool on) { setOnlyThroughToday(on); });
+    connect(onlyToday, &Switch::toggled, this, [this](bool on) { setOnlyThroughToday(on); });
     column->addWidget(onlyToday);
     return controls;
 }

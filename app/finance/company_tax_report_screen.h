@@ -6,6 +6,7 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -35,6 +36,7 @@ public:
     // Only the newest load publishes; one overtaken by a later change drops its result.
     QCoro::Task<> loadFinancials();
     // Fills the six fields for the company and year shown; only the newest load fills them.
+    // Until one has, the fields and Save stay disabled; a failure shows with "Try again".
     QCoro::Task<> loadTaxSettings();
     QCoro::Task<> saveTaxSettings();
     QCoro::Task<> openOfficialLink(QUrl address);
@@ -51,12 +53,18 @@ public:
     const CompanyTaxFigures& figures() const { return m_figures; }
     const CompanyTaxInputs& inputs() const { return m_inputs; }
 
+    // Every later settings read first awaits gate(companyId, taxYear), so a test can hold reads
+    // and let them answer in any order.
+    void delaySettingsReadsForTesting(std::function<QCoro::Task<>(qint64, int)> gate) { m_settingsGate = std::move(gate); }
+
 private:
     void build();
     QWidget* buildControls(QWidget* page);
     void refreshTaxCard();
-    // Runs the figures and then the settings after a change; a failed settings load only
-    // leaves the fields cleared.
+    // Empties the fields, marks them unread and drops any settings read still under way; gives
+    // the ticket of the next read.
+    int forgetTaxSettings();
+    // Runs the figures and then the settings after a change.
     QCoro::Task<> reload();
     QString text(const char* greek, const char* english) const;
 
@@ -76,6 +84,9 @@ private:
     CompanyTaxLoadTickets m_settingsLoads;
     CompanyTaxInputs m_inputs;
     std::optional<double> m_previousAdvance;
+    bool m_settingsRead = false;
+    std::optional<QString> m_settingsError;
+    std::function<QCoro::Task<>(qint64, int)> m_settingsGate;
 
     NauticalAppBar* m_bar = nullptr;
     QToolButton* m_refresh = nullptr;

@@ -5,6 +5,7 @@
 #include "app/finance/boat_finances_data.h"
 #include "app/finance/crew_manifest_export.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -34,12 +35,6 @@ QLineEdit* crewManifestField(const QString& label, const QString& text, const QS
     caption->setBuddy(field);
     layout->addWidget(field);
     return field;
-}
-
-// A button's text shown as written: a lone ampersand would otherwise mark a shortcut.
-QString buttonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
@@ -187,7 +182,7 @@ CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("crewManifestCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
@@ -247,9 +242,9 @@ void CrewManifestDialog::refresh()
         box->setChecked(m_selection.contains(box->property("uid").toString()));
     }
     if (m_toggle)
-        m_toggle->setText(m_selection.allEligibleSelected()
+        m_toggle->setText(buttonText(m_selection.allEligibleSelected()
                               ? pickText(m_language, "Αποεπιλογή όλων", "Deselect all")
-                              : pickText(m_language, "Επιλογή διαθέσιμου πληρώματος", "Select all eligible crew"));
+                              : pickText(m_language, "Επιλογή διαθέσιμου πληρώματος", "Select all eligible crew")));
     m_count->setText(pickText(m_language, "Επιλεγμένα μέλη: ", "Selected crew: ") + QString::number(m_selection.ids().size()));
     m_confirm->setEnabled(!m_selection.ids().isEmpty());
 }

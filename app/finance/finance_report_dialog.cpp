@@ -9,6 +9,7 @@
 #include "app/reports/report_email_share.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -67,12 +68,12 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    m_cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     m_cancel->setObjectName(QStringLiteral("financeReportCancelButton"));
     m_cancel->setProperty("outlined", true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(m_cancel);
-    m_send = new QPushButton(financeActionIcon(FinanceActionSign::Send, 18, theme.scheme.onPrimary), pickText(language, "Αποστολή", "Send"), this);
+    m_send = new QPushButton(financeActionIcon(FinanceActionSign::Send, 18, theme.scheme.onPrimary), buttonText(pickText(language, "Αποστολή", "Send")), this);
     m_send->setObjectName(QStringLiteral("financeReportSendButton"));
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     connect(m_recipient, &QLineEdit::returnPressed, this, [this] {

@@ -1,6 +1,7 @@
 #include "app/finance/finance_section.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -74,7 +75,7 @@ FinanceSection::FinanceSection(const QString& key, FinanceSign sign, const QStri
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_header->setIcon(financeSignIcon(sign, 24, Qt::white));
     m_header->setIconSize(QSize(24, 24));
-    m_header->setText(QStringLiteral("  ") + title);
+    m_header->setText(buttonText(QStringLiteral("  ") + title));
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setFixedHeight(FinanceNauticalBackground::kHeight);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

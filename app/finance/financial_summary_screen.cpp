@@ -9,6 +9,7 @@
 #include "app/finance/financial_summary_report.h"
 #include "app/reports/report_email_share.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -267,11 +268,11 @@ QWidget* FinancialSummaryScreen::exportButtons(QWidget* parent)
         const FinancialSummary& summary = *m_summary;
         exportSummary(FinancialSummaryReport::companyLabel(summary, m_language), email, summary.totals, summary.boats);
     };
-    auto* download = new QPushButton(text("Λήψη PDF", "Download PDF"), row);
+    auto* download = new QPushButton(buttonText(text("Λήψη PDF", "Download PDF")), row);
     download->setObjectName(QStringLiteral("summaryDownloadPdfButton"));
     connect(download, &QPushButton::clicked, this, [start] { start(false); });
     layout->addWidget(download);
-    auto* email = new QPushButton(text("Εξαγωγή PDF σε email", "Email PDF report"), row);
+    auto* email = new QPushButton(buttonText(text("Εξαγωγή PDF σε email", "Email PDF report")), row);
     email->setObjectName(QStringLiteral("summaryEmailPdfButton"));
     email->setProperty("outlined", true);
     connect(email, &QPushButton::clicked, this, [start] { start(true); });
@@ -317,7 +318,8 @@ void FinancialSummaryScreen::placeMetrics()
     int index = 0;
     for (const Metric& metric : metrics) {
         grid->addWidget(summaryMetricCard(QStringLiteral("summaryMetric") + QLatin1String(metric.key), metric.label,
-                                          FinancialSummaryFigures::money(metric.amount), metric.colour, m_metrics),
+                                          FinancialSummaryFigures::money(metric.amount),
+                                          metric.amount == 0 ? theme.scheme.onSurface : metric.colour, m_metrics),
                         index / m_cardsPerRow, index % m_cardsPerRow);
         ++index;
     }

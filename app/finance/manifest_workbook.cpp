@@ -70,11 +70,20 @@ QString manifestSheetXml(const QString& xml, const ManifestSheet& sheet)
 
 QString manifestCellText(const QString& text)
 {
+    // XML 1.0's Char: tab, line feed, carriage return, U+0020–U+D7FF, U+E000–U+FFFD and the
+    // planes above (a surrogate pair); anything else keeps the workbook from opening.
     QString clean;
     clean.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            clean.append(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean.append(text.at(i));
+            clean.append(text.at(++i));
+            continue;
+        }
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+        if (allowed)
+            clean.append(text.at(i));
     }
     clean.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     clean.replace(QLatin1Char('<'), QLatin1String("&lt;"));

@@ -22,7 +22,8 @@ struct ManifestSheet {
 QByteArray fillManifestWorkbook(const QByteArray& templateWorkbook, const ManifestSheet& sheet);
 
 // A text as cell content: characters XML 1.0 forbids (controls other than tab, line feed and
-// carriage return) dropped, then & < > " ' escaped in that order.
+// carriage return, U+FFFE, U+FFFF, unpaired surrogates) dropped, then & < > " ' escaped in that
+// order.
 QString manifestCellText(const QString& text);
 
 } // namespace pelorin

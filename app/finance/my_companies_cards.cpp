@@ -1,5 +1,6 @@
 // The cards of the companies screen: the lookup card and one card per company.
 #include "app/finance/my_companies_screen.h"
+#include "app/ui/button_text.h"
 
 #include "app/core/texts.h"
 #include "app/finance/aade_connection_screen.h"
@@ -32,7 +33,7 @@ QFrame* companiesCardFrame(const QString& objectName, QWidget* parent)
 
 QPushButton* companiesCardButton(const QString& objectName, const QString& label, bool outlined, QWidget* parent)
 {
-    auto* button = new QPushButton(label, parent);
+    auto* button = new QPushButton(buttonText(label), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("outlined", outlined);

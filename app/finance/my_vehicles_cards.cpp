@@ -5,6 +5,7 @@
 #include "app/finance/vehicle_icons.h"
 #include "app/finance/vehicle_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ QString VehicleCard::detailLine(const Row& vehicle, const Rows& companies, const
         }
     }
     const SqlValue unit = vehicle.value(QStringLiteral("unit"));
-    const QString meter = vehicleStoredNumber(vehicle.value(QStringLiteral("reading")), QStringLiteral("0")) + QLatin1Char(' ')
+    const QString meter = vehicleReadingText(vehicle.value(QStringLiteral("reading")), QStringLiteral("0")) + QLatin1Char(' ')
         + (unit.isNull() ? QStringLiteral("km") : unit.toText());
     const SqlValue type = vehicle.value(QStringLiteral("type"));
     QStringList parts{owner,
@@ -106,10 +107,10 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(pickText(language, "Επεξεργασία", "Edit"));
+    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
     edit->setObjectName(QStringLiteral("vehicleEditAction"));
     connect(edit, &QAction::triggered, this, std::move(onEdit));
-    QAction* remove = menu->addAction(pickText(language, "Διαγραφή", "Delete"));
+    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
     remove->setObjectName(QStringLiteral("vehicleDeleteAction"));
     connect(remove, &QAction::triggered, this, std::move(onDelete));
     more->setMenu(menu);

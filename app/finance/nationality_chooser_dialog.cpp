@@ -4,6 +4,7 @@
 #include "app/finance/charter_passenger_icons.h"
 #include "app/finance/nationality_search.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -88,7 +89,7 @@ NationalityChooserDialog::NationalityChooserDialog(std::vector<ManifestNationali
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("nationalityCancel"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

@@ -2,15 +2,18 @@
 
 #include "app/core/clock.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/field_message.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -87,7 +90,7 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
     m_type->setCurrentIndex(type == QLatin1String("income") ? 0 : 1);
     addLabel("Τύπος", "Type", m_type);
 
-    m_amount = new QLineEdit(entry ? personalAmountText(start.value(QStringLiteral("amount_cents")).toInt()) : QString(), this);
+    m_amount = new QLineEdit(entry ? Money::fromCents(start.value(QStringLiteral("amount_cents")).toInt()).plainText() : QString(), this);
     m_amount->setObjectName(QStringLiteral("personalAmountField"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addLabel("Ποσό (€)", "Amount (€)", m_amount);
@@ -122,12 +125,12 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("personalCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     saveButton->setObjectName(QStringLiteral("personalSaveButton"));
     saveButton->setAutoDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &PersonalEntryDialog::save);
@@ -158,7 +161,7 @@ void PersonalEntryDialog::fillCategories(const QString& selected)
 
 void PersonalEntryDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("  ") + m_date.toString(QStringLiteral("dd/MM/yyyy")));
+    m_dateButton->setText(buttonText(QStringLiteral("  ") + m_date.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 QCoro::Task<> PersonalEntryDialog::pickDate()
@@ -177,8 +180,10 @@ QCoro::Task<> PersonalEntryDialog::pickDate()
 void PersonalEntryDialog::save()
 {
     const std::optional<qint64> cents = personalAmountCents(m_amount->text());
-    if (!cents) {
-        TransientBar::show(this, pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount."));
+    const QString problem = cents ? QString() : pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount.");
+    if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
+                           {{QStringLiteral("amount"), m_amount}})) {
+        TransientBar::show(this, problem);
         return;
     }
     const PersonalEntry entry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),

@@ -1,5 +1,7 @@
 #include "app/finance/personal_finance_report.h"
 
+#include "app/core/date_text.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/pelorin_report_frame.h"
 #include "app/finance/personal_finance_categories.h"
@@ -99,7 +101,7 @@ void personalCategorySection(ReportDocument& document, const QString& heading, c
     document.addSpace(8);
     for (int i = 0; i < keys.size(); ++i)
         document.add(personalCategoryRow(fonts, personalCategoryName(keys[i], language),
-                                         personalMoney(totals.categorySum(keys[i])), i == keys.size() - 1));
+                                         Money::fromCents(totals.categorySum(keys[i])).text(), i == keys.size() - 1));
 }
 
 // One history line: the first block holds the date, the first line of the middle column and the
@@ -118,7 +120,7 @@ void personalHistoryLine(ReportDocument& document, const Row& entry, const QStri
     const QString note = storedNote.isNull() ? QString() : storedNote.toText();
     const bool expense = entry.value(QStringLiteral("type")).toText() == QLatin1String("expense");
     const QString amount = (expense ? QStringLiteral("-") : QStringLiteral("+")) +
-                           personalMoney(entry.value(QStringLiteral("amount_cents")).toInt());
+                           Money::fromCents(entry.value(QStringLiteral("amount_cents")).toInt()).text();
     const QString date = entry.value(QStringLiteral("entry_date")).toText();
 
     const qreal amountWidth = measure.metrics(nameFont).horizontalAdvance(amount);
@@ -173,7 +175,7 @@ void personalHistoryLine(ReportDocument& document, const Row& entry, const QStri
 QString PersonalFinanceReport::periodText(int year, int month, const QString& language)
 {
     const QString yearText = year == 0 ? pickText(language, "Όλα τα έτη", "All years") : QString::number(year);
-    const QString monthText = month == 0 ? pickText(language, "Όλοι οι μήνες", "All months") : QString::number(month);
+    const QString monthText = month == 0 ? pickText(language, "Όλοι οι μήνες", "All months") : monthName(month, language);
     return yearText + QStringLiteral(" · ") + monthText;
 }
 
@@ -195,9 +197,9 @@ PersonalFinanceReport::File PersonalFinanceReport::build(const Rows& rows, int y
                                 pickText(language, "Προσωπικά έσοδα και έξοδα", "Personal income and expenses"), 0, 0, true));
     document.add(reportTextLine(fonts.regular(10), kPersonalSeaBlue, periodText(year, month, language), 0, 0, true));
     document.addSpace(16);
-    document.add(personalBoxes(fonts, {{pickText(language, "Έσοδα", "Income"), personalMoney(totals.income)},
-                                       {pickText(language, "Έξοδα", "Expenses"), personalMoney(totals.expenses)},
-                                       {pickText(language, "Υπόλοιπο", "Balance"), personalMoney(totals.balance)}}));
+    document.add(personalBoxes(fonts, {{pickText(language, "Έσοδα", "Income"), Money::fromCents(totals.income).text()},
+                                       {pickText(language, "Έξοδα", "Expenses"), Money::fromCents(totals.expenses).text()},
+                                       {pickText(language, "Υπόλοιπο", "Balance"), Money::fromCents(totals.balance).text()}}));
     personalCategorySection(document, pickText(language, "Έσοδα ανά κατηγορία", "Income by category"),
                             personalCategoryKeys(true), totals, language);
     personalCategorySection(document, pickText(language, "Έξοδα ανά κατηγορία", "Expenses by category"),

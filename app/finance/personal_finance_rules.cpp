@@ -2,14 +2,16 @@
 
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelorin {
 
 namespace {
 
-constexpr double kPersonalMaxCents = 999999999999.0;
+constexpr qint64 kPersonalMaxCents = 999999999999;
 
 qint64 personalCheckedSum(qint64 sum, qint64 amount)
 {
@@ -17,17 +19,6 @@ qint64 personalCheckedSum(qint64 sum, qint64 amount)
     if (__builtin_add_overflow(sum, amount, &result))
         throw StateError(QStringLiteral("The totals are too large to show."));
     return result;
-}
-
-QString personalCentsText(qint64 cents, QChar separator)
-{
-    // Unsigned, so the smallest number keeps its digits.
-    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1%2%3%4")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(separator)
-        .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -73,29 +64,14 @@ PersonalTotals personalTotals(const Rows& periodEntries)
     return totals;
 }
 
-QString personalMoney(qint64 cents)
-{
-    return personalCentsText(cents, QLatin1Char(',')) + QStringLiteral(" €");
-}
-
 std::optional<qint64> personalAmountCents(const QString& text)
 {
-    QString normalised = text.trimmed();
-    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = normalised.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || !(number > 0))
+    const std::optional<Money> amount = Money::parse(text);
+    // A typed 0 is refused here; a positive amount that rounds to nothing is left to the table.
+    const bool positive = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    if (!amount || !positive || amount->cents() > kPersonalMaxCents)
         return std::nullopt;
-    // The bound is checked on the rounded number, before it becomes an integer.
-    const double cents = std::round(number * 100);
-    if (!(cents <= kPersonalMaxCents))
-        return std::nullopt;
-    return qint64(cents);
-}
-
-QString personalAmountText(qint64 cents)
-{
-    return personalCentsText(cents, QLatin1Char('.'));
+    return amount->cents();
 }
 
 } // namespace pelorin

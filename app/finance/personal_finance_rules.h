@@ -38,15 +38,9 @@ Rows personalPeriodEntries(const Rows& rows, int year, int month);
 // Throws StateError when a sum leaves the range of whole cents.
 PersonalTotals personalTotals(const Rows& periodEntries);
 
-// "1234,56 €", "0,05 €", "-2,50 €": two decimals, a decimal comma, no grouping.
-QString personalMoney(qint64 cents);
-
 // The cents of a typed amount: trimmed, every "," read as ".", a finite number above 0, times
 // 100 rounded half away from zero, at most 999,999,999,999. Nothing when any of that fails.
 // An amount that rounds to 0 cents passes; the table refuses it.
 std::optional<qint64> personalAmountCents(const QString& text);
-
-// The amount as the dialog starts it: 1250 cents give "12.50".
-QString personalAmountText(qint64 cents);
 
 } // namespace pelorin

@@ -1,10 +1,13 @@
 #include "app/finance/personal_finances_cards.h"
 
+#include "app/core/date_text.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_icons.h"
 #include "app/finance/personal_finance_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -122,7 +125,7 @@ QWidget* personalHistoryCard(const Row& entry, const QString& language, std::fun
     title->setWordWrap(true);
     texts->addWidget(title);
     const QString note = personalCardsText(entry, "note");
-    QString subtitle = personalCardsText(entry, "entry_date");
+    QString subtitle = storedDateText(personalCardsText(entry, "entry_date"));
     if (!note.isEmpty())
         subtitle += QStringLiteral(" • ") + note;
     QLabel* detail = plainLabel(subtitle, 13, 400, theme.scheme.onSurfaceVariant, card);
@@ -130,7 +133,7 @@ QWidget* personalHistoryCard(const Row& entry, const QString& language, std::fun
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
-    QLabel* amount = plainLabel(personalMoney(entry.value(QStringLiteral("amount_cents")).toInt()), 15, 600,
+    QLabel* amount = plainLabel(Money::fromCents(entry.value(QStringLiteral("amount_cents")).toInt()).text(), 15, 600,
                                 theme.scheme.onSurface, card);
     amount->setObjectName(QStringLiteral("personalEntryAmount_") + id);
     row->addWidget(amount);
@@ -141,10 +144,10 @@ QWidget* personalHistoryCard(const Row& entry, const QString& language, std::fun
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(pickText(language, "Επεξεργασία", "Edit"));
+    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
     edit->setObjectName(QStringLiteral("personalEditAction"));
     QObject::connect(edit, &QAction::triggered, card, std::move(onEdit));
-    QAction* remove = menu->addAction(pickText(language, "Διαγραφή", "Delete"));
+    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
     remove->setObjectName(QStringLiteral("personalDeleteAction"));
     QObject::connect(remove, &QAction::triggered, card, std::move(onDelete));
     more->setMenu(menu);

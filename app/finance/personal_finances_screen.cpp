@@ -1,8 +1,10 @@
 #include "app/finance/personal_finances_screen.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/personal_entry_dialog.h"
 #include "app/finance/personal_finance_categories.h"
@@ -13,6 +15,7 @@
 #include "app/finance/personal_finances_cards.h"
 #include "app/reports/report_email_share.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
@@ -154,12 +157,12 @@ void PersonalFinancesScreen::build()
         exportRow->setContentsMargins(0, 0, 0, 0);
         exportRow->setSpacing(kPersonalGap);
         auto* download = new QPushButton(personalSignIcon(PersonalSign::Pdf, 18, theme.scheme.onPrimary),
-                                         text("Λήψη PDF", "Download PDF"), exports);
+                                         buttonText(text("Λήψη PDF", "Download PDF")), exports);
         download->setObjectName(QStringLiteral("personalDownloadPdfButton"));
         connect(download, &QPushButton::clicked, this, [this] { exportPdf(false); });
         exportRow->addWidget(download);
         auto* email = new QPushButton(personalSignIcon(PersonalSign::Email, 18, theme.scheme.primary),
-                                      text("Αποστολή με email", "Send by email"), exports);
+                                      buttonText(text("Αποστολή με email", "Send by email")), exports);
         email->setObjectName(QStringLiteral("personalEmailButton"));
         email->setProperty("outlined", true);
         connect(email, &QPushButton::clicked, this, [this] { exportPdf(true); });
@@ -211,7 +214,7 @@ QWidget* PersonalFinancesScreen::filterRow(QWidget* parent)
     month->setObjectName(QStringLiteral("personalMonthField"));
     month->addItem(text("Όλοι οι μήνες", "All months"), 0);
     for (int m = 1; m <= 12; ++m)
-        month->addItem(QString::number(m), m);
+        month->addItem(monthName(m, m_language), m);
     month->setCurrentIndex(std::max(0, month->findData(m_month)));
     addField("Μήνας", "Month", month);
     // Filtering runs over the loaded rows: nothing is read again.
@@ -257,11 +260,12 @@ void PersonalFinancesScreen::buildFigures()
     tileRow->setContentsMargins(0, 0, 0, 0);
     tileRow->setSpacing(kPersonalGap);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalIncomeTile"), text("Έσοδα", "Income"),
-                                           personalMoney(totals.income), kPersonalTeal, tiles), 1);
+                                           Money::fromCents(totals.income).text(), kPersonalTeal, tiles), 1);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalExpensesTile"), text("Έξοδα", "Expenses"),
-                                           personalMoney(totals.expenses), theme.scheme.error, tiles), 1);
+                                           Money::fromCents(totals.expenses).text(),
+                                           totals.expenses == 0 ? theme.scheme.onSurface : theme.scheme.error, tiles), 1);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalBalanceTile"), text("Υπόλοιπο", "Balance"),
-                                           personalMoney(totals.balance), totals.balance < 0 ? theme.scheme.error : kPersonalTeal,
+                                           Money::fromCents(totals.balance).text(), totals.balance < 0 ? theme.scheme.error : kPersonalTeal,
                                            tiles), 1);
     layout->addWidget(tiles);
 
@@ -274,7 +278,7 @@ void PersonalFinancesScreen::buildFigures()
         const QStringList keys = personalCategoryKeys(income);
         for (int i = 0; i < keys.size(); ++i) {
             gridLayout->addWidget(personalCategoryCard(keys[i], personalCategoryName(keys[i], m_language),
-                                                       personalMoney(totals.categorySum(keys[i])),
+                                                       Money::fromCents(totals.categorySum(keys[i])).text(),
                                                        income ? kPersonalTeal : theme.scheme.error, cards),
                                   i / m_cardsPerRow, i % m_cardsPerRow);
         }

@@ -1,5 +1,7 @@
 #include "app/finance/vehicle_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_dialog_parts.h"
@@ -159,7 +161,9 @@ void VehicleDialog::save()
     const QVariant owner = m_owner->currentData();
     form.ownerCompanyId = owner.isValid() ? SqlValue(owner.toLongLong()) : SqlValue();
     const std::optional<Row> values = vehicleValues(form);
-    if (!values) {
+    const std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("customType"), m_customType}, {QStringLiteral("model"), m_model}, {QStringLiteral("reading"), m_reading}};
+    if (!showFieldProblems(vehicleProblems(form, m_language), fields) || !values) {
         TransientBar::show(this, pickText(m_language, "Συμπλήρωσε έγκυρα στοιχεία.", "Enter valid details."));
         return;
     }

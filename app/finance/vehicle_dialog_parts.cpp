@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -41,12 +42,12 @@ VehicleDialogFrame buildVehicleDialogFrame(QWidget* dialog, const QString& title
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), dialog);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), dialog);
     cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
     cancel->setProperty("outlined", true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog); });
     buttons->addWidget(cancel);
-    auto* save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), dialog);
+    auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), dialog);
     save->setObjectName(namePrefix + QStringLiteral("SaveButton"));
     save->setAutoDefault(true);
     buttons->addWidget(save);

@@ -1,15 +1,18 @@
 #include "app/finance/vehicle_obligation_dialog.h"
 
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_dialog_parts.h"
 #include "app/finance/vehicle_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/field_message.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +73,7 @@ VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& oblig
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addVehicleField(column, pickText(language, "Ποσό €", "Amount €"), m_amount);
 
-    m_paid = new QCheckBox(pickText(language, "Εξοφλήθηκε", "Paid"), form);
+    m_paid = new QCheckBox(buttonText(pickText(language, "Εξοφλήθηκε", "Paid")), form);
     m_paid->setObjectName(QStringLiteral("obligationPaidSwitch"));
     m_paid->setChecked(start.value(QStringLiteral("paid")).toInt() == 1);
     column->addSpacing(4);
@@ -85,7 +88,7 @@ QSize VehicleObligationDialog::sizeHint() const
 
 void VehicleObligationDialog::showDue()
 {
-    m_dueButton->setText(QStringLiteral("  ") + vehicleIsoDate(m_due));
+    m_dueButton->setText(buttonText(QStringLiteral("  ") + dateText(m_due)));
 }
 
 QCoro::Task<> VehicleObligationDialog::pickDue()
@@ -105,8 +108,10 @@ void VehicleObligationDialog::save()
 {
     const std::optional<VehicleObligation> obligation =
         vehicleObligation(m_kind->currentData().toString(), m_due, m_amount->text(), m_paid->isChecked());
-    if (!obligation) {
-        TransientBar::show(this, pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount."));
+    const QString problem = obligation ? QString() : pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount.");
+    if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
+                           {{QStringLiteral("amount"), m_amount}})) {
+        TransientBar::show(this, problem);
         return;
     }
     *m_result = obligation;

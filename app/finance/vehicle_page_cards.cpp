@@ -1,10 +1,12 @@
 #include "app/finance/vehicle_page_cards.h"
 
+#include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_icons.h"
 #include "app/finance/vehicle_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QAbstractButton>
@@ -66,7 +68,7 @@ QWidget* vehicleParticularsCard(const Row& vehicle, const QString& language, QWi
     column->addWidget(name);
     const SqlValue unit = vehicle.value(QStringLiteral("unit"));
     QLabel* reading = plainLabel(pickText(language, "Ένδειξη: ", "Reading: ")
-                                     + vehicleStoredNumber(vehicle.value(QStringLiteral("reading")), QStringLiteral("0"))
+                                     + vehicleReadingText(vehicle.value(QStringLiteral("reading")), QStringLiteral("0"))
                                      + QLatin1Char(' ') + (unit.isNull() ? QStringLiteral("km") : unit.toText()),
                                  14, 400, theme.scheme.onSurfaceVariant, card);
     reading->setObjectName(QStringLiteral("vehicleParticularsReading"));
@@ -130,9 +132,8 @@ QWidget* vehicleObligationsCard(const Rows& obligations, const QString& language
         QLabel* name = plainLabel(obligationName(kind, language), 15, 600, theme.scheme.onSurface, line);
         texts->addWidget(name);
         const bool paid = obligation.value(QStringLiteral("paid")).toInt() == 1;
-        QLabel* detail = plainLabel(obligation.value(QStringLiteral("due_date")).toText() + QStringLiteral(" · ")
-                                        + vehicleStoredNumber(obligation.value(QStringLiteral("amount")), QStringLiteral("0"))
-                                        + QStringLiteral(" € · ")
+        QLabel* detail = plainLabel(storedDateText(obligation.value(QStringLiteral("due_date")).toText()) + QStringLiteral(" · ")
+                                        + vehicleMoneyText(obligation.value(QStringLiteral("amount"))) + QStringLiteral(" · ")
                                         + (paid ? pickText(language, "Εξοφλήθηκε", "Paid") : pickText(language, "Εκκρεμεί", "Unpaid")),
                                     13, 400, theme.scheme.onSurfaceVariant, line);
         detail->setObjectName(QStringLiteral("obligationDetail_") + id);
@@ -172,24 +173,26 @@ QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::func
     QLabel* title = plainLabel(entry.value(QStringLiteral("description")).toText(), 15, 600, theme.scheme.onSurface, card);
     title->setWordWrap(true);
     texts->addWidget(title);
-    QLabel* summary = plainLabel(entry.value(QStringLiteral("service_date")).toText() + QStringLiteral(" · ")
-                                     + vehicleStoredNumber(entry.value(QStringLiteral("cost")), QStringLiteral("0")) + QStringLiteral(" €"),
+    QLabel* summary = plainLabel(storedDateText(entry.value(QStringLiteral("service_date")).toText()) + QStringLiteral(" · ")
+                                     + vehicleMoneyText(entry.value(QStringLiteral("cost"))),
                                  13, 400, theme.scheme.onSurfaceVariant, card);
     summary->setObjectName(QStringLiteral("serviceSummary_") + id);
     texts->addWidget(summary);
-    const auto optional = [&](const char* column, const char* greek, const char* english) {
+    const auto optional = [&](const char* column, const char* greek, const char* english, auto shown) {
         const SqlValue value = entry.value(QLatin1String(column));
         if (value.isNull() || (value.isText() && value.toText().isEmpty()))
             return;
-        QLabel* line = plainLabel(pickText(language, greek, english) + vehicleStoredNumber(value, QString()), 13, 400,
-                                  theme.scheme.onSurfaceVariant, card);
+        QLabel* line = plainLabel(pickText(language, greek, english) + shown(value), 13, 400, theme.scheme.onSurfaceVariant, card);
         line->setWordWrap(true);
         texts->addWidget(line);
     };
-    optional("reading", "Ένδειξη: ", "Reading: ");
-    optional("next_date", "Επόμενο: ", "Next: ");
-    optional("next_reading", "Επόμενη ένδειξη: ", "Next reading: ");
-    optional("notes", "", "");
+    const auto reading = [](const SqlValue& value) { return vehicleReadingText(value, QString()); };
+    const auto date = [](const SqlValue& value) { return storedDateText(value.toText()); };
+    const auto plain = [](const SqlValue& value) { return value.toText(); };
+    optional("reading", "Ένδειξη: ", "Reading: ", reading);
+    optional("next_date", "Επόμενο: ", "Next: ", date);
+    optional("next_reading", "Επόμενη ένδειξη: ", "Next reading: ", reading);
+    optional("notes", "", "", plain);
     row->addLayout(texts, 1);
     auto* more = new QToolButton(card);
     more->setObjectName(QStringLiteral("serviceMenu_") + id);
@@ -199,10 +202,10 @@ QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::func
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(pickText(language, "Επεξεργασία", "Edit"));
+    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
     edit->setObjectName(QStringLiteral("serviceEditAction"));
     QObject::connect(edit, &QAction::triggered, card, onEdit);
-    QAction* remove = menu->addAction(pickText(language, "Διαγραφή", "Delete"));
+    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
     remove->setObjectName(QStringLiteral("serviceDeleteAction"));
     QObject::connect(remove, &QAction::triggered, card, std::move(onDelete));
     more->setMenu(menu);

@@ -55,7 +55,8 @@ QCoro::Task<Rows> VehicleRecords::removeVehicle(qint64 id)
 QCoro::Task<VehicleRecords::Page> VehicleRecords::page(qint64 vehicleId)
 {
     return AccountDatabase::instance().read([vehicleId](Database& db) {
-        return Page{VehicleStore::services(db, vehicleId), VehicleStore::obligations(db, vehicleId)};
+        return Page{VehicleStore::vehicle(db, vehicleId), VehicleStore::services(db, vehicleId),
+                    VehicleStore::obligations(db, vehicleId)};
     });
 }
 

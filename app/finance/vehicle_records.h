@@ -26,6 +26,7 @@ public:
     static QCoro::Task<Rows> removeVehicle(qint64 id);
 
     struct Page {
+        std::optional<Row> vehicle; // none when it is gone
         Rows services;
         Rows obligations;
     };

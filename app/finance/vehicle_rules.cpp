@@ -1,7 +1,10 @@
 #include "app/finance/vehicle_rules.h"
 
+#include "app/core/texts.h"
+
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
+#include "app/core/money.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -22,6 +25,24 @@ bool vehicleAcceptable(const VehicleNumber& number, bool bounded)
         && (!bounded || number.value <= kVehicleMaxAmount);
 }
 
+// A stored number, held as a number or as its text.
+std::optional<double> vehicleStoredReal(const SqlValue& value)
+{
+    if (value.isNumber())
+        return value.toReal();
+    bool ok = false;
+    const double number = value.toText().trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+// The text at a number field that is not acceptable; empty when it is.
+QString vehicleNumberProblem(const VehicleNumber& number, bool bounded, const QString& language)
+{
+    if (vehicleAcceptable(number, bounded))
+        return {};
+    if (!number.valid)
+        return unreadableNumberText(language);
+    return pickText(language, "Γράψε έναν αριθμό από 0 και πάνω, εντός ορίων.", "Enter a number from 0 up, within range.");
+}
+
 } // namespace
 
 VehicleNumber vehicleNumber(const QString& text)
@@ -35,9 +56,17 @@ VehicleNumber vehicleNumber(const QString& text)
     return {false, ok, ok ? value : 0};
 }
 
+VehicleNumber vehicleMoney(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<Money> money = Money::parse(text);
+    return {false, money.has_value(), money ? money->euros() : 0};
+}
+
 std::optional<double> vehicleAmount(const QString& text)
 {
-    const VehicleNumber number = vehicleNumber(text);
+    const VehicleNumber number = vehicleMoney(text);
     if (!number.valid)
         return std::nullopt;
     return number.value;
@@ -94,6 +123,34 @@ QString vehicleStoredNumber(const SqlValue& value, const QString& fallback)
     return vehiclePlainReal(value.toReal());
 }
 
+QString vehicleReadingText(const SqlValue& value, const QString& fallback)
+{
+    if (value.isNull())
+        return fallback;
+    const std::optional<double> number = vehicleStoredReal(value);
+    if (number && *number == std::floor(*number) && std::fabs(*number) < 1e15)
+        return QString::number(qint64(*number));
+    return vehicleStoredNumber(value, fallback);
+}
+
+QString vehicleMoneyText(const SqlValue& value)
+{
+    if (value.isNull())
+        return Money().text();
+    const std::optional<double> euros = vehicleStoredReal(value);
+    const std::optional<Money> money = euros ? Money::fromEuros(*euros) : std::nullopt;
+    return money ? money->text() : value.toText() + QStringLiteral(" €");
+SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services)
+{
+    SqlValue current = vehicle.value(QStringLiteral("reading"));
+    for (const Row& entry : services) {
+        const SqlValue reading = entry.value(QStringLiteral("reading"));
+        if (reading.isNumber() && (!current.isNumber() || reading.toReal() > current.toReal()))
+            current = reading;
+    }
+    return current;
+}
+
 QString vehicleIsoDate(QDate date)
 {
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
@@ -137,15 +194,6 @@ qint64 vehicleCents(double euros, const QString& column)
     return std::llround(euros * 100.0);
 }
 
-QString vehicleMoney(qint64 cents)
-{
-    const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3 €")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole / 100)
-        .arg(whole % 100, 2, 10, QLatin1Char('0'));
-}
-
 qint64 vehicleCostTotalCents(const Rows& services)
 {
     qint64 total = 0;
@@ -181,6 +229,21 @@ std::optional<Row> vehicleValues(const VehicleForm& form)
                {QStringLiteral("owner_company_id"), form.ownerCompanyId}};
 }
 
+FieldProblems vehicleProblems(const VehicleForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (form.type == QLatin1String("Other") && form.customType.trimmed().isEmpty())
+        found.push_back({QStringLiteral("customType"), pickText(language, "Γράψε τον τύπο.", "Enter the type.")});
+    if (form.model.trimmed().isEmpty())
+        found.push_back({QStringLiteral("model"), pickText(language, "Γράψε το μοντέλο.", "Enter the model.")});
+    const VehicleNumber reading = vehicleNumber(form.reading);
+    if (reading.empty)
+        found.push_back({QStringLiteral("reading"), pickText(language, "Γράψε την ένδειξη.", "Enter the reading.")});
+    else if (const QString problem = vehicleNumberProblem(reading, false, language); !problem.isEmpty())
+        found.push_back({QStringLiteral("reading"), problem});
+    return found;
+}
+
 ServiceSchedule ServiceSchedule::forNewEntry(QDate serviceDate)
 {
     return {serviceDate, vehicleAddMonths(serviceDate, 12), 12};
@@ -206,9 +269,13 @@ void ServiceSchedule::moveServiceDate(QDate date)
 double serviceTotal(const ServiceForm& form)
 {
     const auto amount = [](const QString& text) { return vehicleAmount(text).value_or(0); };
+    const auto number = [](const QString& text) {
+        const VehicleNumber read = vehicleNumber(text);
+        return read.valid ? read.value : 0;
+    };
     double total = amount(form.labor) + amount(form.parts) + amount(form.other);
     if (form.category == QLatin1String("fuel"))
-        total += amount(form.quantity) * amount(form.unitPrice);
+        total += number(form.quantity) * number(form.unitPrice);
     return total;
 }
 
@@ -218,9 +285,9 @@ std::optional<Row> serviceEntry(const ServiceForm& form)
     if (description.isEmpty())
         return std::nullopt;
     const VehicleNumber reading = vehicleNumber(form.reading);
-    const VehicleNumber labor = vehicleNumber(form.labor);
-    const VehicleNumber parts = vehicleNumber(form.parts);
-    const VehicleNumber other = vehicleNumber(form.other);
+    const VehicleNumber labor = vehicleMoney(form.labor);
+    const VehicleNumber parts = vehicleMoney(form.parts);
+    const VehicleNumber other = vehicleMoney(form.other);
     const VehicleNumber quantity = vehicleNumber(form.quantity);
     const VehicleNumber unitPrice = vehicleNumber(form.unitPrice);
     const VehicleNumber nextReading = vehicleNumber(form.nextReading);
@@ -256,9 +323,38 @@ std::optional<Row> serviceEntry(const ServiceForm& form)
                {QStringLiteral("notes"), form.notes.trimmed()}};
 }
 
+FieldProblems serviceProblems(const ServiceForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (form.description.trimmed().isEmpty())
+        found.push_back({QStringLiteral("description"), pickText(language, "Γράψε μια περιγραφή.", "Enter a description.")});
+    const auto check = [&](const char* key, const QString& text, bool bounded) {
+        if (const QString problem = vehicleNumberProblem(vehicleNumber(text), bounded, language); !problem.isEmpty())
+            found.push_back({QLatin1String(key), problem});
+    };
+    check("reading", form.reading, false);
+    check("labor", form.labor, true);
+    check("parts", form.parts, true);
+    check("other", form.other, true);
+    check("quantity", form.quantity, true);
+    check("unitPrice", form.unitPrice, true);
+    check("nextReading", form.nextReading, false);
+    const VehicleNumber replaceEvery = vehicleNumber(form.replaceEvery);
+    if (!replaceEvery.empty && !replaceEvery.valid)
+        found.push_back({QStringLiteral("replaceEvery"), unreadableNumberText(language)});
+    else if (!replaceEvery.empty && (!std::isfinite(replaceEvery.value) || replaceEvery.value <= 0))
+        found.push_back({QStringLiteral("replaceEvery"), pickText(language, "Γράψε απόσταση πάνω από 0.", "Enter a distance above 0.")});
+    if (found.empty()) {
+        const double cost = vehicleNumber(form.labor).value + vehicleNumber(form.parts).value + vehicleNumber(form.other).value;
+        if (cost > kVehicleMaxAmount)
+            found.push_back({QStringLiteral("other"), pickText(language, "Το σύνολο είναι εκτός ορίων.", "The total is out of range.")});
+    }
+    return found;
+}
+
 std::optional<VehicleObligation> vehicleObligation(const QString& kind, QDate due, const QString& amount, bool paid)
 {
-    const VehicleNumber number = vehicleNumber(amount);
+    const VehicleNumber number = vehicleMoney(amount);
     if (number.empty || !vehicleAcceptable(number, true))
         return std::nullopt;
     return VehicleObligation{kind, vehicleIsoDate(due), number.value, paid};

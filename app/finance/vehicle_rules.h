@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 
 #include <QDate>
@@ -19,6 +20,9 @@ struct VehicleNumber {
     double value = 0;
 };
 VehicleNumber vehicleNumber(const QString& text);
+// A money field (a cost or an obligation's amount): read with the rule every amount uses, so
+// its euros are whole cents ("1,005" is 1.00).
+VehicleNumber vehicleMoney(const QString& text);
 // 0 for an empty field, none for invalid text.
 std::optional<double> vehicleAmount(const QString& text);
 // The number when it is finite and above 0.
@@ -31,6 +35,12 @@ std::optional<QString> vehicleNextReading(const QString& reading, const QString&
 QString vehiclePlainReal(double value);
 // A stored number in plain form, or `fallback` when it is missing.
 QString vehicleStoredNumber(const SqlValue& value, const QString& fallback);
+// A stored meter reading as the pages show it: a whole number without decimals ("45000"), a
+// fraction in plain form, `fallback` when missing, a text that is no number as it stands.
+QString vehicleReadingText(const SqlValue& value, const QString& fallback);
+// A stored amount in euros as money is written ("100,50 €"); none counts 0, a text that is no
+// amount is shown as it stands.
+QString vehicleMoneyText(const SqlValue& value);
 // year-month-day, zero-padded.
 QString vehicleIsoDate(QDate date);
 // The stored text as a date, when it reads as one.
@@ -38,14 +48,15 @@ std::optional<QDate> vehicleDate(const SqlValue& value);
 // Adds months, carrying into the year and clamping the day to the target month's last day.
 QDate vehicleAddMonths(QDate date, int months);
 
+// The vehicle's reading as it stands: the highest of its own and its entries' readings.
+SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services);
+
 // make and model, the non-empty ones joined by one blank.
 QString vehicleName(const Row& vehicle);
 
 // Euros as stored to cents, halves away from zero. A value beyond the bound or not finite is
 // a FormatError that names the column.
 qint64 vehicleCents(double euros, const QString& column);
-// Cents as "12.34 €".
-QString vehicleMoney(qint64 cents);
 // The sum of the entries' cost in cents (a missing cost counts 0), checked against overflow.
 qint64 vehicleCostTotalCents(const Rows& services);
 
@@ -67,6 +78,8 @@ struct VehicleForm {
 // The twelve stored values, or none when the model, the custom type of "Other" or the reading
 // is not acceptable.
 std::optional<Row> vehicleValues(const VehicleForm& form);
+// What vehicleValues refuses, keyed "customType", "model" and "reading".
+FieldProblems vehicleProblems(const VehicleForm& form, const QString& language);
 
 // The service dialog's dates: the service date, the next date and the open interval.
 struct ServiceSchedule {
@@ -107,6 +120,9 @@ struct ServiceForm {
 double serviceTotal(const ServiceForm& form);
 // The entry's stored keys, or none when a field is not acceptable.
 std::optional<Row> serviceEntry(const ServiceForm& form);
+// What serviceEntry refuses, keyed by the form member: "description", "reading", "labor",
+// "parts", "other", "quantity", "unitPrice", "nextReading" and "replaceEvery".
+FieldProblems serviceProblems(const ServiceForm& form, const QString& language);
 
 // The obligation dialog's result.
 struct VehicleObligation {

@@ -1,11 +1,16 @@
 #include "app/finance/vehicle_service_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/clock.h"
+#include "app/core/date_text.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_dialog_parts.h"
 #include "app/finance/vehicle_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -193,7 +198,7 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     connect(m_nextDate, &QPushButton::clicked, this, [this] { pickNextDate(); });
     column->addSpacing(4);
     column->addWidget(m_nextDate, 0, Qt::AlignLeft);
-    m_clearNextDate = new QPushButton(tr("Καθαρισμός ημερομηνίας", "Clear date"), form);
+    m_clearNextDate = new QPushButton(buttonText(tr("Καθαρισμός ημερομηνίας", "Clear date")), form);
     m_clearNextDate->setObjectName(QStringLiteral("serviceClearNextDateButton"));
     m_clearNextDate->setFlat(true);
     connect(m_clearNextDate, &QPushButton::clicked, this, [this] {
@@ -258,15 +263,16 @@ void VehicleServiceDialog::redraw()
     m_quantityLabel->setText(m_fuel->currentData().toString() == QLatin1String("electric")
                                  ? QStringLiteral("kWh")
                                  : pickText(m_language, "Λίτρα", "Liters"));
+    const std::optional<Money> total = Money::fromEuros(serviceTotal(form()));
     m_total->setText(pickText(m_language, "Συνολικό κόστος", "Total cost") + QStringLiteral(": ")
-                     + QString::asprintf("%.2f", serviceTotal(form())) + QStringLiteral(" €"));
+                     + (total ? total->text() : QStringLiteral("—")));
 }
 
 void VehicleServiceDialog::showDates()
 {
-    m_serviceDate->setText(QStringLiteral("  ") + vehicleIsoDate(m_schedule.serviceDate));
-    m_nextDate->setText(QStringLiteral("  ") + (m_schedule.nextDate ? vehicleIsoDate(*m_schedule.nextDate)
-                                                                     : pickText(m_language, "Επόμενη ημερομηνία", "Next date")));
+    m_serviceDate->setText(buttonText(QStringLiteral("  ") + dateText(m_schedule.serviceDate)));
+    m_nextDate->setText(buttonText(QStringLiteral("  ") + (m_schedule.nextDate ? dateText(*m_schedule.nextDate)
+                                                                     : pickText(m_language, "Επόμενη ημερομηνία", "Next date"))));
     m_clearNextDate->setVisible(m_schedule.nextDate.has_value());
 }
 
@@ -305,8 +311,15 @@ QCoro::Task<> VehicleServiceDialog::pickNextDate()
 
 void VehicleServiceDialog::save()
 {
-    const std::optional<Row> entry = serviceEntry(form());
-    if (!entry) {
+    const ServiceForm typed = form();
+    const std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("description"), m_description}, {QStringLiteral("reading"), m_reading},
+        {QStringLiteral("labor"), m_labor},             {QStringLiteral("parts"), m_parts},
+        {QStringLiteral("other"), m_other},             {QStringLiteral("quantity"), m_quantity},
+        {QStringLiteral("unitPrice"), m_unitPrice},     {QStringLiteral("nextReading"), m_nextReading},
+        {QStringLiteral("replaceEvery"), m_replaceEvery}};
+    const std::optional<Row> entry = serviceEntry(typed);
+    if (!showFieldProblems(serviceProblems(typed, m_language), fields) || !entry) {
         TransientBar::show(this, pickText(m_language, "Έλεγξε τα πεδία.", "Check the fields."));
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/finance/vehicle_service_page.h"
 
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/my_vehicles_cards.h"
 #include "app/finance/vehicle_icons.h"
@@ -9,6 +10,7 @@
 #include "app/finance/vehicle_records.h"
 #include "app/finance/vehicle_rules.h"
 #include "app/finance/vehicle_service_dialog.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
@@ -62,6 +64,10 @@ VehicleServicePage::VehicleServicePage(Row vehicle, bool isGreek, QWidget* paren
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { edit(); });
     connect(&ThemeController::instance(), &ThemeController::changed, this, &VehicleServicePage::build);
+    new RecordsWatch(RecordsScope{nullptr, std::nullopt,
+                                  {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
+                                   QStringLiteral("personal_vehicle_obligations")}},
+                     [this] { load(); }, this);
     build();
     load();
 }
@@ -81,6 +87,8 @@ QCoro::Task<> VehicleServicePage::load()
             co_return;
         // A stored cost beyond the supported range fails the load rather than a wrong total.
         m_totalCents = vehicleCostTotalCents(page.services);
+        if (page.vehicle)
+            m_vehicle = std::move(*page.vehicle);
         m_services = std::move(page.services);
         m_obligations = std::move(page.obligations);
         m_error.reset();
@@ -114,13 +122,15 @@ void VehicleServicePage::build()
                           }),
                           1);
     } else {
-        column->addWidget(vehicleParticularsCard(m_vehicle, m_language, page));
+        Row particulars = m_vehicle;
+        particulars.set(QStringLiteral("reading"), vehicleCurrentReading(m_vehicle, m_services));
+        column->addWidget(vehicleParticularsCard(particulars, m_language, page));
         column->addWidget(vehicleObligationsCard(
             m_obligations, m_language,
             {[this] { editObligation(); }, [this](const Row& row) { editObligation(row); },
              [this](const Row& row) { removeObligation(row); }},
             page));
-        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + vehicleMoney(m_totalCents),
+        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + Money::fromCents(m_totalCents).text(),
                                      17, 700, theme.scheme.onSurface, page);
         heading->setObjectName(QStringLiteral("serviceTotalHeading"));
         heading->setWordWrap(true);

@@ -36,6 +36,12 @@ Rows VehicleStore::vehicles(Database& db)
     return db.query(QStringLiteral("SELECT * FROM personal_vehicles ORDER BY id DESC"));
 }
 
+std::optional<Row> VehicleStore::vehicle(Database& db, qint64 id)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {id});
+    return rows.empty() ? std::nullopt : std::optional<Row>(rows.front());
+}
+
 qint64 VehicleStore::insertVehicle(Database& db, const Row& values)
 {
     return db.insert(QStringLiteral("personal_vehicles"), values);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/core/row.h"
 #include "app/finance/vehicle_rules.h"
 
@@ -20,6 +22,8 @@ public:
     static Rows companies(Database& db);
     // Every vehicle, newest first.
     static Rows vehicles(Database& db);
+    // The vehicle of that id, or none when it is gone.
+    static std::optional<Row> vehicle(Database& db, qint64 id);
     // values: the twelve columns the vehicle dialog gives. Gives the new id.
     static qint64 insertVehicle(Database& db, const Row& values);
     static void updateVehicle(Database& db, qint64 id, const Row& values);

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
@@ -33,7 +34,7 @@ BatteryDateRow::BatteryDateRow(const QString& name, const QString& label, std::o
     m_row->setCursor(Qt::PointingHandCursor);
     connect(m_row, &QPushButton::clicked, this, [this] { pick(); });
     row->addWidget(m_row, 1);
-    m_clear = new QPushButton(QStringLiteral("×"), this);
+    m_clear = new QPushButton(buttonText(QStringLiteral("×")), this);
     m_clear->setObjectName(name + QStringLiteral("Clear"));
     m_clear->setFlat(true);
     m_clear->setToolTip(pickText(language, "Καθαρισμός", "Clear"));
@@ -69,9 +70,9 @@ void BatteryDateRow::refresh()
     // Grey while empty, dark navy once set; the theme's own roles where those would not read.
     const QColor colour = m_date ? readableOn(QColor::fromRgba(0xFF0A2540u), background, theme.scheme.onSurface, 4.5)
                                  : readableOn(QColor::fromRgba(0xFF9BA8B5u), background, theme.scheme.onSurfaceVariant, 2.0);
-    m_row->setText(m_date ? QStringLiteral("📅  ") + m_label + QStringLiteral(": ")
+    m_row->setText(buttonText(m_date ? QStringLiteral("📅  ") + m_label + QStringLiteral(": ")
                                 + EquipmentLabels::formatDate(m_date->toString(Qt::ISODate))
-                          : QStringLiteral("📅  ") + m_label);
+                          : QStringLiteral("📅  ") + m_label));
     m_row->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 4px; }").arg(colour.name()));
     m_clear->setVisible(m_date.has_value());
 }

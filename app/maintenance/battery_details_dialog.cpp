@@ -1,8 +1,11 @@
 #include "app/maintenance/battery_details_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/battery_date_row.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -131,13 +134,13 @@ BatteryDetailsDialog::BatteryDetailsDialog(const Row& service, const QString& la
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("batteryDetailsCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
     if (!m_form.unreadable) {
-        auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+        auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
         saveButton->setObjectName(QStringLiteral("batteryDetailsSave"));
         saveButton->setDefault(true);
         connect(saveButton, &QPushButton::clicked, this, &BatteryDetailsDialog::save);
@@ -163,6 +166,10 @@ void BatteryDetailsDialog::save()
     form.expectedReplaceDate = m_replace->date();
     form.lastCheckDate = m_lastCheck->date();
     form.nextCheckDate = m_nextCheck->date();
+    const std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("capacity"), m_capacity}, {QStringLiteral("cca"), m_cca}, {QStringLiteral("quantity"), m_quantity}};
+    if (!showFieldProblems(form.problems(m_language), fields))
+        return;
     *m_answer = form;
     ModalOverlay::close(this, true);
 }

@@ -1,5 +1,7 @@
 #include "app/maintenance/battery_details_form.h"
 
+#include "app/core/texts.h"
+
 namespace pelorin {
 
 namespace {
@@ -63,6 +65,16 @@ BatteryMetadata BatteryDetailsForm::sheet() const
     sheet.lastCheckDate = batteryFormIso(lastCheckDate);
     sheet.nextCheckDate = batteryFormIso(nextCheckDate);
     return sheet;
+}
+
+FieldProblems BatteryDetailsForm::problems(const QString& language) const
+{
+    FieldProblems found;
+    for (const auto& [key, text] : {std::pair{"capacity", &capacity}, std::pair{"cca", &cca}, std::pair{"quantity", &quantity}}) {
+        if (!text->trimmed().isEmpty() && !wholeNumber(*text))
+            found.push_back({QLatin1String(key), pickText(language, "Γράψε έναν ακέραιο αριθμό, π.χ. 100.", "Enter a whole number, e.g. 100.")});
+    }
+    return found;
 }
 
 std::optional<qint64> BatteryDetailsForm::wholeNumber(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/sql_value.h"
 #include "app/maintenance/battery_metadata.h"
 
@@ -33,6 +34,8 @@ struct BatteryDetailsForm {
     // The new sheet, replacing the old one entirely: texts trimmed (unset when empty), numbers
     // whole (unset when empty or not whole), dates as yyyy-MM-dd.
     BatteryMetadata sheet() const;
+    // Typed numbers that are not whole numbers stop the save: keyed "capacity", "cca", "quantity".
+    FieldProblems problems(const QString& language) const;
 
     // A trimmed whole number ("100", " 100 ", "-3"); none for anything else ("100.5", "abc").
     static std::optional<qint64> wholeNumber(const QString& text);

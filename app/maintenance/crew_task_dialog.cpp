@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/crew_task_actions.h"
 #include "app/maintenance/crew_task_checklist.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/app_theme.h"
@@ -99,12 +100,12 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(adding ? pickText(language, "ΑΚΥΡΟ", "CANCEL") : pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(adding ? pickText(language, "ΑΚΥΡΟ", "CANCEL") : pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("taskDialogCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* confirmButton = new QPushButton(adding ? pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD") : pickText(language, "Αποθήκευση", "Save"), this);
+    auto* confirmButton = new QPushButton(buttonText(adding ? pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD") : pickText(language, "Αποθήκευση", "Save")), this);
     confirmButton->setObjectName(QStringLiteral("taskDialogConfirm"));
     confirmButton->setDefault(true);
     connect(confirmButton, &QPushButton::clicked, this, &CrewTaskDialog::confirm);

@@ -12,16 +12,17 @@
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,22 +216,22 @@ QWidget* CrewTasksTab::buildSoloRow(QWidget* parent)
     title->setObjectName(QStringLiteral("soloOutingTitle"));
     line->addWidget(title, 1);
     if (state == 0) {
-        auto* toggle = new QCheckBox(row);
+        auto* toggle = new Switch(QString(), row);
         toggle->setObjectName(QStringLiteral("soloModeSwitch"));
         toggle->setChecked(false);
-        connect(toggle, &QCheckBox::toggled, this, [this](bool on) {
+        connect(toggle, &Switch::toggled, this, [this](bool on) {
             if (on)
                 setSoloOuting(1);
         });
         line->addWidget(toggle);
     } else if (state == 2) {
-        auto* end = new QPushButton(pickText(m_language, "Λήξη εξόδου", "End outing"), row);
+        auto* end = new QPushButton(buttonText(pickText(m_language, "Λήξη εξόδου", "End outing")), row);
         end->setObjectName(QStringLiteral("endOutingButton"));
         end->setFlat(true);
         connect(end, &QPushButton::clicked, this, [this] { setSoloOuting(1); });
         line->addWidget(end);
     } else {
-        auto* start = new QPushButton(pickText(m_language, "Έναρξη εξόδου", "Start outing"), row);
+        auto* start = new QPushButton(buttonText(pickText(m_language, "Έναρξη εξόδου", "Start outing")), row);
         start->setObjectName(QStringLiteral("startOutingButton"));
         start->setFlat(true);
         connect(start, &QPushButton::clicked, this, [this] { startSoloOuting(); });
@@ -289,7 +290,7 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
     column->addWidget(buildVesselCard(int(shown.size()), int(visible.size()), content));
     if (m_filters.focusTaskCode) {
         auto* all = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary),
-                                    pickText(m_language, "Όλες οι εργασίες", "All tasks"), content);
+                                    buttonText(pickText(m_language, "Όλες οι εργασίες", "All tasks")), content);
         all->setObjectName(QStringLiteral("allTasksButton"));
         all->setProperty("outlined", true);
         connect(all, &QPushButton::clicked, this, [this] {
@@ -333,7 +334,7 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
 
     const bool mayAdd = !m_filters.activeCrewRoles.isEmpty() && (!filters.shared || owner());
     if (mayAdd) {
-        auto* add = new QPushButton(fleetIcon(FleetIcon::Add, 18, theme.scheme.onPrimary), pickText(m_language, "Νέα Εργασία", "New Task"), this);
+        auto* add = new QPushButton(fleetIcon(FleetIcon::Add, 18, theme.scheme.onPrimary), buttonText(pickText(m_language, "Νέα Εργασία", "New Task")), this);
         m_addButton = add;
         add->setObjectName(QStringLiteral("addTaskButton"));
         add->setCursor(Qt::PointingHandCursor);

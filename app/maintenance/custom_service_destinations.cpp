@@ -31,6 +31,16 @@ CustomServiceDraft CustomServiceDraft::read(const QString& name, const QString& 
     return CustomServiceDraft{name.trimmed(), customServiceWhole(hours), customServiceWhole(months)};
 }
 
+FieldProblems CustomServiceDraft::problems(const QString& hours, const QString& months, const QString& language)
+{
+    FieldProblems found;
+    for (const auto& [key, text] : {std::pair{"hours", &hours}, std::pair{"months", &months}}) {
+        if (!text->trimmed().isEmpty() && !customServiceWhole(*text))
+            found.push_back({QLatin1String(key), pickText(language, "Γράψε έναν ακέραιο αριθμό.", "Enter a whole number.")});
+    }
+    return found;
+}
+
 std::vector<CustomServiceDestination> CustomServiceDestinations::forTab(const QStringList& categories,
                                                                         const std::optional<Row>& config,
                                                                         const JsonValue& identities,

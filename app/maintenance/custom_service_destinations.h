@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 
@@ -24,6 +25,8 @@ struct CustomServiceDraft {
     std::optional<qint64> intervalMonths;
 
     static CustomServiceDraft read(const QString& name, const QString& hours, const QString& months);
+    // Typed intervals that are not whole numbers stop the save: keyed "hours" and "months".
+    static FieldProblems problems(const QString& hours, const QString& months, const QString& language);
 };
 
 class CustomServiceDestinations {

@@ -1,8 +1,11 @@
 #include "app/maintenance/custom_service_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -48,6 +51,7 @@ QCoro::Task<std::optional<CustomServiceAnswer>> CustomServiceDialog::ask(QWidget
 
 CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> destinations, const QString& language)
     : m_destinations(std::move(destinations))
+    , m_language(language)
     , m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
 {
     setObjectName(QStringLiteral("customServiceDialog"));
@@ -86,12 +90,12 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("customServiceCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* addButton = new QPushButton(pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD"), this);
+    auto* addButton = new QPushButton(buttonText(pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD")), this);
     addButton->setObjectName(QStringLiteral("customServiceAdd"));
     addButton->setDefault(true);
     connect(addButton, &QPushButton::clicked, this, &CustomServiceDialog::add);
@@ -103,6 +107,9 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
 
 void CustomServiceDialog::add()
 {
+    if (!showFieldProblems(CustomServiceDraft::problems(m_hours->text(), m_months->text(), m_language),
+                           {{QStringLiteral("hours"), m_hours}, {QStringLiteral("months"), m_months}}))
+        return;
     const int chosen = std::max(0, m_destination->currentIndex());
     *m_answer = CustomServiceAnswer{m_name->text(), m_hours->text(), m_months->text(), m_destinations[size_t(chosen)]};
     ModalOverlay::close(this, true);

@@ -24,7 +24,8 @@ struct CustomServiceAnswer {
 };
 
 // "NEW SERVICE": name, destination (the first preselected), hours and months intervals. The
-// dialog checks nothing; its caller does once it has closed.
+// dialog refuses intervals that are not whole numbers; its caller checks the rest once it has
+// closed.
 class CustomServiceDialog : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ private:
     void add();
 
     const std::vector<CustomServiceDestination> m_destinations;
+    const QString m_language;
     std::shared_ptr<std::optional<CustomServiceAnswer>> m_answer;
     QLineEdit* m_name = nullptr;
     QComboBox* m_destination = nullptr;

@@ -9,6 +9,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
@@ -106,9 +107,9 @@ void EngineHeader::build()
         titleRow->addWidget(history);
     }
     if (m_historyAllowed || m_hoursEditable) {
-        auto* chip = new QPushButton(QStringLiteral("⏱ %1 %2%3")
+        auto* chip = new QPushButton(buttonText(QStringLiteral("⏱ %1 %2%3")
                                          .arg(m_hours)
-                                         .arg(pickText(m_language, "ώρες", "hrs"), m_hoursEditable ? QStringLiteral("  ✎") : QString()),
+                                         .arg(pickText(m_language, "ώρες", "hrs"), m_hoursEditable ? QStringLiteral("  ✎") : QString())),
                                      body);
         chip->setObjectName(QStringLiteral("hoursChip"));
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; padding: 5px 12px;"

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/engine_header_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -64,12 +65,12 @@ EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& languag
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("engineHoursCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("engineHoursSave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &EngineHoursDialog::save);
@@ -82,8 +83,8 @@ EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& languag
 void EngineHoursDialog::showDate()
 {
     const QDate date = m_recordedAt.date();
-    m_dateButton->setText(QStringLiteral("📅 ") + pickText(m_language, "Ημερομηνία καταγραφής", "Reading date") +
-                          QStringLiteral(": %1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year()));
+    m_dateButton->setText(buttonText(QStringLiteral("📅 ") + pickText(m_language, "Ημερομηνία καταγραφής", "Reading date") +
+                          QStringLiteral(": %1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year())));
 }
 
 QCoro::Task<> EngineHoursDialog::pickDate()

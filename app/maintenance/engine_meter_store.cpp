@@ -349,22 +349,31 @@ void EngineMeterStore::removeCurrent(Database& db, qint64 boatId, const QString&
 
 void EngineMeterStore::sortHistory(Rows& entries)
 {
-    std::vector<std::pair<std::optional<qint64>, Row>> keyed;
-    keyed.reserve(entries.size());
-    for (Row& entry : entries)
-        keyed.emplace_back(meterTime(entry), std::move(entry));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first.has_value() != b.first.has_value())
-            return a.first.has_value();
-        if (!a.first)
+    // Small keys are sorted, each row's time and rank worked out once, and the rows then moved
+    // once into their places: tens of thousands of readings sort without moving rows around.
+    struct MeterSortKey {
+        std::optional<qint64> at;
+        int rank;
+        size_t index;
+    };
+    std::vector<MeterSortKey> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.push_back({meterTime(entries[i]), meterSourceRank(entries[i]), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
+        if (a.at.has_value() != b.at.has_value())
+            return a.at.has_value();
+        if (!a.at)
             return false;
-        if (*a.first != *b.first)
-            return *a.first > *b.first;
-        return meterSourceRank(a.second) < meterSourceRank(b.second);
+        if (*a.at != *b.at)
+            return *a.at > *b.at;
+        return a.rank < b.rank;
     });
-    entries.clear();
-    for (auto& item : keyed)
-        entries.push_back(std::move(item.second));
+    Rows sorted;
+    sorted.reserve(entries.size());
+    for (const MeterSortKey& key : keys)
+        sorted.push_back(std::move(entries[key.index]));
+    entries = std::move(sorted);
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #include "app/maintenance/fuel_entry.h"
 
+#include "app/core/texts.h"
+
 #include <cmath>
 
 namespace pelorin {
@@ -44,11 +46,26 @@ bool FuelEntry::litersValid(const QString& text)
     return liters && *liters > 0;
 }
 
+FieldProblems FuelEntry::problems(const FuelEntryForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (!litersValid(form.liters))
+        found.push_back({QStringLiteral("liters"), pickText(language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required")});
+    const auto typed = [&found, &language](const QString& key, const QString& text, bool readable) {
+        if (!text.trimmed().isEmpty() && !readable)
+            found.push_back({key, unreadableNumberText(language)});
+    };
+    typed(QStringLiteral("pricePerLiter"), form.pricePerLiter, decimal(form.pricePerLiter).has_value());
+    typed(QStringLiteral("totalCost"), form.totalCost, decimal(form.totalCost).has_value());
+    typed(QStringLiteral("engineHours"), form.engineHours, wholeNumber(form.engineHours).has_value());
+    return found;
+}
+
 std::optional<Refuelling> FuelEntry::refuelling(const FuelEntryForm& form, qint64 boatId)
 {
-    const std::optional<double> liters = decimal(form.liters);
-    if (!liters || *liters <= 0)
+    if (!problems(form, QString()).empty())
         return std::nullopt;
+    const std::optional<double> liters = decimal(form.liters);
     Refuelling refuelling;
     refuelling.boatId = boatId;
     refuelling.fuelDate = form.date.toString(Qt::ISODate);

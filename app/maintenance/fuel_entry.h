@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 #include "app/maintenance/fuel_log_store.h"
 
@@ -35,7 +36,10 @@ public:
     // A trimmed whole number without separators; none when empty or unreadable.
     static std::optional<qint64> wholeNumber(const QString& text);
     static bool litersValid(const QString& text);
-    // The record to store; none without litres above 0. The total is price × litres when
+    // What stops the save, keyed "liters", "pricePerLiter", "totalCost" and "engineHours":
+    // litres must be above 0, and a number typed in any of the others must read.
+    static FieldProblems problems(const FuelEntryForm& form, const QString& language);
+    // The record to store; none while problems() names anything. The total is price × litres when
     // only a price above 0 was typed; a price is never derived from a total.
     static std::optional<Refuelling> refuelling(const FuelEntryForm& form, qint64 boatId);
     // "center" for one engine or none configured, else "port".

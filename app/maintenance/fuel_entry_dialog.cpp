@@ -1,8 +1,11 @@
 #include "app/maintenance/fuel_entry_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -150,12 +153,12 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("fuelEntryCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("fuelEntrySave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &FuelEntryDialog::save);
@@ -184,7 +187,7 @@ FuelEntryForm FuelEntryDialog::values() const
 
 void FuelEntryDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate)));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
 }
 
 QCoro::Task<> FuelEntryDialog::pickDate()
@@ -203,13 +206,16 @@ QCoro::Task<> FuelEntryDialog::pickDate()
 void FuelEntryDialog::save()
 {
     // Checked here rather than after closing, so that the rest of the form is not lost.
-    if (!FuelEntry::litersValid(m_liters->text())) {
-        m_error->setText(pickText(m_language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required"));
-        m_error->show();
-        m_liters->setFocus();
-        return;
-    }
     const FuelEntryForm form = values();
+    const FieldProblems problems = FuelEntry::problems(form, m_language);
+    m_error->setVisible(!problems.empty());
+    m_error->setText(problems.empty() ? QString() : problems.front().message);
+    const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("liters"), m_liters},
+                                                           {QStringLiteral("pricePerLiter"), m_price},
+                                                           {QStringLiteral("totalCost"), m_total},
+                                                           {QStringLiteral("engineHours"), m_hours}};
+    if (!showFieldProblems(problems, fields))
+        return;
     ModalOverlay::close(this, QVariantMap{{QStringLiteral("date"), form.date},
                                           {QStringLiteral("fuelType"), form.fuelType},
                                           {QStringLiteral("brand"), form.brand},

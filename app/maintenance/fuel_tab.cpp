@@ -16,6 +16,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
+#include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
@@ -98,7 +99,7 @@ void FuelTab::build()
     body->show();
     if (BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("create"))) {
         const AppTheme theme = AppTheme::current();
-        auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary), pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL"), this);
+        auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary), buttonText(pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL")), this);
         add->setObjectName(QStringLiteral("addFuelButton"));
         add->setCursor(Qt::PointingHandCursor);
         add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"

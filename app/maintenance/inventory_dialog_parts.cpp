@@ -1,6 +1,7 @@
 #include "app/maintenance/inventory_dialog_parts.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -46,12 +47,12 @@ QHBoxLayout* InventoryDialogParts::actions(QWidget* dialog, const QString& cance
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    *cancel = new QPushButton(cancelText, dialog);
+    *cancel = new QPushButton(buttonText(cancelText), dialog);
     (*cancel)->setObjectName(QStringLiteral("cancelButton"));
     (*cancel)->setProperty("outlined", true);
     QObject::connect(*cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog, false); });
     buttons->addWidget(*cancel);
-    *save = new QPushButton(saveText, dialog);
+    *save = new QPushButton(buttonText(saveText), dialog);
     (*save)->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(*save);
     return buttons;

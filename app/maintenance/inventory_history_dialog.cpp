@@ -4,6 +4,7 @@
 #include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -81,7 +82,7 @@ InventoryHistoryDialog::InventoryHistoryDialog(const Rows& movements, const QStr
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(pickText(language, "Κλείσιμο", "Close"), this);
+    auto* close = new QPushButton(buttonText(pickText(language, "Κλείσιμο", "Close")), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setProperty("outlined", true);
     connect(close, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

@@ -6,6 +6,7 @@
 #include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -57,10 +58,10 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     auto* direction = new QHBoxLayout;
     direction->setSpacing(0);
     m_addButton = new QPushButton(inventoryIcon(InventorySign::AddCircle, 18, theme.scheme.primary),
-                                  pickText(language, "Εισαγωγή", "Add"), this);
+                                  buttonText(pickText(language, "Εισαγωγή", "Add")), this);
     m_addButton->setObjectName(QStringLiteral("directionAdd"));
     m_useButton = new QPushButton(inventoryIcon(InventorySign::RemoveCircle, 18, theme.scheme.primary),
-                                  pickText(language, "Εξαγωγή", "Use"), this);
+                                  buttonText(pickText(language, "Εξαγωγή", "Use")), this);
     m_useButton->setObjectName(QStringLiteral("directionUse"));
     for (QPushButton* button : {m_addButton, m_useButton}) {
         button->setCheckable(true);
@@ -108,7 +109,7 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     m_purchaseToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_purchaseToggle->setAutoRaise(true);
     m_purchaseToggle->setIcon(inventoryIcon(InventorySign::Edit, 18, theme.scheme.primary));
-    m_purchaseToggle->setText(pickText(language, "Στοιχεία αγοράς / Αλλαγή", "Purchase details / Edit"));
+    m_purchaseToggle->setText(buttonText(pickText(language, "Στοιχεία αγοράς / Αλλαγή", "Purchase details / Edit")));
     connect(m_purchaseToggle, &QToolButton::clicked, this, [this] {
         m_form.supplier = m_supplier->text();
         m_form.unitPrice = m_unitPrice->text();
@@ -187,7 +188,7 @@ void InventoryMovementDialog::refresh()
         button->style()->unpolish(button);
         button->style()->polish(button);
     }
-    m_dayButton->setText(m_form.day.toString(QStringLiteral("dd/MM/yyyy")));
+    m_dayButton->setText(buttonText(m_form.day.toString(QStringLiteral("dd/MM/yyyy"))));
     m_purchase->setVisible(m_form.added);
     m_purchaseSummary->setText(InventoryMovementRules::purchaseSummary(m_form, m_language));
     m_purchaseSummary->setVisible(!m_purchaseOpen);

@@ -30,7 +30,8 @@ QCoro::Task<std::optional<QByteArray>> InventoryPhotoPicker::pick()
     }
     QCoro::Task<std::optional<QString>> choosing =
         FilePicker::pickFile({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
-                              QStringLiteral("bmp"), QStringLiteral("gif")});
+                              QStringLiteral("bmp"), QStringLiteral("gif")},
+                             QStringLiteral("photos"));
     const std::optional<QString> path = co_await std::move(choosing);
     if (!path)
         co_return std::nullopt;

@@ -7,6 +7,7 @@
 #include "app/maintenance/inventory_photo_picker.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/screen_guard.h"
@@ -138,7 +139,7 @@ InventoryPhotoEditor::InventoryPhotoEditor(QStringList photos, QString language,
     m_grid->setSpacing(kInventoryThumbnailGap);
     layout->addWidget(m_thumbnails, 0, Qt::AlignLeft);
     m_add = new QPushButton(inventoryIcon(InventorySign::AddPhoto, 20, AppTheme::current().scheme.primary),
-                            pickText(m_language, "Προσθήκη φωτογραφίας", "Add photo"), this);
+                            buttonText(pickText(m_language, "Προσθήκη φωτογραφίας", "Add photo")), this);
     m_add->setObjectName(QStringLiteral("addPhotoButton"));
     m_add->setProperty("outlined", true);
     connect(m_add, &QPushButton::clicked, this, [this] { addPhoto(); });

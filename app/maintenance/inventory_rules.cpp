@@ -1,6 +1,7 @@
 #include "app/maintenance/inventory_rules.h"
 
 #include "app/core/json_value.h"
+#include "app/core/money.h"
 
 #include <cmath>
 
@@ -78,13 +79,11 @@ std::optional<SqlValue> InventoryRules::parsePriceCents(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return SqlValue();
-    const std::optional<double> euros = parseNumber(text);
-    if (!euros || *euros < 0 || *euros > kPriceLimitEuros)
+    // The one rule every money field reads with, so "1,005" is 100 cents here as everywhere.
+    const std::optional<Money> price = Money::parse(text);
+    if (!price || price->cents() > qint64(kPriceLimitEuros) * 100)
         return std::nullopt;
-    // std::round takes halves away from zero; rounding to six places first makes a typed half
-    // such as 1,005 (just below in binary) count as one.
-    const double cents = std::round(std::round(*euros * 100 * 1e6) / 1e6);
-    return SqlValue(qint64(cents));
+    return SqlValue(price->cents());
 }
 
 QString InventoryRules::centsText(const SqlValue& cents)

@@ -18,6 +18,7 @@
 #include "app/core/clock.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/plain_label.h"
@@ -190,7 +191,7 @@ void InventoryScreen::build()
                                  theme.scheme.onSurfaceVariant, m_content));
     if (allows("create")) {
         auto* add = new QPushButton(inventoryIcon(InventorySign::Add, 20, theme.filledButton.foreground),
-                                    pickText(m_language, "Νέο είδος", "New item"), m_content);
+                                    buttonText(pickText(m_language, "Νέο είδος", "New item")), m_content);
         add->setObjectName(QStringLiteral("newItemButton"));
         connect(add, &QPushButton::clicked, this, [this] { addItem(); });
         column->addWidget(add, 0, Qt::AlignLeft);
@@ -209,7 +210,7 @@ void InventoryScreen::build()
         error->setObjectName(QStringLiteral("inventoryLoadError"));
         error->setWordWrap(true);
         column->addWidget(error);
-        auto* retry = new QPushButton(pickText(m_language, "Δοκίμασε ξανά", "Try again"), m_content);
+        auto* retry = new QPushButton(buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), m_content);
         retry->setObjectName(QStringLiteral("retryButton"));
         retry->setProperty("outlined", true);
         connect(retry, &QPushButton::clicked, this, [this] { reload(); });

@@ -21,6 +21,7 @@
 #include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QHBoxLayout>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -261,22 +263,29 @@ void MaintenanceScreen::buildTabBar()
 {
     if (m_mode != MaintenanceMode::Full || m_visibleTabs.empty())
         return;
-    m_tabBar = new QTabBar(this);
+    // Tabs as wide as their icon and label, centred on a strip: stretched tabs leave the icon
+    // at one edge and the label in the middle.
+    m_tabStrip = new QWidget(this);
+    m_tabStrip->setObjectName(QStringLiteral("maintenanceTabStrip"));
+    m_tabStrip->setAttribute(Qt::WA_StyledBackground);
+    auto* strip = new QHBoxLayout(m_tabStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    m_tabBar = new QTabBar(m_tabStrip);
     m_tabBar->setObjectName(QStringLiteral("maintenanceTabBar"));
-    m_tabBar->setExpanding(true);
+    m_tabBar->setExpanding(false);
     m_tabBar->setDocumentMode(true);
     m_tabBar->setDrawBase(false);
     m_tabBar->setIconSize(QSize(20, 20));
     for (const MaintenanceTab tab : m_visibleTabs) {
         switch (tab) {
         case MaintenanceTab::Engines:
-            m_tabBar->addTab(pickText(m_language, "Μηχανές", "Engines"));
+            m_tabBar->addTab(buttonText(pickText(m_language, "Μηχανές", "Engines")));
             break;
         case MaintenanceTab::Service:
-            m_tabBar->addTab(QStringLiteral("Service"));
+            m_tabBar->addTab(buttonText(QStringLiteral("Service")));
             break;
         case MaintenanceTab::Parts:
-            m_tabBar->addTab(pickText(m_language, "Ανταλλακτικά", "Parts"));
+            m_tabBar->addTab(buttonText(pickText(m_language, "Ανταλλακτικά", "Parts")));
             break;
         case MaintenanceTab::Tasks:
         case MaintenanceTab::Fuel:
@@ -284,8 +293,11 @@ void MaintenanceScreen::buildTabBar()
             break;
         }
     }
+    strip->addStretch(1);
+    strip->addWidget(m_tabBar);
+    strip->addStretch(1);
     styleTabBar();
-    m_column->insertWidget(m_column->indexOf(m_bar) + 1, m_tabBar);
+    m_column->insertWidget(m_column->indexOf(m_bar) + 1, m_tabStrip);
 }
 
 void MaintenanceScreen::styleTabBar()
@@ -293,8 +305,9 @@ void MaintenanceScreen::styleTabBar()
     if (!m_tabBar)
         return;
     const AppTheme theme = AppTheme::current();
+    m_tabStrip->setStyleSheet(QStringLiteral("QWidget#maintenanceTabStrip { background: %1; }").arg(theme.scheme.surfaceContainer.name()));
     m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
-                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 16px; border: none;"
+                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 28px; border: none;"
                                            " border-bottom: 3px solid transparent; font-weight: 600; }"
                                            " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
                                 .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
@@ -470,7 +483,7 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
             column->addWidget(plainLabel(line.text, 12, 400, theme.scheme.onSurfaceVariant, holder));
             continue;
         }
-        auto* warning = new QPushButton(line.text, holder);
+        auto* warning = new QPushButton(buttonText(line.text), holder);
         warning->setObjectName(QStringLiteral("completeEquipmentDetails"));
         warning->setFlat(true);
         warning->setCursor(Qt::PointingHandCursor);

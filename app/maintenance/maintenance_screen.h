@@ -117,6 +117,7 @@ private:
     QPointer<EngineHoursTab> m_engineHoursTab;
     QPointer<ServicesTab> m_enginesServicesTab;
     QPointer<ServicesTab> m_serviceTab;
+    QPointer<QWidget> m_tabStrip;
     QPointer<QTabBar> m_tabBar;
     QPointer<QStackedWidget> m_pages;
     std::map<QString, int> m_meterHistoryYear;

@@ -12,6 +12,7 @@
 #include "app/maintenance/meter_reading_dialog.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/modal_overlay.h"
@@ -72,7 +73,7 @@ MeterHistoryDialog::MeterHistoryDialog(MeterHistoryHost host, QString key, int y
     outer->addLayout(m_column, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(pickText(m_host.language, "Κλείσιμο", "Close"), this);
+    auto* close = new QPushButton(buttonText(pickText(m_host.language, "Κλείσιμο", "Close")), this);
     close->setObjectName(QStringLiteral("meterHistoryClose"));
     close->setFlat(true);
     connect(close, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

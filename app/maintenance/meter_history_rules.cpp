@@ -21,8 +21,14 @@ MeterHistoryView MeterHistoryRules::view(const Rows& rows, const QString& key, i
     std::set<int, std::greater<>> years{currentYear};
     if (selectedYear != 0)
         years.insert(selectedYear);
+    view.lines.reserve(rows.size());
+    // The key compared as the bytes the database gave, without decoding every row's key.
+    const QByteArray keyBytes = key.toUtf8();
+    const QString engineColumn = QStringLiteral("engine_key");
     for (const Row& row : rows) {
-        if (row.value(QStringLiteral("engine_key")).toText() != key)
+        const SqlValue engine = row.value(engineColumn);
+        const std::optional<QByteArrayView> engineBytes = engine.utf8IfHeld();
+        if (engineBytes ? *engineBytes != keyBytes : engine.toText() != key)
             continue;
         view.anyReading = true;
         const std::optional<QDateTime> date = localDate(row);

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/engine_header_rules.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -55,12 +56,12 @@ MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, c
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("readingCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     saveButton->setObjectName(QStringLiteral("readingSave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &MeterReadingDialog::save);
@@ -71,7 +72,7 @@ MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, c
 
 void MeterReadingDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅 %1/%2/%3").arg(m_day.day()).arg(m_day.month()).arg(m_day.year()));
+    m_dateButton->setText(buttonText(QStringLiteral("📅 %1/%2/%3").arg(m_day.day()).arg(m_day.month()).arg(m_day.year())));
 }
 
 QCoro::Task<> MeterReadingDialog::pickDate()

@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -35,19 +36,19 @@ PreDepartureDialog::PreDepartureDialog(const QString& language)
                               pickText(language, "Σεντίνα και αντλία", "Bilge and pump")};
     auto boxes = std::make_shared<std::vector<QCheckBox*>>();
     for (int i = 0; i < 3; ++i) {
-        auto* box = new QCheckBox(checks[i], this);
+        auto* box = new QCheckBox(buttonText(checks[i]), this);
         box->setObjectName(QStringLiteral("preDepartureCheck%1").arg(i));
         column->addWidget(box);
         boxes->push_back(box);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Άκυρο", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("preDepartureCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, false); });
     buttons->addWidget(cancel);
-    m_start = new QPushButton(pickText(language, "Έναρξη εξόδου", "Start outing"), this);
+    m_start = new QPushButton(buttonText(pickText(language, "Έναρξη εξόδου", "Start outing")), this);
     m_start->setObjectName(QStringLiteral("preDepartureStart"));
     m_start->setEnabled(false);
     connect(m_start, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, true); });

@@ -4,6 +4,7 @@
 #include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/service_history_entry.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -60,7 +61,7 @@ ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QSt
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(pickText(language, "ΚΛΕΙΣΙΜΟ", "CLOSE"), this);
+    auto* close = new QPushButton(buttonText(pickText(language, "ΚΛΕΙΣΙΜΟ", "CLOSE")), this);
     close->setObjectName(QStringLiteral("serviceHistoryClose"));
     close->setFlat(true);
     connect(close, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });

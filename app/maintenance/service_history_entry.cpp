@@ -57,6 +57,18 @@ ServiceVisit ServiceHistoryEntry::visit() const
     return visit;
 }
 
+FieldProblems ServiceHistoryEntry::problems(const QString& language) const
+{
+    FieldProblems found;
+    bool ok = false;
+    static_cast<void>(hours.trimmed().toLongLong(&ok));
+    if (!hours.trimmed().isEmpty() && !ok)
+        found.push_back({QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
+    if (!cost.trimmed().isEmpty() && !readCost(cost))
+        found.push_back({QStringLiteral("cost"), unreadableNumberText(language)});
+    return found;
+}
+
 QString ServiceHistoryEntry::title(const Row& entry, const QString& language)
 {
     const SqlValue hours = entry.value(QStringLiteral("service_hours"));

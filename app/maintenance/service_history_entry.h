@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 #include "app/maintenance/service_record_store.h"
 
@@ -26,6 +27,8 @@ struct ServiceHistoryEntry {
     // What is stored: hours whole or none, cost with "," read as "." or none, texts trimmed or
     // none, the date as yyyy-MM-dd.
     ServiceVisit visit() const;
+    // Typed numbers that do not read stop the save: keyed "hours" and "cost".
+    FieldProblems problems(const QString& language) const;
 
     // "📅 05/03/2024 — 1250 h"; "—" for no hours.
     static QString title(const Row& entry, const QString& language);

@@ -1,8 +1,11 @@
 #include "app/maintenance/service_history_entry_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -94,12 +97,12 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("historyEntryCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("historyEntrySave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &ServiceHistoryEntryDialog::save);
@@ -110,7 +113,7 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
 
 void ServiceHistoryEntryDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate)));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
 }
 
 QCoro::Task<> ServiceHistoryEntryDialog::pickDate()
@@ -135,6 +138,8 @@ void ServiceHistoryEntryDialog::save()
     entry.email = m_email->text();
     entry.cost = m_cost->text();
     entry.notes = m_notes->toPlainText();
+    if (!showFieldProblems(entry.problems(m_language), {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
+        return;
     *m_answer = entry;
     ModalOverlay::close(this, true);
 }

@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/service_recording.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -81,12 +82,12 @@ ServiceIntervalDialog::ServiceIntervalDialog(const Row& service, const QString& 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("intervalCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* saveButton = new QPushButton(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE"), this);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
     saveButton->setObjectName(QStringLiteral("intervalSave"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &ServiceIntervalDialog::save);

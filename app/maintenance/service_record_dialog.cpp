@@ -1,8 +1,11 @@
 #include "app/maintenance/service_record_dialog.h"
 
+#include "app/ui/field_message.h"
+
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -140,15 +143,21 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "ΑΚΥΡΟ", "CANCEL"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
     cancel->setObjectName(QStringLiteral("serviceRecordCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(buttonText(QStringLiteral("OK")), this);
     ok->setObjectName(QStringLiteral("serviceRecordOk"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, QVariant::fromValue(values())); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        const ServiceRecordingForm form = values();
+        const std::vector<std::pair<QString, QWidget*>> fields{
+            {QStringLiteral("hours"), m_hours}, {QStringLiteral("partsCost"), m_partsCost}, {QStringLiteral("labourCost"), m_labourCost}};
+        if (showFieldProblems(ServiceRecording::problems(form, m_language), fields))
+            ModalOverlay::close(this, QVariant::fromValue(form));
+    });
     buttons->addWidget(ok);
     outer->addLayout(buttons);
     setMinimumWidth(420);
@@ -172,7 +181,7 @@ ServiceRecordingForm ServiceRecordDialog::values() const
 
 void ServiceRecordDialog::showDate()
 {
-    m_dateButton->setText(QStringLiteral("📅  ") + m_date.toString(QStringLiteral("dd/MM/yyyy")));
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + m_date.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void ServiceRecordDialog::showPerformer()

@@ -46,6 +46,20 @@ double ServiceRecording::cost(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+FieldProblems ServiceRecording::problems(const ServiceRecordingForm& form, const QString& language)
+{
+    FieldProblems found;
+    if (!form.hours.trimmed().isEmpty() && !wholeNumber(form.hours))
+        found.push_back({QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
+    for (const auto& [key, text] : {std::pair{"partsCost", &form.partsCost}, std::pair{"labourCost", &form.labourCost}}) {
+        bool ok = false;
+        const double value = text->trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!text->trimmed().isEmpty() && !(ok && std::isfinite(value)))
+            found.push_back({QLatin1String(key), unreadableNumberText(language)});
+    }
+    return found;
+}
+
 QString ServiceRecording::composeNotes(const ServiceRecordingForm& form, const QString& language)
 {
     QStringList lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/row.h"
 #include "app/maintenance/service_record_store.h"
 
@@ -42,6 +43,8 @@ public:
     static std::optional<qint64> wholeNumber(const QString& text);
     // Euros typed with a point or a comma; 0 for what does not read as a number.
     static double cost(const QString& text);
+    // Typed numbers that do not read stop the save: keyed "hours", "partsCost", "labourCost".
+    static FieldProblems problems(const ServiceRecordingForm& form, const QString& language);
     // The performer, the parts and the two partial costs, then the typed notes, one per line.
     static QString composeNotes(const ServiceRecordingForm& form, const QString& language);
     // The history entry the form gives.

@@ -12,6 +12,7 @@
 #include "app/maintenance/service_records.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -205,7 +206,7 @@ QWidget* ServicesTab::buildEmptyState(QWidget* parent)
                                              servicePixmap(ServiceSign::Wrench, 72, faint, devicePixelRatioF()),
                                              emptyMessage(m_kind, m_language), parent);
     if (m_host.openEquipmentSettings) {
-        auto* configure = new QPushButton(pickText(m_language, "Ρύθμιση σκάφους", "Configure boat"), holder);
+        auto* configure = new QPushButton(buttonText(pickText(m_language, "Ρύθμιση σκάφους", "Configure boat")), holder);
         configure->setObjectName(QStringLiteral("configureBoatButton"));
         configure->setCursor(Qt::PointingHandCursor);
         connect(configure, &QPushButton::clicked, this, [this] { configureBoat(); });
@@ -242,7 +243,7 @@ QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWid
         addSectionCards(groups, column, canvas);
     if (BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create"))) {
         auto* add = new QPushButton(serviceIcon(ServiceSign::Add, 20, theme.scheme.onPrimary),
-                                    pickText(m_language, "ΝΕΟ SERVICE", "NEW SERVICE"), canvas);
+                                    buttonText(pickText(m_language, "ΝΕΟ SERVICE", "NEW SERVICE")), canvas);
         add->setObjectName(QStringLiteral("newServiceButton"));
         add->setIconSize(QSize(20, 20));
         add->setCursor(Qt::PointingHandCursor);

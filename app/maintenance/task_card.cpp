@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_icons.h"
@@ -128,14 +129,14 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     if (completedToday && rights.undo) {
-        auto* undo = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.primary), pickText(language, "ΑΝΑΙΡΕΣΗ", "UNDO"), this);
+        auto* undo = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.primary), buttonText(pickText(language, "ΑΝΑΙΡΕΣΗ", "UNDO")), this);
         undo->setObjectName(QStringLiteral("undoTaskButton"));
         undo->setFlat(true);
         undo->setCursor(Qt::PointingHandCursor);
         connect(undo, &QPushButton::clicked, this, &TaskCard::undoRequested);
         actions->addWidget(undo);
     } else if (!completedToday && rights.complete) {
-        auto* done = new QPushButton(nauticalIcon(NauticalIcon::CheckCircle, 18, theme.scheme.onPrimary), pickText(language, "ΕΓΙΝΕ", "DONE"), this);
+        auto* done = new QPushButton(nauticalIcon(NauticalIcon::CheckCircle, 18, theme.scheme.onPrimary), buttonText(pickText(language, "ΕΓΙΝΕ", "DONE")), this);
         done->setObjectName(QStringLiteral("completeTaskButton"));
         done->setCursor(Qt::PointingHandCursor);
         connect(done, &QPushButton::clicked, this, &TaskCard::completeRequested);

@@ -4,6 +4,7 @@
 #include "app/reports/report_signs.h"
 #include "app/reports/wrap_row_layout.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ QWidget* expiryFilterRow(const QString& selected, const QString& language, const
                                    theme.scheme.secondaryContainer.name(), theme.scheme.onSecondaryContainer.name());
     for (const ExpiryFilter& filter : expiryFilters()) {
         const QString id = QLatin1String(filter.id);
-        auto* chip = new QPushButton(pickText(language, filter.greek, filter.english), strip);
+        auto* chip = new QPushButton(buttonText(pickText(language, filter.greek, filter.english)), strip);
         chip->setObjectName(QStringLiteral("filter_") + id);
         chip->setCheckable(true);
         chip->setChecked(id == selected);

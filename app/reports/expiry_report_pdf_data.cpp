@@ -19,6 +19,18 @@ QString pdfDataFirstText(const Row& row, const char* first, const char* second)
     return QString();
 }
 
+// A name kept in both languages, in the report's language first; the other when that one is missing.
+QString pdfDataNamed(const Row& row, const char* greek, const char* english, const QString& language)
+{
+    const bool inGreek = language == QLatin1String("el");
+    for (const char* column : {inGreek ? greek : english, inGreek ? english : greek}) {
+        const SqlValue value = row.value(QString::fromLatin1(column));
+        if (!value.isNull() && !value.toText().isEmpty())
+            return value.toText();
+    }
+    return QString();
+}
+
 std::optional<QString> pdfDataServiceCost(const SqlValue& cost)
 {
     if (cost.isNull())
@@ -32,7 +44,7 @@ std::optional<QString> pdfDataServiceCost(const SqlValue& cost)
 PdfServiceItem pdfDataService(const Row& row, const QString& language, const QDate& today)
 {
     PdfServiceItem service;
-    service.name = pdfDataFirstText(row, "name_el", "name_en");
+    service.name = pdfDataNamed(row, "name_el", "name_en", language);
     service.engineLabel = expiryEngineLabel(row.value(QStringLiteral("engine_key")).textOrNull(), language);
     if (const std::optional<QDateTime> last = DocumentCatalogue::storedDate(row.value(QStringLiteral("last_service_date"))))
         service.lastServiceDate = last->date();
@@ -101,7 +113,7 @@ PdfReportData expiryPdfData(const QString& boatName, const std::vector<ExpiryRep
         data.services.push_back(pdfDataService(row, language, today));
     for (const Row& row : tasks) {
         const QString status = pdfDataFirstText(row, "status", "status");
-        data.tasks.push_back({pdfDataFirstText(row, "name_el", "name_en"), pdfDataFirstText(row, "role_el", "role_en"),
+        data.tasks.push_back({pdfDataNamed(row, "name_el", "name_en", language), pdfDataNamed(row, "role_el", "role_en", language),
                               status.isEmpty() ? QStringLiteral("never") : status});
     }
     return data;

@@ -4,6 +4,8 @@
 #include "app/core/errors.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 
@@ -34,6 +36,25 @@ ReportFonts ReportFonts::notoSans()
 }
 
 QString ReportFonts::add(const QString& key)
+{
+    // A report registers its fonts each time; the file seen last time is not read and hashed
+    // again (several megabytes, most of a short report's time).
+    struct SeenFontFile {
+        qint64 size;
+        QDateTime modified;
+        QString family;
+    };
+    static QHash<QString, SeenFontFile> seen;
+    const QFileInfo file(AssetBundle::instance().filePath(key));
+    const auto known = seen.constFind(file.absoluteFilePath());
+    if (known != seen.constEnd() && known->size == file.size() && known->modified == file.lastModified())
+        return known->family;
+    const QString family = addContent(key);
+    seen.insert(file.absoluteFilePath(), {file.size(), file.lastModified(), family});
+    return family;
+}
+
+QString ReportFonts::addContent(const QString& key)
 {
     // The family of each font content registered so far.
     static QHash<QByteArray, QString> registered;

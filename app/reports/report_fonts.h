@@ -30,6 +30,7 @@ public:
 private:
     QFont font(qreal points, bool bold) const;
     static QString add(const QString& key);
+    static QString addContent(const QString& key);
 
     QStringList m_families; // the text family first, then the pictograph families
 };

@@ -12,6 +12,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -174,7 +175,7 @@ QWidget* ReportsScreen::buildContent(QWidget* parent)
         bottomRow->setContentsMargins(0, 4, 0, 0);
         if (mayExport()) {
             auto* send = new QPushButton(reportSignIcon(ReportSign::Envelope, 20, theme.scheme.onPrimary),
-                                         QStringLiteral("  ") + pickText(m_language, "Αποστολή στο email μου", "Send to my email"), bottom);
+                                         buttonText(QStringLiteral("  ") + pickText(m_language, "Αποστολή στο email μου", "Send to my email")), bottom);
             send->setObjectName(QStringLiteral("sendToMyEmailButton"));
             send->setCursor(Qt::PointingHandCursor);
             send->setEnabled(!m_sending);
@@ -206,7 +207,7 @@ QWidget* ReportsScreen::buildLoadError(QWidget* parent)
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
     auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary),
-                                  pickText(m_language, "Δοκίμασε ξανά", "Try again"), panel);
+                                  buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), panel);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setCursor(Qt::PointingHandCursor);
     retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")

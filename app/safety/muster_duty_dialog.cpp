@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -53,12 +54,12 @@ MusterDutyDialog::MusterDutyDialog(const QString& title, const QString& text, co
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(pickText(language, "Ακύρωση", "Cancel"), this);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("musterDutyCancelButton"));
     cancel->setProperty("outlined", true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* save = new QPushButton(pickText(language, "Αποθήκευση", "Save"), this);
+    auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     save->setObjectName(QStringLiteral("musterDutySaveButton"));
     connect(save, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, m_text->toPlainText()); });
     buttons->addWidget(save);

@@ -5,6 +5,7 @@
 #include "app/safety/muster_kinds.h"
 #include "app/safety/muster_plan.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -142,7 +143,7 @@ MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, c
         row->addWidget(remove);
         column->addLayout(row);
     }
-    auto* add = new QPushButton(pickText(language, "Προσθήκη μέλους πληρώματος", "Add crew member"), this);
+    auto* add = new QPushButton(buttonText(pickText(language, "Προσθήκη μέλους πληρώματος", "Add crew member")), this);
     add->setObjectName(QStringLiteral("musterAddAssignee"));
     add->setProperty("outlined", true);
     add->setCursor(Qt::PointingHandCursor);

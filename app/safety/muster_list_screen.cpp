@@ -10,6 +10,7 @@
 #include "app/safety/muster_roster_sync.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
@@ -176,8 +177,8 @@ QWidget* MusterListScreen::header(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto* refresh = new QPushButton(m_syncing ? pickText(language, "Συγχρονισμός...", "Syncing...")
-                                              : pickText(language, "Ανανέωση πληρώματος", "Refresh crew"),
+    auto* refresh = new QPushButton(buttonText(m_syncing ? pickText(language, "Συγχρονισμός...", "Syncing...")
+                                              : pickText(language, "Ανανέωση πληρώματος", "Refresh crew")),
                                     box);
     refresh->setObjectName(QStringLiteral("musterRefreshCrew"));
     refresh->setProperty("outlined", true);
@@ -185,7 +186,7 @@ QWidget* MusterListScreen::header(QWidget* parent)
     refresh->setCursor(Qt::PointingHandCursor);
     connect(refresh, &QPushButton::clicked, this, [this] { syncRoster(); });
     buttons->addWidget(refresh);
-    auto* pdf = new QPushButton(pickText(language, "Εκτύπωση PDF", "Export PDF"), box);
+    auto* pdf = new QPushButton(buttonText(pickText(language, "Εκτύπωση PDF", "Export PDF")), box);
     pdf->setObjectName(QStringLiteral("musterExportPdf"));
     pdf->setCursor(Qt::PointingHandCursor);
     connect(pdf, &QPushButton::clicked, this, [this] { exportPdf(); });

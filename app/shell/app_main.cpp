@@ -1,4 +1,5 @@
 #include "app/shell/app_main.h"
+#include "app/ui/wheel_policy.h"
 
 #include "app/account/store_connection.h"
 #include "app/backup/google_drive_service.h"
@@ -65,6 +66,7 @@ int appMain(const engine::EngineContext& context)
     // The store learns who is signed in; every automatic, manual and sign-out backup of the
     // database goes through the drive queue.
     StoreConnection::connect();
+    WheelPolicy::install();
     GoogleDriveService::connectDatabaseBackups();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));

@@ -5,6 +5,7 @@
 #include "app/ui/app_theme.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/ui/button_text.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/centred_list.h"
@@ -52,7 +53,7 @@ void addLicenceText(QVBoxLayout* rows, const QString& asset, const QString& lang
         qDebug().noquote() << "licence text" << asset << errorText(error);
         return;
     }
-    auto* toggle = new QPushButton(pickText(language, "Κείμενο άδειας", "Licence text"), card);
+    auto* toggle = new QPushButton(buttonText(pickText(language, "Κείμενο άδειας", "Licence text")), card);
     toggle->setObjectName(QStringLiteral("licenceTextButton"));
     toggle->setCheckable(true);
     toggle->setFlat(true);

@@ -4,6 +4,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/drive_backup_account.h"
 #include "app/backup/sign_in_restore.h"
+#include "app/backup/staged_attachment_sweep.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/boats/default_boat_service.h"
@@ -15,6 +16,7 @@
 #include "app/safety/sos_push_service.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
+#include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -215,7 +218,10 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     connect(m_signIn, &QPushButton::clicked, this, [this] { continueWithGoogle(); });
     column->addWidget(m_signIn);
 
-    m_browserWait = new QWidget(card);
+    m_signInStatus = new QStackedWidget(card);
+    m_signInStatus->setObjectName(QStringLiteral("signInStatus"));
+    m_signInStatus->addWidget(new QWidget(m_signInStatus));
+    m_browserWait = new QWidget(m_signInStatus);
     m_browserWait->setObjectName(QStringLiteral("browserWait"));
     auto* wait = new QVBoxLayout(m_browserWait);
     wait->setContentsMargins(0, 14, 0, 0);
@@ -235,7 +241,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     hint->setObjectName(QStringLiteral("browserWaitHint"));
     hint->setAlignment(Qt::AlignHCenter);
     wait->addWidget(hint);
-    auto* cancel = new QPushButton(pickText(m_language, "Ακύρωση", "Cancel"), m_browserWait);
+    auto* cancel = new QPushButton(buttonText(pickText(m_language, "Ακύρωση", "Cancel")), m_browserWait);
     cancel->setObjectName(QStringLiteral("cancelSignInButton"));
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setFixedHeight(44);
@@ -244,7 +250,13 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
                                          "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
     connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
     wait->addWidget(cancel);
-    column->addWidget(m_browserWait);
+    m_signInStatus->addWidget(m_browserWait);
+    m_signInProblem = plainLabel(QString(), 14, 600, QColor(0xFF, 0xB4, 0xAB), m_signInStatus);
+    m_signInProblem->setObjectName(QStringLiteral("signInProblem"));
+    m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_signInProblem->setContentsMargins(0, 14, 0, 0);
+    m_signInStatus->addWidget(m_signInProblem);
+    column->addWidget(m_signInStatus);
     updateSignInButton();
     return card;
 }
@@ -253,14 +265,18 @@ void WelcomeScreen::updateSignInButton()
 {
     if (!m_signIn)
         return;
-    m_browserWait->setVisible(m_busy && m_signInControl->isWaitingForBrowser());
+    m_signInProblem->setText(m_problem);
+    if (m_busy && m_signInControl->isWaitingForBrowser())
+        m_signInStatus->setCurrentWidget(m_browserWait);
+    else
+        m_signInStatus->setCurrentIndex(m_problem.isEmpty() ? 0 : 2);
     m_signIn->setEnabled(!m_busy);
     if (m_busy) {
         m_signIn->setIcon(welcomeProgressIcon());
-        m_signIn->setText(pickText(m_language, "Σύνδεση...", "Signing in..."));
+        m_signIn->setText(buttonText(pickText(m_language, "Σύνδεση...", "Signing in...")));
     } else {
         m_signIn->setIcon(nauticalIcon(NauticalIcon::AccountCircle, 20, Qt::white));
-        m_signIn->setText(pickText(m_language, "Συνέχεια με Google", "Continue with Google"));
+        m_signIn->setText(buttonText(pickText(m_language, "Συνέχεια με Google", "Continue with Google")));
     }
 }
 
@@ -273,6 +289,7 @@ void WelcomeScreen::chooseLanguage(const QString& code)
         return;
     }
     m_language = code;
+    m_problem.clear();
     build();
 }
 
@@ -291,6 +308,7 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
 {
     if (m_busy)
         co_return;
+    m_problem.clear();
     setBusy(true);
     ScreenGuard guard(this);
     try {
@@ -298,9 +316,10 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
         co_await std::move(road);
     } catch (const SignInUnreachableError& error) {
         debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
+        // Said on the card and kept there until the user does something else.
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου.",
-                                              "The sign-in service cannot be reached. Check your connection."));
+            m_problem = pickText(m_language, "Η υπηρεσία σύνδεσης δεν είναι προσβάσιμη. Έλεγξε τη σύνδεσή σου.",
+                                 "The sign-in service cannot be reached. Check your connection.");
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
         if (guard.ok())
@@ -327,6 +346,10 @@ QCoro::Task<> WelcomeScreen::signInRoad()
     if (email.isEmpty())
         throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
     co_await SignInRestore::ensure(user->uid, email);
+    // Attachments a killed import or restore left staged are finished or removed before any
+    // page can show them.
+    QCoro::Task<int> sweeping = StagedAttachmentSweep::sweep();
+    co_await std::move(sweeping);
     DriveBackupAccount::set(std::nullopt);
     if (!guard.ok())
         co_return;

@@ -5,7 +5,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace pelorin {
@@ -51,7 +53,12 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     QPushButton* m_signIn = nullptr;
-    QWidget* m_browserWait = nullptr; // progress and "Cancel" while the browser is out
+    // Under the button, in room kept for the larger of them so the card never moves: progress
+    // and "Cancel" while the browser is out, else the last problem until the next action.
+    QStackedWidget* m_signInStatus = nullptr;
+    QWidget* m_browserWait = nullptr;
+    QLabel* m_signInProblem = nullptr;
+    QString m_problem;
     BrowserSignInControl* m_signInControl = nullptr;
 };
 

@@ -6,10 +6,10 @@ namespace pelorin {
 
 class AccountDatabase;
 
-// Empties every operational table of the account (local and full reset); the account's own
-// database only. Schedules no backup.
+// Empties every table of the account that holds the user's records (accountTables), in one
+// transaction (local and full reset); the account's own database only. Schedules no backup.
 struct OperationalReset {
-    static QCoro::Task<> clearOperationalDataForTesting(AccountDatabase& records);
+    static QCoro::Task<> deleteOperationalData(AccountDatabase& records);
 };
 
 } // namespace pelorin

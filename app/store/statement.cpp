@@ -24,7 +24,8 @@ Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db),
       m_stmt(std::exchange(other.m_stmt, nullptr)),
       m_names(std::move(other.m_names)),
-      m_namesDistinct(other.m_namesDistinct)
+      m_namesDistinct(other.m_namesDistinct),
+      m_arena(std::move(other.m_arena))
 {
 }
 
@@ -110,6 +111,7 @@ void Statement::reset()
 {
     // A run after a schema change may be prepared again with other columns.
     m_names.clear();
+    m_arena.reset();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
@@ -141,6 +143,23 @@ SqlValue Statement::column(int index) const
     }
 }
 
+SqlValue Statement::columnInto(RowArena& arena, int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return SqlValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return arena.text(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default: return SqlValue();
+    }
+}
+
 qint64 Statement::columnInt(int index) const { return column(index).toInt(); }
 double Statement::columnReal(int index) const { return column(index).toReal(); }
 QString Statement::columnText(int index) const { return column(index).toText(); }
@@ -154,6 +173,7 @@ void Statement::takeColumnNames() const
     for (int i = 0; i < count; ++i)
         m_names << columnName(i);
     m_namesDistinct = true;
+    m_arena.reset();
     for (auto name = m_names.cbegin(); name != m_names.cend() && m_namesDistinct; ++name)
         m_namesDistinct = std::find(m_names.cbegin(), name, *name) == name;
 }
@@ -170,11 +190,12 @@ Row Statement::row() const
             out.set(m_names[i], column(i));
         return out;
     }
-    std::vector<SqlValue> values;
-    values.reserve(size_t(count));
+    if (!m_arena)
+        m_arena = std::make_shared<RowArena>(m_names);
+    SqlValue* values = m_arena->appendRow();
     for (int i = 0; i < count; ++i)
-        values.push_back(column(i));
-    return Row(m_names, std::move(values));
+        values[i] = columnInto(*m_arena, i);
+    return Row(m_arena, values);
 }
 
 } // namespace pelorin

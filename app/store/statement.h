@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct sqlite3_stmt;
 
@@ -43,11 +44,14 @@ public:
 private:
     void check(int rc) const;
     void takeColumnNames() const;
+    SqlValue columnInto(RowArena& arena, int index) const;
     Database* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     // The result's names, taken once per run and shared by every row read from it.
     mutable QStringList m_names;
     mutable bool m_namesDistinct = true;
+    // Where this run's rows keep their values; a new run starts a new one.
+    mutable std::shared_ptr<RowArena> m_arena;
 };
 
 } // namespace pelorin

@@ -3,8 +3,6 @@
 #include "app/core/errors.h"
 #include "app/transfer/off_thread.h"
 
-#include <QCryptographicHash>
-
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -52,7 +50,22 @@ QByteArray BoatCryptoService::versionBytes()
 
 QString BoatCryptoService::sha256Hex(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return sha256Hex({QByteArrayView(bytes)});
+}
+
+QString BoatCryptoService::sha256Hex(std::initializer_list<QByteArrayView> pieces)
+{
+    // The cipher library's digest: it uses the processor's SHA instructions where there are
+    // some, and a payload of megabytes is hashed on every export and import.
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    bool done = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+    for (const QByteArrayView piece : pieces)
+        done = done && EVP_DigestUpdate(context.get(), piece.data(), size_t(piece.size())) == 1;
+    if (!done || EVP_DigestFinal_ex(context.get(), digest, &size) != 1)
+        throw StateError(QStringLiteral("Digest unavailable"));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex());
 }
 
 QByteArray BoatCryptoService::randomBytes(int count)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+
+#include <initializer_list>
 
 namespace pelorin {
 
@@ -42,6 +45,8 @@ public:
 
     // 64 lower-case hexadecimal digits.
     static QString sha256Hex(const QByteArray& bytes);
+    // The same over the pieces one after another, as if joined.
+    static QString sha256Hex(std::initializer_list<QByteArrayView> pieces);
     // From the system's secure source; StateError when it fails.
     static QByteArray randomBytes(int count);
     // The version bytes 0x00 0x01.

@@ -3,6 +3,7 @@
 #include "app/boats/document_records.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
+#include "app/core/json_writer.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/transfer/boat_crypto_service.h"
@@ -10,6 +11,8 @@
 #include "app/transfer/boat_transfer_payload.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -24,7 +27,7 @@ void reportExport(const BoatExportProgress& progress, BoatExportStage stage)
 }
 
 // Rows of one table belonging to the boat, whole, by id.
-QCoro::Task<JsonValue> exportRows(QString table, qint64 boatId)
+QCoro::Task<Rows> exportRows(QString table, qint64 boatId)
 {
     QCoro::Task<Rows> reading = AccountDatabase::instance().read([table, boatId](Database& db) {
         const QString sql = table == QLatin1String("inventory_movements")
@@ -33,12 +36,17 @@ QCoro::Task<JsonValue> exportRows(QString table, qint64 boatId)
             : QStringLiteral("SELECT * FROM %1 WHERE boat_id = ? ORDER BY id").arg(Database::quoteIdentifier(table));
         return db.query(sql, {SqlValue(boatId)});
     });
-    const Rows rows = co_await std::move(reading);
-    JsonValue items = JsonValue::array();
-    for (const Row& row : rows)
-        items.append(JsonValue::fromRow(row));
-    co_return items;
+    co_return co_await std::move(reading);
 }
+
+// An attached file found readable before the payload is written, under its document's id.
+struct ExportAttachment {
+    qint64 documentId = 0;
+    QString path;
+    QString name;
+    QString type;
+    qint64 size = 0;
+};
 
 QString exportText(const JsonValue& row, const QString& column, const QString& fallback)
 {
@@ -90,7 +98,8 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
     const QString boatName = exportText(boat, QStringLiteral("name"), QStringLiteral("Unknown"));
     const JsonValue vesselType = boat.value(QStringLiteral("vessel_type"));
 
-    JsonValue tables = JsonValue::object();
+    std::vector<Rows> tables;
+    tables.reserve(boat_transfer_payload::kTables.size());
     for (const auto& entry : boat_transfer_payload::kTables) {
         const QString member = QString::fromLatin1(entry.member);
         if (member == QLatin1String("documents"))
@@ -103,22 +112,22 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             reportExport(progress, BoatExportStage::queryingMaintenance);
         else if (member == QLatin1String("engine_hours"))
             reportExport(progress, BoatExportStage::queryingEquipment);
-        QCoro::Task<JsonValue> reading = exportRows(QString::fromLatin1(entry.table), boatId);
-        JsonValue rows = co_await std::move(reading);
-        if (member == QLatin1String("boat_config"))
-            rows = rows.size() > 0 ? rows.at(0) : JsonValue();
-        tables.insert(member, std::move(rows));
+        QCoro::Task<Rows> reading = exportRows(QString::fromLatin1(entry.table), boatId);
+        tables.push_back(co_await std::move(reading));
+        // boat_config travels as one object, or null.
+        if (member == QLatin1String("boat_config") && tables.back().size() > 1)
+            tables.back().resize(1);
     }
 
     reportExport(progress, BoatExportStage::readingAttachments);
-    JsonValue attachments = JsonValue::object();
+    std::vector<ExportAttachment> attachments;
     QStringList missing;
-    const JsonValue documents = tables.value(QStringLiteral("documents"));
-    for (const JsonValue& document : documents.items()) {
-        const JsonValue storedPath = document.value(QStringLiteral("attachment_path"));
-        if (!storedPath.isString() || storedPath.toString().isEmpty())
+    for (const Row& row : tables.front()) {
+        const SqlValue storedPath = row.value(QStringLiteral("attachment_path"));
+        if (!storedPath.isText() || storedPath.toText().isEmpty())
             continue;
-        const QString stored = storedPath.toString();
+        const JsonValue document = JsonValue::fromRow(row);
+        const QString stored = storedPath.toText();
         const QString missingEntry = exportText(document, QStringLiteral("document_key"), QString()) + QStringLiteral(": ") + stored;
         QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored);
         const std::optional<QString> path = co_await std::move(resolving);
@@ -127,7 +136,7 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             continue;
         }
         QFile file(*path);
-        const JsonValue id = document.value(QStringLiteral("id"));
+        const SqlValue id = row.value(QStringLiteral("id"));
         QString failure;
         if (!file.open(QIODevice::ReadOnly))
             failure = file.errorString();
@@ -138,12 +147,17 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             missing << missingEntry;
             continue;
         }
-        JsonValue attachment = JsonValue::object();
-        attachment.insert(QStringLiteral("name"), exportText(document, QStringLiteral("attachment_name"), QStringLiteral("attachment")));
-        attachment.insert(QStringLiteral("type"),
-                          exportText(document, QStringLiteral("attachment_type"), QStringLiteral("application/octet-stream")));
-        attachment.insert(QStringLiteral("data"), JsonValue::fromPlainAscii(file.readAll().toBase64()));
-        attachments.insert(QString::number(id.toInt()), std::move(attachment));
+        ExportAttachment attachment{id.toInt(), *path,
+                                    exportText(document, QStringLiteral("attachment_name"), QStringLiteral("attachment")),
+                                    exportText(document, QStringLiteral("attachment_type"), QStringLiteral("application/octet-stream")),
+                                    file.size()};
+        // A document id given twice keeps its first place and its last file, as an object's member does.
+        const auto same = std::find_if(attachments.begin(), attachments.end(),
+                                       [&attachment](const ExportAttachment& other) { return other.documentId == attachment.documentId; });
+        if (same != attachments.end())
+            *same = std::move(attachment);
+        else
+            attachments.push_back(std::move(attachment));
     }
     if (!missing.isEmpty()) {
         debugLine(QStringLiteral("⚠️ %1 attachments λείπουν:\n").arg(missing.size()) + missing.join(QLatin1Char('\n')));
@@ -158,24 +172,73 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
     manifest.boatName = boatName;
     if (!vesselType.isNull())
         manifest.vesselType = vesselType.isString() ? vesselType.toString() : QString::fromUtf8(vesselType.serialize());
-    for (const auto& entry : boat_transfer_payload::kTables) {
-        const JsonValue rows = tables.value(QString::fromLatin1(entry.member));
-        manifest.tableCounts.emplace_back(QString::fromLatin1(entry.table),
-                                          rows.isArray() ? rows.size() : rows.isNull() ? 0 : 1);
-    }
-    manifest.attachmentCount = attachments.members().size();
+    for (size_t index = 0; index < tables.size(); ++index)
+        manifest.tableCounts.emplace_back(QString::fromLatin1(boat_transfer_payload::kTables[index].table),
+                                          qint64(tables[index].size()));
+    manifest.attachmentCount = qint64(attachments.size());
 
-    JsonValue payload = JsonValue::object();
-    payload.insert(QStringLiteral("manifest"), manifest.toJson());
-    payload.insert(QStringLiteral("boat"), boat);
-    for (auto& [member, rows] : tables.takeMembers())
-        payload.insert(member, std::move(rows));
-    payload.insert(QStringLiteral("attachments"), std::move(attachments));
-    const QByteArray payloadBytes = boat_transfer_payload::seal(payload);
-    payload = JsonValue();
+    // The payload written row by row into one output reserved for it, each file's Base64
+    // encoded straight into place.
+    const JsonValue manifestObject = manifest.toJson();
+    qsizetype estimate = JsonWriter::estimatedSize(manifestObject) + JsonWriter::estimatedSize(boatRows.front()) + 1024;
+    for (const Rows& rows : tables) {
+        for (const Row& row : rows)
+            estimate += JsonWriter::estimatedSize(row) + 1;
+    }
+    for (const ExportAttachment& attachment : attachments)
+        estimate += JsonWriter::base64Size(attachment.size) + attachment.name.size() * 2 + attachment.type.size() * 2 + 64;
+    QByteArray payloadBytes;
+    payloadBytes.reserve(estimate);
+    JsonWriter writer(payloadBytes);
+    writer.writeRaw("{\"manifest\":");
+    writer.write(manifestObject);
+    writer.writeRaw(",\"boat\":");
+    writer.writeRow(boatRows.front());
+    for (size_t index = 0; index < tables.size(); ++index) {
+        const char* member = boat_transfer_payload::kTables[index].member;
+        writer.writeRaw(",\"");
+        writer.writeRaw(member);
+        writer.writeRaw("\":");
+        const Rows& rows = tables[index];
+        if (qstrcmp(member, "boat_config") == 0) {
+            if (rows.empty())
+                writer.writeRaw("null");
+            else
+                writer.writeRow(rows.front());
+            continue;
+        }
+        writer.writeRaw("[");
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (row > 0)
+                writer.writeRaw(",");
+            writer.writeRow(rows[row]);
+        }
+        writer.writeRaw("]");
+    }
+    writer.writeRaw(",\"attachments\":{");
+    for (size_t index = 0; index < attachments.size(); ++index) {
+        const ExportAttachment& attachment = attachments[index];
+        if (index > 0)
+            writer.writeRaw(",");
+        writer.writeKey(QString::number(attachment.documentId));
+        writer.writeRaw("{\"name\":");
+        writer.writeString(attachment.name);
+        writer.writeRaw(",\"type\":");
+        writer.writeString(attachment.type);
+        writer.writeRaw(",\"data\":");
+        QFile file(attachment.path);
+        if (!file.open(QIODevice::ReadOnly) || !writer.writeBase64(file)) {
+            debugLine(QStringLiteral("⚠️ Failed to read attachment: ") + attachment.path + QStringLiteral(" — ") + file.errorString());
+            throw StateError(QStringLiteral("Export incomplete: %1 attachment file(s) could not be read.").arg(1));
+        }
+        writer.writeRaw("}");
+    }
+    writer.writeRaw("}");
+    boat_transfer_payload::sealOpenText(payloadBytes);
+    tables.clear();
 
     reportExport(progress, BoatExportStage::encrypting);
-    QCoro::Task<QByteArray> packing = BoatCryptoService::instance().packBoatBackup(password, payloadBytes);
+    QCoro::Task<QByteArray> packing = BoatCryptoService::instance().packBoatBackup(password, std::move(payloadBytes));
     const QByteArray file = co_await std::move(packing);
 
     reportExport(progress, BoatExportStage::done);

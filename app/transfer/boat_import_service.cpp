@@ -2,10 +2,12 @@
 
 #include "app/account/account_storage.h"
 #include "app/core/diagnostics.h"
+#include "app/core/json_pull_reader.h"
 #include "app/core/json_value.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/transfer/boat_crypto_service.h"
+#include "app/transfer/boat_import_stream.h"
 #include "app/transfer/boat_import_writer.h"
 #include "app/transfer/boat_transfer_manifest.h"
 #include "app/transfer/boat_transfer_payload.h"
@@ -27,11 +29,24 @@ struct OpenedTransfer {
     BoatTransferManifest manifest;
 };
 
-void reportImport(const BoatImportProgress& progress, BoatImportStage stage)
-{
-    if (progress)
-        progress(stage, importStageFraction(stage));
-}
+// Each stage once, in order: an import that reads the payload whole after the stream gave up
+// does not report its stages again.
+class ImportStages {
+public:
+    explicit ImportStages(BoatImportProgress progress) : m_progress(std::move(progress)) {}
+    void report(BoatImportStage stage)
+    {
+        if (m_reported && *m_reported >= stage)
+            return;
+        m_reported = stage;
+        if (m_progress)
+            m_progress(stage, importStageFraction(stage));
+    }
+
+private:
+    BoatImportProgress m_progress;
+    std::optional<BoatImportStage> m_reported;
+};
 
 QCoro::Task<QByteArray> decryptTransfer(QByteArray file, QString password)
 {
@@ -66,14 +81,17 @@ JsonValue parseTransfer(const QByteArray& payloadBytes)
     return payload;
 }
 
-void verifyTransferChecksum(const JsonValue& payload)
+void verifyTransferChecksum(const JsonValue& payload, const QByteArray& payloadBytes)
 {
     const JsonValue stored = payload.value(QStringLiteral("checksum"));
     if (!stored.isNull() && !stored.isString())
         throw ArgumentError(QStringLiteral("checksum is not text"));
     if (stored.isNull() || stored.toString().isEmpty())
         throw BoatImportException(BoatImportStatus::corrupted, QStringLiteral("Λείπει το checksum από το αρχείο."));
-    if (boat_transfer_payload::checksumOf(payload) != stored.toString())
+    // A file as this program seals it is checked over its own bytes; any other is written
+    // again in the compact form its checksum covers.
+    if (boat_transfer_payload::sealedChecksum(payloadBytes) != stored.toString()
+        && boat_transfer_payload::checksumOf(payload) != stored.toString())
         throw BoatImportException(BoatImportStatus::corrupted,
                                   QStringLiteral("Το checksum δεν ταιριάζει — το αρχείο έχει τροποποιηθεί."));
 }
@@ -86,6 +104,9 @@ BoatTransferManifest validateTransferManifest(const JsonValue& payload)
     BoatTransferManifest manifest;
     try {
         manifest = BoatTransferManifest::fromJson(object);
+    } catch (const BoatTransferCountError& error) {
+        throw BoatImportException(BoatImportStatus::corrupted,
+                                  QStringLiteral("Το αρχείο δεν μπορεί να διαβαστεί: ") + error.message());
     } catch (const FormatError& error) {
         throw BoatImportException(BoatImportStatus::incompatibleVersion,
                                   QStringLiteral("Μη έγκυρο manifest: ") + error.message());
@@ -128,9 +149,9 @@ std::vector<StagedAttachment> stageTransferAttachments(const JsonValue& payload,
     if (!QDir().mkpath(folder))
         throw StateError(QStringLiteral("Cannot create ") + folder);
     QHash<QString, qint64> idsByKey;
-    for (const JsonValue& document : payload.value(QStringLiteral("documents")).isArray()
-             ? payload.value(QStringLiteral("documents")).items()
-             : JsonValue::Array()) {
+    static const JsonValue::Array noDocuments;
+    const JsonValue* documents = payload.find(QStringLiteral("documents"));
+    for (const JsonValue& document : documents && documents->isArray() ? documents->items() : noDocuments) {
         if (!document.isObject())
             continue;
         const JsonValue id = document.value(QStringLiteral("id"));
@@ -148,52 +169,119 @@ std::vector<StagedAttachment> stageTransferAttachments(const JsonValue& payload,
                 throw FormatError(QStringLiteral("Attachment does not match a source document: ") + key);
             documentId = idsByKey.value(key);
         }
-        if (!attachment.isObject())
-            throw FormatError(QStringLiteral("Attachment %1 is not an object").arg(key));
-        const JsonValue data = attachment.value(QStringLiteral("data"));
-        const QByteArray encoded = data.isNull() ? QByteArray() : data.toUtf8();
-        if (encoded.isEmpty())
+        std::optional<StagedAttachment> entry = stageImportedAttachment(documentId, key, attachment, folder);
+        if (!entry)
             continue;
-        const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            throw FormatError(QStringLiteral("Attachment %1 is not valid Base64").arg(key));
-        const JsonValue name = attachment.value(QStringLiteral("name"));
-        const JsonValue type = attachment.value(QStringLiteral("type"));
-        StagedAttachment entry;
-        entry.senderDocumentId = documentId;
-        entry.name = name.isNull() ? QStringLiteral("attachment") : name.toString();
-        entry.type = type.isNull() ? QStringLiteral("application/octet-stream") : type.toString();
-        entry.extension = importedExtension(name.isNull() ? QString() : name.toString());
-        entry.tempPath = folder + QStringLiteral("/doc_%1_%2").arg(documentId).arg(entry.extension);
-        QFile file(entry.tempPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(decoded.decoded) != decoded.decoded.size()
-            || !file.flush())
-            throw StateError(file.errorString());
-        file.close();
         const auto same = std::find_if(staged.begin(), staged.end(), [documentId](const StagedAttachment& other) {
             return other.senderDocumentId == documentId;
         });
         if (same != staged.end())
-            *same = std::move(entry);
+            *same = std::move(*entry);
         else
-            staged.push_back(std::move(entry));
+            staged.push_back(std::move(*entry));
     }
     debugLine(QStringLiteral("📎 Prepared %1 attachments in temp").arg(staged.size()));
     return staged;
 }
 
-QCoro::Task<OpenedTransfer> openTransfer(QByteArray file, QString password, BoatImportProgress progress)
+OpenedTransfer openTransfer(const QByteArray& payloadBytes, ImportStages& stages)
 {
-    reportImport(progress, BoatImportStage::decrypting);
-    QCoro::Task<QByteArray> decrypting = decryptTransfer(std::move(file), password);
-    const QByteArray payloadBytes = co_await std::move(decrypting);
-    reportImport(progress, BoatImportStage::verifyingChecksum);
+    stages.report(BoatImportStage::verifyingChecksum);
     OpenedTransfer opened;
     opened.payload = parseTransfer(payloadBytes);
-    verifyTransferChecksum(opened.payload);
-    reportImport(progress, BoatImportStage::validatingManifest);
+    verifyTransferChecksum(opened.payload, payloadBytes);
+    stages.report(BoatImportStage::validatingManifest);
     opened.manifest = validateTransferManifest(opened.payload);
-    co_return opened;
+    return opened;
+}
+
+// The manifest a payload sealed as the program writes it starts with, when it holds: such a
+// payload may be written while it is read. None for anything else, which is read whole.
+std::optional<BoatTransferManifest> leadingTransferManifest(const QByteArray& payloadBytes)
+{
+    if (!boat_transfer_payload::sealedChecksum(payloadBytes))
+        return std::nullopt;
+    try {
+        JsonPullReader reader(payloadBytes);
+        reader.enterObject();
+        if (reader.nextMember() != QStringLiteral("manifest"))
+            return std::nullopt;
+        JsonValue holder = JsonValue::object();
+        holder.insert(QStringLiteral("manifest"), reader.read());
+        return validateTransferManifest(holder);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+RecordsChanged transferChange()
+{
+    RecordsChanged change;
+    change.tables << QStringLiteral("boats");
+    for (const auto& entry : boat_transfer_payload::kTables)
+        change.tables << QString::fromLatin1(entry.table);
+    return change;
+}
+
+// The rows are in: a file that cannot take its final name now stays staged under the name its
+// record gives, and the next start-up's sweep moves it into place.
+void placeImportedFiles(const std::vector<AttachmentPlacement>& placements, const QString& tempFolder)
+{
+    bool allPlaced = true;
+    for (const AttachmentPlacement& placement : placements) {
+        QFile staged(placement.stagedPath);
+        if (!staged.rename(placement.finalPath)) {
+            allPlaced = false;
+            debugLine(QStringLiteral("⚠️ Attachment left staged until the next start: ") + staged.errorString());
+        }
+    }
+    if (allPlaced)
+        removeTransferFolder(tempFolder);
+}
+
+BoatImportResult importedResult(const ImportedBoat& imported)
+{
+    BoatImportResult result;
+    result.status = BoatImportStatus::success;
+    result.boatId = imported.boatId;
+    result.boatName = imported.boatName;
+    result.importedCounts = imported.counts;
+    result.attachmentsImported = imported.attachments;
+    debugLine(QStringLiteral("✅ Import complete: %1 (id=%2) (%3 records, %4 attachments)")
+                  .arg(imported.boatName)
+                  .arg(imported.boatId)
+                  .arg(result.totalImported())
+                  .arg(imported.attachments));
+    return result;
+}
+
+QString newTransferFolder(const QString& documentsFolder)
+{
+    return documentsFolder + QStringLiteral("/.temp/transfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The payload written while it is read; none when the stream gave up on it, with nothing left
+// behind: the transaction rolled back and the staged files are gone.
+QCoro::Task<std::optional<ImportedBoat>> importStreamed(const QByteArray& payloadBytes, QString documentsFolder)
+{
+    const QString tempFolder = newTransferFolder(documentsFolder);
+    std::vector<AttachmentPlacement> placements;
+    std::optional<ImportedBoat> imported;
+    try {
+        QCoro::Task<ImportedBoat> writing = AccountDatabase::instance().write(
+            transferChange(), BackupPolicy::NoBackup,
+            [&payloadBytes, &documentsFolder, &tempFolder, &placements](Database& db) {
+                placements.clear();
+                return streamImportedBoat(db, payloadBytes, documentsFolder, tempFolder, placements);
+            });
+        imported.emplace(co_await std::move(writing));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("📋 Import reads the payload whole: ") + errorText(error));
+        removeTransferFolder(tempFolder);
+        co_return std::nullopt;
+    }
+    placeImportedFiles(placements, tempFolder);
+    co_return imported;
 }
 
 } // namespace
@@ -206,8 +294,10 @@ BoatImportService& BoatImportService::instance()
 
 QCoro::Task<BoatImportPreview> BoatImportService::preview(QByteArray file, QString password) const
 {
-    QCoro::Task<OpenedTransfer> opening = openTransfer(std::move(file), password, {});
-    const OpenedTransfer opened = co_await std::move(opening);
+    QCoro::Task<QByteArray> decrypting = decryptTransfer(std::move(file), password);
+    const QByteArray payloadBytes = co_await std::move(decrypting);
+    ImportStages stages({});
+    const OpenedTransfer opened = openTransfer(payloadBytes, stages);
     const JsonValue boat = opened.payload.value(QStringLiteral("boat"));
     if (!boat.isNull() && !boat.isObject())
         throw ArgumentError(QStringLiteral("boat is not an object"));
@@ -226,11 +316,30 @@ QCoro::Task<BoatImportPreview> BoatImportService::preview(QByteArray file, QStri
 QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, BoatImportProgress progress,
                                                             QString password) const
 {
-    reportImport(progress, BoatImportStage::init);
-    QCoro::Task<OpenedTransfer> opening = openTransfer(std::move(file), password, progress);
-    const OpenedTransfer opened = co_await std::move(opening);
+    ImportStages stages(std::move(progress));
+    stages.report(BoatImportStage::init);
+    stages.report(BoatImportStage::decrypting);
+    QCoro::Task<QByteArray> decrypting = decryptTransfer(std::move(file), password);
+    const QByteArray payloadBytes = co_await std::move(decrypting);
 
-    reportImport(progress, BoatImportStage::preparingAttachments);
+    // A payload as the program writes it goes in while it is read, and is never held whole.
+    if (leadingTransferManifest(payloadBytes)) {
+        stages.report(BoatImportStage::verifyingChecksum);
+        stages.report(BoatImportStage::validatingManifest);
+        stages.report(BoatImportStage::preparingAttachments);
+        QCoro::Task<QString> locating = AccountStorage::current().documentsDirectory();
+        const QString documentsFolder = co_await std::move(locating);
+        stages.report(BoatImportStage::importingDatabase);
+        QCoro::Task<std::optional<ImportedBoat>> streaming = importStreamed(payloadBytes, documentsFolder);
+        const std::optional<ImportedBoat> streamed = co_await std::move(streaming);
+        if (streamed) {
+            stages.report(BoatImportStage::done);
+            co_return importedResult(*streamed);
+        }
+    }
+
+    const OpenedTransfer opened = openTransfer(payloadBytes, stages);
+    stages.report(BoatImportStage::preparingAttachments);
     QCoro::Task<QString> locating = AccountStorage::current().documentsDirectory();
     const QString documentsFolder = co_await std::move(locating);
     JsonValue attachmentsHolder;
@@ -238,7 +347,7 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
     QString tempFolder;
     std::vector<StagedAttachment> staged;
     if (attachments.isObject() && attachments.size() > 0) {
-        tempFolder = documentsFolder + QStringLiteral("/.temp/transfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        tempFolder = newTransferFolder(documentsFolder);
         try {
             staged = stageTransferAttachments(opened.payload, attachments, tempFolder);
         } catch (const std::exception& error) {
@@ -248,7 +357,7 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         }
     }
 
-    reportImport(progress, BoatImportStage::importingDatabase);
+    stages.report(BoatImportStage::importingDatabase);
     try {
         QCoro::Task<Database*> obtaining = AccountDatabase::instance().database();
         co_await std::move(obtaining);
@@ -257,18 +366,15 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         throw;
     }
 
-    QStringList movedFiles;
+    std::vector<AttachmentPlacement> placements;
     std::optional<ImportedBoat> imported;
     std::exception_ptr failure;
     try {
-        RecordsChanged change;
-        for (const auto& entry : boat_transfer_payload::kTables)
-            change.tables << QString::fromLatin1(entry.table);
-        change.tables.prepend(QStringLiteral("boats"));
         const JsonValue& payload = opened.payload;
         QCoro::Task<ImportedBoat> writing = AccountDatabase::instance().write(
-            change, BackupPolicy::NoBackup, [&payload, &staged, &documentsFolder, &movedFiles](Database& db) {
-                return writeImportedBoat(db, payload, staged, documentsFolder, movedFiles);
+            transferChange(), BackupPolicy::NoBackup, [&payload, &staged, &documentsFolder, &placements](Database& db) {
+                placements.clear();
+                return writeImportedBoat(db, payload, staged, documentsFolder, placements);
             });
         imported.emplace(co_await std::move(writing));
     } catch (...) {
@@ -291,8 +397,6 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
             text = errorText(error);
         }
         debugLine(QStringLiteral("❌ Import failed: ") + text + QLatin1Char('\n'));
-        for (const QString& moved : std::as_const(movedFiles))
-            QFile::remove(moved);
         removeTransferFolder(tempFolder);
         if (raised)
             std::rethrow_exception(failure);
@@ -302,20 +406,9 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
         co_return result;
     }
 
-    removeTransferFolder(tempFolder);
-    reportImport(progress, BoatImportStage::done);
-    BoatImportResult result;
-    result.status = BoatImportStatus::success;
-    result.boatId = imported->boatId;
-    result.boatName = imported->boatName;
-    result.importedCounts = imported->counts;
-    result.attachmentsImported = imported->attachments;
-    debugLine(QStringLiteral("✅ Import complete: %1 (id=%2) (%3 records, %4 attachments)")
-                  .arg(imported->boatName)
-                  .arg(imported->boatId)
-                  .arg(result.totalImported())
-                  .arg(imported->attachments));
-    co_return result;
+    placeImportedFiles(placements, tempFolder);
+    stages.report(BoatImportStage::done);
+    co_return importedResult(*imported);
 }
 
 } // namespace pelorin

@@ -11,10 +11,12 @@ namespace pelorin {
 
 // Reads a sealed transfer file and adds its boat to the signed-in account's own database as a
 // new boat: new ids everywhere, a name free of clashes, attachments placed in the account's
-// documents folder. Nothing that exists is changed. All rows go in one transaction; the files
-// are decoded into a temporary folder first and moved in inside it, and taken away again when
-// the import fails. It asks for no backup and no reminder re-plan: the caller does, once the
-// import succeeded.
+// documents folder. Nothing that exists is changed. All rows go in one transaction. A payload
+// as the program seals it is written while it is read, row by row; any other, or one the
+// stream gives up on, is read whole and written after. The files are decoded into a staging
+// folder under ".temp" and take their final names only after the commit; the staging folder is
+// taken away again when the import fails. It asks for no backup and no reminder re-plan: the
+// caller does, once the import succeeded.
 class BoatImportService {
 public:
     static BoatImportService& instance();

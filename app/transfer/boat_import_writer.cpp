@@ -5,12 +5,18 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 #include "app/transfer/boat_transfer_models.h"
+#include "app/transfer/boat_transfer_payload.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+
+#include <deque>
 
 namespace pelorin {
 
@@ -36,33 +42,22 @@ QString importFileNamePart(const QString& text)
     return part;
 }
 
-JsonValue::Array importEntries(const JsonValue& payload, const QString& member)
+const JsonValue::Array& importEntries(const JsonValue& payload, const QString& member)
 {
-    const JsonValue value = payload.value(member);
-    if (value.isNull())
-        return {};
-    if (!value.isArray())
+    static const JsonValue::Array none;
+    const JsonValue* value = payload.find(member);
+    if (!value || value->isNull())
+        return none;
+    if (!value->isArray())
         throw FormatError(QStringLiteral("Member %1 is not a list").arg(member));
-    return value.items();
+    return value->items();
 }
 
-JsonValue importObject(const JsonValue& entry, const QString& table)
+const JsonValue& importObject(const JsonValue& entry, const QString& table)
 {
     if (!entry.isObject())
         throw FormatError(QStringLiteral("A row of %1 is not an object").arg(table));
     return entry;
-}
-
-// The row's members as bound values; the insert checks each name against the table's columns.
-qint64 insertImportedRow(Database& db, const QString& table, const JsonValue& object)
-{
-    Row row;
-    for (const auto& [column, value] : object.members()) {
-        if (value.isArray() || value.isObject())
-            throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
-        row.set(column, value.toSqlValue());
-    }
-    return db.insert(table, row);
 }
 
 QString newImportUuid()
@@ -95,12 +90,105 @@ QString resolveNameConflict(Database& db, const QString& name)
     return QStringLiteral("%1 (%2)").arg(name).arg(Clock::instance().nowUtc().toMSecsSinceEpoch());
 }
 
-ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std::vector<StagedAttachment>& staged,
-                               const QString& documentsFolder, QStringList& movedFiles)
-{
-    ImportedBoat imported;
+// One prepared insert per table and column list, used again for every row that has the same
+// columns (a file's rows of one table nearly always do). Every name is checked against the
+// table's columns when its insert is prepared, and every value is bound.
+class BoatImportInserts {
+public:
+    explicit BoatImportInserts(Database& db) : m_db(db) {}
 
-    const JsonValue boatMember = payload.value(QStringLiteral("boat"));
+    // The row's members as bound values.
+    qint64 insert(const QString& table, const JsonValue& object)
+    {
+        Row row;
+        for (const auto& [column, value] : object.members()) {
+            if (value.isArray() || value.isObject())
+                throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
+            row.set(column, value.toSqlValue());
+        }
+        Statement& statement = prepared(table, row);
+        statement.reset(); // also after a run that threw
+        int index = 0;
+        for (const auto& column : row)
+            statement.bind(++index, column.second);
+        statement.run();
+        statement.reset();
+        return m_db.lastInsertRowId();
+    }
+
+private:
+    struct Prepared {
+        QString table;
+        QStringList columns;
+        Statement statement;
+    };
+
+    Statement& prepared(const QString& table, const Row& row)
+    {
+        const QStringList columns = row.columns();
+        for (Prepared& entry : m_prepared) {
+            if (entry.table == table && entry.columns == columns)
+                return entry.statement;
+        }
+        const QStringList known = m_db.tableColumns(table);
+        QStringList names;
+        QStringList marks;
+        for (const QString& column : columns) {
+            if (!known.contains(column))
+                throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+            names << Database::quoteIdentifier(column);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
+        return m_prepared.back().statement;
+    }
+
+    Database& m_db;
+    std::deque<Prepared> m_prepared; // stays where it is while more are added
+};
+
+struct BoatImportWriter::State {
+    State(Database& database, QString folder) : db(database), documentsFolder(std::move(folder)), inserts(database) {}
+
+    JsonValue ownRow(const JsonValue& entry) const
+    {
+        JsonValue row = entry;
+        row.remove(QStringLiteral("id"));
+        row.insert(QStringLiteral("boat_id"), imported.boatId);
+        return row;
+    }
+
+    Database& db;
+    QString documentsFolder;
+    BoatImportInserts inserts;
+    ImportedBoat imported;
+    bool boatAdded = false;
+    bool configAdded = false;
+    QHash<QString, qint64> rowCounts;
+    QHash<qint64, qint64> documentIds;
+    QHash<QString, qint64> documentIdsByKey;
+    // A power unit is named by the sender's id: first every unit gets its new id, then the
+    // references follow. One that names no unit of the file would point at an unrelated row
+    // of this account, so it is cleared.
+    QHash<qint64, qint64> unitIds;
+    std::vector<std::pair<qint64, qint64>> unitLinks; // new row, sender's power unit
+    QHash<qint64, qint64> itemIds;
+};
+
+BoatImportWriter::BoatImportWriter(Database& db, QString documentsFolder)
+    : m_state(std::make_unique<State>(db, std::move(documentsFolder)))
+{
+}
+
+BoatImportWriter::~BoatImportWriter() = default;
+
+void BoatImportWriter::addBoat(const JsonValue& boatMember)
+{
+    State& state = *m_state;
     if (!boatMember.isObject())
         throw FormatError(QStringLiteral("The file holds no boat"));
     JsonValue boat = boatMember;
@@ -110,132 +198,195 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
     boat.insert(QStringLiteral("created_at"), now);
     boat.insert(QStringLiteral("updated_at"), now);
     const JsonValue fileName = boatMember.value(QStringLiteral("name"));
-    imported.boatName = resolveNameConflict(db, fileName.isNull() ? QStringLiteral("Unknown") : fileName.toString());
-    boat.insert(QStringLiteral("name"), imported.boatName);
-    imported.boatId = insertImportedRow(db, QStringLiteral("boats"), boat);
-    imported.counts.emplace_back(QStringLiteral("boats"), 1);
+    state.imported.boatName =
+        resolveNameConflict(state.db, fileName.isNull() ? QStringLiteral("Unknown") : fileName.toString());
+    boat.insert(QStringLiteral("name"), state.imported.boatName);
+    state.imported.boatId = state.inserts.insert(QStringLiteral("boats"), boat);
+    state.boatAdded = true;
+}
 
-    const auto ownRow = [&imported](JsonValue row) {
-        row.remove(QStringLiteral("id"));
-        row.insert(QStringLiteral("boat_id"), imported.boatId);
-        return row;
-    };
-
-    QHash<qint64, qint64> documentIds;
-    const JsonValue::Array documents = importEntries(payload, QStringLiteral("documents"));
-    for (const JsonValue& entry : documents) {
-        const JsonValue document = importObject(entry, QStringLiteral("document_records"));
+void BoatImportWriter::addRow(const QString& table, const JsonValue& entry)
+{
+    State& state = *m_state;
+    if (!state.boatAdded)
+        throw FormatError(QStringLiteral("The file holds no boat"));
+    if (table == QLatin1String("boat_config")) {
+        if (entry.isObject()) {
+            state.inserts.insert(table, state.ownRow(entry));
+            state.configAdded = true;
+        }
+        return;
+    }
+    if (table == QLatin1String("document_records")) {
+        const JsonValue& document = importObject(entry, table);
         const JsonValue id = document.value(QStringLiteral("id"));
         if (!id.isNull() && !id.isInteger())
             throw FormatError(QStringLiteral("Invalid document ID"));
-        JsonValue row = ownRow(document);
+        JsonValue row = state.ownRow(document);
         row.insert(QStringLiteral("attachment_path"), JsonValue());
-        const qint64 newId = insertImportedRow(db, QStringLiteral("document_records"), row);
-        if (id.isInteger())
-            documentIds.insert(id.toInt(), newId);
-    }
-    imported.counts.emplace_back(QStringLiteral("document_records"), qint64(documents.size()));
-
-    const auto importPlain = [&](const QString& table) {
-        const JsonValue::Array entries = importEntries(payload, table);
-        for (const JsonValue& entry : entries) {
-            JsonValue row = ownRow(importObject(entry, table));
-            if (table == QLatin1String("service_records"))
-                row.insert(QStringLiteral("calendar_event_id"), JsonValue());
-            insertImportedRow(db, table, row);
+        const qint64 newId = state.inserts.insert(table, row);
+        if (id.isInteger()) {
+            state.documentIds.insert(id.toInt(), newId);
+            const JsonValue key = document.value(QStringLiteral("document_key"));
+            if (key.isString() && !key.toString().isEmpty())
+                state.documentIdsByKey.insert(key.toString(), id.toInt());
         }
-        imported.counts.emplace_back(table, qint64(entries.size()));
-    };
-    for (const QString& table : kImportPlainTables)
-        importPlain(table);
-
-    const JsonValue config = payload.value(QStringLiteral("boat_config"));
-    if (config.isObject()) {
-        insertImportedRow(db, QStringLiteral("boat_config"), ownRow(config));
-        imported.counts.emplace_back(QStringLiteral("boat_config"), 1);
-    }
-
-    // A power unit is named by the sender's id: first every unit gets its new id, then the
-    // references follow. One that names no unit of the file would point at an unrelated row
-    // of this account, so it is cleared.
-    QHash<qint64, qint64> unitIds;
-    std::vector<std::pair<qint64, qint64>> unitLinks; // new row, sender's power unit
-    const JsonValue::Array units = importEntries(payload, QStringLiteral("hydraulic_equipment"));
-    for (const JsonValue& entry : units) {
-        const JsonValue unit = importObject(entry, QStringLiteral("hydraulic_equipment"));
-        JsonValue row = ownRow(unit);
+    } else if (table == QLatin1String("hydraulic_equipment")) {
+        const JsonValue& unit = importObject(entry, table);
+        JsonValue row = state.ownRow(unit);
         const JsonValue powerUnit = unit.value(QStringLiteral("power_unit_id"));
         if (unit.contains(QStringLiteral("power_unit_id")))
             row.insert(QStringLiteral("power_unit_id"), JsonValue());
-        const qint64 newId = insertImportedRow(db, QStringLiteral("hydraulic_equipment"), row);
+        const qint64 newId = state.inserts.insert(table, row);
         const JsonValue id = unit.value(QStringLiteral("id"));
         if (id.isInteger())
-            unitIds.insert(id.toInt(), newId);
+            state.unitIds.insert(id.toInt(), newId);
         if (powerUnit.isInteger())
-            unitLinks.emplace_back(newId, powerUnit.toInt());
-    }
-    for (const auto& [newId, senderUnit] : unitLinks) {
-        if (unitIds.contains(senderUnit))
-            db.execute(QStringLiteral("UPDATE hydraulic_equipment SET power_unit_id = ? WHERE id = ?"),
-                       {SqlValue(unitIds.value(senderUnit)), SqlValue(newId)});
-    }
-    imported.counts.emplace_back(QStringLiteral("hydraulic_equipment"), qint64(units.size()));
-
-    importPlain(QStringLiteral("service_checklists"));
-
-    QHash<qint64, qint64> itemIds;
-    const JsonValue::Array items = importEntries(payload, QStringLiteral("inventory_items"));
-    for (const JsonValue& item : items) {
-        if (!item.isObject())
+            state.unitLinks.emplace_back(newId, powerUnit.toInt());
+    } else if (table == QLatin1String("inventory_items")) {
+        if (!entry.isObject())
             throw FormatError(QStringLiteral("Invalid inventory item"));
-        const JsonValue id = item.value(QStringLiteral("id"));
-        if (!id.isInteger() || itemIds.contains(id.toInt()))
+        const JsonValue id = entry.value(QStringLiteral("id"));
+        if (!id.isInteger() || state.itemIds.contains(id.toInt()))
             throw FormatError(QStringLiteral("Invalid or duplicate inventory item ID"));
-        JsonValue row = ownRow(item);
+        JsonValue row = state.ownRow(entry);
         row.insert(QStringLiteral("uuid"), newImportUuid());
-        itemIds.insert(id.toInt(), insertImportedRow(db, QStringLiteral("inventory_items"), row));
-    }
-    imported.counts.emplace_back(QStringLiteral("inventory_items"), qint64(items.size()));
-
-    const JsonValue::Array movements = importEntries(payload, QStringLiteral("inventory_movements"));
-    for (const JsonValue& movement : movements) {
-        if (!movement.isObject())
+        state.itemIds.insert(id.toInt(), state.inserts.insert(table, row));
+    } else if (table == QLatin1String("inventory_movements")) {
+        if (!entry.isObject())
             throw FormatError(QStringLiteral("Invalid inventory movement"));
-        const JsonValue itemId = movement.value(QStringLiteral("item_id"));
-        if (!itemId.isInteger() || !itemIds.contains(itemId.toInt()))
+        const JsonValue itemId = entry.value(QStringLiteral("item_id"));
+        if (!itemId.isInteger() || !state.itemIds.contains(itemId.toInt()))
             throw FormatError(QStringLiteral("Inventory movement references an unknown item"));
-        JsonValue row = movement;
+        JsonValue row = entry;
         row.remove(QStringLiteral("id"));
         row.insert(QStringLiteral("uuid"), newImportUuid());
-        row.insert(QStringLiteral("item_id"), itemIds.value(itemId.toInt()));
-        insertImportedRow(db, QStringLiteral("inventory_movements"), row);
+        row.insert(QStringLiteral("item_id"), state.itemIds.value(itemId.toInt()));
+        state.inserts.insert(table, row);
+    } else if (kImportPlainTables.contains(table) || table == QLatin1String("service_checklists")) {
+        JsonValue row = state.ownRow(importObject(entry, table));
+        if (table == QLatin1String("service_records"))
+            row.insert(QStringLiteral("calendar_event_id"), JsonValue());
+        state.inserts.insert(table, row);
+    } else {
+        throw ArgumentError(QStringLiteral("No transfer table %1").arg(table));
     }
-    imported.counts.emplace_back(QStringLiteral("inventory_movements"), qint64(movements.size()));
+    ++state.rowCounts[table];
+}
 
-    for (const StagedAttachment& attachment : staged) {
-        if (!documentIds.contains(attachment.senderDocumentId))
-            continue;
-        const qint64 documentId = documentIds.value(attachment.senderDocumentId);
-        const SqlValue key = db.scalar(QStringLiteral("SELECT document_key FROM document_records WHERE id = ?"),
-                                       {SqlValue(documentId)});
-        const QString documentKey = key.isNull() || key.toText().isEmpty() ? QStringLiteral("doc") : key.toText();
-        const QString target = documentsFolder + QLatin1Char('/')
-            + QStringLiteral("%1_%2_%3.%4")
-                  .arg(imported.boatId)
-                  .arg(importFileNamePart(documentKey))
-                  .arg(Clock::instance().nowUtc().toMSecsSinceEpoch())
-                  .arg(importFileNamePart(attachment.extension));
-        QFile staging(attachment.tempPath);
-        if (!staging.rename(target))
-            throw BoatImportException(BoatImportStatus::databaseError,
-                                      QStringLiteral("Failed to move attachment: ") + staging.errorString());
-        movedFiles << target;
-        db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
-                                  "attachment_type = ? WHERE id = ?"),
-                   {SqlValue(target), SqlValue(attachment.name), SqlValue(attachment.type), SqlValue(documentId)});
-        ++imported.attachments;
+qint64 BoatImportWriter::senderDocumentId(const QString& key) const
+{
+    bool numeric = false;
+    const qint64 id = key.toLongLong(&numeric);
+    if (numeric)
+        return id;
+    const auto found = m_state->documentIdsByKey.constFind(key);
+    if (found == m_state->documentIdsByKey.constEnd())
+        throw FormatError(QStringLiteral("Attachment does not match a source document: ") + key);
+    return *found;
+}
+
+void BoatImportWriter::placeAttachment(const StagedAttachment& attachment, std::vector<AttachmentPlacement>& placements)
+{
+    State& state = *m_state;
+    if (!state.documentIds.contains(attachment.senderDocumentId))
+        return;
+    const qint64 documentId = state.documentIds.value(attachment.senderDocumentId);
+    const SqlValue key = state.db.scalar(QStringLiteral("SELECT document_key FROM document_records WHERE id = ?"),
+                                         {SqlValue(documentId)});
+    const QString documentKey = key.isNull() || key.toText().isEmpty() ? QStringLiteral("doc") : key.toText();
+    const QString fileName = QStringLiteral("%1_%2_%3.%4")
+                                 .arg(state.imported.boatId)
+                                 .arg(importFileNamePart(documentKey))
+                                 .arg(Clock::instance().nowUtc().toMSecsSinceEpoch())
+                                 .arg(importFileNamePart(attachment.extension));
+    const QString target = state.documentsFolder + QLatin1Char('/') + fileName;
+    // Renamed within the staging folder only: the start-up sweep finds it there by the name
+    // its record names when the process ends between the commit and the move.
+    const QString staged = QFileInfo(attachment.tempPath).dir().filePath(fileName);
+    QFile staging(attachment.tempPath);
+    if (!staging.rename(staged))
+        throw BoatImportException(BoatImportStatus::databaseError,
+                                  QStringLiteral("Failed to move attachment: ") + staging.errorString());
+    placements.push_back({staged, target});
+    state.db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
+                                    "attachment_type = ? WHERE id = ?"),
+                     {SqlValue(target), SqlValue(attachment.name), SqlValue(attachment.type), SqlValue(documentId)});
+    ++state.imported.attachments;
+}
+
+ImportedBoat BoatImportWriter::finish()
+{
+    State& state = *m_state;
+    if (!state.boatAdded)
+        throw FormatError(QStringLiteral("The file holds no boat"));
+    for (const auto& [newId, senderUnit] : state.unitLinks) {
+        if (state.unitIds.contains(senderUnit))
+            state.db.execute(QStringLiteral("UPDATE hydraulic_equipment SET power_unit_id = ? WHERE id = ?"),
+                             {SqlValue(state.unitIds.value(senderUnit)), SqlValue(newId)});
     }
+    ImportedBoat imported = state.imported;
+    imported.counts.emplace_back(QStringLiteral("boats"), 1);
+    const auto count = [&](const QString& table) { imported.counts.emplace_back(table, state.rowCounts.value(table)); };
+    count(QStringLiteral("document_records"));
+    for (const QString& table : kImportPlainTables)
+        count(table);
+    if (state.configAdded)
+        imported.counts.emplace_back(QStringLiteral("boat_config"), 1);
+    count(QStringLiteral("hydraulic_equipment"));
+    count(QStringLiteral("service_checklists"));
+    count(QStringLiteral("inventory_items"));
+    count(QStringLiteral("inventory_movements"));
     return imported;
+}
+
+ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std::vector<StagedAttachment>& staged,
+                               const QString& documentsFolder, std::vector<AttachmentPlacement>& placements)
+{
+    BoatImportWriter writer(db, documentsFolder);
+    const JsonValue* boat = payload.find(QStringLiteral("boat"));
+    writer.addBoat(boat ? *boat : JsonValue());
+    for (const auto& entry : boat_transfer_payload::kTables) {
+        const QString member = QString::fromLatin1(entry.member);
+        const QString table = QString::fromLatin1(entry.table);
+        if (table == QLatin1String("boat_config")) {
+            if (const JsonValue* config = payload.find(member))
+                writer.addRow(table, *config);
+            continue;
+        }
+        for (const JsonValue& row : importEntries(payload, member))
+            writer.addRow(table, row);
+    }
+    for (const StagedAttachment& attachment : staged)
+        writer.placeAttachment(attachment, placements);
+    return writer.finish();
+}
+
+std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key,
+                                                        const JsonValue& attachment, const QString& folder)
+{
+    if (!attachment.isObject())
+        throw FormatError(QStringLiteral("Attachment %1 is not an object").arg(key));
+    const JsonValue data = attachment.value(QStringLiteral("data"));
+    const QByteArray encoded = data.isNull() ? QByteArray() : data.toUtf8();
+    if (encoded.isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw FormatError(QStringLiteral("Attachment %1 is not valid Base64").arg(key));
+    const JsonValue name = attachment.value(QStringLiteral("name"));
+    const JsonValue type = attachment.value(QStringLiteral("type"));
+    StagedAttachment entry;
+    entry.senderDocumentId = senderDocumentId;
+    entry.name = name.isNull() ? QStringLiteral("attachment") : name.toString();
+    entry.type = type.isNull() ? QStringLiteral("application/octet-stream") : type.toString();
+    entry.extension = importedExtension(name.isNull() ? QString() : name.toString());
+    entry.tempPath = folder + QStringLiteral("/doc_%1_%2").arg(senderDocumentId).arg(entry.extension);
+    QFile file(entry.tempPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(decoded.decoded) != decoded.decoded.size()
+        || !file.flush())
+        throw StateError(file.errorString());
+    return entry;
 }
 
 } // namespace pelorin

@@ -1,6 +1,5 @@
 #include "app/transfer/boat_transfer_manifest.h"
 
-#include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
 
 #include <cmath>
@@ -26,7 +25,13 @@ std::optional<qint64> manifestInteger(const JsonValue& value, const QString& key
         return std::nullopt;
     if (!value.isNumber())
         throw ArgumentError(QStringLiteral("Manifest member %1 is not a number").arg(key));
-    return value.isInteger() ? value.toInt() : qint64(std::trunc(value.toReal()));
+    if (value.isInteger())
+        return value.toInt();
+    // Truncating a real outside the integer range is undefined; 2^63 itself is already past it.
+    const double real = std::trunc(value.toReal());
+    if (!std::isfinite(real) || real < -9223372036854775808.0 || real >= 9223372036854775808.0)
+        throw BoatTransferCountError(QStringLiteral("Manifest member %1 is out of range").arg(key));
+    return qint64(real);
 }
 
 QString manifestQuoted(const std::optional<QString>& value)
@@ -89,14 +94,17 @@ BoatTransferManifest BoatTransferManifest::fromJson(const JsonValue& object)
     }
     manifest.attachmentCount =
         manifestInteger(object.value(QStringLiteral("attachment_count")), QStringLiteral("attachment_count")).value_or(0);
+    manifest.totalCount();
     return manifest;
 }
 
 qint64 BoatTransferManifest::totalCount() const
 {
     qint64 total = 0;
-    for (const auto& entry : tableCounts)
-        total += entry.second;
+    for (const auto& [table, count] : tableCounts) {
+        if (__builtin_add_overflow(total, count, &total))
+            throw BoatTransferCountError(QStringLiteral("Manifest table_counts add up past the integer range at %1").arg(table));
+    }
     return total;
 }
 

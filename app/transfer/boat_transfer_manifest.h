@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/errors.h"
 #include "app/core/json_value.h"
 
 #include <QDateTime>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace pelorin {
+
+// A count in a manifest that no file can hold: past the integer range, alone or summed. Such a
+// manifest was made by hand, so the file is treated as damaged rather than as another version.
+class BoatTransferCountError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
 
 // The manifest at the head of a transfer file's payload.
 struct BoatTransferManifest {
@@ -28,9 +36,11 @@ struct BoatTransferManifest {
     JsonValue toJson() const;
     // FormatError for a missing version or boat name, another format or an unreadable
     // created_at, with the texts the import shows after its own prefix. A member of the wrong
-    // JSON kind is not a format error: ArgumentError naming the member.
+    // JSON kind is not a format error: ArgumentError naming the member. A count outside the
+    // integer range, or counts whose sum is, throw BoatTransferCountError.
     static BoatTransferManifest fromJson(const JsonValue& object);
 
+    // BoatTransferCountError when the sum leaves the integer range.
     qint64 totalCount() const;
 };
 

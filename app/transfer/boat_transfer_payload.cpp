@@ -4,15 +4,23 @@
 
 namespace pelorin::boat_transfer_payload {
 
-QByteArray seal(const JsonValue& payload)
+void sealOpenText(QByteArray& text)
 {
-    QByteArray text = payload.serialize();
-    const QString checksum = BoatCryptoService::sha256Hex(text);
-    // Serialising again with the member appended gives exactly these bytes: the closing brace
-    // gives way to the new member.
-    text.chop(1);
+    const QString checksum = BoatCryptoService::sha256Hex({QByteArrayView(text), QByteArrayView("}")});
     text += ",\"checksum\":\"" + checksum.toLatin1() + "\"}";
-    return text;
+}
+
+std::optional<QString> sealedChecksum(const QByteArray& text)
+{
+    static const QByteArray head = ",\"checksum\":\"";
+    constexpr qsizetype digits = 64;
+    const qsizetype start = text.size() - head.size() - digits - 2;
+    if (start < 0 || !text.endsWith("\"}") || QByteArrayView(text).sliced(start, head.size()) != head)
+        return std::nullopt;
+    const QString checksum = QString::fromLatin1(QByteArrayView(text).sliced(start + head.size(), digits));
+    if (BoatCryptoService::sha256Hex({QByteArrayView(text).first(start), QByteArrayView("}")}) != checksum)
+        return std::nullopt;
+    return checksum;
 }
 
 QString checksumOf(JsonValue payload)

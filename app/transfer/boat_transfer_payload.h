@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace pelorin {
 
@@ -35,11 +36,16 @@ inline constexpr std::array<TableMember, 13> kTables{{
     {"inventory_movements", "inventory_movements"},
 }};
 
-// The UTF-8 text of the payload with `checksum` appended as its last member. The payload must
-// not hold `checksum` yet and must have at least one member.
-QByteArray seal(const JsonValue& payload);
+// Seals a payload written piece by piece: text holds the compact payload without its closing
+// brace and without `checksum`; the checksum over the text as closed there is appended as the
+// last member, then the brace.
+void sealOpenText(QByteArray& text);
 // The checksum the payload's other members call for, in the order they stand.
 QString checksumOf(JsonValue payload);
+// The checksum when text ends in `,"checksum":"<64 hexadecimal digits>"}` and they are the
+// SHA-256 of the text before that member, closed: a payload sealed as sealOpenText does,
+// checked over its own bytes without being parsed or written again. None otherwise.
+std::optional<QString> sealedChecksum(const QByteArray& text);
 
 } // namespace boat_transfer_payload
 

@@ -11,6 +11,7 @@
 #include "app/transfer/transfer_password_field.h"
 #include "app/transfer/transfer_progress_line.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -115,7 +116,7 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("exportProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_create = new QPushButton(QStringLiteral("🔒 ") + pickText(m_language, "Δημιουργία .boatbackup", "Create .boatbackup"), this);
+    m_create = new QPushButton(buttonText(QStringLiteral("🔒 ") + pickText(m_language, "Δημιουργία .boatbackup", "Create .boatbackup")), this);
     m_create->setObjectName(QStringLiteral("createBoatBackup"));
     m_create->setMinimumHeight(44);
     connect(m_create, &QPushButton::clicked, this, &TransferExportSection::exportBoat);
@@ -125,18 +126,18 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     auto* actions = new QVBoxLayout(m_fileActions);
     actions->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("💾 ") + pickText(m_language, "Αποθήκευση", "Save"), m_fileActions);
+    auto* save = new QPushButton(buttonText(QStringLiteral("💾 ") + pickText(m_language, "Αποθήκευση", "Save")), m_fileActions);
     save->setObjectName(QStringLiteral("saveBoatBackup"));
     save->setMinimumHeight(44);
     connect(save, &QPushButton::clicked, this, &TransferExportSection::saveFile);
-    auto* share = new QPushButton(QStringLiteral("📤 ") + pickText(m_language, "Κοινοποίηση", "Share"), m_fileActions);
+    auto* share = new QPushButton(buttonText(QStringLiteral("📤 ") + pickText(m_language, "Κοινοποίηση", "Share")), m_fileActions);
     share->setObjectName(QStringLiteral("shareBoatBackup"));
     share->setMinimumHeight(44);
     connect(share, &QPushButton::clicked, this, &TransferExportSection::shareFile);
     buttons->addWidget(save, 1);
     buttons->addWidget(share, 1);
     actions->addLayout(buttons);
-    auto* again = new QPushButton(pickText(m_language, "Νέα εξαγωγή", "New export"), m_fileActions);
+    auto* again = new QPushButton(buttonText(pickText(m_language, "Νέα εξαγωγή", "New export")), m_fileActions);
     again->setObjectName(QStringLiteral("newExport"));
     again->setProperty("outlined", true);
     connect(again, &QPushButton::clicked, this, &TransferExportSection::newExport);
@@ -248,7 +249,8 @@ QCoro::Task<> TransferExportSection::saveFile()
     ScreenGuard guard(this);
     try {
         QCoro::Task<std::optional<QString>> saving =
-            FilePicker::saveFile(*m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"));
+            FilePicker::saveFile(*m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"),
+                                 QStringLiteral("boatTransfer"));
         const std::optional<QString> place = co_await std::move(saving);
         if (place && guard.ok())
             TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));

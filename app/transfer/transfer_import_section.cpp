@@ -11,6 +11,7 @@
 #include "app/transfer/transfer_password_field.h"
 #include "app/transfer/transfer_progress_line.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -84,7 +85,7 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     column->setSpacing(10);
     column->addWidget(plainLabel(pickText(m_language, "Εισαγωγή σκάφους", "Import boat"), 18, 700, theme.scheme.onSurface, this));
 
-    m_select = new QPushButton(QStringLiteral("📂 ") + pickText(m_language, "Επιλογή .boatbackup", "Select .boatbackup"), this);
+    m_select = new QPushButton(buttonText(QStringLiteral("📂 ") + pickText(m_language, "Επιλογή .boatbackup", "Select .boatbackup")), this);
     m_select->setObjectName(QStringLiteral("selectBoatBackup"));
     m_select->setProperty("outlined", true);
     m_select->setMinimumHeight(44);
@@ -120,7 +121,7 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("importProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_preview = new QPushButton(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση && Εισαγωγή", "Preview && Import"), this);
+    m_preview = new QPushButton(buttonText(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση & Εισαγωγή", "Preview & Import")), this);
     m_preview->setObjectName(QStringLiteral("previewImport"));
     m_preview->setMinimumHeight(44);
     connect(m_preview, &QPushButton::clicked, this, &TransferImportSection::previewImport);
@@ -167,7 +168,7 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         std::optional<QString> path;
         bool filtered = true;
         try {
-            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")});
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")}, QStringLiteral("boatTransfer"));
             path = co_await std::move(picking);
         } catch (const PlatformError&) {
             filtered = false;
@@ -176,7 +177,7 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
             // A picker that cannot filter on the extension still lets the user choose.
             if (!guard.ok())
                 co_return;
-            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({});
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({}, QStringLiteral("boatTransfer"));
             path = co_await std::move(picking);
         }
         if (!path || !guard.ok())

@@ -1,6 +1,7 @@
 #include "app/transfer/transfer_password_field.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ void TransferPasswordField::setShown(bool shown)
 {
     m_edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     // The crossed-out eye while the text shows.
-    m_eye->setText(shown ? QStringLiteral("🙈") : QStringLiteral("👁"));
+    m_eye->setText(buttonText(shown ? QStringLiteral("🙈") : QStringLiteral("👁")));
 }
 
 void TransferPasswordField::addTrailing(QToolButton* button)

@@ -1,6 +1,7 @@
 #include "app/ui/account_menu_tile.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,8 +22,7 @@ AccountMenuTile::AccountMenuTile(const QIcon& icon, const QString& title, const 
 {
     setIcon(icon);
     setIconSize(QSize(24, 24));
-    // A tool button reads "&" as a shortcut mark.
-    setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    setText(buttonText(title));
     setToolTip(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -4,6 +4,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/transient_bar.h"
 
@@ -91,7 +92,7 @@ void ActionBar::showMessage(const QString& text, const QString& actionText, std:
     palette.setColor(QPalette::WindowText, theme.scheme.onInverseSurface);
     m_label->setPalette(palette);
     m_label->setText(text);
-    m_action->setText(actionText);
+    m_action->setText(buttonText(actionText));
     m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; "
                                            "padding: 6px 10px; }")
                                 .arg(theme.scheme.inversePrimary.name()));

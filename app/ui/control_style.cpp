@@ -23,8 +23,9 @@ QString controlStyleSheet(const AppTheme& theme)
     const QString line = c.outlineVariant.name();
     const QString hover = controlRgba(c.primary, 0.14);
     QString css;
-    // Combo boxes: a flat arrow area; the list that drops down is a themed card.
-    css += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }\n"
+    // Combo boxes: the arrow is the themed style's chevron (a styled drop-down area would hide
+    // it); the list that drops down is a themed card.
+    css += QStringLiteral("QComboBox { padding-right: 28px; }\n"
                           "QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3;"
                           " border-radius: 8px; padding: 4px; outline: none; selection-background-color: %4; selection-color: %2; }\n")
                .arg(surface, ink, line, hover);

@@ -1,6 +1,7 @@
 #include "app/ui/corner_button.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -45,7 +46,7 @@ void placeInCorner(QWidget* button, int margin)
 void styleCornerButton(QAbstractButton* button, const QString& label, const QIcon& icon)
 {
     const AppTheme theme = AppTheme::current();
-    button->setText(QStringLiteral("  ") + label);
+    button->setText(buttonText(QStringLiteral("  ") + label));
     button->setIcon(icon);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
                                          " padding: 16px 20px; font-weight: 600; }")

@@ -3,6 +3,7 @@
 #include "app/ui/app_theme.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/scroll_column.h"
@@ -126,14 +127,14 @@ QPushButton* dialogsButtons(QWidget* card, QVBoxLayout* layout, const QString& c
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     if (!cancelText.isEmpty()) {
-        auto* cancel = new QPushButton(cancelText, card);
+        auto* cancel = new QPushButton(buttonText(cancelText), card);
         cancel->setObjectName(QStringLiteral("dialogCancelButton"));
         cancel->setFlat(true);
         QObject::connect(cancel, &QPushButton::clicked, card,
                          [card, cancelValue] { ModalOverlay::close(card, cancelValue); });
         row->addWidget(cancel);
     }
-    auto* confirm = new QPushButton(confirmText, card);
+    auto* confirm = new QPushButton(buttonText(confirmText), card);
     confirm->setObjectName(QStringLiteral("dialogConfirmButton"));
     confirm->setAutoDefault(true);
     row->addWidget(confirm);
@@ -166,7 +167,7 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
     QVBoxLayout* layout = dialogsCard(card, QStringLiteral("chooseDialog"), title);
     auto* scroll = new ScrollColumn(QStringLiteral("dialogOptions"), 2, card);
     for (int i = 0; i < options.size(); ++i) {
-        auto* option = new QPushButton(options[i], scroll->canvas());
+        auto* option = new QPushButton(buttonText(options[i]), scroll->canvas());
         option->setObjectName(QStringLiteral("dialogOption%1").arg(i));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
@@ -203,7 +204,7 @@ QCoro::Task<std::optional<int>> dialogsShowAsk(QWidget* parent, QString title, Q
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (int i = 0; i < buttons.size(); ++i) {
-        auto* button = new QPushButton(buttons[i], card);
+        auto* button = new QPushButton(buttonText(buttons[i]), card);
         button->setObjectName(QStringLiteral("dialogButton%1").arg(i));
         QObject::connect(button, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
         row->addWidget(button);

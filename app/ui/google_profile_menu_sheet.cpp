@@ -2,6 +2,7 @@
 
 #include "app/ui/account_menu_tile.h"
 #include "app/account/cloud_authentication.h"
+#include "app/ui/button_text.h"
 #include "app/ui/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/ui/app_theme.h"
@@ -170,7 +171,7 @@ QWidget* GoogleProfileMenuSheet::buildProfileCard(QWidget* parent)
         texts->addWidget(privacy);
     }
 
-    auto* profile = new QPushButton(pickText(language, "Προφίλ και σύνδεση", "Profile and sign-in"), card);
+    auto* profile = new QPushButton(buttonText(pickText(language, "Προφίλ και σύνδεση", "Profile and sign-in")), card);
     profile->setObjectName(QStringLiteral("accountSheetProfileButton"));
     profile->setProperty("outlined", true);
     profile->setIcon(nauticalIcon(NauticalIcon::Edit, 18, theme.scheme.primary));

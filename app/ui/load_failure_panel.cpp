@@ -1,6 +1,7 @@
 #include "app/ui/load_failure_panel.h"
 
 #include "app/core/texts.h"
+#include "app/ui/button_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ LoadFailurePanel::LoadFailurePanel(const QString& language, const QString& headi
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(text);
     column->addSpacing(6);
-    auto* retry = new QPushButton(pickText(language, "Επανάληψη", "Retry"), card);
+    auto* retry = new QPushButton(buttonText(pickText(language, "Επανάληψη", "Retry")), card);
     retry->setObjectName(QStringLiteral("retryButton"));
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, &LoadFailurePanel::retryRequested);

@@ -1,6 +1,7 @@
 #include "app/ui/loading_body.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ QWidget* buildLoadFailureBody(QWidget* parent, const QString& message, const QSt
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* button = new QPushButton(retryText, body);
+    auto* button = new QPushButton(buttonText(retryText), body);
     button->setObjectName(QStringLiteral("retryButton"));
     QObject::connect(button, &QPushButton::clicked, body, retry);
     column->addWidget(button, 0, Qt::AlignHCenter);

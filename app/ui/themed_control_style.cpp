@@ -2,17 +2,74 @@
 
 #include "app/ui/app_theme.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
 
 namespace pelorin {
 
+namespace {
+
+// A ring just inside the control's own edge: around a button or a tab, never across its text.
+void drawFocusRing(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    const ColorScheme& scheme = AppTheme::current().scheme;
+    QRectF ring = QRectF(option->rect).adjusted(-2, -2, 2, 2);
+    qreal radius = 6;
+    QColor colour = scheme.primary;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        ring = QRectF(button->rect());
+        // The app's buttons are pills; a ring with their rounding follows their edge.
+        radius = std::min<qreal>(ring.height() / 2, 20);
+        // On a button filled with the primary colour a primary ring would not show.
+        const auto* push = qobject_cast<const QPushButton*>(widget);
+        if (push && !push->isFlat() && !push->property("outlined").toBool())
+            colour = scheme.onSurface;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(colour, 2));
+    painter->setBrush(Qt::NoBrush);
+    ring.adjust(1, 1, -1, -1);
+    painter->drawRoundedRect(ring, std::max<qreal>(radius - 1, 2), std::max<qreal>(radius - 1, 2));
+    painter->restore();
+}
+
+} // namespace
+
 ThemedControlStyle::ThemedControlStyle(QStyle* base) : QProxyStyle(base) {}
+
+void ThemedControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                            const QWidget* widget) const
+{
+    // Style sheets leave the arrow of a styled choice box to the base style with only the arrow
+    // asked for; draw it as a chevron that shows on both themes.
+    if (control != CC_ComboBox || option->subControls != SC_ComboBoxArrow) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRectF area = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+    QColor ink = AppTheme::current().scheme.onSurfaceVariant;
+    if (!(option->state & State_Enabled))
+        ink.setAlphaF(0.38);
+    const qreal half = std::min<qreal>(5, area.width() / 3);
+    const QPointF centre = area.center() + QPointF(-2, 1);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolyline(QPolygonF{centre + QPointF(-half, -half / 2), centre + QPointF(0, half / 2), centre + QPointF(half, -half / 2)});
+    painter->restore();
+}
 
 void ThemedControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const
 {
+    if (element == PE_FrameFocusRect) {
+        drawFocusRing(option, painter, widget);
+        return;
+    }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

@@ -1,6 +1,7 @@
 #include "bench/backup/backup_direct_writer.h"
 
 #include "app/core/json_value.h"
+#include "app/core/json_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,33 +67,51 @@ public:
         return found;
     }
 
-    // The rows a list's query gives, counted without sorting them.
-    qint64 count(std::string sql)
+    // Room the whole text needs: the database's pages three times over for the rows, and each
+    // attached file at its Base64 size.
+    qsizetype estimate()
     {
-        sql = sql.substr(0, sql.find(" ORDER BY "));
-        sqlite3_stmt* statement = prepare(("SELECT count(*) FROM (" + sql + ")").c_str());
+        sqlite3_stmt* statement = prepare("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
         sqlite3_step(statement);
-        const qint64 n = sqlite3_column_int64(statement, 0);
+        qsizetype size = qsizetype(sqlite3_column_int64(statement, 0)) * 3;
         sqlite3_finalize(statement);
-        return n;
+        statement = prepare("SELECT attachment_path FROM document_records WHERE attachment_path <> ''");
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const qint64 bytes = QFileInfo(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))).size();
+            size += qsizetype((bytes + 2) / 3 * 4) + 32;
+        }
+        sqlite3_finalize(statement);
+        return size + 64 * 1024;
     }
 
-    // One list of rows; documentRecords also embeds each attached file.
-    void writeRows(const char* sql, bool attachments)
+    // One list of rows, answering how many; documentRecords also embeds each attached file, and
+    // identities counts the rows whose equipment_identities holds one.
+    qint64 writeRows(const char* sql, bool attachments, qint64* identities = nullptr)
     {
+        qint64 rows = 0;
         sqlite3_stmt* statement = prepare(sql);
         const int columns = sqlite3_column_count(statement);
         int pathColumn = -1;
+        int identityColumn = -1;
         for (int c = 0; c < columns; ++c) {
             if (attachments && std::strcmp(sqlite3_column_name(statement, c), "attachment_path") == 0)
                 pathColumn = c;
+            if (identities && std::strcmp(sqlite3_column_name(statement, c), "equipment_identities") == 0)
+                identityColumn = c;
         }
         m_out += '[';
         bool first = true;
         while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
             if (!first)
                 m_out += ',';
             first = false;
+            if (identityColumn >= 0 && sqlite3_column_type(statement, identityColumn) == SQLITE_TEXT) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, identityColumn));
+                if (*text && std::strcmp(text, "{}") != 0)
+                    ++*identities;
+            }
             m_out += '{';
             QString attached;
             for (int c = 0; c < columns; ++c) {
@@ -113,14 +132,14 @@ public:
             if (!attached.isEmpty()) {
                 QFile file(attached);
                 file.open(QIODevice::ReadOnly);
-                m_out += ",\"attachment_data\":\"";
-                m_out += file.readAll().toBase64();
-                m_out += '"';
+                m_out += ",\"attachment_data\":";
+                JsonWriter(m_out).writeBase64(file);
             }
             m_out += '}';
         }
         m_out += ']';
         sqlite3_finalize(statement);
+        return rows;
     }
 
     void writeText(const char* text, int size)
@@ -188,55 +207,54 @@ private:
 
 QByteArray writeBackupDirectly(sqlite3* db, const DirectBackupInputs& inputs)
 {
+    // The report in front depends on counts known only at the end: the body goes after room
+    // left for it, and dropping the unused front of the buffer moves nothing.
+    constexpr qsizetype headRoom = 16 * 1024;
     QByteArray out;
     DirectWriter writer(db, out);
-    std::vector<bool> present;
+    out.reserve(writer.estimate() + headRoom);
+    out.resize(headRoom);
+
+    std::vector<std::pair<QByteArray, qint64>> sections;
+    sections.emplace_back("boats", inputs.boatCount);
+    qint64 identities = 0;
+    out += ",\"boats\":" + inputs.boats + ",\"documentRecords\":";
+    sections.emplace_back("documentRecords", writer.writeRows("SELECT * FROM document_records ORDER BY id ASC", true));
     for (const DirectList& list : kDirectLists) {
+        if (std::strcmp(list.key, "companyExpenseCategories") == 0)
+            out += ",\"vhfChannels\":" + inputs.vhfChannels;
+        out += ",\"" + QByteArray(list.key) + "\":";
         std::string table(list.sql + std::strlen("SELECT * FROM "));
         table = table.substr(0, table.find(' '));
-        present.push_back(!list.optional || writer.hasTable(table.c_str()));
-    }
-    std::vector<bool> additionalPresent;
-    for (const char* table : kDirectAdditionalTables)
-        additionalPresent.push_back(writer.hasTable(table));
-
-    out += "{\"schemaVersion\":13,\"backupReport\":{\"generatedAt\":\"" + inputs.generatedAt
-        + "\",\"status\":\"snapshot_created\",\"sections\":{";
-    out += "\"boats\":" + QByteArray::number(writer.count("SELECT * FROM boats"));
-    out += ",\"documentRecords\":" + QByteArray::number(writer.count("SELECT * FROM document_records"));
-    for (size_t i = 0; i < std::size(kDirectLists); ++i)
-        out += ",\"" + QByteArray(kDirectLists[i].key) + "\":"
-            + QByteArray::number(present[i] ? writer.count(kDirectLists[i].sql) : 0);
-    for (size_t i = 0; i < std::size(kDirectAdditionalTables); ++i)
-        out += ",\"" + QByteArray(kDirectAdditionalTables[i]) + "\":"
-            + QByteArray::number(additionalPresent[i]
-                                     ? writer.count(std::string("SELECT * FROM ") + kDirectAdditionalTables[i])
-                                     : 0);
-    out += "},\"equipmentIdentityConfigs\":"
-        + QByteArray::number(writer.count("SELECT * FROM boat_config WHERE typeof(equipment_identities) = 'text' "
-                                          "AND equipment_identities NOT IN ('', '{}')"))
-        + ",\"note\":\"Counts describe this snapshot; they do not prove completeness against other devices or "
-          "cloud services.\"},\"exportedAt\":\""
-        + inputs.exportedAt + "\",\"boats\":" + inputs.boats + ",\"documentRecords\":";
-    writer.writeRows("SELECT * FROM document_records ORDER BY id ASC", true);
-    for (size_t i = 0; i < std::size(kDirectLists); ++i) {
-        if (std::strcmp(kDirectLists[i].key, "companyExpenseCategories") == 0)
-            out += ",\"vhfChannels\":" + inputs.vhfChannels;
-        out += ",\"" + QByteArray(kDirectLists[i].key) + "\":";
-        if (present[i])
-            writer.writeRows(kDirectLists[i].sql, false);
+        qint64 rows = 0;
+        if (!list.optional || writer.hasTable(table.c_str()))
+            rows = writer.writeRows(list.sql, false, std::strcmp(list.key, "boatConfigs") == 0 ? &identities : nullptr);
         else
             out += "[]";
+        sections.emplace_back(list.key, rows);
     }
     out += ",\"additionalMenuTables\":{";
     for (size_t i = 0; i < std::size(kDirectAdditionalTables); ++i) {
         out += (i ? ",\"" : "\"") + QByteArray(kDirectAdditionalTables[i]) + "\":";
-        if (additionalPresent[i])
-            writer.writeRows((std::string("SELECT * FROM ") + kDirectAdditionalTables[i]).c_str(), false);
+        qint64 rows = 0;
+        if (writer.hasTable(kDirectAdditionalTables[i]))
+            rows = writer.writeRows((std::string("SELECT * FROM ") + kDirectAdditionalTables[i]).c_str(), false);
         else
             out += "[]";
+        sections.emplace_back(kDirectAdditionalTables[i], rows);
     }
     out += QByteArray("},\"emailEnabled\":") + (inputs.emailEnabled ? "true" : "false") + '}';
+
+    QByteArray head = "{\"schemaVersion\":13,\"backupReport\":{\"generatedAt\":\"" + inputs.generatedAt
+        + "\",\"status\":\"snapshot_created\",\"sections\":{";
+    for (size_t i = 0; i < sections.size(); ++i)
+        head += (i ? ",\"" : "\"") + sections[i].first + "\":" + QByteArray::number(sections[i].second);
+    head += "},\"equipmentIdentityConfigs\":" + QByteArray::number(identities)
+        + ",\"note\":\"Counts describe this snapshot; they do not prove completeness against other devices or "
+          "cloud services.\"},\"exportedAt\":\""
+        + inputs.exportedAt + '"';
+    std::memcpy(out.data() + headRoom - head.size(), head.constData(), size_t(head.size()));
+    out.remove(0, headRoom - head.size());
     return out;
 }
 

@@ -69,5 +69,6 @@ int main(int argc, char** argv)
                 documentSize / mb, before / mb, peak / mb);
     std::printf("round trip peak above the start: %.2fx the attached data; whole-process peak: %.2fx\n",
                 double(peak - before) / double(data), double(peak) / double(data));
+    std::printf("round trip peak above the start: %.2fx the document\n", double(peak - before) / double(documentSize));
     return 0;
 }

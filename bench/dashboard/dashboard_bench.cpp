@@ -11,9 +11,13 @@
 // Measured: the whole dashboard load of one boat (boats, expiry report, tasks with status and
 // the yearly financial overview), the overview of one year (its source reads and its
 // computation also apart), the tasks with status alone, and the overview of all ten years.
+// The load and the one-year overview are also measured in accounts of 80 and 320 such boats
+// (the first 20 copied over with new ids and uuids), beside the account of 20: one boat's
+// dashboard should cost the same whatever the size of the fleet.
 
 #include "app/maintenance/maintenance_task_records.h"
 #include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
 #include "app/dashboard/dashboard_model.h"
@@ -254,6 +258,66 @@ void fillDashboardAccount(Database& db)
     transaction.commit();
 }
 
+// Boats 21 to boats: copies of boats 1 to 20 (every per-boat row), each with new ids and
+// uuids, and its company expenses pointing at the copy.
+void copyBoats(Database& db, int boats)
+{
+    const char* const perBoat[] = {"document_records", "medical_items", "boat_charters", "boat_finance_expenses",
+                                   "fuel_records", "service_history", "maintenance_log"};
+    Transaction transaction(db);
+    for (qint64 offset = kBoats; offset < boats; offset += kBoats) {
+        db.execute("INSERT INTO boats (id, uuid, name, created_at, updated_at) SELECT id + ?1, 'boat-' || (id + ?1), "
+                   "'Boat ' || (id + ?1), created_at, updated_at FROM boats WHERE id <= ?2",
+                   {offset, qint64(kBoats)});
+        for (const char* table : perBoat) {
+            QStringList columns;
+            QStringList values;
+            for (const QString& column : db.tableColumns(QString::fromLatin1(table))) {
+                if (column == QLatin1String("id"))
+                    continue;
+                columns << column;
+                if (column == QLatin1String("boat_id"))
+                    values << QStringLiteral("boat_id + ?1");
+                else if (column == QLatin1String("uuid"))
+                    values << QStringLiteral("CASE WHEN uuid IS NULL THEN NULL ELSE uuid || '-copy-' || ?1 END");
+                else
+                    values << column;
+            }
+            db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE boat_id <= ?2")
+                           .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+                       {offset, qint64(kBoats)});
+        }
+        QStringList columns;
+        QStringList values;
+        for (const QString& column : db.tableColumns(QStringLiteral("company_expenses"))) {
+            if (column == QLatin1String("id"))
+                continue;
+            columns << column;
+            if (column == QLatin1String("boat_uuid"))
+                values << QStringLiteral("'boat-' || (CAST(substr(boat_uuid, 6) AS INTEGER) + ?1)");
+            else if (column == QLatin1String("uuid"))
+                values << QStringLiteral("uuid || '-copy-' || ?1");
+            else
+                values << column;
+        }
+        db.execute(QStringLiteral("INSERT INTO company_expenses (%1) SELECT %2 FROM company_expenses WHERE boat_uuid "
+                                  "IN (SELECT uuid FROM boats WHERE id <= ?2)")
+                       .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+                   {offset, qint64(kBoats)});
+    }
+    transaction.commit();
+}
+
+QString fleetAccount(int boats)
+{
+    return QStringLiteral("fleet-%1").arg(boats);
+}
+
+void useFleetAccount(int boats)
+{
+    CurrentUser::instance().setSignedIn(fleetAccount(boats), fleetAccount(boats) + QStringLiteral("@example.com"));
+}
+
 // One whole load as the screen sees it: the counters and list, then the overview that fills in
 // after it.
 void loadOnce(QObject& screen, std::optional<FinancialOverview>& overview, AttentionSummary& summary)
@@ -297,8 +361,9 @@ void checkTheLoadComputes()
     }
 }
 
-void benchDashboardLoad(benchmark::State& state)
+void benchDashboardLoad(benchmark::State& state, int boats)
 {
+    useFleetAccount(boats);
     QObject screen;
     std::optional<FinancialOverview> overview;
     AttentionSummary summary;
@@ -311,6 +376,7 @@ void benchDashboardLoad(benchmark::State& state)
 
 void benchTasksWithStatus(benchmark::State& state)
 {
+    useFleetAccount(kBoats);
     AccountDatabase& service = AccountDatabase::instance();
     size_t tasks = 0;
     for (auto _ : state)
@@ -318,8 +384,9 @@ void benchTasksWithStatus(benchmark::State& state)
     state.counters["tasks"] = double(tasks);
 }
 
-void benchOverviewOneYear(benchmark::State& state)
+void benchOverviewOneYear(benchmark::State& state, int boats)
 {
+    useFleetAccount(boats);
     for (auto _ : state) {
         const FinancialOverview overview = overviewOf(kLastYear);
         benchmark::DoNotOptimize(overview.net);
@@ -328,6 +395,7 @@ void benchOverviewOneYear(benchmark::State& state)
 
 void benchOverviewSources(benchmark::State& state)
 {
+    useFleetAccount(kBoats);
     AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
@@ -341,6 +409,7 @@ void benchOverviewSources(benchmark::State& state)
 
 void benchOverviewCompute(benchmark::State& state)
 {
+    useFleetAccount(kBoats);
     AccountDatabase& service = AccountDatabase::instance();
     const FinancialOverviewSources sources =
         bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
@@ -357,6 +426,7 @@ void benchOverviewCompute(benchmark::State& state)
 // Paging through every year: each year reads its sources again, as picking a year does.
 void benchOverviewTenYears(benchmark::State& state)
 {
+    useFleetAccount(kBoats);
     for (auto _ : state) {
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             const FinancialOverview overview = overviewOf(year);
@@ -371,15 +441,35 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillDashboardAccount(account.database());
-    checkTheLoadComputes();
+    // A fresh child measures over the accounts filled here and prepares nothing.
+    if (!bench::isFreshChild()) {
+        for (const int boats : {kBoats, 4 * kBoats, 16 * kBoats}) {
+            useFleetAccount(boats);
+            fillDashboardAccount(account.database());
+            if (boats > kBoats)
+                copyBoats(account.database(), boats);
+            checkTheLoadComputes();
+        }
+    }
 
-    benchmark::RegisterBenchmark("Dashboard/load", benchDashboardLoad)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Dashboard/tasksWithStatus", benchTasksWithStatus)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Overview/oneYear", benchOverviewOneYear)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Overview/readSources", benchOverviewSources)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Overview/compute", benchOverviewCompute)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Overview/tenYears", benchOverviewTenYears)->Unit(benchmark::kMillisecond);
+    const auto ms = benchmark::kMillisecond;
+    for (const int boats : {kBoats, 4 * kBoats, 16 * kBoats}) {
+        benchmark::RegisterBenchmark(QStringLiteral("Dashboard/load/%1boats").arg(boats).toStdString().c_str(),
+                                     benchDashboardLoad, boats)
+            ->Unit(ms);
+        benchmark::RegisterBenchmark(QStringLiteral("Overview/oneYear/%1boats").arg(boats).toStdString().c_str(),
+                                     benchOverviewOneYear, boats)
+            ->Unit(ms);
+    }
+    benchmark::RegisterBenchmark("Dashboard/tasksWithStatus", benchTasksWithStatus)->Unit(ms);
+    benchmark::RegisterBenchmark("Overview/readSources", benchOverviewSources)->Unit(ms);
+    benchmark::RegisterBenchmark("Overview/compute", benchOverviewCompute)->Unit(ms);
+    benchmark::RegisterBenchmark("Overview/tenYears", benchOverviewTenYears)->Unit(ms);
 
-    return bench::runBenchmarks(argc, argv);
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"load, 80 / 20 boats", "Dashboard/load/80boats", "Dashboard/load/20boats", true},
+         {"load, 320 / 20 boats (goal <= 1.15)", "Dashboard/load/320boats", "Dashboard/load/20boats", true},
+         {"one-year overview, 80 / 20 boats", "Overview/oneYear/80boats", "Overview/oneYear/20boats", true},
+         {"one-year overview, 320 / 20 boats (goal <= 1.15)", "Overview/oneYear/320boats", "Overview/oneYear/20boats", true}});
 }

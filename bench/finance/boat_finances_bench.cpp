@@ -6,7 +6,7 @@
 //
 // Measured: the page's one load followed by every figure of every boat and year (what paging
 // through all of them shows), the load alone, and beside them the same SELECTs stepped through
-// the SQLite C API without converting a single value.
+// the SQLite C API, every value read where SQLite keeps it.
 
 #include "app/finance/boat_finances_figures.h"
 #include "app/finance/boat_finances_load.h"
@@ -15,6 +15,7 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -143,20 +144,21 @@ BoatFinancesData loadPage()
     return data;
 }
 
-// One of the page's SELECTs, stepped to its end without reading a value; bound to the boat when
-// it has a parameter.
+// One of the page's SELECTs, every value read as the load reads it; bound to the boat when it
+// has a parameter.
 void stepOnly(sqlite3* db, const char* sql, qint64 boat = 0)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        financeBenchAbort(sqlite3_errmsg(db));
-    if (boat != 0)
-        sqlite3_bind_int64(statement, 1, boat);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(statement);
+    const qint64 seen = boat != 0 ? bench::selectAndRead(db, sql, {boat}) : bench::selectAndRead(db, sql);
+    benchmark::DoNotOptimize(seen);
 }
 
+// Whether the load finds the table (it asks SQLite the same way).
+bool financeTableThere(sqlite3* db, const char* table)
+{
+    return bench::selectAndRead(db, QByteArray("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'") != 0;
+}
+
+// The load's own reads (BoatFinancesLoad::read), statement for statement.
 void rawSelects(sqlite3* db)
 {
     stepOnly(db, "SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC");
@@ -164,9 +166,18 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT * FROM boat_config ORDER BY id ASC");
     stepOnly(db, "SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC");
     stepOnly(db, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC");
-    stepOnly(db, "SELECT * FROM service_history");
-    stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC");
-    stepOnly(db, "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
+    if (financeTableThere(db, "bareboat_charter_details"))
+        stepOnly(db, "SELECT charter_uuid FROM bareboat_charter_details");
+    if (financeTableThere(db, "charter_operating_modes"))
+        stepOnly(db, "SELECT charter_uuid, mode FROM charter_operating_modes");
+    if (financeTableThere(db, "service_history"))
+        stepOnly(db, "SELECT * FROM service_history");
+    if (financeTableThere(db, "charter_extra_receipts"))
+        stepOnly(db, "SELECT * FROM charter_extra_receipts");
+    if (financeTableThere(db, "owner_companies")) {
+        stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC");
+        stepOnly(db, "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
+    }
     for (qint64 boat = 1; boat <= kBoats; ++boat)
         stepOnly(db, "SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", boat);
 }
@@ -204,13 +215,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillFinanceAccount(account.database());
-    const BoatFinancesData data = loadPage();
-    if (data.charters.size() != size_t(kBoats * 40 * (kLastYear - kFirstYear + 1)) || allFigures(data) == 0)
-        financeBenchAbort("the page loaded nothing to count");
-    for (const CharterCheck& check : data.charterChecks) {
-        if (!check.error.isEmpty())
-            financeBenchAbort("a generated charter was rejected");
+    // A fresh child measures over the account filled here and prepares nothing.
+    if (!bench::isFreshChild()) {
+        fillFinanceAccount(account.database());
+        const BoatFinancesData data = loadPage();
+        if (data.charters.size() != size_t(kBoats * 40 * (kLastYear - kFirstYear + 1)) || allFigures(data) == 0)
+            financeBenchAbort("the page loaded nothing to count");
+        for (const CharterCheck& check : data.charterChecks) {
+            if (!check.error.isEmpty())
+                financeBenchAbort("a generated charter was rejected");
+        }
     }
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -220,8 +234,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BoatFinances/load", benchLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BoatFinances/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(argc, argv,
-                                                  {{"load and all figures / raw SELECTs", "BoatFinances/loadAndAllFigures", "BoatFinances/rawSelects"},
-                                                   {"load / raw SELECTs", "BoatFinances/load", "BoatFinances/rawSelects"}});
+                                                  {{"load and all figures / raw SELECTs (goal <= 2)", "BoatFinances/loadAndAllFigures", "BoatFinances/rawSelects", true},
+                                                   {"load / raw SELECTs", "BoatFinances/load", "BoatFinances/rawSelects", true}});
     sqlite3_close(raw);
     return status;
 }

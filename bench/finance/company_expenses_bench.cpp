@@ -4,7 +4,7 @@
 //
 // Measured: the screen's overview load followed by the overview drawn with no filter and with
 // a year, a group and a status chosen; the load alone; and beside them the same SELECTs stepped
-// through the SQLite C API without converting a single value.
+// through the SQLite C API, every value read where SQLite keeps it.
 
 #include "app/finance/company_expense_overview.h"
 #include "app/finance/company_expenses_load.h"
@@ -14,6 +14,7 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -110,16 +111,11 @@ qint64 drawOverviews(const CompanyOverviewData& data)
     return sum;
 }
 
+// One of the load's SELECTs, every value read as the load reads it; bound when it has a parameter.
 void stepOnly(sqlite3* db, const char* sql, qint64 parameter = 0)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        companyBenchAbort(sqlite3_errmsg(db));
-    if (parameter != 0)
-        sqlite3_bind_int64(statement, 1, parameter);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(statement);
+    const qint64 seen = parameter != 0 ? bench::selectAndRead(db, sql, {parameter}) : bench::selectAndRead(db, sql);
+    benchmark::DoNotOptimize(seen);
 }
 
 void rawSelects(sqlite3* db)
@@ -174,11 +170,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillCompanyAccount(account.database());
-    const CompanyOverviewData data = loadOverview();
-    if (data.expenses.size() != size_t(kExpenses) || data.vehicleExpenses.size() != size_t(kVans * kServicesPerVan)
-        || drawOverviews(data) == 0)
-        companyBenchAbort("the overview loaded nothing to count");
+    CompanyOverviewData data;
+    // A fresh child measures over the account filled here and prepares nothing.
+    if (!bench::isFreshChild()) {
+        fillCompanyAccount(account.database());
+        data = loadOverview();
+        if (data.expenses.size() != size_t(kExpenses) || data.vehicleExpenses.size() != size_t(kVans * kServicesPerVan)
+            || drawOverviews(data) == 0)
+            companyBenchAbort("the overview loaded nothing to count");
+    }
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         companyBenchAbort("the account file did not open");
@@ -188,8 +188,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CompanyExpenses/drawFourOverviews", benchDraw, &data)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CompanyExpenses/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(argc, argv,
-                                                  {{"load and draw / raw SELECTs", "CompanyExpenses/loadAndDraw", "CompanyExpenses/rawSelects"},
-                                                   {"load / raw SELECTs", "CompanyExpenses/load", "CompanyExpenses/rawSelects"}});
+                                                  {{"load and draw / raw SELECTs (goal <= 2)", "CompanyExpenses/loadAndDraw", "CompanyExpenses/rawSelects", true},
+                                                   {"load / raw SELECTs", "CompanyExpenses/load", "CompanyExpenses/rawSelects", true}});
     sqlite3_close(raw);
     return status;
 }

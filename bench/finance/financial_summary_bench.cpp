@@ -4,7 +4,7 @@
 //
 // Measured: the summary's load followed by its figures of all years, a year and a month; the
 // load alone; the tax report's reading and gathering of one tax year; and beside them the
-// summary's SELECTs stepped through the SQLite C API without converting a single value.
+// summary's and the tax path's SELECTs stepped through the SQLite C API, every value read.
 
 #include "app/finance/company_expense_assignment_store.h"
 #include "app/finance/company_link_store.h"
@@ -18,6 +18,7 @@
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
+#include "bench/support/raw_connection.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -110,14 +111,11 @@ qint64 gatherTaxFigures()
     return gatherCompanyTaxFigures(sources, 1, {2024, false, QDate(2026, 6, 15)}, QStringLiteral("en")).revenueTotal;
 }
 
-void stepOnly(sqlite3* db, const char* sql)
+// One SELECT, every value read as the program reads it; bound when it has a parameter.
+void stepOnly(sqlite3* db, const char* sql, qint64 parameter = 0)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        summaryBenchAbort(sqlite3_errmsg(db));
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(statement);
+    const qint64 seen = parameter != 0 ? bench::selectAndRead(db, sql, {parameter}) : bench::selectAndRead(db, sql);
+    benchmark::DoNotOptimize(seen);
 }
 
 void rawSelects(sqlite3* db)
@@ -131,6 +129,26 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT * FROM company_expense_assignments");
     stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
                  "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
+}
+
+// The tax path's own reads of company 1 (CompanyTaxSources::read), statement for statement.
+void rawTaxSelects(sqlite3* db)
+{
+    stepOnly(db, "SELECT * FROM boats ORDER BY name COLLATE NOCASE ASC");
+    stepOnly(db, "SELECT * FROM boat_charters ORDER BY start_date DESC");
+    stepOnly(db, "SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC");
+    stepOnly(db, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC");
+    stepOnly(db, "SELECT boat_id FROM owner_company_boats WHERE company_id = ?", 1);
+    stepOnly(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'company_expense_assignments'");
+    stepOnly(db, "SELECT expense_uuid, company_id FROM company_expense_assignments");
+    stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
+                 "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
+    // The vehicle costs go on only where the vehicles table is there (no vehicles here).
+    if (bench::selectAndRead(db, "SELECT name FROM sqlite_master WHERE type='table' AND name='personal_vehicles'") != 0) {
+        stepOnly(db, "PRAGMA table_info(personal_vehicles)");
+        stepOnly(db, "SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL");
+    }
+    stepOnly(db, "SELECT COUNT(*) FROM owner_companies");
 }
 
 void benchLoadAndCompute(benchmark::State& state)
@@ -169,17 +187,27 @@ void benchRawSelects(benchmark::State& state, sqlite3* db)
         rawSelects(db);
 }
 
+void benchRawTaxSelects(benchmark::State& state, sqlite3* db)
+{
+    for (auto _ : state)
+        rawTaxSelects(db);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillSummaryAccount(account.database());
-    const FinancialSummaryData data = loadSummary();
-    if (data.charters.size() != size_t(kSummaryBoats * kSummaryYears * kChartersPerYear) || data.company.size() != size_t(kCompanyExpenses)
-        || computeSummaries(data) == 0 || gatherTaxFigures() == 0)
-        summaryBenchAbort("the summary loaded nothing to count");
+    FinancialSummaryData data;
+    // A fresh child measures over the account filled here and prepares nothing.
+    if (!bench::isFreshChild()) {
+        fillSummaryAccount(account.database());
+        data = loadSummary();
+        if (data.charters.size() != size_t(kSummaryBoats * kSummaryYears * kChartersPerYear)
+            || data.company.size() != size_t(kCompanyExpenses) || computeSummaries(data) == 0 || gatherTaxFigures() == 0)
+            summaryBenchAbort("the summary loaded nothing to count");
+    }
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         summaryBenchAbort("the account file did not open");
@@ -189,11 +217,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FinancialSummary/computeThreePeriods", benchCompute, &data)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/taxFigures", benchTaxFigures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FinancialSummary/rawTaxSelects", benchRawTaxSelects, raw)->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(
         argc, argv,
-        {{"load and compute / raw SELECTs", "FinancialSummary/loadAndCompute", "FinancialSummary/rawSelects"},
-         {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects"},
-         {"tax figures / raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawSelects"}});
+        {{"load and compute / raw SELECTs", "FinancialSummary/loadAndCompute", "FinancialSummary/rawSelects", true},
+         {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects", true},
+         {"tax figures / the tax path's raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawTaxSelects", true}});
     sqlite3_close(raw);
     return status;
 }

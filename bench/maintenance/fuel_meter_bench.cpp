@@ -103,7 +103,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillFuelBench(account.database());
+    if (!bench::isFreshChild())
+        fillFuelBench(account.database());
     const bench::RawConnection raw(account.database().path());
     gRaw = &raw;
 
@@ -111,5 +112,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Fuel/raw", benchFuelRaw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Meter/history", benchMeterHistory)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Meter/raw", benchMeterRaw)->Unit(benchmark::kMillisecond);
-    return bench::runPairedBenchmarks(argc, argv, {{"fuel tab", "Fuel/tab", "Fuel/raw"}, {"meter history", "Meter/history", "Meter/raw"}});
+    return bench::runPairedBenchmarks(argc, argv, {{"fuel tab", "Fuel/tab", "Fuel/raw", true}, {"meter history (goal <= 2)", "Meter/history", "Meter/raw", true}});
 }

@@ -1,6 +1,7 @@
 // The expiry report PDF of a boat with 500 lines (five categories of 100), services and tasks
-// left out, against a raw baseline: QPdfWriter drawing the same 500 names and status texts in
-// the same font, one line under another, without blocks, cards or page frame.
+// left out, against a raw baseline: QPdfWriter drawing the same cells (the title, the summary's
+// counts and labels, each category's label and each line's name, status, quantity and cost) in
+// the same font, one cell under another, without blocks, cards or page frame.
 
 #include "app/core/asset_bundle.h"
 #include "app/reports/pdf_generator.h"
@@ -58,6 +59,28 @@ void benchReport(benchmark::State& state, const PdfReportData* data, const QImag
     }
 }
 
+// Every text cell the report draws, in its order.
+QStringList cellsOf(const PdfReportData& data)
+{
+    QStringList cells{QStringLiteral("EXPIRY REPORT"), QStringLiteral("VESSEL"), data.boatName,
+                      QStringLiteral("Date  ") + data.dateText, QStringLiteral("STATUS OVERVIEW")};
+    for (const int count : {data.expiredCount, data.soon15Count, data.soon60Count, data.shortCount})
+        cells << QString::number(count);
+    cells << QStringLiteral("Expired") << QStringLiteral("<15 days") << QStringLiteral("<60 days") << QStringLiteral("Missing")
+          << QStringLiteral("Estimated renewal cost") << QStringLiteral("€") + QString::number(data.totalCost, 'f', 2);
+    for (const PdfReportCategory& category : data.categories) {
+        cells << category.label.toUpper();
+        for (const PdfReportItem& item : category.items) {
+            cells << item.name << item.statusText;
+            if (item.quantityText)
+                cells << *item.quantityText;
+            if (item.cost && *item.cost > 0)
+                cells << QStringLiteral("Κόστος: €") + QString::number(*item.cost, 'f', 2);
+        }
+    }
+    return cells;
+}
+
 void benchRawLines(benchmark::State& state, const PdfReportData* data)
 {
     const bench::BundledFont bundled(QStringLiteral("assets/fonts/Roboto-Regular.ttf"), 11);
@@ -72,15 +95,13 @@ void benchRawLines(benchmark::State& state, const PdfReportData* data)
             painter.setFont(font);
             const qreal step = QFontMetricsF(font, &pdf).height();
             qreal y = step;
-            for (const PdfReportCategory& category : data->categories) {
-                for (const PdfReportItem& item : category.items) {
-                    if (y + step > pdf.height()) {
-                        pdf.newPage();
-                        y = step;
-                    }
-                    painter.drawText(QPointF(0, y), item.name + QStringLiteral("  ") + item.statusText);
-                    y += step;
+            for (const QString& cell : cellsOf(*data)) {
+                if (y + step > pdf.height()) {
+                    pdf.newPage();
+                    y = step;
                 }
+                painter.drawText(QPointF(0, y), cell);
+                y += step;
             }
         }
         buffer.close();
@@ -103,5 +124,5 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms);
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw"}});
+    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines (goal <= 2)", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw"}});
 }

@@ -65,6 +65,7 @@ bench::DirectBackupInputs directInputs()
     inputs.exportedAt = inputs.generatedAt;
     inputs.vhfChannels = "[]";
     inputs.emailEnabled = ExpiryNotificationService::instance().isEmailEnabled();
+    inputs.boatCount = qint64(boats.size());
     inputs.boats = JsonValue(std::move(boats)).serialize();
     return inputs;
 }

@@ -402,18 +402,22 @@ int main(int argc, char** argv)
 
     const QString small = QStringLiteral("restore-1x");
     const QString large = QStringLiteral("restore-4x");
-    bench::fillBoatRecords(useAccount(small), 5);
-    bench::fillBoatRecords(useAccount(large), 20);
-    const RestoreData smallData = restoreDataOf(small);
-    const RestoreData largeData = restoreDataOf(large);
-
     const QString dashboard1 = QStringLiteral("dashboard-1x");
     const QString dashboard16 = QStringLiteral("dashboard-16x");
-    fillDashboardAccount(useAccount(dashboard1), 1);
-    fillDashboardAccount(useAccount(dashboard16), 16);
-
+    RestoreData smallData;
+    RestoreData largeData;
     QTemporaryDir newFiles;
-    const QByteArray script = newFileScript(newFiles.filePath(QStringLiteral("model.db")));
+    QByteArray script;
+    // A fresh child measures one reader over the accounts filled here; it prepares nothing.
+    if (!bench::isFreshChild()) {
+        bench::fillBoatRecords(useAccount(small), 5);
+        bench::fillBoatRecords(useAccount(large), 20);
+        smallData = restoreDataOf(small);
+        largeData = restoreDataOf(large);
+        fillDashboardAccount(useAccount(dashboard1), 1);
+        fillDashboardAccount(useAccount(dashboard16), 16);
+        script = newFileScript(newFiles.filePath(QStringLiteral("model.db")));
+    }
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("BulkReaders/all18/pelorin", benchReadersPelorin, large, false)->Unit(ms);
@@ -431,8 +435,8 @@ int main(int argc, char** argv)
 
     return bench::runPairedBenchmarks(
         argc, argv,
-        {{"bulk readers (goal <= 2)", "BulkReaders/all18/pelorin", "BulkReaders/all18/raw"},
-         {"maintenance_log reader", "BulkReaders/maintenanceLog/pelorin", "BulkReaders/maintenanceLog/raw"},
+        {{"bulk readers (goal <= 1.5)", "BulkReaders/all18/pelorin", "BulkReaders/all18/raw", true},
+         {"maintenance_log reader", "BulkReaders/maintenanceLog/pelorin", "BulkReaders/maintenanceLog/raw", true},
          {"restore 1x (goal <= 2)", "Restore/1x/pelorin", "Restore/1x/raw"},
          {"restore 4x (goal <= 2)", "Restore/4x/pelorin", "Restore/4x/raw"},
          {"restore 4x data / 1x data (goal <= 4.5)", "Restore/4x/pelorin", "Restore/1x/pelorin"},

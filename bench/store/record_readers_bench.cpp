@@ -7,6 +7,7 @@
 #include "app/boats/expiry_reminder_planner.h"
 #include "app/account/current_user.h"
 #include "bench/support/bench_support.h"
+#include "bench/support/paired_ratio_reporter.h"
 #include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
@@ -141,7 +142,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillAccount(account.database());
+    // A fresh child measures over the account filled here and prepares nothing.
+    if (!bench::isFreshChild())
+        fillAccount(account.database());
 
     benchmark::RegisterBenchmark("ExpiryReport/oneBoat", benchExpiryReportOfOneBoat)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ExpiryReport/everyBoat", benchExpiryReportOfEveryBoat)->Unit(benchmark::kMillisecond);
@@ -154,5 +157,13 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Reminders/readAndPlan", benchReminderPlan)->Unit(benchmark::kMillisecond);
 
-    return bench::runBenchmarks(argc, argv);
+    // Each reader also as the first run of a fresh process.
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"expiry report, one boat", "ExpiryReport/oneBoat", "", true},
+                                       {"expiry report, every boat", "ExpiryReport/everyBoat", "", true},
+                                       {"all 18 bulk readers", "BulkReaders/all18", "", true},
+                                       {"maintenance_log reader", "BulkReaders/maintenanceLog", "", true},
+                                       {"medical_items reader", "BulkReaders/medicalItems", "", true},
+                                       {"company_expenses reader", "BulkReaders/companyExpenses", "", true},
+                                       {"reminder re-plan reads and planning", "Reminders/readAndPlan", "", true}});
 }

@@ -3,7 +3,9 @@
 #include "app/account/store_connection.h"
 
 #include "app/account/current_user.h"
+#include "app/core/local_zone.h"
 #include "app/core/paths.h"
+#include "app/core/read_heap.h"
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
@@ -27,6 +29,12 @@ SqlValue sampleValue(const QString& column, const QString& type, int row)
 }
 
 void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString& benchAccountRoot()
+{
+    static QString root;
+    return root;
+}
 
 } // namespace
 
@@ -79,10 +87,28 @@ void fillBoatRecords(Database& db, int boats)
     transaction.commit();
 }
 
+bool isFreshChild()
+{
+    return !qEnvironmentVariableIsEmpty("PELORIN_BENCH_FRESH");
+}
+
+QString accountRoot()
+{
+    return benchAccountRoot();
+}
+
 BenchAccount::BenchAccount()
 {
+    keepHeapForReads();
+    readLocalZoneOnce();
     qInstallMessageHandler(quietDiagnostics);
-    AppPaths::setRootForTesting(m_root.path());
+    if (isFreshChild()) {
+        benchAccountRoot() = qEnvironmentVariable("PELORIN_BENCH_ROOT");
+    } else {
+        m_folder.emplace();
+        benchAccountRoot() = m_folder->path();
+    }
+    AppPaths::setRootForTesting(benchAccountRoot());
     CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
     StoreConnection::connect();
 }
@@ -100,6 +126,9 @@ Database& BenchAccount::database()
 
 int runBenchmarks(int& argc, char** argv)
 {
+    // Measured as the program runs.
+    readLocalZoneOnce();
+    keepHeapForReads();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -55,7 +55,14 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
 // kit (one item per catalogue code) and the rest spread over the other per-boat tables.
 void fillBoatRecords(Database& db, int boats);
 
-// A signed-in account in a temporary folder, with the program's diagnostic lines silenced.
+// True in a process started to measure one benchmark's first run: its account is the starting
+// process's, already filled, so the bench fills nothing.
+bool isFreshChild();
+// The folder of this process's BenchAccount.
+QString accountRoot();
+
+// A signed-in account in a temporary folder (in a fresh child, the starting process's), with
+// the program's diagnostic lines silenced and the heap kept as the program keeps it.
 class BenchAccount {
 public:
     BenchAccount();
@@ -66,7 +73,7 @@ public:
     Database& database();
 
 private:
-    QTemporaryDir m_root;
+    std::optional<QTemporaryDir> m_folder;
 };
 
 // Google Benchmark's own start, run and end; 1 for unknown arguments.

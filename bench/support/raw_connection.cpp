@@ -43,7 +43,14 @@ sqlite3_stmt* RawConnection::prepare(const QByteArray& sql) const
 
 qint64 RawConnection::select(const QByteArray& sql, std::initializer_list<qint64> values) const
 {
-    sqlite3_stmt* statement = prepare(sql);
+    return selectAndRead(m_db, sql, values);
+}
+
+qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<qint64> values)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        rawConnectionAbort(sqlite3_errmsg(db));
     int index = 1;
     for (qint64 value : values)
         sqlite3_bind_int64(statement, index++, value);

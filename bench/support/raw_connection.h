@@ -9,6 +9,11 @@ struct sqlite3_stmt;
 
 namespace pelorin::bench {
 
+// Steps through every row of sql on db with the integers bound in order and reads each value,
+// as a reader would; the sum of what it read keeps the work from being optimised away. Any
+// failure ends the benchmark with the reason.
+qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<qint64> values = {});
+
 // A second connection to a database file through the SQLite C API alone: the baseline a path
 // of the program is measured against. Any failure ends the benchmark with the reason.
 class RawConnection {

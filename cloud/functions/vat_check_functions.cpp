@@ -68,10 +68,9 @@ void VatCheckFunctions::registerIn(FunctionRegistry& functions)
     functions.add("checkVatVies", [this](const CallContext& call) { return check(call); });
 }
 
-void VatCheckFunctions::setVendorRoot(const QString& root)
+void VatCheckFunctions::answerInProcess(InProcessRegister local)
 {
-    std::lock_guard lock(m_mutex);
-    m_calls.root = root;
+    m_inProcess = std::move(local);
 }
 
 Json VatCheckFunctions::check(const CallContext& call)
@@ -97,27 +96,45 @@ Json VatCheckFunctions::check(const CallContext& call)
     return askRegister(country, number);
 }
 
-Json VatCheckFunctions::askRegister(const std::string& countryCode, const std::string& vatNumber) const
+std::pair<int, std::string> VatCheckFunctions::callRegister(const std::string& request) const
 {
-    QString address;
-    {
-        std::lock_guard lock(m_mutex);
-        address = m_calls.route(m_calls.viesUrl);
-    }
-    const QUrl target(address);
+    const QString address = m_calls.route(m_calls.viesUrl);
     if (address.isEmpty())
         throw vatCheckUnavailable();
+    // The whole call, the wait for a free slot included, keeps within the register's time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRegisterTimeoutSeconds);
+    if (!m_registerSlots.try_acquire_until(deadline))
+        throw vatCheckUnavailable();
+    struct SlotRelease {
+        std::counting_semaphore<kRegisterCallsAtOnce>& semaphore;
+        ~SlotRelease() { semaphore.release(); }
+    } const heldSlot{m_registerSlots};
+    const auto left = std::max<std::chrono::steady_clock::duration>(deadline - std::chrono::steady_clock::now(), std::chrono::milliseconds(1));
+    const auto leftMicros = std::chrono::duration_cast<std::chrono::microseconds>(left);
+    const QUrl target(address);
     httplib::Client client(target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toStdString());
-    client.set_connection_timeout(kRegisterTimeoutSeconds);
-    client.set_read_timeout(kRegisterTimeoutSeconds);
-    client.set_write_timeout(kRegisterTimeoutSeconds);
-    const Json request{{"countryCode", countryCode}, {"vatNumber", vatNumber}};
-    const httplib::Result result =
-        client.Post(target.path(QUrl::FullyEncoded).toStdString(), request.dump(), "application/json");
+    client.set_connection_timeout(leftMicros);
+    client.set_read_timeout(leftMicros);
+    client.set_write_timeout(leftMicros);
+    const httplib::Result result = client.Post(target.path(QUrl::FullyEncoded).toStdString(), request, "application/json");
     if (!result)
         throw vatCheckUnavailable();
+    return {result->status, result->body};
+}
 
-    const Json answer = Json::parse(result->body, nullptr, false);
+Json VatCheckFunctions::askRegister(const std::string& countryCode, const std::string& vatNumber) const
+{
+    const std::string request = Json{{"countryCode", countryCode}, {"vatNumber", vatNumber}}.dump();
+    std::pair<int, std::string> result;
+    if (m_inProcess) {
+        const QUrl vendor(m_calls.viesUrl);
+        const QString target = QLatin1Char('/') + vendor.host().toLower() + vendor.path(QUrl::FullyEncoded);
+        result = m_inProcess(target.toStdString(), request);
+    } else {
+        result = callRegister(request);
+    }
+
+    const Json answer = Json::parse(result.second, nullptr, false);
     if (!answer.is_object())
         throw vatCheckUnreadable();
     const std::string code = vatCheckErrorCode(answer);
@@ -127,7 +144,7 @@ Json VatCheckFunctions::askRegister(const std::string& countryCode, const std::s
                     [&code](const char* busy) { return code == busy; }))
         throw vatCheckUnavailable();
     const auto valid = answer.find("valid");
-    if (!code.empty() || result->status != 200 || valid == answer.end() || !valid->is_boolean())
+    if (!code.empty() || result.first != 200 || valid == answer.end() || !valid->is_boolean())
         throw vatCheckUnreadable();
 
     Json checked = Json::object();

@@ -1,5 +1,6 @@
 #include "cloud/standins/calendar_standin.h"
 
+#include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ void answerCalendarFailure(httplib::Response& response, const CalendarFailure& f
 
 Json calendarBody(const httplib::Request& http)
 {
-    Json body = Json::parse(http.body, nullptr, false);
+    Json body = parseRequestJson(http.body);
     if (body.is_discarded() || !body.is_object())
         throw CalendarFailure{400, "Parse Error", "parseError"};
     return body;
@@ -110,7 +111,11 @@ void mergeCalendarPatch(Json& target, const Json& patch)
 void stampCalendarEvent(Json& resource, qint64 nowMs)
 {
     resource["kind"] = "calendar#event";
-    resource["etag"] = "\"" + std::to_string(nowMs) + "\"";
+    // Appended piece by piece: GCC 12 misreads "\"" + std::string as an overflow when optimising.
+    std::string etag(1, '"');
+    etag += std::to_string(nowMs);
+    etag += '"';
+    resource["etag"] = etag;
     resource["updated"] = vendor::rfc3339Millis(nowMs);
 }
 

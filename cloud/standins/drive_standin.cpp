@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "cloud/id_token.h"
 #include "cloud/json_nesting.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/drive_query.h"
 #include "cloud/standins/field_mask.h"
 #include "cloud/standins/multipart_related.h"
@@ -289,7 +290,9 @@ Json driveMetadataFrom(std::string_view text)
         return Json::object();
     if (!jsonNestingWithin(text))
         throw DriveFailure{400, "Invalid JSON payload received. Nesting too deep.", "parseError"};
-    Json metadata = Json::parse(text, nullptr, false);
+    if (!jsonShapeWithin(text))
+        throw DriveFailure{400, "Invalid JSON payload received. Too many members or values.", "parseError"};
+    Json metadata = parseRequestJson(text);
     if (!metadata.is_object())
         throw DriveFailure{400, "Parse Error", "parseError"};
     return metadata;
@@ -349,6 +352,33 @@ DriveStandin::DriveStandin(DriveFiles& files, GoogleOAuthStore& google) : m_file
 {
 }
 
+OAuthGrant DriveStandin::grantFor(const httplib::Request& http) const
+{
+    const auto token = vendor::bearerToken(http);
+    if (!token)
+        throw DriveFailure{401, "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
+                                "other valid authentication credential.", "required", "Authorization", "header"};
+    const auto grant = m_google.accessGrant(*token, vendor::nowMs());
+    if (!grant)
+        throw DriveFailure{401, "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
+                                "valid authentication credential.", "authError", "Authorization", "header"};
+    if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive.file"))
+        && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive")))
+        throw DriveFailure{403, "Request had insufficient authentication scopes.", "insufficientPermissions"};
+    return *grant;
+}
+
+bool DriveStandin::refuseUnauthorized(const httplib::Request& http, httplib::Response& response) const
+{
+    try {
+        grantFor(http);
+        return false;
+    } catch (const DriveFailure& failure) {
+        answerDriveFailure(response, failure);
+        return true;
+    }
+}
+
 bool DriveStandin::serve(const HostRequest& request, httplib::Response& response)
 {
     enum class Route { List, File, About, Upload, UploadFile };
@@ -375,24 +405,14 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
         return false;
 
     try {
-        const auto token = vendor::bearerToken(request.http);
-        if (!token)
-            throw DriveFailure{401, "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
-                                    "other valid authentication credential.", "required", "Authorization", "header"};
-        const auto grant = m_google.accessGrant(*token, vendor::nowMs());
-        if (!grant)
-            throw DriveFailure{401, "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
-                                    "valid authentication credential.", "authError", "Authorization", "header"};
-        if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive.file"))
-            && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive")))
-            throw DriveFailure{403, "Request had insufficient authentication scopes.", "insufficientPermissions"};
+        const OAuthGrant grant = grantFor(request.http);
         const std::string& method = request.http.method;
         // A selection the vendor refuses is refused before anything is read or written.
         if (const std::string fields = request.http.get_param_value("fields"); !fields.empty()) {
             const bool listing = route == Route::List && method == "GET";
             fieldSelection(fields, listing ? driveListSchema() : route == Route::About ? driveAboutSchema() : driveFileSchema());
         }
-        const Call call{request.http, grant->account, m_files.root(grant->account.sub).id};
+        const Call call{request.http, grant.account, m_files.root(grant.account.sub).id};
 
         if (route == Route::List && method == "GET")
             list(call, response);

@@ -20,6 +20,9 @@ public:
     bool serve(const HostRequest& request, httplib::Response& response);
     // True for the upload paths, whose bodies carry a file's content rather than JSON.
     static bool carriesFileContent(const std::string& path) { return path.starts_with("/upload/"); }
+    // Answers 401 or 403 as serve() would when the request's token may not use the drive; true
+    // when it answered. Uploads are checked so before a byte of their body is read.
+    bool refuseUnauthorized(const httplib::Request& http, httplib::Response& response) const;
 
 private:
     struct Call;
@@ -30,6 +33,8 @@ private:
     void remove(const Call& call, const QString& id, httplib::Response& response);
     void about(const Call& call, httplib::Response& response);
 
+    // Throws the 401 or 403 failure for a token that may not use the drive.
+    OAuthGrant grantFor(const httplib::Request& http) const;
     DriveFile existing(const Call& call, const QString& id);
     QString folderFor(const Call& call, const QString& id);
 

@@ -1,5 +1,7 @@
 #include "cloud/standins/firestore_documents.h"
 
+#include "cloud/request_json.h"
+
 namespace pelorin::cloud {
 
 namespace {
@@ -8,7 +10,7 @@ StoredDocument storedDocumentFrom(const Row& row)
 {
     StoredDocument document;
     document.path = row["path"].toText().toStdString();
-    document.fields = Json::parse(row["fields"].toText().toStdString(), nullptr, false);
+    document.fields = parseRequestJson(row["fields"].toText().toStdString());
     if (!document.fields.is_object())
         document.fields = Json::object();
     document.createTime = row["create_time"].toText().toStdString();

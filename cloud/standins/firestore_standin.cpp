@@ -1,11 +1,13 @@
 #include "cloud/standins/firestore_standin.h"
 
 #include "cloud/id_token.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/firestore_values.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace pelorin::cloud {
@@ -517,6 +519,9 @@ bool FirestoreStandin::serve(const HostRequest& request, httplib::Response& resp
                 throw FirestoreFailure{401, "UNAUTHENTICATED",
                     "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other valid authentication credential."};
         }
+        // Every path needs a caller: without one nothing of the body is read.
+        if (!context.caller)
+            throw FirestoreFailure{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
 
         const std::string& method = request.http.method;
         const bool atDocument = !context.segments.empty() && context.segments.size() % 2 == 0;
@@ -602,7 +607,7 @@ void FirestoreStandin::patchDocument(const Context& context, httplib::Response& 
 {
     requireAccess(context, context.segments);
     const httplib::Request& http = context.http;
-    const Json body = Json::parse(http.body, nullptr, false);
+    const Json body = parseRequestJson(http.body);
     if (!body.is_object())
         firestoreInvalid("Invalid JSON payload received.");
     FirestoreWrite write;
@@ -637,7 +642,7 @@ void FirestoreStandin::createDocument(const Context& context, httplib::Response&
     std::vector<std::string> segments = context.segments;
     segments.push_back(id);
     requireAccess(context, segments);
-    const Json body = Json::parse(http.body, nullptr, false);
+    const Json body = parseRequestJson(http.body);
     if (!body.is_object())
         firestoreInvalid("Invalid JSON payload received.");
     FirestoreWrite write;
@@ -666,7 +671,7 @@ void FirestoreStandin::deleteDocument(const Context& context, httplib::Response&
 
 void FirestoreStandin::runQuery(const Context& context, httplib::Response& response)
 {
-    const Json body = Json::parse(context.http.body, nullptr, false);
+    const Json body = parseRequestJson(context.http.body);
     if (!body.is_object() || body.size() != 1 || !body.contains("structuredQuery") || !body["structuredQuery"].is_object())
         firestoreInvalid("A query needs exactly a structuredQuery (transactions and read times are not supported here).");
     const Json& query = body["structuredQuery"];
@@ -699,8 +704,9 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
             firestoreInvalid("Invalid orderBy direction.");
         order.push_back({orderField(key["field"]["fieldPath"].get<std::string>()), direction == "DESCENDING"});
     }
-    const int offset = query.contains("offset") ? nonNegativeCount(query["offset"], "offset") : 0;
-    const std::optional<int> limit = query.contains("limit") ? std::optional(nonNegativeCount(query["limit"], "limit")) : std::nullopt;
+    const size_t offset = query.contains("offset") ? size_t(nonNegativeCount(query["offset"], "offset")) : 0;
+    // Without a limit every document from the offset on.
+    const size_t limit = query.contains("limit") ? size_t(nonNegativeCount(query["limit"], "limit")) : std::numeric_limits<size_t>::max();
     std::optional<std::vector<FieldPath>> select;
     if (query.contains("select")) {
         select.emplace();
@@ -718,7 +724,7 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     });
     const std::string readTime = firestoreNow();
     Json answer = Json::array();
-    for (size_t i = size_t(offset); i < documents.size() && (!limit || i < size_t(offset) + size_t(*limit)); ++i)
+    for (size_t i = offset; i < documents.size() && i - offset < limit; ++i)
         answer.push_back(Json{{"document", documentJson(context.base, documents[i], select)}, {"readTime", readTime}});
     if (answer.empty())
         answer.push_back(Json{{"readTime", readTime}});
@@ -727,7 +733,7 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
 
 void FirestoreStandin::commit(const Context& context, httplib::Response& response)
 {
-    const Json body = Json::parse(context.http.body, nullptr, false);
+    const Json body = parseRequestJson(context.http.body);
     if (!body.is_object() || !body.contains("writes") || !body["writes"].is_array() || body.contains("transaction"))
         firestoreInvalid("A commit needs a list of writes (transactions are not supported here).");
     if (body["writes"].size() > maxWritesPerCommit)

@@ -1,5 +1,7 @@
 #include "cloud/standins/firestore_values.h"
 
+#include "cloud/request_json.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -94,7 +96,8 @@ Json normalizedFieldsIn(const Json& fields, int depth)
     for (const auto& [name, value] : fields.items()) {
         if (name.empty() || name.size() > 1500)
             throw InvalidArgument("Field names must be non-empty and at most 1500 bytes.");
-        out[name] = normalizedValueIn(value, false, depth);
+        // The names are those of one object, so each is new: no search through the earlier ones.
+        appendNewMember(out, name, normalizedValueIn(value, false, depth));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "cloud/standins/identity_standin.h"
 
+#include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
 namespace pelorin::cloud {
@@ -45,7 +46,7 @@ bool IdentityStandin::serve(const HostRequest& request, httplib::Response& respo
         return false;
     if (!vendor::requireKeyedPost(request.http, m_settings.apiKey, response))
         return true;
-    const Json body = Json::parse(request.http.body, nullptr, false);
+    const Json body = parseRequestJson(request.http.body);
     if (!body.is_object()) {
         vendor::answerJson(response, 400, vendor::apiError(400, "Invalid JSON payload received.", "INVALID_ARGUMENT", "invalid"));
         return true;

@@ -38,6 +38,7 @@ public:
     DriveFiles& driveFiles() { return m_driveFiles; }
     FirestoreDocuments& documents() { return m_documents; }
     CalendarEvents& calendarEvents() { return m_calendarEvents; }
+    const DriveStandin& drive() const { return m_drive; }
 
     // Every OAuth access token stops working now (refresh tokens keep working).
     void expireAccessTokens();

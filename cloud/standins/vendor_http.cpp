@@ -1,5 +1,7 @@
 #include "cloud/standins/vendor_http.h"
 
+#include "cloud/request_json.h"
+
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 
@@ -107,7 +109,7 @@ bool hasMediaType(const httplib::Request& request, std::string_view mediaType)
 std::optional<std::map<std::string, std::string>> parseFields(const httplib::Request& request)
 {
     if (hasMediaType(request, "application/json")) {
-        const Json body = Json::parse(request.body, nullptr, false);
+        const Json body = parseRequestJson(request.body);
         if (!body.is_object())
             return std::nullopt;
         std::map<std::string, std::string> fields;

@@ -1,6 +1,7 @@
 #include "cloud/standins/vies_standin.h"
 
 #include "cloud/cloud_json.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool ViesStandin::serve(const HostRequest& request, httplib::Response& response)
         response.status = 405;
         return true;
     }
-    const Json body = Json::parse(request.http.body, nullptr, false);
+    const Json body = parseRequestJson(request.http.body);
     const std::string country = body.is_object() ? viesString(body, "countryCode") : std::string();
     const std::string number = body.is_object() ? viesString(body, "vatNumber") : std::string();
     static const std::regex numberPattern("[A-Za-z0-9]{1,14}");

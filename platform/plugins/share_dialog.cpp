@@ -7,12 +7,41 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace pelorin::plugins {
+
+namespace {
+
+// The dimmed window under the sheet; it follows the window's size.
+class ShareDim final : public QWidget {
+public:
+    explicit ShareDim(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("shareDim"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 115)); }
+};
+
+} // namespace
 
 ShareRequest ShareRequest::parse(const Arguments& arguments)
 {
@@ -37,6 +66,7 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     const bool el = m_request.greek;
     setObjectName(QStringLiteral("shareDialog"));
     setWindowTitle(pick(el, "Κοινοποίηση", "Share"));
+    setMinimumWidth(480);
     auto* layout = new QVBoxLayout(this);
 
     if (!m_request.subject.isEmpty()) {
@@ -68,18 +98,51 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     layout->addWidget(m_status);
 
     auto* buttons = m_buttons = new QDialogButtonBox(this);
+    // Sending is the sheet's main action: the filled, default button; the others are outlined.
+    // The mark goes on before the box lays a button out, as the style reads it only then.
+    const auto secondary = [buttons, this](const QString& text, QDialogButtonBox::ButtonRole role) {
+        auto* button = new QPushButton(text, this);
+        button->setProperty("outlined", true);
+        buttons->addButton(button, role);
+        return button;
+    };
     if (!m_request.paths.isEmpty()) {
-        auto* save = buttons->addButton(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
+        QPushButton* save = secondary(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
         save->setObjectName(QStringLiteral("shareSaveButton"));
         connect(save, &QPushButton::clicked, this, &ShareDialog::saveCopy);
     }
     auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
+    mail->setDefault(true);
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
-    auto* close = buttons->addButton(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = secondary(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("shareCloseButton"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+ShareDialog::~ShareDialog()
+{
+    delete m_dim.data();
+}
+
+void ShareDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!parentWidget())
+        return;
+    // Centred on the window at its laid-out size, not the size it had before its first layout.
+    QWidget* window = parentWidget()->window();
+    adjustSize();
+    move(window->geometry().center() - QPoint(width() / 2, height() / 2));
+    if (!m_dim)
+        m_dim = new ShareDim(window);
+}
+
+void ShareDialog::hideEvent(QHideEvent* event)
+{
+    delete m_dim.data();
+    QDialog::hideEvent(event);
 }
 
 QVariantMap ShareDialog::outcome() const
@@ -165,8 +228,10 @@ void ShareDialog::sendMail()
                           : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n")) +
                   copies.join(QLatin1Char('\n'));
         if (!m_openFolder) {
-            m_openFolder = m_buttons->addButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), QDialogButtonBox::ActionRole);
+            m_openFolder = new QPushButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), this);
             m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
+            m_openFolder->setProperty("outlined", true);
+            m_buttons->addButton(m_openFolder, QDialogButtonBox::ActionRole);
             connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/plugins/plugin_support.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 
@@ -26,17 +27,23 @@ struct ShareRequest {
 // The desktop share sheet: saves a copy of the files where the user chooses and hands the
 // subject and text to the e-mail program through a mailto: address. A mailto: address cannot
 // carry files, so sending by e-mail first keeps a copy in the Documents folder (unless one was
-// saved already), shows where it lies and offers to open its folder.
+// saved already), shows where it lies and offers to open its folder. Over a window it is
+// window-modal, centred on it, and the window is dimmed beneath it while it is open.
 class ShareDialog final : public QDialog {
     Q_OBJECT
 public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* parent = nullptr);
+    ~ShareDialog() override;
 
     // {status: "success" when a copy was saved or the mail program opened, else "dismissed",
     //  savedTo: [paths]}
     QVariantMap outcome() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void saveCopy();
@@ -52,6 +59,7 @@ private:
     QLabel* m_status;
     QDialogButtonBox* m_buttons = nullptr;
     QPushButton* m_openFolder = nullptr; // once a copy was kept for the e-mail
+    QPointer<QWidget> m_dim;              // over the parent window while shown
 };
 
 } // namespace pelorin::plugins

@@ -234,4 +234,33 @@ TEST_F(FirestoreStandinTest, OnlyTheOwnerReachesItsDocuments)
     EXPECT_EQ(otherProject.status, 403);
 }
 
+// A member of the wrong type is the caller's mistake, answered as the vendor answers it.
+TEST_F(FirestoreStandinTest, WronglyTypedMembersAreInvalidArguments)
+{
+    ASSERT_EQ(call("PATCH", snapshots() + "/1", Json{{"fields", {{"n", {{"integerValue", "1"}}}}}}).status, 200);
+    const Json from = Json::array({{{"collectionId", "snapshots"}}});
+    const Json field{{"fieldPath", "n"}};
+    const auto where = [&](const char* kind, const Json& filter) { return Json{{"from", from}, {"where", Json{{kind, filter}}}}; };
+    const struct {
+        const char* label;
+        Json structured;
+    } queries[] = {
+        {"a field filter's op", where("fieldFilter", Json{{"field", field}, {"op", 5}, {"value", Json{{"integerValue", "1"}}}})},
+        {"a composite filter's op", where("compositeFilter", Json{{"op", Json::array()}, {"filters", Json::array()}})},
+        {"a unary filter's op", where("unaryFilter", Json{{"op", true}, {"field", field}})},
+        {"an order's direction", Json{{"from", from}, {"orderBy", Json::array({Json{{"field", field}, {"direction", 1}}})}}},
+        {"a selection", Json{{"from", from}, {"select", Json{{"fields", "n"}}}}},
+    };
+    for (const auto& query : queries) {
+        SCOPED_TRACE(query.label);
+        const StandinReply reply = call("POST", "/account_backups/" + uid + ":runQuery", Json{{"structuredQuery", query.structured}});
+        EXPECT_EQ(reply.status, 400) << reply.text;
+        EXPECT_EQ(reply.body["error"]["status"], "INVALID_ARGUMENT") << reply.text;
+    }
+    const StandinReply commit = call("POST", ":commit", Json{{"writes", Json::array({{{"update", {{"name", base() + snapshots() + "/2"}, {"fields", 7}}}}})}});
+    EXPECT_EQ(commit.status, 400) << commit.text;
+    EXPECT_EQ(commit.body["error"]["status"], "INVALID_ARGUMENT") << commit.text;
+    EXPECT_EQ(call("GET", snapshots() + "/1").status, 200);
+}
+
 } // namespace pelorin::test

@@ -1,6 +1,8 @@
 #include "cloud/token_issuer.h"
 #include "cloud/token_secret.h"
+#include "tests/cloud/cloud_program.h"
 #include "tests/cloud/cloud_test_client.h"
+#include "tests/cloud/raw_http_exchange.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/test_environment.h"
 
@@ -17,68 +19,6 @@
 #include <functional>
 
 namespace pelorin::test {
-
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// An instrumented server runs several times slower and keeps freed memory in quarantine, so the
-// time and memory limits are checked on the plain build only; the answers are checked on both.
-constexpr bool kLimitsHold = false;
-#else
-constexpr bool kLimitsHold = true;
-#endif
-
-
-QString programPath()
-{
-    return QDir(qEnvironmentVariable("PELORIN_BIN_DIR")).filePath(QStringLiteral("pelorin-cloud"));
-}
-
-QProcessEnvironment programEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("PELORIN_CLOUD_TOKEN_SECRET"));
-    return environment;
-}
-
-// Starts the program on a free loopback port with its data in dataDir; answers the port, or 0
-// when it did not report one.
-int startProgram(QProcess& program, const QString& dataDir, const QStringList& more = {})
-{
-    program.setProcessEnvironment(programEnvironment());
-    program.start(programPath(), QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
-                                     QStringLiteral("--data-dir"), dataDir} + more);
-    if (!program.waitForStarted(10000)
-        || !waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000))
-        return 0;
-    bool ok = false;
-    const int port = program.readLine().trimmed().toInt(&ok);
-    return ok ? port : 0;
-}
-
-// An ID token the program accepts: signed with the secret it made in its data folder.
-std::string programIdToken(const QString& dataDir, const QString& uid, const QString& email)
-{
-    QFile secretFile(QDir(dataDir).filePath(cloud::TokenSecret::storedFileName()));
-    if (!secretFile.open(QIODevice::ReadOnly))
-        return {};
-    return cloud::TokenIssuer(secretFile.readAll(), QStringLiteral("pelorin-local")).mint({uid, email, true, cloud::Json::object()});
-}
-
-// The resident memory of a process in KiB, as the kernel counts it.
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 // The real program, as scripts start it. It runs on the system clock, so no fake time here.
 TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
@@ -174,7 +114,8 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     };
     // Times are the best of up to three tries: a busy machine only ever adds to them.
     constexpr int tries = 3;
-    for (const size_t depth : {size_t(60000), size_t(1000000)}) {
+    // The deeper body just fits the 1 MiB cap of functions and of the calendar.
+    for (const size_t depth : {size_t(60000), size_t(520000)}) {
         const std::string deep = std::string(depth, '[') + std::string(depth, ']');
         // What merely carrying a body this large costs here: a flat one to a function that does
         // not exist, refused without being parsed. The nesting may add no more than 50 ms to it.
@@ -240,8 +181,11 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     const qint64 residentBefore = residentKiB(program.processId());
     ASSERT_GT(residentBefore, 0);
     const std::string oversized(4 * cap, 'x');
-    EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, drive).status, 413);
-    EXPECT_EQ(sendCloudRequest(port, "POST", upload, oversized, {{"Content-Type", "application/json"}}).status, 413);
+    // Answered before the body is read, and the connection closed: the client stops sending.
+    const std::string uploadHead = "POST " + upload + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
+        + "Content-Length: " + std::to_string(oversized.size()) + "\r\n";
+    EXPECT_EQ(exchangeRaw(port, uploadHead + "Authorization: Bearer " + accessToken + "\r\n\r\n", rawBody("", "x", "", oversized.size()), false).status, 413);
+    EXPECT_EQ(exchangeRaw(port, uploadHead + "\r\n", rawBody("", "x", "", oversized.size()), false).status, 413);
     // The server stops reading a chunked body at the cap and closes the connection: the write
     // that follows must not end this process.
     const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);

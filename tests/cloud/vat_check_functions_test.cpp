@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+#include <vector>
+
 namespace pelorin::test {
 
 using cloud::Json;
@@ -132,6 +136,32 @@ TEST_F(VatCheckFunctionsTest, AnUnreachableRegisterIsUnavailable)
     const CloudReply reply = checkNumber("EL", "123456783");
     EXPECT_EQ(reply.status, 503);
     EXPECT_EQ(status(reply), "UNAVAILABLE");
+}
+
+// Calls to a register elsewhere hold a worker each while they wait: never more than two at once.
+TEST_F(VatCheckFunctionsTest, AtMostTwoCallsWaitOnARemoteRegister)
+{
+    CloudServer registerServer;
+    server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), cloud::StandinSettings(), registerServer.baseUrl());
+    cloud::FaultHooks& registerFaults = registerServer.service().faults();
+    for (int i = 0; i < 4; ++i)
+        registerFaults.delayNext(vies(), std::chrono::minutes(1));
+    std::vector<std::future<int>> checks;
+    for (int i = 0; i < 4; ++i) {
+        const QString caller = server->issueIdToken(QStringLiteral("uid-%1").arg(i), QStringLiteral("c%1@example.com").arg(i));
+        checks.push_back(std::async(std::launch::async, [this, caller] {
+            return check(Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}}, caller).status;
+        }));
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(waitUntil([&] { return registerFaults.heldCount() == 2; }, 10000));
+        // The other two wait their turn in this server, not at the register.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(registerFaults.heldCount(), 2);
+        registerFaults.releaseHeld();
+    }
+    for (auto& result : checks)
+        EXPECT_EQ(result.get(), 200);
 }
 
 TEST(AccountRateLimiter, CountsCallsPerAccountAndForgetsAccountsGoneQuiet)

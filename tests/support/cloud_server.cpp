@@ -20,6 +20,7 @@ CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, 
         },
         standins,
         cloud::defaultMaxBodyBytes,
+        cloud::defaultRequestHeadTimeout,
         // Tests never reach the vendors: the functions call the stand-ins of this server.
         [&vendorRoot] {
             cloud::VendorCalls calls;

@@ -7,6 +7,7 @@
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
 #include "app/backup/auto_backup_scheduler.h"
+#include "app/backup/backup_session_record.h"
 #include "app/core/app_foreground.h"
 #include "app/dashboard/job_notification_sound.h"
 #include "app/safety/marivo_alerts.h"
@@ -48,6 +49,7 @@ void TestEnvironment::TearDown()
     // Services that outlive one test: drop open databases and the signed-in account.
     AccountDatabase::resetForTesting();
     AutoBackupScheduler::resetForTesting();
+    BackupSessionRecord::resetForTesting();
     RecordsNotifier::resetForTesting();
     MarivoAlerts::resetForTesting();
     JobNotificationSound::resetForTesting();

@@ -1,3 +1,5 @@
+#include "app/ui/wheel_policy.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelorin"));
+    // Screens meet the wheel as in the program.
+    pelorin::WheelPolicy::install();
     return RUN_ALL_TESTS();
 }

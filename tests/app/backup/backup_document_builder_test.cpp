@@ -56,7 +56,84 @@ const QStringList kDocumentKeys{
     "ownerCompanies", "additionalMenuTables", "emailEnabled",
 };
 
+// One row in every table the document carries, every column without a default filled with a
+// value of its declared kind: texts with quotes, escapes, Greek and a character past the BMP,
+// reals with and without a fraction, nulls. References point where the checks want them.
+void fillEveryCarriedTable(Database& db, qint64 boat, const QString& attachment)
+{
+    test::createCharterSideTables(db);
+    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, "
+                     "company_id INTEGER NOT NULL)");
+    const Row references{{"boat_id", boat}, {"company_id", 2}, {"expense_uuid", "expense-1"}, {"charter_uuid", "charter-1"},
+                         {"item_id", 1}, {"source_type", "personal"}, {"power_unit_id", nullptr}, {"kind", "expense"},
+                         {"type", "expense"}, {"movement_type", "in"}, {"is_verified", 1}, {"is_active", 1}};
+    const std::vector<std::pair<const char*, Row>> tables{
+        {"owner_companies", Row{{"id", 2}}},
+        {"document_records", Row{{"attachment_path", attachment}}},
+        {"medical_items", Row{}}, {"service_records", Row{}}, {"service_history", Row{}}, {"engine_hours", Row{}},
+        {"engine_meter_history", Row{}}, {"maintenance_tasks", Row{}}, {"maintenance_log", Row{}},
+        {"boat_config", Row{}}, {"fuel_records", Row{}}, {"hydraulic_equipment", Row{}},
+        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 1}}}, {"inventory_movements", Row{}},
+        {"marine_services", Row{}}, {"company_expense_categories", Row{}}, {"company_expenses", Row{{"uuid", "expense-1"}}},
+        {"company_expense_payments", Row{}}, {"company_expense_payment_audit", Row{}},
+        {"boat_charters", Row{{"uuid", "charter-1"}}}, {"boat_finance_expenses", Row{}}, {"personal_vehicles", Row{}},
+        {"personal_vehicle_services", Row{}}, {"personal_vehicle_obligations", Row{}},
+        {"personal_finance_entries", Row{}}, {"company_expense_assignments", Row{}}, {"owner_company_boats", Row{}},
+        {"boat_usage_settings", Row{}}, {"bareboat_charter_details", Row{}}, {"charter_operating_modes", Row{}},
+        {"boat_charter_apa", Row{}}, {"boat_charter_passengers", Row{}},
+    };
+    for (const auto& [table, overrides] : tables) {
+        const Rows columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)));
+        if (columns.empty())
+            continue;
+        Row row;
+        int index = 0;
+        for (const Row& column : columns) {
+            const QString name = column.value("name").toText();
+            const QString type = column.value("type").toText().toUpper();
+            ++index;
+            if (overrides.contains(name))
+                row.set(name, overrides.value(name));
+            else if (references.contains(name))
+                row.set(name, references.value(name));
+            else if (!column.value("dflt_value").isNull())
+                continue; // the table's own default, which its checks accept
+            else if (column.value("pk").toInt() == 1 || type.contains("INT"))
+                row.set(name, index * 11);
+            else if (type.contains("REAL"))
+                row.set(name, index % 2 ? index + 0.25 : double(index));
+            else if (column.value("notnull").toInt() == 0 && index % 5 == 0)
+                row.set(name, nullptr);
+            else
+                row.set(name, QStringLiteral("%1 «τιμή» \"%2\"\\\t⚓😀").arg(name).arg(index));
+        }
+        db.insert(QLatin1String(table), row);
+    }
+}
+
+
 } // namespace
+
+TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocument)
+{
+    time().setNow(QDateTime(QDate(2026, 6, 7), QTime(8, 9, 10, 11), Qt::UTC));
+    Database& db = database();
+    const qint64 boat = addBoat("Αύρα \"1\"");
+    db.execute("UPDATE boats SET uuid = 'rich-boat'");
+    QByteArray scan(70000, Qt::Uninitialized);
+    for (int i = 0; i < scan.size(); ++i)
+        scan[i] = char(i * 13 + i / 251);
+    const QString path = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", scan);
+    fillEveryCarriedTable(db, boat, path);
+    db.insert("document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"category_id", "legal"},
+                                      {"attachment_path", ""}, {"updated_at", "2026-01-02T03:04:05.000"}});
+    Preferences::instance().setString("pelorin_vhf_custom_v2", R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
+
+    QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    EXPECT_EQ(bytes, stored.readAll());
+}
 
 TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
 {

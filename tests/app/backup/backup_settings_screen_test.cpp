@@ -293,3 +293,36 @@ TEST_F(BackupSettingsScreenTest, TheFolderTestAndTheFullResetNeedABoatAndTheDriv
     EXPECT_EQ(Dialogs::requestsForTesting().size(), asked);
     EXPECT_EQ(boatCount(), 1u);
 }
+
+TEST_F(BackupSettingsScreenTest, AFinishedBackupShowsItsDriveVersionAndTheScreenOpenedAgainStillKnowsIt)
+{
+    const DriveFile seeded = prepareRestoredMachine();
+    const auto driveVersionLine = [](BackupSettingsScreen* page) {
+        for (QLabel* line : page->findChildren<QLabel*>(QStringLiteral("remoteBackupLine"))) {
+            if (line->text().startsWith(QStringLiteral("Drive version: ")))
+                return line->text();
+        }
+        return QString();
+    };
+    const auto status = [](BackupSettingsScreen* page) {
+        return page->findChild<QLabel*>(QStringLiteral("backupStatusLine"))->text();
+    };
+    BackupSettingsScreen* screen = open();
+    const QString before = QStringLiteral("Drive version: ") + driveMetadata(seeded.id).version;
+    ASSERT_TRUE(test::waitUntil([&] { return driveVersionLine(screen) == before; }));
+    EXPECT_EQ(status(screen), QStringLiteral("No backup has been confirmed in this session."));
+
+    time().advance(std::chrono::seconds(1));
+    screen->backupNow();
+    waitIdle(screen);
+    EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
+    const QString after = QStringLiteral("Drive version: ") + driveMetadata(seeded.id).version;
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(test::waitUntil([&] { return driveVersionLine(screen) == after; })) << driveVersionLine(screen).toStdString();
+    EXPECT_TRUE(status(screen).startsWith(QStringLiteral("Successful backup this session: ")));
+
+    RootNavigator::instance().pop();
+    QCoreApplication::processEvents();
+    BackupSettingsScreen* again = open();
+    EXPECT_TRUE(status(again).startsWith(QStringLiteral("Successful backup this session: "))) << status(again).toStdString();
+}

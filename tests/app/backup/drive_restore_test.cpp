@@ -15,6 +15,7 @@
 #include "tests/support/task_result.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 using namespace pelorin;
@@ -87,6 +88,12 @@ protected:
             return errorText(error);
         }
         return {};
+    }
+
+    // Files wait here only while a restore runs.
+    static bool stagingLeft()
+    {
+        return QFileInfo::exists(QDir(AppPaths::documents()).filePath(QStringLiteral("documents/.temp")));
     }
 
     QStringList restoredFiles() const
@@ -189,6 +196,8 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
                                   QStringLiteral("documents/restored_%1_1.pdf").arg(micros),
                                   QStringLiteral("documents/restored_%1_2.jpg").arg(micros),
                                   QStringLiteral("documents/restored_%1_3.pdf").arg(micros)}));
+    EXPECT_EQ(restoredFiles().size(), 4);
+    EXPECT_FALSE(stagingLeft());
 
     // A restore the database refuses takes its new files away again.
     time().advance(std::chrono::seconds(1));
@@ -200,6 +209,7 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
     broken.insert(QStringLiteral("medicalItems"), JsonValue::Array{medical});
     EXPECT_TRUE(restoreError(broken).contains(QStringLiteral("999")));
     EXPECT_EQ(restoredFiles(), before);
+    EXPECT_FALSE(stagingLeft());
     EXPECT_EQ(documentRows().size(), 4u);
 
     // A path without bytes stops the restore before anything is written.
@@ -209,6 +219,7 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
     missing.insert(QStringLiteral("documentRecords"), JsonValue::Array{record});
     EXPECT_EQ(restoreError(missing), QStringLiteral("Bad state: Restore blocked: missing attachment bytes for radio_license"));
     EXPECT_EQ(restoredFiles(), before);
+    EXPECT_FALSE(stagingLeft());
 }
 
 TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)

@@ -1,6 +1,5 @@
 #include "app/boats/boat_config_screen.h"
 #include "app/boats/config_card.h"
-#include "app/boats/config_switch.h"
 #include "app/boats/equipment_identity_dialog.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/account/current_user.h"
@@ -9,6 +8,7 @@
 #include "app/maintenance/service_records.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/switch.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -139,7 +139,7 @@ TEST_F(BoatConfigScreenTest, ABoatWithoutARowShowsTwoEnginesAndOneGeneratorAndTh
         EXPECT_EQ(find<ConfigCard>(card), nullptr) << card;
     EXPECT_TRUE(find<QPushButton>("engineCount_2")->isChecked());
     EXPECT_TRUE(find<QPushButton>("generatorCount_1")->isChecked());
-    EXPECT_FALSE(find<ConfigSwitch>("flagSwitch_watermaker")->isChecked());
+    EXPECT_FALSE(find<Switch>("flagSwitch_watermaker")->isChecked());
     EXPECT_EQ(find<ConfigCard>("equipmentCard_port")->subtitle(),
               "— \nS/N: —\nΡεβέρσα: — | S/N: —\nComplete equipment details");
     EXPECT_EQ(find<ConfigCard>("equipmentCard_gen1")->subtitle(), "— \nS/N: —\nComplete equipment details");
@@ -282,14 +282,14 @@ TEST_F(BoatConfigScreenTest, AFailedLoadShowsTheErrorWithARetryAndNoSave)
 TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteTurnsItBack)
 {
     open(kOwnerAccess);
-    EXPECT_FALSE(find<ConfigSwitch>("presence_gen1_battery")->isChecked());
+    EXPECT_FALSE(find<Switch>("presence_gen1_battery")->isChecked());
     EXPECT_NE(find<ConfigCard>("equipmentCard_battery_gen1"), nullptr);
 
     click("presence_gen1_battery");
     ASSERT_TRUE(test::waitUntil([this] { return storedIdentities().contains("gen1"); }));
-    ASSERT_TRUE(test::waitUntil([this] { return find<ConfigSwitch>("presence_gen1_battery")->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([this] { return find<Switch>("presence_gen1_battery")->isChecked(); }));
     click("presence_gen1_battery");
-    ASSERT_TRUE(test::waitUntil([this] { return !find<ConfigSwitch>("presence_gen1_battery")->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([this] { return !find<Switch>("presence_gen1_battery")->isChecked(); }));
     EXPECT_EQ(storedIdentities().value("gen1").serialize(), R"({"has_battery":"false"})");
     EXPECT_EQ(find<ConfigCard>("equipmentCard_battery_gen1"), nullptr);
     EXPECT_TRUE(message().isEmpty());
@@ -298,7 +298,7 @@ TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteT
     click("presence_gen1_battery");
     ASSERT_TRUE(test::waitUntil([this] { return !message().isEmpty(); }));
     EXPECT_TRUE(message().contains("boat_config")) << message().toStdString();
-    EXPECT_FALSE(find<ConfigSwitch>("presence_gen1_battery")->isChecked());
+    EXPECT_FALSE(find<Switch>("presence_gen1_battery")->isChecked());
     EXPECT_EQ(find<ConfigCard>("equipmentCard_battery_gen1"), nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -24,7 +25,6 @@
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,12 +86,7 @@ protected:
     {
         result = test::awaitInBackground(DocumentDetailsScreen::open(boat, "insurance", "Insurance Policy", "documents", false));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
-        // A record not saved yet is looked for 30 times, 100 ms apart.
-        for (int i = 0; i < 40 && screen && screen->isLoading(); ++i) {
-            time().advance(std::chrono::milliseconds(DocumentDetailsScreen::kLoadRetryMs));
-            QCoreApplication::processEvents();
-        }
-        EXPECT_TRUE(screen && !screen->isLoading());
+        EXPECT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); }));
         QCoreApplication::processEvents(); // laid out, so clicks land on the controls
         return screen;
     }
@@ -171,7 +166,7 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     // "No expiry" on: no date is stored and the event goes.
     screen = openInsurance(result);
     ASSERT_TRUE(screen);
-    child<QCheckBox>(screen, "noExpirySwitch")->click();
+    child<Switch>(screen, "noExpirySwitch")->click();
     EXPECT_TRUE(child<QPushButton>(screen, "expiryDateTile")->isHidden());
     ASSERT_TRUE(save(screen, result));
     EXPECT_TRUE(calendarEvents().empty());
@@ -300,9 +295,27 @@ TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
     QTest::mouseClick(child<QPushButton>(screen, "saveButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
     EXPECT_FALSE(result->done);
-    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
-              QStringLiteral("The action could not be completed. Please try again."));
+    // Refused at the field itself, before anything is written.
+    auto* message = screen->findChild<QLabel*>(QStringLiteral("costFieldMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Enter a number, e.g. 12.50."));
     EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), boat, "insurance")));
+}
+
+TEST_F(DocumentScreensTest, ARecordWrittenAfterTheScreenOpenedShowsWhenItIsAnnouncedWithoutPolling)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QString());
+    test::taskResult(DocumentRecords::saveDocumentRecord(
+        AccountDatabase::instance(), Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"cost", 80.5},
+                                         {"enabled", 1}, {"no_expiry", 1}, {"updated_at", "2026-12-16T10:00:00.000"}}));
+    time().advance(std::chrono::milliseconds(0));
+    EXPECT_TRUE(test::waitUntil([&] { return child<QLineEdit>(screen, "costField")->text() == QStringLiteral("80.5"); }))
+        << child<QLineEdit>(screen, "costField")->text().toStdString();
 }
 
 TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)

@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/core/json_pull_reader.h"
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/core/sql_value.h"
@@ -257,4 +258,60 @@ TEST(Json, ConvertsRowsAndVariantsKeepingKinds)
     EXPECT_EQ(map["r"].metaType().id(), QMetaType::Double);
     EXPECT_FALSE(map["l"].toList()[0].isValid());
     EXPECT_EQ(text(JsonValue::fromVariant(back)), R"({"i":2,"l":[null,"s"],"r":2.0})");
+}
+
+namespace {
+
+// The members of an object read a piece at a time: lists by their items, the rest whole.
+JsonValue pulledJson(const QByteArray& text)
+{
+    JsonPullReader reader(text);
+    JsonValue out = JsonValue::object();
+    reader.enterObject();
+    while (const std::optional<QString> key = reader.nextMember()) {
+        if (reader.skipNull()) {
+            out.insert(*key, JsonValue());
+        } else if (key->startsWith(QLatin1String("list"))) {
+            reader.enterArray();
+            JsonValue::Array items;
+            while (reader.nextItem())
+                items.push_back(reader.read());
+            out.insert(*key, JsonValue(std::move(items)));
+        } else {
+            out.insert(*key, reader.read());
+        }
+    }
+    reader.finish();
+    return out;
+}
+
+} // namespace
+
+TEST(Json, APulledTextGivesWhatParsingItWholeGivesAndFailsWhereItFails)
+{
+    for (const char* valid : {R"({"list":[1,{"b":2.5,"c":[true]}],"c":null,"d":"x\u00e9","list2":[]})", "{}",
+                              " { \"list\" : [ \"a\" , 2 ] , \"e\" : { } } "}) {
+        SCOPED_TRACE(valid);
+        EXPECT_EQ(pulledJson(valid).serialize(), JsonValue::parse(valid).serialize());
+    }
+    for (const char* malformed : {R"({"list":[1,]})", R"({"list":[1 2]})", R"({"a" 1})", R"({"a":1,})", R"({"a":1} x)",
+                                  R"({"a":1)", R"({"a":"\ud800"})", R"({"list":[nul]})"}) {
+        SCOPED_TRACE(malformed);
+        QString whole;
+        try {
+            JsonValue::parse(malformed);
+        } catch (const FormatError& error) {
+            whole = error.text();
+        }
+        ASSERT_FALSE(whole.isEmpty());
+        try {
+            pulledJson(malformed);
+            ADD_FAILURE() << "read without a fault";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text(), whole);
+        }
+    }
+    // A piece of another kind than the reader expects.
+    EXPECT_THROW(pulledJson("[1]"), FormatError);
+    EXPECT_THROW(pulledJson(R"({"list":{}})"), FormatError);
 }

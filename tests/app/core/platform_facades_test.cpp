@@ -1,4 +1,5 @@
 #include "app/core/file_picker.h"
+#include "app/core/preferences.h"
 #include "app/core/platform_channels.h"
 #include "app/core/share.h"
 #include "platform/engine/channel_names.h"
@@ -7,6 +8,9 @@
 #include "tests/support/test_environment.h"
 
 #include <QTimer>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -59,12 +63,51 @@ TEST_F(PlatformFacadesTest, FilePickerAsksForOneFileAndReadsTheAnswer)
     for (const auto& c : cases) {
         calls.clear();
         answerLate(channels::kFilePicker, c.answer);
-        EXPECT_EQ(test::taskResult(FilePicker::pickFile({QStringLiteral("pdf")})), c.picked);
+        EXPECT_EQ(test::taskResult(FilePicker::pickFile({QStringLiteral("pdf")}, QStringLiteral("cases"))), c.picked);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].first, channels::file_picker::kPickFiles);
         EXPECT_EQ(calls[0].second.value(QStringLiteral("allowMultiple")), QVariant(false));
         EXPECT_EQ(calls[0].second.value(QStringLiteral("extensions")).toStringList(), QStringList{QStringLiteral("pdf")});
     }
+}
+
+TEST_F(PlatformFacadesTest, EachKindOfFileStartsInItsLastFolderElseInDocuments)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QTemporaryDir receipts;
+    QTemporaryDir transfers;
+    const QString gone = receipts.path() + QStringLiteral("/gone");
+    QDir().mkpath(gone);
+    struct FolderCase {
+        const char* what;
+        bool save;
+        const char* kind;
+        QString answer;
+        QString startsIn;
+    };
+    const std::vector<FolderCase> cases{
+        {"first receipt", false, "receipts", gone + QStringLiteral("/a.pdf"), documents},
+        {"next receipt", false, "receipts", receipts.path() + QStringLiteral("/b.pdf"), gone},
+        {"cancelled receipt", false, "receipts", QString(), receipts.path()},
+        {"first transfer save", true, "boatTransfer", transfers.path() + QStringLiteral("/Aura.boatbackup"), documents},
+        {"a transfer opened", false, "boatTransfer", QString(), transfers.path()},
+        {"receipts keep their own folder", false, "receipts", QString(), receipts.path()},
+    };
+    for (const FolderCase& c : cases) {
+        calls.clear();
+        answerLate(channels::kFilePicker, c.save ? QVariant(c.answer) : QVariant(QStringList{c.answer}));
+        if (c.save)
+            test::taskResult(FilePicker::saveFile(QByteArray("x"), QStringLiteral("Aura.boatbackup"), QStringLiteral("Save"),
+                                                  QLatin1String(c.kind)));
+        else
+            test::taskResult(FilePicker::pickFile({QStringLiteral("pdf")}, QLatin1String(c.kind)));
+        ASSERT_EQ(calls.size(), 1u) << c.what;
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), c.startsIn) << c.what;
+    }
+    // A remembered folder that is gone falls back to Documents.
+    QDir(gone).removeRecursively();
+    Preferences::instance().setString(QStringLiteral("file_folder_receipts"), gone);
+    EXPECT_EQ(FilePicker::startFolder(QStringLiteral("receipts")), documents);
 }
 
 TEST_F(PlatformFacadesTest, ShareHandsOverThePathsInTheUsersLanguage)

@@ -335,7 +335,8 @@ TEST_F(DashboardNavigationTest, TheBoatMaintenanceTileOpensTheMaintenanceScreenI
     screen->setSideMenuOpen(true);
     auto* header = screen->findChild<QAbstractButton*>(QStringLiteral("groupHeader_maintenanceService"));
     ASSERT_TRUE(header);
-    EXPECT_TRUE(header->text().endsWith(QStringLiteral("Maintenance & Service")));
+    // The "&" is doubled so that it shows as written rather than as a shortcut mark.
+    EXPECT_TRUE(header->text().endsWith(QStringLiteral("Maintenance && Service")));
     click(screen, QStringLiteral("tile_boatMaintenance"));
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     auto* maintenance = qobject_cast<MaintenanceScreen*>(RootNavigator::instance().currentPage());

@@ -5,13 +5,13 @@
 #include "app/safety/marivo_alerts.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -64,15 +64,15 @@ protected:
         test::runDeferredDeletes();
         return card;
     }
-    static QCheckBox* toggleOf(MarivoReceptionCard* card, const QString& boatId)
+    static Switch* toggleOf(MarivoReceptionCard* card, const QString& boatId)
     {
         test::runDeferredDeletes();
-        return card->findChild<QCheckBox*>(QStringLiteral("marivoReception_") + boatId);
+        return card->findChild<Switch*>(QStringLiteral("marivoReception_") + boatId);
     }
     // Switches a vessel as the user would and waits until the change and its re-read ended.
     static void switchTo(MarivoReceptionCard* card, const QString& boatId, bool on)
     {
-        QCheckBox* toggle = toggleOf(card, boatId);
+        Switch* toggle = toggleOf(card, boatId);
         ASSERT_TRUE(toggle);
         if (toggle->isChecked() != on)
             toggle->click();
@@ -110,7 +110,7 @@ TEST_F(MarivoReceptionCardTest, OneSwitchPerWorkspaceInTheCrewOrderAndAFailedRea
     MarivoReceptionCard* card = open();
     QStringList order;
     QStringList failed;
-    for (QCheckBox* toggle : card->findChildren<QCheckBox*>()) {
+    for (Switch* toggle : card->findChildren<Switch*>()) {
         const QString id = toggle->objectName().mid(QStringLiteral("marivoReception_").size());
         order << id;
         const auto* subtitle = toggle->parentWidget()->findChild<QLabel*>(QStringLiteral("marivoReceptionSubtitle"));

@@ -6,6 +6,7 @@
 #include "app/dashboard/job_notification_sound.h"
 #include "app/dashboard/notification_settings_body.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/fake_local_notifications.h"
 #include "tests/app/dashboard/fake_tone_player.h"
@@ -16,7 +17,6 @@
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -61,9 +61,9 @@ protected:
         test::runDeferredDeletes();
         return body->findChild<QWidget*>(QLatin1String(name));
     }
-    static QCheckBox* switchOf(NotificationSettingsBody* body, const char* name)
+    static Switch* switchOf(NotificationSettingsBody* body, const char* name)
     {
-        return qobject_cast<QCheckBox*>(child(body, name));
+        return qobject_cast<Switch*>(child(body, name));
     }
     static void flip(NotificationSettingsBody* body, const char* name)
     {
@@ -91,7 +91,7 @@ TEST_F(NotificationSettingsBodyTest, SignedOutTheBodyStartsWithTheRemindersSwitc
     NotificationSettingsBody* body = open();
     EXPECT_FALSE(body->receptionCard());
     EXPECT_FALSE(child(body, "jobSoundSwitch"));
-    const QList<QCheckBox*> switches = body->findChildren<QCheckBox*>();
+    const QList<Switch*> switches = body->findChildren<Switch*>();
     ASSERT_FALSE(switches.isEmpty());
     EXPECT_EQ(switches.first()->objectName(), QStringLiteral("expiryRemindersSwitch"));
     EXPECT_TRUE(switches.first()->isEnabled());

@@ -13,6 +13,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ TEST_F(BoatExpenseDialogTest, AStoredExpenseOpensAsItIsAndReadOnlyWithoutTheRigh
     child<QPushButton>(page, "expenseDateRow")->click();
     settle();
     EXPECT_EQ(Dialogs::requestsForTesting().back().initialDate, Clock::instance().now().date());
-    EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("01/05/2024"));
     RootNavigator::instance().goBack();
     ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
     EXPECT_FALSE(opened->value);
@@ -252,4 +253,12 @@ TEST_F(BoatExpenseDialogTest, RendersInBothLanguagesAndThemes)
             ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
         }
     }
+}
+
+TEST_F(BoatExpenseDialogTest, TheWheelOverTheChoicesScrollsTheEditorInstead)
+{
+    RootNavigator::instance().resize(1280, 720);
+    Opened opened = open(std::nullopt, true);
+    ASSERT_TRUE(editor());
+    EXPECT_GT(test::expectWheelPassesOverValues(editor()), 0);
 }

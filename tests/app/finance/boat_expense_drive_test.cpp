@@ -5,6 +5,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/finance/boat_expense_dialog.h"
+#include "app/finance/boat_expense_receipt_store.h"
 #include "app/finance/boat_expense_service.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/reports/report_fonts.h"
@@ -184,7 +185,7 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
     EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Title, date and amount recognized. Review before saving."));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseTitleField")->text(), QStringLiteral("Καθαρισμός γάστρας"));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseAmountField")->text(), QStringLiteral("148.80"));
-    EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("2025-03-14"));
+    EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("14/03/2025"));
     EXPECT_EQ(child<QLabel>(editor(), "attachedReceiptName")->text(), QStringLiteral("receipt-0314.pdf"));
 
     const QString shots = qEnvironmentVariable("PELORIN_EXPENSE_SHOTS");
@@ -314,4 +315,47 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
                                                         QStringLiteral("id,name,mimeType")));
     EXPECT_EQ(file.mimeType, QStringLiteral("image/jpeg"));
     EXPECT_TRUE(file.name.endsWith(QStringLiteral("_photo.jpg")));
+}
+
+TEST_F(BoatExpenseDriveTest, AReplacedReceiptLeavesOneFileUnlessAnotherExpenseLinksTheOld)
+{
+    const QString first = saveWithReceipt(QStringLiteral("e-1"));
+    const QString second = saveWithReceipt(QStringLiteral("e-1"));
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(test::taskResult(drive().get(first, QStringLiteral("id,trashed"))).trashed);
+    const DriveFile kept = test::taskResult(drive().get(second, QStringLiteral("id,trashed,parents")));
+    EXPECT_FALSE(kept.trashed);
+    DriveListRequest inFolder;
+    inFolder.query = QStringLiteral("%1 in parents and trashed = false").arg(DriveApi::quoted(kept.parents.front()));
+    inFolder.fields = QStringLiteral("nextPageToken,files(id)");
+    EXPECT_EQ(test::taskResult(drive().listAll(inFolder)).size(), 1u) << "one receipt file afterwards";
+
+    // e-2 links the same file as e-1: replacing e-1's receipt leaves that file to e-2.
+    test::taskResult(AccountDatabase::instance().write({{QStringLiteral("boat_expense_receipts")}, std::nullopt}, BackupPolicy::NoBackup,
+                                                       [second](Database& db) {
+                                                           BoatExpenseReceiptStore::saveReceipt(db, QStringLiteral("e-2"), second,
+                                                                                                QStringLiteral("shared.pdf"),
+                                                                                                QStringLiteral("2025-03-14T10:00:00Z"));
+                                                       }));
+    const QString third = saveWithReceipt(QStringLiteral("e-1"));
+    EXPECT_NE(third, second);
+    EXPECT_FALSE(test::taskResult(drive().get(second, QStringLiteral("id,trashed"))).trashed) << "e-2 still links it";
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM unlinked_receipt_files")).empty());
+}
+
+TEST_F(BoatExpenseDriveTest, AReceiptFileTheDriveWouldNotTrashGoesAfterTheNextBackup)
+{
+    const QString old = saveWithReceipt(QStringLiteral("e-1"));
+    server().service().faults().failNext({"www.googleapis.com", ("/drive/v3/files/" + old).toStdString(), "PATCH"}, 503, 100);
+    const QString replacement = saveWithReceipt(QStringLiteral("e-1")); // expects the save to succeed
+    server().service().faults().clear();
+    EXPECT_NE(replacement, old);
+    EXPECT_FALSE(test::taskResult(drive().get(old, QStringLiteral("id,trashed"))).trashed);
+    EXPECT_EQ(query(QStringLiteral("SELECT drive_file_id FROM unlinked_receipt_files")).size(), 1u);
+
+    prepareRestoredMachine();
+    test::taskResult(GoogleDriveService().backupToDrive());
+    EXPECT_TRUE(test::taskResult(drive().get(old, QStringLiteral("id,trashed"))).trashed);
+    EXPECT_FALSE(test::taskResult(drive().get(replacement, QStringLiteral("id,trashed"))).trashed);
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM unlinked_receipt_files")).empty());
 }

@@ -8,14 +8,17 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -26,9 +29,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace pelorin;
 
@@ -375,7 +382,7 @@ TEST_F(CharterEditorDialogTest, StepOneChoicesRedrawIt)
     EXPECT_NE(child("charter_second_skipper_license"), nullptr);
 
     // A VAT choice clears the review and redraws the illustration.
-    child<QCheckBox>("charterVatReviewed")->click();
+    child<Switch>("charterVatReviewed")->click();
     EXPECT_TRUE(shown->values().vatReviewed);
     shown->valuesForTesting().texts.insert("gross_cents", "1000");
     auto* rate = child<QComboBox>("charterVatRate");
@@ -493,3 +500,113 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
 }
 
 } // namespace
+
+TEST_F(CharterEditorDialogTest, TheWheelOverAStepsValuesScrollsTheStepInstead)
+{
+    allow(true, false);
+    RootNavigator::instance().resize(1280, 720);
+    openPage();
+    CharterEditorDialog* shown = openBy("newCharterButton");
+    ASSERT_TRUE(shown);
+    int checked = 0;
+    for (int step = 1; step <= 7; ++step) {
+        if (auto* button = child<QAbstractButton>(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)))) {
+            button->click();
+            settle();
+        }
+        checked += test::expectWheelPassesOverValues(shown);
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInSight)
+{
+    allow(true, false);
+    struct LookCase {
+        const char* language;
+        ThemeMode mode;
+        const char* name;
+    };
+    for (const LookCase& look : {LookCase{"en", ThemeMode::Light, "en_light"}, LookCase{"en", ThemeMode::Dark, "en_dark"},
+                                 LookCase{"el", ThemeMode::Light, "el_light"}, LookCase{"el", ThemeMode::Dark, "el_dark"}}) {
+        SCOPED_TRACE(look.name);
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        ThemeController::instance().setMode(look.mode);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+        openPage();
+        CharterEditorDialog* shown = openBy("newCharterButton");
+        ASSERT_TRUE(shown);
+        ASSERT_FALSE(shown->wizard());
+        for (int step = 1; step <= 7; ++step) {
+            click(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)));
+            EXPECT_EQ(shown->currentStep(), step - 1);
+            QWidget* page = nullptr;
+            for (QWidget* candidate : shown->findChildren<QWidget*>(QStringLiteral("charterStepPage")))
+                page = candidate->isVisible() ? candidate : page;
+            ASSERT_TRUE(page);
+            // A long step gets most of the window; a short one is shown whole.
+            auto* scroll = qobject_cast<QScrollArea*>(page);
+            ASSERT_TRUE(scroll);
+            EXPECT_TRUE(page->height() >= 320 || scroll->verticalScrollBar()->maximum() == 0)
+                << "step " << step << ": " << page->height() << " px";
+            auto* totals = child<QLabel>("charterTotalsStrip");
+            ASSERT_TRUE(totals);
+            EXPECT_TRUE(totals->isVisible());
+            EXPECT_FALSE(totals->text().isEmpty());
+            const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
+            if (!shots.isEmpty())
+                RootNavigator::instance().grab().save(QStringLiteral("%1/charter_step%2_%3.png").arg(shots).arg(step).arg(QLatin1String(look.name)));
+        }
+        click("charterCancel");
+        RootNavigator::instance().pop();
+        settle();
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QPalette());
+}
+
+TEST_F(CharterEditorDialogTest, ARefusedSaveNamesTheStepAndFieldAndTakesTheUserThere)
+{
+    allow(true, false);
+    openPage();
+    CharterEditorDialog* shown = openBy("newCharterButton");
+    ASSERT_TRUE(shown);
+    struct RefusalCase {
+        const char* what;
+        std::function<void()> enter;
+        int step;
+        const char* field;
+        const char* place;
+    };
+    const std::vector<RefusalCase> cases{
+        {"an amount on the costs step",
+         [this] {
+             click("charterStepButton_4");
+             child<QLineEdit>("charterField_diesel_cents")->setText(QStringLiteral("abc"));
+             click("charterStepButton_5");
+         },
+         3, "charterField_diesel_cents", "Step 4 / 7  \u2022  Costs \u203A Diesel"},
+        {"no customer",
+         [this] {
+             click("charterStepButton_4");
+             child<QLineEdit>("charterField_diesel_cents")->setText(QString());
+             click("charterStepButton_7");
+         },
+         0, "charter_customer_name", "Step 1 / 7  \u2022  Charter \u203A Customer name"},
+    };
+    for (const RefusalCase& c : cases) {
+        c.enter();
+        save();
+        ASSERT_TRUE(dialog()) << c.what;
+        EXPECT_EQ(shown->currentStep(), c.step) << c.what;
+        EXPECT_FALSE(textOf("charterErrorText").isEmpty()) << c.what;
+        EXPECT_TRUE(textOf("charterErrorPlace").startsWith(QString::fromUtf8(c.place).section(QStringLiteral(" \u203A "), 0, 0)))
+            << c.what << ": " << textOf("charterErrorPlace").toStdString();
+        auto* field = child<QWidget>(c.field);
+        ASSERT_TRUE(field) << c.what;
+        EXPECT_EQ(field->window()->focusWidget(), field) << c.what;
+    }
+    EXPECT_TRUE(charters().empty());
+}

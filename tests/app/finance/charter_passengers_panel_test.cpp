@@ -16,6 +16,7 @@
 #include "app/ui/app_theme.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
 
 #include <QAction>
 #include <QApplication>

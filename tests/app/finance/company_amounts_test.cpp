@@ -1,3 +1,4 @@
+#include "app/core/money.h"
 #include "app/finance/company_amounts.h"
 #include "app/finance/company_money.h"
 #include "tests/support/qt_printers.h"
@@ -69,21 +70,22 @@ TEST(CompanyAmounts, PaymentAmountsBoundTheWholeEuros)
         EXPECT_EQ(CompanyAmounts::parseCents(QString::fromUtf8(c.text)), c.cents) << c.text;
 }
 
-TEST(CompanyMoney, GroupsThousandsWithPointsAndKeepsTheSign)
+// The company pages write money as every other page does: no grouping, the sign kept.
+TEST(CompanyMoney, WritesTheOneMoneyFormatAndKeepsTheSign)
 {
     const std::pair<qint64, const char*> cases[] = {
         {0, "0,00 €"},
         {5, "0,05 €"},
-        {123456, "1.234,56 €"},
-        {100000000, "1.000.000,00 €"},
+        {123456, "1234,56 €"},
+        {100000000, "1000000,00 €"},
         {-250, "-2,50 €"},
         {-1, "-0,01 €"},
-        {100000, "1.000,00 €"},
+        {100000, "1000,00 €"},
         {99999, "999,99 €"},
-        {std::numeric_limits<qint64>::min(), "-92.233.720.368.547.758,08 €"},
+        {std::numeric_limits<qint64>::min(), "-92233720368547758,08 €"},
     };
     for (const auto& [cents, text] : cases)
-        EXPECT_EQ(companyMoney(cents), QString::fromUtf8(text)) << cents;
+        EXPECT_EQ(Money::fromCents(cents).text(), QString::fromUtf8(text)) << cents;
 }
 
 TEST(CompanyMoney, DatesAndEditableAmounts)

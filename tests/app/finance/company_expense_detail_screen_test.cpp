@@ -25,7 +25,7 @@ using namespace pelorin;
 
 namespace {
 
-// The detail of one company expense over the account's in-memory database: 1.000,00 € charged,
+// The detail of one company expense over the account's in-memory database: 1000,00 € charged,
 // 300,00 € paid by bank transfer and 200,00 € paid and cancelled. Fake today is 5 March 2025.
 class CompanyExpenseDetailTest : public test::FinanceTest {
 protected:
@@ -132,19 +132,19 @@ TEST_F(CompanyExpenseDetailTest, FiguresCountOnlyActivePaymentsAndListBoth)
 {
     Opened detail = open();
     EXPECT_EQ(labelText(detail.screen, "expenseTitle"), QStringLiteral("Annual fee"));
-    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1.000,00 €"));
+    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1000,00 €"));
     EXPECT_EQ(labelText(detail.screen, "paidAmount"), QStringLiteral("300,00 €"));
     EXPECT_EQ(labelText(detail.screen, "balanceAmount"), QStringLiteral("700,00 €"));
     EXPECT_TRUE(shownInColour(child<QLabel>(detail.screen, QStringLiteral("balanceAmount")), AppTheme::current().scheme.error));
     EXPECT_EQ(labelText(detail.screen, "expenseNotes"), QStringLiteral("Pay by June"));
 
     QWidget* active = card(detail.screen, "p1");
-    EXPECT_EQ(labelText(active, "paymentDetails"), QStringLiteral("2025-02-01 · bank"));
+    EXPECT_EQ(labelText(active, "paymentDetails"), QStringLiteral("01/02/2025 · Bank Transfer"));
     EXPECT_FALSE(child<QLabel>(active, QStringLiteral("paymentAmount"))->font().strikeOut());
     EXPECT_EQ(actionsOf(active), (QStringList{"editPaymentAction", "paymentHistoryAction", "cancelPaymentAction"}));
     QWidget* cancelled = card(detail.screen, "p2");
     EXPECT_TRUE(child<QLabel>(cancelled, QStringLiteral("paymentAmount"))->font().strikeOut());
-    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("2025-02-02 · cash\nCancelled\nReason: duplicate"));
+    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("02/02/2025 · Cash\nCancelled\nReason: duplicate"));
     EXPECT_EQ(actionsOf(cancelled), QStringList{"paymentHistoryAction"});
     EXPECT_TRUE(child<QPushButton>(detail.screen, QStringLiteral("addPaymentButton"))->isEnabled());
 }
@@ -225,7 +225,7 @@ TEST_F(CompanyExpenseDetailTest, ANotesOnlyCorrectionLeavesOneAuditRowListingOnl
     savePayment(QStringLiteral("300,00"), QStringLiteral("added the receipt"));
     waitFor(detail.screen);
     EXPECT_EQ(count("company_expense_payment_audit"), 1);
-    EXPECT_EQ(labelText(card(detail.screen, "p1"), "paymentDetails"), QStringLiteral("2025-02-01 · bank\nreceipt 17"));
+    EXPECT_EQ(labelText(card(detail.screen, "p1"), "paymentDetails"), QStringLiteral("01/02/2025 · Bank Transfer\nreceipt 17"));
 
     trigger(card(detail.screen, "p1"), "paymentHistoryAction");
     QWidget* history = dialog("companyPaymentHistoryDialog");
@@ -261,7 +261,7 @@ TEST_F(CompanyExpenseDetailTest, ACancelledPaymentStaysStruckWithItsReasonAndFre
     EXPECT_EQ(TransientBar::visibleText(detail.screen), QStringLiteral("Payment cancelled."));
     QWidget* cancelled = card(detail.screen, "p1");
     EXPECT_TRUE(child<QLabel>(cancelled, QStringLiteral("paymentAmount"))->font().strikeOut());
-    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("2025-02-01 · bank\nCancelled\nReason: bounced"));
+    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("01/02/2025 · Bank Transfer\nCancelled\nReason: bounced"));
     EXPECT_EQ(actionsOf(cancelled), QStringList{"paymentHistoryAction"});
     EXPECT_TRUE(child<QPushButton>(detail.screen, QStringLiteral("addPaymentButton"))->isEnabled());
     EXPECT_EQ(labelText(detail.screen, "paidAmount"), QStringLiteral("0,00 €"));
@@ -311,7 +311,7 @@ TEST_F(CompanyExpenseDetailTest, AFailedLoadOffersTryAgain)
     db().execute(QStringLiteral("UPDATE company_expenses SET uuid = 'e1' WHERE uuid = 'moved'"));
     child<QPushButton>(detail.screen, QStringLiteral("retryButton"))->click();
     waitFor(detail.screen);
-    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1.000,00 €"));
+    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1000,00 €"));
 }
 
 TEST_F(CompanyExpenseDetailTest, AnExpenseEditRefreshesTheFigures)
@@ -329,6 +329,6 @@ TEST_F(CompanyExpenseDetailTest, AnExpenseEditRefreshesTheFigures)
     EXPECT_TRUE(test::waitUntil([&] { return RootNavigator::instance().currentPage() == detail.screen; }));
     waitFor(detail.screen);
     EXPECT_EQ(TransientBar::visibleText(detail.screen), QStringLiteral("Expense updated."));
-    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1.200,00 €"));
+    EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1200,00 €"));
     EXPECT_TRUE(detail.screen->changed());
 }

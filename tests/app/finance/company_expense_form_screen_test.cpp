@@ -9,6 +9,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/debug_capture.h"
 
 #include <QApplication>
@@ -292,4 +293,10 @@ TEST_F(CompanyExpenseFormTest, APickedDateIsStoredAndLeavingWritesNothing)
     EXPECT_TRUE(form.result->done);
     EXPECT_FALSE(form.result->value.isValid());
     EXPECT_EQ(count("company_expenses"), 0);
+}
+
+TEST_F(CompanyExpenseFormTest, TheWheelOverTheChoicesScrollsTheFormInstead)
+{
+    Opened form = open();
+    EXPECT_GT(test::expectWheelPassesOverValues(form.screen), 0);
 }

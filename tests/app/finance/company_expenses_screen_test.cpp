@@ -381,7 +381,7 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
                 child<QToolButton>(child(screen, QStringLiteral("vehicleExpensesCard")), QStringLiteral("groupCardHeader"))->click();
                 settle();
                 EXPECT_EQ(child<QLabel>(tile(screen, "tax"), QStringLiteral("expenseDateLine"))->text(),
-                          QStringLiteral("2025-02-15 · ") + pickText(QLatin1String(language), "Εταιρικά τέλη", "Company fees"));
+                          QStringLiteral("15/02/2025 · ") + pickText(QLatin1String(language), "Εταιρικά τέλη", "Company fees"));
                 EXPECT_EQ(child<QLabel>(tile(screen, "tax"), QStringLiteral("expenseBalance"))->text(),
                           pickText(QLatin1String(language), "Υπόλοιπο", "Balance") + QStringLiteral(": 800,00 €"));
                 shoot(QStringLiteral("company-expenses-%1-%2").arg(suffix).arg(width));

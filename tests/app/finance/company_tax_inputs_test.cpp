@@ -29,11 +29,12 @@ TEST(CompanyTaxInputsTest, StoredAmountsShowWithTwoDecimalsAndZeroAsEmpty)
     EXPECT_EQ(companyTaxInputText(650.5), QStringLiteral("650.50"));
     EXPECT_EQ(companyTaxInputText(0), QString());
     EXPECT_EQ(companyTaxInputText(std::nullopt), QString());
-    EXPECT_EQ(companyTaxMoney(1234.5), QStringLiteral("1234.50 €"));
-    EXPECT_EQ(companyTaxMoney(-80), QStringLiteral("-80.00 €"));
-    EXPECT_EQ(companyTaxMoney(-0.001), QStringLiteral("0.00 €"));
-    EXPECT_EQ(companyTaxCentsMoney(-5), QStringLiteral("-0.05 €"));
-    EXPECT_EQ(companyTaxCentsMoney(std::numeric_limits<qint64>::min()), QStringLiteral("-92233720368547758.08 €"));
+    // The report writes money as the company expense pages do.
+    EXPECT_EQ(companyTaxMoney(1234.5), QStringLiteral("1234,50 €"));
+    EXPECT_EQ(companyTaxMoney(-80), QStringLiteral("-80,00 €"));
+    EXPECT_EQ(companyTaxMoney(-0.001), QStringLiteral("0,00 €"));
+    EXPECT_EQ(companyTaxMoney(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("—"));
+    EXPECT_EQ(companyTaxMoney(1e300), QStringLiteral("—"));
 }
 
 TEST(CompanyTaxInputsTest, StoredRowsFillTheFieldsAndASavedOffsetOutlivesTheCarriedAdvance)

@@ -3,6 +3,7 @@
 #include "app/core/platform_channels.h"
 #include "app/finance/company_store.h"
 #include "app/finance/company_tax_report_screen.h"
+#include "app/finance/company_tax_store.h"
 #include "app/finance/finance_routes.h"
 #include "app/finance/my_companies_screen.h"
 #include "app/store/database.h"
@@ -12,8 +13,10 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
+#include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
+#include "app/core/timer_source.h"
 #include "platform/engine/method_channel_registry.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/finance/finance_test.h"
@@ -21,7 +24,6 @@
 #include "tests/support/task_result.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +112,30 @@ protected:
         test::addRow(db(), "boat_finance_expenses", Row{{"boat_id", boat}, {"expense_date", date}, {"amount_cents", cents}});
     }
 
+    // A company with its settings stored for 2026 (rate in percent).
+    qint64 companyWithSettings(const char* name, double rate)
+    {
+        const qint64 id = company(name);
+        CompanyTaxStore::prepare(db());
+        CompanyTaxStore::save(db(), id, 2026, CompanyTaxValues{rate, 80, 150, 1200, 300, 650});
+        return id;
+    }
+    Rows taxRows()
+    {
+        Rows rows = snapshot("company_tax_estimates");
+        const Rows actuals = snapshot("company_tax_actuals");
+        rows.insert(rows.end(), actuals.begin(), actuals.end());
+        return rows;
+    }
+    static bool fieldsEnabled(const QWidget* screen)
+    {
+        bool any = false;
+        for (const char* field : {"taxRateField", "taxPrepaymentRateField", "taxOffsetField", "taxIncomeTaxField", "taxNewAdvanceField",
+                                  "taxFeesField"})
+            any = any || find<QLineEdit>(screen, field)->isEnabled();
+        return any;
+    }
+
     engine::MethodChannelRegistry m_channels;
     test::FakeUrlLauncher m_launcher;
 };
@@ -122,8 +148,8 @@ TEST_F(CompanyTaxReportScreenTest, WithoutCompaniesTheHintZerosADisabledSaveAndT
     EXPECT_FALSE(screen->selectedCompany());
     EXPECT_TRUE(shown(screen, "taxNoCompanyHint"));
     EXPECT_FALSE(find(screen, "taxCompanyPicker"));
-    EXPECT_EQ(amount(screen, "taxRevenueRow"), QStringLiteral("0.00 €"));
-    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("0.00 €"));
+    EXPECT_EQ(amount(screen, "taxRevenueRow"), QStringLiteral("0,00 €"));
+    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("0,00 €"));
     // A result of exactly 0 counts as positive.
     EXPECT_TRUE(find(screen, "taxPositiveResult"));
     EXPECT_FALSE(saveButton(screen)->isEnabled());
@@ -140,17 +166,17 @@ TEST_F(CompanyTaxReportScreenTest, AGoneCompanyGivesWayToTheFirstByNameAndFigure
     linkedBoatWithExpense(alpha, "a", "2026-03-01", 1234);
     CompanyTaxReportScreen* screen = open(999);
     EXPECT_EQ(screen->selectedCompany(), alpha);
-    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("12.34 €"));
-    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("-12.34 €"));
+    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("12,34 €"));
+    EXPECT_EQ(amount(screen, "taxResultRow"), QStringLiteral("-12,34 €"));
     EXPECT_TRUE(find(screen, "taxNegativeResult"));
-    EXPECT_EQ(find<QLabel>(find(screen, "taxMonthRow3"), "taxMonthDifference")->text(), QStringLiteral("-12.34 €"));
+    EXPECT_EQ(find<QLabel>(find(screen, "taxMonthRow3"), "taxMonthDifference")->text(), QStringLiteral("-12,34 €"));
 
     auto* picker = find<QComboBox>(screen, "taxCompanyPicker");
     picker->setCurrentIndex(picker->findData(zeta));
     emit picker->activated(picker->currentIndex());
     settle();
     EXPECT_EQ(screen->selectedCompany(), zeta);
-    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("50.00 €"));
+    EXPECT_EQ(amount(screen, "taxExpensesRow"), QStringLiteral("50,00 €"));
 
     find<QToolButton>(screen, "taxNextYearButton")->click();
     settle();
@@ -162,7 +188,7 @@ TEST_F(CompanyTaxReportScreenTest, AGoneCompanyGivesWayToTheFirstByNameAndFigure
     find<QToolButton>(screen, "taxPreviousYearButton")->click();
     settle();
     EXPECT_TRUE(find(screen, "taxSamePeriod"));
-    find<QCheckBox>(screen, "taxOnlyThroughTodaySwitch")->click();
+    find<Switch>(screen, "taxOnlyThroughTodaySwitch")->click();
     settle();
     EXPECT_FALSE(find(screen, "taxSamePeriod"));
 }
@@ -179,10 +205,10 @@ TEST_F(CompanyTaxReportScreenTest, TypingUpdatesTheEstimateAndUnreadableFieldsKe
 
     type(screen, "taxRateField", "22");
     EXPECT_FALSE(shown(screen, "taxRateHint"));
-    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("2200.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("2200,00 €"));
     type(screen, "taxPrepaymentRateField", "50");
-    EXPECT_EQ(amount(screen, "taxEstimatedAdvanceRow"), QStringLiteral("1100.00 €"));
-    EXPECT_EQ(amount(screen, "taxEstimatedBalanceRow"), QStringLiteral("3300.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedAdvanceRow"), QStringLiteral("1100,00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedBalanceRow"), QStringLiteral("3300,00 €"));
     EXPECT_FALSE(shown(screen, "taxRatesWarning"));
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 
@@ -190,7 +216,7 @@ TEST_F(CompanyTaxReportScreenTest, TypingUpdatesTheEstimateAndUnreadableFieldsKe
     type(screen, "taxRateField", "100,5");
     EXPECT_TRUE(shown(screen, "taxRatesWarning"));
     EXPECT_FALSE(saveButton(screen)->isEnabled());
-    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("10050.00 €"));
+    EXPECT_EQ(amount(screen, "taxEstimatedTaxRow"), QStringLiteral("10050,00 €"));
     type(screen, "taxRateField", "100");
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 
@@ -235,7 +261,7 @@ TEST_F(CompanyTaxReportScreenTest, SavedSettingsComeBackAndTheNextYearCarriesThe
     settle();
     EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QString());
     EXPECT_EQ(find<QLineEdit>(screen, "taxOffsetField")->text(), QStringLiteral("300.00"));
-    EXPECT_EQ(find<QLabel>(screen, "taxCarriedAdvance")->text(), QStringLiteral("Carried from 2026: 300.00 €"));
+    EXPECT_EQ(find<QLabel>(screen, "taxCarriedAdvance")->text(), QStringLiteral("Carried from 2026: 300,00 €"));
 }
 
 TEST_F(CompanyTaxReportScreenTest, OfficialSourcesOpenThroughTheLauncherAndARefusalSaysSo)
@@ -323,6 +349,111 @@ TEST_F(CompanyTaxReportScreenTest, RendersWithTheChartInBothLanguagesLightAndDar
                 settle();
                 RootNavigator::instance().grab().save(name + QStringLiteral("-%1.png").arg(part));
             }
+            RootNavigator::instance().popPage(screen);
+            settle();
+        }
+    }
+}
+
+TEST_F(CompanyTaxReportScreenTest, AFailedSettingsReadKeepsTheFormClosedUntilTryAgainFillsIt)
+{
+    const qint64 alpha = companyWithSettings("Alpha", 22);
+    const Rows stored = taxRows();
+    db().execute("ALTER TABLE company_tax_actuals RENAME COLUMN fee TO fee_away");
+    CompanyTaxReportScreen* screen = open(alpha);
+    EXPECT_TRUE(shown(screen, "taxSettingsFailure"));
+    EXPECT_TRUE(find<QLabel>(screen, "taxSettingsError")->text().startsWith(QStringLiteral("Could not load the tax settings: ")));
+    EXPECT_EQ(find<QPushButton>(screen, "taxSettingsRetryButton")->text(), QStringLiteral("Try again"));
+    EXPECT_FALSE(fieldsEnabled(screen));
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QString());
+    EXPECT_FALSE(saveButton(screen)->isEnabled());
+    test::taskResult(screen->saveTaxSettings());
+    settle();
+    db().execute("ALTER TABLE company_tax_actuals RENAME COLUMN fee_away TO fee");
+    EXPECT_EQ(taxRows(), stored) << "nothing saved over the unread form";
+
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    settle();
+    EXPECT_EQ(find<QPushButton>(screen, "taxSettingsRetryButton")->text(), QStringLiteral("Δοκίμασε ξανά"));
+    find<QPushButton>(screen, "taxSettingsRetryButton")->click();
+    settle();
+    EXPECT_FALSE(shown(screen, "taxSettingsFailure"));
+    EXPECT_TRUE(fieldsEnabled(screen));
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0"));
+    EXPECT_EQ(find<QLineEdit>(screen, "taxFeesField")->text(), QStringLiteral("650.00"));
+    EXPECT_TRUE(saveButton(screen)->isEnabled());
+    EXPECT_EQ(taxRows(), stored);
+}
+
+TEST_F(CompanyTaxReportScreenTest, APendingSettingsReadKeepsSaveOff)
+{
+    const qint64 alpha = companyWithSettings("Alpha", 22);
+    CompanyTaxStore::save(db(), alpha, 2027, CompanyTaxValues{30, 0, 0, 0, 0, 0});
+    const Rows stored = taxRows();
+    CompanyTaxReportScreen* screen = open(alpha);
+    ASSERT_TRUE(saveButton(screen)->isEnabled());
+    screen->delaySettingsReadsForTesting([](qint64, int) { return TimerSource::instance().delay(std::chrono::milliseconds(100)); });
+    find<QToolButton>(screen, "taxNextYearButton")->click();
+    settle();
+    EXPECT_FALSE(saveButton(screen)->isEnabled());
+    EXPECT_FALSE(fieldsEnabled(screen));
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QString()) << "2026's rate is not shown under 2027";
+    test::taskResult(screen->saveTaxSettings());
+    EXPECT_EQ(taxRows(), stored);
+
+    time().advance(std::chrono::milliseconds(100));
+    settle();
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("30.0"));
+    EXPECT_TRUE(saveButton(screen)->isEnabled());
+    EXPECT_EQ(taxRows(), stored);
+}
+
+TEST_F(CompanyTaxReportScreenTest, OnlyTheNewestSettingsLoadMayFillTheFields)
+{
+    const qint64 alpha = companyWithSettings("Alpha", 22);
+    const qint64 beta = company("Beta");
+    CompanyTaxStore::save(db(), beta, 2026, CompanyTaxValues{33, 0, 0, 0, 0, 0});
+    CompanyTaxReportScreen* screen = open(alpha);
+    // Beta's read is asked first and answers last.
+    screen->delaySettingsReadsForTesting([beta](qint64 company, int) {
+        return TimerSource::instance().delay(std::chrono::milliseconds(company == beta ? 200 : 50));
+    });
+    for (const qint64 chosen : {beta, alpha}) {
+        auto* picker = find<QComboBox>(screen, "taxCompanyPicker");
+        picker->setCurrentIndex(picker->findData(chosen));
+        emit picker->activated(picker->currentIndex());
+        settle();
+    }
+    time().advance(std::chrono::milliseconds(50));
+    settle();
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0"));
+    time().advance(std::chrono::milliseconds(150));
+    settle();
+    EXPECT_EQ(screen->selectedCompany(), alpha);
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0")) << "Beta's late answer is dropped";
+    EXPECT_TRUE(saveButton(screen)->isEnabled());
+}
+
+TEST_F(CompanyTaxReportScreenTest, RendersAFailedSettingsReadInBothLanguagesLightAndDark)
+{
+    const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "PELORIN_SHOTS_DIR names the folder for the renders";
+    const qint64 alpha = companyWithSettings("Alpha Yachting", 22);
+    db().execute("ALTER TABLE company_tax_actuals RENAME COLUMN fee TO fee_away");
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        ThemeController::instance().setMode(mode);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+            LanguageController::instance().setLanguage(language);
+            CompanyTaxReportScreen* screen = open(alpha);
+            auto* list = screen->findChild<QScrollArea*>("companyTaxReportList");
+            list->ensureWidgetVisible(find(screen, "taxSettingsFailure"));
+            settle();
+            RootNavigator::instance().grab().save(
+                QStringLiteral("%1/tax-unread-%2-%3.png").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
             RootNavigator::instance().popPage(screen);
             settle();
         }

@@ -120,6 +120,20 @@ TEST_F(CrewManifestWorkbookTest, CrewRowsFollowTheHeaderWrittenAsGiven)
     EXPECT_EQ(cells.value(QStringLiteral("A1")).text, crewCells(sheetOf(m_template)).value(QStringLiteral("A1")).text);
 }
 
+TEST_F(CrewManifestWorkbookTest, CharactersXmlForbidsAreDroppedSoTheSheetStillOpens)
+{
+    QString name = QStringLiteral("Maria ");
+    name += QChar(0xFFFE);
+    name += QChar(0xFFFF);
+    name += QChar(0xDC00);
+    name += QStringLiteral("&lt;");
+    name += QChar(0xD800);
+    const QByteArray sheet = sheetOf(crewManifestWorkbook(m_template, {crewRow(name)}, QStringLiteral("2024-07-01"),
+                                                          QStringLiteral("11:00"), QStringLiteral("Lavrio")));
+    EXPECT_TRUE(QString::fromUtf8(sheet).contains(QStringLiteral("<t>Maria &amp;lt;</t>")));
+    EXPECT_EQ(crewCells(sheet).value(QStringLiteral("A2")).text, QStringLiteral("Maria &lt;"));
+}
+
 TEST_F(CrewManifestWorkbookTest, TemplateRowsBelowTheHeaderAreDropped)
 {
     QString rows;

@@ -19,6 +19,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -166,7 +167,7 @@ TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUn
     const qint64 id = addVehicle(Row{{"type", "Hovercraft"}, {"model", "SR.N4"}, {"unit", "h"}, {"owner_company_id", 99},
                                      {"fuel_type", "diesel"}});
     MyVehiclesScreen* screen = openList();
-    EXPECT_EQ(find<QLabel>(screen, "vehicleCardDetail")->toolTip(), "Personal · Hovercraft · 0.0 h");
+    EXPECT_EQ(find<QLabel>(screen, "vehicleCardDetail")->toolTip(), "Personal · Hovercraft · 0 h");
     screen->editVehicle(vehicle(id));
     settle();
     auto* form = dialog<VehicleDialog>("vehicleDialog");
@@ -240,30 +241,30 @@ TEST_F(MyVehiclesScreenTest, AFuelEntryShowsItsTotalButStoresOnlyTheOtherCosts)
 {
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"make", ""}, {"model", "Yaris"}, {"fuel_type", "petrol"}});
     VehicleServicePage* page = openPage(vehicle(id));
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0.00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
     EXPECT_TRUE(find(page, "noServicesText"));
     EXPECT_EQ(find<QLabel>(page, "noObligationsText")->text(), "Add insurance, inspection or road tax.");
     find<QPushButton>(page, "addServiceButton")->click();
     settle();
     auto* form = dialog<VehicleServiceDialog>("vehicleServiceDialog");
     ASSERT_TRUE(form);
-    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "2026-08-31");
+    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "31/08/2026");
     choose(find<QComboBox>(form, "serviceIntervalField"), 6);
-    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "2026-02-28");
+    EXPECT_EQ(find<QPushButton>(form, "serviceNextDateButton")->text().trimmed(), "28/02/2026");
     choose(find<QComboBox>(form, "serviceCategoryField"), "fuel");
     EXPECT_EQ(find<QComboBox>(form, "serviceFuelField")->currentData().toString(), "petrol");
     find<QLineEdit>(form, "serviceDescriptionField")->setText("Refuel");
     find<QLineEdit>(form, "serviceQuantityField")->setText("40");
     find<QLineEdit>(form, "serviceUnitPriceField")->setText("1,85");
     settle();
-    EXPECT_EQ(find<QLabel>(form, "serviceTotalLabel")->text(), "Total cost: 74.00 €");
+    EXPECT_EQ(find<QLabel>(form, "serviceTotalLabel")->text(), "Total cost: 74,00 €");
     find<QPushButton>(form, "serviceSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return page->services().size() == 1; }));
     settle();
     const Row entry = page->services().front();
     EXPECT_EQ(entry.value("cost").toReal(), 0.0);
-    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + entry.value("id").toText()))->text(), "2025-08-31 · 0.0 €");
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0.00 €");
+    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + entry.value("id").toText()))->text(), "31/08/2025 · 0,00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
 }
 
 TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollowsTheReading)
@@ -271,7 +272,7 @@ TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollows
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
     db().insert("personal_vehicle_services", Row{{"vehicle_id", id}, {"service_date", "2024-05-02"}, {"description", "Tyres"}, {"cost", 120.0}});
     VehicleServicePage* page = openPage(vehicle(id));
-    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 120.00 €");
+    EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 120,00 €");
     page->edit(page->services().front());
     settle();
     auto* form = dialog<VehicleServiceDialog>("vehicleServiceDialog");
@@ -302,7 +303,7 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
     auto* form = dialog<VehicleObligationDialog>("vehicleObligationDialog");
     ASSERT_TRUE(form);
     EXPECT_EQ(find<QComboBox>(form, "obligationKindField")->currentData().toString(), "insurance");
-    EXPECT_EQ(find<QPushButton>(form, "obligationDueButton")->text().trimmed(), "2025-08-31");
+    EXPECT_EQ(find<QPushButton>(form, "obligationDueButton")->text().trimmed(), "31/08/2025");
     find<QPushButton>(form, "obligationSaveButton")->click();
     settle();
     EXPECT_EQ(bar(), "Enter a valid amount.");
@@ -315,7 +316,7 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
     EXPECT_EQ(stored.value("paid").toInt(), 0);
     EXPECT_TRUE(stored.value("paid_date").isNull());
     EXPECT_EQ(find<QLabel>(page, qPrintable("obligationDetail_" + stored.value("id").toText()))->text(),
-              "2025-08-31 · 12.5 € · Unpaid");
+              "31/08/2025 · 12,50 € · Unpaid");
 }
 
 TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
@@ -409,4 +410,24 @@ TEST(VehicleSignsTest, TheCardWaveFillsTheStripBelowItsCurve)
     EXPECT_EQ(strip.pixelColor(198, 10).alpha(), wave.alpha());
     EXPECT_EQ(strip.pixelColor(1, 3).alpha(), 0);
     EXPECT_EQ(strip.pixelColor(1, 12).alpha(), wave.alpha());
+}
+
+TEST_F(MyVehiclesScreenTest, TheWheelOverTheVehicleAndEntryChoicesScrollsTheFormInstead)
+{
+    MyVehiclesScreen* screen = openList();
+    find<QPushButton>(screen, "addVehicleButton")->click();
+    settle();
+    auto* vehicleForm = dialog<VehicleDialog>("vehicleDialog");
+    ASSERT_TRUE(vehicleForm);
+    EXPECT_GT(test::expectWheelPassesOverValues(vehicleForm), 0);
+    ModalOverlay::close(vehicleForm);
+    settle();
+
+    const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
+    VehicleServicePage* page = openPage(vehicle(id));
+    find<QPushButton>(page, "addServiceButton")->click();
+    settle();
+    auto* entryForm = dialog<VehicleServiceDialog>("vehicleServiceDialog");
+    ASSERT_TRUE(entryForm);
+    EXPECT_GT(test::expectWheelPassesOverValues(entryForm), 0);
 }

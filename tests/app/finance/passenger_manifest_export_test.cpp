@@ -135,6 +135,23 @@ TEST_F(PassengerManifestExportTest, TextsAreWrittenAsStoredAndReadBackExactly)
     EXPECT_EQ(cells.value("I2"), QStringLiteral("Line one\nline\ttwo end")) << "controls XML forbids are dropped";
 }
 
+TEST_F(PassengerManifestExportTest, CharactersXmlForbidsAreDroppedSoTheSheetStillOpens)
+{
+    // U+FFFE, U+FFFF, a high and a low surrogate each alone, and a pair that stays.
+    QString name = QStringLiteral("A");
+    name += QChar(0xFFFE);
+    name += QChar(0xFFFF);
+    name += QChar(0xD800);
+    name += QStringLiteral("&lt;");
+    name += QChar(0xDC00);
+    name += QStringLiteral("\U0001F6A2");
+    const QByteArray sheet = sheetOf(PassengerManifestExport::workbook(m_template, {manifestPassenger(name, "Lavrio", name)}));
+    EXPECT_TRUE(QString::fromUtf8(sheet).contains(QStringLiteral("<t>A&amp;lt;\U0001F6A2</t>")));
+    const auto cells = manifestCells(sheet);
+    EXPECT_EQ(cells.value("A2"), QStringLiteral("A&lt;\U0001F6A2"));
+    EXPECT_EQ(cells.value("I2"), QStringLiteral("A&lt;\U0001F6A2"));
+}
+
 TEST_F(PassengerManifestExportTest, RefusalsNameTheirCause)
 {
     EXPECT_EQ(failureOf(m_template, {}), "No passengers registered for this charter.");

@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_rules.h"
 
@@ -42,14 +43,15 @@ TEST(PersonalFinanceRules, AmountsReadAsTheDialogReadsThem)
         EXPECT_EQ(personalAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
 }
 
+// The personal pages write money the one way the app does.
 TEST(PersonalFinanceRules, MoneyHasTwoDecimalsACommaAndNoGrouping)
 {
-    EXPECT_EQ(personalMoney(123456), QStringLiteral("1234,56 €"));
-    EXPECT_EQ(personalMoney(5), QStringLiteral("0,05 €"));
-    EXPECT_EQ(personalMoney(-250), QStringLiteral("-2,50 €"));
-    EXPECT_EQ(personalMoney(0), QStringLiteral("0,00 €"));
-    EXPECT_EQ(personalMoney(std::numeric_limits<qint64>::min()), QStringLiteral("-92233720368547758,08 €"));
-    EXPECT_EQ(personalAmountText(1250), QStringLiteral("12.50"));
+    EXPECT_EQ(Money::fromCents(123456).text(), QStringLiteral("1234,56 €"));
+    EXPECT_EQ(Money::fromCents(5).text(), QStringLiteral("0,05 €"));
+    EXPECT_EQ(Money::fromCents(-250).text(), QStringLiteral("-2,50 €"));
+    EXPECT_EQ(Money::fromCents(0).text(), QStringLiteral("0,00 €"));
+    EXPECT_EQ(Money::fromCents(std::numeric_limits<qint64>::min()).text(), QStringLiteral("-92233720368547758,08 €"));
+    EXPECT_EQ(Money::fromCents(1250).plainText(), QStringLiteral("12.50"));
 }
 
 TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)

@@ -207,7 +207,7 @@ TEST_F(PersonalFinancesScreenTest, TheDialogChecksTheAmountAndSavesANewEntry)
     EXPECT_EQ(rows.front().value(QStringLiteral("entry_date")).toText(), QStringLiteral("2025-03-07"));
     EXPECT_EQ(rows.front().value(QStringLiteral("note")).toText(), QStringLiteral("market"));
     EXPECT_EQ(rows.front().value(QStringLiteral("category")).toText(), QStringLiteral("Groceries"));
-    EXPECT_EQ(label(screen, "personalEntrySubtitle_1"), QStringLiteral("2025-03-07 • market"));
+    EXPECT_EQ(label(screen, "personalEntrySubtitle_1"), QStringLiteral("07/03/2025 • market"));
     EXPECT_EQ(backupsAfterDebounce(), 1);
 }
 

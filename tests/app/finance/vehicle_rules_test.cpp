@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/finance/vehicle_choices.h"
 #include "app/finance/vehicle_rules.h"
 
@@ -203,8 +204,18 @@ TEST(VehicleRulesTest, CostTotalsInCents)
 
     const Rows services{Row{{"cost", 12000.5}}, Row{{"cost", SqlValue()}}, Row{{"cost", 0.1}}, Row{{"cost", 0.2}}};
     EXPECT_EQ(vehicleCostTotalCents(services), 1200080);
-    EXPECT_EQ(vehicleMoney(vehicleCostTotalCents(services)), "12000.80 €");
-    EXPECT_EQ(vehicleMoney(0), "0.00 €");
+    EXPECT_EQ(Money::fromCents(vehicleCostTotalCents(services)).text(), "12000,80 €");
+    // Each stored cost as the total is written, not in its stored form ("100.5 €").
+    struct Shown {
+        SqlValue stored;
+        const char* money;
+        const char* reading;
+    };
+    for (const Shown& s : {Shown{100.5, "100,50 €", "100.5"}, Shown{45000.0, "45000,00 €", "45000"}, Shown{SqlValue(), "0,00 €", "-"},
+                           Shown{"12.3", "12,30 €", "12.3"}, Shown{"abc", "abc €", "abc"}}) {
+        EXPECT_EQ(vehicleMoneyText(s.stored), QString::fromUtf8(s.money)) << s.money;
+        EXPECT_EQ(vehicleReadingText(s.stored, QStringLiteral("-")), QString::fromUtf8(s.reading)) << s.reading;
+    }
     try {
         vehicleCostTotalCents({Row{{"cost", 1e300}}});
         FAIL();

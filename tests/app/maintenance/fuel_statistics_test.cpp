@@ -9,10 +9,13 @@ namespace {
 // A refuelling as the log delivers it; a negative number stands for a missing value.
 Row fuelRecord(const char* date, double liters, double cost, qint64 hours)
 {
-    return Row{{"fuel_date", date},
-               {"liters", liters},
-               {"total_cost", cost < 0 ? SqlValue() : SqlValue(cost)},
-               {"engine_hours", hours < 0 ? SqlValue() : SqlValue(hours)}};
+    Row row{{"fuel_date", date}, {"liters", liters}, {"total_cost", SqlValue()}, {"engine_hours", SqlValue()}};
+    // Set apart rather than chosen in the list: the optimiser misreads a moved conditional value.
+    if (cost >= 0)
+        row.set(QStringLiteral("total_cost"), cost);
+    if (hours >= 0)
+        row.set(QStringLiteral("engine_hours"), hours);
+    return row;
 }
 
 struct FiguresCase {

@@ -125,7 +125,17 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     EXPECT_EQ(dialog()->findChild<QLabel*>("fuelEntryError")->text(), "⚠️ Liters are required");
     EXPECT_EQ(dialog()->findChild<QLineEdit*>("locationField")->text(), "Lavrio");
 
+    // A price that does not read is refused at its field, never dropped: nothing is stored.
     type("litersField", "12,5");
+    type("priceField", "abc");
+    save();
+    ASSERT_TRUE(dialog());
+    auto* priceMessage = dialog()->findChild<QLabel*>("priceFieldMessage");
+    ASSERT_TRUE(priceMessage);
+    EXPECT_TRUE(priceMessage->isVisible());
+    EXPECT_EQ(priceMessage->text(), "Enter a number, e.g. 12.50.");
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
+
     type("priceField", "1,80");
     type("engineHoursField", "1250");
     save();

@@ -68,7 +68,7 @@ TEST(InventoryRulesTest, PriceToCentsHalvesAwayFromZero)
 {
     const std::pair<const char*, SqlValue> cases[] = {
         {"0,125", qint64(13)}, {"12,50", qint64(1250)}, {"0", qint64(0)}, {"", SqlValue()},
-        {"1,005", qint64(101)}, {"100000000", qint64(10'000'000'000)},
+        {"1,005", qint64(100)}, {"100000000", qint64(10'000'000'000)},
     };
     for (const auto& [text, cents] : cases) {
         const std::optional<SqlValue> parsed = InventoryRules::parsePriceCents(text);

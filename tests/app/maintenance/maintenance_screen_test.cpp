@@ -17,6 +17,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/boats/boat_scope_fixture.h"
@@ -212,7 +213,7 @@ TEST_F(MaintenanceScreenTest, ANeverSharedBoatShowsNoTaskUntilSoloModeShowsThemA
     EXPECT_EQ(shown<QPushButton>("addTaskButton"), nullptr);
 
     const int before = m_screen->refreshTick();
-    shown<QCheckBox>("soloModeSwitch")->click();
+    shown<Switch>("soloModeSwitch")->click();
     waitForTick(before);
     EXPECT_EQ(*m_screen->tasksTab()->soloState(), 1);
     const Rows rows = tasks(boat);
@@ -276,7 +277,7 @@ TEST_F(MaintenanceScreenTest, ASoloOutingStartsOnlyAfterTheThreeChecks)
         return std::count_if(keys.begin(), keys.end(), [](const QString& key) { return TaskDueRules::isOutingCheck(key); });
     };
     int before = m_screen->refreshTick();
-    shown<QCheckBox>("soloModeSwitch")->click();
+    shown<Switch>("soloModeSwitch")->click();
     waitForTick(before);
     EXPECT_EQ(shown<QLabel>("soloOutingTitle")->text(), "My checks");
     EXPECT_EQ(outingChecks(), 0);
@@ -318,11 +319,11 @@ TEST_F(MaintenanceScreenTest, ABoatWithoutUuidCannotKeepAnOutingState)
     const qint64 boat = addBoat(db(), QString());
     open(boat);
     const int before = m_screen->refreshTick();
-    shown<QCheckBox>("soloModeSwitch")->click();
+    shown<Switch>("soloModeSwitch")->click();
     ASSERT_TRUE(test::waitUntil([this] { return !bar().isEmpty(); }));
     EXPECT_EQ(bar(), "Bad state: Could not save outing state.");
     EXPECT_EQ(m_screen->refreshTick(), before);
-    EXPECT_FALSE(shown<QCheckBox>("soloModeSwitch")->isChecked());
+    EXPECT_FALSE(shown<Switch>("soloModeSwitch")->isChecked());
 }
 
 TEST_F(MaintenanceScreenTest, TheOwnersChecklistOffersTheActiveCrewSpecialties)

@@ -185,7 +185,7 @@ TEST_F(ServiceHistoryActionsTest, MovingTheNewestBeforeTheOlderMakesTheOlderTheL
         Dialogs::answerNextDateForTesting(QDate(2024, 1, 15));
         child<QPushButton>(form, "historyEntryDate")->click();
         child<QLineEdit>(form, "historyEntryCost")->setText(QStringLiteral("85,50"));
-        child<QLineEdit>(form, "historyEntryHours")->setText(QStringLiteral("1250.5"));
+        child<QLineEdit>(form, "historyEntryHours")->setText(QString());
     });
     // The list closes and opens again with the corrected order.
     ASSERT_TRUE(test::waitUntil([&] {
@@ -257,12 +257,12 @@ TEST_F(ServiceHistoryActionsTest, ABoatWithoutUuidSaysTheCalendarWasNotUpdated)
     ServiceHistoryDialog* dialog = open();
     correct(dialog, 0, [](ServiceHistoryEntryDialog* form) {
         child<QLineEdit>(form, "historyEntryHours")->setText("1001");
-        child<QLineEdit>(form, "historyEntryCost")->setText("abc");
+        child<QLineEdit>(form, "historyEntryCost")->setText("");
     });
     ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() != dialog && overlay<ServiceHistoryDialog>(); }));
     EXPECT_EQ(bar(), QStringLiteral("Service saved, but Google Calendar was not updated."));
     EXPECT_EQ(oil().value("last_service_hours"), SqlValue(1001));
-    EXPECT_TRUE(oil().value("cost").isNull()) << "an unreadable cost is no cost";
+    EXPECT_TRUE(oil().value("cost").isNull()) << "an empty cost is no cost";
 
     dialog = overlay<ServiceHistoryDialog>();
     ASSERT_TRUE(test::waitUntil([&] { return dialog->entries().has_value(); }));

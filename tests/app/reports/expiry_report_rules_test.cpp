@@ -193,7 +193,8 @@ TEST_F(ExpiryReportRulesTest, ServiceLinesCarryTheirNextDateAndEngineLabel)
     const PdfReportData data = expiryPdfData(QStringLiteral("Aura"), {}, QStringLiteral("all"), QStringLiteral("en"),
                                              Clock::instance().now(), services, tasks);
     ASSERT_EQ(data.services.size(), 2u);
-    EXPECT_EQ(data.services[0].name, QStringLiteral("Λάδια"));
+    // Names in the report's language; the other language only where that one is missing.
+    EXPECT_EQ(data.services[0].name, QStringLiteral("Oil"));
     EXPECT_EQ(data.services[0].engineLabel, QStringLiteral("Port Engine"));
     EXPECT_EQ(data.services[0].nextServiceDate, QDate(2026, 3, 5));
     EXPECT_EQ(data.services[0].daysLeft, 0);
@@ -206,6 +207,15 @@ TEST_F(ExpiryReportRulesTest, ServiceLinesCarryTheirNextDateAndEngineLabel)
     EXPECT_EQ(data.tasks[0].role, QStringLiteral("Deckhand"));
     EXPECT_EQ(data.tasks[0].status, QStringLiteral("never"));
     EXPECT_EQ(data.dateText, QStringLiteral("05/03/2026"));
+
+    const PdfReportData greek = expiryPdfData(QStringLiteral("Aura"), {}, QStringLiteral("all"), QStringLiteral("el"),
+                                              Clock::instance().now(), services, tasks);
+    ASSERT_EQ(greek.services.size(), 2u);
+    EXPECT_EQ(greek.services[0].name, QStringLiteral("Λάδια"));
+    EXPECT_EQ(greek.services[1].name, QStringLiteral("Impeller"));
+    ASSERT_EQ(greek.tasks.size(), 1u);
+    EXPECT_EQ(greek.tasks[0].name, QStringLiteral("Bilge"));
+    EXPECT_EQ(greek.tasks[0].role, QStringLiteral("Deckhand"));
 }
 
 } // namespace

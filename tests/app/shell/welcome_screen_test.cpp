@@ -190,10 +190,21 @@ TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLang
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language), Qt::LeftButton);
         test::runDeferredDeletes();
         pressSignIn();
-        EXPECT_EQ(TransientBar::visibleText(m_screen), QString::fromUtf8(c.text));
+        // On the card, and still there long after a passing message would have gone.
+        const auto* problem = m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"));
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->text(), QString::fromUtf8(c.text));
+        EXPECT_TRUE(problem->isVisibleTo(m_screen));
+        time().advance(std::chrono::seconds(30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(problem->isVisibleTo(m_screen));
         EXPECT_EQ(browser().launches, 0);
         EXPECT_TRUE(signInButton()->isEnabled());
     }
+    // The next action clears it.
+    QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_en")), Qt::LeftButton);
+    test::runDeferredDeletes();
+    EXPECT_FALSE(m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"))->isVisibleTo(m_screen));
 }
 
 TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)

@@ -218,6 +218,6 @@ TEST_F(BoatOperationsTest, ASharedBoatUpdatesThroughItsLayerAndOwnsNoAccountTabl
     };
     EXPECT_EQ(textOf(BoatRecords::insertBoat(*shared, test::sampleBoat("New"))), refused);
     EXPECT_EQ(textOf(BoatRecords::deleteBoat(*shared, 1)), refused);
-    EXPECT_EQ(textOf(OperationalReset::clearOperationalDataForTesting(*shared)), refused);
+    EXPECT_EQ(textOf(OperationalReset::deleteOperationalData(*shared)), refused);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }

@@ -2,6 +2,14 @@
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/operational_reset.h"
+#include "app/backup/unlinked_receipt_files.h"
+#include "app/finance/boat_expense_receipt_store.h"
+#include "app/finance/charter_log_store.h"
+#include "app/finance/charter_side_store.h"
+#include "app/store/account_tables.h"
+#include "app/store/schema.h"
+
+#include <QSet>
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
@@ -23,7 +31,7 @@ TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCrea
     test::addRow(db, "marine_services", Row{});
     const int catalogue = db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt();
 
-    test::taskResult(OperationalReset::clearOperationalDataForTesting(service()));
+    test::taskResult(OperationalReset::deleteOperationalData(service()));
 
     for (const char* table : {"boats", "document_records", "marine_services", "company_expense_categories"})
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
@@ -38,7 +46,7 @@ TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
     test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
     db.executeScript("CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     test::addRow(db, "marine_services", Row{});
-    EXPECT_THROW(test::taskResult(OperationalReset::clearOperationalDataForTesting(service())), AppError);
+    EXPECT_THROW(test::taskResult(OperationalReset::deleteOperationalData(service())), AppError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM boats").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM marine_services").toInt(), 1);
 }
@@ -55,8 +63,71 @@ TEST_F(OperationalResetTest, TheChartersLogReceiptsAndVatSettingsGoWithTheCharte
     for (const char* table : {"charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
         test::addRow(db, table, Row{{"charter_uuid", "c-1"}});
 
-    test::taskResult(OperationalReset::clearOperationalDataForTesting(service()));
+    test::taskResult(OperationalReset::deleteOperationalData(service()));
 
     for (const char* table : {"boat_charters", "charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
+}
+
+TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmptied)
+{
+    Database& db = database();
+    // Every table any area creates, each as its first use would.
+    Schema::ensureOwnerCompaniesTable(db);
+    Schema::ensurePersonalVehicleTables(db);
+    Schema::createCompanyExpenseAssignmentsTable(db);
+    Schema::createCharterOperatingModesTable(db);
+    Schema::createBareboatCharterDetailsTable(db);
+    Schema::createCompanyTaxTables(db);
+    Schema::createPersonalFinanceEntriesTable(db);
+    Schema::createOwnerCompanyBoatsTable(db);
+    Schema::createBoatUsageSettingsTable(db);
+    Schema::ensureCharterApaTable(db);
+    Schema::ensureCharterPassengersTable(db);
+    Schema::ensureWebAttachmentsTable(db);
+    Schema::createMeterHistoryTable(db);
+    CharterSideStore::createEditorTables(db);
+    CharterSideStore::createBareboatDetailsTable(db);
+    CharterLogStore::createTable(db);
+    BoatExpenseReceiptStore::createTable(db);
+    UnlinkedReceiptFiles::createTable(db);
+
+    QSet<QString> created;
+    for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
+        created.insert(row.value("name").toText());
+    QSet<QString> placed;
+    QStringList kept;
+    for (const AccountTable& table : accountTables()) {
+        placed.insert(QLatin1String(table.name));
+        if (table.role == AccountTableRole::Kept)
+            kept << QLatin1String(table.name);
+    }
+    EXPECT_EQ(QStringList(created.subtract(placed).values()), QStringList()) << "tables of the schema no role was given";
+    created.clear();
+    for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
+        created.insert(row.value("name").toText());
+    EXPECT_EQ(QStringList(placed.subtract(created).values()), QStringList()) << "placed tables the schema does not have";
+    EXPECT_EQ(kept, (QStringList{"medical_catalog", "unlinked_receipt_files"}))
+        << "only the catalogue the program ships and the drive's pending clean-up stay";
+
+    // One row in every table, whatever its checks and links.
+    db.executeScript("PRAGMA foreign_keys = OFF; PRAGMA ignore_check_constraints = ON;");
+    for (const AccountTable& table : accountTables()) {
+        Row keys; // the columns of a key over several columns, which addRow leaves to the caller
+        for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table.name)))) {
+            if (column.value("pk").toInt() > 0 && column.value("notnull").toInt() == 1)
+                keys.set(column.value("name").toText(), qint64(1));
+        }
+        test::addRow(db, table.name, keys);
+    }
+    db.executeScript("PRAGMA ignore_check_constraints = OFF; PRAGMA foreign_keys = ON;");
+    const int catalogue = db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt();
+
+    test::taskResult(OperationalReset::deleteOperationalData(service()));
+
+    for (const AccountTable& table : accountTables()) {
+        if (table.role == AccountTableRole::Operational)
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table.name))).toInt(), 0) << table.name;
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), catalogue);
 }

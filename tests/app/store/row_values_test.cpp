@@ -3,8 +3,13 @@
 
 #include "app/core/json_value.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 
+#include <condition_variable>
+#include <deque>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using namespace pelorin;
 
@@ -103,4 +108,85 @@ TEST(RowValues, ChangingOneRowLeavesItsSiblingsAlone)
     for (const auto& [name, value] : again[1])
         visited << name + QLatin1Char('=') + value.toText();
     EXPECT_EQ(visited, (QStringList{"id=2", "body=second", "note=n2"}));
+}
+
+// A result's rows keep their values in one arena they share: they stay whole after the
+// statement is gone, a copied value owns its text, and a changed row takes its values out.
+TEST(RowValues, RowsOutliveTheirStatementAndKeepTheirValues)
+{
+    Database db = valuesTable();
+    for (int i = 0; i < 3000; ++i)
+        db.insert(QStringLiteral("v"), Row{{"body", QStringLiteral("a text long enough to live in the arena %1").arg(i)},
+                                           {"note", i % 2 == 0 ? SqlValue(QStringLiteral("short %1").arg(i)) : SqlValue()}});
+    Rows rows;
+    {
+        Statement statement(db, QStringLiteral("SELECT * FROM v ORDER BY id"));
+        while (statement.step())
+            rows.push_back(statement.row());
+    }
+    ASSERT_EQ(rows.size(), 3000u);
+    SqlValue kept;
+    Row changed;
+    {
+        const Rows held = std::move(rows);
+        for (size_t i = 0; i < held.size(); ++i) {
+            ASSERT_EQ(held[i]["body"].toText(), QStringLiteral("a text long enough to live in the arena %1").arg(i));
+            ASSERT_EQ(held[i]["note"].isNull(), i % 2 == 1);
+        }
+        for (const auto& [name, value] : held[2999]) {
+            if (name == QLatin1String("body"))
+                kept = value;
+        }
+        changed = held[10];
+        changed.set(QStringLiteral("note"), QStringLiteral("changed"));
+        EXPECT_EQ(held[10]["note"].toText(), QStringLiteral("short 10"));
+        EXPECT_EQ(held[10], (Row{{"id", 11}, {"body", QStringLiteral("a text long enough to live in the arena 10")},
+                                 {"note", QStringLiteral("short 10")}}));
+    }
+    EXPECT_EQ(kept.toText(), QStringLiteral("a text long enough to live in the arena 2999"));
+    EXPECT_EQ(changed["body"].toText(), QStringLiteral("a text long enough to live in the arena 10"));
+    EXPECT_EQ(changed["note"].toText(), QStringLiteral("changed"));
+}
+
+// Rows handed to another thread while their statement goes on reading into the same arena.
+TEST(RowValues, RowsReadOnOneThreadAreUsedOnAnother)
+{
+    Database db = valuesTable();
+    for (int i = 0; i < 5000; ++i)
+        db.insert(QStringLiteral("v"), Row{{"body", QStringLiteral("row %1 with a text that does not fit inline").arg(i)}});
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<Row> handed;
+    bool done = false;
+    int checked = 0;
+    std::thread reader([&] {
+        for (;;) {
+            std::unique_lock<std::mutex> guard(lock);
+            ready.wait(guard, [&] { return done || !handed.empty(); });
+            if (handed.empty())
+                return;
+            const Row row = std::move(handed.front());
+            handed.pop_front();
+            guard.unlock();
+            const qint64 id = row["id"].toInt();
+            if (row["body"].toText() == QStringLiteral("row %1 with a text that does not fit inline").arg(id - 1))
+                ++checked;
+        }
+    });
+    {
+        Statement statement(db, QStringLiteral("SELECT * FROM v ORDER BY id"));
+        while (statement.step()) {
+            Row row = statement.row();
+            const std::lock_guard<std::mutex> guard(lock);
+            handed.push_back(std::move(row));
+            ready.notify_one();
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        done = true;
+        ready.notify_one();
+    }
+    reader.join();
+    EXPECT_EQ(checked, 5000);
 }

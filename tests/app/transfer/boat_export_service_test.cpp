@@ -1,4 +1,5 @@
 #include "app/account/account_storage.h"
+#include "app/core/paths.h"
 #include "app/store/database.h"
 #include "app/transfer/boat_crypto_service.h"
 #include "app/transfer/boat_export_service.h"
@@ -6,13 +7,74 @@
 #include "tests/app/transfer/transfer_test_support.h"
 #include "tests/support/task_result.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace pelorin;
 
 namespace {
 
 const QString kExportPassword = QStringLiteral("ABCD-3467-EFGH-8899");
+
+// A boat with a row in every table a transfer carries, every column filled with a value of
+// its declared kind (quotes, escapes, Greek, a character past the BMP, reals, nulls) and two
+// attached files named relative to the restored-documents folder, so the text is the same on
+// every run.
+qint64 fillEveryTransferTable(Database& db)
+{
+    QDir().mkpath(QDir(AppPaths::documents()).filePath("documents"));
+    const std::pair<const char*, QByteArray> files[] = {{"certificate.pdf", QByteArray(40000, 'p') + "%%EOF"},
+                                                       {"scan.jpg", QByteArray("\xff\xd8\xff\x00 scan \x01\x02", 12)}};
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(AppPaths::documents()).filePath(QStringLiteral("documents/") + QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    const std::vector<std::pair<const char*, Row>> tables{
+        {"boats", Row{{"id", 5}, {"name", "Αύρα \"1\""}}},
+        {"document_records", Row{{"id", 21}, {"attachment_path", "documents/certificate.pdf"}, {"attachment_name", "certificate.pdf"}}},
+        {"document_records", Row{{"id", 22}, {"attachment_path", "documents/scan.jpg"}, {"attachment_type", nullptr}}},
+        {"document_records", Row{{"id", 23}, {"attachment_path", nullptr}}},
+        {"medical_items", Row{}}, {"service_records", Row{}}, {"service_history", Row{}}, {"maintenance_tasks", Row{}},
+        {"maintenance_log", Row{}}, {"engine_hours", Row{}}, {"fuel_records", Row{}}, {"boat_config", Row{}},
+        {"hydraulic_equipment", Row{{"id", 31}, {"power_unit_id", nullptr}}},
+        {"hydraulic_equipment", Row{{"id", 32}, {"power_unit_id", 31}}},
+        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 41}}}, {"inventory_movements", Row{{"item_id", 41}, {"movement_type", "in"}}},
+    };
+    int serial = 0;
+    for (const auto& [table, overrides] : tables) {
+        Row row;
+        int index = 0;
+        ++serial;
+        for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)))) {
+            const QString name = column.value("name").toText();
+            const QString type = column.value("type").toText().toUpper();
+            ++index;
+            if (overrides.contains(name))
+                row.set(name, overrides.value(name));
+            else if (name == QLatin1String("boat_id"))
+                row.set(name, 5);
+            else if (column.value("pk").toInt() == 1 || type.contains("INT"))
+                row.set(name, serial * 100 + index);
+            else if (type.contains("REAL"))
+                row.set(name, index % 2 ? index + 0.25 : double(index));
+            else if (column.value("notnull").toInt() == 0 && index % 5 == 0)
+                row.set(name, nullptr);
+            else
+                row.set(name, QStringLiteral("%1 «τιμή» \"%2\"\\\t⚓😀").arg(name).arg(serial));
+        }
+        db.insert(QLatin1String(table), row);
+    }
+    return 5;
+}
+
+QByteArray transferFixture(const char* name)
+{
+    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 
 class BoatExportServiceTest : public test::RecordTest {
 protected:
@@ -157,3 +219,13 @@ TEST_F(BoatExportServiceTest, SuggestsAFileNameOfTheCleanedNameAndTodaysDate)
 }
 
 } // namespace
+
+TEST_F(BoatExportServiceTest, ABoatWithEveryTableGivesTheSamePayloadBytesAsTheStoredOne)
+{
+    time().setNow(QDateTime(QDate(2026, 6, 7), QTime(8, 9, 10, 11), Qt::UTC));
+    const qint64 boat = fillEveryTransferTable(database());
+    const QByteArray payload = exportedPayload(boat);
+    const QByteArray stored = transferFixture("transfer_payload_rich.json");
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(payload, stored);
+}

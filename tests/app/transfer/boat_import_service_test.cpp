@@ -1,4 +1,7 @@
 #include "app/account/account_storage.h"
+#include "app/backup/staged_attachment_sweep.h"
+#include "app/core/json_value.h"
+#include "app/store/transaction.h"
 #include "app/store/database.h"
 #include "app/transfer/boat_export_service.h"
 #include "app/transfer/boat_import_service.h"
@@ -74,6 +77,8 @@ TEST_F(BoatImportServiceTest, BadFilesLeaveTheDatabaseAndTheDocumentsFolderAsThe
     QByteArray oneDigitOff = payload;
     const qsizetype digit = oneDigitOff.size() - 3;
     oneDigitOff[digit] = oneDigitOff[digit] == '0' ? '1' : '0';
+    QByteArray hostileCount = withoutChecksum;
+    hostileCount.replace("\"table_counts\":{", "\"table_counts\":{\"x\":1e300,");
     QByteArray unknownColumn = withoutChecksum;
     unknownColumn.replace("\"boat\":{", "\"boat\":{\"owner_password\":1,");
 
@@ -97,6 +102,8 @@ TEST_F(BoatImportServiceTest, BadFilesLeaveTheDatabaseAndTheDocumentsFolderAsThe
         {"no checksum", sealed(withoutChecksum), kImportPassword, BoatImportStatus::corrupted},
         {"not JSON", sealed("{\"manifest\":"), kImportPassword, BoatImportStatus::corrupted},
         {"not an object", sealed("[1,2]"), kImportPassword, BoatImportStatus::invalidFormat},
+        {"count past the integer range", sealed(test::withTransferChecksum(hostileCount)), kImportPassword,
+         BoatImportStatus::corrupted},
         {"member naming no column", sealed(test::withTransferChecksum(unknownColumn)), kImportPassword, BoatImportStatus::error},
     };
     const test::TransferSnapshot before = test::snapshotTransferState(database(), documents);
@@ -189,6 +196,114 @@ TEST_F(BoatImportServiceTest, ExtensionsOtherThanTheFourThatOpenBecomeBin)
                  {"", "bin"}, {"trailing.", "bin"}, {"run.bat", "bin"}, {"page.html", "bin"}, {"a.pdf.exe", "bin"}};
     for (const auto& c : cases)
         EXPECT_EQ(importedExtension(QString::fromUtf8(c.name)), QString::fromLatin1(c.extension)) << c.name;
+}
+
+TEST_F(BoatImportServiceTest, AnImportEndedBeforeItsFilesMovedLeavesThemToTheStartUpSweep)
+{
+    const JsonValue payload = JsonValue::parse(handWrittenPayload());
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "ended after the commit" : "ended before the commit");
+        const test::TransferSnapshot before = test::snapshotTransferState(database(), documents);
+        const QString staging = StagedAttachmentSweep::makeStagingFolder(documents, QStringLiteral("transfer"));
+        const StagedAttachment staged{7, staging + QStringLiteral("/doc_7_bin"), QStringLiteral("crew.exe"),
+                                      QStringLiteral("application/x-msdownload"), QStringLiteral("bin")};
+        QFile file(staged.tempPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MZ");
+        file.close();
+
+        std::vector<AttachmentPlacement> placements;
+        {
+            Transaction transaction(database());
+            writeImportedBoat(database(), payload, {staged}, documents, placements);
+            if (committed)
+                transaction.commit();
+        }
+        // What the process leaves when it ends here: the file staged under its final name only.
+        ASSERT_EQ(placements.size(), 1u);
+        EXPECT_TRUE(QFileInfo::exists(placements[0].stagedPath));
+        EXPECT_EQ(QFileInfo(placements[0].stagedPath).fileName(), QFileInfo(placements[0].finalPath).fileName());
+        EXPECT_FALSE(QFileInfo::exists(placements[0].finalPath));
+
+        EXPECT_EQ(test::taskResult(StagedAttachmentSweep::sweep()), committed ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(placements[0].finalPath), committed);
+        EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
+        if (!committed) {
+            EXPECT_TRUE(test::snapshotTransferState(database(), documents) == before);
+        }
+    }
+}
+
+TEST_F(BoatImportServiceTest, AFileWrittenByTheEarlierWriterImportsWithItsRowsAndFiles)
+{
+    // Written before the payload was streamed, from a boat with a row in every table it carries.
+    QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/transfer_rich.boatbackup")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const BoatImportResult result = import(stored.readAll(), QStringLiteral("ABCD-3467-EFGH-8899"));
+    ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
+    EXPECT_EQ(result.boatName, QStringLiteral("Αύρα \"1\""));
+    EXPECT_EQ(result.attachmentsImported, 2);
+    const std::vector<std::pair<QString, qint64>> counts{
+        {"boats", 1}, {"document_records", 3}, {"medical_items", 1}, {"service_records", 1}, {"service_history", 1},
+        {"maintenance_tasks", 1}, {"maintenance_log", 1}, {"engine_hours", 1}, {"fuel_records", 1}, {"boat_config", 1},
+        {"hydraulic_equipment", 2}, {"service_checklists", 1}, {"inventory_items", 1}, {"inventory_movements", 1}};
+    EXPECT_EQ(result.importedCounts, counts);
+
+    const qint64 boat = *result.boatId;
+    const Rows records = database().query(
+        QStringLiteral("SELECT attachment_path, attachment_name FROM document_records WHERE boat_id = ? ORDER BY id"), {boat});
+    ASSERT_EQ(records.size(), 3u);
+    const QByteArray expected[] = {QByteArray(40000, 'p') + "%%EOF", QByteArray("\xff\xd8\xff\x00 scan \x01\x02", 12)};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(records[size_t(i)].value(QStringLiteral("attachment_path")).toText());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(file.readAll(), expected[i]);
+    }
+    EXPECT_TRUE(records[2].value(QStringLiteral("attachment_path")).isNull());
+    EXPECT_EQ(database().scalar(QStringLiteral("SELECT count(*) FROM hydraulic_equipment WHERE boat_id = ? AND power_unit_id IS NOT NULL"),
+                                {boat}),
+              SqlValue(1));
+    EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
+}
+
+TEST_F(BoatImportServiceTest, APayloadReadWholeOrWhileWrittenGivesTheSameBoat)
+{
+    const QByteArray sealed = handWrittenPayload();
+    const QByteArray text = sealed.left(sealed.lastIndexOf(",\"checksum\":")) + "}";
+    const QByteArray checksum = sealed.mid(sealed.lastIndexOf(",\"checksum\":"));
+    // Spaces the compact form has not: the checksum still covers the compact text.
+    QByteArray spaced = text;
+    spaced.replace("\":", "\": ");
+    spaced = spaced.left(spaced.size() - 1) + checksum;
+    // The boat before the manifest: read whole, as the order this program writes is not kept.
+    QByteArray reordered = text;
+    const qsizetype boatStart = reordered.indexOf("\"boat\":");
+    const qsizetype boatEnd = reordered.indexOf("\"documents\":");
+    const QByteArray boat = reordered.mid(boatStart, boatEnd - boatStart);
+    reordered.remove(boatStart, boat.size());
+    reordered.insert(1, boat);
+    const struct {
+        const char* name;
+        QByteArray payload;
+    } cases[] = {
+        {"as the program seals it", sealed},
+        {"with spaces", spaced},
+        {"in another order", test::withTransferChecksum(reordered)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoatImportResult result = import(test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, c.payload));
+        ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
+        EXPECT_EQ(result.attachmentsImported, 1);
+        EXPECT_EQ(result.totalImported(), 3);
+        EXPECT_EQ(result.importedCounts.size(), 13u);
+        const Row document = database().query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"), {*result.boatId}).front();
+        QFile attached(document.value(QStringLiteral("attachment_path")).toText());
+        ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
+        EXPECT_EQ(attached.readAll(), QByteArray::fromBase64("TVqQAAMAAAAEAAAA"));
+        EXPECT_TRUE(database().scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"), {*result.boatId}).isNull());
+        EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
+    }
 }
 
 } // namespace

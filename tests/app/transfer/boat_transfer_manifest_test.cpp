@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pelorin;
 
 namespace {
@@ -70,6 +72,35 @@ TEST(BoatTransferManifestTest, RefusesManifestsByItsRulesInOrder)
     }
     // A member of the wrong kind is the caller's fault, not a format error.
     EXPECT_THROW(BoatTransferManifest::fromJson(manifestOf(R"({"version":1})")), ArgumentError);
+}
+
+TEST(BoatTransferManifestTest, CountsPastTheIntegerRangeAreRefusedAsCountErrors)
+{
+    const char* const head = R"({"version":"1.0","format":"boatbackup","created_at":"2024-01-02T00:00:00Z","boat_name":"Sea",)";
+    const struct {
+        const char* name;
+        const char* members;
+    } cases[] = {
+        {"a real far past the range", R"("table_counts":{"a":1e300})"},
+        {"a negative real far past the range", R"("table_counts":{"a":-1e300})"},
+        {"2^63 as a real", R"("table_counts":{"a":9223372036854775808.0})"},
+        {"the attachment count", R"("attachment_count":1e19)"},
+        {"two counts whose sum overflows", R"("table_counts":{"a":9223372036854775807,"b":1})"},
+        {"two counts whose sum underflows", R"("table_counts":{"a":-9223372036854775807,"b":-2})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(BoatTransferManifest::fromJson(manifestOf((QByteArray(head) + c.members + "}").constData())),
+                     BoatTransferCountError);
+    }
+
+    // The edges of the range still read, and a manifest built in code reports its overflow.
+    const BoatTransferManifest edge = BoatTransferManifest::fromJson(
+        manifestOf((QByteArray(head) + R"("table_counts":{"a":9223372036854775807,"b":-1,"c":-9.2e18})" + "}").constData()));
+    EXPECT_EQ(edge.totalCount(), qint64(9223372036854775806) - qint64(9200000000000000000));
+    BoatTransferManifest built;
+    built.tableCounts = {{QStringLiteral("a"), std::numeric_limits<qint64>::max()}, {QStringLiteral("b"), 1}};
+    EXPECT_THROW(built.totalCount(), BoatTransferCountError);
 }
 
 } // namespace

@@ -1,3 +1,7 @@
+#include "app/ui/app_theme.h"
+#include "app/ui/control_style.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/themed_control_style.h"
 #include "platform/engine/method_channel_registry.h"
 #include "platform/engine/channel_names.h"
 #include "platform/plugins/plugins.h"
@@ -6,12 +10,15 @@
 #include "tests/platform/plugins/plugin_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleFactory>
 
 using namespace pelorin;
 using plugins::ShareDialog;
@@ -203,4 +210,62 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     folder->click();
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(documents));
+}
+
+// The sheet over a window: centred on it, the window dimmed beneath it while it is open, and
+// sending by e-mail the one filled, default action.
+TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
+{
+    const QString report = writeFile(QStringLiteral("Expiry_Report.pdf"), "%PDF");
+    QApplication::setStyle(new ThemedControlStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        for (const bool greek : {false, true}) {
+            SCOPED_TRACE(std::string(greek ? "el" : "en") + (mode == ThemeMode::Dark ? " dark" : " light"));
+            ThemeController::instance().setMode(mode);
+            const AppTheme theme = AppTheme::current();
+            QApplication::setPalette(theme.palette());
+            qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+            QWidget window;
+            window.setAutoFillBackground(true);
+            window.resize(1280, 720);
+            window.show();
+            QCoreApplication::processEvents();
+            {
+                ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"),
+                                               QStringLiteral("Pelorin - Expiry report Aura"), {}, greek},
+                                  [](const QUrl&) { return true; }, &window);
+                sheet.open();
+                QCoreApplication::processEvents();
+                auto* dim = window.findChild<QWidget*>(QStringLiteral("shareDim"));
+                ASSERT_TRUE(dim);
+                EXPECT_TRUE(dim->isVisible());
+                EXPECT_EQ(dim->geometry(), window.rect());
+                EXPECT_TRUE(sheet.isModal());
+                const QPoint offset = sheet.geometry().center() - window.geometry().center();
+                EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+                auto* mail = sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"));
+                EXPECT_TRUE(mail->isDefault());
+                EXPECT_FALSE(mail->property("outlined").toBool());
+                for (const char* other : {"shareSaveButton", "shareCloseButton"})
+                    EXPECT_TRUE(sheet.findChild<QPushButton*>(QLatin1String(other))->property("outlined").toBool()) << other;
+
+                const QString folder = qEnvironmentVariable("PELORIN_THEME_SHOTS");
+                if (!folder.isEmpty()) {
+                    QImage image = window.grab().toImage();
+                    QPainter painter(&image);
+                    painter.drawPixmap(sheet.geometry().topLeft() - window.geometry().topLeft(), sheet.grab());
+                    painter.end();
+                    image.save(QDir(folder).filePath(QStringLiteral("share_sheet_%1_%2.png")
+                                                         .arg(greek ? "el" : "en", mode == ThemeMode::Dark ? "dark" : "light")));
+                }
+                sheet.findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("shareDim")));
+            }
+        }
+    }
+    ThemeController::resetForTesting();
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QPalette());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

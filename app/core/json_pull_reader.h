@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/core/json_value.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pelorin {
+
+class JsonReader;
+
+// Reads a JSON text a piece at a time, for a document too large to be held as one tree: the
+// caller walks the containers it expects and reads each small value whole. The text obeys the
+// rules JsonValue::parse has, and a fault throws the same FormatError. Repeated member names
+// are handed over as they stand; the caller decides what they mean.
+class JsonPullReader {
+public:
+    // The text must outlive the reader.
+    explicit JsonPullReader(const QByteArray& utf8);
+    ~JsonPullReader();
+    JsonPullReader(const JsonPullReader&) = delete;
+    JsonPullReader& operator=(const JsonPullReader&) = delete;
+
+    // Enters the object or the array that comes next; FormatError for any other value.
+    void enterObject();
+    void enterArray();
+    // Inside an object: the next member's name, its colon read; none at the closing brace,
+    // which is then left.
+    std::optional<QString> nextMember();
+    // Inside an array: whether another item follows; false at the closing bracket, which is
+    // then left.
+    bool nextItem();
+    // Whether the value that comes next is null; it is read when it is.
+    bool skipNull();
+    // The value that comes next, whole.
+    JsonValue read();
+    // Only white space may follow the outermost value.
+    void finish();
+
+private:
+    struct Level {
+        bool object;
+        bool first;
+    };
+    bool nextEntry(char close, const char* expected);
+
+    std::unique_ptr<JsonReader> m_reader;
+    std::vector<Level> m_levels;
+};
+
+} // namespace pelorin
