@@ -33,6 +33,8 @@ std::optional<double> vehicleStoredReal(const SqlValue& value)
     bool ok = false;
     const double number = value.toText().trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
 // The text at a number field that is not acceptable; empty when it is.
 QString vehicleNumberProblem(const VehicleNumber& number, bool bounded, const QString& language)
 {
@@ -140,6 +142,8 @@ QString vehicleMoneyText(const SqlValue& value)
     const std::optional<double> euros = vehicleStoredReal(value);
     const std::optional<Money> money = euros ? Money::fromEuros(*euros) : std::nullopt;
     return money ? money->text() : value.toText() + QStringLiteral(" €");
+}
+
 SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services)
 {
     SqlValue current = vehicle.value(QStringLiteral("reading"));
