@@ -1,4 +1,5 @@
 #include "app/core/language_controller.h"
+#include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/finance/company_records.h"
 #include "app/finance/my_companies_screen.h"
