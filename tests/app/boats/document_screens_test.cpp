@@ -175,6 +175,35 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     EXPECT_EQ(saved["no_expiry"].toInt(), 1);
 }
 
+TEST_F(DocumentScreensTest, EveryDateTileOpensItsCalendarWithReturnEnterAndSpace)
+{
+    signInWithBoat();
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    const struct {
+        const char* tile;
+        Qt::Key key;
+        QDate picked;
+    } cases[] = {
+        {"issueDateTile", Qt::Key_Return, QDate(2026, 1, 11)}, {"issueDateTile", Qt::Key_Enter, QDate(2026, 1, 12)},
+        {"issueDateTile", Qt::Key_Space, QDate(2026, 1, 13)},  {"expiryDateTile", Qt::Key_Return, QDate(2027, 2, 21)},
+        {"expiryDateTile", Qt::Key_Enter, QDate(2027, 2, 22)}, {"expiryDateTile", Qt::Key_Space, QDate(2027, 2, 23)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tile << " key " << int(c.key));
+        auto* tile = child<QAbstractButton>(screen, c.tile);
+        ASSERT_TRUE(tile);
+        const qsizetype asked = Dialogs::requestsForTesting().size();
+        Dialogs::answerNextDateForTesting(c.picked);
+        tile->setFocus();
+        QTest::keyClick(tile, c.key);
+        const QString shown = c.picked.toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_TRUE(test::waitUntil([&] { return tile->text().contains(shown); })) << tile->text().toStdString();
+        EXPECT_EQ(Dialogs::requestsForTesting().size(), asked + 1);
+    }
+}
+
 TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetryReadsIt)
 {
     signInWithBoat();

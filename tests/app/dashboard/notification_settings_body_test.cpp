@@ -1,17 +1,22 @@
 #include "app/account/current_user.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/core/app_foreground.h"
 #include "app/core/platform_channels.h"
 #include "app/core/preferences.h"
+#include "app/dashboard/job_notification_sound.h"
 #include "app/dashboard/notification_settings_body.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/fake_local_notifications.h"
+#include "tests/app/dashboard/fake_tone_player.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -159,4 +164,59 @@ TEST_F(NotificationSettingsBodyTest, TheCalendarSwitchIsStoredAndSurvivesARestar
     NotificationSettingsBody* reopened = open();
     EXPECT_TRUE(switchOf(reopened, "calendarSyncSwitch")->isChecked());
     EXPECT_TRUE(ExpiryNotificationService::instance().isCalendarEnabled());
+}
+
+TEST_F(NotificationSettingsBodyTest, TheJobSoundSwitchDecidesWhetherNewJobsSoundAndSurvivesReopening)
+{
+    const QString uid = CurrentUser::instance().uid();
+    ASSERT_FALSE(uid.isEmpty());
+    AppForeground::instance().setForeground(true);
+    test::FakeTonePlayer tones;
+    auto newJob = [](const char* id) {
+        JsonValue event = JsonValue::object();
+        event.insert(QStringLiteral("type"), QStringLiteral("newJob"));
+        event.insert(QStringLiteral("id"), QString::fromLatin1(id));
+        event.insert(QStringLiteral("read"), false);
+        return event;
+    };
+    // Runs a check of the fetched jobs and waits until the chain has done it.
+    auto fetched = [&](std::vector<JsonValue> events) {
+        JobNotificationSound::instance().observe(uid, std::move(events));
+        test::taskResult(JobNotificationSound::instance().setEnabled(uid, JobNotificationSound::instance().isEnabled(uid)));
+    };
+    auto jobSound = [](NotificationSettingsBody* body) { return qobject_cast<QAbstractButton*>(child(body, "jobSoundSwitch")); };
+    // Clicks the switch and waits until the setting is stored and the switch usable again.
+    auto toggle = [&](NotificationSettingsBody* body, bool wanted) {
+        jobSound(body)->click();
+        ASSERT_TRUE(test::waitUntil([&] {
+            QAbstractButton* shown = jobSound(body);
+            return JobNotificationSound::instance().isEnabled(uid) == wanted && shown && shown->isEnabled();
+        }));
+        EXPECT_EQ(jobSound(body)->property("checked").toBool(), wanted);
+    };
+
+    NotificationSettingsBody* body = open();
+    ASSERT_TRUE(jobSound(body));
+    EXPECT_FALSE(jobSound(body)->property("checked").toBool());
+    fetched({newJob("a")});
+    EXPECT_EQ(tones.plays, 0);
+
+    toggle(body, true);
+    fetched({newJob("a")}); // what is there when switched on never sounds
+    EXPECT_EQ(tones.plays, 0);
+    fetched({newJob("a"), newJob("b")});
+    EXPECT_EQ(tones.plays, 1);
+
+    RootNavigator::instance().pop();
+    body = open();
+    EXPECT_TRUE(jobSound(body)->property("checked").toBool());
+    fetched({newJob("a"), newJob("b"), newJob("c")});
+    EXPECT_EQ(tones.plays, 2);
+
+    toggle(body, false);
+    fetched({newJob("a"), newJob("b"), newJob("c"), newJob("d")});
+    EXPECT_EQ(tones.plays, 2);
+    RootNavigator::instance().pop();
+    body = open();
+    EXPECT_FALSE(jobSound(body)->property("checked").toBool());
 }

@@ -174,6 +174,45 @@ TEST_F(BoatFinancesScreenTest, FiguresAndLedgersFollowTheSelection)
     EXPECT_EQ(textOf(charters, "registryDateMissing"), QStringLiteral("The initial e-Registry registration date has not been entered."));
 }
 
+TEST_F(BoatFinancesScreenTest, TheComplianceBlockShowsItsWindowOrWhatIsMissingInEitherLanguage)
+{
+    const QDate registered = Clock::instance().now().date().addYears(-1);
+    const QString window = QStringLiteral("%1/%2/%3 – %4/%5/%6")
+                               .arg(registered.day())
+                               .arg(registered.month())
+                               .arg(registered.year())
+                               .arg(registered.day())
+                               .arg(registered.month())
+                               .arg(registered.year() + 3);
+    const struct {
+        const char* language;
+        const char* noDate;
+        const char* noLegalAnswers;
+    } cases[] = {
+        {"en", "The initial e-Registry registration date has not been entered.", "Complete legal category and build year."},
+        {"el", "Δεν έχει οριστεί η ημερομηνία αρχικής καταχώρισης στο e-Μητρώο.",
+         "Συμπλήρωσε τις νομικές κατηγορίες και το έτος ναυπήγησης."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageController::instance().setLanguage(QLatin1String(c.language));
+        db().execute("UPDATE boats SET e_registry_date = NULL WHERE id = ?", {boatId});
+        BoatFinancesScreen* screen = open(false, true);
+        EXPECT_EQ(textOf(screen, "registryDateMissing"), QString::fromUtf8(c.noDate));
+        EXPECT_FALSE(child(screen, "complianceWindow"));
+        RootNavigator::instance().pop();
+        settle();
+
+        db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?", {registered.toString(Qt::ISODate), boatId});
+        screen = open(false, true);
+        EXPECT_EQ(textOf(screen, "complianceWindow"), window);
+        EXPECT_EQ(textOf(screen, "complianceTarget"), QString::fromUtf8(c.noLegalAnswers));
+        EXPECT_FALSE(child(screen, "registryDateMissing"));
+        RootNavigator::instance().pop();
+        settle();
+    }
+}
+
 TEST_F(BoatFinancesScreenTest, ARejectedCharterLeavesThePageUpWithItsCardMarked)
 {
     addCharter("sound");

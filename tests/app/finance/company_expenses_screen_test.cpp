@@ -71,9 +71,9 @@ protected:
                      Row{{"uuid", uuid}, {"category_code", code}, {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
                          {"expense_date", date}, {"amount_cents", amount}, {"recurrence", "none"}});
     }
-    CompanyExpensesScreen* open()
+    CompanyExpensesScreen* open(const QString& language = QStringLiteral("en"))
     {
-        auto* screen = new CompanyExpensesScreen(QStringLiteral("en"));
+        auto* screen = new CompanyExpensesScreen(language);
         RootNavigator::instance().push(screen);
         waitFor(screen);
         return screen;
@@ -202,6 +202,48 @@ TEST_F(CompanyExpensesScreenTest, DeletingAnExpenseAsksThenRemovesItOrSaysWhyNot
     EXPECT_EQ(backupsAfterDebounce(), 1);
     // The card stayed open across the reload.
     EXPECT_NE(tile(screen, "paid"), nullptr);
+}
+
+TEST_F(CompanyExpensesScreenTest, DeletingWhatIsAlreadyGoneSaysSoInEitherLanguage)
+{
+    const struct {
+        const char* language;
+        const char* categoryGone;
+        const char* expenseGone;
+    } cases[] = {
+        {"en", "Category not found.", "Could not delete expense."},
+        {"el", "Η κατηγορία δεν βρέθηκε.", "Δεν ήταν δυνατή η διαγραφή."},
+    };
+    addCompany("Alpha");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageController::instance().setLanguage(QLatin1String(c.language));
+        db().execute("DELETE FROM company_expenses");
+        db().execute("DELETE FROM company_expense_categories WHERE is_custom = 1");
+        test::addRow(db(), QStringLiteral("company_expense_categories"),
+                     Row{{"code", "custom_1"}, {"name_el", "Λιμάνι"}, {"name_en", "Harbour"}, {"is_custom", 1}, {"is_active", 1},
+                         {"created_at", "2025-03-01T10:00:00.000Z"}, {"updated_at", "2025-03-01T10:00:00.000Z"}});
+        addExpense("gone");
+        CompanyExpensesScreen* screen = open(QString::fromLatin1(c.language));
+        openCard(screen, QStringLiteral("taxes"));
+        auto* removeCategory = child<QPushButton>(screen, QStringLiteral("deleteCategoryButton"));
+        auto* removeExpense = child<QToolButton>(tile(screen, "gone"), QStringLiteral("deleteExpenseButton"));
+        ASSERT_TRUE(removeCategory && removeExpense);
+        // Both went elsewhere after the screen listed them.
+        db().execute("DELETE FROM company_expense_categories WHERE code = 'custom_1'");
+        db().execute("DELETE FROM company_expenses WHERE uuid = 'gone'");
+
+        Dialogs::answerNextConfirmForTesting(true);
+        removeCategory->click();
+        EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(c.categoryGone); }))
+            << TransientBar::visibleText(screen).toStdString();
+        Dialogs::answerNextConfirmForTesting(true);
+        removeExpense->click();
+        EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(c.expenseGone); }))
+            << TransientBar::visibleText(screen).toStdString();
+        RootNavigator::instance().pop();
+        settle();
+    }
 }
 
 TEST_F(CompanyExpensesScreenTest, FiltersRedrawFromTheLoadedDataAndResetClearsThem)

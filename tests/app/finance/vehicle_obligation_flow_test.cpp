@@ -176,6 +176,24 @@ TEST_F(VehicleObligationFlowTest, ARefusedCalendarKeepsTheChangeAndSaysSoAfterBa
     EXPECT_TRUE(obligations().empty());
 }
 
+TEST_F(VehicleObligationFlowTest, RefusedRemindersKeepTheChangeAndLeaveADiagnosticLineInEitherLanguage)
+{
+    // The host forgot the notifications set-up: the re-plan cannot even clear the old reminders.
+    notifications.initialized = false;
+    for (const char* language : {"en", "el"}) {
+        SCOPED_TRACE(language);
+        const VehicleObligationFlow flow(7, QStringLiteral("Toyota Yaris"), QString::fromLatin1(language));
+        test::DebugCapture debug;
+        const VehicleChangeOutcome outcome = test::taskResult(flow.save(std::nullopt, insurance("2027-02-20"), reload()));
+        EXPECT_TRUE(outcome.backedUp);
+        EXPECT_FALSE(outcome.calendarError);
+        EXPECT_TRUE(vehicleReminders().isEmpty());
+        // Diagnostic lines are English whatever the screen's language.
+        EXPECT_TRUE(debug.lines().contains(QStringLiteral("Vehicle reminder reschedule failed: Not initialised."))) << debug.lines().join("\n").toStdString();
+    }
+    EXPECT_EQ(obligations().size(), 2u);
+}
+
 TEST_F(VehicleObligationFlowTest, WithTheSwitchesOffNothingReachesTheCalendarOrTheReminders)
 {
     ExpiryNotificationService::instance().setCalendarEnabled(false);

@@ -59,12 +59,12 @@ protected:
         }
     }
 
-    MaintenanceScreen* open(const QByteArray& record = kHoursReader, AccountDatabase* shared = nullptr)
+    MaintenanceScreen* open(const QByteArray& record = kHoursReader, AccountDatabase* shared = nullptr, const char* language = "en")
     {
         auto* host = new QWidget;
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(record), shared));
         new QVBoxLayout(host);
-        screen = new MaintenanceScreen(boat, "Aura", "en", std::nullopt, false, false, false, host);
+        screen = new MaintenanceScreen(boat, "Aura", QString::fromLatin1(language), std::nullopt, false, false, false, host);
         host->layout()->addWidget(screen);
         RootNavigator::instance().setRoot(host);
         RootNavigator::instance().show();
@@ -188,6 +188,34 @@ TEST_F(EngineHeaderTest, HistoryEditKeepsTheTimeOfDayAndDeletionRecomputesTheHea
     Dialogs::answerNextConfirmForTesting(true);
     overlay<MeterHistoryDialog>()->findChildren<QWidget*>("meterReading").front()->findChild<QToolButton*>("deleteReading")->click();
     ASSERT_TRUE(test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1100 hrs  ✎"; }));
+}
+
+TEST_F(EngineHeaderTest, AMeterThatWentBackIsFlaggedInTheHistoryInEitherLanguage)
+{
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1100, QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200, QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
+    // The later reading is lower than the earlier one: a replaced meter or a typing slip.
+    db().execute("UPDATE engine_meter_history SET hours = 1000 WHERE hours = 1200");
+    const struct {
+        const char* language;
+        const char* note;
+    } cases[] = {
+        {"en", "Meter decreased: review readings."},
+        {"el", "Μείωση ένδειξης: απαιτείται έλεγχος ωρομέτρου."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        open(kHoursReader, nullptr, c.language);
+        screen->showMeterHistory("port", 2026);
+        ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
+        settle();
+        auto* note = overlay<MeterHistoryDialog>()->findChild<QLabel*>("meterNote");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+        RootNavigator::resetForTesting();
+        settle();
+        RootNavigator::instance().resize(900, 1000);
+    }
 }
 
 TEST_F(EngineHeaderTest, ASharedBoatsReadingsHaveNoActionsAndNamesNeedFinances)
