@@ -5,21 +5,13 @@ namespace pelorin::cloud {
 bool jsonNestingWithin(std::string_view text, int maxDepth)
 {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringScan strings;
     for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+        if (strings.insideString(c))
             continue;
-        }
         switch (c) {
         case '"':
-            inString = true;
+            strings.open();
             break;
         case '[':
         case '{':

@@ -1,5 +1,6 @@
 #include "cloud/request_json.h"
 
+#include "cloud/json_nesting.h"
 #include "cloud/request_limits.h"
 
 #include <string>
@@ -112,8 +113,7 @@ bool jsonShapeWithin(std::string_view text)
     size_t values = 0;
     bool expecting = true; // a value, or in an object a member's name, may begin here
     bool nameNext = false;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringScan strings;
     const auto begin = [&] {
         if (!expecting)
             return true;
@@ -128,15 +128,8 @@ bool jsonShapeWithin(std::string_view text)
         return ++values <= maxJsonValuesPerBody;
     };
     for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+        if (strings.insideString(c))
             continue;
-        }
         switch (c) {
         case ' ':
         case '\t':
@@ -146,7 +139,7 @@ bool jsonShapeWithin(std::string_view text)
         case '"':
             if (!begin())
                 return false;
-            inString = true;
+            strings.open();
             break;
         case '{':
         case '[':

@@ -509,13 +509,7 @@ Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backu
 
 qint64 BackupRestoreWriter::insertRow(const QString& table, const Row& row)
 {
-    Statement& statement = insertStatement(table, row);
-    statement.reset(); // also after a run that threw
-    int index = 0;
-    for (const auto& column : row)
-        statement.bind(++index, column.second);
-    statement.run();
-    statement.reset();
+    insertStatement(table, row).runWithRow(row);
     return m_db.lastInsertRowId();
 }
 

@@ -107,6 +107,16 @@ int Statement::run()
     return sqlite3_changes(m_db->handle());
 }
 
+void Statement::runWithRow(const Row& values)
+{
+    reset();
+    int index = 0;
+    for (const auto& column : values)
+        bind(++index, column.second);
+    run();
+    reset();
+}
+
 void Statement::reset()
 {
     // A run after a schema change may be prepared again with other columns.

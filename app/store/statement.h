@@ -29,6 +29,9 @@ public:
     bool step();
     // Steps to the end; returns the number of changed rows.
     int run();
+    // Binds the row's values by position in its column order and runs once, starting afresh
+    // (also after a run that threw) and ready for the next row afterwards.
+    void runWithRow(const Row& values);
     void reset();
     void finalize();
 

@@ -106,13 +106,7 @@ public:
                 throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
             row.set(column, value.toSqlValue());
         }
-        Statement& statement = prepared(table, row);
-        statement.reset(); // also after a run that threw
-        int index = 0;
-        for (const auto& column : row)
-            statement.bind(++index, column.second);
-        statement.run();
-        statement.reset();
+        prepared(table, row).runWithRow(row);
         return m_db.lastInsertRowId();
     }
 
