@@ -21,6 +21,7 @@
 #include "tests/app/ui/wheel_check.h"
 #include "tests/support/task_result.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,6 +453,12 @@ TEST_F(CharterEditorDialogTest, AnUnreadableStoredAmountSaysTheFormCouldNotOpen)
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// The form each step shows, in step order.
+const char* const kStepForms[] = {
+    "pelorin::CharterStepCharter", "pelorin::CharterStepPlatform", "pelorin::CharterStepPayments", "pelorin::CharterStepCosts",
+    "pelorin::CharterStepTotals",  "pelorin::CharterStepHandover", "pelorin::CharterStepPassengers",
+};
+
 TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
 {
     addCharter({{"usage_type", "charter"}});
@@ -471,13 +478,17 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
                     editor.resize(620, 560);
                     editor.show();
                     for (int step = 0; step < 7; ++step) {
+                        SCOPED_TRACE(QStringLiteral("%1 %2 %3 step %4").arg(language, mode).arg(canWrite).arg(step + 1).toStdString());
                         editor.goToStep(step);
                         settle();
-                        if (editor.currentStep() != step)
-                            continue;
-                        SCOPED_TRACE(QStringLiteral("%1 %2 %3 step %4").arg(language, mode).arg(canWrite).arg(step + 1).toStdString());
+                        ASSERT_EQ(editor.currentStep(), step) << "the step did not open";
                         auto* title = editor.findChild<QLabel*>("charterDialogTitle");
                         EXPECT_EQ(title->text(), QLatin1String(language) == "el" ? "Στοιχεία ναύλωσης" : "Charter details");
+                        // The step's own form is the one on show.
+                        const QList<QWidget*> widgets = editor.findChildren<QWidget*>();
+                        EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](const QWidget* widget) {
+                            return widget->isVisible() && QLatin1String(widget->metaObject()->className()) == QLatin1String(kStepForms[step]);
+                        })) << kStepForms[step];
                         if (!shots.isEmpty() && step == 0) {
                             // The whole step, past what the dialog's scroll area shows.
                             editor.findChild<QWidget*>("charterStepCharter")->grab().save(QDir(shots).filePath(
