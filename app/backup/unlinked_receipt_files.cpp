@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -23,7 +24,7 @@ bool unlinkedReceiptStillLinked(Database& db, const QString& driveFileId)
 
 void UnlinkedReceiptFiles::createTable(Database& db)
 {
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS unlinked_receipt_files (drive_file_id TEXT PRIMARY KEY)"));
+    Schema::createUnlinkedReceiptFilesTable(db);
 }
 
 bool UnlinkedReceiptFiles::noteIfUnlinked(Database& db, const QString& driveFileId)

@@ -2,6 +2,7 @@
 
 #include "app/finance/boat_finance_store.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "app/store/transaction.h"
 
 namespace pelorin {
@@ -14,8 +15,7 @@ const QString kReceiptTable = QStringLiteral("boat_expense_receipts");
 
 void BoatExpenseReceiptStore::createTable(Database& db)
 {
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS boat_expense_receipts (expense_uuid TEXT PRIMARY KEY, "
-                                    "drive_file_id TEXT NOT NULL, file_name TEXT NOT NULL, uploaded_at TEXT NOT NULL)"));
+    Schema::createBoatExpenseReceiptsTable(db);
 }
 
 void BoatExpenseReceiptStore::saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId,

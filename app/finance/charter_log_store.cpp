@@ -2,6 +2,7 @@
 
 #include "app/core/iso_timestamp.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -25,10 +26,7 @@ std::vector<SqlValue> charterLogBindings(const CharterLogValues& values)
 
 void CharterLogStore::createTable(Database& db)
 {
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "charter_uuid TEXT NOT NULL REFERENCES boat_charters(uuid) ON DELETE CASCADE, kind TEXT NOT NULL, "
-        "recorded_at TEXT NOT NULL, place TEXT NOT NULL, latitude REAL, longitude REAL, beaufort INTEGER)"));
+    Schema::createCharterLogTable(db);
 }
 
 Rows CharterLogStore::rows(Database& db, const QString& charterUuid)

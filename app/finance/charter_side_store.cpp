@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/finance/charter_editor_fields.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -19,23 +20,12 @@ Rows CharterSideStore::readOptionalRows(Database& db, const QString& table, cons
 
 void CharterSideStore::createEditorTables(Database& db)
 {
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL NOT NULL, "
-        "taxable_percent REAL NOT NULL DEFAULT 100, reviewed INTEGER NOT NULL DEFAULT 0, "
-        "notes TEXT NOT NULL DEFAULT '');"
-        "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, "
-        "amount_cents INTEGER NOT NULL DEFAULT 0);"));
+    Schema::createCharterEditorTables(db);
 }
 
 void CharterSideStore::createBareboatDetailsTable(Database& db)
 {
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
-        "skipper_name TEXT NOT NULL DEFAULT '', skipper_license TEXT NOT NULL DEFAULT '', "
-        "skipper_license_country TEXT NOT NULL DEFAULT '', handover_port TEXT NOT NULL DEFAULT '', "
-        "return_port TEXT NOT NULL DEFAULT '', security_deposit_cents INTEGER NOT NULL DEFAULT 0, "
-        "handover_notes TEXT NOT NULL DEFAULT '', return_notes TEXT NOT NULL DEFAULT '', "
-        "equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL)"));
+    Schema::createEditorBareboatDetailsTable(db);
 }
 
 void CharterSideStore::saveExtraReceipt(Database& db, const QString& charterUuid, qint64 amountCents)
@@ -61,9 +51,7 @@ void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid,
 
 void CharterSideStore::saveOperatingMode(Database& db, const QString& charterUuid, const QString& mode)
 {
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, "
-        "mode TEXT NOT NULL DEFAULT 'crewed')"));
+    Schema::createCharterOperatingModesTable(db);
     db.insert(QStringLiteral("charter_operating_modes"),
               Row{{QStringLiteral("charter_uuid"), charterUuid}, {QStringLiteral("mode"), mode}},
               QStringLiteral("REPLACE"));

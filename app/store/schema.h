@@ -65,6 +65,14 @@ public:
     static void createInventoryTables(Database& db);
     static void createMarineServicesTable(Database& db);
     static void ensureWebAttachmentsTable(Database& db);
+
+    // Created when a feature first writes to them (all if missing). Where the bareboat table is
+    // still missing then, the editor makes it in its early form.
+    static void createCharterEditorTables(Database& db);
+    static void createEditorBareboatDetailsTable(Database& db);
+    static void createCharterLogTable(Database& db);
+    static void createBoatExpenseReceiptsTable(Database& db);
+    static void createUnlinkedReceiptFilesTable(Database& db);
 };
 
 } // namespace pelorin
