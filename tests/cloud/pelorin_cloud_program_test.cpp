@@ -204,8 +204,10 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         EXPECT_EQ(streamed->status, 413);
     }
     const qint64 residentAfter = residentKiB(program.processId());
+    // The chunked body is read up to the cap before it is refused, and the allocator may keep
+    // those pages; holding any of the refused bodies whole would add four times the cap.
     if (kLimitsHold) {
-        EXPECT_LT(residentAfter - residentBefore, qint64(cap / 1024));
+        EXPECT_LT(residentAfter - residentBefore, qint64(2 * cap / 1024));
     }
     EXPECT_TRUE(answersOrdinaryCall());
 

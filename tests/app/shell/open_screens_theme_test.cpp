@@ -91,15 +91,19 @@ TEST_F(OpenScreensThemeTest, EachScreenRepaintsInTheNewThemeWhileOpenAndKeepsWha
             navigator.setRoot(screen);
             navigator.show();
             ASSERT_TRUE(test::waitUntil([&] { return each.ready(screen); }));
-            auto* field = screen->findChild<QLineEdit*>();
-            if (field)
-                field->setText(QStringLiteral("car"));
+            const bool typed = screen->findChild<QLineEdit*>() != nullptr;
+            if (typed)
+                screen->findChild<QLineEdit*>()->setText(QStringLiteral("car"));
             test::runDeferredDeletes();
 
             test::switchTheme(ThemeMode::Dark);
+            // A screen may build its fields again in the new colours: ask for the field anew.
+            test::runDeferredDeletes();
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
-            if (field) {
+            if (typed) {
+                auto* field = screen->findChild<QLineEdit*>();
+                ASSERT_NE(field, nullptr);
                 EXPECT_EQ(field->text(), QStringLiteral("car"));
             }
             test::saveThemeShot(&navigator, QStringLiteral("%1_%2_switched").arg(QLatin1String(each.name), QLatin1String(language)));
