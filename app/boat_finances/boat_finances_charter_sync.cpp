@@ -6,7 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
-#include "app/crew/shared_boat_publisher.h"
+#include "app/maintenance/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 #include "app/ui/action_bar.h"
 #include "app/ui/app_theme.h"

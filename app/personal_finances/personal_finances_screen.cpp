@@ -13,7 +13,7 @@
 #include "app/personal_finances/personal_finance_report.h"
 #include "app/personal_finances/personal_finance_rules.h"
 #include "app/personal_finances/personal_finances_cards.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"

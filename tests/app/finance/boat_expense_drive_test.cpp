@@ -8,7 +8,7 @@
 #include "app/boats/boat_records.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
