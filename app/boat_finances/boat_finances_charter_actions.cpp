@@ -5,6 +5,7 @@
 #include "app/boat_finances/charter_record_actions.h"
 #include "app/boats/boat_access.h"
 #include "app/charters/charter_editor_opening.h"
+#include "app/charters/charter_workflow.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -12,6 +13,7 @@
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/store/account_database.h"
+#include "app/ui/action_bar.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
@@ -22,6 +24,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -53,6 +56,55 @@ private:
     BoatFinancesScreen* m_screen;
     Row m_charter;
 };
+
+// The charter workflow of the page as it is now: its records, its language, its reload.
+CharterWorkflow charterWorkflowOf(BoatFinancesScreen* screen)
+{
+    QPointer<BoatFinancesScreen> page(screen);
+    return CharterWorkflow(AccountDatabase::forContext(screen), screen->language(),
+                           CharterWorkflow::Page{[page] { return !page.isNull(); },
+                                                 [page] {
+                                                     if (page)
+                                                         page->refresh();
+                                                 }});
+}
+
+QCoro::Task<> charterConnectCalendar(BoatFinancesScreen* screen, QString charterUuid);
+
+// Each failure told the way its step tells it: the booking calendar's with its retry.
+void charterShowFailures(BoatFinancesScreen* screen, const CharterStepFailures& failures)
+{
+    for (const CharterStepFailure& failure : failures) {
+        if (!failure.connectRetry) {
+            TransientBar::show(screen, failure.text);
+            continue;
+        }
+        // The bar outlives the page; its retry then has nothing left to act on.
+        QPointer<BoatFinancesScreen> page(screen);
+        ActionBar::show(screen, failure.text, pickText(screen->language(), "Σύνδεση Calendar", "Connect Calendar"),
+                        [page, uuid = *failure.connectRetry] {
+                            if (page)
+                                charterConnectCalendar(page, uuid);
+                        });
+    }
+}
+
+// Runs one operation of the page's workflow and shows its failures while the page is there.
+template <typename Operation>
+QCoro::Task<> charterRunForPage(BoatFinancesScreen* screen, Operation operation)
+{
+    ScreenGuard guard(screen);
+    const CharterWorkflow workflow = charterWorkflowOf(screen);
+    QCoro::Task<CharterStepFailures> running = operation(workflow);
+    const CharterStepFailures failures = co_await std::move(running);
+    if (guard.ok())
+        charterShowFailures(screen, failures);
+}
+
+QCoro::Task<> charterConnectCalendar(BoatFinancesScreen* screen, QString charterUuid)
+{
+    return charterRunForPage(screen, [charterUuid](const CharterWorkflow& workflow) { return workflow.connectBookingCalendar(charterUuid); });
+}
 
 } // namespace
 
@@ -157,14 +209,50 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
     CharterEditorValues values = co_await std::move(reading);
     if (!guard.ok())
         co_return;
+    // Made while the page is there: the meters of a stored edit follow it even if the page goes.
+    const CharterWorkflow workflow = charterWorkflowOf(this);
     QCoro::Task<std::optional<Row>> editing =
         CharterEditorDialog::ask(this, records, std::move(values), CharterEditorDialog::Options{canWrite, charter.has_value()});
     const std::optional<Row> saved = co_await std::move(editing);
-    if (!saved || !guard.ok())
+    if (!saved)
         co_return;
-    refresh();
-    QCoro::Task<> followUps = afterCharterSaved(*saved, charter);
-    co_await std::move(followUps);
+    QCoro::Task<CharterStepFailures> followUps = workflow.afterSave(*saved, std::move(charter));
+    const CharterStepFailures failures = co_await std::move(followUps);
+    if (guard.ok())
+        charterShowFailures(this, failures);
+}
+
+QCoro::Task<> BoatFinancesScreen::deleteCharter(Row charter)
+{
+    ScreenGuard guard(this);
+    if (!CharterWorkflow::deletable(charter))
+        co_return;
+    const SqlValue name = charter.value(QStringLiteral("customer_name"));
+    const QString customer = name.isNull() ? QString() : name.toText();
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(m_language, "Διαγραφή ναύλωσης", "Delete charter"),
+        m_language == QLatin1String("el")
+            ? QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «") + customer
+                  + QStringLiteral("»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα.")
+            : QStringLiteral("Permanently delete the charter for \"") + customer
+                  + QStringLiteral("\"? It will be removed from financial results."),
+        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard.ok())
+        co_return;
+    QCoro::Task<> deleting =
+        charterRunForPage(this, [charter = std::move(charter)](const CharterWorkflow& workflow) { return workflow.remove(charter); });
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> BoatFinancesScreen::syncBookingCalendar(QString charterUuid)
+{
+    return charterRunForPage(this, [charterUuid](const CharterWorkflow& workflow) { return workflow.syncBookingCalendar(charterUuid); });
+}
+
+QCoro::Task<> BoatFinancesScreen::syncCharterMeters(std::optional<qint64> boatId)
+{
+    return charterRunForPage(this, [boatId](const CharterWorkflow& workflow) { return workflow.syncCharterMeters(boatId); });
 }
 
 } // namespace pelorin

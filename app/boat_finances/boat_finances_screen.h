@@ -69,8 +69,8 @@ public:
     QCoro::Task<> editExpense(std::optional<Row> row = std::nullopt);
     // Asks, then deletes the expense with its receipt record and drive file, and reloads.
     QCoro::Task<> confirmDeleteOtherExpense(Row row);
-    // Asks, then deletes the charter with its side rows, removes its booking event, republishes
-    // the boat's meter readings and reloads. Failures are shown, never thrown.
+    // Asks, then deletes the charter through its workflow (booking event, meter readings,
+    // reload). Failures are shown, never thrown.
     QCoro::Task<> deleteCharter(Row charter);
     // Brings the charter's booking event in the cloud calendar in line with the charter as
     // stored now (removed when it is gone or no longer a charter). Nothing inside a shared boat
@@ -94,17 +94,12 @@ private:
     QWidget* buildActions(QWidget* parent);
     QWidget* buildSection(const QString& key, QWidget* content, QWidget* parent);
     QComboBox* companyCombo(QWidget* parent);
-    void chooseCompany(qint64 companyId);
     QCoro::Task<> openRefuelling();
     // The boat's set-up form; the page reloads once it has closed.
     QCoro::Task<> openBoatSetup(qint64 boatId);
     void requestQuickCreate();
     void connectCharterEditor();
     QCoro::Task<> openCharterEditor(std::optional<Row> charter);
-    // The booking and meter follow-ups of a saved charter; previous is the row before the edit.
-    QCoro::Task<> afterCharterSaved(Row saved, std::optional<Row> previous);
-    // With connect, the browser authorization runs first (the failure bar's retry).
-    QCoro::Task<> bookingSync(QString charterUuid, bool connect);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;
