@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -37,10 +36,9 @@ QString cmakeListsSourcePath(const QString& folder, QString token)
     return QDir::cleanPath(folder.isEmpty() ? token : folder + QLatin1Char('/') + token);
 }
 
-void readCMakeListsFile(const QString& root, const QString& folder, CMakeListsIndex& index)
+void readCMakeListsFile(const QDir& dir, const QString& folder, CMakeListsIndex& index)
 {
-    const auto text = cmakeListsWithoutComments(root + QLatin1Char('/') + (folder.isEmpty() ? QString() : folder + QLatin1Char('/'))
-        + QStringLiteral("CMakeLists.txt"));
+    const auto text = cmakeListsWithoutComments(dir.filePath(QStringLiteral("CMakeLists.txt")));
     static const QRegularExpression separators(QStringLiteral(R"re([\s()"]+)re"));
     for (const auto& token : text.split(separators, Qt::SkipEmptyParts)) {
         if (token.endsWith(QLatin1String(".h")) || token.endsWith(QLatin1String(".cpp"))) {
@@ -71,7 +69,7 @@ void readCMakeListsBelow(const QString& root, const QString& folder, CMakeListsI
         return;
     }
     if (dir.exists(QStringLiteral("CMakeLists.txt"))) {
-        readCMakeListsFile(root, folder, index);
+        readCMakeListsFile(dir, folder, index);
     }
     for (const auto& child : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         readCMakeListsBelow(root, folder.isEmpty() ? child : folder + QLatin1Char('/') + child, index);
