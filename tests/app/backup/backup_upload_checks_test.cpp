@@ -127,8 +127,9 @@ TEST(BackupUploadChecks, EachBrokenRuleNamesItselfAndAWholeDocumentPasses)
         JsonValue parsed;
         const std::optional<QString> problem = BackupUploadChecks::problem(built.serialize(), parsed);
         EXPECT_EQ(problem, c.problem ? std::optional<QString>(QString::fromUtf8(*c.problem)) : std::nullopt);
-        if (!problem)
+        if (!problem) {
             EXPECT_EQ(parsed.serialize(), built.serialize());
+        }
     }
 
     JsonValue parsed;
