@@ -4,6 +4,8 @@
 #include "app/account/store_connection.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/community/community_onboarding_service.h"
+#include "app/safety/medical_kit_records.h"
 
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -68,6 +70,9 @@ int appMain(const engine::EngineContext& context)
     StoreConnection::connect();
     WheelPolicy::install();
     GoogleDriveService::connectDatabaseBackups();
+    // The boats read the medical kit and the community registration through ports.
+    MedicalKitRecords::connectBoatReminders();
+    CommunityOnboardingService::connectFleet();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));
     return 0;

@@ -1,6 +1,7 @@
 #include "tests/support/test_environment.h"
 
 #include "app/account/store_connection.h"
+#include "app/community/community_onboarding_service.h"
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
@@ -11,6 +12,7 @@
 #include "app/core/app_foreground.h"
 #include "app/dashboard/job_notification_sound.h"
 #include "app/safety/marivo_alerts.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
 #include "app/ui/root_navigator.h"
@@ -41,6 +43,8 @@ void TestEnvironment::SetUp()
     Clock::setInstanceForTesting(m_time.get());
     TimerSource::setInstanceForTesting(m_time.get());
     StoreConnection::connect();
+    MedicalKitRecords::connectBoatReminders();
+    CommunityOnboardingService::connectFleet();
 }
 
 void TestEnvironment::TearDown()
