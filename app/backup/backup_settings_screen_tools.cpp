@@ -10,6 +10,8 @@
 #include "app/backup/backup_records.h"
 #include "app/backup/backup_screen_rules.h"
 #include "app/backup/backup_status_reader.h"
+#include "app/backup/drive_restore.h"
+#include "app/backup/feature_drive_files.h"
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/operational_data_reset.h"
 #include "app/backup/orphan_repair_dialog.h"
@@ -81,12 +83,12 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
     setBusy(true);
     const std::optional<QString> account = GoogleSession::instance().account();
     try {
-        GoogleDriveService drive;
+        DriveRestore drive;
         std::optional<JsonValue> document;
         std::optional<RemoteBackupVersion> version;
         if (source == RestoreSource::Current) {
-            QCoro::Task<std::optional<GoogleDriveService::CurrentBackup>> download = drive.downloadCurrentBackup(account);
-            std::optional<GoogleDriveService::CurrentBackup> current = co_await std::move(download);
+            QCoro::Task<std::optional<DriveRestore::CurrentBackup>> download = drive.downloadCurrentBackup(account);
+            std::optional<DriveRestore::CurrentBackup> current = co_await std::move(download);
             if (current) {
                 document = std::move(current->document);
                 version = current->version;
@@ -189,9 +191,8 @@ QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
         const Boat& boat = boats.front();
         if (!boat.uuid() || boat.uuid()->isEmpty())
             throw StateError(QStringLiteral("Boat UUID is missing."), QStringLiteral("Λείπει το UUID του σκάφους."));
-        GoogleDriveService drive;
         QCoro::Task<QString> ensuring =
-            drive.ensureReceiptFolders(GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
+            FeatureDriveFiles::ensureReceiptFolders(GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
         co_await std::move(ensuring);
         if (guard.ok())
             showMessage(pickText(m_language, "Δημιουργήθηκαν/ελέγχθηκαν οι φάκελοι παραστατικών για ",

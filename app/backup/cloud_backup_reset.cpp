@@ -1,13 +1,11 @@
-// GoogleDriveService: the full reset of the account's backup copies in the cloud document
-// database and the drive.
-
-#include "app/backup/google_drive_service.h"
+#include "app/backup/cloud_backup_reset.h"
 
 #include "app/account/cloud_service_error.h"
 #include "app/account/current_user.h"
 #include "app/account/document_database.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/firestore_backup_copy.h"
+#include "app/backup/google_drive_service.h"
 #include "app/backup/reminders_file_writer.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -123,7 +121,7 @@ QCoro::Task<> resetTrashFilesNamed(DriveApi& drive, const QString& name, const Q
 
 } // namespace
 
-QCoro::Task<> GoogleDriveService::clearOperationalCloudBackups(Account account)
+QCoro::Task<> CloudBackupReset::clearOperationalCloudBackups(Account account)
 {
     if (!CurrentUser::instance().isSignedIn() || CurrentUser::instance().email().trimmed().isEmpty())
         throw StateError(QStringLiteral("Sign in before resetting data."), QStringLiteral("Συνδέσου πριν διαγράψεις δεδομένα."));
@@ -137,8 +135,9 @@ QCoro::Task<> GoogleDriveService::clearOperationalCloudBackups(Account account)
     copies.beginAccountReset(uid);
     try {
         co_await resetFirestoreCopies(uid);
-        DriveApi drive = co_await _getDriveApi(account);
-        const QStringList names{kBackupFileName, kPreviousBackupFileName, RemindersFileWriter::kFileName};
+        DriveApi drive = co_await DriveFolders::getDriveApi(account);
+        const QStringList names{GoogleDriveService::kBackupFileName, GoogleDriveService::kPreviousBackupFileName,
+                                RemindersFileWriter::kFileName};
         for (const QString& name : names)
             co_await resetTrashFilesNamed(drive, name, uid);
     } catch (...) {

@@ -1,7 +1,4 @@
-// GoogleDriveService: restore of the account's records from a backup document, and the
-// downloads of the current and previous drive backups.
-
-#include "app/backup/google_drive_service.h"
+#include "app/backup/drive_restore.h"
 
 #include "app/account/current_user.h"
 #include "app/account/web_auth_token_store.h"
@@ -222,7 +219,7 @@ QCoro::Task<> saveRestoredBaseline(RemoteBackupVersion version)
 
 } // namespace
 
-QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadBackup(Account account)
+QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadBackup(Account account)
 {
     std::optional<CurrentBackup> current = co_await downloadCurrentBackup(account);
     if (!current)
@@ -230,19 +227,19 @@ QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadBackup(Account
     co_return std::move(current->document);
 }
 
-QCoro::Task<std::optional<GoogleDriveService::CurrentBackup>> GoogleDriveService::downloadCurrentBackup(Account account)
+QCoro::Task<std::optional<DriveRestore::CurrentBackup>> DriveRestore::downloadCurrentBackup(Account account)
 {
-    const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
+    const std::optional<RemoteBackupVersion> current = co_await GoogleDriveService::getRemoteBackupVersion(account);
     if (!current)
         co_return std::nullopt;
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const QByteArray bytes = co_await drive.download(current->id);
     co_return CurrentBackup{decodeBackupObject(bytes, QStringLiteral("The drive backup is not a JSON object.")), *current};
 }
 
-QCoro::Task<bool> GoogleDriveService::restoreCurrentBackup(Account account, CurrentBackup previewed)
+QCoro::Task<bool> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup previewed)
 {
-    const std::optional<RemoteBackupVersion> now = co_await getRemoteBackupVersion(account);
+    const std::optional<RemoteBackupVersion> now = co_await GoogleDriveService::getRemoteBackupVersion(account);
     if (!now || now->id != previewed.version.id || now->version != previewed.version.version)
         throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
     const QString uid = CurrentUser::instance().uid();
@@ -252,14 +249,14 @@ QCoro::Task<bool> GoogleDriveService::restoreCurrentBackup(Account account, Curr
     // What the sign-in restore records, so this machine's next backup may replace that version.
     co_await saveRestoredBaseline(previewed.version);
     if (!uid.isEmpty())
-        Preferences::instance().setBool(databaseReadyKey(uid), true);
+        Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
     co_return true;
 }
 
-QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup(Account account)
+QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadPreviousBackup(Account account)
 {
-    DriveApi drive = co_await _getDriveApi(account);
-    const DriveListRequest request = DriveApi::namedFiles(kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
+    const DriveListRequest request = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
     const DriveFileList found = co_await drive.list(request);
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
         throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."), QStringLiteral("Πολλά προηγούμενα αντίγραφα: η επιλογή μπλοκαρίστηκε."));
@@ -271,17 +268,17 @@ QCoro::Task<std::optional<JsonValue>> GoogleDriveService::downloadPreviousBackup
     co_return decodeBackupObject(bytes, QStringLiteral("Invalid Previous backup JSON."));
 }
 
-QCoro::Task<bool> GoogleDriveService::restoreFromDrive(Account account, std::optional<JsonValue> previewedBackup)
+QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<JsonValue> previewedBackup)
 {
     debugLine(QStringLiteral("🔄 RESTORE: start"));
     std::optional<RemoteBackupVersion> versionA;
     std::optional<JsonValue> document = std::move(previewedBackup);
     const bool fromDrive = !document;
     if (fromDrive) {
-        versionA = co_await getRemoteBackupVersion(account);
+        versionA = co_await GoogleDriveService::getRemoteBackupVersion(account);
         document = co_await downloadBackup(account);
         if (versionA) {
-            const std::optional<RemoteBackupVersion> versionB = co_await getRemoteBackupVersion(account);
+            const std::optional<RemoteBackupVersion> versionB = co_await GoogleDriveService::getRemoteBackupVersion(account);
             if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
                 throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
         }

@@ -1,6 +1,4 @@
-// GoogleDriveService: the maritime CV's PDFs and the expense receipts in the drive.
-
-#include "app/backup/google_drive_service.h"
+#include "app/backup/feature_drive_files.h"
 
 #include "app/backup/drive_feature_names.h"
 #include "app/core/clock.h"
@@ -22,16 +20,16 @@ StateError cvPdfTooLarge()
 
 } // namespace
 
-QCoro::Task<QString> GoogleDriveService::uploadMaritimeCvPdf(Account account, QByteArray pdf, QString fileName)
+QCoro::Task<QString> FeatureDriveFiles::uploadMaritimeCvPdf(Account account, QByteArray pdf, QString fileName)
 {
     if (pdf.size() < kCvPdfMinBytes || pdf.size() > kCvPdfMaxBytes || !pdf.startsWith("%PDF-"))
         throw ArgumentError(QStringLiteral("A valid PDF up to 5 MB is required."), QStringLiteral("Χρειάζεται έγκυρο PDF έως 5 MB."));
-    DriveApi drive = co_await _getDriveApi(account);
-    const std::optional<QString> app = co_await _ensureAppFolder(drive);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
+    const std::optional<QString> app = co_await DriveFolders::ensureAppFolder(drive);
     DriveNewFile file;
     file.name = DriveFeatureNames::cvPdfName(fileName);
     file.mimeType = kCvPdfMimeType;
-    file.parentId = co_await _findOrCreateFolder(drive, DriveFeatureNames::kCvFolder, app);
+    file.parentId = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::kCvFolder, app);
     file.content = DriveContent{std::move(pdf), kCvPdfMimeType};
     const DriveFile created = co_await drive.create(std::move(file), QStringLiteral("id"));
     if (created.id.isEmpty())
@@ -39,9 +37,9 @@ QCoro::Task<QString> GoogleDriveService::uploadMaritimeCvPdf(Account account, QB
     co_return created.id;
 }
 
-QCoro::Task<QByteArray> GoogleDriveService::downloadMaritimeCvPdf(Account account, QString fileId)
+QCoro::Task<QByteArray> FeatureDriveFiles::downloadMaritimeCvPdf(Account account, QString fileId)
 {
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveFile file = co_await drive.get(fileId, QStringLiteral("id,mimeType,trashed,size"));
     if (file.trashed || file.mimeType != kCvPdfMimeType)
         throw StateError(QStringLiteral("The saved file is not an available PDF."), QStringLiteral("Το αποθηκευμένο αρχείο δεν είναι διαθέσιμο PDF."));
@@ -53,26 +51,26 @@ QCoro::Task<QByteArray> GoogleDriveService::downloadMaritimeCvPdf(Account accoun
     co_return *bytes;
 }
 
-QCoro::Task<> GoogleDriveService::deleteMaritimeCvPdf(Account account, QString fileId)
+QCoro::Task<> FeatureDriveFiles::deleteMaritimeCvPdf(Account account, QString fileId)
 {
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     co_await drive.remove(fileId);
 }
 
-QCoro::Task<QString> GoogleDriveService::ensureReceiptFolders(Account account, QString boatName, QString boatUuid, QDate date)
+QCoro::Task<QString> FeatureDriveFiles::ensureReceiptFolders(Account account, QString boatName, QString boatUuid, QDate date)
 {
     if (boatName.trimmed().isEmpty() || boatUuid.trimmed().isEmpty())
         throw ArgumentError(QStringLiteral("A valid boat name and UUID are required."), QStringLiteral("Χρειάζονται έγκυρο όνομα και UUID σκάφους."));
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     // Named parents: GCC 12 destroys a converted temporary argument of an awaited call twice.
-    std::optional<QString> parent = co_await _ensureAppFolder(drive);
-    parent = co_await _findOrCreateFolder(drive, DriveFeatureNames::kReceiptsFolder, parent);
-    parent = co_await _findOrCreateFolder(drive, DriveFeatureNames::receiptBoatFolder(boatName, boatUuid), parent);
-    parent = co_await _findOrCreateFolder(drive, QString::number(date.year()), parent);
-    co_return co_await _findOrCreateFolder(drive, DriveFeatureNames::receiptMonthFolder(date), parent);
+    std::optional<QString> parent = co_await DriveFolders::ensureAppFolder(drive);
+    parent = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::kReceiptsFolder, parent);
+    parent = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::receiptBoatFolder(boatName, boatUuid), parent);
+    parent = co_await DriveFolders::findOrCreateFolder(drive, QString::number(date.year()), parent);
+    co_return co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::receiptMonthFolder(date), parent);
 }
 
-QCoro::Task<QString> GoogleDriveService::uploadExpenseReceipt(Account account, QString boatName, QString boatUuid,
+QCoro::Task<QString> FeatureDriveFiles::uploadExpenseReceipt(Account account, QString boatName, QString boatUuid,
                                                               QByteArray bytes, QString fileName, QString mediaType, QDate date)
 {
     if (bytes.isEmpty() || bytes.size() > kReceiptMaxBytes)
@@ -84,7 +82,7 @@ QCoro::Task<QString> GoogleDriveService::uploadExpenseReceipt(Account account, Q
     file.name = DriveFeatureNames::receiptFileName(Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000, fileName);
     file.mimeType = mediaType;
     file.content = DriveContent{std::move(bytes), mediaType};
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveFile created = co_await drive.create(std::move(file), QStringLiteral("id"));
     if (created.id.isEmpty())
         throw StateError(QStringLiteral("Drive upload returned no file ID."), QStringLiteral("Η μεταφόρτωση στο Drive δεν έδωσε αναγνωριστικό αρχείου."));

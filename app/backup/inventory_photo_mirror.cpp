@@ -2,7 +2,7 @@
 
 #include "app/backup/backup_content_proof.h"
 #include "app/backup/drive_api.h"
-#include "app/backup/google_drive_service.h"
+#include "app/backup/drive_folders.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 
@@ -68,7 +68,6 @@ std::vector<QString> mirrorPhotoTexts(const JsonValue& item, const QString& item
 
 QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, JsonValue document)
 {
-    GoogleDriveService service;
     std::map<qint64, JsonValue> boatsById;
     const JsonValue boats = document.value(QStringLiteral("boats"));
     for (const JsonValue& boat : boats.items())
@@ -92,16 +91,16 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
         if (!inventoryFolder) {
             // Calls are made into named tasks before they are awaited: GCC 12 destroys
             // temporaries of an awaited expression (argument copies included) twice.
-            QCoro::Task<QString> findingApp = service._ensureAppFolder(drive);
+            QCoro::Task<QString> findingApp = DriveFolders::ensureAppFolder(drive);
             const QString appFolder = co_await std::move(findingApp);
-            QCoro::Task<QString> finding = service._findOrCreateFolder(drive, kInventoryFolderName, appFolder);
+            QCoro::Task<QString> finding = DriveFolders::findOrCreateFolder(drive, kInventoryFolderName, appFolder);
             inventoryFolder = co_await std::move(finding);
         }
         auto boatFolder = boatFolders.find(boatUuid);
         if (boatFolder == boatFolders.end()) {
             const JsonValue name = boat->second.value(QStringLiteral("name"));
             const QString folderName = (name.isNull() ? QStringLiteral("Boat") : mirrorText(name)) + QStringLiteral(" (") + boatUuid + QLatin1Char(')');
-            QCoro::Task<QString> finding = service._findOrCreateFolder(drive, folderName, inventoryFolder);
+            QCoro::Task<QString> finding = DriveFolders::findOrCreateFolder(drive, folderName, inventoryFolder);
             const QString folderId = co_await std::move(finding);
             boatFolder = boatFolders.emplace(boatUuid, folderId).first;
         }
@@ -111,7 +110,7 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
         if (!partNumber.isEmpty())
             itemFolderName += QStringLiteral(" - ") + partNumber;
         itemFolderName += QStringLiteral(" (") + itemUuid + QLatin1Char(')');
-        QCoro::Task<QString> findingItem = service._findOrCreateFolder(drive, itemFolderName, boatFolder->second);
+        QCoro::Task<QString> findingItem = DriveFolders::findOrCreateFolder(drive, itemFolderName, boatFolder->second);
         const QString itemFolder = co_await std::move(findingItem);
 
         for (const QString& text : photos) {

@@ -3,6 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/account/google_session.h"
 #include "app/backup/auto_backup_scheduler.h"
+#include "app/backup/cloud_backup_reset.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
@@ -36,8 +37,7 @@ QCoro::Task<> clearLocal()
 QCoro::Task<> clearEverywhere(std::function<QCoro::Task<>()> onDataChanged)
 {
     co_await AutoBackupScheduler::instance().pauseForSignOut();
-    GoogleDriveService drive;
-    co_await drive.clearOperationalCloudBackups(GoogleSession::instance().account());
+    co_await CloudBackupReset::clearOperationalCloudBackups(GoogleSession::instance().account());
     co_await OperationalReset::deleteOperationalData(AccountDatabase::instance());
     if (onDataChanged)
         co_await onDataChanged();

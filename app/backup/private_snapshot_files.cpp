@@ -1,8 +1,7 @@
-// GoogleDriveService: the private drive snapshots of the maritime CV and the listing drafts.
-
-#include "app/backup/google_drive_service.h"
+#include "app/backup/private_snapshot_files.h"
 
 #include "app/backup/drive_feature_names.h"
+#include "app/backup/google_drive_service.h"
 #include "app/backup/maritime_cv_version_conflict.h"
 #include "app/core/errors.h"
 
@@ -32,11 +31,10 @@ QString cvSnapshotFolderName(bool listingDrafts)
     return listingDrafts ? DriveFeatureNames::kListingDraftsFolder : DriveFeatureNames::kCvFolder;
 }
 
-} // namespace
-
-QCoro::Task<DriveApi> GoogleDriveService::_verifiedCvDrive(Account account, QString email)
+// A drive client of the given e-mail's account, checked before any file is touched.
+QCoro::Task<DriveApi> snapshotVerifiedDrive(PrivateSnapshotFiles::Account account, QString email)
 {
-    DriveApi drive = co_await _getDriveApi(account);
+    DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const QString driveUser = (co_await drive.userEmail()).trimmed().toLower();
     if (email.trimmed().isEmpty() || driveUser != email.trimmed().toLower())
         throw StateError(QStringLiteral("The Drive account does not match the signed-in user."),
@@ -44,7 +42,8 @@ QCoro::Task<DriveApi> GoogleDriveService::_verifiedCvDrive(Account account, QStr
     co_return drive;
 }
 
-QCoro::Task<std::optional<DriveFile>> GoogleDriveService::_findPrivateSnapshot(DriveApi& drive, QString uid, QString fileName)
+// The user's newest snapshot file of that name.
+QCoro::Task<std::optional<DriveFile>> snapshotFind(DriveApi& drive, QString uid, QString fileName)
 {
     DriveListRequest request;
     request.query = QStringLiteral("trashed = false and name = %1 and appProperties has { key=%2 and value=%3 }")
@@ -59,8 +58,8 @@ QCoro::Task<std::optional<DriveFile>> GoogleDriveService::_findPrivateSnapshot(D
     co_return found.files.front();
 }
 
-QCoro::Task<GoogleDriveService::PrivateSnapshot> GoogleDriveService::_readPrivateSnapshotFile(DriveApi& drive, DriveFile file,
-                                                                                            QString uid)
+// The snapshot's data, read at the version the file was found at.
+QCoro::Task<PrivateSnapshotFiles::PrivateSnapshot> snapshotRead(DriveApi& drive, DriveFile file, QString uid)
 {
     const std::optional<QByteArray> bytes = co_await drive.downloadAtMost(file.id, kCvSnapshotLimit);
     if (!bytes)
@@ -81,28 +80,30 @@ QCoro::Task<GoogleDriveService::PrivateSnapshot> GoogleDriveService::_readPrivat
     if (!schema || !schema->isInteger() || schema->toInt() != 1 || !owner || !owner->isString()
         || owner->toString() != uid || !data || !data->isObject() || file.version.isEmpty())
         throw cvSnapshotInvalid();
-    co_return PrivateSnapshot{*data, file.version};
+    co_return PrivateSnapshotFiles::PrivateSnapshot{*data, file.version};
 }
 
-QCoro::Task<std::optional<GoogleDriveService::PrivateSnapshot>>
-GoogleDriveService::readMaritimeCvData(Account account, QString email, QString uid, bool listingDrafts)
+} // namespace
+
+QCoro::Task<std::optional<PrivateSnapshotFiles::PrivateSnapshot>>
+PrivateSnapshotFiles::readMaritimeCvData(Account account, QString email, QString uid, bool listingDrafts)
 {
-    DriveApi drive = co_await _verifiedCvDrive(account, email);
-    const std::optional<DriveFile> file = co_await _findPrivateSnapshot(drive, uid, cvSnapshotFileName(listingDrafts));
+    DriveApi drive = co_await snapshotVerifiedDrive(account, email);
+    const std::optional<DriveFile> file = co_await snapshotFind(drive, uid, cvSnapshotFileName(listingDrafts));
     if (!file)
         co_return std::nullopt;
-    co_return co_await _readPrivateSnapshotFile(drive, *file, uid);
+    co_return co_await snapshotRead(drive, *file, uid);
 }
 
-QCoro::Task<QString> GoogleDriveService::saveMaritimeCvData(Account account, JsonValue data, QString email,
-                                                            std::optional<QString> expectedVersion, QString uid,
-                                                            bool listingDrafts)
+QCoro::Task<QString> PrivateSnapshotFiles::saveMaritimeCvData(Account account, JsonValue data, QString email,
+                                                              std::optional<QString> expectedVersion, QString uid,
+                                                              bool listingDrafts)
 {
-    DriveApi drive = co_await _verifiedCvDrive(account, email);
+    DriveApi drive = co_await snapshotVerifiedDrive(account, email);
     const QString fileName = cvSnapshotFileName(listingDrafts);
-    const std::optional<DriveFile> existing = co_await _findPrivateSnapshot(drive, uid, fileName);
+    const std::optional<DriveFile> existing = co_await snapshotFind(drive, uid, fileName);
     if (existing && (existing->version.isEmpty() || existing->version != expectedVersion)) {
-        const PrivateSnapshot stored = co_await _readPrivateSnapshotFile(drive, *existing, uid);
+        const PrivateSnapshot stored = co_await snapshotRead(drive, *existing, uid);
         if (stored.data.serialize() == data.serialize())
             co_return stored.version;
         throw MaritimeCvVersionConflict(stored.version);
@@ -112,17 +113,17 @@ QCoro::Task<QString> GoogleDriveService::saveMaritimeCvData(Account account, Jso
     file.insert(QStringLiteral("schema"), 1);
     file.insert(QStringLiteral("uid"), uid);
     file.insert(QStringLiteral("data"), std::move(data));
-    DriveContent content{file.serialize(), kJsonMimeType};
+    DriveContent content{file.serialize(), GoogleDriveService::kJsonMimeType};
     if (content.bytes.size() > kCvSnapshotLimit)
         throw cvSnapshotTooLarge();
 
     DriveFile saved;
     if (!existing) {
-        const std::optional<QString> app = co_await _ensureAppFolder(drive);
+        const std::optional<QString> app = co_await DriveFolders::ensureAppFolder(drive);
         DriveNewFile created;
         created.name = fileName;
-        created.mimeType = kJsonMimeType;
-        created.parentId = co_await _findOrCreateFolder(drive, cvSnapshotFolderName(listingDrafts), app);
+        created.mimeType = GoogleDriveService::kJsonMimeType;
+        created.parentId = co_await DriveFolders::findOrCreateFolder(drive, cvSnapshotFolderName(listingDrafts), app);
         created.appProperties.insert(DriveFeatureNames::privateSnapshotOwnerKey(fileName), uid);
         created.content = std::move(content);
         saved = co_await drive.create(std::move(created), QStringLiteral("id,version"));

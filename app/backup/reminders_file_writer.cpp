@@ -2,7 +2,7 @@
 
 #include "app/backup/backup_records.h"
 #include "app/backup/drive_api.h"
-#include "app/backup/google_drive_service.h"
+#include "app/backup/drive_folders.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/iso_timestamp.h"
@@ -93,8 +93,7 @@ QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QStr
 {
     QCoro::Task<QByteArray> building = buildReminderSnapshot(email);
     const QByteArray content = co_await std::move(building);
-    GoogleDriveService service;
-    QCoro::Task<QString> finding = service._ensureRemindersFolder(drive);
+    QCoro::Task<QString> finding = DriveFolders::ensureRemindersFolder(drive);
     const QString folderId = co_await std::move(finding);
 
     const DriveListRequest request =

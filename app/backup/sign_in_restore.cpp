@@ -1,6 +1,7 @@
 #include "app/backup/sign_in_restore.h"
 
 #include "app/backup/backup_sync_state.h"
+#include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -24,7 +25,7 @@ QCoro::Task<> SignInRestore::restore(QString uid)
 {
     const QString readyKey = GoogleDriveService::databaseReadyKey(uid);
     Preferences::instance().remove(readyKey);
-    GoogleDriveService drive;
+    DriveRestore drive;
     // Awaited apart from the test: GCC 12 mishandles a co_await inside a condition.
     const bool restored = co_await drive.restoreFromDrive();
     if (!restored)

@@ -2,7 +2,7 @@
 
 #include "app/account/current_user.h"
 #include "app/account/google_session.h"
-#include "app/backup/google_drive_service.h"
+#include "app/backup/feature_drive_files.h"
 #include "app/backup/unlinked_receipt_files.h"
 #include "app/boat_finances/boat_expense_receipt_store.h"
 #include "app/boat_finances/boat_finance_records.h"
@@ -34,9 +34,8 @@ QCoro::Task<> expenseFileReceipt(AccountDatabase& records, QString expenseUuid, 
     if (boat.uuid.isEmpty())
         throw StateError(QStringLiteral("Boat UUID is required for receipt upload."),
                          QStringLiteral("Χρειάζεται το UUID του σκάφους για να ανέβει το παραστατικό."));
-    GoogleDriveService drive;
     QCoro::Task<QString> uploading =
-        drive.uploadExpenseReceipt(account, boat.name, boat.uuid, BoatExpenseService::readReceiptFile(receipt.path), receipt.name,
+        FeatureDriveFiles::uploadExpenseReceipt(account, boat.name, boat.uuid, BoatExpenseService::readReceiptFile(receipt.path), receipt.name,
                                    BoatExpenseRules::receiptMimeType(receipt.name), date);
     const QString fileId = co_await std::move(uploading);
     const QString uploadedAt = FinanceSupport::nowUtcText();
@@ -52,7 +51,7 @@ QCoro::Task<> expenseFileReceipt(AccountDatabase& records, QString expenseUuid, 
         co_return;
     // The new receipt is stored and linked: the old file goes now, or after the next backup.
     try {
-        QCoro::Task<DriveApi> connecting = drive._getDriveApi(account);
+        QCoro::Task<DriveApi> connecting = DriveFolders::getDriveApi(account);
         DriveApi files = co_await std::move(connecting);
         QCoro::Task<> trashing = UnlinkedReceiptFiles::trashListed(records, files);
         co_await std::move(trashing);
@@ -127,8 +126,7 @@ QCoro::Task<std::optional<QString>> BoatExpenseService::deleteExpense(AccountDat
     if (!fileId)
         co_return std::nullopt;
     try {
-        GoogleDriveService service;
-        QCoro::Task<DriveApi> connecting = service._getDriveApi(silentAuthorization());
+        QCoro::Task<DriveApi> connecting = DriveFolders::getDriveApi(silentAuthorization());
         DriveApi drive = co_await std::move(connecting);
         QCoro::Task<DriveFile> trashing = drive.trash(*fileId, QStringLiteral("id"));
         co_await std::move(trashing);

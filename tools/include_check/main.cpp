@@ -1,5 +1,5 @@
 // include_check <source root> <matrix file>: prints every include the matrix does not allow and
-// fails when there is one.
+// fails when there is one; prints how tangled the folders of app/ are either way.
 #include "tools/include_check/include_rules.h"
 
 #include <QTextStream>
@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    QTextStream out(stdout);
     QTextStream err(stderr);
     if (argc != 3) {
         err << "usage: include_check <source root> <matrix file>\n";
@@ -16,10 +17,23 @@ int main(int argc, char** argv)
         const pelorin::IncludeRules rules(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
         const auto violations = rules.check();
         for (const auto& violation : violations) {
-            err << violation.file << ": #include \"" << violation.include << "\": " << violation.rule << '\n';
+            err << violation.file;
+            if (violation.written.isEmpty() && !violation.include.isEmpty()) {
+                err << ": " << violation.include;
+            } else if (!violation.written.isEmpty()) {
+                err << ": #include " << violation.written;
+                if (violation.written.mid(1).chopped(1) != violation.include) {
+                    err << " (" << violation.include << ')';
+                }
+            }
+            err << ": " << violation.rule << '\n';
         }
+        const auto figures = rules.figures();
+        out << "folders of app/ that include each other: " << figures.tiedPairs << " pairs; upward edges: "
+            << figures.upwardEdges << " (" << figures.upwardIncludes << " includes in " << figures.upwardFiles
+            << " files), excepted ones counted, in the order " << rules.orderText() << '\n';
         if (!violations.empty()) {
-            err << violations.size() << " include(s) break the include matrix " << argv[2] << '\n';
+            err << violations.size() << " finding(s) break the include matrix " << argv[2] << '\n';
             return 1;
         }
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/drive_api.h"
+#include "app/backup/drive_folders.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/my_boats_screen.h"
@@ -88,9 +89,8 @@ protected:
         signIn(kSkipper);
         test::taskResult(AccountDatabase::instance().database());
         const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
-        GoogleDriveService drive;
-        DriveApi api = test::taskResult(drive._getDriveApi());
-        const QString folder = test::taskResult(drive._ensureAppFolder(api));
+        DriveApi api = test::taskResult(DriveFolders::getDriveApi());
+        const QString folder = test::taskResult(DriveFolders::ensureAppFolder(api));
         test::taskResult(api.create({GoogleDriveService::kBackupFileName, GoogleDriveService::kJsonMimeType, folder, {},
                                      DriveContent{document, GoogleDriveService::kJsonMimeType}}));
         CloudAuthentication::instance().signOut();

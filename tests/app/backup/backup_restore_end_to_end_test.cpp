@@ -2,6 +2,7 @@
 #include "app/account/current_user.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_sync_state.h"
+#include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
@@ -72,7 +73,7 @@ protected:
     {
         const QString uid = CurrentUser::instance().uid();
         Preferences::instance().remove(GoogleDriveService::databaseReadyKey(uid));
-        GoogleDriveService service;
+        DriveRestore service;
         ASSERT_TRUE(test::taskResult(service.restoreFromDrive()));
         Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
     }

@@ -62,7 +62,7 @@ TEST_F(BackupUploadTest, AVerifiedUploadRotatesTheOldContentIntoThePreviousFileA
     // The current file was moved into "Backups" beside it.
     const DriveFile current = driveMetadata(seeded.id);
     EXPECT_EQ(current.parents, previous[0].parents);
-    EXPECT_EQ(driveMetadata(previous[0].parents.value(0)).name, GoogleDriveService::kBackupsFolderName);
+    EXPECT_EQ(driveMetadata(previous[0].parents.value(0)).name, DriveFolders::kBackupsFolderName);
 
     const JsonValue baseline = baselineRecord();
     EXPECT_EQ(baseline.value(QStringLiteral("fileId")).toString(), seeded.id);

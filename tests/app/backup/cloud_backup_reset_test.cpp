@@ -1,6 +1,7 @@
 #include "app/account/current_user.h"
 #include "app/account/document_database.h"
 #include "app/backup/firestore_backup_copy.h"
+#include "app/backup/cloud_backup_reset.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/reminders_file_writer.h"
 #include "cloud/standins/firestore_standin.h"
@@ -89,7 +90,7 @@ TEST_F(CloudBackupResetTest, ManifestsAndBackupFilesGoWhileTheOnboardingDocument
     recordChunksAfterEachCommit(QStringLiteral("1765000000000001"));
 
     test::DebugCapture debug;
-    GoogleDriveService service;
+    CloudBackupReset service;
     test::taskResult(service.clearOperationalCloudBackups());
 
     EXPECT_EQ(snapshotIds(), QStringList{QStringLiteral("community_onboarding")});
@@ -113,7 +114,7 @@ TEST_F(CloudBackupResetTest, ManifestsAndBackupFilesGoWhileTheOnboardingDocument
 TEST_F(CloudBackupResetTest, OneResetAtATimeAndOnlyForTheSameAccount)
 {
     seedManifest(QStringLiteral("17"), 2);
-    GoogleDriveService service;
+    CloudBackupReset service;
 
     server().service().faults().delayNext(firestore("GET"), std::chrono::seconds(20));
     auto running = test::startTask(service.clearOperationalCloudBackups());
@@ -137,7 +138,7 @@ TEST_F(CloudBackupResetTest, OneResetAtATimeAndOnlyForTheSameAccount)
 
 TEST_F(CloudBackupResetTest, TheDriveAccountMustBeTheSignedInOne)
 {
-    GoogleDriveService service;
+    CloudBackupReset service;
     CurrentUser::instance().setSignedIn(uid, QStringLiteral("  ANN@Example.com "));
     test::taskResult(service.clearOperationalCloudBackups());
 

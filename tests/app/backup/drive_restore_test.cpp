@@ -1,6 +1,7 @@
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
 #include "app/backup/backup_sync_state.h"
+#include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
@@ -81,7 +82,7 @@ class DriveRestoreTest : public test::DriveBackupFixture {
 protected:
     QString restoreError(JsonValue document)
     {
-        GoogleDriveService service;
+        DriveRestore service;
         try {
             test::taskResult(service.restoreFromDrive(std::nullopt, std::move(document)));
         } catch (const std::exception& error) {
@@ -225,7 +226,7 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
 TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
 {
     signIn(kOwner);
-    GoogleDriveService service;
+    DriveRestore service;
     EXPECT_FALSE(test::taskResult(service.restoreFromDrive()));
     EXPECT_FALSE(storedBaseline());
 
@@ -260,7 +261,7 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
 TEST_F(DriveRestoreTest, ThePreviousBackupIsTheOneFileOfItsName)
 {
     signIn(kOwner);
-    GoogleDriveService service;
+    DriveRestore service;
     EXPECT_FALSE(test::taskResult(service.downloadPreviousBackup()));
     const DriveFile previous = createDriveFile(GoogleDriveService::kPreviousBackupFileName, R"({"schemaVersion":13})");
     EXPECT_EQ(test::taskResult(service.downloadPreviousBackup())->value(QStringLiteral("schemaVersion")), JsonValue(13));

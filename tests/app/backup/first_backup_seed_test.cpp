@@ -3,6 +3,7 @@
 // first sign-in through to the fleet.
 
 #include "app/backup/backup_document_builder.h"
+#include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/json_value.h"
@@ -88,7 +89,7 @@ TEST_F(FirstBackupDocumentTest, TheSeedIsWhatThisProgramWritesForAnEmptyAccountA
 
     // Restored on a new machine it gives an empty account again: the default expense
     // categories it carries stay, nothing is added twice.
-    GoogleDriveService drive;
+    DriveRestore drive;
     EXPECT_TRUE(test::taskResult(drive.restoreFromDrive(std::nullopt, seed)));
     EXPECT_EQ(builtNow(), expected);
 }

@@ -1,6 +1,8 @@
 #include "app/account/account_storage.h"
 #include "app/account/current_user.h"
 #include "app/backup/backup_sync_state.h"
+#include "app/backup/drive_folders.h"
+#include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
@@ -47,7 +49,7 @@ TEST_F(GoogleDriveServiceTest, TheCurrentBackupIsTheOneFileOfItsNameOutsideTheTr
     createDriveFile(GoogleDriveService::kBackupFileName, "{}");
     EXPECT_EQ(errorOf(service.getRemoteBackupVersion()),
               QStringLiteral("Bad state: Multiple backup files detected. Automatic selection blocked."));
-    EXPECT_EQ(errorOf(service.downloadBackup()),
+    EXPECT_EQ(errorOf(DriveRestore::downloadBackup()),
               QStringLiteral("Bad state: Multiple backup files detected. Automatic selection blocked."));
 }
 
@@ -60,8 +62,8 @@ TEST_F(GoogleDriveServiceTest, TheCurrentBackupMovesIntoBackupsOnce)
     const DriveFile moved = driveMetadata(current.id);
     ASSERT_EQ(moved.parents.size(), 1);
     const DriveFile backups = driveMetadata(moved.parents[0]);
-    EXPECT_EQ(backups.name, GoogleDriveService::kBackupsFolderName);
-    EXPECT_EQ(driveMetadata(backups.parents.value(0)).name, GoogleDriveService::kAppFolderName);
+    EXPECT_EQ(backups.name, DriveFolders::kBackupsFolderName);
+    EXPECT_EQ(driveMetadata(backups.parents.value(0)).name, DriveFolders::kAppFolderName);
     // Already there: nothing changes.
     EXPECT_TRUE(test::taskResult(service.organizeExistingBackup()));
     EXPECT_EQ(driveMetadata(current.id).version, moved.version);
@@ -70,39 +72,37 @@ TEST_F(GoogleDriveServiceTest, TheCurrentBackupMovesIntoBackupsOnce)
 TEST_F(GoogleDriveServiceTest, AFolderIsFoundAgainByItsNameWhateverItHolds)
 {
     signIn(kOwner);
-    GoogleDriveService service;
     DriveApi api = drive();
     const QString name = QStringLiteral("O'Brien \\ 'quoted'");
-    const QString created = test::taskResult(service._findOrCreateFolder(api, name));
-    EXPECT_EQ(test::taskResult(service._findOrCreateFolder(api, name)), created);
-    const QString child = test::taskResult(service._findOrCreateFolder(api, name, created));
+    const QString created = test::taskResult(DriveFolders::findOrCreateFolder(api, name));
+    EXPECT_EQ(test::taskResult(DriveFolders::findOrCreateFolder(api, name)), created);
+    const QString child = test::taskResult(DriveFolders::findOrCreateFolder(api, name, created));
     EXPECT_NE(child, created);
-    EXPECT_EQ(test::taskResult(service._findOrCreateFolder(api, name, created)), child);
+    EXPECT_EQ(test::taskResult(DriveFolders::findOrCreateFolder(api, name, created)), child);
     EXPECT_EQ(foldersNamed(name).size(), 2u);
 
     createDriveFile(QStringLiteral("ignored"), "{}"); // files of other names change nothing
     test::taskResult(api.create(DriveNewFile{name, DriveApi::kFolderMimeType, QStringLiteral("root"), {}, std::nullopt}));
-    EXPECT_EQ(errorOf(service._findOrCreateFolder(api, name)),
+    EXPECT_EQ(errorOf(DriveFolders::findOrCreateFolder(api, name)),
               QStringLiteral("Bad state: Ambiguous Google Drive folder: ") + name);
 }
 
 TEST_F(GoogleDriveServiceTest, ConcurrentLookupsOfOneFolderCreateItOnce)
 {
     signIn(kOwner);
-    GoogleDriveService service;
     DriveApi first = drive();
     DriveApi second = drive();
-    auto a = test::startTask(service._ensureBackupsFolder(first));
-    auto b = test::startTask(service._ensureBackupsFolder(second));
-    auto c = test::startTask(service._ensureRemindersFolder(first));
+    auto a = test::startTask(DriveFolders::ensureBackupsFolder(first));
+    auto b = test::startTask(DriveFolders::ensureBackupsFolder(second));
+    auto c = test::startTask(DriveFolders::ensureRemindersFolder(first));
     ASSERT_TRUE(test::waitUntil([&] { return a->done && b->done && c->done; }, 20000));
     ASSERT_FALSE(a->error);
     ASSERT_FALSE(b->error);
     ASSERT_FALSE(c->error);
     EXPECT_EQ(a->value, b->value);
-    EXPECT_EQ(foldersNamed(GoogleDriveService::kAppFolderName).size(), 1u);
-    EXPECT_EQ(foldersNamed(GoogleDriveService::kBackupsFolderName).size(), 1u);
-    EXPECT_EQ(foldersNamed(GoogleDriveService::kRemindersFolderName).size(), 1u);
+    EXPECT_EQ(foldersNamed(DriveFolders::kAppFolderName).size(), 1u);
+    EXPECT_EQ(foldersNamed(DriveFolders::kBackupsFolderName).size(), 1u);
+    EXPECT_EQ(foldersNamed(DriveFolders::kRemindersFolderName).size(), 1u);
 }
 
 TEST_F(GoogleDriveServiceTest, DriveCallsNeedTheBrowserSignIn)

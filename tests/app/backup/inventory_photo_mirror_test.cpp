@@ -1,4 +1,5 @@
 #include "app/backup/drive_api.h"
+#include "app/backup/drive_folders.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/inventory_photo_mirror.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -23,7 +24,7 @@ protected:
         test::CloudFixture::SetUp();
         GoogleDriveService::resetForTesting();
         signIn(QStringLiteral("ann@example.com"));
-        drive.emplace(test::taskResult(GoogleDriveService()._getDriveApi()));
+        drive.emplace(test::taskResult(DriveFolders::getDriveApi()));
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 #include "app/backup/drive_api.h"
+#include "app/backup/drive_folders.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/reminders_file_writer.h"
 #include "app/boats/boat_records.h"
@@ -25,7 +26,7 @@ protected:
         GoogleDriveService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
         signIn(QStringLiteral("ann@example.com"));
-        drive.emplace(test::taskResult(GoogleDriveService()._getDriveApi()));
+        drive.emplace(test::taskResult(DriveFolders::getDriveApi()));
     }
     void TearDown() override
     {

@@ -2,3 +2,4 @@
 #include "app/boats/boat_screen.h"
 #include "pelorin_version.h"
 #include <QString>
+#include <app/maintenance/service_log.h>

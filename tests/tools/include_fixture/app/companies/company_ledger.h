@@ -1,0 +1,2 @@
+#pragma once
+#include "app/charters/charter_rules.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "app/account/account_rules.h"
