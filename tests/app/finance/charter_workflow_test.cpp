@@ -45,8 +45,8 @@ struct WorkflowCase {
     bool insideSharedBoat = false;
     // What reached the cloud and the page, in order: "meters" (the crew function), "reload",
     // "calendar"; repeats of one step collapse.
-    QStringList order;
-    std::vector<Step> failures;
+    QStringList order = {};
+    std::vector<Step> failures = {};
     int crewCalls = 0;  // each meter sync lists the workspaces, then publishes to the one it owns
     int published = 0;  // readings the workspace holds after
     int events = 0;     // booking events in the calendar after
