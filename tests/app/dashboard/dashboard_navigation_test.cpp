@@ -1,5 +1,5 @@
-#include "app/ui/google_profile_menu.h"
-#include "app/ui/google_profile_menu_sheet.h"
+#include "app/account/google_profile_menu.h"
+#include "app/account/google_profile_menu_sheet.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/shell/app_routes.h"
 #include "app/ui/app_theme.h"
