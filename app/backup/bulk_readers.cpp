@@ -2,6 +2,8 @@
 
 #include "app/backup/backup_records.h"
 
+#include "app/boats/document_records.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
@@ -20,12 +22,12 @@ QCoro::Task<Rows> bulkWholeTable(AccountDatabase& records, const char* table, co
 
 QCoro::Task<Rows> BackupRecords::getDocumentRecords(AccountDatabase& records)
 {
-    return bulkWholeTable(records, "document_records", "id ASC");
+    return DocumentRecords::getAllDocumentRecords(records);
 }
 
 QCoro::Task<Rows> BackupRecords::getAllMedicalItems(AccountDatabase& records)
 {
-    return bulkWholeTable(records, "medical_items", "id ASC");
+    return MedicalKitRecords::getAllMedicalItems(records);
 }
 
 QCoro::Task<Rows> BackupRecords::getAllServiceRecords(AccountDatabase& records)

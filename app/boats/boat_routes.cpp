@@ -1,6 +1,5 @@
 #include "app/boats/boat_routes.h"
 
-#include "app/boats/boat_config_screen.h"
 #include "app/boats/boat_setup_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/my_boats_screen.h"
@@ -13,7 +12,6 @@ void registerBoatRoutes()
 {
     auto& navigator = RootNavigator::instance();
     navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kRoute), [](const QVariant&) { return new MyBoatsScreen; });
-    navigator.registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
     navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
     navigator.registerRoute(QString::fromLatin1(DocumentsSetupScreen::kRoute), &DocumentsSetupScreen::fromRoute);
 

@@ -45,6 +45,11 @@ QCoro::Task<std::optional<Row>> DocumentRecords::getDocumentRecord(AccountDataba
     return records.read([boatId, documentKey](Database& db) { return DocumentStore::find(db, boatId, documentKey); });
 }
 
+QCoro::Task<Rows> DocumentRecords::getAllDocumentRecords(AccountDatabase& records)
+{
+    return records.read([](Database& db) { return DocumentStore::all(db); });
+}
+
 QCoro::Task<> DocumentRecords::saveDocumentRecord(AccountDatabase& records, Row record)
 {
     const std::optional<qint64> boatId = record.value(QStringLiteral("boat_id")).intOrNull();

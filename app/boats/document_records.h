@@ -17,6 +17,8 @@ class DocumentRecords {
 public:
     static QCoro::Task<std::optional<Row>> getDocumentRecord(AccountDatabase& records, qint64 boatId,
                                                              QString documentKey);
+    // Every boat's records in id order.
+    static QCoro::Task<Rows> getAllDocumentRecords(AccountDatabase& records);
     // Upsert by boat_id and document_key; columns the map leaves out keep their values. Asks for
     // the automatic backup.
     static QCoro::Task<> saveDocumentRecord(AccountDatabase& records, Row record);

@@ -16,6 +16,11 @@ std::optional<Row> DocumentStore::find(Database& db, qint64 boatId, const QStrin
     return rows.front();
 }
 
+Rows DocumentStore::all(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM document_records ORDER BY id ASC"));
+}
+
 void DocumentStore::save(Database& db, const Row& record)
 {
     QStringList assignments;

@@ -1,7 +1,6 @@
 #include "app/boats/documents_setup_screen.h"
 
 #include "app/account/web_auth_token_store.h"
-#include "app/backup/backup_records.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
@@ -287,7 +286,7 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
         const std::optional<Boat> boat = co_await std::move(readBoat);
         if (!guard.ok() || !boat || !boat->id())
             co_return;
-        QCoro::Task<Rows> readRecords = BackupRecords::getDocumentRecords(service);
+        QCoro::Task<Rows> readRecords = DocumentRecords::getAllDocumentRecords(service);
         const Rows records = co_await std::move(readRecords);
         if (!guard.ok())
             co_return;

@@ -1,9 +1,10 @@
 #include "app/boats/expiry_notification_service.h"
 
-#include "app/backup/backup_records.h"
 #include "app/boats/boat_records.h"
+#include "app/boats/document_records.h"
 #include "app/boats/expiry_reminder_planner.h"
 #include "app/boats/local_notifications.h"
+#include "app/boats/medical_kit_port.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -149,8 +150,8 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
     // already pending. The reminders come from the account's own database, never a shared boat.
     AccountDatabase& service = AccountDatabase::instance();
     const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
-    const Rows documents = co_await BackupRecords::getDocumentRecords(service);
-    const Rows medicalItems = co_await BackupRecords::getAllMedicalItems(service);
+    const Rows documents = co_await DocumentRecords::getAllDocumentRecords(service);
+    const Rows medicalItems = co_await MedicalKitPort::instance().allItems(service);
     Rows vehicles;
     Rows obligations;
     std::optional<QString> vehiclesUnavailable;

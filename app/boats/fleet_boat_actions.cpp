@@ -1,13 +1,13 @@
 #include "app/boats/fleet_boat_actions.h"
 
 #include "app/account/web_auth_token_store.h"
-#include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/store/drive_backup_port.h"
 #include "app/crew/crew_access_service.h"
 #include "app/boats/boat_records.h"
 
@@ -69,8 +69,9 @@ QCoro::Task<> FleetBoatActions::_backupAfterChange(bool reportFailure)
     }
     const QString email = CurrentUser::instance().email();
     try {
-        GoogleDriveService drive;
-        co_await drive.backupToDrive(std::nullopt, email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        QCoro::Task<QString> backup =
+            DriveBackupPort::instance().backupToDrive(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        co_await std::move(backup);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Backup to drive failed: ") + errorText(error));
         if (reportFailure)

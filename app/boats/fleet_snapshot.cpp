@@ -1,6 +1,6 @@
 #include "app/boats/fleet_snapshot.h"
 
-#include "app/community/community_onboarding_service.h"
+#include "app/boats/community_status_port.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -99,7 +99,7 @@ QCoro::Task<FleetSnapshot> FleetSnapshot::load(AccountDatabase& records)
 
     if (snapshot.boats.empty() && snapshot.sharedBoats.empty() && !snapshot.sharedError) {
         try {
-            const CommunityOnboardingStatus status = co_await CommunityOnboardingService::status();
+            const CommunityStatusPort::Status status = co_await CommunityStatusPort::instance().status();
             snapshot.communityCompleted = status.completed;
             snapshot.communityStarted = status.started;
         } catch (const std::exception& error) {

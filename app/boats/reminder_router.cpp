@@ -5,7 +5,7 @@
 #include "app/core/json_value.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
-#include "app/safety/medical_kit_records.h"
+#include "app/boats/medical_kit_port.h"
 
 #include <cmath>
 
@@ -72,7 +72,7 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std
             route.itemName = label.isString() ? label.toString() : code;
             route.categoryId = record->value(QStringLiteral("category_id")).toText();
         } else {
-            QCoro::Task<std::optional<Row>> readItem = MedicalKitRecords::getMedicalCatalogItem(records, code);
+            QCoro::Task<std::optional<Row>> readItem = MedicalKitPort::instance().catalogItem(records, code);
             const std::optional<Row> item = co_await std::move(readItem);
             if (!item)
                 throw StateError(QStringLiteral("The reminder's medicine is gone."), QStringLiteral("Το φάρμακο της υπενθύμισης δεν υπάρχει πια."));

@@ -1,6 +1,7 @@
 #include "app/community/community_onboarding_service.h"
 
 #include "app/account/document_database.h"
+#include "app/boats/community_status_port.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 
@@ -43,6 +44,14 @@ QCoro::Task<> CommunityOnboardingService::start()
     fields.emplace_back(QStringLiteral("started"), DocumentValue(true));
     DocumentDatabase database;
     co_await database.merge(documentPath(uid), std::move(fields));
+}
+
+void CommunityOnboardingService::connectFleet()
+{
+    CommunityStatusPort::instance().connect([]() -> QCoro::Task<CommunityStatusPort::Status> {
+        const CommunityOnboardingStatus status = co_await CommunityOnboardingService::status();
+        co_return CommunityStatusPort::Status{status.completed, status.started};
+    });
 }
 
 } // namespace pelorin

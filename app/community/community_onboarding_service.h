@@ -27,6 +27,9 @@ public:
     static QCoro::Task<CommunityOnboardingStatus> status();
     // Merges started = true into the document; "Sign in first." when nobody is signed in.
     static QCoro::Task<> start();
+
+    // Lets the fleet read the status (app/boats/community_status_port.h); once at start.
+    static void connectFleet();
 };
 
 } // namespace pelorin

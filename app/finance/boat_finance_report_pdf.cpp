@@ -1,9 +1,9 @@
 #include "app/finance/boat_finance_report_pdf.h"
 
 #include "app/core/texts.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
-#include "app/crew/shared_boat_publisher.h"
+#include "app/maintenance/shared_boat_publisher.h"
 #include "app/finance/charter_booking_sync.h"
 #include "app/finance/charter_records.h"
 #include "app/store/account_database.h"

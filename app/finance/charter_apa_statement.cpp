@@ -2,9 +2,9 @@
 
 #include "app/core/texts.h"
 #include "app/finance/charter_apa_rules.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 #include <array>

@@ -3,9 +3,9 @@
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/pelorin_report_frame.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "app/core/texts.h"
 #include "app/finance/company_expense_report.h"
 #include "app/finance/personal_finance_icons.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"

@@ -6,7 +6,7 @@
 #include "app/core/texts.h"
 #include "app/finance/boat_finance_report.h"
 #include "app/finance/finance_report_icons.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"

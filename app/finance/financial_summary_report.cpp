@@ -1,9 +1,9 @@
 #include "app/finance/financial_summary_report.h"
 
 #include "app/core/texts.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "app/finance/financial_summary_cards.h"
 #include "app/finance/financial_summary_load.h"
 #include "app/finance/financial_summary_report.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"

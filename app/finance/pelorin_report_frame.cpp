@@ -1,7 +1,7 @@
 #include "app/finance/pelorin_report_frame.h"
 
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 

@@ -5,9 +5,9 @@
 #include "app/finance/pelorin_report_frame.h"
 #include "app/finance/personal_finance_categories.h"
 #include "app/finance/personal_finance_rules.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>

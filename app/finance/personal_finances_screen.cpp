@@ -13,7 +13,7 @@
 #include "app/finance/personal_finance_report.h"
 #include "app/finance/personal_finance_rules.h"
 #include "app/finance/personal_finances_cards.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"

@@ -1,7 +1,7 @@
 #include "app/maintenance/maintenance_report_blocks.h"
 
 #include "app/core/texts.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -9,9 +9,9 @@
 #include "app/maintenance/maintenance_report_blocks.h"
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/maintenance/service_records.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_email_share.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_email_share.h"
+#include "app/print/report_fonts.h"
 
 #include <QDir>
 #include <QSaveFile>

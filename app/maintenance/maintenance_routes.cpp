@@ -1,5 +1,6 @@
 #include "app/maintenance/maintenance_routes.h"
 
+#include "app/maintenance/boat_config_screen.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
@@ -10,6 +11,7 @@ namespace pelorin {
 void registerMaintenanceRoutes()
 {
     RootNavigator::instance().registerRoute(QString::fromLatin1(MaintenanceScreen::kRoute), &MaintenanceScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QString::fromLatin1(BoatConfigScreen::kRoute), &BoatConfigScreen::fromRoute);
     QuickAddTable::instance().add({QStringLiteral("newRefueling"), QString::fromLatin1(MaintenanceScreen::kRoute),
                                    QVariantMap{{QStringLiteral("crewTasksMode"), false},
                                                {QStringLiteral("refuelMode"), true},

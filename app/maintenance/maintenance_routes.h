@@ -2,7 +2,7 @@
 
 namespace pelorin {
 
-// The maintenance screen's route.
+// The maintenance screen's and the boat configuration's routes.
 void registerMaintenanceRoutes();
 
 } // namespace pelorin

@@ -6,7 +6,7 @@
 #include "app/maintenance/service_records.h"
 #include "app/reports/expiry_report_pdf_data.h"
 #include "app/reports/pdf_generator.h"
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 
 namespace pelorin {
 

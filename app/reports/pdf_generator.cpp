@@ -1,8 +1,8 @@
 #include "app/reports/pdf_generator.h"
 
 #include "app/core/texts.h"
-#include "app/reports/report_blocks.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_blocks.h"
+#include "app/print/report_fonts.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "app/core/texts.h"
 #include "app/reports/expiry_report_cards.h"
 #include "app/reports/expiry_report_service.h"
-#include "app/reports/report_document.h"
+#include "app/print/report_document.h"
 #include "app/reports/report_signs.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"

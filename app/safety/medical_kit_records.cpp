@@ -1,5 +1,6 @@
 #include "app/safety/medical_kit_records.h"
 
+#include "app/boats/medical_kit_port.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -28,6 +29,11 @@ QString medicalKitChain(qint64 boatId, const QString& code)
 QCoro::Task<Rows> MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase& records, qint64 boatId)
 {
     return records.read([boatId](Database& db) { return MedicalKitStore::itemsForBoat(db, boatId); });
+}
+
+QCoro::Task<Rows> MedicalKitRecords::getAllMedicalItems(AccountDatabase& records)
+{
+    return records.read([](Database& db) { return MedicalKitStore::allItems(db); });
 }
 
 QCoro::Task<std::optional<Row>> MedicalKitRecords::getMedicalItem(AccountDatabase& records, qint64 boatId, QString code)
@@ -105,6 +111,11 @@ QCoro::Task<> MedicalKitRecords::updateMedicalProductName(AccountDatabase& recor
                                                });
     co_await std::move(write);
     debugLine(QStringLiteral("✅ Product name updated για ") + code);
+}
+
+void MedicalKitRecords::connectBoatReminders()
+{
+    MedicalKitPort::instance().connect({&MedicalKitRecords::getAllMedicalItems, &MedicalKitRecords::getMedicalCatalogItem});
 }
 
 } // namespace pelorin

@@ -17,6 +17,8 @@ class AccountDatabase;
 class MedicalKitRecords {
 public:
     static QCoro::Task<Rows> getMedicalItemsForBoat(AccountDatabase& records, qint64 boatId);
+    // Every boat's items in id order.
+    static QCoro::Task<Rows> getAllMedicalItems(AccountDatabase& records);
     static QCoro::Task<std::optional<Row>> getMedicalItem(AccountDatabase& records, qint64 boatId, QString code);
     static QCoro::Task<std::optional<Row>> getMedicalCatalogItem(AccountDatabase& records, QString code);
     static QCoro::Task<Rows> getAntidotesCatalog(AccountDatabase& records);
@@ -33,6 +35,9 @@ public:
     // A code the boat has no item of becomes a medicines item named by its code.
     static QCoro::Task<> updateMedicalProductName(AccountDatabase& records, qint64 boatId, QString code,
                                                   std::optional<QString> productName);
+
+    // Lets the boats' reminders read the kit (app/boats/medical_kit_port.h); once at start.
+    static void connectBoatReminders();
 };
 
 } // namespace pelorin

@@ -23,6 +23,11 @@ Rows MedicalKitStore::itemsForBoat(Database& db, qint64 boatId)
     return db.query(QStringLiteral("SELECT * FROM medical_items WHERE boat_id = ? ORDER BY id ASC"), {boatId});
 }
 
+Rows MedicalKitStore::allItems(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM medical_items ORDER BY id ASC"));
+}
+
 std::optional<Row> MedicalKitStore::item(Database& db, qint64 boatId, const QString& code)
 {
     return medicalKitFirstRow(db.query(

@@ -14,6 +14,8 @@ class MedicalKitStore {
 public:
     // In id order.
     static Rows itemsForBoat(Database& db, qint64 boatId);
+    // Every boat's items in id order.
+    static Rows allItems(Database& db);
     static std::optional<Row> item(Database& db, qint64 boatId, const QString& code);
     static std::optional<Row> catalogItem(Database& db, const QString& code);
     // In the order the catalogue was seeded.

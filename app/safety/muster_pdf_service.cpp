@@ -2,8 +2,8 @@
 
 #include "app/core/printing.h"
 #include "app/core/texts.h"
-#include "app/reports/report_document.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_document.h"
+#include "app/print/report_fonts.h"
 #include "app/safety/muster_kinds.h"
 #include "app/safety/muster_plan.h"
 

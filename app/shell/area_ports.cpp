@@ -7,8 +7,10 @@
 #include "app/account/store_connection.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/backup/backup_session_end.h"
+#include "app/community/community_onboarding_service.h"
 #include "app/dashboard/notification_badge_count.h"
 #include "app/safety/marivo_chat_service.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/safety/sos_session_end.h"
 #include "app/store/backup_request_port.h"
 #include "app/ui/google_profile_menu_port.h"
@@ -27,6 +29,9 @@ void AreaPorts::connect()
             return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
         },
     });
+    // The boats read the medical kit and the community registration through ports.
+    MedicalKitRecords::connectBoatReminders();
+    CommunityOnboardingService::connectFleet();
     NotificationBadgePort::instance().connect(&notificationBadgeCount);
     GoogleProfileMenuPort::instance().connect([](std::vector<GoogleProfileMenuItem> items,
                                                  std::function<QCoro::Task<>()> accountAction, const QString& tooltip,

@@ -1,5 +1,6 @@
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
+#include "app/boats/medical_kit_port.h"
 #include "app/boats/reminder_router.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
@@ -83,4 +84,15 @@ TEST_F(ReminderRouterTest, AMedicineReminderFindsItsCatalogueItem)
     EXPECT_EQ(found.catalogItem["code"].toText(), code);
     EXPECT_EQ(route(document({{"type", "medical"}, {"boatId", boat}, {"code", "NO_SUCH"}, {"boatUuid", uuid}})).kind,
               ReminderRoute::Kind::Unavailable);
+}
+
+TEST_F(ReminderRouterTest, AMedicineReminderOpensNothingWhileTheKitIsNotConnected)
+{
+    const QString code = database().scalar(QStringLiteral("SELECT code FROM medical_catalog ORDER BY code LIMIT 1")).toText();
+    MedicalKitPort::instance().disconnect();
+    EXPECT_EQ(route(document({{"type", "medical"}, {"boatId", boat}, {"code", code}, {"boatUuid", uuid}})).kind,
+              ReminderRoute::Kind::Unavailable);
+    // Documents do not need the kit.
+    EXPECT_EQ(route(document({{"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"boatUuid", uuid}})).kind,
+              ReminderRoute::Kind::Document);
 }

@@ -8,7 +8,7 @@
 #include "app/finance/boat_expense_receipt_store.h"
 #include "app/finance/boat_expense_service.h"
 #include "app/finance/boat_finances_screen.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"

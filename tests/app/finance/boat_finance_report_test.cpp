@@ -1,7 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finance_csv.h"
 #include "app/finance/boat_finance_report.h"
-#include "app/reports/report_document.h"
+#include "app/print/report_document.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QImage>

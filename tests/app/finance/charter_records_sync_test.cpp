@@ -5,7 +5,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
-#include "app/crew/shared_boat_publisher.h"
+#include "app/maintenance/shared_boat_publisher.h"
 #include "app/finance/boat_finances_screen.h"
 #include "app/finance/charter_log_store.h"
 #include "app/store/account_database.h"

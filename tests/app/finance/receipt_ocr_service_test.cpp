@@ -1,7 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 #include "app/finance/receipt_ocr_service.h"
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 #include "tests/support/task_result.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 #include "app/reports/pdf_generator.h"
-#include "app/reports/report_document.h"
+#include "app/print/report_document.h"
 #include "tests/app/reports/report_pdf_test.h"
 #include "tests/support/test_environment.h"
 

@@ -1,4 +1,4 @@
-#include "app/reports/report_blocks.h"
+#include "app/print/report_blocks.h"
 
 #include <QPainter>
 

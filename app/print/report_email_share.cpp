@@ -1,4 +1,4 @@
-#include "app/reports/report_email_share.h"
+#include "app/print/report_email_share.h"
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"

@@ -1,4 +1,4 @@
-#include "app/boats/config_card.h"
+#include "app/maintenance/config_card.h"
 
 #include "app/ui/app_theme.h"
 #include "app/ui/nautical_icons.h"

@@ -1,7 +1,7 @@
 #include "app/account/current_user.h"
 #include "app/boats/boat_records.h"
 #include "app/crew/crew_access_service.h"
-#include "app/crew/shared_boat_publisher.h"
+#include "app/maintenance/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"

@@ -1,4 +1,4 @@
-#include "app/boats/equipment_identity_dialog.h"
+#include "app/maintenance/equipment_identity_dialog.h"
 
 #include "app/core/texts.h"
 #include "app/ui/button_text.h"

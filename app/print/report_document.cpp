@@ -1,6 +1,6 @@
-#include "app/reports/report_document.h"
+#include "app/print/report_document.h"
 
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 
 #include "pelorin_product_links.h"
 

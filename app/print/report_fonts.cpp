@@ -1,4 +1,4 @@
-#include "app/reports/report_fonts.h"
+#include "app/print/report_fonts.h"
 
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"

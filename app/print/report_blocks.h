@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reports/report_document.h"
+#include "app/print/report_document.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/boats/equipment_unit.h"
+#include "app/maintenance/equipment_unit.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

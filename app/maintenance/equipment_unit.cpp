@@ -1,4 +1,4 @@
-#include "app/boats/equipment_unit.h"
+#include "app/maintenance/equipment_unit.h"
 
 #include "app/core/texts.h"
 

@@ -1,9 +1,9 @@
-#include "app/boats/boat_config_screen.h"
+#include "app/maintenance/boat_config_screen.h"
 
 #include "app/boats/boat_records.h"
-#include "app/boats/config_card.h"
-#include "app/boats/equipment_identity_dialog.h"
-#include "app/boats/equipment_unit.h"
+#include "app/maintenance/config_card.h"
+#include "app/maintenance/equipment_identity_dialog.h"
+#include "app/maintenance/equipment_unit.h"
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
 #include "app/core/diagnostics.h"

@@ -1,4 +1,4 @@
-#include "app/crew/shared_boat_publisher.h"
+#include "app/maintenance/shared_boat_publisher.h"
 
 #include "app/account/current_user.h"
 #include "app/boats/boat_records.h"

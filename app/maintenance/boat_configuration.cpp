@@ -1,6 +1,6 @@
-#include "app/boats/boat_configuration.h"
+#include "app/maintenance/boat_configuration.h"
 
-#include "app/boats/equipment_unit.h"
+#include "app/maintenance/equipment_unit.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/maintenance/boat_config_records.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/boats/equipment_unit.h"
+#include "app/maintenance/equipment_unit.h"
 
 #include <QWidget>
 #include <optional>

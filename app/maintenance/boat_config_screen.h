@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/boats/boat_configuration.h"
+#include "app/maintenance/boat_configuration.h"
 
 #include <QPointer>
 #include <QString>

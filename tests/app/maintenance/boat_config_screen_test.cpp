@@ -1,10 +1,11 @@
-#include "app/boats/boat_config_screen.h"
-#include "app/boats/config_card.h"
-#include "app/boats/equipment_identity_dialog.h"
+#include "app/maintenance/boat_config_screen.h"
+#include "app/maintenance/config_card.h"
+#include "app/maintenance/equipment_identity_dialog.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/account/current_user.h"
 #include "app/maintenance/boat_config_records.h"
 #include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/maintenance_routes.h"
 #include "app/maintenance/service_records.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
@@ -14,6 +15,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -49,6 +51,7 @@ protected:
         settle();
         RootNavigator::resetForTesting();
         Dialogs::resetForTesting();
+        test::resetTheme();
         MaintenanceTest::TearDown();
     }
 
@@ -375,6 +378,32 @@ TEST_F(BoatConfigScreenTest, TheRouteOpensTheScreenOfTheBoatItNamesInItsLanguage
     ASSERT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
     EXPECT_EQ(screen->findChild<NauticalAppBar*>("appBar")->title(), "Ρυθμίσεις \"Aura\"");
     EXPECT_EQ(screen->findChild<ConfigCard*>("equipmentCard_starter_gen1")->title(), "Μίζα · Γεννήτρια 1");
+}
+
+TEST_F(BoatConfigScreenTest, TheMaintenanceRoutesOpenItInEitherLanguageAndItRepaintsDark)
+{
+    for (const char* language : {"en", "el"}) {
+        SCOPED_TRACE(language);
+        test::switchTheme(ThemeMode::Light);
+        // A fresh navigator each pass, with the routes as the application registers them.
+        auto& navigator = RootNavigator::instance();
+        registerMaintenanceRoutes();
+        navigator.resize(1280, 720);
+        navigator.setRoot(new QWidget);
+        navigator.show();
+        navigator.pushNamed(BoatConfigScreen::kRoute,
+                            QVariantMap({{"boatId", m_boat}, {"boatName", "Aura"}, {"language", language}}));
+        auto* screen = qobject_cast<BoatConfigScreen*>(navigator.currentPage());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
+        test::saveThemeShot(&navigator, QStringLiteral("boat_config_%1_light").arg(QLatin1String(language)));
+        test::switchTheme(ThemeMode::Dark);
+        const QStringList left = test::lightColoursShown(screen);
+        EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
+        test::saveThemeShot(&navigator, QStringLiteral("boat_config_%1_dark").arg(QLatin1String(language)));
+        RootNavigator::resetForTesting();
+        settle();
+    }
 }
 
 TEST_F(BoatConfigScreenTest, OnASharedBoatTheSaveIsOneChangeSet)
