@@ -1,11 +1,11 @@
 #include "app/boats/boat_setup_service.h"
 
-#include "app/core/errors.h"
-#include "app/finance/company_link_store.h"
-#include "app/finance/company_store.h"
-#include "app/store/database.h"
 #include "app/boats/boat_records.h"
+#include "app/companies/company_link_store.h"
+#include "app/companies/company_store.h"
+#include "app/core/errors.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"
 

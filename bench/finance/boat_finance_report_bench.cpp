@@ -3,9 +3,9 @@
 // beside QPdfWriter drawing the same cells with bare QPainter::drawText in the same face, one
 // row under another, without blocks, column widths, fills or page frame.
 
+#include "app/boat_finances/boat_finance_csv.h"
+#include "app/boat_finances/boat_finance_report_pdf.h"
 #include "app/core/asset_bundle.h"
-#include "app/finance/boat_finance_csv.h"
-#include "app/finance/boat_finance_report_pdf.h"
 #include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 

@@ -8,8 +8,8 @@
 // through all of them shows), the load alone, and beside them the same SELECTs stepped through
 // the SQLite C API, every value read where SQLite keeps it.
 
-#include "app/finance/boat_finances_figures.h"
-#include "app/finance/boat_finances_load.h"
+#include "app/boat_finances/boat_finances_figures.h"
+#include "app/boat_finances/boat_finances_load.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"

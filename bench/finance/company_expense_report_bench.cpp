@@ -3,9 +3,9 @@
 // amount) with bare QPainter::drawText in the same face, one line under another, without blocks
 // or page frame.
 
+#include "app/companies/company_expense_report.h"
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finances_money.h"
-#include "app/finance/company_expense_report.h"
 #include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 

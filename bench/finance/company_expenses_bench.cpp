@@ -6,9 +6,9 @@
 // a year, a group and a status chosen; the load alone; and beside them the same SELECTs stepped
 // through the SQLite C API, every value read where SQLite keeps it.
 
-#include "app/finance/company_expense_overview.h"
-#include "app/finance/company_expenses_load.h"
-#include "app/finance/company_store.h"
+#include "app/companies/company_expense_overview.h"
+#include "app/companies/company_expenses_load.h"
+#include "app/companies/company_store.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
 #include "app/store/transaction.h"

@@ -6,13 +6,13 @@
 // load alone; the tax report's reading and gathering of one tax year; and beside them the
 // summary's and the tax path's SELECTs stepped through the SQLite C API, every value read.
 
-#include "app/finance/company_expense_assignment_store.h"
-#include "app/finance/company_link_store.h"
-#include "app/finance/company_store.h"
-#include "app/finance/company_tax_figures.h"
-#include "app/finance/company_tax_sources.h"
-#include "app/finance/financial_summary_figures.h"
-#include "app/finance/financial_summary_load.h"
+#include "app/boat_finances/financial_summary_figures.h"
+#include "app/boat_finances/financial_summary_load.h"
+#include "app/companies/company_expense_assignment_store.h"
+#include "app/companies/company_link_store.h"
+#include "app/companies/company_store.h"
+#include "app/companies/company_tax_figures.h"
+#include "app/companies/company_tax_sources.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"

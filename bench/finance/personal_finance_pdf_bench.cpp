@@ -3,9 +3,9 @@
 // QPainter::drawText in the same face, one line under another, without blocks or page frame.
 
 #include "app/core/asset_bundle.h"
-#include "app/finance/personal_finance_categories.h"
-#include "app/finance/personal_finance_report.h"
-#include "app/finance/personal_finance_rules.h"
+#include "app/personal_finances/personal_finance_categories.h"
+#include "app/personal_finances/personal_finance_report.h"
+#include "app/personal_finances/personal_finance_rules.h"
 #include "bench/support/bare_pdf.h"
 #include "bench/support/paired_ratio_reporter.h"
 

@@ -1,7 +1,7 @@
+#include "app/boat_finances/boat_expense_service.h"
 #include "app/finance/boat_expense_choices.h"
 #include "app/finance/boat_expense_form.h"
 #include "app/finance/boat_expense_rules.h"
-#include "app/finance/boat_expense_service.h"
 #include "tests/app/finance/finance_test.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "app/boat_finances/boat_finance_csv.h"
+#include "app/boat_finances/boat_finance_report.h"
 #include "app/core/asset_bundle.h"
-#include "app/finance/boat_finance_csv.h"
-#include "app/finance/boat_finance_report.h"
 #include "app/print/report_document.h"
 #include "tests/app/reports/report_pdf_test.h"
 

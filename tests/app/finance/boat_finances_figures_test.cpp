@@ -1,7 +1,7 @@
-#include "app/finance/boat_finances_figures.h"
+#include "app/boat_finances/boat_finances_figures.h"
 
+#include "app/boat_finances/boat_finances_load.h"
 #include "app/core/errors.h"
-#include "app/finance/boat_finances_load.h"
 #include "app/finance/boat_finances_money.h"
 #include "tests/support/test_environment.h"
 

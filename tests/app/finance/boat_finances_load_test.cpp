@@ -1,6 +1,6 @@
-#include "app/finance/boat_finances_load.h"
+#include "app/boat_finances/boat_finances_load.h"
 
-#include "app/finance/boat_finances_figures.h"
+#include "app/boat_finances/boat_finances_figures.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "tests/app/boats/boat_scope_fixture.h"

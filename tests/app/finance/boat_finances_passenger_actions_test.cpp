@@ -1,7 +1,7 @@
+#include "app/boat_finances/boat_finances_screen.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/clock.h"
 #include "app/core/platform_channels.h"
-#include "app/finance/boat_finances_screen.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"

@@ -1,11 +1,12 @@
-#include "app/finance/boat_finances_screen.h"
+#include "app/boat_finances/boat_finances_screen.h"
 
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
-#include "app/ui/app_theme.h"
+#include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/theme_controller.h"
@@ -13,7 +14,6 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
-#include "app/store/account_database.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
+#include "app/charters/charter_apa_rules.h"
 #include "app/core/errors.h"
-#include "app/finance/charter_apa_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/finance/charter_legal_calculator.h"
+#include "app/charters/charter_legal_calculator.h"
 
 #include "app/core/errors.h"
 #include "app/finance/charter_payment_totals.h"

@@ -1,4 +1,4 @@
-#include "app/finance/charter_live_figures.h"
+#include "app/charters/charter_live_figures.h"
 #include "app/finance/boat_finances_money.h"
 
 #include <gtest/gtest.h>

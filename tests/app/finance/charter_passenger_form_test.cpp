@@ -1,4 +1,4 @@
-#include "app/finance/charter_passenger_form.h"
+#include "app/charters/charter_passenger_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "app/companies/company_amounts.h"
+#include "app/companies/company_money.h"
 #include "app/core/money.h"
-#include "app/finance/company_amounts.h"
-#include "app/finance/company_money.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

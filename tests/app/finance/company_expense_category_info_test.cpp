@@ -1,4 +1,4 @@
-#include "app/finance/company_expense_category_info.h"
+#include "app/companies/company_expense_category_info.h"
 
 #include <gtest/gtest.h>
 

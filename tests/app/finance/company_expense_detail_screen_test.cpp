@@ -1,6 +1,6 @@
+#include "app/companies/company_expense_detail_screen.h"
+#include "app/companies/company_expense_payment_form.h"
 #include "app/core/language_controller.h"
-#include "app/finance/company_expense_detail_screen.h"
-#include "app/finance/company_expense_payment_form.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/store/database.h"
 #include "app/ui/app_theme.h"

@@ -1,5 +1,5 @@
+#include "app/companies/company_expense_report.h"
 #include "app/core/asset_bundle.h"
-#include "app/finance/company_expense_report.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QRegularExpression>

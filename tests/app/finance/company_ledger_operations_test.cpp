@@ -1,9 +1,9 @@
-#include "app/finance/company_ledger_records.h"
+#include "app/companies/company_ledger_fields.h"
+#include "app/companies/company_ledger_records.h"
+#include "app/companies/company_ledger_rules.h"
 #include "app/core/json_value.h"
-#include "app/finance/company_ledger_fields.h"
-#include "app/finance/company_ledger_rules.h"
-#include "app/store/database.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
 

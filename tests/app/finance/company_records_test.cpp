@@ -1,4 +1,4 @@
-#include "app/finance/company_records.h"
+#include "app/companies/company_records.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "tests/app/backup/drive_backup_fixture.h"

@@ -1,5 +1,5 @@
-#include "app/finance/company_rules.h"
-#include "app/finance/company_store.h"
+#include "app/companies/company_rules.h"
+#include "app/companies/company_store.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
 #include "tests/app/finance/finance_test.h"

@@ -1,5 +1,5 @@
-#include "app/finance/company_tax_estimate.h"
-#include "app/finance/company_tax_inputs.h"
+#include "app/companies/company_tax_estimate.h"
+#include "app/companies/company_tax_inputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/finance/company_tax_store.h"
+#include "app/companies/company_tax_store.h"
 #include "app/store/database.h"
 #include "tests/app/finance/finance_test.h"
 

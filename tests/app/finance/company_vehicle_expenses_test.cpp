@@ -1,7 +1,7 @@
+#include "app/companies/company_vehicle_expenses.h"
 #include "app/core/errors.h"
-#include "app/finance/company_vehicle_expenses.h"
-#include "app/finance/vehicle_store.h"
 #include "app/store/database.h"
+#include "app/vehicles/vehicle_store.h"
 #include "tests/app/finance/finance_test.h"
 
 using namespace pelorin;

@@ -1,5 +1,5 @@
+#include "app/boat_finances/crew_manifest_dialog.h"
 #include "app/core/language_controller.h"
-#include "app/finance/crew_manifest_dialog.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"

@@ -1,4 +1,4 @@
-#include "app/finance/crew_manifest_rules.h"
+#include "app/charters/crew_manifest_rules.h"
 
 #include <gtest/gtest.h>
 

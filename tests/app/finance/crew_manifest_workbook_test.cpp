@@ -1,7 +1,7 @@
+#include "app/charters/crew_manifest_workbook.h"
+#include "app/charters/workbook_archive.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
-#include "app/finance/crew_manifest_workbook.h"
-#include "app/finance/workbook_archive.h"
 
 #include <QMap>
 #include <QXmlStreamReader>

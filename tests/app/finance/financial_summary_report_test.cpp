@@ -1,6 +1,6 @@
+#include "app/boat_finances/financial_summary_report.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
-#include "app/finance/financial_summary_report.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QRegularExpression>

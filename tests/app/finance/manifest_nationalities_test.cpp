@@ -1,7 +1,7 @@
+#include "app/charters/manifest_nationalities.h"
+#include "app/charters/workbook_archive.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
-#include "app/finance/manifest_nationalities.h"
-#include "app/finance/workbook_archive.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,13 +1,13 @@
+#include "app/charters/bareboat_details_rules.h"
+#include "app/charters/charter_apa_rules.h"
+#include "app/companies/company_amounts.h"
 #include "app/core/errors.h"
 #include "app/core/money.h"
-#include "app/finance/bareboat_details_rules.h"
 #include "app/finance/boat_expense_rules.h"
-#include "app/finance/charter_apa_rules.h"
 #include "app/finance/charter_payment_totals.h"
-#include "app/finance/company_amounts.h"
-#include "app/finance/personal_finance_rules.h"
-#include "app/finance/vehicle_rules.h"
 #include "app/maintenance/inventory_rules.h"
+#include "app/personal_finances/personal_finance_rules.h"
+#include "app/vehicles/vehicle_rules.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/finance/nationality_search.h"
+#include "app/charters/nationality_search.h"
 
 #include <gtest/gtest.h>
 

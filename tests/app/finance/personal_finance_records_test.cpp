@@ -1,4 +1,4 @@
-#include "app/finance/personal_finance_records.h"
+#include "app/personal_finances/personal_finance_records.h"
 #include "app/store/database.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"

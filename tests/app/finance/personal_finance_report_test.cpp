@@ -1,6 +1,6 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
-#include "app/finance/personal_finance_report.h"
+#include "app/personal_finances/personal_finance_report.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "app/core/errors.h"
 #include "app/core/money.h"
-#include "app/finance/personal_finance_categories.h"
-#include "app/finance/personal_finance_rules.h"
+#include "app/personal_finances/personal_finance_categories.h"
+#include "app/personal_finances/personal_finance_rules.h"
 
 #include <gtest/gtest.h>
 

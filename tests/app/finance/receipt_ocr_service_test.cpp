@@ -1,6 +1,6 @@
+#include "app/boat_finances/receipt_ocr_service.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
-#include "app/finance/receipt_ocr_service.h"
 #include "app/print/report_fonts.h"
 #include "tests/support/task_result.h"
 

@@ -1,9 +1,9 @@
+#include "app/boat_finances/charter_step_charter.h"
+#include "app/charters/charter_editor_values.h"
+#include "app/companies/company_expense_detail_cards.h"
+#include "app/companies/company_payment_rules.h"
 #include "app/core/clock.h"
 #include "app/finance/boat_expense_choices.h"
-#include "app/finance/charter_editor_values.h"
-#include "app/finance/charter_step_charter.h"
-#include "app/finance/company_expense_detail_cards.h"
-#include "app/finance/company_payment_rules.h"
 #include "app/reports/expiry_report_pdf_data.h"
 
 #include <QComboBox>

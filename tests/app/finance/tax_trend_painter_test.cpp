@@ -1,4 +1,4 @@
-#include "app/finance/tax_trend_painter.h"
+#include "app/companies/tax_trend_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "app/boats/document_record_form.h"
-#include "app/finance/vehicle_rules.h"
 #include "app/maintenance/battery_details_form.h"
 #include "app/maintenance/custom_service_destinations.h"
 #include "app/maintenance/fuel_entry.h"
 #include "app/maintenance/service_history_entry.h"
 #include "app/maintenance/service_recording.h"
+#include "app/vehicles/vehicle_rules.h"
 
 #include <QString>
 #include <algorithm>

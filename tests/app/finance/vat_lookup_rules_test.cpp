@@ -1,4 +1,4 @@
-#include "app/finance/vat_lookup_rules.h"
+#include "app/companies/vat_lookup_rules.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>

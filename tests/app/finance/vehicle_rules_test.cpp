@@ -1,7 +1,7 @@
 #include "app/core/errors.h"
 #include "app/core/money.h"
-#include "app/finance/vehicle_choices.h"
-#include "app/finance/vehicle_rules.h"
+#include "app/vehicles/vehicle_choices.h"
+#include "app/vehicles/vehicle_rules.h"
 
 #include <gtest/gtest.h>
 

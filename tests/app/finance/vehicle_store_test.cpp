@@ -1,6 +1,6 @@
-#include "app/finance/vehicle_store.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
+#include "app/vehicles/vehicle_store.h"
 #include "tests/app/finance/finance_test.h"
 
 using namespace pelorin;

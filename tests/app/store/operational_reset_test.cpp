@@ -1,12 +1,12 @@
+#include "app/backup/unlinked_receipt_files.h"
+#include "app/boat_finances/boat_expense_receipt_store.h"
 #include "app/boats/boat_records.h"
+#include "app/charters/charter_log_store.h"
+#include "app/charters/charter_side_store.h"
 #include "app/core/errors.h"
+#include "app/store/account_tables.h"
 #include "app/store/database.h"
 #include "app/store/operational_reset.h"
-#include "app/backup/unlinked_receipt_files.h"
-#include "app/finance/boat_expense_receipt_store.h"
-#include "app/finance/charter_log_store.h"
-#include "app/finance/charter_side_store.h"
-#include "app/store/account_tables.h"
 #include "app/store/schema.h"
 
 #include <QSet>

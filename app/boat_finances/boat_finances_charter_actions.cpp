@@ -1,0 +1,170 @@
+#include "app/boat_finances/boat_finances_charter_actions.h"
+
+#include "app/boat_finances/boat_finances_screen.h"
+#include "app/boat_finances/charter_editor_dialog.h"
+#include "app/boat_finances/charter_record_actions.h"
+#include "app/boats/boat_access.h"
+#include "app/charters/charter_editor_opening.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/finance/boat_finances_icons.h"
+#include "app/finance/boat_finances_pieces.h"
+#include "app/store/account_database.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace pelorin {
+
+namespace {
+
+// Opens the charter when the card's lines are clicked.
+class CharterCardTap : public QObject {
+public:
+    CharterCardTap(BoatFinancesScreen* screen, Row charter, QObject* parent)
+        : QObject(parent)
+        , m_screen(screen)
+        , m_charter(std::move(charter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_screen->editCharter(m_charter);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    BoatFinancesScreen* m_screen;
+    Row m_charter;
+};
+
+} // namespace
+
+QPushButton* newCharterButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName, QWidget* parent)
+{
+    if (!BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("create")))
+        return nullptr;
+    const AppTheme theme = AppTheme::current();
+    auto* button = new QPushButton(financeSignIcon(FinanceSign::Sailing, 20, theme.scheme.onPrimaryContainer),
+                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέα ναύλωση", "New charter")), parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; padding: 0 16px; }")
+                              .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    QObject::connect(button, &QPushButton::clicked, screen, [screen] { screen->editCharter(); });
+    return button;
+}
+
+QWidget* charterCardLines(const FinancePageContext& context, const Row& charter, QWidget* lines, QWidget* parent)
+{
+    BoatFinancesScreen* screen = context.screen;
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    lines->setParent(row);
+    lines->setCursor(Qt::PointingHandCursor);
+    lines->installEventFilter(new CharterCardTap(screen, charter, lines));
+    layout->addWidget(lines, 1);
+    if (BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("update"))) {
+        auto* edit = new QToolButton(row);
+        edit->setObjectName(QStringLiteral("charterEdit"));
+        edit->setIcon(nauticalIcon(NauticalIcon::Edit, 20, AppTheme::current().scheme.primary));
+        edit->setToolTip(pickText(context.language, "Επεξεργασία", "Edit"));
+        edit->setAccessibleName(edit->toolTip());
+        edit->setCursor(Qt::PointingHandCursor);
+        edit->setAutoRaise(true);
+        QObject::connect(edit, &QToolButton::clicked, screen, [screen, charter] { screen->editCharter(charter); });
+        layout->addWidget(edit, 0, Qt::AlignTop);
+    }
+    addCharterRecordActions(screen, context.language, charter, layout, row);
+    return row;
+}
+
+void BoatFinancesScreen::connectCharterEditor()
+{
+    connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
+        if (kind == QLatin1String("charter"))
+            editCharter();
+    });
+}
+
+QCoro::Task<> BoatFinancesScreen::editCharter(std::optional<Row> charter)
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> opening = openCharterEditor(std::move(charter));
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Could not open charter editor: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Δεν άνοιξε η φόρμα ναύλωσης. Δοκίμασε ξανά.", "The charter form could not open. Try again."));
+    }
+}
+
+QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
+{
+    ScreenGuard guard(this);
+    const bool canWrite = BoatAccess::allows(this, QStringLiteral("finances"), charter ? QStringLiteral("update") : QStringLiteral("create"));
+    std::optional<qint64> boatId = m_selection.boatId;
+    if (charter && !charter->value(QStringLiteral("boat_id")).isNull())
+        boatId = charter->value(QStringLiteral("boat_id")).toInt();
+    if (!boatId)
+        co_return;
+    AccountDatabase& records = AccountDatabase::forContext(this);
+
+    QCoro::Task<CharterEditorOpening::Modes> readingModes = CharterEditorOpening::allowedModes(records, *boatId);
+    const CharterEditorOpening::Modes modes = co_await std::move(readingModes);
+    if (!guard.ok())
+        co_return;
+    QString mode = modes.defaultMode();
+    if (charter) {
+        QCoro::Task<std::optional<QString>> readingMode =
+            CharterEditorOpening::storedMode(records, charter->value(QStringLiteral("uuid")).toText());
+        const std::optional<QString> stored = co_await std::move(readingMode);
+        if (!guard.ok())
+            co_return;
+        mode = stored.value_or(mode);
+    } else if (modes.both()) {
+        QCoro::Task<std::optional<int>> choosing =
+            Dialogs::choose(this, pickText(m_language, "Τύπος ναύλωσης", "Charter type"),
+                            {pickText(m_language, "Με πλήρωμα", "With crew"), QStringLiteral("Bareboat")});
+        const std::optional<int> choice = co_await std::move(choosing);
+        if (!choice || !guard.ok())
+            co_return;
+        mode = *choice == 1 ? QStringLiteral("bareboat") : QStringLiteral("crewed");
+    }
+
+    QCoro::Task<CharterEditorValues> reading =
+        CharterEditorOpening::values(records, charter, *boatId, mode, m_language, Clock::instance().now().date());
+    CharterEditorValues values = co_await std::move(reading);
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<std::optional<Row>> editing =
+        CharterEditorDialog::ask(this, records, std::move(values), CharterEditorDialog::Options{canWrite, charter.has_value()});
+    const std::optional<Row> saved = co_await std::move(editing);
+    if (!saved || !guard.ok())
+        co_return;
+    refresh();
+    QCoro::Task<> followUps = afterCharterSaved(*saved, charter);
+    co_await std::move(followUps);
+}
+
+} // namespace pelorin

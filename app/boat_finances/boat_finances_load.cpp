@@ -1,0 +1,183 @@
+#include "app/boat_finances/boat_finances_load.h"
+
+#include "app/boats/boat_store.h"
+#include "app/charters/charter_legal_calculator.h"
+#include "app/core/errors.h"
+#include "app/finance/boat_finances_money.h"
+#include "app/finance/charter_payment_totals.h"
+#include "app/maintenance/fuel_log_store.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/schema.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+void bflFail(CharterCheck& check, const AppError& error)
+{
+    if (!check.error.isEmpty())
+        return;
+    check.error = error.text();
+    check.greekError = error.text(QStringLiteral("el"));
+}
+
+QSet<QString> bflBareboatUuids(Database& db)
+{
+    QSet<QString> uuids;
+    if (db.tableExists(QStringLiteral("bareboat_charter_details"))) {
+        for (const Row& row : db.query(QStringLiteral("SELECT charter_uuid FROM bareboat_charter_details")))
+            uuids.insert(row.value(QStringLiteral("charter_uuid")).toText());
+    }
+    // In table order, so an explicit crewed mode wins over bareboat details.
+    if (db.tableExists(QStringLiteral("charter_operating_modes"))) {
+        for (const Row& row : db.query(QStringLiteral("SELECT charter_uuid, mode FROM charter_operating_modes"))) {
+            const QString uuid = row.value(QStringLiteral("charter_uuid")).toText();
+            const SqlValue mode = row.value(QStringLiteral("mode"));
+            if (mode.isText() && mode.toText() == QLatin1String("bareboat"))
+                uuids.insert(uuid);
+            else if (mode.isText() && mode.toText() == QLatin1String("crewed"))
+                uuids.remove(uuid);
+        }
+    }
+    return uuids;
+}
+
+void bflReadCompanies(Database& db, BoatFinancesData& data)
+{
+    data.companiesRead = true;
+    data.companies = db.query(QStringLiteral("SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC"));
+    // The inner join leaves out links whose company no longer exists.
+    const Rows links = db.query(QStringLiteral("SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l "
+                                               "JOIN owner_companies c ON c.id = l.company_id"));
+    for (const Row& link : links) {
+        const qint64 boatId = link.value(QStringLiteral("boat_id")).toInt();
+        data.companyNameByBoat.insert(boatId, link.value(QStringLiteral("name")).toText());
+        data.companyIdByBoat.insert(boatId, link.value(QStringLiteral("company_id")).toInt());
+    }
+}
+
+} // namespace
+
+QCoro::Task<BoatFinancesData> BoatFinancesLoad::load(AccountDatabase& records)
+{
+    const bool own = records.sharedProjection() == nullptr;
+    return records.read([own](Database& db) { return read(db, own); });
+}
+
+BoatFinancesData BoatFinancesLoad::read(Database& db, bool ownDatabase)
+{
+    BoatFinancesData data;
+    data.ownDatabase = ownDatabase;
+    for (Boat& boat : BoatStore::all(db)) {
+        if (boat.id())
+            data.boats.push_back(std::move(boat));
+    }
+    data.charters = db.query(QStringLiteral("SELECT * FROM boat_charters ORDER BY start_date DESC"));
+    data.configs = db.query(QStringLiteral("SELECT * FROM boat_config ORDER BY id ASC"));
+    data.expenses = db.query(QStringLiteral("SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC"));
+    if (ownDatabase) {
+        data.companyExpenses = db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
+        data.bareboatCharterUuids = bflBareboatUuids(db);
+    }
+    if (db.tableExists(QStringLiteral("service_history")))
+        data.serviceHistory = db.query(QStringLiteral("SELECT * FROM service_history"));
+    if (db.tableExists(QStringLiteral("charter_extra_receipts")))
+        data.extraReceipts = db.query(QStringLiteral("SELECT * FROM charter_extra_receipts"));
+    if (ownDatabase) {
+        Schema::createOwnerCompanyBoatsTable(db);
+        if (db.tableExists(QStringLiteral("owner_companies")))
+            bflReadCompanies(db, data);
+    }
+    for (const Boat& boat : data.boats)
+        data.fuelByBoat[*boat.id()] = FuelLogStore::list(db, *boat.id());
+    data.charterChecks.reserve(data.charters.size());
+    for (const Row& charter : data.charters)
+        data.charterChecks.push_back(check(charter));
+    index(data);
+    return data;
+}
+
+void BoatFinancesLoad::index(BoatFinancesData& data)
+{
+    data.rowsOfBoat.clear();
+    data.companyExpensesOfBoat.clear();
+    // Rows without an integer boat id belong to no boat.
+    const auto add = [&data](const Rows& rows, std::vector<std::size_t> BoatFinancesData::BoatRows::*list) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const SqlValue boat = rows[i].value(QStringLiteral("boat_id"));
+            if (boat.isInteger())
+                (data.rowsOfBoat[boat.toInt()].*list).push_back(i);
+        }
+    };
+    add(data.charters, &BoatFinancesData::BoatRows::charters);
+    add(data.expenses, &BoatFinancesData::BoatRows::expenses);
+    add(data.serviceHistory, &BoatFinancesData::BoatRows::services);
+    for (std::size_t i = 0; i < data.companyExpenses.size(); ++i) {
+        const SqlValue uuid = data.companyExpenses[i].value(QStringLiteral("boat_uuid"));
+        if (uuid.isText())
+            data.companyExpensesOfBoat[uuid.toText()].push_back(i);
+    }
+}
+
+CharterCheck BoatFinancesLoad::check(const Row& charter)
+{
+    CharterCheck check;
+    try {
+        const CharterPaymentTotals totals(charter);
+        CharterCheck::Money money;
+        money.gross = totals.gross();
+        money.fee = totals.commission();
+        money.costs = BoatFinancesMoney::costs(charter);
+        money.cleaning = BoatFinancesMoney::cleaningCost(charter);
+        money.receipts = totals.received();
+        check.money = money;
+    } catch (const AppError& error) {
+        bflFail(check, error);
+    }
+    // Only charter use counts toward the legal charter days.
+    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
+    if (usage.isNull() || usage.toText() == QLatin1String("charter")) {
+        try {
+            check.hours = legalCharterHours({charter});
+        } catch (const AppError& error) {
+            bflFail(check, error);
+        }
+    }
+    return check;
+}
+
+void BoatFinancesLoad::settleSelection(const BoatFinancesData& data, BoatFinancesSelection& selection)
+{
+    const auto hasBoat = [&data](std::optional<qint64> id) {
+        return id && std::any_of(data.boats.begin(), data.boats.end(), [&](const Boat& boat) { return *boat.id() == *id; });
+    };
+    if (!data.companiesRead) {
+        selection.companyId.reset();
+    } else {
+        const bool companyValid = selection.companyId && std::any_of(data.companies.begin(), data.companies.end(), [&](const Row& company) {
+                                      return company.value(QStringLiteral("id")).toInt() == *selection.companyId;
+                                  });
+        if (!companyValid) {
+            if (hasBoat(selection.boatId)) {
+                const auto link = data.companyIdByBoat.constFind(*selection.boatId);
+                selection.companyId = link == data.companyIdByBoat.cend() ? std::nullopt : std::optional<qint64>(*link);
+            } else {
+                selection.companyId = data.companies.empty()
+                    ? std::nullopt
+                    : std::optional<qint64>(data.companies.front().value(QStringLiteral("id")).toInt());
+            }
+        }
+    }
+    std::vector<qint64> visible;
+    for (const Boat& boat : data.boats) {
+        if (!selection.companyId || data.companyIdByBoat.value(*boat.id(), -1) == *selection.companyId)
+            visible.push_back(*boat.id());
+    }
+    if (!visible.empty() && (!selection.boatId || std::find(visible.begin(), visible.end(), *selection.boatId) == visible.end()))
+        selection.boatId = visible.front();
+}
+
+} // namespace pelorin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/charters/crew_manifest_rules.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pelorin {
+
+struct BoatFinancesData;
+
+// The embarkation details as typed in the crew dialog.
+struct CrewManifestEmbarkation {
+    QString date;
+    QString time;
+    QString port;
+};
+
+// The crew of one charter: a box per workspace member (only eligible ones can be changed), the
+// select-all toggle, the count and the embarkation date, time and port.
+class CrewManifestDialog : public QWidget {
+    Q_OBJECT
+public:
+    // The details typed when confirmed (the selection then holds the chosen crew); nothing when
+    // cancelled or dismissed.
+    static QCoro::Task<std::optional<CrewManifestEmbarkation>> ask(QWidget* over, std::vector<CrewManifestMember> members,
+                                                                   CrewManifestSelection& selection,
+                                                                   CrewManifestEmbarkation start, QString language);
+
+    // The crew manifest of a charter row of the finance page, from the dialog to the share
+    // sheet; a failure shows "Crew Manifest failed: " and its text on the page.
+    static QCoro::Task<> exportCharter(QWidget* page, const BoatFinancesData& data, Row charter, QString language);
+
+    CrewManifestDialog(std::vector<CrewManifestMember> members, CrewManifestSelection& selection,
+                       const CrewManifestEmbarkation& start, const QString& language);
+    QSize sizeHint() const override;
+
+private:
+    QWidget* memberList();
+    // Shows the selection: the boxes, the toggle, the count and whether it can be saved.
+    void refresh();
+    void confirm();
+
+    std::vector<CrewManifestMember> m_members;
+    CrewManifestSelection& m_selection;
+    QString m_language;
+    std::vector<QCheckBox*> m_boxes;
+    QPushButton* m_toggle = nullptr;
+    QLabel* m_count = nullptr;
+    QLineEdit* m_date = nullptr;
+    QLineEdit* m_time = nullptr;
+    QLineEdit* m_port = nullptr;
+    QPushButton* m_confirm = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,118 @@
+#include "app/charters/charter_booking_sync.h"
+
+#include "app/account/browser_sign_in.h"
+#include "app/account/current_user.h"
+#include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_records.h"
+#include "app/boats/calendar_service.h"
+#include "app/charters/charter_booking_event.h"
+#include "app/charters/charter_log_store.h"
+#include "app/core/errors.h"
+#include "app/core/preferences.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/keyed_serial_queue.h"
+
+namespace pelorin {
+
+namespace {
+
+// The switch the notification settings keep for every calendar writer.
+const QString kBookingCalendarSwitch = QStringLiteral("calendar_sync_enabled");
+
+StateError bookingWrongAccount()
+{
+    return StateError(QStringLiteral("Select the Google account used in Pelorin."),
+                      QStringLiteral("Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin."));
+}
+
+KeyedSerialQueue& bookingChains()
+{
+    static KeyedSerialQueue chains;
+    return chains;
+}
+
+std::optional<Row> bookingCharterRow(Database& db, const QString& uuid)
+{
+    Rows rows = db.query(QStringLiteral("SELECT * FROM boat_charters WHERE uuid = ? LIMIT 1"), {uuid});
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+QCoro::Task<CharterBookingSync::Outcome> bookingSyncNow(AccountDatabase& records, QString uuid, QString language)
+{
+    QCoro::Task<std::optional<Row>> reading =
+        records.read([uuid](Database& db) { return bookingCharterRow(db, uuid); });
+    const std::optional<Row> charter = co_await std::move(reading);
+    std::optional<JsonValue> event;
+    if (charter && CharterBookingSync::isCharterUsage(*charter)) {
+        std::optional<QString> boatName;
+        const SqlValue boatId = charter->value(QStringLiteral("boat_id"));
+        if (!boatId.isNull()) {
+            QCoro::Task<std::optional<Boat>> readingBoat = BoatRecords::getBoat(records, boatId.toInt());
+            const std::optional<Boat> boat = co_await std::move(readingBoat);
+            if (boat)
+                boatName = boat->name();
+        }
+        QCoro::Task<QStringList> readingLog = records.read([uuid, language](Database& db) {
+            QStringList lines;
+            for (const Row& row : CharterLogStore::rows(db, uuid))
+                lines << CharterBookingEvent::logLine(CharterLogEntry::fromRow(row), language);
+            return lines;
+        });
+        const QStringList lines = co_await std::move(readingLog);
+        event = CharterBookingEvent::build(*charter, boatName, lines, language);
+    }
+    QCoro::Task<> writing = CalendarService::instance().syncCharterBooking(std::move(event), uuid);
+    co_await std::move(writing);
+    co_return CharterBookingSync::Outcome::Synced;
+}
+
+} // namespace
+
+bool CharterBookingSync::isCharterUsage(const Row& charter)
+{
+    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
+    return usage.isNull() || usage.toText() == QLatin1String("charter");
+}
+
+bool CharterBookingSync::calendarSwitchOn()
+{
+    return Preferences::instance().getBool(kBookingCalendarSwitch).value_or(false);
+}
+
+QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::sync(AccountDatabase& records, QString charterUuid,
+                                                                   QString language)
+{
+    if (records.sharedProjection() || !calendarSwitchOn())
+        co_return Outcome::Skipped;
+    if (charterUuid.isEmpty())
+        throw ArgumentError(QStringLiteral("The charter has no uuid."));
+    QCoro::Task<Outcome> queued = bookingChains().run<Outcome>(charterUuid, [&records, charterUuid, language]() {
+        return bookingSyncNow(records, charterUuid, language);
+    });
+    co_return co_await std::move(queued);
+}
+
+QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(AccountDatabase& records, QString charterUuid,
+                                                                             QString language)
+{
+    const QString uid = CurrentUser::instance().uid();
+    const QString email = WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email());
+    if (uid.isEmpty() || email.isEmpty())
+        throw bookingWrongAccount();
+    QCoro::Task<std::optional<UserCredential>> signingIn = BrowserSignIn::signInWindows();
+    const std::optional<UserCredential> credential = co_await std::move(signingIn);
+    if (!credential)
+        throw StateError(QStringLiteral("Google authorization was canceled or denied."),
+                         QStringLiteral("Η εξουσιοδότηση Google ακυρώθηκε ή απορρίφθηκε."));
+    // Only a token of the account the records belong to may carry them to a calendar.
+    const WebAuthTokenStore& tokens = WebAuthTokenStore::instance();
+    if (CurrentUser::instance().uid() != uid || !tokens.hasToken() || tokens.email() != email)
+        throw bookingWrongAccount();
+    QCoro::Task<Outcome> syncing = sync(records, std::move(charterUuid), std::move(language));
+    co_return co_await std::move(syncing);
+}
+
+} // namespace pelorin

@@ -1,0 +1,31 @@
+#include "app/charters/charter_log_records.h"
+
+#include "app/charters/charter_log_store.h"
+#include "app/store/account_database.h"
+
+namespace pelorin {
+
+QCoro::Task<std::vector<CharterLogEntry>> CharterLogRecords::entries(AccountDatabase& records, QString charterUuid)
+{
+    QCoro::Task<Rows> reading = records.read([charterUuid](Database& db) { return CharterLogStore::rows(db, charterUuid); });
+    const Rows rows = co_await std::move(reading);
+    std::vector<CharterLogEntry> entries;
+    entries.reserve(rows.size());
+    for (const Row& row : rows)
+        entries.push_back(CharterLogEntry::fromRow(row));
+    co_return entries;
+}
+
+QCoro::Task<> CharterLogRecords::save(AccountDatabase& records, QString charterUuid, QString kind, std::optional<qint64> id,
+                                      CharterLogValues values)
+{
+    return records.write({{QStringLiteral("charter_log_entries")}, std::nullopt}, BackupPolicy::RequestBackup,
+                         [charterUuid, kind, id, values](Database& db) {
+                             if (id)
+                                 CharterLogStore::update(db, *id, charterUuid, values);
+                             else
+                                 CharterLogStore::insert(db, charterUuid, kind, values);
+                         });
+}
+
+} // namespace pelorin

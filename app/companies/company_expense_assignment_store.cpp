@@ -1,0 +1,48 @@
+#include "app/companies/company_expense_assignment_store.h"
+
+#include "app/core/row.h"
+#include "app/store/database.h"
+#include "app/store/schema.h"
+
+namespace pelorin {
+
+void CompanyExpenseAssignmentStore::prepare(Database& db)
+{
+    Schema::createCompanyExpenseAssignmentsTable(db);
+}
+
+QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
+{
+    QHash<QString, qint64> companies;
+    for (const Row& row : db.query(QStringLiteral("SELECT expense_uuid, company_id FROM company_expense_assignments")))
+        companies.insert(row.value(QStringLiteral("expense_uuid")).toText(), row.value(QStringLiteral("company_id")).toInt());
+    return companies;
+}
+
+int CompanyExpenseAssignmentStore::assignUnassignedTo(Database& db, qint64 companyId)
+{
+    return db.execute(QStringLiteral("INSERT OR IGNORE INTO company_expense_assignments (expense_uuid, company_id) "
+                                     "SELECT e.uuid, ? FROM company_expenses e WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM company_expense_assignments a WHERE a.expense_uuid = e.uuid)"),
+                      {companyId});
+}
+
+void CompanyExpenseAssignmentStore::assign(Database& db, const QString& expenseUuid, qint64 companyId)
+{
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO company_expense_assignments (expense_uuid, company_id) VALUES (?, ?)"),
+               {expenseUuid, companyId});
+}
+
+CompanyExpenseRemoval CompanyExpenseAssignmentStore::removeExpense(Database& db, const QString& expenseUuid)
+{
+    if (!db.query(QStringLiteral("SELECT uuid FROM company_expense_payments WHERE expense_uuid = ? LIMIT 1"), {expenseUuid}).empty())
+        return CompanyExpenseRemoval::HasPaymentHistory;
+    // Checked before anything is written, so a vanished expense keeps its assignment row.
+    if (db.query(QStringLiteral("SELECT id FROM company_expenses WHERE uuid = ?"), {expenseUuid}).empty())
+        return CompanyExpenseRemoval::NotFound;
+    db.execute(QStringLiteral("DELETE FROM company_expense_assignments WHERE expense_uuid = ?"), {expenseUuid});
+    db.execute(QStringLiteral("DELETE FROM company_expenses WHERE uuid = ?"), {expenseUuid});
+    return CompanyExpenseRemoval::Removed;
+}
+
+} // namespace pelorin

@@ -1,0 +1,125 @@
+#include "app/companies/company_expense_detail_records.h"
+
+#include "app/companies/company_money.h"
+#include "app/companies/company_payment_rules.h"
+#include "app/core/errors.h"
+#include "app/core/json_value.h"
+#include "app/core/money.h"
+#include "app/core/texts.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+
+namespace pelorin {
+
+namespace {
+
+struct DetailComparedField {
+    const char* key;
+    const char* greek;
+    const char* english;
+};
+
+const DetailComparedField kDetailComparedFields[] = {
+    {"amount_cents", "Ποσό", "Amount"},
+    {"payment_date", "Ημερομηνία", "Date"},
+    {"payment_method", "Τρόπος πληρωμής", "Method"},
+    {"notes", "Σημειώσεις", "Notes"},
+};
+
+QString detailText(const Row& row, const char* column)
+{
+    const SqlValue value = row.value(QLatin1String(column));
+    return value.isNull() ? QString() : value.toText();
+}
+
+JsonValue detailSnapshot(const QString& text)
+{
+    JsonValue snapshot = JsonValue::parse(text.toUtf8());
+    if (!snapshot.isObject())
+        throw FormatError(QStringLiteral("Payment audit snapshot is not an object."));
+    return snapshot;
+}
+
+QString detailSnapshotValue(const QString& key, const JsonValue& value, const QString& language)
+{
+    if (value.isNull())
+        return QStringLiteral("—");
+    if (key == QLatin1String("amount_cents") && value.isInteger())
+        return Money::fromCents(value.toInt()).text();
+    if (key == QLatin1String("payment_method") && value.isString())
+        return CompanyPaymentRules::methodLabel(value.toString(), language);
+    if (value.isString())
+        return value.toString();
+    return QString::fromUtf8(value.serialize());
+}
+
+} // namespace
+
+qint64 CompanyExpenseDetail::balance() const
+{
+    qint64 balance = 0;
+    if (__builtin_sub_overflow(expense.value(QStringLiteral("amount_cents")).toInt(), paid, &balance))
+        return std::numeric_limits<qint64>::min();
+    return balance;
+}
+
+CompanyExpenseDetail CompanyExpenseDetailRecords::read(Database& db, const QString& expenseUuid)
+{
+    const Rows expenses = db.query(QStringLiteral("SELECT * FROM company_expenses WHERE uuid = ? LIMIT 1"), {expenseUuid});
+    if (expenses.empty())
+        throw StateError(QStringLiteral("Expense not found"));
+    CompanyExpenseDetail detail;
+    detail.expense = expenses.front();
+    detail.payments = db.query(QStringLiteral("SELECT * FROM company_expense_payments WHERE expense_uuid = ? "
+                                              "ORDER BY payment_date DESC, id DESC"),
+                               {expenseUuid});
+    for (const Row& payment : detail.payments) {
+        if (!detailText(payment, "cancelled_at").isEmpty())
+            continue;
+        if (__builtin_add_overflow(detail.paid, payment.value(QStringLiteral("amount_cents")).toInt(), &detail.paid))
+            throw FormatError(QStringLiteral("Invalid amount: amount_cents"));
+    }
+    return detail;
+}
+
+QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Database& db, const QString& paymentUuid,
+                                                                         const QString& language)
+{
+    QList<CompanyPaymentAuditEntry> entries;
+    const Rows rows = db.query(QStringLiteral("SELECT id, payment_uuid, old_values_json, new_values_json, reason, changed_at "
+                                              "FROM company_expense_payment_audit WHERE payment_uuid = ? "
+                                              "ORDER BY changed_at DESC, id DESC"),
+                               {paymentUuid});
+    for (const Row& row : rows) {
+        const JsonValue before = detailSnapshot(detailText(row, "old_values_json"));
+        const JsonValue after = detailSnapshot(detailText(row, "new_values_json"));
+        CompanyPaymentAuditEntry entry{detailText(row, "changed_at"), detailText(row, "reason"), {}};
+        for (const DetailComparedField& field : kDetailComparedFields) {
+            const QString key = QLatin1String(field.key);
+            const JsonValue old = before.value(key);
+            const JsonValue now = after.value(key);
+            if (old == now)
+                continue;
+            entry.changes.append({pickText(language, field.greek, field.english), detailSnapshotValue(key, old, language),
+                                  detailSnapshotValue(key, now, language)});
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+QCoro::Task<CompanyExpenseDetail> CompanyExpenseDetailRecords::load(QString expenseUuid)
+{
+    QCoro::Task<CompanyExpenseDetail> reading =
+        AccountDatabase::instance().read([expenseUuid](Database& db) { return read(db, expenseUuid); });
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<QList<CompanyPaymentAuditEntry>> CompanyExpenseDetailRecords::paymentHistory(QString paymentUuid, QString language)
+{
+    QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = AccountDatabase::instance().read(
+        [paymentUuid, language](Database& db) { return readHistory(db, paymentUuid, language); });
+    co_return co_await std::move(reading);
+}
+
+} // namespace pelorin

@@ -1,0 +1,278 @@
+#include "app/companies/company_expense_detail_screen.h"
+
+#include "app/companies/company_expense_detail_cards.h"
+#include "app/companies/company_expense_form_screen.h"
+#include "app/companies/company_expense_payment_form.h"
+#include "app/companies/company_ledger_records.h"
+#include "app/companies/company_money.h"
+#include "app/companies/company_payment_cancel_dialog.h"
+#include "app/companies/company_payment_history_dialog.h"
+#include "app/companies/company_payment_icons.h"
+#include "app/core/date_text.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/store/account_database.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kDetailMaxWidth = 720;
+constexpr int kDetailPadding = 16;
+
+QString detailScreenText(const Row& row, const char* column)
+{
+    const SqlValue value = row.value(QLatin1String(column));
+    return value.isNull() ? QString() : value.toText();
+}
+
+} // namespace
+
+CompanyExpenseDetailScreen::CompanyExpenseDetailScreen(QString languageCode, QString expenseUuid, QWidget* parent)
+    : QWidget(parent), m_language(std::move(languageCode)), m_uuid(std::move(expenseUuid))
+{
+    setObjectName(QStringLiteral("companyExpenseDetailScreen"));
+    const PageFrame frame = addPageFrame(this, kDetailMaxWidth, QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding));
+    m_bar = frame.bar;
+    m_list = frame.list;
+    m_list->setObjectName(QStringLiteral("companyExpenseDetailList"));
+    m_list->column()->setSpacing(12);
+    m_bar->setBackValue([this] { return QVariant(m_changed); });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &CompanyExpenseDetailScreen::build);
+    refresh();
+}
+
+QString CompanyExpenseDetailScreen::text(const char* greek, const char* english) const
+{
+    return pickText(m_language, greek, english);
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::refresh()
+{
+    ScreenGuard guard(this);
+    const quint64 generation = ++m_generation;
+    m_state = State::Loading;
+    build();
+    try {
+        QCoro::Task<CompanyExpenseDetail> loading = CompanyExpenseDetailRecords::load(m_uuid);
+        CompanyExpenseDetail detail = co_await std::move(loading);
+        if (!guard.ok() || generation != m_generation)
+            co_return;
+        m_detail = std::move(detail);
+        m_state = State::Shown;
+    } catch (const std::exception& error) {
+        if (!guard.ok() || generation != m_generation)
+            co_return;
+        debugLine(QStringLiteral("Company expense detail load error: ") + errorText(error));
+        m_state = State::Failed;
+    }
+    build();
+}
+
+void CompanyExpenseDetailScreen::markChanged()
+{
+    m_changed = true;
+    refresh();
+}
+
+void CompanyExpenseDetailScreen::build()
+{
+    m_bar->setTitle(text("Στοιχεία Εξόδου", "Expense Details"));
+    m_list->clear();
+    QWidget* page = m_list->widget();
+    if (m_state == State::Loading) {
+        m_list->column()->addWidget(buildLoadingBody(page), 1);
+        return;
+    }
+    if (m_state == State::Failed) {
+        m_list->column()->addWidget(buildLoadFailureBody(page, text("Δεν φορτώθηκαν τα στοιχεία του εξόδου.", "Could not load expense details."),
+                                                         text("Δοκίμασε ξανά", "Try again"), [this] { refresh(); }),
+                                    1);
+        return;
+    }
+    buildDetail(page);
+}
+
+void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
+{
+    const AppTheme theme = AppTheme::current();
+    QVBoxLayout* column = m_list->column();
+    const Row& expense = m_detail.expense;
+    QLabel* title = plainLabel(detailScreenText(expense, "title"), 22, 700, theme.scheme.onSurface, page);
+    title->setObjectName(QStringLiteral("expenseTitle"));
+    title->setWordWrap(true);
+    title->setTextFormat(Qt::PlainText);
+    column->addWidget(title);
+    QLabel* date = plainLabel(storedDateText(detailScreenText(expense, "expense_date")), 14, 400, theme.scheme.onSurfaceVariant, page);
+    date->setObjectName(QStringLiteral("expenseDate"));
+    column->addWidget(date);
+    const QString description = detailScreenText(expense, "description");
+    if (!description.isEmpty()) {
+        QLabel* label = plainLabel(description, 14, 400, theme.scheme.onSurface, page);
+        label->setObjectName(QStringLiteral("expenseDescription"));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        column->addWidget(label);
+    }
+    column->addWidget(companyExpenseFigures(expense.value(QStringLiteral("amount_cents")).toInt(), m_detail.paid, m_language, page));
+
+    const qint64 balance = m_detail.balance();
+    auto* buttons = new QWidget(page);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(10);
+    auto* pay = new QPushButton(companyPaymentSignIcon(balance > 0 ? CompanyPaymentSign::Add : CompanyPaymentSign::Paid, 18,
+                                                       balance > 0 ? theme.scheme.onPrimary : theme.scheme.onSurfaceVariant),
+                                buttonText(balance > 0 ? text("Προσθήκη Πληρωμής", "Add Payment") : text("Πλήρως εξοφλημένο", "Fully Paid")), buttons);
+    pay->setObjectName(QStringLiteral("addPaymentButton"));
+    pay->setCursor(Qt::PointingHandCursor);
+    pay->setEnabled(balance > 0);
+    connect(pay, &QPushButton::clicked, this, [this] { addPayment(); });
+    buttonRow->addWidget(pay, 1);
+    auto* edit = new QPushButton(companyPaymentSignIcon(CompanyPaymentSign::Edit, 18, theme.scheme.primary),
+                                 buttonText(text("Επεξεργασία Εξόδου", "Edit Expense")), buttons);
+    edit->setObjectName(QStringLiteral("editExpenseButton"));
+    edit->setProperty("outlined", true);
+    edit->setCursor(Qt::PointingHandCursor);
+    connect(edit, &QPushButton::clicked, this, [this] { editExpense(); });
+    buttonRow->addWidget(edit, 1);
+    column->addWidget(buttons);
+
+    column->addSpacing(6);
+    column->addWidget(plainLabel(text("Ιστορικό Πληρωμών", "Payment History"), 18, 700, theme.scheme.onSurface, page));
+    if (m_detail.payments.empty()) {
+        auto* none = new QFrame(page);
+        none->setObjectName(QStringLiteral("noPaymentsCard"));
+        none->setProperty("card", true);
+        auto* noneRow = new QHBoxLayout(none);
+        noneRow->setContentsMargins(16, 14, 16, 14);
+        noneRow->addWidget(plainLabel(text("Δεν υπάρχουν πληρωμές", "No payments yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
+        column->addWidget(none);
+    }
+    for (const Row& payment : m_detail.payments) {
+        auto* card = new CompanyPaymentCard(payment, m_language, page);
+        connect(card, &CompanyPaymentCard::editRequested, this, [this, payment] { editPayment(payment); });
+        connect(card, &CompanyPaymentCard::historyRequested, this, [this, payment] { showPaymentHistory(payment); });
+        connect(card, &CompanyPaymentCard::cancelRequested, this, [this, payment] { cancelPayment(payment); });
+        column->addWidget(card);
+    }
+
+    const QString notes = detailScreenText(expense, "notes");
+    if (!notes.isEmpty()) {
+        column->addSpacing(6);
+        column->addWidget(plainLabel(text("Σημειώσεις εξόδου", "Expense Notes"), 16, 700, theme.scheme.onSurface, page));
+        QLabel* label = plainLabel(notes, 14, 400, theme.scheme.onSurface, page);
+        label->setObjectName(QStringLiteral("expenseNotes"));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        column->addWidget(label);
+    }
+    column->addStretch(1);
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
+{
+    if (m_state != State::Shown || m_detail.balance() <= 0)
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown =
+        RootNavigator::instance().push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
+    const QVariant saved = co_await std::move(shown);
+    if (guard.ok() && saved.toBool())
+        markChanged();
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::editPayment(Row payment)
+{
+    if (m_state != State::Shown || !detailScreenText(payment, "cancelled_at").isEmpty() || detailScreenText(payment, "uuid").isEmpty())
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown =
+        RootNavigator::instance().push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
+    const QVariant saved = co_await std::move(shown);
+    if (!guard.ok() || !saved.toBool())
+        co_return;
+    markChanged();
+    TransientBar::show(this, text("Η πληρωμή ενημερώθηκε και καταγράφηκε στο ιστορικό.", "Payment updated and recorded in audit history."));
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
+{
+    if (m_state != State::Shown)
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown = RootNavigator::instance().push(new CompanyExpenseFormScreen(m_language, m_detail.expense));
+    const QVariant saved = co_await std::move(shown);
+    if (!guard.ok() || !saved.toBool())
+        co_return;
+    markChanged();
+    TransientBar::show(this, text("Το έξοδο ενημερώθηκε.", "Expense updated."));
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::cancelPayment(Row payment)
+{
+    const QString uuid = detailScreenText(payment, "uuid");
+    if (uuid.isEmpty() || !detailScreenText(payment, "cancelled_at").isEmpty())
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<QString>> asking =
+        CompanyPaymentCancelDialog::ask(this, payment.value(QStringLiteral("amount_cents")).toInt(), m_language);
+    const std::optional<QString> reason = co_await std::move(asking);
+    if (!reason || !guard.ok())
+        co_return;
+    try {
+        QCoro::Task<> cancelling = CompanyLedgerRecords::cancelCompanyExpensePayment(AccountDatabase::instance(), uuid, *reason);
+        co_await std::move(cancelling);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Company payment cancellation error: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, text("Δεν ήταν δυνατή η ακύρωση της πληρωμής.", "Could not cancel payment."));
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    markChanged();
+    TransientBar::show(this, text("Η πληρωμή ακυρώθηκε.", "Payment cancelled."));
+}
+
+QCoro::Task<> CompanyExpenseDetailScreen::showPaymentHistory(Row payment)
+{
+    const QString uuid = detailScreenText(payment, "uuid");
+    if (uuid.isEmpty())
+        co_return;
+    ScreenGuard guard(this);
+    QList<CompanyPaymentAuditEntry> entries;
+    try {
+        QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = CompanyExpenseDetailRecords::paymentHistory(uuid, m_language);
+        entries = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Payment audit history error: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, text("Δεν ήταν δυνατή η φόρτωση του ιστορικού.", "Could not load payment history."));
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> showing = CompanyPaymentHistoryDialog::show(this, std::move(entries), m_language);
+    co_await std::move(showing);
+}
+
+} // namespace pelorin

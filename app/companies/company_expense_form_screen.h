@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/companies/company_expense_boats.h"
+#include "app/companies/company_expense_form.h"
+#include "app/core/row.h"
+
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace pelorin {
+
+class CentredList;
+class CompanyFormField;
+class NauticalAppBar;
+
+// Records one charge borne by the owner's companies, or edits one; payments are entered on the
+// expense's detail screen. A new expense given a company belongs to it from the same write.
+// Closes with true after a save; leaving it otherwise writes nothing. Texts follow the language
+// code given. Always on the signed-in account's own database.
+class CompanyExpenseFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    CompanyExpenseFormScreen(QString languageCode, std::optional<Row> expense = std::nullopt,
+                             std::optional<qint64> companyId = std::nullopt, QWidget* parent = nullptr);
+
+    // Validates, then creates or updates; stays open with everything entered when it fails.
+    QCoro::Task<> save();
+    QCoro::Task<> chooseDate();
+
+    bool isEditing() const { return m_expense.has_value(); }
+    bool isLoading() const { return m_categoriesState == Load::Loading || m_boatsState == Load::Loading; }
+    bool isSaving() const { return m_saving; }
+    const CompanyExpenseForm& form() const { return m_form; }
+
+private:
+    enum class Load { Loading, Failed, Loaded };
+
+    QCoro::Task<> loadCategories();
+    QCoro::Task<> loadBoats();
+    void build();
+    QWidget* categoryField(QWidget* parent);
+    void buildSubcategory();
+    void buildBoat();
+    void showDate();
+    void refreshInfoButton();
+    void setSaving(bool saving);
+    QString text(const char* greek, const char* english) const;
+
+    QString m_language;
+    std::optional<Row> m_expense;
+    std::optional<qint64> m_companyId;
+    CompanyExpenseForm m_form;
+    Load m_categoriesState = Load::Loading;
+    Rows m_categories;
+    Load m_boatsState = Load::Loading;
+    QList<CompanyExpenseBoat> m_boats;
+    bool m_saving = false;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+    CompanyFormField* m_categoryField = nullptr;
+    CompanyFormField* m_titleField = nullptr;
+    CompanyFormField* m_amountField = nullptr;
+    QComboBox* m_category = nullptr;
+    QToolButton* m_info = nullptr;
+    QWidget* m_subcategoryHost = nullptr;
+    QWidget* m_boatHost = nullptr;
+    QPushButton* m_dateButton = nullptr;
+    QComboBox* m_recurrence = nullptr;
+    QPushButton* m_saveButton = nullptr;
+};
+
+} // namespace pelorin

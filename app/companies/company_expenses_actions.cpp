@@ -1,0 +1,167 @@
+// The changes the company expenses screen makes: deleting and assigning an expense, adding and
+// deleting a custom category.
+#include "app/companies/company_expenses_screen.h"
+
+#include "app/companies/company_category_dialog.h"
+#include "app/companies/company_category_store.h"
+#include "app/companies/company_expense_records.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+namespace pelorin {
+
+namespace {
+
+QString expenseActionText(const Row& row, const char* column)
+{
+    const SqlValue value = row.value(QLatin1String(column));
+    return value.isNull() ? QString() : value.toText();
+}
+
+} // namespace
+
+QCoro::Task<> CompanyExpensesScreen::deleteExpense(Row expense)
+{
+    const QString uuid = expenseActionText(expense, "uuid");
+    if (m_busy || uuid.isEmpty())
+        co_return;
+    ScreenGuard guard(this);
+    const QString title = expenseActionText(expense, "title");
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, text("Διαγραφή εξόδου", "Delete expense"),
+        pickText(m_language, QStringLiteral("Θέλεις να διαγράψεις οριστικά το έξοδο «") + title + QStringLiteral("»;"),
+                 QStringLiteral("Permanently delete \"") + title + QStringLiteral("\"?")),
+        text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    setBusy(true);
+    std::optional<QString> message;
+    bool removed = false;
+    try {
+        QCoro::Task<CompanyExpenseRemoval> removing = CompanyExpenseRecords::removeExpense(uuid);
+        const CompanyExpenseRemoval removal = co_await std::move(removing);
+        removed = removal == CompanyExpenseRemoval::Removed;
+        if (removal == CompanyExpenseRemoval::HasPaymentHistory) {
+            debugLine(QStringLiteral("Company expense delete error: expense_has_payment_history"));
+            message = pickText(m_language, "Το έξοδο έχει ιστορικό πληρωμών και δεν μπορεί να διαγραφεί.",
+                               "This expense has payment history and cannot be deleted.");
+        } else if (removal == CompanyExpenseRemoval::NotFound) {
+            debugLine(QStringLiteral("Company expense delete error: expense_not_found"));
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Company expense delete error: ") + errorText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    if (removed) {
+        reloadOverview();
+        TransientBar::show(this, text("Το έξοδο διαγράφηκε.", "Expense deleted."));
+    } else {
+        TransientBar::show(this, message.value_or(text("Δεν ήταν δυνατή η διαγραφή.", "Could not delete expense.")));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> CompanyExpensesScreen::assignExpense(Row expense)
+{
+    const QString uuid = expenseActionText(expense, "uuid");
+    if (uuid.isEmpty() || m_companies.empty())
+        co_return;
+    ScreenGuard guard(this);
+    QStringList names;
+    for (const Row& company : m_companies)
+        names << expenseActionText(company, "name");
+    const Rows companies = m_companies;
+    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, text("Επιλογή εταιρείας", "Select company"), names);
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!chosen || !guard.ok())
+        co_return;
+    try {
+        QCoro::Task<> assigning = CompanyExpenseRecords::assign(uuid, companies[size_t(*chosen)].value(QStringLiteral("id")).toInt());
+        co_await std::move(assigning);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::showError(this, error);
+        co_return;
+    }
+    if (guard.ok())
+        reloadOverview();
+}
+
+QCoro::Task<> CompanyExpensesScreen::addCategory()
+{
+    if (m_busy)
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<QString>> asking = CompanyCategoryDialog::ask(this, m_language);
+    const std::optional<QString> name = co_await std::move(asking);
+    if (!name || !guard.ok())
+        co_return;
+    setBusy(true);
+    try {
+        QCoro::Task<CompanyCategoryAddition> adding = CompanyExpenseRecords::addCategory(*name);
+        const CompanyCategoryAddition addition = co_await std::move(adding);
+        if (!guard.ok())
+            co_return;
+        if (addition == CompanyCategoryAddition::Duplicate) {
+            TransientBar::show(this, text("Υπάρχει ήδη κατηγορία με αυτό το όνομα.", "A category with this name already exists."));
+        } else {
+            QCoro::Task<> reloading = reloadCategories();
+            co_await std::move(reloading);
+            if (!guard.ok())
+                co_return;
+            reloadOverview();
+            TransientBar::show(this, text("Η κατηγορία αποθηκεύτηκε.", "Category saved."));
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Company category save error: ") + errorText(error));
+        if (!guard.ok())
+            co_return;
+        TransientBar::show(this, text("Δεν ήταν δυνατή η αποθήκευση της κατηγορίας.", "Could not save the category."));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> CompanyExpensesScreen::deleteCategory(Row category)
+{
+    if (m_busy || !CompanyCategoryStore::isDeletable(category))
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, text("Διαγραφή κατηγορίας", "Delete Category"),
+        pickText(m_language,
+                 QStringLiteral("Θέλεις να διαγράψεις την κατηγορία «") + expenseActionText(category, "name_el") + QStringLiteral("»;"),
+                 QStringLiteral("Do you want to delete the category \"") + expenseActionText(category, "name_en") + QStringLiteral("\"?")),
+        text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    setBusy(true);
+    try {
+        QCoro::Task<int> deleting = CompanyExpenseRecords::deleteCategory(category);
+        const int deleted = co_await std::move(deleting);
+        if (!guard.ok())
+            co_return;
+        if (deleted == 1) {
+            QCoro::Task<> reloading = reloadCategories();
+            co_await std::move(reloading);
+            if (!guard.ok())
+                co_return;
+            reloadOverview();
+            TransientBar::show(this, text("Η κατηγορία διαγράφηκε.", "Category deleted."));
+        } else {
+            TransientBar::show(this, text("Η κατηγορία δεν βρέθηκε.", "Category not found."));
+        }
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Company category delete error: ") + errorText(error));
+        if (!guard.ok())
+            co_return;
+        TransientBar::show(this, text("Δεν ήταν δυνατή η διαγραφή.", "Could not delete category."));
+    }
+    setBusy(false);
+}
+
+} // namespace pelorin

@@ -1,0 +1,35 @@
+// The company expenses screen's ways into the expense form and an expense's detail.
+#include "app/companies/company_expenses_screen.h"
+
+#include "app/core/language_controller.h"
+
+#include "app/companies/company_expense_detail_screen.h"
+#include "app/companies/company_expense_form_screen.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+
+namespace pelorin {
+
+QCoro::Task<> CompanyExpensesScreen::addExpense()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown = RootNavigator::instance().push(new CompanyExpenseFormScreen(m_languageCode, std::nullopt, m_selected));
+    const QVariant saved = co_await std::move(shown);
+    if (guard.ok() && saved.toBool())
+        reloadOverview();
+}
+
+QCoro::Task<> CompanyExpensesScreen::openExpense(Row expense)
+{
+    const SqlValue uuid = expense.value(QStringLiteral("uuid"));
+    if (uuid.isNull() || uuid.toText().isEmpty())
+        co_return;
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown =
+        RootNavigator::instance().push(new CompanyExpenseDetailScreen(LanguageController::instance().language(), uuid.toText()));
+    co_await std::move(shown);
+    if (guard.ok())
+        reloadOverview();
+}
+
+} // namespace pelorin

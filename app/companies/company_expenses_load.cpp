@@ -1,0 +1,130 @@
+#include "app/companies/company_expenses_load.h"
+
+#include "app/backup/backup_records.h"
+#include "app/companies/company_category_store.h"
+#include "app/companies/company_expense_assignment_store.h"
+#include "app/companies/company_store.h"
+#include "app/companies/company_vehicle_expenses.h"
+#include "app/core/errors.h"
+#include "app/finance/boat_finances_money.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+
+namespace pelorin {
+
+namespace {
+
+[[noreturn]] void companyLoadInvalid(const QString& column)
+{
+    throw FormatError(QStringLiteral("Invalid amount: ") + column);
+}
+
+qint64 companyLoadCents(const Row& row, const QString& column)
+{
+    const qint64 cents = BoatFinancesMoney::cents(row, column);
+    if (cents < 0)
+        companyLoadInvalid(column);
+    return cents;
+}
+
+qint64 companyLoadAdd(qint64 total, qint64 amount, const QString& column)
+{
+    if (__builtin_add_overflow(total, amount, &total))
+        companyLoadInvalid(column);
+    return total;
+}
+
+QString companyLoadText(const Row& row, const QString& column)
+{
+    const SqlValue value = row.value(column);
+    return value.isNull() ? QString() : value.toText();
+}
+
+} // namespace
+
+QCoro::Task<Rows> CompanyExpensesLoad::companies()
+{
+    AccountDatabase& records = AccountDatabase::instance();
+    QCoro::Task<Rows> reading = records.read([](Database& db) {
+        CompanyExpenseAssignmentStore::prepare(db);
+        return CompanyStore::list(db);
+    });
+    Rows companies = co_await std::move(reading);
+    if (companies.size() == 1) {
+        const qint64 company = companies.front().value(QStringLiteral("id")).toInt();
+        QCoro::Task<int> assigning =
+            records.write({{QStringLiteral("company_expense_assignments")}, std::nullopt, nullptr}, BackupPolicy::NoBackup,
+                          [company](Database& db) { return CompanyExpenseAssignmentStore::assignUnassignedTo(db, company); });
+        if (co_await std::move(assigning) > 0)
+            records.requestBackup();
+    }
+    co_return companies;
+}
+
+QCoro::Task<Rows> CompanyExpensesLoad::categories()
+{
+    QCoro::Task<Rows> reading = BackupRecords::getAllCompanyExpenseCategories(AccountDatabase::instance());
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qint64> companyId)
+{
+    AccountDatabase& records = AccountDatabase::instance();
+    QCoro::Task<Rows> readingExpenses = BackupRecords::getAllCompanyExpenses(records);
+    Rows expenses = co_await std::move(readingExpenses);
+    QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read([](Database& db) {
+        CompanyExpenseAssignmentStore::prepare(db);
+        return CompanyExpenseAssignmentStore::all(db);
+    });
+    const QHash<QString, qint64> assignments = co_await std::move(readingAssignments);
+    QCoro::Task<Rows> readingCategories = BackupRecords::getAllCompanyExpenseCategories(records);
+    Rows categoryRows = co_await std::move(readingCategories);
+    QCoro::Task<Rows> readingPayments = BackupRecords::getAllCompanyExpensePayments(records);
+    const Rows payments = co_await std::move(readingPayments);
+    QCoro::Task<Rows> readingVehicles = records.read([](Database& db) { return CompanyVehicleExpenses::load(db); });
+    const Rows vehicleRows = co_await std::move(readingVehicles);
+    co_return build(std::move(expenses), assignments, std::move(categoryRows), payments, vehicleRows, companyId);
+}
+
+CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QString, qint64>& assignments, Rows categoryRows,
+                                               const Rows& payments, const Rows& vehicleRows, std::optional<qint64> companyId)
+{
+    const QString uuidColumn = QStringLiteral("uuid");
+    const QString amountColumn = QStringLiteral("amount_cents");
+    const QString paidColumn = QStringLiteral("paid_cents");
+    CompanyOverviewData data;
+    for (Row& expense : expenses) {
+        const auto assigned = assignments.constFind(companyLoadText(expense, uuidColumn));
+        if (assigned == assignments.cend())
+            ++data.unassignedCount;
+        const bool inScope = companyId ? assigned != assignments.cend() && *assigned == *companyId : assigned == assignments.cend();
+        if (inScope)
+            data.expenses.push_back(std::move(expense));
+    }
+    for (const Row& payment : payments) {
+        if (!payment.value(QStringLiteral("cancelled_at")).isNull())
+            continue;
+        qint64& paid = data.paidByExpense[companyLoadText(payment, QStringLiteral("expense_uuid"))];
+        paid = companyLoadAdd(paid, companyLoadCents(payment, amountColumn), amountColumn);
+    }
+    for (const Row& expense : data.expenses) {
+        data.total = companyLoadAdd(data.total, companyLoadCents(expense, amountColumn), amountColumn);
+        data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
+    }
+    // Every filtered sum is part of these, so none of the overview's figures can overflow.
+    qint64 vehicleCharged = 0;
+    qint64 vehiclePaid = 0;
+    for (const Row& row : vehicleRows) {
+        if (!companyId || row.value(QStringLiteral("company_id")).toInt() != *companyId)
+            continue;
+        vehicleCharged = companyLoadAdd(vehicleCharged, companyLoadCents(row, amountColumn), amountColumn);
+        vehiclePaid = companyLoadAdd(vehiclePaid, companyLoadCents(row, paidColumn), paidColumn);
+        data.vehicleExpenses.push_back(row);
+    }
+    companyLoadAdd(data.total, vehicleCharged, amountColumn);
+    companyLoadAdd(data.paid, vehiclePaid, paidColumn);
+    data.categoryRows = std::move(categoryRows);
+    return data;
+}
+
+} // namespace pelorin

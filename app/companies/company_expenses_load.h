@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/companies/company_expense_overview.h"
+
+#include <QHash>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// What the company expenses screen reads, always from the signed-in account's own database: a
+// shared boat's projection holds none of these tables.
+class CompanyExpensesLoad {
+public:
+    // Every company by name. With exactly one company, every expense of no company becomes
+    // its own in one transaction, and the automatic backup is asked for when any did.
+    static QCoro::Task<Rows> companies();
+    // The overview of the company's expenses, or of those of no company.
+    static QCoro::Task<CompanyOverviewData> overview(std::optional<qint64> companyId);
+    // Every category row, by Greek name.
+    static QCoro::Task<Rows> categories();
+
+    // The overview from the rows read. Every amount is a whole number of cents, at least 0, and
+    // every sum the overview can draw fits; otherwise FormatError "Invalid amount: " and the column.
+    static CompanyOverviewData build(Rows expenses, const QHash<QString, qint64>& assignments, Rows categoryRows,
+                                     const Rows& payments, const Rows& vehicleRows, std::optional<qint64> companyId);
+};
+
+} // namespace pelorin

@@ -1,0 +1,50 @@
+#include "app/companies/company_form_field.h"
+
+#include "app/ui/app_theme.h"
+#include "app/ui/plain_label.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+CompanyFormField::CompanyFormField(const QString& name, const QString& caption, QWidget* control, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    const AppTheme theme = AppTheme::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    if (!caption.isEmpty()) {
+        QLabel* label = plainLabel(caption, 12, 500, theme.scheme.onSurfaceVariant, this);
+        label->setBuddy(control);
+        control->setAccessibleName(caption);
+        column->addWidget(label);
+    }
+    column->addWidget(control);
+    m_help = plainLabel(QString(), 12, 400, theme.scheme.onSurfaceVariant, this);
+    m_help->setObjectName(name + QStringLiteral("Help"));
+    m_help->setWordWrap(true);
+    m_help->hide();
+    column->addWidget(m_help);
+    m_error = plainLabel(QString(), 12, 500, theme.scheme.error, this);
+    m_error->setObjectName(name + QStringLiteral("Error"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addWidget(m_error);
+}
+
+void CompanyFormField::setHelp(const QString& text)
+{
+    m_help->setText(text);
+    m_help->setVisible(!text.isEmpty());
+}
+
+void CompanyFormField::setError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+} // namespace pelorin

@@ -1,0 +1,344 @@
+#include "app/companies/company_ledger_screen.h"
+
+#include "app/companies/company_expense_icons.h"
+#include "app/companies/company_link_choice_dialog.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+QFrame* companyLedgerCard(const QString& objectName, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setProperty("card", true);
+    return card;
+}
+
+QToolButton* companyLedgerToolButton(const QString& objectName, CompanyExpenseSign sign, const QColor& colour,
+                                     const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(companyExpenseSignIcon(sign, 22, colour));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+CompanyLedgerScreen::CompanyLedgerScreen(qint64 companyId, QString companyName, QWidget* parent)
+    : QWidget(parent), m_companyId(companyId), m_companyName(std::move(companyName)),
+      m_language(LanguageController::instance().language())
+{
+    setObjectName(QStringLiteral("companyLedgerScreen"));
+    const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 24));
+    m_bar = frame.bar;
+    m_list = frame.list;
+    m_list->setObjectName(QStringLiteral("companyLedgerList"));
+    m_list->column()->setSpacing(12);
+    const auto rebuild = [this] {
+        m_language = LanguageController::instance().language();
+        build();
+    };
+    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    build();
+    load();
+}
+
+QString CompanyLedgerScreen::text(const char* greek, const char* english) const
+{
+    return pickText(m_language, greek, english);
+}
+
+QCoro::Task<> CompanyLedgerScreen::load()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<CompanyLinks> reading = CompanyLinkRecords::load(m_companyId);
+        CompanyLinks links = co_await std::move(reading);
+        if (!guard.ok())
+            co_return;
+        m_links = std::move(links);
+        m_error.reset();
+    } catch (const std::exception& error) {
+        if (!guard.ok())
+            co_return;
+        m_error = errorText(error, m_language);
+    }
+    m_loading = false;
+    build();
+}
+
+void CompanyLedgerScreen::build()
+{
+    const AppTheme theme = AppTheme::current();
+    m_bar->setTitle(m_companyName);
+    m_list->clear();
+    QVBoxLayout* column = m_list->column();
+    QWidget* page = m_list->widget();
+    if (m_loading) {
+        column->addWidget(buildLoadingBody(page), 1);
+        return;
+    }
+    if (m_error) {
+        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
+                              m_loading = true;
+                              build();
+                              load();
+                          }),
+                          1);
+        return;
+    }
+    column->addWidget(header(page));
+
+    column->addWidget(sectionHeading(text("Συνδεδεμένα σκάφη", "Linked boats"),
+                                     text("Σύνδεση υπάρχοντος σκάφους", "Link existing boat"), "linkBoatButton", page));
+    if (m_links.boats.empty()) {
+        QLabel* none = plainLabel(text("Δεν υπάρχουν συνδεδεμένα σκάφη. Πάτησε το εικονίδιο σύνδεσης για να επιλέξεις ένα υπάρχον σκάφος.",
+                                       "No linked boats. Tap the link icon to select an existing boat."),
+                                  14, 400, theme.scheme.onSurfaceVariant, page);
+        none->setObjectName(QStringLiteral("noLinkedBoatsText"));
+        none->setWordWrap(true);
+        column->addWidget(none);
+    }
+    for (const CompanyLinkedBoat& boat : m_links.boats)
+        column->addWidget(linkCard(QStringLiteral("linkedBoat%1").arg(boat.id), true, boat.name, boat.id, page));
+
+    column->addSpacing(8);
+    column->addWidget(sectionHeading(text("Συνδεδεμένα οχήματα", "Linked vehicles"),
+                                     text("Σύνδεση υπάρχοντος οχήματος", "Link existing vehicle"), "linkVehicleButton", page));
+    if (m_links.vehicles.empty()) {
+        QLabel* none = plainLabel(text("Δεν υπάρχουν συνδεδεμένα οχήματα.", "No linked vehicles."), 14, 400,
+                                  theme.scheme.onSurfaceVariant, page);
+        none->setObjectName(QStringLiteral("noLinkedVehiclesText"));
+        none->setWordWrap(true);
+        column->addWidget(none);
+    }
+    for (const Row& vehicle : m_links.vehicles) {
+        const qint64 id = vehicle.value(QStringLiteral("id")).toInt();
+        column->addWidget(linkCard(QStringLiteral("linkedVehicle%1").arg(id), false, CompanyLinkRecords::vehicleLabel(vehicle), id, page));
+    }
+    column->addStretch(1);
+}
+
+QWidget* CompanyLedgerScreen::header(QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    QFrame* card = companyLedgerCard(QStringLiteral("companyLedgerHeader"), parent);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(14);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Business, 36, theme.scheme.primary, devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QLabel* name = plainLabel(m_companyName, 18, 700, theme.scheme.onSurface, card);
+    name->setObjectName(QStringLiteral("companyLedgerName"));
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    QLabel* subtitle = plainLabel(text("Διαχείριση συνδεδεμένων σκαφών και οχημάτων", "Manage linked boats and vehicles"), 13, 400,
+                                  theme.scheme.onSurfaceVariant, card);
+    subtitle->setWordWrap(true);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    return card;
+}
+
+QWidget* CompanyLedgerScreen::sectionHeading(const QString& title, const QString& tooltip, const char* objectName, QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* heading = new QWidget(parent);
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->addWidget(plainLabel(title, 17, 700, theme.scheme.onSurface, heading), 1);
+    QToolButton* add = companyLedgerToolButton(QLatin1String(objectName), CompanyExpenseSign::Link, theme.scheme.primary, tooltip, heading);
+    const bool boats = QByteArray(objectName) == "linkBoatButton";
+    connect(add, &QToolButton::clicked, this, [this, boats] { boats ? manageBoats() : manageVehicles(); });
+    row->addWidget(add);
+    return heading;
+}
+
+QWidget* CompanyLedgerScreen::linkCard(const QString& objectName, bool boat, const QString& label, qint64 id, QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    QFrame* card = companyLedgerCard(objectName, parent);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 10, 8, 10);
+    row->setSpacing(12);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(companyExpenseSignPixmap(boat ? CompanyExpenseSign::Sailing : CompanyExpenseSign::Car, 24, theme.scheme.primary,
+                                             devicePixelRatioF()));
+    row->addWidget(icon);
+    QLabel* name = plainLabel(label, 15, 600, theme.scheme.onSurface, card);
+    name->setObjectName(QStringLiteral("linkLabel"));
+    name->setWordWrap(true);
+    row->addWidget(name, 1);
+    QToolButton* unlink = companyLedgerToolButton(QStringLiteral("unlinkButton"), CompanyExpenseSign::Unlink, theme.scheme.error,
+                                                  text("Αποσύνδεση", "Unlink"), card);
+    connect(unlink, &QToolButton::clicked, this, [this, boat, id] { boat ? unlinkBoat(id) : unlinkVehicle(id); });
+    row->addWidget(unlink);
+    return card;
+}
+
+namespace {
+
+// A change made while the screen was closing still gets its backup; there is nobody to tell.
+QCoro::Task<> companyLedgerBackUpAfterClosing()
+{
+    QCoro::Task<bool> backup = CompanyLinkRecords::backUp();
+    co_await std::move(backup);
+}
+
+} // namespace
+
+QCoro::Task<> CompanyLedgerScreen::manageBoats()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<CompanyBoatChoice> reading = CompanyLinkRecords::boatChoice();
+        const CompanyBoatChoice choice = co_await std::move(reading);
+        if (!guard.ok())
+            co_return;
+        QStringList names;
+        for (const Boat& boat : choice.boats)
+            names << boat.name();
+        QCoro::Task<std::optional<int>> choosing =
+            CompanyLinkChoiceDialog::ask(this, text("Σύνδεση σκάφους", "Link boat"), QString(), names, text("Ακύρωση", "Cancel"));
+        const std::optional<int> chosen = co_await std::move(choosing);
+        if (!guard.ok() || !chosen)
+            co_return;
+        const qint64 boatId = choice.boats[size_t(*chosen)].id().value_or(0);
+        for (const Row& link : choice.links) {
+            if (link.value(QStringLiteral("boat_id")).toInt() != boatId)
+                continue;
+            if (link.value(QStringLiteral("company_id")).toInt() != m_companyId) {
+                TransientBar::show(this, text("Το σκάφος είναι ήδη συνδεδεμένο με άλλη εταιρεία. Αφαίρεσε πρώτα εκείνη τη σύνδεση.",
+                                              "This boat belongs to another company link. Unlink it there first."));
+                co_return;
+            }
+            break;
+        }
+        QCoro::Task<bool> linking = CompanyLinkRecords::linkBoat(boatId, m_companyId);
+        co_await std::move(linking);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, m_language));
+        co_return;
+    }
+    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
+    co_await std::move(after);
+}
+
+QCoro::Task<> CompanyLedgerScreen::unlinkBoat(qint64 boatId)
+{
+    return unlink(text("Αποσύνδεση σκάφους;", "Unlink boat?"),
+                  text("Δεν διαγράφονται τα οικονομικά ή τα στοιχεία του σκάφους.", "Boat records and finances will not be deleted."),
+                  [boatId, companyId = m_companyId] { return CompanyLinkRecords::unlinkBoat(boatId, companyId); });
+}
+
+QCoro::Task<> CompanyLedgerScreen::manageVehicles()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<Rows> reading = CompanyLinkRecords::vehicleChoice();
+        const Rows vehicles = co_await std::move(reading);
+        if (!guard.ok())
+            co_return;
+        QStringList labels;
+        for (const Row& vehicle : vehicles)
+            labels << CompanyLinkRecords::vehicleLabel(vehicle);
+        const QString message = vehicles.empty() ? text("Δεν υπάρχουν οχήματα. Πρόσθεσε πρώτα ένα από την ενότητα «Τα Οχήματά μου».",
+                                                        "No vehicles found. Add one from My Vehicles first.")
+                                                 : QString();
+        QCoro::Task<std::optional<int>> choosing =
+            CompanyLinkChoiceDialog::ask(this, text("Σύνδεση οχήματος", "Link vehicle"), message, labels, text("Ακύρωση", "Cancel"));
+        const std::optional<int> chosen = co_await std::move(choosing);
+        if (!guard.ok() || !chosen)
+            co_return;
+        const Row& vehicle = vehicles[size_t(*chosen)];
+        const SqlValue owner = vehicle.value(QStringLiteral("owner_company_id"));
+        if (!owner.isNull() && owner.toInt() != m_companyId) {
+            TransientBar::show(this, text("Το όχημα είναι ήδη συνδεδεμένο με άλλη εταιρεία. Άλλαξε πρώτα την εταιρεία του από «Τα Οχήματά μου».",
+                                          "This vehicle is assigned to another company. Change its company in My Vehicles first."));
+            co_return;
+        }
+        QCoro::Task<> linking = CompanyLinkRecords::linkVehicle(vehicle.value(QStringLiteral("id")).toInt(), m_companyId);
+        co_await std::move(linking);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, m_language));
+        co_return;
+    }
+    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
+    co_await std::move(after);
+}
+
+QCoro::Task<> CompanyLedgerScreen::unlinkVehicle(qint64 vehicleId)
+{
+    return unlink(text("Αποσύνδεση οχήματος;", "Unlink vehicle?"),
+                  text("Το όχημα και τα service του δεν θα διαγραφούν.", "The vehicle and its service history will not be deleted."),
+                  [vehicleId, companyId = m_companyId] { return CompanyLinkRecords::unlinkVehicle(vehicleId, companyId); });
+}
+
+QCoro::Task<> CompanyLedgerScreen::unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking =
+        Dialogs::confirm(this, question, detail, text("Αποσύνδεση", "Unlink"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    try {
+        QCoro::Task<> change = unlinking();
+        co_await std::move(change);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, m_language));
+        co_return;
+    }
+    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
+    co_await std::move(after);
+}
+
+QCoro::Task<> CompanyLedgerScreen::reloadAndBackUp()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+    // The backup runs also when the screen was closed meanwhile: the change is made.
+    QCoro::Task<bool> backup = CompanyLinkRecords::backUp();
+    const bool done = co_await std::move(backup);
+    if (!done && guard.ok())
+        TransientBar::show(this, text("Η αλλαγή αποθηκεύτηκε στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. "
+                                      "Άνοιξε το Backup για να δοκιμάσεις ξανά.",
+                                      "The change was saved on this device, but Google Drive backup did not complete. "
+                                      "Open Backup to try again."));
+}
+
+} // namespace pelorin

@@ -1,0 +1,36 @@
+#include "app/companies/company_tax_records.h"
+
+#include "app/companies/company_store.h"
+#include "app/companies/company_tax_sources.h"
+#include "app/store/account_database.h"
+
+namespace pelorin {
+
+QCoro::Task<Rows> CompanyTaxRecords::prepare()
+{
+    return AccountDatabase::instance().read([](Database& db) {
+        CompanyTaxStore::prepare(db);
+        return CompanyStore::list(db);
+    });
+}
+
+QCoro::Task<CompanyTaxFigures> CompanyTaxRecords::figures(qint64 companyId, CompanyTaxPeriod period, QString language)
+{
+    return AccountDatabase::instance().read([companyId, period, language](Database& db) {
+        return gatherCompanyTaxFigures(CompanyTaxSources::read(db, companyId), companyId, period, language);
+    });
+}
+
+QCoro::Task<CompanyTaxStored> CompanyTaxRecords::settings(qint64 companyId, int taxYear)
+{
+    return AccountDatabase::instance().read([companyId, taxYear](Database& db) { return CompanyTaxStore::read(db, companyId, taxYear); });
+}
+
+QCoro::Task<> CompanyTaxRecords::save(qint64 companyId, int taxYear, CompanyTaxValues values)
+{
+    return AccountDatabase::instance().write(
+        RecordsChanged{{QStringLiteral("company_tax_estimates"), QStringLiteral("company_tax_actuals")}, std::nullopt, nullptr},
+        BackupPolicy::NoBackup, [companyId, taxYear, values](Database& db) { CompanyTaxStore::save(db, companyId, taxYear, values); });
+}
+
+} // namespace pelorin

@@ -1,0 +1,159 @@
+#include "app/vehicles/my_vehicles_cards.h"
+
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/plain_label.h"
+#include "app/vehicles/vehicle_choices.h"
+#include "app/vehicles/vehicle_icons.h"
+#include "app/vehicles/vehicle_rules.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kVehicleCardsWatermark = 72;
+constexpr int kVehicleCardsDetailLines = 3;
+
+} // namespace
+
+QString vehicleBackupFailedText(const QString& language)
+{
+    return pickText(language,
+                    "Τα στοιχεία αποθηκεύτηκαν στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. Άνοιξε το "
+                    "Backup για να δοκιμάσεις ξανά.",
+                    "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
+}
+
+QString VehicleCard::detailLine(const Row& vehicle, const Rows& companies, const QString& language)
+{
+    QString owner = pickText(language, "Προσωπικό", "Personal");
+    const SqlValue company = vehicle.value(QStringLiteral("owner_company_id"));
+    if (!company.isNull()) {
+        for (const Row& row : companies) {
+            if (row.value(QStringLiteral("id")).toInt() == company.toInt()) {
+                owner = row.value(QStringLiteral("name")).toText();
+                break;
+            }
+        }
+    }
+    const SqlValue unit = vehicle.value(QStringLiteral("unit"));
+    const QString meter = vehicleReadingText(vehicle.value(QStringLiteral("reading")), QStringLiteral("0")) + QLatin1Char(' ')
+        + (unit.isNull() ? QStringLiteral("km") : unit.toText());
+    const SqlValue type = vehicle.value(QStringLiteral("type"));
+    QStringList parts{owner,
+                      vehicleTypeName(type.isNull() ? QStringLiteral("Other") : type.toText(),
+                                      vehicle.value(QStringLiteral("custom_type")).toText(), language),
+                      vehicle.value(QStringLiteral("registration")).toText(), meter};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" · "));
+}
+
+VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QString& language, std::function<void()> onEdit,
+                         std::function<void()> onDelete, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    const QString id = vehicle.value(QStringLiteral("id")).toText();
+    setObjectName(QStringLiteral("vehicleCard_") + id);
+    setCursor(Qt::PointingHandCursor);
+    const SqlValue type = vehicle.value(QStringLiteral("type"));
+    m_type = type.isNull() ? QStringLiteral("Other") : type.toText();
+    const AppTheme theme = AppTheme::current();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 6, 12 + VehicleCardWavePainter::kHeight);
+    row->setSpacing(12);
+    auto* sign = new QLabel(this);
+    sign->setObjectName(QStringLiteral("vehicleCardSign"));
+    sign->setFixedSize(44, 44);
+    sign->setAlignment(Qt::AlignCenter);
+    QColor tint = theme.scheme.primary;
+    tint.setAlphaF(0.12);
+    sign->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    sign->setPixmap(vehicleSignPixmap(iconForVehicle(m_type), 26, theme.scheme.primary, devicePixelRatioF()));
+    row->addWidget(sign, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QLabel* title = plainLabel(vehicleName(vehicle), 17, 700, theme.scheme.onSurface, this);
+    title->setObjectName(QStringLiteral("vehicleCardTitle"));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    m_detailText = detailLine(vehicle, companies, language);
+    m_detail = plainLabel(m_detailText, 13, 400, theme.scheme.onSurfaceVariant, this);
+    m_detail->setObjectName(QStringLiteral("vehicleCardDetail"));
+    m_detail->setWordWrap(true);
+    m_detail->setMaximumHeight(QFontMetrics(m_detail->font()).lineSpacing() * kVehicleCardsDetailLines + 2);
+    m_detail->setToolTip(m_detailText);
+    texts->addWidget(m_detail);
+    row->addLayout(texts, 1);
+
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("vehicleMenu_") + id);
+    more->setAutoRaise(true);
+    more->setIcon(vehicleSignIcon(VehicleSign::More, 20, theme.scheme.onSurfaceVariant));
+    more->setToolTip(pickText(language, "Επιλογές", "Options"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(more);
+    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
+    edit->setObjectName(QStringLiteral("vehicleEditAction"));
+    connect(edit, &QAction::triggered, this, std::move(onEdit));
+    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
+    remove->setObjectName(QStringLiteral("vehicleDeleteAction"));
+    connect(remove, &QAction::triggered, this, std::move(onDelete));
+    more->setMenu(menu);
+    row->addWidget(more, 0, Qt::AlignTop);
+}
+
+QSize VehicleCard::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+void VehicleCard::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    // At most three lines; a longer text ends in "…". Wrapping breaks at blanks, so a little
+    // room is kept on each line.
+    const QFontMetrics metrics(m_detail->font());
+    const int room = std::max(1, m_detail->width() - 4 * metrics.averageCharWidth()) * kVehicleCardsDetailLines;
+    m_detail->setText(metrics.elidedText(m_detailText, Qt::ElideRight, room));
+}
+
+void VehicleCard::paintEvent(QPaintEvent*)
+{
+    const AppTheme theme = AppTheme::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(frame, 14, 14);
+    painter.fillPath(outline, palette().base());
+    painter.save();
+    painter.setClipPath(outline);
+    QColor faint = theme.scheme.primary;
+    faint.setAlphaF(0.07);
+    painter.drawPixmap(QPointF(width() - kVehicleCardsWatermark - 6, 2),
+                       vehicleSignPixmap(iconForVehicle(m_type), kVehicleCardsWatermark, faint, devicePixelRatioF()));
+    painter.translate(0, height() - VehicleCardWavePainter::kHeight);
+    VehicleCardWavePainter::paint(painter, QSizeF(width(), VehicleCardWavePainter::kHeight));
+    painter.restore();
+    QColor border = theme.scheme.outline;
+    border.setAlphaF(0.4);
+    painter.setPen(QPen(border, 1));
+    painter.drawPath(outline);
+}
+
+} // namespace pelorin

@@ -1,0 +1,208 @@
+#include "app/vehicles/my_vehicles_screen.h"
+
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/awaited_change.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/corner_button.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
+#include "app/vehicles/my_vehicles_cards.h"
+#include "app/vehicles/vehicle_dialog.h"
+#include "app/vehicles/vehicle_icons.h"
+#include "app/vehicles/vehicle_obligation_flow.h"
+#include "app/vehicles/vehicle_records.h"
+#include "app/vehicles/vehicle_service_page.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kVehiclesMaxWidth = 900;
+constexpr int kVehiclesPadding = 16;
+// Free room under the last card, so the floating button covers none.
+constexpr int kVehiclesFabRoom = 96;
+
+QCoro::Task<> vehiclesNoReload()
+{
+    co_return;
+}
+
+} // namespace
+
+MyVehiclesScreen::MyVehiclesScreen(QWidget* parent)
+    : QWidget(parent), m_language(LanguageController::instance().language())
+{
+    setObjectName(QStringLiteral("myVehiclesScreen"));
+    const PageFrame frame = addPageFrame(this, kVehiclesMaxWidth,
+                                         QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding));
+    m_bar = frame.bar;
+    m_list = frame.list;
+    m_list->setObjectName(QStringLiteral("vehiclesList"));
+    m_list->column()->setSpacing(12);
+    m_addButton = new QPushButton(this);
+    keepInCorner(m_addButton, 16);
+    m_addButton->setObjectName(QStringLiteral("addVehicleButton"));
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { editVehicle(); });
+    const auto rebuild = [this] {
+        m_language = LanguageController::instance().language();
+        build();
+    };
+    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    build();
+    load();
+}
+
+QWidget* MyVehiclesScreen::fromRoute(const QVariant&)
+{
+    return new MyVehiclesScreen;
+}
+
+QString MyVehiclesScreen::text(const char* greek, const char* english) const
+{
+    return pickText(m_language, greek, english);
+}
+
+QCoro::Task<> MyVehiclesScreen::load()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<VehicleRecords::Listing> reading = VehicleRecords::list();
+        VehicleRecords::Listing listing = co_await std::move(reading);
+        if (!guard.ok())
+            co_return;
+        m_companies = std::move(listing.companies);
+        m_vehicles = std::move(listing.vehicles);
+        m_error.reset();
+    } catch (const std::exception& error) {
+        if (!guard.ok())
+            co_return;
+        m_error = errorText(error, m_language);
+    }
+    m_loading = false;
+    build();
+}
+
+void MyVehiclesScreen::build()
+{
+    const AppTheme theme = AppTheme::current();
+    m_bar->setTitle(text("Τα Οχήματά μου", "My Vehicles"));
+    m_list->clear();
+    QVBoxLayout* column = m_list->column();
+    QWidget* page = m_list->widget();
+    if (m_loading) {
+        column->addWidget(buildLoadingBody(page), 1);
+    } else if (m_error) {
+        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
+                              m_loading = true;
+                              build();
+                              load();
+                          }),
+                          1);
+    } else if (m_vehicles.empty()) {
+        QLabel* empty = plainLabel(text("Πρόσθεσε το πρώτο σου όχημα ή Jet Ski.", "Add your first vehicle or Jet Ski."), 16, 400,
+                                   theme.scheme.onSurfaceVariant, page);
+        empty->setObjectName(QStringLiteral("vehiclesEmptyText"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        column->addStretch(1);
+        column->addWidget(empty);
+        column->addStretch(1);
+    } else {
+        for (const Row& vehicle : m_vehicles) {
+            auto* card = new VehicleCard(
+                vehicle, m_companies, m_language, [this, vehicle] { editVehicle(vehicle); },
+                [this, vehicle] { deleteVehicle(vehicle); }, page);
+            connect(card, &QAbstractButton::clicked, this, [this, vehicle] { openVehicle(vehicle); });
+            column->addWidget(card);
+        }
+        column->addSpacing(kVehiclesFabRoom);
+        column->addStretch(1);
+    }
+
+    styleCornerButton(m_addButton, text("Όχημα", "Vehicle"), vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
+    placeInCorner(m_addButton, 16);
+}
+
+QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<Row> vehicle)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<Row>> asking = VehicleDialog::ask(this, vehicle, m_companies, m_language);
+    const std::optional<Row> values = co_await std::move(asking);
+    if (!values || !guard.ok())
+        co_return;
+    const std::optional<qint64> id =
+        vehicle ? std::optional<qint64>(vehicle->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    QCoro::Task<bool> changing = awaitChangeOrShowError(this, [](std::optional<qint64> key, Row row) -> QCoro::Task<> {
+        QCoro::Task<qint64> saving = VehicleRecords::saveVehicle(key, std::move(row));
+        co_await std::move(saving);
+    }(id, *values));
+    if (!co_await std::move(changing))
+        co_return;
+    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    const bool backedUp = co_await std::move(backup);
+    if (!guard.ok())
+        co_return;
+    if (!backedUp)
+        TransientBar::show(this, vehicleBackupFailedText(m_language));
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> MyVehiclesScreen::deleteVehicle(Row vehicle)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking =
+        Dialogs::confirm(this, text("Επιβεβαίωση διαγραφής", "Confirm deletion"),
+                         text("Θα διαγραφούν και το ιστορικό service και οι υποχρεώσεις.",
+                              "All service history and obligations will also be deleted."),
+                         text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    const QPointer<MyVehiclesScreen> self(this);
+    const QString language = m_language;
+    try {
+        QCoro::Task<VehicleChangeOutcome> removing = VehicleObligationFlow::removeVehicle(
+            vehicle.value(QStringLiteral("id")).toInt(), language, [self] { return self ? self->load() : vehiclesNoReload(); });
+        const VehicleChangeOutcome outcome = co_await std::move(removing);
+        if (!guard.ok())
+            co_return;
+        if (!outcome.backedUp)
+            TransientBar::show(this, vehicleBackupFailedText(language));
+        if (outcome.calendarError)
+            TransientBar::show(this, *outcome.calendarError);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, language));
+    }
+}
+
+QCoro::Task<> MyVehiclesScreen::openVehicle(Row vehicle)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> shown =
+        RootNavigator::instance().push(new VehicleServicePage(vehicle, m_language == QLatin1String("el")));
+    co_await std::move(shown);
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+}
+
+} // namespace pelorin

@@ -1,0 +1,121 @@
+#include "app/vehicles/vehicle_obligation_dialog.h"
+
+#include "app/core/clock.h"
+#include "app/core/date_text.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+#include "app/vehicles/vehicle_choices.h"
+#include "app/vehicles/vehicle_dialog_parts.h"
+#include "app/vehicles/vehicle_icons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidget* over, std::optional<Row> obligation,
+                                                                           QString language)
+{
+    auto result = std::make_shared<std::optional<VehicleObligation>>();
+    auto* dialog = new VehicleObligationDialog(obligation, language, result);
+    ModalOptions options;
+    options.maxWidth = 400;
+    options.maxHeightShare = 0.92;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
+    const QVariant answer = co_await std::move(shown);
+    if (!answer.isValid())
+        co_return std::nullopt;
+    co_return *result;
+}
+
+VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& obligation, const QString& language,
+                                                 std::shared_ptr<std::optional<VehicleObligation>> result)
+    : m_language(language), m_result(std::move(result))
+{
+    setObjectName(QStringLiteral("vehicleObligationDialog"));
+    const AppTheme theme = AppTheme::current();
+    const VehicleDialogFrame frame =
+        buildVehicleDialogFrame(this, pickText(language, "Υποχρέωση οχήματος", "Vehicle obligation"), language,
+                                QStringLiteral("obligation"));
+    QVBoxLayout* column = frame.column;
+    QWidget* form = column->parentWidget();
+    connect(frame.save, &QPushButton::clicked, this, &VehicleObligationDialog::save);
+    const Row start = obligation.value_or(Row());
+
+    m_kind = new QComboBox(form);
+    m_kind->setObjectName(QStringLiteral("obligationKindField"));
+    const SqlValue storedKind = start.value(QStringLiteral("kind"));
+    const QString kind = storedKind.isNull() ? QStringLiteral("insurance") : storedKind.toText();
+    fillVehicleChoice(m_kind, obligationKinds(), language, kind, kind);
+    addVehicleField(column, pickText(language, "Είδος", "Type"), m_kind);
+
+    m_due = vehicleDate(start.value(QStringLiteral("due_date"))).value_or(Clock::instance().now().date());
+    m_dueButton = new QPushButton(form);
+    m_dueButton->setObjectName(QStringLiteral("obligationDueButton"));
+    m_dueButton->setProperty("outlined", true);
+    m_dueButton->setIcon(vehicleSignIcon(VehicleSign::Calendar, 18, theme.scheme.primary));
+    connect(m_dueButton, &QPushButton::clicked, this, [this] { pickDue(); });
+    addVehicleField(column, pickText(language, "Λήξη / προθεσμία", "Due date"), m_dueButton);
+    showDue();
+
+    const SqlValue amount = start.value(QStringLiteral("amount"));
+    m_amount = new QLineEdit(amount.isNull() ? QString() : vehicleStoredNumber(amount, QString()), form);
+    m_amount->setObjectName(QStringLiteral("obligationAmountField"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    addVehicleField(column, pickText(language, "Ποσό €", "Amount €"), m_amount);
+
+    m_paid = new QCheckBox(buttonText(pickText(language, "Εξοφλήθηκε", "Paid")), form);
+    m_paid->setObjectName(QStringLiteral("obligationPaidSwitch"));
+    m_paid->setChecked(start.value(QStringLiteral("paid")).toInt() == 1);
+    column->addSpacing(4);
+    column->addWidget(m_paid);
+    column->addStretch(1);
+}
+
+QSize VehicleObligationDialog::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(400, 380));
+}
+
+void VehicleObligationDialog::showDue()
+{
+    m_dueButton->setText(buttonText(QStringLiteral("  ") + dateText(m_due)));
+}
+
+QCoro::Task<> VehicleObligationDialog::pickDue()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<QDate>> picking =
+        Dialogs::pickDate(this, pickText(m_language, "Λήξη / προθεσμία", "Due date"), m_due, QDate(2000, 1, 1), QDate(2100, 1, 1),
+                          pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked || !guard.ok())
+        co_return;
+    m_due = *picked;
+    showDue();
+}
+
+void VehicleObligationDialog::save()
+{
+    const std::optional<VehicleObligation> obligation =
+        vehicleObligation(m_kind->currentData().toString(), m_due, m_amount->text(), m_paid->isChecked());
+    const QString problem = obligation ? QString() : pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount.");
+    if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
+                           {{QStringLiteral("amount"), m_amount}})) {
+        TransientBar::show(this, problem);
+        return;
+    }
+    *m_result = obligation;
+    ModalOverlay::close(this, true);
+}
+
+} // namespace pelorin

@@ -1,0 +1,136 @@
+#include "app/vehicles/vehicle_obligation_flow.h"
+
+#include "app/boats/calendar_service.h"
+#include "app/boats/expiry_notification_service.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/vehicles/vehicle_choices.h"
+#include "app/vehicles/vehicle_records.h"
+
+namespace pelorin {
+
+VehicleObligationFlow::VehicleObligationFlow(qint64 vehicleId, QString vehicleName, QString language)
+    : m_vehicleId(vehicleId), m_vehicleName(std::move(vehicleName)), m_language(std::move(language))
+{
+}
+
+QString VehicleObligationFlow::calendarFailure(const QString& language)
+{
+    return pickText(language, "Η καταχώριση αποθηκεύτηκε, αλλά δεν ενημερώθηκε το Google Calendar.",
+                    "Saved locally, but Google Calendar could not be updated.");
+}
+
+QCoro::Task<> VehicleObligationFlow::refreshReminders(QString language)
+{
+    try {
+        QCoro::Task<int> replanning = ExpiryNotificationService::instance().reschedule(language == QLatin1String("el"));
+        co_await std::move(replanning);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Vehicle reminder reschedule failed: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> VehicleObligationFlow::syncObligation(Row obligation, bool remove) const
+{
+    if (!ExpiryNotificationService::instance().isCalendarEnabled())
+        co_return;
+    const qint64 obligationId = obligation.value(QStringLiteral("id")).toInt();
+    if (remove) {
+        QCoro::Task<bool> removing = CalendarService::instance().deleteVehicleObligation(obligationId, m_vehicleId);
+        if (co_await std::move(removing))
+            co_return;
+    } else {
+        const std::optional<QDate> due = vehicleDate(obligation.value(QStringLiteral("due_date")));
+        const SqlValue kind = obligation.value(QStringLiteral("kind"));
+        QCoro::Task<std::optional<QString>> writing = CalendarService::instance().scheduleVehicleObligation(
+            due.value_or(QDate()), m_language == QLatin1String("el"), kind.isNull() ? QString() : obligationName(kind.toText(), m_language),
+            obligationId, m_vehicleId, m_vehicleName);
+        if (co_await std::move(writing))
+            co_return;
+    }
+    throw AppError(calendarFailure(QStringLiteral("en")), calendarFailure(QStringLiteral("el")));
+}
+
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint64> id, VehicleObligation obligation,
+                                                              Reload reload) const
+{
+    QCoro::Task<qint64> writing = VehicleRecords::saveObligation(id, m_vehicleId, obligation);
+    const qint64 savedId = co_await std::move(writing);
+    VehicleChangeOutcome outcome;
+    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    outcome.backedUp = co_await std::move(backup);
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+    QCoro::Task<> replanning = refreshReminders(m_language);
+    co_await std::move(replanning);
+    const Row saved{{QStringLiteral("id"), savedId},
+                    {QStringLiteral("kind"), obligation.kind},
+                    {QStringLiteral("due_date"), obligation.dueDate}};
+    try {
+        QCoro::Task<> syncing = syncObligation(saved, false);
+        co_await std::move(syncing);
+    } catch (const AppError& error) {
+        outcome.calendarError = error.text(m_language);
+    }
+    co_return outcome;
+}
+
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(Row obligation, Reload reload) const
+{
+    QCoro::Task<> removing = VehicleRecords::removeObligation(obligation.value(QStringLiteral("id")).toInt(), m_vehicleId);
+    co_await std::move(removing);
+    VehicleChangeOutcome outcome;
+    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    outcome.backedUp = co_await std::move(backup);
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+    QCoro::Task<> replanning = refreshReminders(m_language);
+    co_await std::move(replanning);
+    try {
+        QCoro::Task<> syncing = syncObligation(obligation, true);
+        co_await std::move(syncing);
+    } catch (const AppError& error) {
+        outcome.calendarError = error.text(m_language);
+    }
+    co_return outcome;
+}
+
+QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, Rows obligations)
+{
+    if (!ExpiryNotificationService::instance().isCalendarEnabled())
+        co_return;
+    for (const Row& obligation : obligations) {
+        try {
+            QCoro::Task<> syncing = flow.syncObligation(obligation, false);
+            co_await std::move(syncing);
+        } catch (const std::exception& error) {
+            debugLine(QStringLiteral("Vehicle obligation calendar sync: ") + errorText(error));
+        }
+    }
+}
+
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language, Reload reload)
+{
+    QCoro::Task<Rows> removing = VehicleRecords::removeVehicle(vehicleId);
+    const Rows obligations = co_await std::move(removing);
+    VehicleChangeOutcome outcome;
+    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    outcome.backedUp = co_await std::move(backup);
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+    QCoro::Task<> replanning = refreshReminders(language);
+    co_await std::move(replanning);
+    const VehicleObligationFlow flow(vehicleId, QString(), language);
+    for (const Row& obligation : obligations) {
+        try {
+            QCoro::Task<> syncing = flow.syncObligation(obligation, true);
+            co_await std::move(syncing);
+        } catch (const AppError& error) {
+            outcome.calendarError = error.text(language);
+        }
+    }
+    co_return outcome;
+}
+
+} // namespace pelorin

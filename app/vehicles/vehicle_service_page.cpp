@@ -1,0 +1,245 @@
+#include "app/vehicles/vehicle_service_page.h"
+
+#include "app/core/errors.h"
+#include "app/core/money.h"
+#include "app/core/texts.h"
+#include "app/store/records_watch.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/awaited_change.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/corner_button.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
+#include "app/vehicles/my_vehicles_cards.h"
+#include "app/vehicles/vehicle_icons.h"
+#include "app/vehicles/vehicle_obligation_dialog.h"
+#include "app/vehicles/vehicle_page_cards.h"
+#include "app/vehicles/vehicle_records.h"
+#include "app/vehicles/vehicle_rules.h"
+#include "app/vehicles/vehicle_service_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kVehiclePageMaxWidth = 900;
+constexpr int kVehiclePagePadding = 16;
+constexpr int kVehiclePageFabRoom = 96;
+
+QCoro::Task<> vehiclePageNoReload()
+{
+    co_return;
+}
+
+} // namespace
+
+VehicleServicePage::VehicleServicePage(Row vehicle, bool isGreek, QWidget* parent)
+    : QWidget(parent)
+    , m_vehicle(std::move(vehicle))
+    , m_vehicleId(m_vehicle.value(QStringLiteral("id")).toInt())
+    , m_language(isGreek ? QStringLiteral("el") : QStringLiteral("en"))
+    , m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
+{
+    setObjectName(QStringLiteral("vehicleServicePage"));
+    const PageFrame frame = addPageFrame(this, kVehiclePageMaxWidth,
+                                         QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding));
+    m_bar = frame.bar;
+    m_list = frame.list;
+    m_list->setObjectName(QStringLiteral("vehiclePageList"));
+    m_list->column()->setSpacing(12);
+    m_addButton = new QPushButton(this);
+    keepInCorner(m_addButton, 16);
+    m_addButton->setObjectName(QStringLiteral("addServiceButton"));
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { edit(); });
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &VehicleServicePage::build);
+    new RecordsWatch(RecordsScope{nullptr, std::nullopt,
+                                  {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
+                                   QStringLiteral("personal_vehicle_obligations")}},
+                     [this] { load(); }, this);
+    build();
+    load();
+}
+
+QString VehicleServicePage::text(const char* greek, const char* english) const
+{
+    return pickText(m_language, greek, english);
+}
+
+QCoro::Task<> VehicleServicePage::load()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<VehicleRecords::Page> reading = VehicleRecords::page(m_vehicleId);
+        VehicleRecords::Page page = co_await std::move(reading);
+        if (!guard.ok())
+            co_return;
+        // A stored cost beyond the supported range fails the load rather than a wrong total.
+        m_totalCents = vehicleCostTotalCents(page.services);
+        if (page.vehicle)
+            m_vehicle = std::move(*page.vehicle);
+        m_services = std::move(page.services);
+        m_obligations = std::move(page.obligations);
+        m_error.reset();
+        m_loading = false;
+        build();
+        VehicleObligationFlow::syncExisting(m_flow, m_obligations);
+        co_return;
+    } catch (const std::exception& error) {
+        if (!guard.ok())
+            co_return;
+        m_error = errorText(error, m_language);
+    }
+    m_loading = false;
+    build();
+}
+
+void VehicleServicePage::build()
+{
+    const AppTheme theme = AppTheme::current();
+    m_bar->setTitle(vehicleName(m_vehicle));
+    m_list->clear();
+    QVBoxLayout* column = m_list->column();
+    QWidget* page = m_list->widget();
+    if (m_loading) {
+        column->addWidget(buildLoadingBody(page), 1);
+    } else if (m_error) {
+        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
+                              m_loading = true;
+                              build();
+                              load();
+                          }),
+                          1);
+    } else {
+        Row particulars = m_vehicle;
+        particulars.set(QStringLiteral("reading"), vehicleCurrentReading(m_vehicle, m_services));
+        column->addWidget(vehicleParticularsCard(particulars, m_language, page));
+        column->addWidget(vehicleObligationsCard(
+            m_obligations, m_language,
+            {[this] { editObligation(); }, [this](const Row& row) { editObligation(row); },
+             [this](const Row& row) { removeObligation(row); }},
+            page));
+        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + Money::fromCents(m_totalCents).text(),
+                                     17, 700, theme.scheme.onSurface, page);
+        heading->setObjectName(QStringLiteral("serviceTotalHeading"));
+        heading->setWordWrap(true);
+        column->addSpacing(4);
+        column->addWidget(heading);
+        if (m_services.empty()) {
+            QLabel* none = plainLabel(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."), 14, 400, theme.scheme.onSurfaceVariant, page);
+            none->setObjectName(QStringLiteral("noServicesText"));
+            column->addWidget(none);
+        }
+        for (const Row& entry : m_services)
+            column->addWidget(vehicleServiceCard(
+                entry, m_language, [this, entry] { edit(entry); }, [this, entry] { remove(entry); }, page));
+        column->addSpacing(kVehiclePageFabRoom);
+        column->addStretch(1);
+    }
+
+    styleCornerButton(m_addButton, text("Νέα καταχώριση", "New entry"), vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
+    placeInCorner(m_addButton, 16);
+}
+
+QCoro::Task<> VehicleServicePage::edit(std::optional<Row> entry)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<Row>> asking = VehicleServiceDialog::ask(this, m_vehicle, entry, m_language);
+    const std::optional<Row> values = co_await std::move(asking);
+    if (!values || !guard.ok())
+        co_return;
+    const std::optional<qint64> id = entry ? std::optional<qint64>(entry->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    QCoro::Task<bool> changing = awaitChangeOrShowError(this, VehicleRecords::saveService(id, m_vehicleId, *values));
+    if (!co_await std::move(changing))
+        co_return;
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> VehicleServicePage::remove(Row entry)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή καταχώρισης;", "Delete entry?"), QString(),
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    QCoro::Task<bool> changing =
+        awaitChangeOrShowError(this, VehicleRecords::removeService(entry.value(QStringLiteral("id")).toInt(), m_vehicleId));
+    if (!co_await std::move(changing))
+        co_return;
+    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    const bool backedUp = co_await std::move(backup);
+    if (!guard.ok())
+        co_return;
+    if (!backedUp)
+        TransientBar::show(this, vehicleBackupFailedText(m_language));
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+}
+
+void VehicleServicePage::report(const VehicleChangeOutcome& outcome)
+{
+    if (!outcome.backedUp)
+        TransientBar::show(this, vehicleBackupFailedText(m_language));
+    if (outcome.calendarError)
+        TransientBar::show(this, *outcome.calendarError);
+}
+
+QCoro::Task<> VehicleServicePage::editObligation(std::optional<Row> obligation)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<VehicleObligation>> asking = VehicleObligationDialog::ask(this, obligation, m_language);
+    const std::optional<VehicleObligation> values = co_await std::move(asking);
+    if (!values || !guard.ok())
+        co_return;
+    const std::optional<qint64> id =
+        obligation ? std::optional<qint64>(obligation->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    const VehicleObligationFlow flow = m_flow;
+    const QString language = m_language;
+    const QPointer<VehicleServicePage> self(this);
+    try {
+        QCoro::Task<VehicleChangeOutcome> saving =
+            flow.save(id, *values, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        const VehicleChangeOutcome outcome = co_await std::move(saving);
+        if (guard.ok())
+            report(outcome);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, language));
+    }
+}
+
+QCoro::Task<> VehicleServicePage::removeObligation(Row obligation)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή υποχρέωσης;", "Delete obligation?"), QString(),
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    if (!co_await std::move(asking) || !guard.ok())
+        co_return;
+    const VehicleObligationFlow flow = m_flow;
+    const QString language = m_language;
+    const QPointer<VehicleServicePage> self(this);
+    try {
+        QCoro::Task<VehicleChangeOutcome> removing =
+            flow.remove(obligation, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        const VehicleChangeOutcome outcome = co_await std::move(removing);
+        if (guard.ok())
+            report(outcome);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error, language));
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/core/row.h"
+#include "app/vehicles/vehicle_obligation_flow.h"
+
+#include <QWidget>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+
+namespace pelorin {
+
+class CentredList;
+class NauticalAppBar;
+
+// The page of one vehicle: its particulars as the list passed them, its obligations with their
+// reminders and calendar events, and its service history with the total of the costs. Texts
+// follow the language the page was opened in. Every load also brings the obligations' calendar
+// events up to date, without waiting for it.
+class VehicleServicePage : public QWidget {
+    Q_OBJECT
+public:
+    VehicleServicePage(Row vehicle, bool isGreek, QWidget* parent = nullptr);
+
+    QCoro::Task<> load();
+    QCoro::Task<> edit(std::optional<Row> entry = std::nullopt);
+    QCoro::Task<> remove(Row entry);
+    QCoro::Task<> editObligation(std::optional<Row> obligation = std::nullopt);
+    QCoro::Task<> removeObligation(Row obligation);
+
+    const Rows& services() const { return m_services; }
+    const Rows& obligations() const { return m_obligations; }
+    bool isLoading() const { return m_loading; }
+
+private:
+    void build();
+    QString text(const char* greek, const char* english) const;
+    // The bars of a finished obligation change, when the page still stands.
+    void report(const VehicleChangeOutcome& outcome);
+
+    Row m_vehicle;
+    qint64 m_vehicleId = 0;
+    QString m_language;
+    VehicleObligationFlow m_flow;
+    Rows m_services;
+    Rows m_obligations;
+    qint64 m_totalCents = 0;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+    QPushButton* m_addButton = nullptr;
+};
+
+} // namespace pelorin
