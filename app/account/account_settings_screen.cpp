@@ -5,22 +5,18 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/contact_phone_dialog.h"
 #include "app/account/crew_name_dialog.h"
-#include "app/account/drive_backup_account.h"
 #include "app/ui/button_text.h"
-#include "app/ui/google_account_avatar.h"
+#include "app/account/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
+#include "app/account/session_end.h"
 #include "app/account/signout_backup_flow.h"
-#include "app/account/web_auth_token_store.h"
-#include "app/backup/auto_backup_scheduler.h"
 #include "app/ui/app_theme.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/theme_controller.h"
-#include "app/safety/marivo_chat_service.h"
-#include "app/safety/sos_device_service.h"
-#include "app/safety/sos_push_service.h"
+#include "app/account/assistance_profile_port.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/dialogs.h"
@@ -43,20 +39,6 @@ namespace pelorin {
 
 namespace {
 
-std::function<QCoro::Task<>()>& accountCloudSignOutOverride()
-{
-    static std::function<QCoro::Task<>()> signOut;
-    return signOut;
-}
-
-QCoro::Task<> accountCloudSignOut()
-{
-    if (const auto& replaced = accountCloudSignOutOverride())
-        co_await replaced();
-    else
-        CloudAuthentication::instance().signOut();
-}
-
 QString accountLanguage()
 {
     return LanguageController::instance().language();
@@ -70,11 +52,6 @@ QFrame* accountCard(QWidget* parent)
 }
 
 } // namespace
-
-void AccountSettingsScreen::setCloudSignOutForTesting(std::function<QCoro::Task<>()> signOut)
-{
-    accountCloudSignOutOverride() = std::move(signOut);
-}
 
 AccountSettingsScreen::AccountSettingsScreen(bool insideSharedBoat, QWidget* parent)
     : QWidget(parent), m_insideSharedBoat(insideSharedBoat)
@@ -267,7 +244,7 @@ QCoro::Task<> AccountSettingsScreen::loadCrewProfile()
         co_return;
     ScreenGuard guard(this, ScreenGuard::Account::Same);
     try {
-        const JsonValue profile = co_await MarivoChatService::instance().getMyProfile();
+        const JsonValue profile = co_await AssistanceProfilePort::instance().getMyProfile();
         if (!guard.ok())
             co_return;
         const CrewProfileFields fields = CrewProfileFields::fromProfile(profile);
@@ -293,7 +270,7 @@ QCoro::Task<> AccountSettingsScreen::editCrewDisplayName()
     if (!name || !guard.ok())
         co_return;
     try {
-        const JsonValue answer = co_await MarivoChatService::instance().saveMyProfile(*name);
+        const JsonValue answer = co_await AssistanceProfilePort::instance().saveMyProfile(*name);
         if (!guard.ok())
             co_return;
         const JsonValue saved = answer.isObject() ? answer.value(QStringLiteral("displayName")) : JsonValue();
@@ -379,21 +356,6 @@ QCoro::Task<> AccountSettingsScreen::refreshGoogleProfile()
         self->build();
 }
 
-QCoro::Task<> AccountSettingsScreen::runFinalBackup()
-{
-    QPointer<AccountSettingsScreen> self(this);
-    setSavingBackup(true);
-    try {
-        co_await AutoBackupScheduler::instance().backupBeforeSignOut();
-    } catch (...) {
-        if (self)
-            self->setSavingBackup(false);
-        throw;
-    }
-    if (self)
-        self->setSavingBackup(false);
-}
-
 QCoro::Task<SignOutBackupChoice> AccountSettingsScreen::chooseAfterFailedBackup()
 {
     const QString language = accountLanguage();
@@ -438,45 +400,29 @@ QCoro::Task<> AccountSettingsScreen::signOut()
         const QString confirmText = pickText(language, "Αποσύνδεση", "Sign out");
         const QString cancelText = pickText(language, "Ακύρωση", "Cancel");
         const bool confirmed = co_await Dialogs::confirm(this, title, message, confirmText, cancelText);
-        bool proceed = confirmed && self;
-        if (proceed && !insideSharedBoat) {
-            co_await AutoBackupScheduler::instance().pauseForSignOut();
-            SignOutBackupAction backup = [self]() -> QCoro::Task<> {
-                if (self)
-                    co_await self->runFinalBackup();
-                else
-                    co_await AutoBackupScheduler::instance().backupBeforeSignOut();
-            };
-            SignOutBackupChooser chooser = [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
+        if (confirmed && self) {
+            SessionEndRequest request;
+            request.withFinalBackup = !insideSharedBoat;
+            request.chooseAfterFailedBackup = [self](std::exception_ptr) -> QCoro::Task<SignOutBackupChoice> {
                 if (!self)
                     co_return SignOutBackupChoice::cancel;
                 const SignOutBackupChoice choice = co_await self->chooseAfterFailedBackup();
                 co_return choice;
             };
-            const bool backedUp = co_await runSignOutBackupFlow(std::move(backup), std::move(chooser));
-            if (!backedUp || !self) {
-                AutoBackupScheduler::instance().resume();
-                proceed = false;
-            }
-        }
-        if (proceed) {
-            try {
-                co_await SosDeviceService::instance().signOut();
-            } catch (const std::exception& error) {
-                debugLine(QStringLiteral("SOS device cleanup during sign-out failed: ") + errorText(error));
-            }
-            SosPushService::instance().resetForSignOut();
-            co_await accountCloudSignOut();
-            // The refresh token goes with the store.
-            WebAuthTokenStore::instance().clear();
-            DriveBackupAccount::clearSignedOut();
+            request.savingBackup = [self](bool saving) {
+                if (self)
+                    self->setSavingBackup(saving);
+            };
+            request.screenAlive = [self] { return !self.isNull(); };
+            QCoro::Task<bool> ending = SessionEnd::instance().run(std::move(request));
+            const bool ended = co_await std::move(ending);
             // No platform account sign-in library holds an account on the desktop: nothing to
             // sign out of there.
-            if (self)
+            if (ended && self)
                 RootNavigator::instance().setRoot(RootNavigator::instance().makeNamed(QLatin1String(routes::kWelcome)));
         }
     } catch (const std::exception& error) {
-        AutoBackupScheduler::instance().resume();
+        // The steps have let the automatic backup run again.
         debugLine(QStringLiteral("Sign-out failed: ") + errorText(error));
         if (self)
             TransientBar::show(self, pickText(language, "Η αποσύνδεση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -15,8 +14,9 @@ class NauticalAppBar;
 enum class SignOutBackupChoice;
 
 // Who is signed in and how, the crew display name and contact phone of the assistance profile,
-// the administrators' entry, and the sign-out with its final drive backup. Opened with
-// insideSharedBoat set from a shared boat's dashboard: the sign-out then makes no backup.
+// the administrators' entry, and the sign-out: the SessionEnd's steps, with the final drive
+// backup. Opened with insideSharedBoat set from a shared boat's dashboard: the sign-out then
+// makes no backup.
 class AccountSettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -39,10 +39,6 @@ public:
     // pelorinAdmin is exactly true. Any failure answers false.
     static QCoro::Task<bool> checkAdmin();
 
-    // Replaces the cloud authentication's sign-out (which cannot fail on its own) so tests can
-    // make it fail; nullptr restores it.
-    static void setCloudSignOutForTesting(std::function<QCoro::Task<>()> signOut);
-
 private:
     void build();
     QCoro::Task<> refreshGoogleProfile();
@@ -50,7 +46,6 @@ private:
     QCoro::Task<> resolveAdmin();
     void addProfileCard(QWidget* canvas, const QString& language);
     void addAdminEntry(QWidget* canvas, const QString& language);
-    QCoro::Task<> runFinalBackup();
     QCoro::Task<SignOutBackupChoice> chooseAfterFailedBackup();
     void setSigningOut(bool signingOut);
     void setSavingBackup(bool saving);

@@ -1,10 +1,11 @@
 #include "app/account/contact_phone_dialog.h"
 
 #include "app/account/account_profile_rules.h"
+#include "app/account/callable_function.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
-#include "app/safety/marivo_chat_service.h"
+#include "app/account/assistance_profile_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
@@ -96,7 +97,7 @@ QCoro::Task<> ContactPhoneDialog::save()
     setSaving(true);
     setErrorLine(QString());
     try {
-        const JsonValue answer = co_await MarivoChatService::instance().saveMyContact(phone, m_showOnPosts->isChecked());
+        const JsonValue answer = co_await AssistanceProfilePort::instance().saveMyContact(phone, m_showOnPosts->isChecked());
         if (!guard.ok())
             co_return;
         *m_answer = answer;

@@ -1,5 +1,7 @@
 #include "app/account/current_user.h"
 
+#include "app/core/signed_in_account.h"
+
 namespace pelorin {
 
 CurrentUser& CurrentUser::instance()
@@ -8,11 +10,16 @@ CurrentUser& CurrentUser::instance()
     return user;
 }
 
+QString CurrentUser::uid() const
+{
+    return SignedInAccount::instance().uid();
+}
+
 void CurrentUser::setSignedIn(const QString& uid, const QString& email)
 {
-    if (uid == m_uid && email == m_email)
+    if (uid == this->uid() && email == m_email)
         return;
-    m_uid = uid;
+    SignedInAccount::instance().set(uid);
     m_email = email;
     emit changed();
 }

@@ -11,8 +11,9 @@ class CurrentUser : public QObject {
 public:
     static CurrentUser& instance();
 
-    bool isSignedIn() const { return !m_uid.isEmpty(); }
-    QString uid() const { return m_uid; }
+    bool isSignedIn() const { return !uid().isEmpty(); }
+    // Kept on the ground floor, where the shared widgets read it.
+    QString uid() const;
     QString email() const { return m_email; }
 
     void setSignedIn(const QString& uid, const QString& email);
@@ -23,7 +24,6 @@ signals:
 
 private:
     CurrentUser() = default;
-    QString m_uid;
     QString m_email;
 };
 

@@ -2,8 +2,6 @@
 
 #include "app/account/account_storage.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/backup/auto_backup_scheduler.h"
-#include "app/store/backup_request_port.h"
 #include "app/store/database_account_port.h"
 #include "app/store/drive_backup_port.h"
 
@@ -19,7 +17,6 @@ void StoreConnection::connect()
         const WebAuthTokenStore& tokens = WebAuthTokenStore::instance();
         return DriveIdentity{tokens.email(), tokens.hasToken()};
     });
-    BackupRequestPort::instance().connect([] { AutoBackupScheduler::instance().trigger(); });
 }
 
 } // namespace pelorin

@@ -11,7 +11,7 @@
 #include "app/backup/backup_screen_rules.h"
 #include "app/backup/backup_status_reader.h"
 #include "app/backup/drive_restore.h"
-#include "app/backup/feature_drive_files.h"
+#include "app/account/feature_drive_files.h"
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/operational_data_reset.h"
 #include "app/backup/orphan_repair_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_folders.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backup/backup_result.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_folders.h"
 
 #include <QString>
 #include <optional>

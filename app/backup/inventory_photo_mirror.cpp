@@ -1,8 +1,8 @@
 #include "app/backup/inventory_photo_mirror.h"
 
 #include "app/backup/backup_content_proof.h"
-#include "app/backup/drive_api.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_api.h"
+#include "app/account/drive_folders.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 

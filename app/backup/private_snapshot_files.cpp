@@ -1,6 +1,6 @@
 #include "app/backup/private_snapshot_files.h"
 
-#include "app/backup/drive_feature_names.h"
+#include "app/account/drive_feature_names.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/maritime_cv_version_conflict.h"
 #include "app/core/errors.h"

@@ -1,8 +1,8 @@
 #include "app/backup/reminders_file_writer.h"
 
 #include "app/backup/backup_records.h"
-#include "app/backup/drive_api.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_api.h"
+#include "app/account/drive_folders.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/iso_timestamp.h"

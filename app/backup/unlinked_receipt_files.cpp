@@ -1,7 +1,7 @@
 #include "app/backup/unlinked_receipt_files.h"
 
 #include "app/account/cloud_service_error.h"
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"

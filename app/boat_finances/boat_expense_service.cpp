@@ -2,7 +2,7 @@
 
 #include "app/account/current_user.h"
 #include "app/account/google_session.h"
-#include "app/backup/feature_drive_files.h"
+#include "app/account/feature_drive_files.h"
 #include "app/backup/unlinked_receipt_files.h"
 #include "app/boat_finances/boat_expense_receipt_store.h"
 #include "app/boat_finances/boat_finance_records.h"

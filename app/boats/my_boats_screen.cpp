@@ -3,7 +3,7 @@
 #include "app/account/account_access_service.h"
 #include "app/boats/boat_records.h"
 #include "app/ui/button_text.h"
-#include "app/ui/google_profile_menu.h"
+#include "app/ui/google_profile_menu_port.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_boat_actions.h"
@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -241,8 +242,8 @@ void MyBoatsScreen::buildAccountButton()
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
          [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); }, menu_accent::kGreen},
     };
-    m_accountButton = new GoogleProfileMenuButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
-                                                  pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
+    m_accountButton = GoogleProfileMenuPort::instance().makeButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
+                                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
     // One bell for the fleet's life: rebuilding the page keeps its count and its timer.
     if (m_bell) {
         m_bell->setLanguage(lang);

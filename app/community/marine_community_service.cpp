@@ -6,7 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
 #include "app/core/service_failure_text.h"
-#include "app/dashboard/job_notification_sound.h"
+#include "app/community/job_notification_sound.h"
 
 namespace pelorin {
 

@@ -3,7 +3,7 @@
 #include "app/ui/button_text.h"
 #include "app/store/records_watch.h"
 
-#include "app/ui/google_profile_menu.h"
+#include "app/ui/google_profile_menu_port.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
 #include "app/store/account_database.h"
@@ -264,7 +264,7 @@ void DashboardScreen::buildAppBar()
                          return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kAboutRoute)); });
                      },
                      menu_accent::kGreen});
-    m_accountButton = new GoogleProfileMenuButton(
+    m_accountButton = GoogleProfileMenuPort::instance().makeButton(
         std::move(items),
         [self] {
             return dashMenuRun(self, [](DashboardScreen* s) {

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace pelorin {
@@ -21,7 +22,6 @@ class Boat;
 class DashboardAppBar;
 class DashboardModel;
 class DashboardSideMenu;
-class GoogleProfileMenuButton;
 class NotificationCenterButton;
 class QuickAddButton;
 
@@ -113,7 +113,7 @@ private:
     bool m_crewProfileChecking = false;
 
     DashboardAppBar* m_appBar = nullptr;
-    QPointer<GoogleProfileMenuButton> m_accountButton;
+    QPointer<QToolButton> m_accountButton;
     QPointer<NotificationCenterButton> m_bell;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;

@@ -5,7 +5,7 @@
 #include "app/community/marine_community_service.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
-#include "app/dashboard/job_notification_sound.h"
+#include "app/community/job_notification_sound.h"
 #include "app/dashboard/marivo_reception_card.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"

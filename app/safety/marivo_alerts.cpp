@@ -6,7 +6,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
-#include "app/dashboard/alert_tones.h"
+#include "app/core/alert_tones.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/marivo_position.h"
 

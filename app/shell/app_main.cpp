@@ -1,15 +1,13 @@
 #include "app/shell/app_main.h"
 #include "app/ui/wheel_policy.h"
 
-#include "app/account/store_connection.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/community/community_onboarding_service.h"
-#include "app/safety/medical_kit_records.h"
 
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/shell/area_ports.h"
 #include "app/shell/pelorin_app.h"
 #include "app/shell/start_up.h"
 #include "app/core/texts.h"
@@ -65,14 +63,11 @@ QCoro::Task<> runStartUp(std::unique_ptr<StartUp> startUp)
 
 int appMain(const engine::EngineContext& context)
 {
-    // The store learns who is signed in; every automatic, manual and sign-out backup of the
-    // database goes through the drive queue.
-    StoreConnection::connect();
+    // The store learns who is signed in, the areas reach each other through their ports; every
+    // automatic, manual and sign-out backup of the database goes through the drive queue.
+    AreaPorts::connect();
     WheelPolicy::install();
     GoogleDriveService::connectDatabaseBackups();
-    // The boats read the medical kit and the community registration through ports.
-    MedicalKitRecords::connectBoatReminders();
-    CommunityOnboardingService::connectFleet();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));
     return 0;

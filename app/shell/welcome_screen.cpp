@@ -2,7 +2,7 @@
 
 #include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
-#include "app/account/drive_backup_account.h"
+#include "app/backup/drive_backup_account.h"
 #include "app/backup/sign_in_restore.h"
 #include "app/backup/staged_attachment_sweep.h"
 #include "app/boats/boat_records.h"

@@ -1,14 +1,14 @@
 #include "app/ui/notification_center_button.h"
 
-#include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/signed_in_account.h"
 #include "app/core/texts.h"
 #include "app/core/timer_source.h"
-#include "app/dashboard/notification_badge_count.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/notification_badge_port.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 
@@ -60,7 +60,7 @@ void NotificationCenterButton::refreshIfOnTop()
 QCoro::Task<> NotificationCenterButton::refresh()
 {
     const int generation = ++m_generation;
-    const QString uid = CurrentUser::instance().uid();
+    const QString uid = SignedInAccount::instance().uid();
     if (uid.isEmpty()) {
         if (m_count != 0) {
             m_count = 0;
@@ -71,14 +71,14 @@ QCoro::Task<> NotificationCenterButton::refresh()
     QPointer<NotificationCenterButton> self(this);
     int count = 0;
     try {
-        QCoro::Task<int> counting = notificationBadgeCount();
+        QCoro::Task<int> counting = NotificationBadgePort::instance().count();
         count = co_await std::move(counting);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Bell: count unavailable: ") + errorText(error));
         co_return;
     }
     // A newer refresh, a bell that went, or an account that changed meanwhile: not ours to show.
-    if (!self || generation != m_generation || CurrentUser::instance().uid() != uid || count == m_count)
+    if (!self || generation != m_generation || SignedInAccount::instance().uid() != uid || count == m_count)
         co_return;
     m_count = count;
     update();

@@ -10,8 +10,9 @@ namespace pelorin {
 
 class Timer;
 
-// The bell of the fleet's and the dashboard's app bars. Its badge counts the unread community
-// notifications the centre lists plus the pending crew invitations, hidden at 0, never capped.
+// The bell of the fleet's and the dashboard's app bars. Its badge shows the count the
+// NotificationBadgePort gives (the unread community notifications the centre lists plus the
+// pending crew invitations), hidden at 0, never capped.
 // It counts once when made, whatever page is on top, then every minute and on return to the
 // foreground while its page is the navigator's top page, and again when the centre it opened
 // closes. Only the newest count of the account still signed in is shown.

@@ -1,11 +1,11 @@
 #include "app/ui/screen_guard.h"
 
-#include "app/account/current_user.h"
+#include "app/core/signed_in_account.h"
 
 namespace pelorin {
 
 ScreenGuard::ScreenGuard(QObject* screen, Account account)
-    : m_screen(screen), m_sameAccount(account == Account::Same), m_uid(CurrentUser::instance().uid())
+    : m_screen(screen), m_sameAccount(account == Account::Same), m_uid(SignedInAccount::instance().uid())
 {
 }
 
@@ -15,7 +15,7 @@ bool ScreenGuard::ok() const
         return false;
     if (!m_sameAccount)
         return true;
-    return !m_uid.isEmpty() && CurrentUser::instance().uid() == m_uid;
+    return !m_uid.isEmpty() && SignedInAccount::instance().uid() == m_uid;
 }
 
 } // namespace pelorin

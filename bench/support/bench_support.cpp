@@ -1,6 +1,6 @@
 #include "bench/support/bench_support.h"
 
-#include "app/account/store_connection.h"
+#include "app/shell/area_ports.h"
 
 #include "app/account/current_user.h"
 #include "app/core/local_zone.h"
@@ -110,7 +110,7 @@ BenchAccount::BenchAccount()
     }
     AppPaths::setRootForTesting(benchAccountRoot());
     CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
-    StoreConnection::connect();
+    AreaPorts::connect();
 }
 
 BenchAccount::~BenchAccount()

@@ -1,7 +1,6 @@
 #include "tests/support/test_environment.h"
 
-#include "app/account/store_connection.h"
-#include "app/community/community_onboarding_service.h"
+#include "app/shell/area_ports.h"
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/paths.h"
@@ -10,9 +9,8 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/backup/backup_session_record.h"
 #include "app/core/app_foreground.h"
-#include "app/dashboard/job_notification_sound.h"
+#include "app/community/job_notification_sound.h"
 #include "app/safety/marivo_alerts.h"
-#include "app/safety/medical_kit_records.h"
 #include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
 #include "app/ui/root_navigator.h"
@@ -42,9 +40,7 @@ void TestEnvironment::SetUp()
     m_time = std::make_unique<FakeTime>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
     Clock::setInstanceForTesting(m_time.get());
     TimerSource::setInstanceForTesting(m_time.get());
-    StoreConnection::connect();
-    MedicalKitRecords::connectBoatReminders();
-    CommunityOnboardingService::connectFleet();
+    AreaPorts::connect();
 }
 
 void TestEnvironment::TearDown()

@@ -1,3 +1,4 @@
+#include "app/account/account_session_end.h"
 #include "app/account/account_settings_screen.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
@@ -55,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        AccountSettingsScreen::setCloudSignOutForTesting(nullptr);
+        AccountSessionEnd::setCloudSignOutForTesting(nullptr);
         DriveBackupPort::instance().disconnect();
         RootNavigator::resetForTesting();
         Dialogs::resetForTesting();
@@ -202,7 +203,7 @@ TEST_F(AccountSettingsScreenTest, DecliningTheConfirmationChangesNothing)
 TEST_F(AccountSettingsScreenTest, AFailingSignOutSaysSoAndTheNextPressBacksUpAgain)
 {
     test::DebugCapture capture;
-    AccountSettingsScreen::setCloudSignOutForTesting([]() -> QCoro::Task<> {
+    AccountSessionEnd::setCloudSignOutForTesting([]() -> QCoro::Task<> {
         throw AuthError(QStringLiteral("The identity service is unreachable."));
         co_return;
     });
@@ -219,7 +220,7 @@ TEST_F(AccountSettingsScreenTest, AFailingSignOutSaysSoAndTheNextPressBacksUpAga
     EXPECT_FALSE(SosPushService::instance().navigationReady());
     EXPECT_TRUE(automaticBackupRuns());
 
-    AccountSettingsScreen::setCloudSignOutForTesting(nullptr);
+    AccountSessionEnd::setCloudSignOutForTesting(nullptr);
     const int before = m_attempts;
     Dialogs::answerNextConfirmForTesting(true);
     pressSignOut(screen);

@@ -2,7 +2,7 @@
 #include "app/account/browser_sign_in.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"

@@ -2,7 +2,7 @@
 #include "app/account/google_token_refresher.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/drive_account_identity.h"
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 #include "tests/app/account/cloud_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 #include "app/core/errors.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"

@@ -1,5 +1,5 @@
-#include "app/backup/drive_feature_names.h"
-#include "app/backup/feature_drive_files.h"
+#include "app/account/drive_feature_names.h"
+#include "app/account/feature_drive_files.h"
 #include "app/backup/maritime_cv_version_conflict.h"
 #include "app/backup/private_snapshot_files.h"
 #include "tests/app/backup/drive_backup_fixture.h"

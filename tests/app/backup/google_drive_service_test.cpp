@@ -1,7 +1,7 @@
 #include "app/account/account_storage.h"
 #include "app/account/current_user.h"
 #include "app/backup/backup_sync_state.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_folders.h"
 #include "app/backup/drive_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/errors.h"

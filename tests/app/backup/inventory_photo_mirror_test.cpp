@@ -1,5 +1,5 @@
-#include "app/backup/drive_api.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_api.h"
+#include "app/account/drive_folders.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/inventory_photo_mirror.h"
 #include "tests/app/account/cloud_fixture.h"

@@ -1,5 +1,5 @@
-#include "app/backup/drive_api.h"
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_api.h"
+#include "app/account/drive_folders.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/reminders_file_writer.h"
 #include "app/boats/boat_records.h"

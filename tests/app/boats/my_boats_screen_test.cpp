@@ -7,7 +7,7 @@
 #include "app/ui/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
-#include "app/ui/google_profile_menu.h"
+#include "app/account/google_profile_menu.h"
 #include "app/ui/notification_center_button.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/json_value.h"

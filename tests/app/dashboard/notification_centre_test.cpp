@@ -13,7 +13,7 @@
 #include "app/ui/route_names.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
-#include "tests/app/dashboard/fake_tone_player.h"
+#include "tests/app/core/fake_tone_player.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/support/qt_printers.h"

@@ -1,5 +1,5 @@
 #include "app/account/web_auth_token_store.h"
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 #include "app/backup/google_drive_service.h"
 #include "app/boat_finances/boat_expense_dialog.h"
 #include "app/boat_finances/boat_expense_receipt_store.h"

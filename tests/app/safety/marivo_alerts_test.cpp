@@ -6,7 +6,7 @@
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/marivo_position.h"
 #include "tests/app/account/cloud_fixture.h"
-#include "tests/app/dashboard/fake_tone_player.h"
+#include "tests/app/core/fake_tone_player.h"
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/support/qt_printers.h"
 

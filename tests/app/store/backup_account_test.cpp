@@ -1,4 +1,4 @@
-#include "app/account/drive_backup_account.h"
+#include "app/backup/drive_backup_account.h"
 #include "app/account/current_user.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"

@@ -1,6 +1,6 @@
-#include "app/backup/feature_drive_files.h"
+#include "app/account/feature_drive_files.h"
 
-#include "app/backup/drive_feature_names.h"
+#include "app/account/drive_feature_names.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 

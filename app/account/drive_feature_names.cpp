@@ -1,4 +1,4 @@
-#include "app/backup/drive_feature_names.h"
+#include "app/account/drive_feature_names.h"
 
 #include <QRegularExpression>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/backup/drive_folders.h"
+#include "app/account/drive_folders.h"
 
 #include "app/account/google_session.h"
 #include "app/core/errors.h"

@@ -1,7 +1,7 @@
-#include "app/ui/google_profile_menu.h"
+#include "app/account/google_profile_menu.h"
 
-#include "app/ui/google_account_avatar.h"
-#include "app/ui/google_profile_menu_sheet.h"
+#include "app/account/google_account_avatar.h"
+#include "app/account/google_profile_menu_sheet.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -9,7 +9,7 @@
 #include "app/core/url_launcher.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
-#include "app/safety/marivo_chat_service.h"
+#include "app/account/assistance_profile_port.h"
 #include "app/ui/transient_bar.h"
 #include "pelorin_product_links.h"
 
@@ -25,7 +25,7 @@ QCoro::Task<> menuFillProfile(QPointer<GoogleProfileMenuSheet> sheet)
 {
     JsonValue profile = JsonValue::object();
     try {
-        profile = co_await MarivoChatService::instance().getMyProfile();
+        profile = co_await AssistanceProfilePort::instance().getMyProfile();
     } catch (const std::exception&) {
         // The sheet shows the account's own name and no phone.
     }

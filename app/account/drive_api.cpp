@@ -1,4 +1,4 @@
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 
 #include "app/account/cloud_service_error.h"
 #include "app/core/cloud_endpoints.h"

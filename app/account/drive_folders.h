@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/backup/drive_api.h"
+#include "app/account/drive_api.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/ui/google_account_avatar.h"
+#include "app/account/google_account_avatar.h"
 
 #include "app/account/cloud_authentication.h"
 #include "app/account/sign_in_provider.h"

@@ -1,4 +1,4 @@
-#include "app/dashboard/alert_tones.h"
+#include "app/core/alert_tones.h"
 
 #include "app/core/asset_bundle.h"
 #include "app/core/platform_channels.h"

@@ -1,9 +1,9 @@
-#include "app/ui/google_profile_menu_sheet.h"
+#include "app/account/google_profile_menu_sheet.h"
 
 #include "app/ui/account_menu_tile.h"
 #include "app/account/cloud_authentication.h"
 #include "app/ui/button_text.h"
-#include "app/ui/google_account_avatar.h"
+#include "app/account/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/ui/app_theme.h"
 #include "app/core/language_controller.h"

@@ -1,6 +1,6 @@
 #include "app/ui/account_menu_tile.h"
-#include "app/ui/google_profile_menu.h"
-#include "app/ui/google_profile_menu_sheet.h"
+#include "app/account/google_profile_menu.h"
+#include "app/account/google_profile_menu_sheet.h"
 #include "app/account/sign_in_provider.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"

@@ -1,11 +1,11 @@
-#include "app/dashboard/job_notification_sound.h"
+#include "app/community/job_notification_sound.h"
 
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
-#include "app/dashboard/alert_tones.h"
+#include "app/core/alert_tones.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/preferences.h"
-#include "app/dashboard/job_notification_sound.h"
-#include "tests/app/dashboard/fake_tone_player.h"
+#include "app/community/job_notification_sound.h"
+#include "tests/app/core/fake_tone_player.h"
 #include "tests/support/task_result.h"
 #include "tests/support/test_environment.h"
 

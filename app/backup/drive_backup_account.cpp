@@ -1,4 +1,4 @@
-#include "app/account/drive_backup_account.h"
+#include "app/backup/drive_backup_account.h"
 
 #include "app/account/google_session.h"
 #include "app/backup/auto_backup_scheduler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/alert_tones.h"
+#include "app/core/alert_tones.h"
 
 namespace pelorin::test {
 

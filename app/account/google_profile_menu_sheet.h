@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/google_profile_menu.h"
+#include "app/account/google_profile_menu.h"
 #include "app/core/json_value.h"
 
 #include <QWidget>

@@ -1,0 +1,53 @@
+#include "app/shell/area_ports.h"
+
+#include "app/account/account_session_end.h"
+#include "app/account/assistance_profile_port.h"
+#include "app/account/google_profile_menu.h"
+#include "app/account/session_end.h"
+#include "app/account/store_connection.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/backup/backup_session_end.h"
+#include "app/community/community_onboarding_service.h"
+#include "app/dashboard/notification_badge_count.h"
+#include "app/safety/marivo_chat_service.h"
+#include "app/safety/medical_kit_records.h"
+#include "app/safety/sos_session_end.h"
+#include "app/store/backup_request_port.h"
+#include "app/ui/google_profile_menu_port.h"
+#include "app/ui/notification_badge_port.h"
+
+namespace pelorin {
+
+void AreaPorts::connect()
+{
+    StoreConnection::connect();
+    BackupRequestPort::instance().connect([] { AutoBackupScheduler::instance().trigger(); });
+    AssistanceProfilePort::instance().connect({
+        [] { return MarivoChatService::instance().getMyProfile(); },
+        [](QString displayName) { return MarivoChatService::instance().saveMyProfile(std::move(displayName)); },
+        [](QString phone, bool showPhoneOnPosts) {
+            return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
+        },
+    });
+    // The boats read the medical kit and the community registration through ports.
+    MedicalKitRecords::connectBoatReminders();
+    CommunityOnboardingService::connectFleet();
+    NotificationBadgePort::instance().connect(&notificationBadgeCount);
+    GoogleProfileMenuPort::instance().connect([](std::vector<GoogleProfileMenuItem> items,
+                                                 std::function<QCoro::Task<>()> accountAction, const QString& tooltip,
+                                                 QWidget* parent) -> QToolButton* {
+        return new GoogleProfileMenuButton(std::move(items), std::move(accountAction), tooltip, parent);
+    });
+    // The final backup needs the drive account and the tokens, so it runs first; the drive
+    // account is forgotten last.
+    SessionEnd::instance().setSteps({
+        BackupSessionEnd::finalBackupStep(),
+        SosSessionEnd::deviceStep(),
+        SosSessionEnd::pushStep(),
+        AccountSessionEnd::cloudSignOutStep(),
+        AccountSessionEnd::tokenStoreStep(),
+        BackupSessionEnd::driveAccountStep(),
+    });
+}
+
+} // namespace pelorin
