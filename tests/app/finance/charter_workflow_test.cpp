@@ -243,8 +243,9 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
         for (const QString& line : server().requestLog().mid(from))
             crewCalls += line.contains(QStringLiteral("/crewAccess")) ? 1 : 0;
         EXPECT_EQ(crewCalls, c.crewCalls);
-        if (c.workspace)
+        if (c.workspace) {
             EXPECT_EQ(int(cloud::CrewCharterMeters(server().service().store()).readings(workspace).size()), c.published);
+        }
         if (c.action == Action::Delete) {
             Database& records = projection ? *projection : db();
             EXPECT_TRUE(records.query(QStringLiteral("SELECT uuid FROM boat_charters")).empty());
