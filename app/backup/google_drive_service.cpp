@@ -14,7 +14,7 @@
 #include "app/backup/firestore_backup_copy.h"
 #include "app/backup/inventory_photo_mirror.h"
 #include "app/backup/reminders_file_writer.h"
-#include "app/backup/unlinked_receipt_files.h"
+#include "app/boat_finances/unlinked_receipt_files.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"

@@ -1,24 +1,20 @@
 #include "app/boats/boat_setup_service.h"
 
 #include "app/boats/boat_records.h"
-#include "app/companies/company_link_store.h"
-#include "app/companies/company_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
-#include "app/store/transaction.h"
 
 namespace pelorin {
 
 namespace {
 
 // The usage and company tables live in the account database only.
-Database& boatSetupAccountDatabase(AccountDatabase& records, Database* db)
+void boatSetupRequireAccount(const AccountDatabase& records)
 {
     if (records.sharedProjection())
         throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
-    return *db;
 }
 
 // Only the number 1 ticks a box; anything else stored there leaves it off.
@@ -36,7 +32,8 @@ void BoatSetupService::ensureUsageTable(Database& db)
 
 QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qint64 boatId)
 {
-    Database& db = boatSetupAccountDatabase(records, co_await records.database());
+    boatSetupRequireAccount(records);
+    Database& db = *co_await records.database();
     ensureUsageTable(db);
     const Rows rows = db.query(QStringLiteral("SELECT * FROM boat_usage_settings WHERE boat_id = ?"), {boatId});
     BoatUsage usage;
@@ -53,14 +50,10 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qin
 
 QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(AccountDatabase& records, std::optional<qint64> boatId)
 {
-    Database& db = boatSetupAccountDatabase(records, co_await records.database());
-    CompanyLinkStore::prepareBoatLinks(db);
-    CompanySelection selection;
-    for (const Row& row : CompanyStore::list(db))
-        selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
-    if (boatId)
-        selection.linkedCompanyId = CompanyLinkStore::companyOfBoat(db, *boatId);
-    co_return selection;
+    boatSetupRequireAccount(records);
+    QCoro::Task<CompanySelection> reading =
+        records.read([boatId](Database& db) { return BoatCompanyPort::instance().selection(db, boatId); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<qint64> BoatSetupService::saveBoat(AccountDatabase& records, BoatSetupForm form,
@@ -79,19 +72,22 @@ QCoro::Task<qint64> BoatSetupService::saveBoat(AccountDatabase& records, BoatSet
 QCoro::Task<> BoatSetupService::saveUsageAndCompany(AccountDatabase& records, qint64 boatId, BoatUsage usage,
                                                     std::optional<qint64> companyId, QDateTime now)
 {
-    Database& db = boatSetupAccountDatabase(records, co_await records.database());
-    ensureUsageTable(db);
-    Transaction transaction(db);
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO boat_usage_settings "
-                              "(boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {boatId, usage.legalStatus, qint64(usage.crewedEnabled ? 1 : 0), qint64(usage.bareboatEnabled ? 1 : 0),
-                IsoTimestamp(now).toIsoString()});
-    CompanyLinkStore::setBoatCompany(db, boatId, companyId);
-    transaction.commit();
+    boatSetupRequireAccount(records);
+    const QString updatedAt = IsoTimestamp(now).toIsoString();
     // Adding a boat schedules no backup of its own, so a new boat left untouched would stay
     // off the drive until some unrelated change; the side tables are its last write.
-    records.requestBackup();
+    QCoro::Task<> writing = records.write(
+        {{QStringLiteral("boat_usage_settings"), QStringLiteral("owner_company_boats")}, boatId}, BackupPolicy::RequestBackup,
+        [boatId, usage, companyId, updatedAt](Database& db) {
+            ensureUsageTable(db);
+            db.execute(QStringLiteral("INSERT OR REPLACE INTO boat_usage_settings "
+                                      "(boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {boatId, usage.legalStatus, qint64(usage.crewedEnabled ? 1 : 0), qint64(usage.bareboatEnabled ? 1 : 0),
+                        updatedAt});
+            BoatCompanyPort::instance().setBoatCompany(db, boatId, companyId);
+        });
+    co_await std::move(writing);
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/boats/boat.h"
+#include "app/boats/boat_company_port.h"
 #include "app/boats/boat_setup_form.h"
 
 #include <QDateTime>
@@ -22,17 +23,6 @@ struct BoatUsage {
     bool bareboatEnabled = false;
 };
 
-struct OwnerCompany {
-    qint64 id = 0;
-    QString name;
-};
-
-// The owner's companies by name, and the one the boat is linked to, if any.
-struct CompanySelection {
-    std::vector<OwnerCompany> companies;
-    std::optional<qint64> linkedCompanyId;
-};
-
 // The reads and writes of the boat set-up screen, on the gateway of the screen's context.
 // The usage and company tables are account tables: a shared boat's gateway has neither.
 class BoatSetupService {
@@ -50,9 +40,10 @@ public:
     // insert. Gives the boat's id.
     static QCoro::Task<qint64> saveBoat(AccountDatabase& records, BoatSetupForm form, std::optional<qint64> boatId,
                                         QDateTime now);
-    // The usage row and the company link of the boat, in one transaction; no link row when
-    // companyId is null. The two charter flags are kept as they stand for a private boat too.
-    // Then asks for the automatic backup, which a newly inserted boat has not asked for yet.
+    // The usage row and the company link of the boat, as one write of the gateway; no link row
+    // when companyId is null. The two charter flags are kept as they stand for a private boat
+    // too. The write asks for the automatic backup, which a newly inserted boat has not asked for
+    // yet.
     static QCoro::Task<> saveUsageAndCompany(AccountDatabase& records, qint64 boatId, BoatUsage usage,
                                              std::optional<qint64> companyId, QDateTime now);
 };

@@ -108,17 +108,17 @@ QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Databas
     return entries;
 }
 
-QCoro::Task<CompanyExpenseDetail> CompanyExpenseDetailRecords::load(QString expenseUuid)
+QCoro::Task<CompanyExpenseDetail> CompanyExpenseDetailRecords::load(AccountDatabase& records, QString expenseUuid)
 {
-    QCoro::Task<CompanyExpenseDetail> reading =
-        AccountDatabase::instance().read([expenseUuid](Database& db) { return read(db, expenseUuid); });
+    QCoro::Task<CompanyExpenseDetail> reading = records.read([expenseUuid](Database& db) { return read(db, expenseUuid); });
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<QList<CompanyPaymentAuditEntry>> CompanyExpenseDetailRecords::paymentHistory(QString paymentUuid, QString language)
+QCoro::Task<QList<CompanyPaymentAuditEntry>> CompanyExpenseDetailRecords::paymentHistory(AccountDatabase& records,
+                                                                                         QString paymentUuid, QString language)
 {
-    QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = AccountDatabase::instance().read(
-        [paymentUuid, language](Database& db) { return readHistory(db, paymentUuid, language); });
+    QCoro::Task<QList<CompanyPaymentAuditEntry>> reading =
+        records.read([paymentUuid, language](Database& db) { return readHistory(db, paymentUuid, language); });
     co_return co_await std::move(reading);
 }
 

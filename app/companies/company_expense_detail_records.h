@@ -9,6 +9,7 @@
 
 namespace pelorin {
 
+class AccountDatabase;
 class Database;
 
 // One company expense with every payment against it, cancelled ones included.
@@ -33,15 +34,17 @@ struct CompanyPaymentAuditEntry {
     QList<CompanyPaymentFieldChange> changes;
 };
 
-// What the expense detail screen reads, always from the signed-in account's own database.
+// What the expense detail screen reads, over the gateway given: always the signed-in account's
+// own database.
 class CompanyExpenseDetailRecords {
 public:
     CompanyExpenseDetailRecords() = delete;
 
     // StateError "Expense not found" when no expense has the uuid.
-    static QCoro::Task<CompanyExpenseDetail> load(QString expenseUuid);
+    static QCoro::Task<CompanyExpenseDetail> load(AccountDatabase& records, QString expenseUuid);
     // The edits of a payment, newest first; labels in the language given.
-    static QCoro::Task<QList<CompanyPaymentAuditEntry>> paymentHistory(QString paymentUuid, QString language);
+    static QCoro::Task<QList<CompanyPaymentAuditEntry>> paymentHistory(AccountDatabase& records, QString paymentUuid,
+                                                                       QString language);
 
     // The synchronous reads behind them, over the executor given.
     static CompanyExpenseDetail read(Database& db, const QString& expenseUuid);

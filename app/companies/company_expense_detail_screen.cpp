@@ -72,7 +72,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::refresh()
     m_state = State::Loading;
     build();
     try {
-        QCoro::Task<CompanyExpenseDetail> loading = CompanyExpenseDetailRecords::load(m_uuid);
+        QCoro::Task<CompanyExpenseDetail> loading = CompanyExpenseDetailRecords::load(AccountDatabase::instance(), m_uuid);
         CompanyExpenseDetail detail = co_await std::move(loading);
         if (!guard.ok() || generation != m_generation)
             co_return;
@@ -261,7 +261,8 @@ QCoro::Task<> CompanyExpenseDetailScreen::showPaymentHistory(Row payment)
     ScreenGuard guard(this);
     QList<CompanyPaymentAuditEntry> entries;
     try {
-        QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = CompanyExpenseDetailRecords::paymentHistory(uuid, m_language);
+        QCoro::Task<QList<CompanyPaymentAuditEntry>> reading =
+            CompanyExpenseDetailRecords::paymentHistory(AccountDatabase::instance(), uuid, m_language);
         entries = co_await std::move(reading);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Payment audit history error: ") + errorText(error));

@@ -7,43 +7,42 @@ namespace pelorin {
 
 namespace {
 
-RecordsChanged companyExpenseChange(const char* table)
+RecordsChanged companyExpenseChange(QStringList tables)
 {
-    return {{QLatin1String(table)}, std::nullopt, nullptr};
+    return {std::move(tables), std::nullopt, nullptr};
 }
 
 } // namespace
 
-QCoro::Task<> CompanyExpenseRecords::assign(QString expenseUuid, qint64 companyId)
+QCoro::Task<> CompanyExpenseRecords::assign(AccountDatabase& records, QString expenseUuid, qint64 companyId)
 {
-    QCoro::Task<> writing = AccountDatabase::instance().write(
-        companyExpenseChange("company_expense_assignments"), BackupPolicy::RequestBackup, [expenseUuid, companyId](Database& db) {
+    QCoro::Task<> writing = records.write(
+        companyExpenseChange({"company_expense_assignments"}), BackupPolicy::RequestBackup, [expenseUuid, companyId](Database& db) {
             CompanyExpenseAssignmentStore::prepare(db);
             CompanyExpenseAssignmentStore::assign(db, expenseUuid, companyId);
         });
     co_await std::move(writing);
 }
 
-QCoro::Task<CompanyExpenseRemoval> CompanyExpenseRecords::removeExpense(QString expenseUuid)
+QCoro::Task<CompanyExpenseRemoval> CompanyExpenseRecords::removeExpense(AccountDatabase& records, QString expenseUuid)
 {
-    AccountDatabase& records = AccountDatabase::instance();
     QCoro::Task<CompanyExpenseRemoval> removing =
-        records.write(companyExpenseChange("company_expenses"), BackupPolicy::NoBackup, [expenseUuid](Database& db) {
-            CompanyExpenseAssignmentStore::prepare(db);
-            return CompanyExpenseAssignmentStore::removeExpense(db, expenseUuid);
-        });
+        records.write(companyExpenseChange({"company_expenses", "company_expense_assignments"}), BackupPolicy::NoBackup,
+                      [expenseUuid](Database& db) {
+                          CompanyExpenseAssignmentStore::prepare(db);
+                          return CompanyExpenseAssignmentStore::removeExpense(db, expenseUuid);
+                      });
     const CompanyExpenseRemoval removal = co_await std::move(removing);
     if (removal == CompanyExpenseRemoval::Removed)
         records.requestBackup();
     co_return removal;
 }
 
-QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(QString name)
+QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(AccountDatabase& records, QString name)
 {
-    AccountDatabase& records = AccountDatabase::instance();
     const QDateTime now = Clock::instance().nowUtc();
     QCoro::Task<CompanyCategoryAddition> adding =
-        records.write(companyExpenseChange("company_expense_categories"), BackupPolicy::NoBackup,
+        records.write(companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
                       [name, now](Database& db) { return CompanyCategoryStore::add(db, name, now); });
     const CompanyCategoryAddition addition = co_await std::move(adding);
     if (addition == CompanyCategoryAddition::Added)
@@ -51,10 +50,9 @@ QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(QString 
     co_return addition;
 }
 
-QCoro::Task<int> CompanyExpenseRecords::deleteCategory(Row category)
+QCoro::Task<int> CompanyExpenseRecords::deleteCategory(AccountDatabase& records, Row category)
 {
-    AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<int> deleting = records.write(companyExpenseChange("company_expense_categories"), BackupPolicy::NoBackup,
+    QCoro::Task<int> deleting = records.write(companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
                                               [category](Database& db) { return CompanyCategoryStore::remove(db, category); });
     const int deleted = co_await std::move(deleting);
     if (deleted == 1)

@@ -10,19 +10,21 @@
 
 namespace pelorin {
 
-// The changes the company expenses screen makes, always in the signed-in account's own
-// database. Each is one transaction; a change that wrote something asks for the automatic
-// backup, nothing waits for it.
+class AccountDatabase;
+
+// The changes the company expenses screen makes, over the gateway given: always the signed-in
+// account's own database. Each is one transaction; a change that wrote something asks for the
+// automatic backup, nothing waits for it.
 class CompanyExpenseRecords {
 public:
     // The expense then belongs to the company.
-    static QCoro::Task<> assign(QString expenseUuid, qint64 companyId);
+    static QCoro::Task<> assign(AccountDatabase& records, QString expenseUuid, qint64 companyId);
     // Removes an expense that has no payment history, with its assignment.
-    static QCoro::Task<CompanyExpenseRemoval> removeExpense(QString expenseUuid);
+    static QCoro::Task<CompanyExpenseRemoval> removeExpense(AccountDatabase& records, QString expenseUuid);
     // Adds a custom category under the trimmed name unless the name is taken.
-    static QCoro::Task<CompanyCategoryAddition> addCategory(QString name);
+    static QCoro::Task<CompanyCategoryAddition> addCategory(AccountDatabase& records, QString name);
     // Deletes a custom category row; gives the rows deleted (0 when it was gone).
-    static QCoro::Task<int> deleteCategory(Row category);
+    static QCoro::Task<int> deleteCategory(AccountDatabase& records, Row category);
 };
 
 } // namespace pelorin

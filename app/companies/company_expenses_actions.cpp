@@ -8,6 +8,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -42,7 +43,7 @@ QCoro::Task<> CompanyExpensesScreen::deleteExpense(Row expense)
     std::optional<QString> message;
     bool removed = false;
     try {
-        QCoro::Task<CompanyExpenseRemoval> removing = CompanyExpenseRecords::removeExpense(uuid);
+        QCoro::Task<CompanyExpenseRemoval> removing = CompanyExpenseRecords::removeExpense(AccountDatabase::instance(), uuid);
         const CompanyExpenseRemoval removal = co_await std::move(removing);
         removed = removal == CompanyExpenseRemoval::Removed;
         if (removal == CompanyExpenseRemoval::HasPaymentHistory) {
@@ -81,7 +82,8 @@ QCoro::Task<> CompanyExpensesScreen::assignExpense(Row expense)
     if (!chosen || !guard.ok())
         co_return;
     try {
-        QCoro::Task<> assigning = CompanyExpenseRecords::assign(uuid, companies[size_t(*chosen)].value(QStringLiteral("id")).toInt());
+        QCoro::Task<> assigning = CompanyExpenseRecords::assign(AccountDatabase::instance(), uuid,
+                                                                companies[size_t(*chosen)].value(QStringLiteral("id")).toInt());
         co_await std::move(assigning);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -103,7 +105,7 @@ QCoro::Task<> CompanyExpensesScreen::addCategory()
         co_return;
     setBusy(true);
     try {
-        QCoro::Task<CompanyCategoryAddition> adding = CompanyExpenseRecords::addCategory(*name);
+        QCoro::Task<CompanyCategoryAddition> adding = CompanyExpenseRecords::addCategory(AccountDatabase::instance(), *name);
         const CompanyCategoryAddition addition = co_await std::move(adding);
         if (!guard.ok())
             co_return;
@@ -141,7 +143,7 @@ QCoro::Task<> CompanyExpensesScreen::deleteCategory(Row category)
         co_return;
     setBusy(true);
     try {
-        QCoro::Task<int> deleting = CompanyExpenseRecords::deleteCategory(category);
+        QCoro::Task<int> deleting = CompanyExpenseRecords::deleteCategory(AccountDatabase::instance(), category);
         const int deleted = co_await std::move(deleting);
         if (!guard.ok())
             co_return;

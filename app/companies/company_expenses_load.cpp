@@ -1,8 +1,8 @@
 #include "app/companies/company_expenses_load.h"
 
-#include "app/backup/backup_records.h"
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_assignment_store.h"
+#include "app/companies/company_ledger_store.h"
 #include "app/companies/company_store.h"
 #include "app/companies/company_vehicle_expenses.h"
 #include "app/core/errors.h"
@@ -63,23 +63,23 @@ QCoro::Task<Rows> CompanyExpensesLoad::companies()
 
 QCoro::Task<Rows> CompanyExpensesLoad::categories()
 {
-    QCoro::Task<Rows> reading = BackupRecords::getAllCompanyExpenseCategories(AccountDatabase::instance());
+    QCoro::Task<Rows> reading = AccountDatabase::instance().read([](Database& db) { return CompanyCategoryStore::all(db); });
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qint64> companyId)
 {
     AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<Rows> readingExpenses = BackupRecords::getAllCompanyExpenses(records);
+    QCoro::Task<Rows> readingExpenses = records.read([](Database& db) { return CompanyLedgerStore::allExpenses(db); });
     Rows expenses = co_await std::move(readingExpenses);
     QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read([](Database& db) {
         CompanyExpenseAssignmentStore::prepare(db);
         return CompanyExpenseAssignmentStore::all(db);
     });
     const QHash<QString, qint64> assignments = co_await std::move(readingAssignments);
-    QCoro::Task<Rows> readingCategories = BackupRecords::getAllCompanyExpenseCategories(records);
+    QCoro::Task<Rows> readingCategories = records.read([](Database& db) { return CompanyCategoryStore::all(db); });
     Rows categoryRows = co_await std::move(readingCategories);
-    QCoro::Task<Rows> readingPayments = BackupRecords::getAllCompanyExpensePayments(records);
+    QCoro::Task<Rows> readingPayments = records.read([](Database& db) { return CompanyLedgerStore::allPayments(db); });
     const Rows payments = co_await std::move(readingPayments);
     QCoro::Task<Rows> readingVehicles = records.read([](Database& db) { return CompanyVehicleExpenses::load(db); });
     const Rows vehicleRows = co_await std::move(readingVehicles);

@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
@@ -80,7 +81,7 @@ QCoro::Task<> CompanyLedgerScreen::load()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<CompanyLinks> reading = CompanyLinkRecords::load(m_companyId);
+        QCoro::Task<CompanyLinks> reading = CompanyLinkRecords::load(AccountDatabase::instance(), m_companyId);
         CompanyLinks links = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -212,7 +213,7 @@ namespace {
 // A change made while the screen was closing still gets its backup; there is nobody to tell.
 QCoro::Task<> companyLedgerBackUpAfterClosing()
 {
-    QCoro::Task<bool> backup = CompanyLinkRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kCompanyLinkBackupSubject);
     co_await std::move(backup);
 }
 
@@ -222,7 +223,7 @@ QCoro::Task<> CompanyLedgerScreen::manageBoats()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<CompanyBoatChoice> reading = CompanyLinkRecords::boatChoice();
+        QCoro::Task<CompanyBoatChoice> reading = CompanyLinkRecords::boatChoice(AccountDatabase::instance());
         const CompanyBoatChoice choice = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -245,7 +246,7 @@ QCoro::Task<> CompanyLedgerScreen::manageBoats()
             }
             break;
         }
-        QCoro::Task<bool> linking = CompanyLinkRecords::linkBoat(boatId, m_companyId);
+        QCoro::Task<bool> linking = CompanyLinkRecords::linkBoat(AccountDatabase::instance(), boatId, m_companyId);
         co_await std::move(linking);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -260,14 +261,16 @@ QCoro::Task<> CompanyLedgerScreen::unlinkBoat(qint64 boatId)
 {
     return unlink(text("Αποσύνδεση σκάφους;", "Unlink boat?"),
                   text("Δεν διαγράφονται τα οικονομικά ή τα στοιχεία του σκάφους.", "Boat records and finances will not be deleted."),
-                  [boatId, companyId = m_companyId] { return CompanyLinkRecords::unlinkBoat(boatId, companyId); });
+                  [boatId, companyId = m_companyId] {
+                      return CompanyLinkRecords::unlinkBoat(AccountDatabase::instance(), boatId, companyId);
+                  });
 }
 
 QCoro::Task<> CompanyLedgerScreen::manageVehicles()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> reading = CompanyLinkRecords::vehicleChoice();
+        QCoro::Task<Rows> reading = CompanyLinkRecords::vehicleChoice(AccountDatabase::instance());
         const Rows vehicles = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -289,7 +292,8 @@ QCoro::Task<> CompanyLedgerScreen::manageVehicles()
                                           "This vehicle is assigned to another company. Change its company in My Vehicles first."));
             co_return;
         }
-        QCoro::Task<> linking = CompanyLinkRecords::linkVehicle(vehicle.value(QStringLiteral("id")).toInt(), m_companyId);
+        QCoro::Task<> linking =
+            CompanyLinkRecords::linkVehicle(AccountDatabase::instance(), vehicle.value(QStringLiteral("id")).toInt(), m_companyId);
         co_await std::move(linking);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -304,7 +308,9 @@ QCoro::Task<> CompanyLedgerScreen::unlinkVehicle(qint64 vehicleId)
 {
     return unlink(text("Αποσύνδεση οχήματος;", "Unlink vehicle?"),
                   text("Το όχημα και τα service του δεν θα διαγραφούν.", "The vehicle and its service history will not be deleted."),
-                  [vehicleId, companyId = m_companyId] { return CompanyLinkRecords::unlinkVehicle(vehicleId, companyId); });
+                  [vehicleId, companyId = m_companyId] {
+                      return CompanyLinkRecords::unlinkVehicle(AccountDatabase::instance(), vehicleId, companyId);
+                  });
 }
 
 QCoro::Task<> CompanyLedgerScreen::unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking)
@@ -332,7 +338,7 @@ QCoro::Task<> CompanyLedgerScreen::reloadAndBackUp()
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
     // The backup runs also when the screen was closed meanwhile: the change is made.
-    QCoro::Task<bool> backup = CompanyLinkRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kCompanyLinkBackupSubject);
     const bool done = co_await std::move(backup);
     if (!done && guard.ok())
         TransientBar::show(this, text("Η αλλαγή αποθηκεύτηκε στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. "

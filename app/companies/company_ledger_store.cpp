@@ -47,6 +47,16 @@ QString clJsonText(const Row& row)
 
 } // namespace
 
+Rows CompanyLedgerStore::allExpenses(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
+}
+
+Rows CompanyLedgerStore::allPayments(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM company_expense_payments ORDER BY payment_date DESC, id DESC"));
+}
+
 QString CompanyLedgerStore::createExpense(Database& db, const CompanyExpenseFields& fields)
 {
     const QString categoryCode = fields.categoryCode.trimmed();

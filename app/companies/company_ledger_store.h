@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/companies/company_ledger_fields.h"
+#include "app/core/row.h"
 
 #include <QString>
 
@@ -12,6 +13,10 @@ class Database;
 // of an expense never exceed its amount.
 class CompanyLedgerStore {
 public:
+    // Every expense, newest expense date first, then newest row.
+    static Rows allExpenses(Database& db);
+    // Every payment, cancelled ones too, newest payment date first, then newest row.
+    static Rows allPayments(Database& db);
     // Gives the new expense's uuid.
     static QString createExpense(Database& db, const CompanyExpenseFields& fields);
     static void updateExpense(Database& db, const QString& expenseUuid, const CompanyExpenseFields& fields);

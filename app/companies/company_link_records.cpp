@@ -1,19 +1,18 @@
 #include "app/companies/company_link_records.h"
 
-#include "app/backup/auto_backup_scheduler.h"
+#include "app/boats/boat_company_port.h"
 #include "app/boats/boat_store.h"
 #include "app/companies/company_link_store.h"
-#include "app/core/diagnostics.h"
-#include "app/core/errors.h"
+#include "app/companies/company_store.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
 
 namespace {
 
-RecordsChanged companyLinkChange(const char* table)
+RecordsChanged companyLinkChange(const char* table, std::optional<qint64> boatId = std::nullopt)
 {
-    return {{QLatin1String(table)}, std::nullopt, nullptr};
+    return {{QLatin1String(table)}, boatId, nullptr};
 }
 
 QString companyLinkPart(const Row& row, const char* column)
@@ -33,11 +32,23 @@ QString companyLinkJoin(const QStringList& parts, const QString& separator)
     return kept.join(separator);
 }
 
+// What the boat set-up offers: every company by name, and the boat's own link.
+CompanySelection companyLinkSelection(Database& db, std::optional<qint64> boatId)
+{
+    CompanyLinkStore::prepareBoatLinks(db);
+    CompanySelection selection;
+    for (const Row& row : CompanyStore::list(db))
+        selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
+    if (boatId)
+        selection.linkedCompanyId = CompanyLinkStore::companyOfBoat(db, *boatId);
+    return selection;
+}
+
 } // namespace
 
-QCoro::Task<CompanyLinks> CompanyLinkRecords::load(qint64 companyId)
+QCoro::Task<CompanyLinks> CompanyLinkRecords::load(AccountDatabase& records, qint64 companyId)
 {
-    QCoro::Task<CompanyLinks> reading = AccountDatabase::instance().read([companyId](Database& db) {
+    QCoro::Task<CompanyLinks> reading = records.read([companyId](Database& db) {
         CompanyLinkStore::prepareBoatLinks(db);
         const QSet<qint64> linked = CompanyLinkStore::boatIdsOf(db, companyId);
         CompanyLinks links;
@@ -51,71 +62,64 @@ QCoro::Task<CompanyLinks> CompanyLinkRecords::load(qint64 companyId)
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice()
+QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice(AccountDatabase& records)
 {
-    QCoro::Task<CompanyBoatChoice> reading = AccountDatabase::instance().read([](Database& db) {
+    QCoro::Task<CompanyBoatChoice> reading = records.read([](Database& db) {
         CompanyLinkStore::prepareBoatLinks(db);
         return CompanyBoatChoice{BoatStore::all(db), CompanyLinkStore::allBoatLinks(db)};
     });
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<bool> CompanyLinkRecords::linkBoat(qint64 boatId, qint64 companyId)
+QCoro::Task<bool> CompanyLinkRecords::linkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId)
 {
     QCoro::Task<bool> writing =
-        AccountDatabase::instance().write(companyLinkChange("owner_company_boats"), BackupPolicy::NoBackup, [boatId, companyId](Database& db) {
+        records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
             CompanyLinkStore::prepareBoatLinks(db);
             return CompanyLinkStore::linkBoat(db, boatId, companyId);
         });
     co_return co_await std::move(writing);
 }
 
-QCoro::Task<> CompanyLinkRecords::unlinkBoat(qint64 boatId, qint64 companyId)
+QCoro::Task<> CompanyLinkRecords::unlinkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId)
 {
-    QCoro::Task<> writing = AccountDatabase::instance().write(companyLinkChange("owner_company_boats"), BackupPolicy::NoBackup,
-                                                              [boatId, companyId](Database& db) {
-                                                                  CompanyLinkStore::prepareBoatLinks(db);
-                                                                  CompanyLinkStore::unlinkBoat(db, boatId, companyId);
-                                                              });
+    QCoro::Task<> writing =
+        records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
+            CompanyLinkStore::prepareBoatLinks(db);
+            CompanyLinkStore::unlinkBoat(db, boatId, companyId);
+        });
     co_await std::move(writing);
 }
 
-QCoro::Task<Rows> CompanyLinkRecords::vehicleChoice()
+QCoro::Task<Rows> CompanyLinkRecords::vehicleChoice(AccountDatabase& records)
 {
     QCoro::Task<Rows> preparing =
-        AccountDatabase::instance().write(companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup, [](Database& db) {
+        records.write(companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup, [](Database& db) {
             CompanyLinkStore::prepareVehicleOwnership(db);
             return CompanyLinkStore::allVehicles(db);
         });
     co_return co_await std::move(preparing);
 }
 
-QCoro::Task<> CompanyLinkRecords::linkVehicle(qint64 vehicleId, qint64 companyId)
+QCoro::Task<> CompanyLinkRecords::linkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId)
 {
-    QCoro::Task<> writing = AccountDatabase::instance().write(
-        companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup,
+    QCoro::Task<> writing = records.write(
+        companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
         [vehicleId, companyId](Database& db) { CompanyLinkStore::setVehicleCompany(db, vehicleId, companyId); });
     co_await std::move(writing);
 }
 
-QCoro::Task<> CompanyLinkRecords::unlinkVehicle(qint64 vehicleId, qint64 companyId)
+QCoro::Task<> CompanyLinkRecords::unlinkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId)
 {
-    QCoro::Task<> writing = AccountDatabase::instance().write(
-        companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup,
+    QCoro::Task<> writing = records.write(
+        companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
         [vehicleId, companyId](Database& db) { CompanyLinkStore::clearVehicleCompany(db, vehicleId, companyId); });
     co_await std::move(writing);
 }
 
-QCoro::Task<bool> CompanyLinkRecords::backUp()
+void CompanyLinkRecords::connectBoatSetup()
 {
-    try {
-        QCoro::Task<QString> backup = AutoBackupScheduler::instance().backupAndWait();
-        co_await std::move(backup);
-        co_return true;
-    } catch (const AppError& error) {
-        debugLine(QStringLiteral("Company link backup failed: ") + error.text());
-    }
-    co_return false;
+    BoatCompanyPort::instance().connect({&companyLinkSelection, &CompanyLinkStore::setBoatCompany});
 }
 
 QString CompanyLinkRecords::vehicleLabel(const Row& vehicle)

@@ -28,23 +28,29 @@ struct CompanyBoatChoice {
     Rows links; // boat_id, company_id of every company
 };
 
-// The links of boats and vehicles to one company, always in the signed-in account's own
-// database. The changes ask for no automatic backup; the screen waits for the verified one.
+class AccountDatabase;
+
+// What a failed backup after a link change names in its diagnostic line.
+inline constexpr QLatin1String kCompanyLinkBackupSubject("Company link");
+
+// The links of boats and vehicles to one company, over the gateway given: always the signed-in
+// account's own database. Each change is one write whose verified backup the screen then awaits
+// (BackupPolicy::AwaitedByPage).
 class CompanyLinkRecords {
 public:
     // Creates no vehicle table and adds no column.
-    static QCoro::Task<CompanyLinks> load(qint64 companyId);
-    static QCoro::Task<CompanyBoatChoice> boatChoice();
+    static QCoro::Task<CompanyLinks> load(AccountDatabase& records, qint64 companyId);
+    static QCoro::Task<CompanyBoatChoice> boatChoice(AccountDatabase& records);
     // True when a row was added (false: the boat had a link already).
-    static QCoro::Task<bool> linkBoat(qint64 boatId, qint64 companyId);
-    static QCoro::Task<> unlinkBoat(qint64 boatId, qint64 companyId);
+    static QCoro::Task<bool> linkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId);
+    static QCoro::Task<> unlinkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId);
     // Prepares the vehicle tables and the ownership column; every vehicle, newest first.
-    static QCoro::Task<Rows> vehicleChoice();
-    static QCoro::Task<> linkVehicle(qint64 vehicleId, qint64 companyId);
-    static QCoro::Task<> unlinkVehicle(qint64 vehicleId, qint64 companyId);
-    // Waits for the verified drive backup. False when it failed: the failure is written as a
-    // diagnostic line and the change stays.
-    static QCoro::Task<bool> backUp();
+    static QCoro::Task<Rows> vehicleChoice(AccountDatabase& records);
+    static QCoro::Task<> linkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId);
+    static QCoro::Task<> unlinkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId);
+
+    // Connects the boat set-up's reach into the companies (BoatCompanyPort); once at start.
+    static void connectBoatSetup();
 
     // Make and model, else the stored type, then the registration, joined by " · ".
     static QString vehicleLabel(const Row& vehicle);

@@ -1,8 +1,5 @@
 #include "app/companies/company_records.h"
 
-#include "app/backup/auto_backup_scheduler.h"
-#include "app/core/diagnostics.h"
-#include "app/core/errors.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
@@ -16,49 +13,36 @@ RecordsChanged companyChange()
 
 } // namespace
 
-QCoro::Task<Rows> CompanyRecords::list()
+QCoro::Task<Rows> CompanyRecords::list(AccountDatabase& records)
 {
-    return AccountDatabase::instance().read([](Database& db) { return CompanyStore::list(db); });
+    return records.read([](Database& db) { return CompanyStore::list(db); });
 }
 
-QCoro::Task<bool> CompanyRecords::taxIdTaken(QString taxId)
+QCoro::Task<bool> CompanyRecords::taxIdTaken(AccountDatabase& records, QString taxId)
 {
-    return AccountDatabase::instance().read([taxId](Database& db) { return CompanyStore::taxIdTaken(db, taxId); });
+    return records.read([taxId](Database& db) { return CompanyStore::taxIdTaken(db, taxId); });
 }
 
-QCoro::Task<qint64> CompanyRecords::insert(CompanyTexts company)
+QCoro::Task<qint64> CompanyRecords::insert(AccountDatabase& records, CompanyTexts company)
 {
-    return AccountDatabase::instance().write(companyChange(), BackupPolicy::NoBackup,
-                                             [company](Database& db) { return CompanyStore::insert(db, company); });
+    return records.write(companyChange(), BackupPolicy::AwaitedByPage,
+                         [company](Database& db) { return CompanyStore::insert(db, company); });
 }
 
-QCoro::Task<> CompanyRecords::update(qint64 id, CompanyTexts company)
+QCoro::Task<> CompanyRecords::update(AccountDatabase& records, qint64 id, CompanyTexts company)
 {
-    return AccountDatabase::instance().write(companyChange(), BackupPolicy::NoBackup,
-                                             [id, company](Database& db) { CompanyStore::update(db, id, company); });
+    return records.write(companyChange(), BackupPolicy::AwaitedByPage,
+                         [id, company](Database& db) { CompanyStore::update(db, id, company); });
 }
 
-QCoro::Task<std::optional<CompanyDeleteGuard>> CompanyRecords::deleteGuard(qint64 id)
+QCoro::Task<std::optional<CompanyDeleteGuard>> CompanyRecords::deleteGuard(AccountDatabase& records, qint64 id)
 {
-    return AccountDatabase::instance().read([id](Database& db) { return CompanyStore::deleteGuard(db, id); });
+    return records.read([id](Database& db) { return CompanyStore::deleteGuard(db, id); });
 }
 
-QCoro::Task<> CompanyRecords::remove(qint64 id)
+QCoro::Task<> CompanyRecords::remove(AccountDatabase& records, qint64 id)
 {
-    return AccountDatabase::instance().write(companyChange(), BackupPolicy::NoBackup,
-                                             [id](Database& db) { CompanyStore::remove(db, id); });
-}
-
-QCoro::Task<bool> CompanyRecords::backUp()
-{
-    try {
-        QCoro::Task<QString> backup = AutoBackupScheduler::instance().backupAndWait();
-        co_await std::move(backup);
-        co_return true;
-    } catch (const AppError& error) {
-        debugLine(QStringLiteral("Company backup failed: ") + error.text());
-    }
-    co_return false;
+    return records.write(companyChange(), BackupPolicy::AwaitedByPage, [id](Database& db) { CompanyStore::remove(db, id); });
 }
 
 } // namespace pelorin

@@ -6,29 +6,30 @@
 
 namespace pelorin {
 
-QCoro::Task<Rows> CompanyTaxRecords::prepare()
+QCoro::Task<Rows> CompanyTaxRecords::prepare(AccountDatabase& records)
 {
-    return AccountDatabase::instance().read([](Database& db) {
+    return records.read([](Database& db) {
         CompanyTaxStore::prepare(db);
         return CompanyStore::list(db);
     });
 }
 
-QCoro::Task<CompanyTaxFigures> CompanyTaxRecords::figures(qint64 companyId, CompanyTaxPeriod period, QString language)
+QCoro::Task<CompanyTaxFigures> CompanyTaxRecords::figures(AccountDatabase& records, qint64 companyId, CompanyTaxPeriod period,
+                                                          QString language)
 {
-    return AccountDatabase::instance().read([companyId, period, language](Database& db) {
+    return records.read([companyId, period, language](Database& db) {
         return gatherCompanyTaxFigures(CompanyTaxSources::read(db, companyId), companyId, period, language);
     });
 }
 
-QCoro::Task<CompanyTaxStored> CompanyTaxRecords::settings(qint64 companyId, int taxYear)
+QCoro::Task<CompanyTaxStored> CompanyTaxRecords::settings(AccountDatabase& records, qint64 companyId, int taxYear)
 {
-    return AccountDatabase::instance().read([companyId, taxYear](Database& db) { return CompanyTaxStore::read(db, companyId, taxYear); });
+    return records.read([companyId, taxYear](Database& db) { return CompanyTaxStore::read(db, companyId, taxYear); });
 }
 
-QCoro::Task<> CompanyTaxRecords::save(qint64 companyId, int taxYear, CompanyTaxValues values)
+QCoro::Task<> CompanyTaxRecords::save(AccountDatabase& records, qint64 companyId, int taxYear, CompanyTaxValues values)
 {
-    return AccountDatabase::instance().write(
+    return records.write(
         RecordsChanged{{QStringLiteral("company_tax_estimates"), QStringLiteral("company_tax_actuals")}, std::nullopt, nullptr},
         BackupPolicy::NoBackup, [companyId, taxYear, values](Database& db) { CompanyTaxStore::save(db, companyId, taxYear, values); });
 }

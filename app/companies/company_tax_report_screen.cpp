@@ -12,6 +12,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/core/url_launcher.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
@@ -95,7 +96,7 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> preparing = CompanyTaxRecords::prepare();
+        QCoro::Task<Rows> preparing = CompanyTaxRecords::prepare(AccountDatabase::instance());
         Rows companies = co_await std::move(preparing);
         if (!guard.ok())
             co_return;
@@ -137,7 +138,7 @@ QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
         build();
     ScreenGuard guard(this);
     try {
-        QCoro::Task<CompanyTaxFigures> gathering = CompanyTaxRecords::figures(*m_company, period, m_language);
+        QCoro::Task<CompanyTaxFigures> gathering = CompanyTaxRecords::figures(AccountDatabase::instance(), *m_company, period, m_language);
         CompanyTaxFigures figures = co_await std::move(gathering);
         if (!guard.ok() || generation != m_loadGeneration)
             co_return;
@@ -183,7 +184,7 @@ QCoro::Task<> CompanyTaxReportScreen::loadTaxSettings()
             if (!guard.ok())
                 co_return;
         }
-        QCoro::Task<CompanyTaxStored> reading = CompanyTaxRecords::settings(company, year);
+        QCoro::Task<CompanyTaxStored> reading = CompanyTaxRecords::settings(AccountDatabase::instance(), company, year);
         const CompanyTaxStored stored = co_await std::move(reading);
         // A load overtaken by a later change of company or year must not fill the new one's fields.
         if (!guard.ok() || !m_settingsLoads.isLatest(ticket))
@@ -246,7 +247,7 @@ QCoro::Task<> CompanyTaxReportScreen::saveTaxSettings()
     refreshTaxCard();
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> saving = CompanyTaxRecords::save(*m_company, m_year, typed.values());
+        QCoro::Task<> saving = CompanyTaxRecords::save(AccountDatabase::instance(), *m_company, m_year, typed.values());
         co_await std::move(saving);
         if (!guard.ok())
             co_return;

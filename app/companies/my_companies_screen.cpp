@@ -9,6 +9,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/share.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
@@ -89,7 +90,7 @@ QCoro::Task<> MyCompaniesScreen::load()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> reading = CompanyRecords::list();
+        QCoro::Task<Rows> reading = CompanyRecords::list(AccountDatabase::instance());
         Rows rows = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -192,7 +193,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
     const bool isNew = !company;
     CompanyDialog::TaxIdCheck check;
     if (isNew)
-        check = [](QString taxId) { return CompanyRecords::taxIdTaken(std::move(taxId)); };
+        check = [](QString taxId) { return CompanyRecords::taxIdTaken(AccountDatabase::instance(), std::move(taxId)); };
     QCoro::Task<std::optional<CompanyTexts>> asking =
         CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(Row()), prefill), m_language, std::move(check));
     const std::optional<CompanyTexts> result = co_await std::move(asking);
@@ -202,10 +203,11 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
     QCoro::Task<> finishing = finishChange(
         [isNew, company, saved]() -> QCoro::Task<> {
             if (isNew) {
-                QCoro::Task<qint64> inserting = CompanyRecords::insert(saved);
+                QCoro::Task<qint64> inserting = CompanyRecords::insert(AccountDatabase::instance(), saved);
                 co_await std::move(inserting);
             } else {
-                QCoro::Task<> updating = CompanyRecords::update(company->value(QStringLiteral("id")).toInt(), saved);
+                QCoro::Task<> updating =
+                    CompanyRecords::update(AccountDatabase::instance(), company->value(QStringLiteral("id")).toInt(), saved);
                 co_await std::move(updating);
             }
         },
@@ -231,7 +233,7 @@ QCoro::Task<> MyCompaniesScreen::finishChange(std::function<QCoro::Task<>()> cha
 QCoro::Task<> MyCompaniesScreen::backupPersonalData()
 {
     ScreenGuard guard(this);
-    QCoro::Task<bool> backingUp = CompanyRecords::backUp();
+    QCoro::Task<bool> backingUp = AccountDatabase::instance().awaitBackup(kCompanyBackupSubject);
     const bool backedUp = co_await std::move(backingUp);
     if (!backedUp && guard.ok())
         TransientBar::show(this, text("Η εταιρεία αποθηκεύτηκε στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. "
@@ -247,7 +249,7 @@ QCoro::Task<> MyCompaniesScreen::remove(Row company)
     const QString name = companiesName(company);
     std::optional<CompanyDeleteGuard> held;
     try {
-        QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(id);
+        QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(), id);
         held = co_await std::move(guarding);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -289,7 +291,8 @@ QCoro::Task<> MyCompaniesScreen::remove(Row company)
         text("Οριστική διαγραφή", "Delete permanently"), text("Όχι, ακύρωση", "No, cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(lastChance) || !guard.ok())
         co_return;
-    QCoro::Task<> finishing = finishChange([id] { return CompanyRecords::remove(id); }, text("Η εταιρεία διαγράφηκε.", "Company deleted."));
+    QCoro::Task<> finishing = finishChange([id] { return CompanyRecords::remove(AccountDatabase::instance(), id); },
+                                           text("Η εταιρεία διαγράφηκε.", "Company deleted."));
     co_await std::move(finishing);
 }
 

@@ -16,29 +16,29 @@ RecordsChanged personalFinanceChange()
 
 } // namespace
 
-QCoro::Task<Rows> PersonalFinanceRecords::list()
+QCoro::Task<Rows> PersonalFinanceRecords::list(AccountDatabase& records)
 {
-    return AccountDatabase::instance().read([](Database& db) { return PersonalFinanceStore::list(db); });
+    return records.read([](Database& db) { return PersonalFinanceStore::list(db); });
 }
 
-QCoro::Task<qint64> PersonalFinanceRecords::insert(PersonalEntry entry)
+QCoro::Task<qint64> PersonalFinanceRecords::insert(AccountDatabase& records, PersonalEntry entry)
 {
     const QString createdAt = IsoTimestamp(Clock::instance().now()).toIsoString();
-    return AccountDatabase::instance().write(personalFinanceChange(), BackupPolicy::RequestBackup,
+    return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
                                              [entry, createdAt](Database& db) {
                                                  return PersonalFinanceStore::insert(db, entry, createdAt);
                                              });
 }
 
-QCoro::Task<> PersonalFinanceRecords::update(qint64 id, PersonalEntry entry)
+QCoro::Task<> PersonalFinanceRecords::update(AccountDatabase& records, qint64 id, PersonalEntry entry)
 {
-    return AccountDatabase::instance().write(personalFinanceChange(), BackupPolicy::RequestBackup,
+    return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
                                              [id, entry](Database& db) { PersonalFinanceStore::update(db, id, entry); });
 }
 
-QCoro::Task<> PersonalFinanceRecords::remove(qint64 id)
+QCoro::Task<> PersonalFinanceRecords::remove(AccountDatabase& records, qint64 id)
 {
-    return AccountDatabase::instance().write(personalFinanceChange(), BackupPolicy::RequestBackup,
+    return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
                                              [id](Database& db) { PersonalFinanceStore::remove(db, id); });
 }
 

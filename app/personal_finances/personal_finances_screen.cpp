@@ -14,6 +14,7 @@
 #include "app/personal_finances/personal_finance_rules.h"
 #include "app/personal_finances/personal_finances_cards.h"
 #include "app/print/report_email_share.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
@@ -101,7 +102,7 @@ QCoro::Task<> PersonalFinancesScreen::load()
     ScreenGuard guard(this);
     bool loaded = false;
     try {
-        QCoro::Task<Rows> reading = PersonalFinanceRecords::list();
+        QCoro::Task<Rows> reading = PersonalFinanceRecords::list(AccountDatabase::instance());
         Rows rows = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -335,11 +336,12 @@ QCoro::Task<> PersonalFinancesScreen::edit(std::optional<Row> entry)
     if (!result || !guard.ok())
         co_return;
     const PersonalEntry saved = *result;
-    QCoro::Task<> change = entry ? PersonalFinanceRecords::update(entry->value(QStringLiteral("id")).toInt(), saved)
-                                 : [](PersonalEntry values) -> QCoro::Task<> {
-                                       QCoro::Task<qint64> inserting = PersonalFinanceRecords::insert(std::move(values));
+    AccountDatabase& records = AccountDatabase::instance();
+    QCoro::Task<> change = entry ? PersonalFinanceRecords::update(records, entry->value(QStringLiteral("id")).toInt(), saved)
+                                 : [](AccountDatabase& gateway, PersonalEntry values) -> QCoro::Task<> {
+                                       QCoro::Task<qint64> inserting = PersonalFinanceRecords::insert(gateway, std::move(values));
                                        co_await std::move(inserting);
-                                   }(saved);
+                                   }(records, saved);
     QCoro::Task<bool> changing = awaitChangeOrShowError(this, std::move(change));
     if (!co_await std::move(changing))
         co_return;
@@ -356,7 +358,8 @@ QCoro::Task<> PersonalFinancesScreen::remove(Row entry)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, PersonalFinanceRecords::remove(entry.value(QStringLiteral("id")).toInt()));
+        awaitChangeOrShowError(this,
+                               PersonalFinanceRecords::remove(AccountDatabase::instance(), entry.value(QStringLiteral("id")).toInt()));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();

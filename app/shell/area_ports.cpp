@@ -8,6 +8,7 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/backup/backup_session_end.h"
 #include "app/community/community_onboarding_service.h"
+#include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/medical_kit_records.h"
@@ -22,6 +23,10 @@ void AreaPorts::connect()
 {
     StoreConnection::connect();
     BackupRequestPort::instance().connect([] { AutoBackupScheduler::instance().trigger(); });
+    BackupRequestPort::instance().connectAwaiter([]() -> QCoro::Task<> {
+        QCoro::Task<QString> backup = AutoBackupScheduler::instance().backupAndWait();
+        co_await std::move(backup);
+    });
     AssistanceProfilePort::instance().connect({
         [] { return MarivoChatService::instance().getMyProfile(); },
         [](QString displayName) { return MarivoChatService::instance().saveMyProfile(std::move(displayName)); },
@@ -29,9 +34,11 @@ void AreaPorts::connect()
             return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
         },
     });
-    // The boats read the medical kit and the community registration through ports.
+    // The boats read the medical kit, the community registration and the owner's companies
+    // through ports.
     MedicalKitRecords::connectBoatReminders();
     CommunityOnboardingService::connectFleet();
+    CompanyLinkRecords::connectBoatSetup();
     NotificationBadgePort::instance().connect(&notificationBadgeCount);
     GoogleProfileMenuPort::instance().connect([](std::vector<GoogleProfileMenuItem> items,
                                                  std::function<QCoro::Task<>()> accountAction, const QString& tooltip,

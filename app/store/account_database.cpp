@@ -1,5 +1,6 @@
 #include "app/store/account_database.h"
 
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/store/account_database_cache.h"
@@ -100,6 +101,20 @@ void AccountDatabase::requestBackup() const
 {
     if (!m_projection)
         BackupRequestPort::instance().request();
+}
+
+QCoro::Task<bool> AccountDatabase::awaitBackup(QString subject) const
+{
+    if (m_projection)
+        co_return true;
+    try {
+        QCoro::Task<> backup = BackupRequestPort::instance().awaitBackup();
+        co_await std::move(backup);
+        co_return true;
+    } catch (const AppError& error) {
+        debugLine(subject + QStringLiteral(" backup failed: ") + error.text());
+    }
+    co_return false;
 }
 
 QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy)

@@ -33,7 +33,10 @@ struct SharedBoatHooks {
 };
 
 // Whether a committed write asks for the automatic backup. A shared boat never does.
-enum class BackupPolicy { RequestBackup, NoBackup };
+// AwaitedByPage: the write asks for none, because the page that made the change then waits for
+// the verified backup itself (awaitBackup) and tells the user when it failed; a debounced
+// request would only upload the same state twice.
+enum class BackupPolicy { RequestBackup, AwaitedByPage, NoBackup };
 
 // The one gateway to the local database: the connection and the one write path. The
 // process-wide instance works on the database file of the account signed in at each access; a
@@ -115,6 +118,10 @@ public:
     // Asks for the automatic backup after a change that is not a row (a stored file); nothing
     // on a shared boat.
     void requestBackup() const;
+    // The verified backup a page waits for after an AwaitedByPage write, run now. False when it
+    // failed: the failure is written as the diagnostic line "<subject> backup failed: …" and
+    // the change stays. True at once on a shared boat, which is never backed up.
+    QCoro::Task<bool> awaitBackup(QString subject) const;
 
 private:
     AccountDatabase() = default;

@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
@@ -83,7 +84,7 @@ QCoro::Task<> MyVehiclesScreen::load()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<VehicleRecords::Listing> reading = VehicleRecords::list();
+        QCoro::Task<VehicleRecords::Listing> reading = VehicleRecords::list(AccountDatabase::instance());
         VehicleRecords::Listing listing = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -150,12 +151,12 @@ QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<Row> vehicle)
     const std::optional<qint64> id =
         vehicle ? std::optional<qint64>(vehicle->value(QStringLiteral("id")).toInt()) : std::nullopt;
     QCoro::Task<bool> changing = awaitChangeOrShowError(this, [](std::optional<qint64> key, Row row) -> QCoro::Task<> {
-        QCoro::Task<qint64> saving = VehicleRecords::saveVehicle(key, std::move(row));
+        QCoro::Task<qint64> saving = VehicleRecords::saveVehicle(AccountDatabase::instance(), key, std::move(row));
         co_await std::move(saving);
     }(id, *values));
     if (!co_await std::move(changing))
         co_return;
-    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     const bool backedUp = co_await std::move(backup);
     if (!guard.ok())
         co_return;

@@ -5,6 +5,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_records.h"
 
@@ -55,10 +56,10 @@ QCoro::Task<> VehicleObligationFlow::syncObligation(Row obligation, bool remove)
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint64> id, VehicleObligation obligation,
                                                               Reload reload) const
 {
-    QCoro::Task<qint64> writing = VehicleRecords::saveObligation(id, m_vehicleId, obligation);
+    QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId, obligation);
     const qint64 savedId = co_await std::move(writing);
     VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     outcome.backedUp = co_await std::move(backup);
     QCoro::Task<> reloading = reload();
     co_await std::move(reloading);
@@ -78,10 +79,11 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint
 
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(Row obligation, Reload reload) const
 {
-    QCoro::Task<> removing = VehicleRecords::removeObligation(obligation.value(QStringLiteral("id")).toInt(), m_vehicleId);
+    QCoro::Task<> removing =
+        VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.value(QStringLiteral("id")).toInt(), m_vehicleId);
     co_await std::move(removing);
     VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     outcome.backedUp = co_await std::move(backup);
     QCoro::Task<> reloading = reload();
     co_await std::move(reloading);
@@ -112,10 +114,10 @@ QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, Ro
 
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language, Reload reload)
 {
-    QCoro::Task<Rows> removing = VehicleRecords::removeVehicle(vehicleId);
+    QCoro::Task<Rows> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
     const Rows obligations = co_await std::move(removing);
     VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     outcome.backedUp = co_await std::move(backup);
     QCoro::Task<> reloading = reload();
     co_await std::move(reloading);

@@ -1,9 +1,6 @@
 #include "app/vehicles/vehicle_records.h"
 
-#include "app/backup/auto_backup_scheduler.h"
 #include "app/core/clock.h"
-#include "app/core/diagnostics.h"
-#include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
 #include "app/store/account_database.h"
 #include "app/vehicles/vehicle_store.h"
@@ -22,17 +19,17 @@ RecordsChanged vehicleChange(std::initializer_list<const char*> tables)
 
 } // namespace
 
-QCoro::Task<VehicleRecords::Listing> VehicleRecords::list()
+QCoro::Task<VehicleRecords::Listing> VehicleRecords::list(AccountDatabase& records)
 {
-    return AccountDatabase::instance().read([](Database& db) {
+    return records.read([](Database& db) {
         VehicleStore::prepare(db);
         return Listing{VehicleStore::companies(db), VehicleStore::vehicles(db)};
     });
 }
 
-QCoro::Task<qint64> VehicleRecords::saveVehicle(std::optional<qint64> id, Row values)
+QCoro::Task<qint64> VehicleRecords::saveVehicle(AccountDatabase& records, std::optional<qint64> id, Row values)
 {
-    return AccountDatabase::instance().write(vehicleChange({"personal_vehicles"}), BackupPolicy::NoBackup,
+    return records.write(vehicleChange({"personal_vehicles"}), BackupPolicy::AwaitedByPage,
                                              [id, values](Database& db) {
                                                  VehicleStore::prepare(db);
                                                  if (!id)
@@ -42,27 +39,27 @@ QCoro::Task<qint64> VehicleRecords::saveVehicle(std::optional<qint64> id, Row va
                                              });
 }
 
-QCoro::Task<Rows> VehicleRecords::removeVehicle(qint64 id)
+QCoro::Task<Rows> VehicleRecords::removeVehicle(AccountDatabase& records, qint64 id)
 {
-    return AccountDatabase::instance().write(
+    return records.write(
         vehicleChange({"personal_vehicles", "personal_vehicle_services", "personal_vehicle_obligations"}),
-        BackupPolicy::NoBackup, [id](Database& db) {
+        BackupPolicy::AwaitedByPage, [id](Database& db) {
             VehicleStore::prepare(db);
             return VehicleStore::removeVehicle(db, id);
         });
 }
 
-QCoro::Task<VehicleRecords::Page> VehicleRecords::page(qint64 vehicleId)
+QCoro::Task<VehicleRecords::Page> VehicleRecords::page(AccountDatabase& records, qint64 vehicleId)
 {
-    return AccountDatabase::instance().read([vehicleId](Database& db) {
+    return records.read([vehicleId](Database& db) {
         return Page{VehicleStore::vehicle(db, vehicleId), VehicleStore::services(db, vehicleId),
                     VehicleStore::obligations(db, vehicleId)};
     });
 }
 
-QCoro::Task<> VehicleRecords::saveService(std::optional<qint64> id, qint64 vehicleId, Row entry)
+QCoro::Task<> VehicleRecords::saveService(AccountDatabase& records, std::optional<qint64> id, qint64 vehicleId, Row entry)
 {
-    return AccountDatabase::instance().write(vehicleChange({"personal_vehicle_services"}), BackupPolicy::NoBackup,
+    return records.write(vehicleChange({"personal_vehicle_services"}), BackupPolicy::NoBackup,
                                              [id, vehicleId, entry](Database& db) {
                                                  if (id)
                                                      VehicleStore::updateService(db, *id, vehicleId, entry);
@@ -71,18 +68,19 @@ QCoro::Task<> VehicleRecords::saveService(std::optional<qint64> id, qint64 vehic
                                              });
 }
 
-QCoro::Task<> VehicleRecords::removeService(qint64 id, qint64 vehicleId)
+QCoro::Task<> VehicleRecords::removeService(AccountDatabase& records, qint64 id, qint64 vehicleId)
 {
-    return AccountDatabase::instance().write(vehicleChange({"personal_vehicle_services"}), BackupPolicy::NoBackup,
+    return records.write(vehicleChange({"personal_vehicle_services"}), BackupPolicy::AwaitedByPage,
                                              [id, vehicleId](Database& db) { VehicleStore::removeService(db, id, vehicleId); });
 }
 
-QCoro::Task<qint64> VehicleRecords::saveObligation(std::optional<qint64> id, qint64 vehicleId, VehicleObligation obligation)
+QCoro::Task<qint64> VehicleRecords::saveObligation(AccountDatabase& records, std::optional<qint64> id, qint64 vehicleId,
+                                                  VehicleObligation obligation)
 {
     const QDateTime now = Clock::instance().now();
     const QString createdAt = IsoTimestamp(now.toUTC()).toIsoString();
     const QDate today = now.date();
-    return AccountDatabase::instance().write(vehicleChange({"personal_vehicle_obligations"}), BackupPolicy::NoBackup,
+    return records.write(vehicleChange({"personal_vehicle_obligations"}), BackupPolicy::AwaitedByPage,
                                              [id, vehicleId, obligation, createdAt, today](Database& db) {
                                                  if (!id)
                                                      return VehicleStore::insertObligation(db, vehicleId, obligation,
@@ -92,22 +90,10 @@ QCoro::Task<qint64> VehicleRecords::saveObligation(std::optional<qint64> id, qin
                                              });
 }
 
-QCoro::Task<> VehicleRecords::removeObligation(qint64 id, qint64 vehicleId)
+QCoro::Task<> VehicleRecords::removeObligation(AccountDatabase& records, qint64 id, qint64 vehicleId)
 {
-    return AccountDatabase::instance().write(vehicleChange({"personal_vehicle_obligations"}), BackupPolicy::NoBackup,
+    return records.write(vehicleChange({"personal_vehicle_obligations"}), BackupPolicy::AwaitedByPage,
                                              [id, vehicleId](Database& db) { VehicleStore::removeObligation(db, id, vehicleId); });
-}
-
-QCoro::Task<bool> VehicleRecords::backUp()
-{
-    try {
-        QCoro::Task<QString> backup = AutoBackupScheduler::instance().backupAndWait();
-        co_await std::move(backup);
-        co_return true;
-    } catch (const AppError& error) {
-        debugLine(QStringLiteral("Personal vehicle backup failed: ") + error.text());
-    }
-    co_return false;
 }
 
 } // namespace pelorin

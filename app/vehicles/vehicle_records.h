@@ -3,15 +3,22 @@
 #include "app/core/row.h"
 #include "app/vehicles/vehicle_rules.h"
 
+#include <QString>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
 
-// The vehicles as the screens reach them: always the signed-in account's own database, never a
-// shared boat's. Each change is one write that asks for no automatic backup; after a vehicle
-// change, an entry's deletion and every obligation change the screen waits for backUp.
+class AccountDatabase;
+
+// What a failed backup after a vehicle change names in its diagnostic line.
+inline constexpr QLatin1String kVehicleBackupSubject("Personal vehicle");
+
+// The vehicles as the screens reach them, over the gateway given: always the signed-in
+// account's own database, never a shared boat's. Each change is one write; after a vehicle
+// change, an entry's deletion and every obligation change the page awaits the verified backup
+// (BackupPolicy::AwaitedByPage); saving a service entry asks for no backup.
 class VehicleRecords {
 public:
     struct Listing {
@@ -19,27 +26,24 @@ public:
         Rows vehicles;
     };
     // Prepares the tables, then reads the companies and the vehicles.
-    static QCoro::Task<Listing> list();
+    static QCoro::Task<Listing> list(AccountDatabase& records);
     // values: the twelve columns of the vehicle dialog. Gives the vehicle's id.
-    static QCoro::Task<qint64> saveVehicle(std::optional<qint64> id, Row values);
+    static QCoro::Task<qint64> saveVehicle(AccountDatabase& records, std::optional<qint64> id, Row values);
     // Gives the removed vehicle's obligations.
-    static QCoro::Task<Rows> removeVehicle(qint64 id);
+    static QCoro::Task<Rows> removeVehicle(AccountDatabase& records, qint64 id);
 
     struct Page {
         std::optional<Row> vehicle; // none when it is gone
         Rows services;
         Rows obligations;
     };
-    static QCoro::Task<Page> page(qint64 vehicleId);
-    static QCoro::Task<> saveService(std::optional<qint64> id, qint64 vehicleId, Row entry);
-    static QCoro::Task<> removeService(qint64 id, qint64 vehicleId);
+    static QCoro::Task<Page> page(AccountDatabase& records, qint64 vehicleId);
+    static QCoro::Task<> saveService(AccountDatabase& records, std::optional<qint64> id, qint64 vehicleId, Row entry);
+    static QCoro::Task<> removeService(AccountDatabase& records, qint64 id, qint64 vehicleId);
     // Stamps a new one's created_at with the UTC time now; gives the obligation's id.
-    static QCoro::Task<qint64> saveObligation(std::optional<qint64> id, qint64 vehicleId, VehicleObligation obligation);
-    static QCoro::Task<> removeObligation(qint64 id, qint64 vehicleId);
-
-    // Waits for the verified drive backup. False when it failed: the failure is written as a
-    // diagnostic line and the change stays.
-    static QCoro::Task<bool> backUp();
+    static QCoro::Task<qint64> saveObligation(AccountDatabase& records, std::optional<qint64> id, qint64 vehicleId,
+                                              VehicleObligation obligation);
+    static QCoro::Task<> removeObligation(AccountDatabase& records, qint64 id, qint64 vehicleId);
 };
 
 } // namespace pelorin

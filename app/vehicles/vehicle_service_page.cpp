@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/money.h"
 #include "app/core/texts.h"
+#include "app/store/account_database.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
@@ -81,7 +82,7 @@ QCoro::Task<> VehicleServicePage::load()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<VehicleRecords::Page> reading = VehicleRecords::page(m_vehicleId);
+        QCoro::Task<VehicleRecords::Page> reading = VehicleRecords::page(AccountDatabase::instance(), m_vehicleId);
         VehicleRecords::Page page = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -160,7 +161,8 @@ QCoro::Task<> VehicleServicePage::edit(std::optional<Row> entry)
     if (!values || !guard.ok())
         co_return;
     const std::optional<qint64> id = entry ? std::optional<qint64>(entry->value(QStringLiteral("id")).toInt()) : std::nullopt;
-    QCoro::Task<bool> changing = awaitChangeOrShowError(this, VehicleRecords::saveService(id, m_vehicleId, *values));
+    QCoro::Task<bool> changing =
+        awaitChangeOrShowError(this, VehicleRecords::saveService(AccountDatabase::instance(), id, m_vehicleId, *values));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();
@@ -175,10 +177,11 @@ QCoro::Task<> VehicleServicePage::remove(Row entry)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, VehicleRecords::removeService(entry.value(QStringLiteral("id")).toInt(), m_vehicleId));
+        awaitChangeOrShowError(this, VehicleRecords::removeService(AccountDatabase::instance(), entry.value(QStringLiteral("id")).toInt(),
+                                                                   m_vehicleId));
     if (!co_await std::move(changing))
         co_return;
-    QCoro::Task<bool> backup = VehicleRecords::backUp();
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     const bool backedUp = co_await std::move(backup);
     if (!guard.ok())
         co_return;

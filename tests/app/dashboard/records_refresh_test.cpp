@@ -72,7 +72,7 @@ protected:
     }
     qint64 addVehicle()
     {
-        test::taskResult(VehicleRecords::list());
+        test::taskResult(VehicleRecords::list(service()));
         return db().insert("personal_vehicles", Row{{"type", "Car"}, {"model", "Yaris"}, {"reading", 0.0}});
     }
 
@@ -111,7 +111,7 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
              return [page] { return page && page->model().overview() ? page->model().overview()->costs : -1; };
          },
          [this] {
-             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(AccountDatabase::instance(), "boat_finance_expenses", expense(24580)));
+             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
          }},
         {"boat finances",
          [this]() -> std::function<qint64()> {
@@ -122,7 +122,7 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
              return [page] { return page && !page->loading() ? qint64(page->data().expenses.size()) : -1; };
          },
          [this] {
-             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(AccountDatabase::instance(), "boat_finance_expenses", expense(24580)));
+             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
          }},
         {"vehicle",
          [this, &vehicleId]() -> std::function<qint64()> {
@@ -131,7 +131,7 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
              return [page] { return page ? qint64(page->services().size()) : -1; };
          },
          [&vehicleId] {
-             test::taskResult(VehicleRecords::saveService(std::nullopt, vehicleId,
+             test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicleId,
                                                           Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
          }},
     };
@@ -156,7 +156,7 @@ TEST_F(RecordsRefreshTest, TheVehicleHeaderShowsTheReadingOfTheLatestEntry)
     settle();
     auto reading = [screen] { return screen->findChild<QLabel*>(QStringLiteral("vehicleParticularsReading"))->text(); };
     EXPECT_TRUE(reading().startsWith(QStringLiteral("Reading: 0"))) << reading().toStdString();
-    test::taskResult(VehicleRecords::saveService(std::nullopt, vehicleId,
+    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicleId,
                                                  Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
     time().advance(std::chrono::milliseconds(0));
     ASSERT_TRUE(test::waitUntil([&] { return screen->services().size() == 1; }));

@@ -119,7 +119,7 @@ TEST(ButtonTextTest, EveryAmpersandIsShownAsWritten)
 
 TEST_F(ShortcutMarksTest, SideMenuCardsAndAppBarsKeepTheirAmpersands)
 {
-    test::taskResult(CompanyRecords::insert(CompanyTexts{{"name", "Sea & Sun"}, {"tax_id", "123456783"}}));
+    test::taskResult(CompanyRecords::insert(service(), CompanyTexts{{"name", "Sea & Sun"}, {"tax_id", "123456783"}}));
     const struct {
         const char* language;
         const char* maintenanceGroup;

@@ -135,8 +135,8 @@ protected:
             << TransientBar::visibleText(screen).toStdString();
     }
 
-    Rows storedCompanies() { return test::taskResult(CompanyRecords::list()); }
-    qint64 addCompany(const CompanyTexts& company) { return test::taskResult(CompanyRecords::insert(company)); }
+    Rows storedCompanies() { return test::taskResult(CompanyRecords::list(AccountDatabase::instance())); }
+    qint64 addCompany(const CompanyTexts& company) { return test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), company)); }
     cloud::FaultTarget vies() const { return {cloud::ViesStandin::host, cloud::ViesStandin::checkPath}; }
     void failUploads() { server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100); }
 

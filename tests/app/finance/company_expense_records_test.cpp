@@ -97,12 +97,12 @@ TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderN
     EXPECT_EQ(uuidsOf(std::nullopt), QStringList{"loose"});
     EXPECT_EQ(test::taskResult(CompanyExpensesLoad::overview(alpha)).unassignedCount, 1);
 
-    test::taskResult(CompanyExpenseRecords::assign(QStringLiteral("loose"), beta));
+    test::taskResult(CompanyExpenseRecords::assign(service(), QStringLiteral("loose"), beta));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(uuidsOf(beta), QStringList{"loose"});
     EXPECT_TRUE(uuidsOf(std::nullopt).isEmpty());
     // Assigning again replaces the row.
-    test::taskResult(CompanyExpenseRecords::assign(QStringLiteral("loose"), alpha));
+    test::taskResult(CompanyExpenseRecords::assign(service(), QStringLiteral("loose"), alpha));
     EXPECT_EQ(uuidsOf(alpha), QStringList{"loose"});
     EXPECT_EQ(count("company_expense_assignments"), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(CompanyExpenseRecordsTest, AnExpenseWithAnyPaymentHistoryIsKept)
     const Rows expenses = snapshot(QStringLiteral("company_expenses"));
     const Rows assignments = snapshot(QStringLiteral("company_expense_assignments"));
 
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e1"))), CompanyExpenseRemoval::HasPaymentHistory);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))), CompanyExpenseRemoval::HasPaymentHistory);
     EXPECT_EQ(snapshot(QStringLiteral("company_expenses")), expenses);
     EXPECT_EQ(snapshot(QStringLiteral("company_expense_assignments")), assignments);
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -132,27 +132,27 @@ TEST_F(CompanyExpenseRecordsTest, AnExpenseWithoutPaymentsGoesWithItsAssignment)
     companies();
     backupsAfterDebounce();
 
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e1"))), CompanyExpenseRemoval::Removed);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))), CompanyExpenseRemoval::Removed);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(uuidsOf(company), QStringList{"e2"});
     EXPECT_EQ(count("company_expense_assignments"), 1);
 
     // Deleted elsewhere meanwhile: nothing is written and the assignment stays.
     db().execute(QStringLiteral("DELETE FROM company_expenses WHERE uuid = 'e2'"));
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(QStringLiteral("e2"))), CompanyExpenseRemoval::NotFound);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e2"))), CompanyExpenseRemoval::NotFound);
     EXPECT_EQ(count("company_expense_assignments"), 1);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedOnce)
 {
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(QStringLiteral("λοιπά έξοδα"))), CompanyCategoryAddition::Duplicate);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(QStringLiteral("other EXPENSES"))), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("λοιπά έξοδα"))), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("other EXPENSES"))), CompanyCategoryAddition::Duplicate);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 
     // Three seconds on from the fake now: the debounce above moved the clock.
     const QString longest = QStringLiteral("Μ").repeated(80);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory("  " + longest + " ")), CompanyCategoryAddition::Added);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), "  " + longest + " ")), CompanyCategoryAddition::Added);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     const Rows custom = db().query(QStringLiteral("SELECT * FROM company_expense_categories WHERE is_custom = 1"));
     ASSERT_EQ(custom.size(), 1u);
@@ -163,12 +163,12 @@ TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedO
     EXPECT_EQ(row.value("is_active").toInt(), 1);
     EXPECT_EQ(row.value("created_at").toText(), QStringLiteral("2025-03-05T12:03:25.125Z"));
     // The new name now counts in the duplicate check, whatever its case.
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(longest.toLower())), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), longest.toLower())), CompanyCategoryAddition::Duplicate);
 
     EXPECT_TRUE(CompanyCategoryStore::isDeletable(row));
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(row)), 1);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 1);
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(row)), 0);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 0);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 

@@ -34,8 +34,8 @@ protected:
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        m_alpha = test::taskResult(CompanyRecords::insert({{"name", "Alpha Yachting"}}));
-        m_beta = test::taskResult(CompanyRecords::insert({{"name", "Beta Marine"}}));
+        m_alpha = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Alpha Yachting"}}));
+        m_beta = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Beta Marine"}}));
         m_boat = *test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).front().id();
     }
     void TearDown() override

@@ -28,7 +28,7 @@ protected:
                                                         {"created_at", "2025-01-01T00:00:00.000Z"},
                                                         {"updated_at", "2025-01-01T00:00:00.000Z"}});
     }
-    CompanyLinks load(qint64 company) { return test::taskResult(CompanyLinkRecords::load(company)); }
+    CompanyLinks load(qint64 company) { return test::taskResult(CompanyLinkRecords::load(service(), company)); }
     QStringList boatNames(qint64 company)
     {
         QStringList names;
@@ -47,19 +47,19 @@ TEST_F(CompanyLinkStoreTest, ABoatBelongsToOneCompanyAndRelinkingKeepsItsRow)
     const qint64 zephyr = addNamedBoat("zephyr");
     const qint64 aura = addNamedBoat("Aura");
 
-    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(zephyr, alpha)));
-    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(aura, alpha)));
-    EXPECT_FALSE(test::taskResult(CompanyLinkRecords::linkBoat(aura, alpha)));
+    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(service(), zephyr, alpha)));
+    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::linkBoat(service(), aura, alpha)));
+    EXPECT_FALSE(test::taskResult(CompanyLinkRecords::linkBoat(service(), aura, alpha)));
     // The insert never moves a boat of another company.
-    EXPECT_FALSE(test::taskResult(CompanyLinkRecords::linkBoat(aura, beta)));
+    EXPECT_FALSE(test::taskResult(CompanyLinkRecords::linkBoat(service(), aura, beta)));
     EXPECT_EQ(boatNames(alpha), (QStringList{"Aura", "zephyr"}));
     EXPECT_TRUE(boatNames(beta).isEmpty());
-    EXPECT_EQ(test::taskResult(CompanyLinkRecords::boatChoice()).links.size(), 2u);
+    EXPECT_EQ(test::taskResult(CompanyLinkRecords::boatChoice(service())).links.size(), 2u);
 
     // Unlinking through another company removes nothing.
-    test::taskResult(CompanyLinkRecords::unlinkBoat(aura, beta));
+    test::taskResult(CompanyLinkRecords::unlinkBoat(service(), aura, beta));
     EXPECT_EQ(boatNames(alpha).size(), 2);
-    test::taskResult(CompanyLinkRecords::unlinkBoat(aura, alpha));
+    test::taskResult(CompanyLinkRecords::unlinkBoat(service(), aura, alpha));
     EXPECT_EQ(boatNames(alpha), QStringList{"zephyr"});
     // None of these changes asks for the automatic backup: the screen waits for its own.
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -93,7 +93,7 @@ TEST_F(CompanyLinkStoreTest, LoadingNeverCreatesTheVehicleTableTheLinkChoiceDoes
     const qint64 alpha = addCompany("Alpha");
     EXPECT_TRUE(load(alpha).vehicles.empty());
     EXPECT_FALSE(db().tableExists(QStringLiteral("personal_vehicles")));
-    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::vehicleChoice()).empty());
+    EXPECT_TRUE(test::taskResult(CompanyLinkRecords::vehicleChoice(service())).empty());
     EXPECT_TRUE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
 
     // An older table without the ownership column lists no vehicles until the choice adds it.
@@ -101,8 +101,8 @@ TEST_F(CompanyLinkStoreTest, LoadingNeverCreatesTheVehicleTableTheLinkChoiceDoes
                        "make TEXT, model TEXT, registration TEXT); INSERT INTO personal_vehicles VALUES (1, 'Car', 'Fiat', 'Panda', '');");
     EXPECT_TRUE(load(alpha).vehicles.empty());
     EXPECT_FALSE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
-    EXPECT_EQ(test::taskResult(CompanyLinkRecords::vehicleChoice()).size(), 1u);
-    test::taskResult(CompanyLinkRecords::linkVehicle(1, alpha));
+    EXPECT_EQ(test::taskResult(CompanyLinkRecords::vehicleChoice(service())).size(), 1u);
+    test::taskResult(CompanyLinkRecords::linkVehicle(service(), 1, alpha));
     EXPECT_EQ(load(alpha).vehicles.size(), 1u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(CompanyLinkStoreTest, UnlinkingAVehicleLeavesOneThatMovedMeanwhileAndKeep
 {
     const qint64 alpha = addCompany("Alpha");
     const qint64 beta = addCompany("Beta");
-    test::taskResult(CompanyLinkRecords::vehicleChoice());
+    test::taskResult(CompanyLinkRecords::vehicleChoice(service()));
     const qint64 van = addVehicle("Van", "Ford", "Transit", "ABC-1234", alpha);
     const qint64 car = addVehicle("Car", "Fiat", "Panda", "", alpha);
     db().execute(QStringLiteral("INSERT INTO personal_vehicle_services (vehicle_id, service_date, description, cost) "
@@ -121,12 +121,12 @@ TEST_F(CompanyLinkStoreTest, UnlinkingAVehicleLeavesOneThatMovedMeanwhileAndKeep
         ids.push_back(row.value(QStringLiteral("id")).toInt());
     EXPECT_EQ(ids, (std::vector<qint64>{car, van}));
 
-    test::taskResult(CompanyLinkRecords::unlinkVehicle(van, alpha));
+    test::taskResult(CompanyLinkRecords::unlinkVehicle(service(), van, alpha));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {van}).isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM personal_vehicle_services WHERE vehicle_id = ?"), {van}).toInt(), 1);
 
-    test::taskResult(CompanyLinkRecords::linkVehicle(car, beta));
-    test::taskResult(CompanyLinkRecords::unlinkVehicle(car, alpha));
+    test::taskResult(CompanyLinkRecords::linkVehicle(service(), car, beta));
+    test::taskResult(CompanyLinkRecords::unlinkVehicle(service(), car, alpha));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {car}).toInt(), beta);
 }
 
@@ -151,7 +151,7 @@ TEST_F(CompanyLinkStoreTest, DeletingALinkedBoatTakesItsLinkSoTheCompanyCanGo)
 {
     const qint64 alpha = addCompany("Alpha");
     const qint64 boat = addNamedBoat("Thalassa");
-    test::taskResult(CompanyLinkRecords::linkBoat(boat, alpha));
+    test::taskResult(CompanyLinkRecords::linkBoat(service(), boat, alpha));
     ASSERT_EQ(CompanyStore::deleteGuard(db(), alpha), CompanyDeleteGuard::Boats);
     service().ensureMeterHistory(db());
     BoatStore::remove(db(), boat);

@@ -19,12 +19,12 @@ protected:
 TEST_F(CompanyRecordsTest, ASaveLeavesAVerifiedBackupThatHoldsTheCompany)
 {
     const DriveFile seeded = prepareRestoredMachine();
-    const qint64 id = test::taskResult(CompanyRecords::insert({{"name", "Aegean Charters IKE"}, {"tax_id", "123456783"}}));
-    EXPECT_TRUE(test::taskResult(CompanyRecords::backUp()));
+    const qint64 id = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Aegean Charters IKE"}, {"tax_id", "123456783"}}));
+    EXPECT_TRUE(test::taskResult(AccountDatabase::instance().awaitBackup(kCompanyBackupSubject)));
     const QByteArray backup = driveContent(seeded.id);
     EXPECT_TRUE(backup.contains("Aegean Charters IKE")) << backup.left(400).toStdString();
-    EXPECT_TRUE(test::taskResult(CompanyRecords::taxIdTaken(QStringLiteral("123456783"))));
-    EXPECT_EQ(test::taskResult(CompanyRecords::list()).front().value(QStringLiteral("id")).toInt(), id);
+    EXPECT_TRUE(test::taskResult(CompanyRecords::taxIdTaken(AccountDatabase::instance(), QStringLiteral("123456783"))));
+    EXPECT_EQ(test::taskResult(CompanyRecords::list(AccountDatabase::instance())).front().value(QStringLiteral("id")).toInt(), id);
 }
 
 TEST_F(CompanyRecordsTest, AFailedBackupKeepsTheChangeAndSaysSo)
@@ -32,12 +32,12 @@ TEST_F(CompanyRecordsTest, AFailedBackupKeepsTheChangeAndSaysSo)
     prepareRestoredMachine();
     failUploads();
     test::DebugCapture debug;
-    const qint64 id = test::taskResult(CompanyRecords::insert({{"name", "Aegean"}}));
-    EXPECT_FALSE(test::taskResult(CompanyRecords::backUp()));
+    const qint64 id = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Aegean"}}));
+    EXPECT_FALSE(test::taskResult(AccountDatabase::instance().awaitBackup(kCompanyBackupSubject)));
     EXPECT_TRUE(debug.contains(QStringLiteral("Company backup failed: "))) << debug.lines().join("\n").toStdString();
-    ASSERT_EQ(test::taskResult(CompanyRecords::list()).size(), 1u);
+    ASSERT_EQ(test::taskResult(CompanyRecords::list(AccountDatabase::instance())).size(), 1u);
 
-    test::taskResult(CompanyRecords::remove(id));
-    EXPECT_FALSE(test::taskResult(CompanyRecords::backUp()));
-    EXPECT_TRUE(test::taskResult(CompanyRecords::list()).empty());
+    test::taskResult(CompanyRecords::remove(AccountDatabase::instance(), id));
+    EXPECT_FALSE(test::taskResult(AccountDatabase::instance().awaitBackup(kCompanyBackupSubject)));
+    EXPECT_TRUE(test::taskResult(CompanyRecords::list(AccountDatabase::instance())).empty());
 }

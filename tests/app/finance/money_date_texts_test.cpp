@@ -39,8 +39,8 @@ protected:
         test::addRow(db(), QStringLiteral("company_expense_payments"),
                      Row{{"uuid", "p1"}, {"expense_uuid", "e1"}, {"payment_date", "2026-12-18"}, {"amount_cents", 30050},
                          {"payment_method", "bank"}, {"notes", SqlValue()}, {"cancelled_at", SqlValue()}, {"cancellation_reason", SqlValue()}});
-        test::taskResult(PersonalFinanceRecords::insert({QStringLiteral("2026-12-18"), QStringLiteral("expense"), QStringLiteral("Rent"), 30050, {}}));
-        test::taskResult(VehicleRecords::list());
+        test::taskResult(PersonalFinanceRecords::insert(service(), {QStringLiteral("2026-12-18"), QStringLiteral("expense"), QStringLiteral("Rent"), 30050, {}}));
+        test::taskResult(VehicleRecords::list(service()));
         m_vehicle = db().insert(QStringLiteral("personal_vehicles"), Row{{"type", "Car"}, {"model", "Yaris"}, {"reading", 45000.0}});
         db().insert(QStringLiteral("personal_vehicle_services"),
                     Row{{"vehicle_id", m_vehicle}, {"service_date", "2026-12-18"}, {"description", "Tyres"}, {"cost", 300.5}});

@@ -92,7 +92,7 @@ protected:
     }
     qint64 addVehicle(Row values)
     {
-        test::taskResult(VehicleRecords::list());
+        test::taskResult(VehicleRecords::list(service()));
         return db().insert("personal_vehicles", values);
     }
     Row vehicle(qint64 id) { return db().query("SELECT * FROM personal_vehicles WHERE id = ?", {id}).front(); }
@@ -192,8 +192,8 @@ TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUn
 TEST_F(MyVehiclesScreenTest, DeletingAsksFirstAndTakesTheEntriesAndObligations)
 {
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}});
-    test::taskResult(VehicleRecords::saveService(std::nullopt, id, Row{{"service_date", "2025-01-01"}, {"description", "Oil"}}));
-    test::taskResult(VehicleRecords::saveObligation(std::nullopt, id, {"insurance", "2026-01-01", 100, false}));
+    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, id, Row{{"service_date", "2025-01-01"}, {"description", "Oil"}}));
+    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-01-01", 100, false}));
     MyVehiclesScreen* screen = openList();
 
     Dialogs::answerNextConfirmForTesting(false);
@@ -326,12 +326,12 @@ TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
                                      {"reading", 48210.5}, {"owner_company_id", company}});
     addVehicle(Row{{"type", "Jet Ski / PWC"}, {"make", "Sea-Doo"}, {"model", "Spark"}, {"unit", "h"}, {"reading", 120.0}});
     addVehicle(Row{{"type", "Other"}, {"custom_type", "Golf cart"}, {"model", "Club Car"}});
-    test::taskResult(VehicleRecords::saveService(std::nullopt, id,
+    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, id,
                                                  Row{{"service_date", "2025-06-01"}, {"description", "Oil and filters"}, {"reading", 45000.0},
                                                      {"cost", 180.0}, {"next_date", "2026-06-01"}, {"next_reading", 60000.0},
                                                      {"notes", "Castrol 5W-30"}, {"payment_status", "paid"}}));
-    test::taskResult(VehicleRecords::saveObligation(std::nullopt, id, {"insurance", "2026-02-20", 310.5, true}));
-    test::taskResult(VehicleRecords::saveObligation(std::nullopt, id, {"inspection", "2026-05-01", 60, false}));
+    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-02-20", 310.5, true}));
+    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"inspection", "2026-05-01", 60, false}));
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         styleFor(mode);
         const QString theme = mode == ThemeMode::Light ? QStringLiteral("light") : QStringLiteral("dark");

@@ -19,8 +19,8 @@ protected:
     {
         return {QString::fromUtf8(date), QString::fromUtf8(type), QString::fromUtf8(category), cents, QString::fromUtf8(note)};
     }
-    static Rows list() { return test::taskResult(PersonalFinanceRecords::list()); }
-    static qint64 insert(const PersonalEntry& values) { return test::taskResult(PersonalFinanceRecords::insert(values)); }
+    static Rows list() { return test::taskResult(PersonalFinanceRecords::list(service())); }
+    static qint64 insert(const PersonalEntry& values) { return test::taskResult(PersonalFinanceRecords::insert(service(), values)); }
 };
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(PersonalFinanceRecordsTest, AnEditKeepsIdCreationTimeAndWhatItDoesNotChan
     const Row before = list().front();
     time().setNow(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
     // An entry of 1995 with a foreign category, saved with only its amount changed.
-    test::taskResult(PersonalFinanceRecords::update(id, entry("1995-06-30", "expense", "Boat club", 750, "dues")));
+    test::taskResult(PersonalFinanceRecords::update(service(), id, entry("1995-06-30", "expense", "Boat club", 750, "dues")));
     const Row after = list().front();
     EXPECT_EQ(after.value(QStringLiteral("id")).toInt(), id);
     EXPECT_EQ(after.value(QStringLiteral("created_at")), before.value(QStringLiteral("created_at")));
@@ -53,7 +53,7 @@ TEST_F(PersonalFinanceRecordsTest, AnEditKeepsIdCreationTimeAndWhatItDoesNotChan
     EXPECT_EQ(after.value(QStringLiteral("category")).toText(), QStringLiteral("Boat club"));
     EXPECT_EQ(after.value(QStringLiteral("amount_cents")).toInt(), 750);
 
-    test::taskResult(PersonalFinanceRecords::remove(id));
+    test::taskResult(PersonalFinanceRecords::remove(service(), id));
     EXPECT_TRUE(list().empty());
     EXPECT_EQ(backupsAfterDebounce(), 1);
 }
@@ -74,7 +74,7 @@ TEST_F(PersonalFinanceRecordsTest, WorksOnATableWithoutIsPaid)
                                       "category TEXT NOT NULL, amount_cents INTEGER NOT NULL CHECK(amount_cents > 0), "
                                       "note TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)"));
     const qint64 id = insert(entry("2025-03-01", "income", "Tips", 300));
-    test::taskResult(PersonalFinanceRecords::update(id, entry("2025-03-02", "income", "Tips", 400)));
+    test::taskResult(PersonalFinanceRecords::update(service(), id, entry("2025-03-02", "income", "Tips", 400)));
     const Rows rows = list();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows.front().contains(QStringLiteral("is_paid")));

@@ -101,7 +101,7 @@ protected:
     }
     qint64 addEntry(const char* date, const char* type, const char* category, qint64 cents, const char* note = "")
     {
-        return test::taskResult(PersonalFinanceRecords::insert(
+        return test::taskResult(PersonalFinanceRecords::insert(service(), 
             {QString::fromUtf8(date), QString::fromUtf8(type), QString::fromUtf8(category), cents, QString::fromUtf8(note)}));
     }
     static void choose(QWidget* screen, const char* combo, int value)
@@ -201,7 +201,7 @@ TEST_F(PersonalFinancesScreenTest, TheDialogChecksTheAmountAndSavesANewEntry)
     settle();
     save(QStringLiteral("9999999999,99"));
     ASSERT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "personalEntry_1") != nullptr; }));
-    const Rows rows = test::taskResult(PersonalFinanceRecords::list());
+    const Rows rows = test::taskResult(PersonalFinanceRecords::list(service()));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().value(QStringLiteral("amount_cents")).toInt(), 999999999999);
     EXPECT_EQ(rows.front().value(QStringLiteral("entry_date")).toText(), QStringLiteral("2025-03-07"));
@@ -220,13 +220,13 @@ TEST_F(PersonalFinancesScreenTest, AnAmountThatRoundsToNothingIsRefusedByTheTabl
     EXPECT_FALSE(dialogShown());
     ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen).contains(QStringLiteral("CHECK constraint failed")); }))
         << TransientBar::visibleText(screen).toStdString();
-    EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list()).empty());
+    EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list(service())).empty());
 }
 
 TEST_F(PersonalFinancesScreenTest, AnEditKeepsAForeignCategoryAndAnOldDate)
 {
     const qint64 id = addEntry("1995-06-30", "expense", "Boat club", 500, "dues");
-    const Row before = test::taskResult(PersonalFinanceRecords::list()).front();
+    const Row before = test::taskResult(PersonalFinanceRecords::list(service())).front();
     PersonalFinancesScreen* screen = open();
     QCoro::Task<> editing = screen->edit(before);
     settle();
@@ -236,8 +236,8 @@ TEST_F(PersonalFinancesScreenTest, AnEditKeepsAForeignCategoryAndAnOldDate)
     EXPECT_EQ(category->currentIndex(), 0);
     EXPECT_EQ(find<QLineEdit>(dialog(), "personalAmountField")->text(), QStringLiteral("5.00"));
     save(QStringLiteral("7,5"));
-    ASSERT_TRUE(test::waitUntil([&] { return test::taskResult(PersonalFinanceRecords::list()).front().value(QStringLiteral("amount_cents")).toInt() == 750; }));
-    const Row after = test::taskResult(PersonalFinanceRecords::list()).front();
+    ASSERT_TRUE(test::waitUntil([&] { return test::taskResult(PersonalFinanceRecords::list(service())).front().value(QStringLiteral("amount_cents")).toInt() == 750; }));
+    const Row after = test::taskResult(PersonalFinanceRecords::list(service())).front();
     EXPECT_EQ(after.value(QStringLiteral("id")).toInt(), id);
     EXPECT_EQ(after.value(QStringLiteral("category")).toText(), QStringLiteral("Boat club"));
     EXPECT_EQ(after.value(QStringLiteral("entry_date")).toText(), QStringLiteral("1995-06-30"));
@@ -249,13 +249,13 @@ TEST_F(PersonalFinancesScreenTest, DeletionAsksFirst)
 {
     const qint64 id = addEntry("2025-03-02", "expense", "Rent", 11000);
     PersonalFinancesScreen* screen = open();
-    const Row entry = test::taskResult(PersonalFinanceRecords::list()).front();
+    const Row entry = test::taskResult(PersonalFinanceRecords::list(service())).front();
     Dialogs::answerNextConfirmForTesting(false);
     test::taskResult(screen->remove(entry));
-    EXPECT_EQ(test::taskResult(PersonalFinanceRecords::list()).size(), 1u);
+    EXPECT_EQ(test::taskResult(PersonalFinanceRecords::list(service())).size(), 1u);
     Dialogs::answerNextConfirmForTesting(true);
     test::taskResult(screen->remove(entry));
-    EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list()).empty());
+    EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list(service())).empty());
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Delete entry?"));
     settle();
     EXPECT_EQ(find<QWidget>(screen, (QByteArray("personalEntry_") + QByteArray::number(id)).constData()), nullptr);

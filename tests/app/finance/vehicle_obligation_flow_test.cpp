@@ -36,7 +36,7 @@ protected:
                                   notifications.invoke(channels::kLocalNotifications, method, arguments, std::move(reply));
                               });
         prepareRestoredMachine();
-        test::taskResult(VehicleRecords::list());
+        test::taskResult(VehicleRecords::list(AccountDatabase::instance()));
         Database& db = *test::taskResult(AccountDatabase::instance().database());
         db.insert("personal_vehicles", Row{{"id", 7}, {"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}});
         // Obligation ids continue after the highest ever given.
@@ -66,7 +66,7 @@ protected:
         CalendarApi api = CalendarApi::forSession();
         return test::taskResult(api.listAll({}));
     }
-    Rows obligations() { return test::taskResult(VehicleRecords::page(7)).obligations; }
+    Rows obligations() { return test::taskResult(VehicleRecords::page(AccountDatabase::instance(), 7)).obligations; }
     QStringList calendarRequests() const
     {
         QStringList found;
@@ -142,7 +142,7 @@ TEST_F(VehicleObligationFlowTest, DeletingTheVehicleTakesEverythingOfIt)
     const VehicleObligationFlow obligationFlow = flow();
     test::taskResult(obligationFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
     test::taskResult(obligationFlow.save(std::nullopt, {"road_tax", "2027-03-01", 90, true}, reload()));
-    test::taskResult(VehicleRecords::saveService(std::nullopt, 7, Row{{"service_date", "2026-12-01"}, {"description", "Oil"}}));
+    test::taskResult(VehicleRecords::saveService(AccountDatabase::instance(), std::nullopt, 7, Row{{"service_date", "2026-12-01"}, {"description", "Oil"}}));
     ASSERT_EQ(events().size(), 2u);
 
     const VehicleChangeOutcome outcome = test::taskResult(VehicleObligationFlow::removeVehicle(7, "en", reload()));
@@ -150,10 +150,10 @@ TEST_F(VehicleObligationFlowTest, DeletingTheVehicleTakesEverythingOfIt)
     EXPECT_TRUE(outcome.backedUp);
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(vehicleReminders().isEmpty());
-    const VehicleRecords::Page left = test::taskResult(VehicleRecords::page(7));
+    const VehicleRecords::Page left = test::taskResult(VehicleRecords::page(AccountDatabase::instance(), 7));
     EXPECT_TRUE(left.services.empty());
     EXPECT_TRUE(left.obligations.empty());
-    EXPECT_TRUE(test::taskResult(VehicleRecords::list()).vehicles.empty());
+    EXPECT_TRUE(test::taskResult(VehicleRecords::list(AccountDatabase::instance())).vehicles.empty());
 }
 
 TEST_F(VehicleObligationFlowTest, ARefusedCalendarKeepsTheChangeAndSaysSoAfterBackupAndReminders)

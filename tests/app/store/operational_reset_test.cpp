@@ -1,5 +1,5 @@
-#include "app/backup/unlinked_receipt_files.h"
 #include "app/boat_finances/boat_expense_receipt_store.h"
+#include "app/boat_finances/unlinked_receipt_files.h"
 #include "app/boats/boat_records.h"
 #include "app/charters/charter_log_store.h"
 #include "app/charters/charter_side_store.h"

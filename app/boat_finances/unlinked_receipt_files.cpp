@@ -1,4 +1,4 @@
-#include "app/backup/unlinked_receipt_files.h"
+#include "app/boat_finances/unlinked_receipt_files.h"
 
 #include "app/account/cloud_service_error.h"
 #include "app/account/drive_api.h"
