@@ -19,6 +19,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -84,15 +85,9 @@ QCoro::Task<> FuelTab::readTick(int tick)
 
 void FuelTab::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    if (m_addButton) {
-        m_addButton->hide();
-        m_addButton->deleteLater();
-        m_addButton = nullptr;
-    }
+    discardLater(m_body);
+    discardLater(m_addButton);
+    m_addButton = nullptr;
     QWidget* body = m_rows ? buildList(this) : buildLoadingBody(this);
     m_body = body;
     m_column->addWidget(body, 1);

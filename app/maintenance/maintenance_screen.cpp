@@ -335,6 +335,11 @@ void MaintenanceScreen::bumpRefreshTick()
     ++m_refreshTick;
     if (m_loading)
         return;
+    readTabsForTick();
+}
+
+void MaintenanceScreen::readTabsForTick()
+{
     if (m_tasksTab)
         m_tasksTab->readForTick(m_refreshTick);
     if (m_fuelTab)
@@ -366,15 +371,7 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
         co_return;
     m_loading = false;
     buildBody();
-    if (m_tasksTab)
-        m_tasksTab->readForTick(m_refreshTick);
-    if (m_fuelTab)
-        m_fuelTab->readForTick(m_refreshTick);
-    if (m_engineHoursTab)
-        m_engineHoursTab->readForTick(m_refreshTick);
-    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
-        if (tab)
-            tab->readForTick(m_refreshTick);
+    readTabsForTick();
     openAddFuelOnce();
 }
 

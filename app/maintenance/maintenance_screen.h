@@ -89,6 +89,8 @@ private:
     void styleTabBar();
     void createServicesTabs();
     void buildBody();
+    // Every tab built so far reads its records for the current tick.
+    void readTabsForTick();
     QWidget* tabPage(MaintenanceTab tab) const;
     // Once, when the start-up load has ended (either way) and the user may add refuellings.
     QCoro::Task<> openAddFuelOnce();
