@@ -30,12 +30,6 @@ class NauticalAppBar;
 class BoatConfigScreen : public QWidget {
     Q_OBJECT
 public:
-    // The navigator route of this screen: arguments "boatId", "boatName" and "language".
-    static constexpr const char* kRoute = "boatConfig";
-    // The set-up screen's route, opened for the boat's details with "language", "isEditing",
-    // "boatId" and "returnBoatId".
-    static constexpr const char* kBoatSetupRoute = "boatSetup";
-
     BoatConfigScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
 
     // The page the kRoute factory makes.

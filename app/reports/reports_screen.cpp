@@ -1,5 +1,6 @@
 #include "app/reports/reports_screen.h"
 
+#include "app/ui/route_names.h"
 #include "app/account/current_user.h"
 #include "app/boats/boat_access.h"
 #include "app/core/clock.h"
@@ -55,9 +56,8 @@ ReportsScreen::ReportsScreen(qint64 boatId, QString boatName, QString language, 
 
 QWidget* ReportsScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new ReportsScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
-                             map.value(QStringLiteral("language")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new ReportsScreen(page.boatId, page.boatName, page.language);
 }
 
 bool ReportsScreen::mayExport() const
