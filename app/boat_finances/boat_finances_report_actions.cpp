@@ -64,7 +64,7 @@ QWidget* financeReportButton(const FinancePageContext& context, const QString& s
 
 QPushButton* annualTargetButton(const FinancePageContext& context, QWidget* parent)
 {
-    if (!BoatAccess::allows(context.screen, QStringLiteral("configuration"), QStringLiteral("update")))
+    if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
     QPushButton* button = financeActionButton(QStringLiteral("setAnnualTargetButton"),
                                               financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
@@ -78,7 +78,7 @@ QPushButton* annualTargetButton(const FinancePageContext& context, QWidget* pare
 
 QPushButton* registryDateButton(const FinancePageContext& context, QWidget* parent)
 {
-    if (!BoatAccess::allows(context.screen, QStringLiteral("configuration"), QStringLiteral("update")))
+    if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
     QPushButton* button = financeActionButton(QStringLiteral("enterRegistryDateButton"),
                                               financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),

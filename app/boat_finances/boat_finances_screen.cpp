@@ -294,7 +294,7 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     }
     if (!m_selection.boatId)
         return nullptr;
-    const bool refuelling = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read"));
+    const bool refuelling = BoatAccess::allows(this, CrewPermission::EngineFuelRead);
     QPushButton* newExpense = newExpenseButton(this, m_language, QStringLiteral("newExpenseButton"), parent);
     if (!refuelling && !newExpense)
         return nullptr;

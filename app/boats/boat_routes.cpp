@@ -31,7 +31,7 @@ void registerBoatRoutes()
                                       DocumentsSetupArguments{.boat = {}, .categoryId = QLatin1String(category.id), .documentKey = std::nullopt}
                                           .toMap(),
                                       QString::fromUtf8(category.greek), QString::fromUtf8(category.english),
-                                      {QStringLiteral("documents.read")}});
+                                      {CrewPermission::DocumentsRead}});
     }
 }
 

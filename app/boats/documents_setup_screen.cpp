@@ -236,7 +236,7 @@ void DocumentsSetupScreen::build()
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
         // The medical kit has no screen yet: its cell is left out, as for a member who may not read it.
-        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read")))
+        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, CrewPermission::DocumentsRead))
             continue;
         auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;

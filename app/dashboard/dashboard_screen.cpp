@@ -454,8 +454,8 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(titleRow);
-    if (BoatAccess::allows(this, QStringLiteral("finances"), QStringLiteral("read"))
-        || BoatAccess::allows(this, QStringLiteral("expenses"), QStringLiteral("read")))
+    if (BoatAccess::allows(this, CrewPermission::FinancesRead)
+        || BoatAccess::allows(this, CrewPermission::ExpensesRead))
         column->addWidget(buildFinancialOverview(content));
     if (m_crewProfile == CrewProfileState::Incomplete && BoatAccess::shared(this) && !dashPreviewing(this))
         column->addWidget(new CrewProfileNotice(lang, content));
@@ -501,9 +501,9 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const std::optional<QString>& filter = m_model->attentionFilter();
     auto* grid = new DashboardCounterGrid(parent);
     grid->setObjectName(QStringLiteral("counters"));
-    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
-    const bool maintenance = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, CrewPermission::DocumentsRead);
+    const bool medical = BoatAccess::allows(this, CrewPermission::MedicalRead);
+    const bool maintenance = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     const QString window = QString::number(m_model->expiryWindowDays());
     const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
         auto* card = new DashboardCounterCard(value, title, caption, icon, filter == key, grid);
@@ -633,7 +633,7 @@ QWidget* DashboardScreen::buildDataNotice(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     const AttentionSummary& summary = m_model->summary();
     QStringList lines;
-    if (!summary.quantitiesComplete && BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read")))
+    if (!summary.quantitiesComplete && BoatAccess::allows(this, CrewPermission::MedicalRead))
         lines << pickText(lang,
                           "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
                           "οι εγγραφές που φορτώθηκαν.",

@@ -208,7 +208,7 @@ QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString la
 
 bool BoatConfigScreen::mayUpdate() const
 {
-    return BoatAccess::allows(this, QStringLiteral("configuration"), QStringLiteral("update"));
+    return BoatAccess::allows(this, CrewPermission::ConfigurationUpdate);
 }
 
 QCoro::Task<> BoatConfigScreen::load()
@@ -243,7 +243,7 @@ QCoro::Task<> BoatConfigScreen::save()
     ScreenGuard guard(this);
     m_saving = true;
     buildBar();
-    const bool cleanEngineHours = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
+    const bool cleanEngineHours = BoatAccess::allows(this, CrewPermission::EngineFuelDelete);
     try {
         QCoro::Task<> write =
             BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config, cleanEngineHours);

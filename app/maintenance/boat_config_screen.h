@@ -25,7 +25,7 @@ class NauticalAppBar;
 // A boat's machinery: main engines, generators, tenders and outboards, auxiliary and deck
 // systems, each unit with its identity. Counts and systems are written by Save; presence
 // switches and the identity editor write at once. Works on the service of its context (a shared
-// boat's when it sits under one) and enables its editing controls by the "configuration.update"
+// boat's when it sits under one) and enables its editing controls by the configuration update
 // right.
 class BoatConfigScreen : public QWidget {
     Q_OBJECT

@@ -21,7 +21,7 @@ void registerMaintenanceRoutes()
                                                         .openAddFuelOnStart = true}
                                        .toMap(),
                                    QStringLiteral("Νέος ανεφοδιασμός"), QStringLiteral("New refueling"),
-                                   {QStringLiteral("engine_fuel.write")}, 1});
+                                   {}, 1, true});
     // Full mode: the tabs follow the member's rights, so the tile itself needs none.
     SectionTable::instance().add({QStringLiteral("maintenanceService"), QStringLiteral("boatMaintenance"),
                                   QLatin1String(routes::kMaintenance),

@@ -171,11 +171,11 @@ void MaintenanceScreen::start()
     if (m_started)
         return;
     m_started = true;
-    const MaintenanceRights rights{BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read")),
-                                   BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")),
-                                   BoatAccess::allows(this, QStringLiteral("inventory"), QStringLiteral("read"))};
+    const MaintenanceRights rights{BoatAccess::allows(this, CrewPermission::MaintenanceRead),
+                                   BoatAccess::allows(this, CrewPermission::EngineFuelRead),
+                                   BoatAccess::allows(this, CrewPermission::InventoryRead)};
     m_visibleTabs = MaintenanceFrame::visibleTabs(m_mode, rights);
-    if (BoatAccess::allows(this, QStringLiteral("data"), QStringLiteral("export"))) {
+    if (BoatAccess::allows(this, CrewPermission::DataExport)) {
         auto* pdf = new QToolButton(m_bar);
         pdf->setObjectName(QStringLiteral("sendPdfButton"));
         pdf->setToolTip(pickText(m_language, "Αποστολή PDF", "Send PDF"));
@@ -202,7 +202,7 @@ void MaintenanceScreen::start()
         m_fuelTab->hide();
     }
     // The same question the dashboard asks before it offers "New refueling".
-    m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("write"));
+    m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::isOwner(this);
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Parts) != m_visibleTabs.end()) {
         m_partsTab = new InventoryScreen(m_boatId, m_language, this);
         m_partsTab->hide();
@@ -555,7 +555,7 @@ QCoro::Task<> MaintenanceScreen::sendCurrentTabPdf()
     if (!tab)
         co_return;
     const std::optional<MaintenanceReportKind> kind =
-        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read")));
+        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, CrewPermission::MaintenanceRead));
     if (!kind)
         co_return;
     ScreenGuard guard(this);

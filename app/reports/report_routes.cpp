@@ -12,7 +12,7 @@ void registerReportRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kReports), &ReportsScreen::fromRoute);
     SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QLatin1String(routes::kReports), {},
                         QStringLiteral("Αναφορά σκάφους"), QStringLiteral("Boat report"),
-                        {QStringLiteral("documents.read"), QStringLiteral("medical.read"), QStringLiteral("maintenance.read")}};
+                        {CrewPermission::DocumentsRead, CrewPermission::MedicalRead, CrewPermission::MaintenanceRead}};
     // The report only reads, so the dashboard has nothing to reload when it closes.
     report.reloadOnReturn = false;
     SectionTable::instance().add(std::move(report));

@@ -62,7 +62,7 @@ QWidget* ReportsScreen::fromRoute(const QVariant& arguments)
 
 bool ReportsScreen::mayExport() const
 {
-    return BoatAccess::allows(this, QStringLiteral("data"), QStringLiteral("export"));
+    return BoatAccess::allows(this, CrewPermission::DataExport);
 }
 
 QCoro::Task<> ReportsScreen::loadReport()
@@ -71,8 +71,8 @@ QCoro::Task<> ReportsScreen::loadReport()
     m_loading = true;
     m_loadError.reset();
     build();
-    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, CrewPermission::DocumentsRead);
+    const bool medical = BoatAccess::allows(this, CrewPermission::MedicalRead);
     std::vector<ExpiryReportItem> items;
     std::optional<QString> failure;
     try {
@@ -241,7 +241,7 @@ QCoro::Task<> ReportsScreen::sendEmail()
     request.items = m_items;
     request.filterId = m_filterId;
     request.language = m_language;
-    request.maintenanceAllowed = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    request.maintenanceAllowed = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     request.headerIcon = appIconPixmap(120, 28).toImage();
     try {
         QCoro::Task<> sending = ExpiryReportService::send(AccountDatabase::forContext(this), std::move(request), to, Clock::instance().now());

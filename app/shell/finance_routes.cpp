@@ -30,7 +30,7 @@ void registerFinanceRoutes()
                                                          .quickCreate = QStringLiteral("expense")}
                                        .toMap(),
                                    QStringLiteral("Νέο έξοδο σκάφους"), QStringLiteral("New boat expense"),
-                                   {QStringLiteral("expenses.write")}, 2});
+                                   {}, 2, true});
 
     SectionEntry charters;
     charters.group = QStringLiteral("charters");
@@ -40,7 +40,7 @@ void registerFinanceRoutes()
         BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = true, .quickCreate = std::nullopt}.toMap();
     charters.greek = QStringLiteral("Διαχείριση ναυλώσεων");
     charters.english = QStringLiteral("Manage charters");
-    charters.permissions = {QStringLiteral("finances.read")};
+    charters.permissions = {CrewPermission::FinancesRead};
     charters.reloadOnReturn = true;
     SectionTable::instance().add(std::move(charters));
     // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
@@ -50,7 +50,7 @@ void registerFinanceRoutes()
                                                          .chartersOnly = true,
                                                          .quickCreate = QStringLiteral("charter")}
                                        .toMap(),
-                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {QStringLiteral("finances.write")}, 3});
+                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {}, 3, true});
 
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");
@@ -58,7 +58,7 @@ void registerFinanceRoutes()
     companies.route = QLatin1String(routes::kMyCompanies);
     companies.greek = QStringLiteral("Οι εταιρείες μου");
     companies.english = QStringLiteral("My companies");
-    companies.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
+    companies.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
     companies.personalOnly = true;
     companies.reloadOnReturn = false;
     companies.position = 1;
@@ -115,7 +115,7 @@ void registerFinanceRoutes()
         BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = false, .quickCreate = std::nullopt}.toMap();
     finances.greek = QStringLiteral("Οικονομικά σκαφών");
     finances.english = QStringLiteral("Boat finances");
-    finances.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
+    finances.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
     finances.reloadOnReturn = false;
     // After "Company expenses" and "Personal finances", which other areas add.
     finances.position = 4;
