@@ -1,5 +1,6 @@
 #include "app/companies/company_expenses_screen.h"
 
+#include "app/companies/company_route_names.h"
 #include "app/companies/company_expense_icons.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_expenses_overview_section.h"
@@ -63,7 +64,7 @@ CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* pare
 
 QWidget* CompanyExpensesScreen::fromRoute(const QVariant& arguments)
 {
-    return new CompanyExpensesScreen(arguments.toMap().value(QStringLiteral("language")).toString());
+    return new CompanyExpensesScreen(CompanyExpensesArguments::fromMap(arguments.toMap()).language);
 }
 
 QString CompanyExpensesScreen::text(const char* greek, const char* english) const

@@ -1,5 +1,6 @@
 #include "app/companies/company_tax_report_screen.h"
 
+#include "app/companies/company_route_names.h"
 #include "app/companies/company_tax_card.h"
 #include "app/companies/company_tax_estimate.h"
 #include "app/companies/company_tax_icons.h"
@@ -72,8 +73,7 @@ CompanyTaxReportScreen::CompanyTaxReportScreen(std::optional<qint64> companyId, 
 
 QWidget* CompanyTaxReportScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariant company = arguments.toMap().value(QStringLiteral("companyId"));
-    return new CompanyTaxReportScreen(company.isValid() ? std::optional<qint64>(company.toLongLong()) : std::nullopt);
+    return new CompanyTaxReportScreen(CompanyTaxReportArguments::fromMap(arguments.toMap()).companyId);
 }
 
 bool CompanyTaxReportScreen::isBusy() const

@@ -1,5 +1,6 @@
 #include "app/companies/my_companies_screen.h"
 
+#include "app/ui/route_names.h"
 #include "app/companies/aade_connection_screen.h"
 #include "app/companies/company_dialog.h"
 #include "app/companies/company_records.h"
@@ -59,11 +60,11 @@ MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidge
 
 QWidget* MyCompaniesScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariant prefill = arguments.toMap().value(QStringLiteral("prefill"));
-    if (!prefill.isValid())
+    const std::optional<QVariantMap> prefill = MyCompaniesArguments::fromMap(arguments.toMap()).prefill;
+    if (!prefill)
         return new MyCompaniesScreen;
     CompanyTexts texts;
-    const QVariantMap map = prefill.toMap();
+    const QVariantMap& map = *prefill;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         texts.insert(it.key(), it.value().toString());
     return new MyCompaniesScreen(texts);

@@ -432,9 +432,9 @@ void CrewTasksTab::addCard(const Row& task, QVBoxLayout* column, QWidget* parent
     const bool shared = this->shared();
     TaskCardRights rights;
     rights.edit = !shared || owner();
-    rights.remove = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"));
+    rights.remove = BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
     rights.undo = rights.remove;
-    rights.complete = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create"));
+    rights.complete = BoatAccess::allows(this, CrewPermission::MaintenanceCreate);
     const bool today =
         CrewTaskChecklist::isCompletedToday(task.value(QStringLiteral("last_completed_at")).textOrNull(), Clock::instance().now().date());
     auto* card = new TaskCard(task, rights, today, m_language, parent);

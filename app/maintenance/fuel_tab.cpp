@@ -92,7 +92,7 @@ void FuelTab::build()
     m_body = body;
     m_column->addWidget(body, 1);
     body->show();
-    if (BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("create"))) {
+    if (BoatAccess::allows(this, CrewPermission::EngineFuelCreate)) {
         const AppTheme theme = AppTheme::current();
         auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary), buttonText(pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL")), this);
         add->setObjectName(QStringLiteral("addFuelButton"));
@@ -137,8 +137,8 @@ QWidget* FuelTab::buildList(QWidget* parent)
         QLabel* heading = plainLabel(pickText(m_language, "ΙΣΤΟΡΙΚΟ ΑΝΕΦΟΔΙΑΣΜΩΝ", "FUEL HISTORY"), 14, 700, theme.scheme.primary, content);
         heading->setObjectName(QStringLiteral("fuelHistoryHeading"));
         column->addWidget(heading);
-        const bool deletable = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete")) &&
-                               BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"));
+        const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete) &&
+                               BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
         for (const Row& record : *m_rows) {
             auto* card = new FuelRecordCard(record, deletable, m_language, content);
             connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });

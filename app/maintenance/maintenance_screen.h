@@ -35,9 +35,7 @@ enum class ServicesTabKind;
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode,
-    //  openAddFuelOnStart}
-    static constexpr const char* kRoute = "maintenance";
+    // The route's factory (MaintenanceArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,

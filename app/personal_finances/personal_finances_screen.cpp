@@ -1,5 +1,6 @@
 #include "app/personal_finances/personal_finances_screen.h"
 
+#include "app/personal_finances/personal_finance_route_names.h"
 #include "app/core/clock.h"
 #include "app/core/date_text.h"
 #include "app/core/errors.h"
@@ -80,7 +81,7 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
 
 QWidget* PersonalFinancesScreen::fromRoute(const QVariant& arguments)
 {
-    return new PersonalFinancesScreen(arguments.toMap().value(QStringLiteral("openAddOnStart")).toBool());
+    return new PersonalFinancesScreen(PersonalFinancesArguments::fromMap(arguments.toMap()).openAddOnStart);
 }
 
 QString PersonalFinancesScreen::text(const char* greek, const char* english) const
