@@ -33,6 +33,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/tile_keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +67,7 @@ QPushButton* detailsTile(QWidget* parent, const QString& objectName)
     tile->setObjectName(objectName);
     tile->setFlat(true);
     tile->setCursor(Qt::PointingHandCursor);
-    // Enter opens the calendar as Space and a click do.
-    tile->setAutoDefault(true);
+    tileOpensWithEnter(tile);
     return tile;
 }
 
@@ -392,6 +392,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
         sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
+        tileOpensWithEnter(sharedTile);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
     }

@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/tile_keys.h"
 #include "app/vehicles/vehicle_card_menu.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_icons.h"
@@ -65,6 +66,7 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     const QString id = vehicle.value(QStringLiteral("id")).toText();
     setObjectName(QStringLiteral("vehicleCard_") + id);
     setCursor(Qt::PointingHandCursor);
+    tileOpensWithEnter(this);
     const SqlValue type = vehicle.value(QStringLiteral("type"));
     m_type = type.isNull() ? QStringLiteral("Other") : type.toText();
     const AppTheme theme = AppTheme::current();
