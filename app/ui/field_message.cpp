@@ -4,9 +4,12 @@
 #include "app/ui/plain_label.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 
@@ -45,6 +48,22 @@ bool fieldMessagePlace(QLayout* layout, QWidget* field, QLabel* label)
 QString fieldMessageName(const QWidget* field)
 {
     return field->objectName() + QStringLiteral("Message");
+}
+
+// Focus alone does not scroll: a first problem below the visible part of a scrolled form would
+// leave the user with a message and no field in sight.
+void fieldMessageBringIntoView(QWidget* field)
+{
+    for (QWidget* parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            // The messages just placed move the fields below them; settle the layouts first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (QLabel* message = fieldMessageLabel(field); message && message->isVisible())
+                area->ensureWidgetVisible(message);
+            area->ensureWidgetVisible(field);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -90,8 +109,10 @@ bool showFieldProblems(const FieldProblems& problems, const std::vector<std::pai
         if (!first)
             first = field;
     }
-    if (first)
+    if (first) {
         first->setFocus();
+        fieldMessageBringIntoView(first);
+    }
     return problems.empty();
 }
 

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -159,6 +161,37 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     const QString folder = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
     if (!folder.isEmpty())
         RootNavigator::instance().grab().save(QDir(folder).filePath("fuel-tab-en.png"));
+}
+
+TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessage)
+{
+    // At 1280x720 the dialog's form scrolls; the user has gone on to the notes at its end.
+    RootNavigator::instance().resize(1280, 720);
+    open(true);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    type("litersField", "50");
+    type("priceField", "abc");
+    auto* form = dialog()->findChild<QScrollArea*>();
+    ASSERT_TRUE(form);
+    settle();
+    QScrollBar* bar = form->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form must scroll for this check";
+    bar->setValue(bar->maximum());
+    auto* price = dialog()->findChild<QLineEdit*>("priceField");
+    const auto inSight = [form](const QWidget* widget) {
+        const QRect shown(widget->mapTo(form->viewport(), QPoint(0, 0)), widget->size());
+        return form->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(inSight(price));
+
+    save();
+    ASSERT_TRUE(dialog());
+    auto* message = dialog()->findChild<QLabel*>("priceFieldMessage");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(inSight(price));
+    EXPECT_TRUE(inSight(message));
+    EXPECT_TRUE(price->hasFocus());
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
 }
 
 TEST_F(FuelTabTest, MainEngineRaise)
