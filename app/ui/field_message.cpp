@@ -50,7 +50,7 @@ QString fieldMessageName(const QWidget* field)
     return field->objectName() + QStringLiteral("Message");
 }
 
-// Focus alone does not scroll: a first problem below the visible part of a scrolled form would
+// Focus alone does not scroll: a first problem outside the visible part of a scrolled form would
 // leave the user with a message and no field in sight.
 void fieldMessageBringIntoView(QWidget* field)
 {
@@ -58,9 +58,11 @@ void fieldMessageBringIntoView(QWidget* field)
         if (auto* area = qobject_cast<QScrollArea*>(parent)) {
             // The messages just placed move the fields below them; settle the layouts first.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The field first, with the room above it for its name; then the message under it,
+            // which only moves the form on when it lies below the visible part.
+            area->ensureWidgetVisible(field);
             if (QLabel* message = fieldMessageLabel(field); message && message->isVisible())
                 area->ensureWidgetVisible(message);
-            area->ensureWidgetVisible(field);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "app/maintenance/fuel_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/store/database.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
@@ -16,12 +17,14 @@
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -165,7 +168,10 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
 
 TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessage)
 {
-    // At 1280x720 the dialog's form scrolls; the user has gone on to the notes at its end.
+    // Styled as the application frame styles it, at 1280x720 the dialog's form scrolls; the user
+    // has gone on to the notes at its end.
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     RootNavigator::instance().resize(1280, 720);
     open(true);
     ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
@@ -188,6 +194,12 @@ TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessa
     ASSERT_TRUE(dialog());
     auto* message = dialog()->findChild<QLabel*>("priceFieldMessage");
     ASSERT_TRUE(message);
+    QLabel* caption = nullptr;
+    for (QLabel* label : form->widget()->findChildren<QLabel*>())
+        if (label->text() == "Price / Liter (€)")
+            caption = label;
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(inSight(caption)) << "the field's name is in sight above it";
     EXPECT_TRUE(inSight(price));
     EXPECT_TRUE(inSight(message));
     EXPECT_TRUE(price->hasFocus());
