@@ -47,7 +47,7 @@ QCoro::Task<> CharterApaScreen::open(BoatFinancesScreen* screen, Row charter)
     if (uuid.isEmpty())
         co_return;
     AccountDatabase& records = AccountDatabase::forContext(screen);
-    if (records.sharedProjection() || !BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("read")))
+    if (records.sharedProjection() || !BoatAccess::allows(screen, CrewPermission::FinancesRead))
         co_return;
     ScreenGuard guard(screen);
     QString boatName;
@@ -60,7 +60,7 @@ QCoro::Task<> CharterApaScreen::open(BoatFinancesScreen* screen, Row charter)
     }
     const SqlValue customer = charter.value(QStringLiteral("customer_name"));
     CharterApaPanel::Inputs inputs{uuid, customer.isNull() ? QString() : customer.toText(), QString(), screen->language(),
-                                   BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("update"))};
+                                   BoatAccess::allows(screen, CrewPermission::FinancesUpdate)};
     QCoro::Task<QVariant> page = RootNavigator::instance().push(new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);
     // The ledger may have changed meanwhile.

@@ -42,7 +42,7 @@ QCoro::Task<> openCharterLog(BoatFinancesScreen* screen, Row charter)
         co_return;
     const SqlValue uuidValue = charter.value(QStringLiteral("uuid"));
     const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
-    const bool mayEdit = BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("update"));
+    const bool mayEdit = BoatAccess::allows(screen, CrewPermission::FinancesUpdate);
     const QString language = screen->language();
     try {
         while (guard.ok()) {

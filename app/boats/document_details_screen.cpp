@@ -805,7 +805,8 @@ QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
         co_return;
     ScreenGuard guard(this);
     try {
-        if (BoatAccess::rowWrite(this, QStringLiteral("documents"), QStringLiteral("document_records"),
+        if (BoatAccess::rowWrite(this, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                 QStringLiteral("document_records"),
                                  QStringLiteral("document_key"), JsonValue(m_documentKey))) {
             QCoro::Task<> save = saveRecord();
             co_await std::move(save);

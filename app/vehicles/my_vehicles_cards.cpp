@@ -2,8 +2,8 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
+#include "app/vehicles/vehicle_card_menu.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_icons.h"
 #include "app/vehicles/vehicle_rules.h"
@@ -13,10 +13,8 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -99,22 +97,9 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
 
-    auto* more = new QToolButton(this);
-    more->setObjectName(QStringLiteral("vehicleMenu_") + id);
-    more->setAutoRaise(true);
-    more->setIcon(vehicleSignIcon(VehicleSign::More, 20, theme.scheme.onSurfaceVariant));
-    more->setToolTip(pickText(language, "Επιλογές", "Options"));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
-    edit->setObjectName(QStringLiteral("vehicleEditAction"));
-    connect(edit, &QAction::triggered, this, std::move(onEdit));
-    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
-    remove->setObjectName(QStringLiteral("vehicleDeleteAction"));
-    connect(remove, &QAction::triggered, this, std::move(onDelete));
-    more->setMenu(menu);
-    row->addWidget(more, 0, Qt::AlignTop);
+    row->addWidget(vehicleCardMenu(QStringLiteral("vehicleMenu_") + id, QStringLiteral("vehicle"), language, this, std::move(onEdit),
+                                   std::move(onDelete), this),
+                   0, Qt::AlignTop);
 }
 
 QSize VehicleCard::sizeHint() const
