@@ -1,6 +1,7 @@
 #include "app/backup/backup_document_builder.h"
 
 #include "app/backup/backup_records.h"
+#include "app/backup/backup_table_store.h"
 #include "app/backup/file_system_error.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
@@ -41,14 +42,6 @@ struct BuilderReads {
         personalVehicleObligations, ownerCompanies, marineServices;
     std::vector<std::pair<QString, Rows>> additional;
 };
-
-// The rows of a table that older or little-used databases may not have yet; none when missing.
-Rows builderOptionalTable(Database& db, const QString& table)
-{
-    if (db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}).empty())
-        return {};
-    return db.query(QStringLiteral("SELECT * FROM %1").arg(Database::quoteIdentifier(table)));
-}
 
 // Ids are compared as integers; a missing value, or one that is no number, never matches.
 std::optional<qint64> builderId(const SqlValue& value)
@@ -290,17 +283,29 @@ QCoro::Task<BuilderReads> builderRead()
     reads.boatCharters = co_await BackupRecords::getAllBoatCharters(service);
     reads.boatFinanceExpenses = co_await BackupRecords::getAllBoatFinanceExpenses(service);
 
-    Database& db = *co_await service.database();
-    reads.inventoryItems = db.query(QStringLiteral("SELECT * FROM inventory_items ORDER BY id ASC"));
-    reads.inventoryMovements = db.query(QStringLiteral("SELECT * FROM inventory_movements ORDER BY id ASC"));
-    reads.personalVehicles = builderOptionalTable(db, QStringLiteral("personal_vehicles"));
-    reads.personalVehicleServices = builderOptionalTable(db, QStringLiteral("personal_vehicle_services"));
-    reads.personalVehicleObligations = builderOptionalTable(db, QStringLiteral("personal_vehicle_obligations"));
-    reads.ownerCompanies = builderOptionalTable(db, QStringLiteral("owner_companies"));
-    for (const char* table : kBuilderAdditionalTables)
-        reads.additional.emplace_back(QLatin1String(table), builderOptionalTable(db, QLatin1String(table)));
-    reads.marineServices = db.query(
-        QStringLiteral("SELECT * FROM marine_services WHERE source_type = ? ORDER BY id ASC"), {QStringLiteral("personal")});
+    // The rest in one read: the tables no records file lists whole.
+    QCoro::Task<BuilderReads> reading = service.read([](Database& db) {
+        BuilderReads tables;
+        tables.inventoryItems = BackupTableStore::wholeTable(db, "inventory_items", "id ASC");
+        tables.inventoryMovements = BackupTableStore::wholeTable(db, "inventory_movements", "id ASC");
+        tables.personalVehicles = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicles"));
+        tables.personalVehicleServices = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_services"));
+        tables.personalVehicleObligations = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_obligations"));
+        tables.ownerCompanies = BackupTableStore::optionalTable(db, QStringLiteral("owner_companies"));
+        for (const char* table : kBuilderAdditionalTables)
+            tables.additional.emplace_back(QLatin1String(table), BackupTableStore::optionalTable(db, QLatin1String(table)));
+        tables.marineServices = BackupTableStore::personalMarineServices(db);
+        return tables;
+    });
+    BuilderReads tables = co_await std::move(reading);
+    reads.inventoryItems = std::move(tables.inventoryItems);
+    reads.inventoryMovements = std::move(tables.inventoryMovements);
+    reads.personalVehicles = std::move(tables.personalVehicles);
+    reads.personalVehicleServices = std::move(tables.personalVehicleServices);
+    reads.personalVehicleObligations = std::move(tables.personalVehicleObligations);
+    reads.ownerCompanies = std::move(tables.ownerCompanies);
+    reads.additional = std::move(tables.additional);
+    reads.marineServices = std::move(tables.marineServices);
     co_return reads;
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_restore_validation.h"
-#include "app/backup/backup_restore_writer.h"
-#include "app/backup/restore_local_rows.h"
+#include "app/backup/backup_restore_store.h"
+#include "app/backup/restore_local_rows_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -54,8 +54,8 @@ QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& record
                                                         [restored, gateway](Database& db) {
                                                             gateway->ensureMeterHistory(db);
                                                             RestoreSummary summary;
-                                                            summary.removedLocalRows = RestoreLocalRows::keepMatching(
-                                                                db, [&db, &restored] { BackupRestoreWriter(db, *restored).run(); });
+                                                            summary.removedLocalRows = RestoreLocalRowsStore::keepMatching(
+                                                                db, [&db, &restored] { BackupRestoreStore(db, *restored).run(); });
                                                             return summary;
                                                         });
     co_return co_await std::move(restore);

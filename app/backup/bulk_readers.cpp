@@ -1,21 +1,19 @@
 // BackupRecords: whole tables for all boats at once, each in its fixed order.
 
 #include "app/backup/backup_records.h"
+#include "app/backup/backup_table_store.h"
 
 #include "app/boats/document_records.h"
 #include "app/safety/medical_kit_records.h"
 #include "app/store/account_database.h"
-#include "app/store/database.h"
 
 namespace pelorin {
 
 namespace {
 
-// table and order are fixed texts of the readers, never data.
 QCoro::Task<Rows> bulkWholeTable(AccountDatabase& records, const char* table, const char* order)
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order));
-    return records.read([sql](Database& db) { return db.query(sql); });
+    return records.read([table, order](Database& db) { return BackupTableStore::wholeTable(db, table, order); });
 }
 
 } // namespace
@@ -50,7 +48,7 @@ QCoro::Task<Rows> BackupRecords::getAllEngineMeterHistory(AccountDatabase& recor
     const AccountDatabase* gateway = &records;
     return records.read([gateway](Database& db) {
         gateway->ensureMeterHistory(db);
-        return db.query(QStringLiteral("SELECT * FROM engine_meter_history ORDER BY id ASC"));
+        return BackupTableStore::wholeTable(db, "engine_meter_history", "id ASC");
     });
 }
 

@@ -2,11 +2,11 @@
 
 #include "app/account/account_storage.h"
 #include "app/backup/file_system_error.h"
+#include "app/boats/document_store.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/store/account_database.h"
-#include "app/store/database.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,10 +78,8 @@ int StagedAttachmentSweep::sweepFolder(const QString& documentsFolder, const QSe
 QCoro::Task<int> StagedAttachmentSweep::sweep()
 {
     try {
-        QCoro::Task<Rows> reading = AccountDatabase::instance().read([](Database& db) {
-            return db.query(QStringLiteral("SELECT attachment_path FROM document_records WHERE attachment_path IS NOT NULL "
-                                           "AND attachment_path <> ''"));
-        });
+        QCoro::Task<Rows> reading =
+            AccountDatabase::instance().read([](Database& db) { return DocumentStore::attachmentPaths(db); });
         const Rows rows = co_await std::move(reading);
         QSet<QString> named;
         for (const Row& row : rows)

@@ -2,7 +2,6 @@
 
 #include "app/boat_finances/boat_finance_store.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 #include "app/store/transaction.h"
 
 namespace pelorin {
@@ -13,15 +12,9 @@ const QString kReceiptTable = QStringLiteral("boat_expense_receipts");
 
 } // namespace
 
-void BoatExpenseReceiptStore::createTable(Database& db)
-{
-    Schema::createBoatExpenseReceiptsTable(db);
-}
-
 void BoatExpenseReceiptStore::saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId,
                                           const QString& fileName, const QString& uploadedAt)
 {
-    createTable(db);
     db.insert(kReceiptTable,
               Row{{QStringLiteral("expense_uuid"), expenseUuid},
                   {QStringLiteral("drive_file_id"), driveFileId},
@@ -50,6 +43,12 @@ std::optional<QString> BoatExpenseReceiptStore::deleteExpenseWithReceipt(Databas
         db.execute(QStringLiteral("DELETE FROM boat_expense_receipts WHERE expense_uuid = ?"), {uuid});
     transaction.commit();
     return fileId;
+}
+
+bool BoatExpenseReceiptStore::linksFile(Database& db, const QString& driveFileId)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM boat_expense_receipts WHERE drive_file_id = ? LIMIT 1"), {driveFileId})
+                .empty();
 }
 
 } // namespace pelorin

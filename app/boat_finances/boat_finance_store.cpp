@@ -139,4 +139,13 @@ void BoatFinanceStore::saveAnnualTarget(Database& db, qint64 boatId, int year, i
     transaction.commit();
 }
 
+Rows BoatFinanceStore::expensesOfYear(Database& db, qint64 boatId, const QString& yearMark)
+{
+    return db.query(
+        QStringLiteral("SELECT * FROM boat_finance_expenses WHERE rowid IN (SELECT rowid FROM boat_finance_expenses "
+                       "WHERE boat_id = ?1 UNION ALL SELECT rowid FROM boat_finance_expenses WHERE typeof(boat_id) "
+                       "<> 'integer') AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC"),
+        {SqlValue(boatId), yearMark});
+}
+
 } // namespace pelorin

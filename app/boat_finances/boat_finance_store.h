@@ -16,6 +16,9 @@ public:
     static void saveRow(Database& executor, const QString& table, const Row& row);
     static void deleteExpense(Database& db, const QString& uuid, qint64 boatId);
     static void saveAnnualTarget(Database& db, qint64 boatId, int year, int days);
+    // The boat's expenses whose date holds yearMark, newest first, with those whose boat id is
+    // stored as anything but an integer, for the caller to judge.
+    static Rows expensesOfYear(Database& db, qint64 boatId, const QString& yearMark);
 };
 
 } // namespace pelorin

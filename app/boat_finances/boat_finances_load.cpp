@@ -1,14 +1,21 @@
 #include "app/boat_finances/boat_finances_load.h"
 
 #include "app/boats/boat_store.h"
+#include "app/charters/bareboat_details_store.h"
 #include "app/charters/charter_legal_calculator.h"
+#include "app/charters/charter_side_store.h"
+#include "app/companies/company_ledger_store.h"
+#include "app/companies/company_link_store.h"
+#include "app/companies/company_store.h"
 #include "app/core/errors.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_payment_totals.h"
+#include "app/finance/finance_source_store.h"
+#include "app/maintenance/boat_config_store.h"
 #include "app/maintenance/fuel_log_store.h"
+#include "app/maintenance/service_record_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 #include <algorithm>
 
@@ -28,12 +35,12 @@ QSet<QString> bflBareboatUuids(Database& db)
 {
     QSet<QString> uuids;
     if (db.tableExists(QStringLiteral("bareboat_charter_details"))) {
-        for (const Row& row : db.query(QStringLiteral("SELECT charter_uuid FROM bareboat_charter_details")))
+        for (const Row& row : BareboatDetailsStore::charterUuids(db))
             uuids.insert(row.value(QStringLiteral("charter_uuid")).toText());
     }
     // In table order, so an explicit crewed mode wins over bareboat details.
     if (db.tableExists(QStringLiteral("charter_operating_modes"))) {
-        for (const Row& row : db.query(QStringLiteral("SELECT charter_uuid, mode FROM charter_operating_modes"))) {
+        for (const Row& row : CharterSideStore::operatingModes(db)) {
             const QString uuid = row.value(QStringLiteral("charter_uuid")).toText();
             const SqlValue mode = row.value(QStringLiteral("mode"));
             if (mode.isText() && mode.toText() == QLatin1String("bareboat"))
@@ -48,10 +55,8 @@ QSet<QString> bflBareboatUuids(Database& db)
 void bflReadCompanies(Database& db, BoatFinancesData& data)
 {
     data.companiesRead = true;
-    data.companies = db.query(QStringLiteral("SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC"));
-    // The inner join leaves out links whose company no longer exists.
-    const Rows links = db.query(QStringLiteral("SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l "
-                                               "JOIN owner_companies c ON c.id = l.company_id"));
+    data.companies = CompanyStore::list(db);
+    const Rows links = CompanyLinkStore::boatLinksWithNames(db);
     for (const Row& link : links) {
         const qint64 boatId = link.value(QStringLiteral("boat_id")).toInt();
         data.companyNameByBoat.insert(boatId, link.value(QStringLiteral("name")).toText());
@@ -75,19 +80,18 @@ BoatFinancesData BoatFinancesLoad::read(Database& db, bool ownDatabase)
         if (boat.id())
             data.boats.push_back(std::move(boat));
     }
-    data.charters = db.query(QStringLiteral("SELECT * FROM boat_charters ORDER BY start_date DESC"));
-    data.configs = db.query(QStringLiteral("SELECT * FROM boat_config ORDER BY id ASC"));
-    data.expenses = db.query(QStringLiteral("SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC"));
+    data.charters = FinanceSourceStore::allCharters(db);
+    data.configs = BoatConfigStore::all(db);
+    data.expenses = FinanceSourceStore::allBoatExpenses(db);
     if (ownDatabase) {
-        data.companyExpenses = db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
+        data.companyExpenses = CompanyLedgerStore::allExpenses(db);
         data.bareboatCharterUuids = bflBareboatUuids(db);
     }
     if (db.tableExists(QStringLiteral("service_history")))
-        data.serviceHistory = db.query(QStringLiteral("SELECT * FROM service_history"));
+        data.serviceHistory = ServiceRecordStore::allHistory(db);
     if (db.tableExists(QStringLiteral("charter_extra_receipts")))
-        data.extraReceipts = db.query(QStringLiteral("SELECT * FROM charter_extra_receipts"));
+        data.extraReceipts = CharterSideStore::allExtraReceipts(db);
     if (ownDatabase) {
-        Schema::createOwnerCompanyBoatsTable(db);
         if (db.tableExists(QStringLiteral("owner_companies")))
             bflReadCompanies(db, data);
     }

@@ -2,9 +2,11 @@
 
 #include "app/boats/boat_store.h"
 #include "app/companies/company_expense_assignment_store.h"
+#include "app/companies/company_ledger_store.h"
 #include "app/companies/company_link_store.h"
 #include "app/companies/company_store.h"
 #include "app/companies/company_vehicle_expenses.h"
+#include "app/finance/finance_source_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
@@ -19,14 +21,12 @@ FinancialSummaryData FinancialSummaryLoad::read(Database& db)
 {
     FinancialSummaryData data;
     data.boats = BoatStore::all(db);
-    data.charters = db.query(QStringLiteral("SELECT * FROM boat_charters ORDER BY start_date DESC"));
-    data.expenses = db.query(QStringLiteral("SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC"));
-    data.company = db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
-    CompanyLinkStore::prepareBoatLinks(db);
-    CompanyExpenseAssignmentStore::prepare(db);
+    data.charters = FinanceSourceStore::allCharters(db);
+    data.expenses = FinanceSourceStore::allBoatExpenses(db);
+    data.company = CompanyLedgerStore::allExpenses(db);
     data.companies = CompanyStore::list(db);
     data.boatLinks = CompanyLinkStore::allBoatLinks(db);
-    data.assignments = db.query(QStringLiteral("SELECT * FROM company_expense_assignments"));
+    data.assignments = CompanyExpenseAssignmentStore::rows(db);
     data.vehicleExpenses = CompanyVehicleExpenses::load(db);
     return data;
 }

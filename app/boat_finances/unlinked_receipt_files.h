@@ -14,7 +14,6 @@ class DriveApi;
 // (unlinked_receipt_files in the account's own database). A file the drive would not trash stays
 // listed and is tried again after the next backup; nothing here ever fails a save.
 struct UnlinkedReceiptFiles {
-    static void createTable(Database& db);
     // Lists the file unless a receipt record still links it; answers whether it was listed.
     // Inside the caller's transaction.
     static bool noteIfUnlinked(Database& db, const QString& driveFileId);

@@ -27,8 +27,7 @@ struct CompanySelection {
 class BoatCompanyPort {
 public:
     struct Stores {
-        // Makes sure the link table exists, then every company by name and, when a boat is
-        // given, the company it belongs to.
+        // Every company by name and, when a boat is given, the company it belongs to.
         std::function<CompanySelection(Database&, std::optional<qint64> boatId)> selection;
         // The boat then belongs to that company, or to none.
         std::function<void(Database&, qint64 boatId, std::optional<qint64> companyId)> setBoatCompany;

@@ -1,10 +1,10 @@
 #include "app/boats/boat_setup_service.h"
 
 #include "app/boats/boat_records.h"
+#include "app/boats/boat_usage_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -25,21 +25,15 @@ bool boatSetupIsOne(const SqlValue& value)
 
 } // namespace
 
-void BoatSetupService::ensureUsageTable(Database& db)
-{
-    Schema::createBoatUsageSettingsTable(db);
-}
-
 QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qint64 boatId)
 {
     boatSetupRequireAccount(records);
-    Database& db = *co_await records.database();
-    ensureUsageTable(db);
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM boat_usage_settings WHERE boat_id = ?"), {boatId});
+    QCoro::Task<std::optional<Row>> reading = records.read([boatId](Database& db) { return BoatUsageStore::usage(db, boatId); });
+    const std::optional<Row> stored = co_await std::move(reading);
     BoatUsage usage;
-    if (rows.empty())
+    if (!stored)
         co_return usage;
-    const Row& row = rows.front();
+    const Row& row = *stored;
     const SqlValue status = row.value(QStringLiteral("legal_status"));
     usage.legalStatus = status.isText() && status.toText() == QLatin1String("commercial") ? QStringLiteral("commercial")
                                                                                            : QStringLiteral("private");
@@ -79,12 +73,7 @@ QCoro::Task<> BoatSetupService::saveUsageAndCompany(AccountDatabase& records, qi
     QCoro::Task<> writing = records.write(
         {{QStringLiteral("boat_usage_settings"), QStringLiteral("owner_company_boats")}, boatId}, BackupPolicy::RequestBackup,
         [boatId, usage, companyId, updatedAt](Database& db) {
-            ensureUsageTable(db);
-            db.execute(QStringLiteral("INSERT OR REPLACE INTO boat_usage_settings "
-                                      "(boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {boatId, usage.legalStatus, qint64(usage.crewedEnabled ? 1 : 0), qint64(usage.bareboatEnabled ? 1 : 0),
-                        updatedAt});
+            BoatUsageStore::save(db, boatId, usage.legalStatus, usage.crewedEnabled, usage.bareboatEnabled, updatedAt);
             BoatCompanyPort::instance().setBoatCompany(db, boatId, companyId);
         });
     co_await std::move(writing);

@@ -27,13 +27,9 @@ struct BoatUsage {
 // The usage and company tables are account tables: a shared boat's gateway has neither.
 class BoatSetupService {
 public:
-    // CREATE TABLE IF NOT EXISTS boat_usage_settings, as the schema defines it.
-    static void ensureUsageTable(Database& db);
-
     // The stored usage of the boat; the start values when it has no row.
     static QCoro::Task<BoatUsage> loadUsage(AccountDatabase& records, qint64 boatId);
-    // Makes sure the company tables exist, then reads every company (by name, case ignored) and
-    // the boat's link when a boat is given.
+    // Every company (by name, case ignored) and the boat's link when a boat is given.
     static QCoro::Task<CompanySelection> loadCompanies(AccountDatabase& records, std::optional<qint64> boatId);
 
     // Writes the boat the form describes: an update when boatId names a stored boat, else an

@@ -138,4 +138,14 @@ QStringList BoatStore::removedTables()
     return tables;
 }
 
+Rows BoatStore::uuidsAndNames(Database& db)
+{
+    return db.query(QStringLiteral("SELECT uuid, name FROM boats ORDER BY name"));
+}
+
+bool BoatStore::uuidExists(Database& db, const QString& uuid)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM boats WHERE uuid = ? LIMIT 1"), {uuid}).empty();
+}
+
 } // namespace pelorin

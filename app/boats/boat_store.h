@@ -19,6 +19,9 @@ public:
     // registry and the two timestamps every boat has; the other fields are null or empty.
     static std::vector<Boat> choices(Database& db);
     static std::optional<Boat> find(Database& db, qint64 id);
+    // uuid and name of every boat, by name as stored (no case folding).
+    static Rows uuidsAndNames(Database& db);
+    static bool uuidExists(Database& db, const QString& uuid);
     // Whatever uuid the boat held, the row gets a fresh one. Returns the new row id.
     static qint64 insert(Database& db, const Boat& boat);
     // Every column but id and uuid: a boat keeps the identity it got at insert. The boat has an id.

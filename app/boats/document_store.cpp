@@ -76,4 +76,10 @@ ExpiryReport DocumentStore::expiryReport(Database& db, qint64 boatId)
     return report;
 }
 
+Rows DocumentStore::attachmentPaths(Database& db)
+{
+    return db.query(QStringLiteral("SELECT attachment_path FROM document_records WHERE attachment_path IS NOT NULL "
+                                   "AND attachment_path <> ''"));
+}
+
 } // namespace pelorin

@@ -21,6 +21,8 @@ public:
     static std::optional<Row> find(Database& db, qint64 boatId, const QString& documentKey);
     // Every boat's records in id order.
     static Rows all(Database& db);
+    // attachment_path of every document with an attached file.
+    static Rows attachmentPaths(Database& db);
     // Upsert by boat_id and document_key; columns the map leaves out keep their values. Every
     // column is checked against the table first (the map comes from the caller).
     static void save(Database& db, const Row& record);

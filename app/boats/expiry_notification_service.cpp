@@ -3,6 +3,7 @@
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_reminder_planner.h"
+#include "app/boats/expiry_vehicle_store.h"
 #include "app/boats/local_notifications.h"
 #include "app/boats/medical_kit_port.h"
 #include "app/core/clock.h"
@@ -156,9 +157,10 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
     Rows obligations;
     std::optional<QString> vehiclesUnavailable;
     try {
-        Database& db = *co_await service.database();
-        vehicles = db.query(QStringLiteral("SELECT * FROM personal_vehicles"));
-        obligations = db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations"));
+        QCoro::Task<ExpiryVehicleStore::Tables> reading = service.read([](Database& db) { return ExpiryVehicleStore::read(db); });
+        ExpiryVehicleStore::Tables tables = co_await std::move(reading);
+        vehicles = std::move(tables.vehicles);
+        obligations = std::move(tables.obligations);
     } catch (const std::exception& error) {
         vehiclesUnavailable = errorText(error);
     }

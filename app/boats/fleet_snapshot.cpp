@@ -1,5 +1,6 @@
 #include "app/boats/fleet_snapshot.h"
 
+#include "app/boats/boat_usage_store.h"
 #include "app/boats/community_status_port.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/diagnostics.h"
@@ -7,7 +8,6 @@
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_rows.h"
-#include "app/store/database.h"
 #include "app/boats/boat_records.h"
 #include "app/store/account_database.h"
 
@@ -21,9 +21,8 @@ QCoro::Task<QHash<qint64, QString>> fleetCompanyLabels(AccountDatabase& records)
 {
     QHash<qint64, QString> labels;
     try {
-        Database& db = *co_await records.database();
-        const Rows rows = db.query(QStringLiteral("SELECT l.boat_id, c.name FROM owner_company_boats l"
-                                                  " JOIN owner_companies c ON c.id = l.company_id"));
+        QCoro::Task<Rows> reading = records.read([](Database& db) { return BoatUsageStore::companyNames(db); });
+        const Rows rows = co_await std::move(reading);
         for (const Row& row : rows)
             labels.insert(row[QStringLiteral("boat_id")].toInt(), row[QStringLiteral("name")].toText());
     } catch (const std::exception& error) {
@@ -37,10 +36,8 @@ QCoro::Task<QHash<qint64, CharterModes>> fleetCharterModes(AccountDatabase& reco
 {
     QHash<qint64, CharterModes> modes;
     try {
-        Database& db = *co_await records.database();
-        const Rows rows = db.query(QStringLiteral("SELECT boat_id, crewed_enabled, bareboat_enabled FROM boat_usage_settings"
-                                                  " WHERE legal_status = ?"),
-                                   {QStringLiteral("commercial")});
+        QCoro::Task<Rows> reading = records.read([](Database& db) { return BoatUsageStore::commercialModes(db); });
+        const Rows rows = co_await std::move(reading);
         for (const Row& row : rows) {
             modes.insert(row[QStringLiteral("boat_id")].toInt(),
                          {row[QStringLiteral("crewed_enabled")] == SqlValue(1), row[QStringLiteral("bareboat_enabled")] == SqlValue(1)});

@@ -1,5 +1,6 @@
 #include "app/charters/bareboat_damage_lookup.h"
 
+#include "app/charters/bareboat_details_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
@@ -10,9 +11,8 @@ bool BareboatDamageLookup::hasDamage(Database& db, const QString& charterUuid)
     const QString table = QStringLiteral("bareboat_charter_details");
     if (!db.tableExists(table) || !db.tableColumns(table).contains(QStringLiteral("damage_status")))
         return false;
-    const Rows rows = db.query(
-        QStringLiteral("SELECT damage_status FROM bareboat_charter_details WHERE charter_uuid = ? LIMIT 1"), {charterUuid});
-    return !rows.empty() && rows.front().value(QStringLiteral("damage_status")).toText() == QLatin1String("damage");
+    const std::optional<Row> details = BareboatDetailsStore::details(db, charterUuid);
+    return details && details->value(QStringLiteral("damage_status")).toText() == QLatin1String("damage");
 }
 
 QCoro::Task<bool> BareboatDamageLookup::hasBareboatDamage(AccountDatabase& records, QString charterUuid)

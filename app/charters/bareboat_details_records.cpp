@@ -26,7 +26,6 @@ QCoro::Task<BareboatDetailsForm> BareboatDetailsRecords::open(AccountDatabase& r
                                                               QString language)
 {
     return records.read([charterUuid, checkout, language](Database& db) {
-        BareboatDetailsStore::ensureTable(db);
         const std::optional<Row> details = BareboatDetailsStore::details(db, charterUuid);
         const std::optional<Row> charter = BareboatDetailsStore::charter(db, charterUuid);
         std::optional<Row> config;
@@ -46,7 +45,6 @@ QCoro::Task<BareboatDetailsSaved> BareboatDetailsRecords::save(AccountDatabase& 
     if (write.cleaning)
         tables << QStringLiteral("boat_charters");
     QCoro::Task<bool> writing = records.write({tables, form.boatId}, BackupPolicy::RequestBackup, [write, updatedAtUtc](Database& db) {
-        BareboatDetailsStore::ensureTable(db);
         return BareboatDetailsStore::save(db, write, updatedAtUtc);
     });
     const bool charterUpdated = co_await std::move(writing);

@@ -2,15 +2,8 @@
 
 #include "app/charters/charter_side_store.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
-
-void BareboatDetailsStore::ensureTable(Database& db)
-{
-    CharterSideStore::createBareboatDetailsTable(db);
-    Schema::addBareboatCharterDetailsColumns(db);
-}
 
 std::optional<Row> BareboatDetailsStore::details(Database& db, const QString& charterUuid)
 {
@@ -42,6 +35,11 @@ bool BareboatDetailsStore::save(Database& db, const BareboatDetailsWrite& write,
                       {cleaning.cents, cleaning.provider, cleaning.date, cleaning.paidBy, cleaning.notes, updatedAtUtc,
                        write.details.value(QStringLiteral("charter_uuid"))})
         > 0;
+}
+
+Rows BareboatDetailsStore::charterUuids(Database& db)
+{
+    return db.query(QStringLiteral("SELECT charter_uuid FROM bareboat_charter_details"));
 }
 
 } // namespace pelorin

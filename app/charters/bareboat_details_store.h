@@ -16,9 +16,9 @@ class BareboatDetailsStore {
 public:
     BareboatDetailsStore() = delete;
 
-    // Makes the table when missing and adds the check-in and check-out columns it lacks.
-    static void ensureTable(Database& db);
     static std::optional<Row> details(Database& db, const QString& charterUuid);
+    // charter_uuid of every charter with bareboat details.
+    static Rows charterUuids(Database& db);
     // The charter's columns that the dialog reads; none when the charter is gone.
     static std::optional<Row> charter(Database& db, const QString& charterUuid);
     // Replaces the charter's details row and, with cleaning values, updates its charter row.

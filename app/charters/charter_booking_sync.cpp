@@ -7,6 +7,7 @@
 #include "app/boats/calendar_service.h"
 #include "app/charters/charter_booking_event.h"
 #include "app/charters/charter_log_store.h"
+#include "app/charters/charter_store.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
@@ -26,18 +27,10 @@ KeyedSerialQueue& bookingChains()
     return chains;
 }
 
-std::optional<Row> bookingCharterRow(Database& db, const QString& uuid)
-{
-    Rows rows = db.query(QStringLiteral("SELECT * FROM boat_charters WHERE uuid = ? LIMIT 1"), {uuid});
-    if (rows.empty())
-        return std::nullopt;
-    return std::move(rows.front());
-}
-
 QCoro::Task<CharterBookingSync::Outcome> bookingSyncNow(AccountDatabase& records, QString uuid, QString language)
 {
     QCoro::Task<std::optional<Row>> reading =
-        records.read([uuid](Database& db) { return bookingCharterRow(db, uuid); });
+        records.read([uuid](Database& db) { return CharterStore::charter(db, uuid); });
     const std::optional<Row> charter = co_await std::move(reading);
     std::optional<JsonValue> event;
     if (charter && CharterBookingSync::isCharterUsage(*charter)) {

@@ -90,13 +90,7 @@ QCoro::Task<CharterEditorValues> CharterEditorOpening::values(AccountDatabase& r
     if (!records.sharedProjection()) {
         const QString uuid = charter ? ceoStoredText(*charter, QStringLiteral("uuid")) : QString();
         const bool bareboatDetails = charter && mode == QLatin1String("bareboat");
-        const RecordsChanged change{{QStringLiteral("charter_vat_settings"), QStringLiteral("charter_extra_receipts"),
-                                     QStringLiteral("bareboat_charter_details")},
-                                    boatId};
-        QCoro::Task<SideRows> reading = records.write(change, BackupPolicy::NoBackup, [uuid, bareboatDetails](Database& db) {
-            CharterSideStore::createEditorTables(db);
-            if (bareboatDetails)
-                CharterSideStore::createBareboatDetailsTable(db);
+        QCoro::Task<SideRows> reading = records.read([uuid, bareboatDetails](Database& db) {
             SideRows rows;
             if (uuid.isEmpty())
                 return rows;

@@ -2,7 +2,6 @@
 
 #include "app/core/iso_timestamp.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -24,21 +23,14 @@ std::vector<SqlValue> charterLogBindings(const CharterLogValues& values)
 
 } // namespace
 
-void CharterLogStore::createTable(Database& db)
-{
-    Schema::createCharterLogTable(db);
-}
-
 Rows CharterLogStore::rows(Database& db, const QString& charterUuid)
 {
-    createTable(db);
     return db.query(QStringLiteral("SELECT * FROM charter_log_entries WHERE charter_uuid = ? ORDER BY recorded_at ASC, id ASC"),
                     {charterUuid});
 }
 
 qint64 CharterLogStore::insert(Database& db, const QString& charterUuid, const QString& kind, const CharterLogValues& values)
 {
-    createTable(db);
     std::vector<SqlValue> bindings{charterUuid, kind};
     for (SqlValue& value : charterLogBindings(values))
         bindings.push_back(std::move(value));
@@ -50,7 +42,6 @@ qint64 CharterLogStore::insert(Database& db, const QString& charterUuid, const Q
 
 int CharterLogStore::update(Database& db, qint64 id, const QString& charterUuid, const CharterLogValues& values)
 {
-    createTable(db);
     std::vector<SqlValue> bindings = charterLogBindings(values);
     bindings.push_back(id);
     bindings.push_back(charterUuid);

@@ -9,14 +9,13 @@ namespace pelorin {
 
 class Database;
 
-// The voyage log of the charters in the account database, made on first use. Entries are
+// The voyage log of the charters in the account database. Entries are
 // added and edited, never deleted.
 class CharterLogStore {
 public:
     CharterLogStore() = delete;
 
-    static void createTable(Database& db);
-    // The charter's entries by time, then by creation; makes the table first.
+    // The charter's entries by time, then by creation.
     static Rows rows(Database& db, const QString& charterUuid);
     static qint64 insert(Database& db, const QString& charterUuid, const QString& kind, const CharterLogValues& values);
     // The entry's kind stays; only an entry of that charter changes. Gives the rows changed.

@@ -3,7 +3,6 @@
 #include "app/charters/charter_editor_fields.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -18,19 +17,8 @@ Rows CharterSideStore::readOptionalRows(Database& db, const QString& table, cons
                     {value});
 }
 
-void CharterSideStore::createEditorTables(Database& db)
-{
-    Schema::createCharterEditorTables(db);
-}
-
-void CharterSideStore::createBareboatDetailsTable(Database& db)
-{
-    Schema::createEditorBareboatDetailsTable(db);
-}
-
 void CharterSideStore::saveExtraReceipt(Database& db, const QString& charterUuid, qint64 amountCents)
 {
-    createEditorTables(db);
     db.insert(QStringLiteral("charter_extra_receipts"),
               Row{{QStringLiteral("charter_uuid"), charterUuid}, {QStringLiteral("amount_cents"), amountCents}},
               QStringLiteral("REPLACE"));
@@ -39,7 +27,6 @@ void CharterSideStore::saveExtraReceipt(Database& db, const QString& charterUuid
 void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid, double vatRate,
                                        double taxablePercent, bool reviewed)
 {
-    createEditorTables(db);
     db.insert(QStringLiteral("charter_vat_settings"),
               Row{{QStringLiteral("charter_uuid"), charterUuid},
                   {QStringLiteral("vat_rate"), vatRate},
@@ -51,7 +38,6 @@ void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid,
 
 void CharterSideStore::saveOperatingMode(Database& db, const QString& charterUuid, const QString& mode)
 {
-    Schema::createCharterOperatingModesTable(db);
     db.insert(QStringLiteral("charter_operating_modes"),
               Row{{QStringLiteral("charter_uuid"), charterUuid}, {QStringLiteral("mode"), mode}},
               QStringLiteral("REPLACE"));
@@ -61,23 +47,33 @@ void CharterSideStore::saveBareboatSkippers(Database& db, const QString& charter
                                             const QString& updatedAt)
 {
     const QString table = QStringLiteral("bareboat_charter_details");
-    createBareboatDetailsTable(db);
-    const QStringList columns = db.tableColumns(table);
     Row details;
     const Rows existing = readOptionalRows(db, table, QStringLiteral("charter_uuid"), charterUuid);
     if (!existing.empty())
         details = existing.front();
     details.set(QStringLiteral("charter_uuid"), charterUuid);
-    // Only the editor's own keys ever become column names.
-    for (const CharterEditorField& field : CharterEditorFields::skipperFields()) {
-        if (!columns.contains(field.key)) {
-            db.executeScript(QStringLiteral("ALTER TABLE bareboat_charter_details ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
-                                 .arg(Database::quoteIdentifier(field.key)));
-        }
+    // The editor's skipper keys are all columns of the schema's table.
+    for (const CharterEditorField& field : CharterEditorFields::skipperFields())
         details.set(field.key, skippers.value(field.key));
-    }
     details.set(QStringLiteral("updated_at"), updatedAt);
     db.insert(table, details, QStringLiteral("REPLACE"));
+}
+
+Rows CharterSideStore::extraReceiptsOf(Database& db, const QString& charterUuidsJson)
+{
+    return db.query(QStringLiteral("SELECT charter_uuid, amount_cents FROM charter_extra_receipts "
+                                   "WHERE charter_uuid IN (SELECT value FROM json_each(?1))"),
+                    {SqlValue(charterUuidsJson)});
+}
+
+Rows CharterSideStore::allExtraReceipts(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM charter_extra_receipts"));
+}
+
+Rows CharterSideStore::operatingModes(Database& db)
+{
+    return db.query(QStringLiteral("SELECT charter_uuid, mode FROM charter_operating_modes"));
 }
 
 } // namespace pelorin

@@ -12,7 +12,7 @@ class Database;
 
 // The charter's rows that live beside boat_charters in the account database only: the direct
 // cash receipt, the VAT settings, the operating mode and the bareboat skipper details. Nothing
-// here deletes a row; the tables are made when first needed.
+// here deletes a row; the schema makes the tables at open.
 class CharterSideStore {
 public:
     CharterSideStore() = delete;
@@ -22,17 +22,18 @@ public:
     // column one of its columns (ArgumentError otherwise); the value is always bound.
     static Rows readOptionalRows(Database& db, const QString& table, const QString& column, const SqlValue& value);
 
-    // The receipt and VAT tables, which the editor makes as it opens.
-    static void createEditorTables(Database& db);
-    static void createBareboatDetailsTable(Database& db);
-
     static void saveExtraReceipt(Database& db, const QString& charterUuid, qint64 amountCents);
+    // charter_uuid and amount_cents of the receipts of the charters given (a JSON array of
+    // their uuids, bound whole).
+    static Rows extraReceiptsOf(Database& db, const QString& charterUuidsJson);
+    static Rows allExtraReceipts(Database& db);
+    // charter_uuid and mode of every charter with an operating mode, in table order.
+    static Rows operatingModes(Database& db);
     static void saveVatSettings(Database& db, const QString& charterUuid, double vatRate, double taxablePercent,
                                 bool reviewed);
     static void saveOperatingMode(Database& db, const QString& charterUuid, const QString& mode);
     // The skipper values (key → text, keys from the editor's skipper list only) over the
     // charter's existing row, whose other columns (check-in and check-out) stay as they were.
-    // Skipper keys the table lacks become columns first.
     static void saveBareboatSkippers(Database& db, const QString& charterUuid, const QHash<QString, QString>& skippers,
                                      const QString& updatedAt);
 };

@@ -3,7 +3,6 @@
 #include "app/core/errors.h"
 #include "app/finance/finance_support.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 #include "app/store/transaction.h"
 
 namespace pelorin {
@@ -45,7 +44,6 @@ void CharterStore::deleteCharter(Database& db, const QString& uuid, qint64 boatI
 
 Rows CharterStore::passengers(Database& db, const QString& charterUuid)
 {
-    Schema::ensureCharterPassengersTable(db);
     return db.query(QStringLiteral("SELECT * FROM boat_charter_passengers WHERE charter_uuid = ? "
                                    "ORDER BY created_at ASC, full_name ASC"),
                     {charterUuid});
@@ -53,7 +51,6 @@ Rows CharterStore::passengers(Database& db, const QString& charterUuid)
 
 void CharterStore::savePassenger(Database& db, const Row& passenger)
 {
-    Schema::ensureCharterPassengersTable(db);
     for (const char* field : {"uuid", "charter_uuid", "full_name", "document_number", "sex", "nationality",
                               "birth_date", "embarkation_date", "embarkation_time", "embarkation_port"}) {
         const SqlValue value = passenger.value(QString::fromLatin1(field));
@@ -75,14 +72,12 @@ void CharterStore::savePassenger(Database& db, const Row& passenger)
 
 int CharterStore::deletePassenger(Database& db, const QString& uuid, const QString& charterUuid)
 {
-    Schema::ensureCharterPassengersTable(db);
     return db.execute(QStringLiteral("DELETE FROM boat_charter_passengers WHERE uuid = ? AND charter_uuid = ?"),
                       {uuid, charterUuid});
 }
 
 Rows CharterStore::apaEntries(Database& db, const QString& charterUuid)
 {
-    Schema::ensureCharterApaTable(db);
     return db.query(QStringLiteral("SELECT * FROM boat_charter_apa WHERE charter_uuid = ? "
                                    "ORDER BY entry_date ASC, created_at ASC"),
                     {charterUuid});
@@ -90,7 +85,6 @@ Rows CharterStore::apaEntries(Database& db, const QString& charterUuid)
 
 void CharterStore::addApaEntry(Database& db, const Row& entry)
 {
-    Schema::ensureCharterApaTable(db);
     const QString charterUuid = entry.value(QStringLiteral("charter_uuid")).toText();
     const QString kind = entry.value(QStringLiteral("kind")).toText();
     const SqlValue amount = entry.value(QStringLiteral("amount_cents"));
@@ -114,7 +108,6 @@ void CharterStore::addApaEntry(Database& db, const Row& entry)
 
 void CharterStore::deleteApaEntry(Database& db, const QString& uuid, const QString& charterUuid)
 {
-    Schema::ensureCharterApaTable(db);
     if (db.execute(QStringLiteral("DELETE FROM boat_charter_apa WHERE uuid = ? AND charter_uuid = ?"),
                    {uuid, charterUuid})
         != 1)
@@ -127,7 +120,6 @@ void CharterStore::setInitialApa(Database& db, const QString& charterUuid, qint6
         throw ArgumentError(QStringLiteral("Invalid initial APA"));
 
     Transaction transaction(db);
-    Schema::ensureCharterApaTable(db);
     if (!coCharterExists(db, charterUuid))
         throw StateError(QStringLiteral("Save the charter first"));
     const Rows initial = db.query(QStringLiteral("SELECT uuid FROM boat_charter_apa WHERE charter_uuid = ? "
@@ -150,6 +142,24 @@ void CharterStore::setInitialApa(Database& db, const QString& charterUuid, qint6
                        {initial[i].value(QStringLiteral("uuid"))});
     }
     transaction.commit();
+}
+
+Rows CharterStore::chartersOfYear(Database& db, qint64 boatId, const QString& yearMark)
+{
+    // The rowid lists reach both kinds through indexes (the odd ones through partial indexes).
+    return db.query(
+        QStringLiteral("SELECT * FROM boat_charters WHERE rowid IN (SELECT rowid FROM boat_charters WHERE boat_id = ?1 "
+                       "UNION ALL SELECT rowid FROM boat_charters WHERE typeof(boat_id) <> 'integer') "
+                       "AND instr(start_date, ?2) > 0 ORDER BY start_date DESC"),
+        {SqlValue(boatId), yearMark});
+}
+
+std::optional<Row> CharterStore::charter(Database& db, const QString& uuid)
+{
+    Rows rows = db.query(QStringLiteral("SELECT * FROM boat_charters WHERE uuid = ? LIMIT 1"), {uuid});
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "app/core/row.h"
 
 #include <QString>
+#include <optional>
 
 namespace pelorin {
 
@@ -21,6 +22,11 @@ public:
     static void addApaEntry(Database& db, const Row& entry);
     static void deleteApaEntry(Database& db, const QString& uuid, const QString& charterUuid);
     static void setInitialApa(Database& db, const QString& charterUuid, qint64 amountCents);
+    // The boat's charters whose start date holds yearMark, newest first, with those whose boat
+    // id is stored as anything but an integer, for the caller to judge.
+    static Rows chartersOfYear(Database& db, qint64 boatId, const QString& yearMark);
+    // The charter of that uuid; none when there is none.
+    static std::optional<Row> charter(Database& db, const QString& uuid);
 };
 
 } // namespace pelorin

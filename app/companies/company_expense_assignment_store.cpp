@@ -2,14 +2,8 @@
 
 #include "app/core/row.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
-
-void CompanyExpenseAssignmentStore::prepare(Database& db)
-{
-    Schema::createCompanyExpenseAssignmentsTable(db);
-}
 
 QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
 {
@@ -43,6 +37,11 @@ CompanyExpenseRemoval CompanyExpenseAssignmentStore::removeExpense(Database& db,
     db.execute(QStringLiteral("DELETE FROM company_expense_assignments WHERE expense_uuid = ?"), {expenseUuid});
     db.execute(QStringLiteral("DELETE FROM company_expenses WHERE uuid = ?"), {expenseUuid});
     return CompanyExpenseRemoval::Removed;
+}
+
+Rows CompanyExpenseAssignmentStore::rows(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM company_expense_assignments"));
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/row.h"
+
 #include <QHash>
 #include <QString>
 
@@ -14,10 +16,10 @@ enum class CompanyExpenseRemoval { Removed, HasPaymentHistory, NotFound };
 // given; an expense without a row belongs to no company.
 class CompanyExpenseAssignmentStore {
 public:
-    // Creates the table when missing.
-    static void prepare(Database& db);
     // expense_uuid to company_id.
     static QHash<QString, qint64> all(Database& db);
+    // Every assignment row as stored.
+    static Rows rows(Database& db);
     // Gives every expense that belongs to no company to the one company; gives the rows added.
     static int assignUnassignedTo(Database& db, qint64 companyId);
     // The expense then belongs to this company, whatever it belonged to before.

@@ -1,14 +1,14 @@
 #include "app/companies/company_expense_boats.h"
 
+#include "app/boats/boat_store.h"
 #include "app/store/account_database.h"
-#include "app/store/database.h"
 
 namespace pelorin {
 
 QList<CompanyExpenseBoat> CompanyExpenseBoats::read(Database& db)
 {
     QList<CompanyExpenseBoat> boats;
-    for (const Row& row : db.query(QStringLiteral("SELECT uuid, name FROM boats ORDER BY name"))) {
+    for (const Row& row : BoatStore::uuidsAndNames(db)) {
         const SqlValue uuid = row.value(QStringLiteral("uuid"));
         if (uuid.isNull() || uuid.toText().isEmpty())
             continue;

@@ -1,5 +1,6 @@
 #include "app/companies/company_expense_detail_records.h"
 
+#include "app/companies/company_ledger_store.h"
 #include "app/companies/company_money.h"
 #include "app/companies/company_payment_rules.h"
 #include "app/core/errors.h"
@@ -65,14 +66,12 @@ qint64 CompanyExpenseDetail::balance() const
 
 CompanyExpenseDetail CompanyExpenseDetailRecords::read(Database& db, const QString& expenseUuid)
 {
-    const Rows expenses = db.query(QStringLiteral("SELECT * FROM company_expenses WHERE uuid = ? LIMIT 1"), {expenseUuid});
-    if (expenses.empty())
+    const std::optional<Row> expense = CompanyLedgerStore::expense(db, expenseUuid);
+    if (!expense)
         throw StateError(QStringLiteral("Expense not found"));
     CompanyExpenseDetail detail;
-    detail.expense = expenses.front();
-    detail.payments = db.query(QStringLiteral("SELECT * FROM company_expense_payments WHERE expense_uuid = ? "
-                                              "ORDER BY payment_date DESC, id DESC"),
-                               {expenseUuid});
+    detail.expense = *expense;
+    detail.payments = CompanyLedgerStore::payments(db, expenseUuid);
     for (const Row& payment : detail.payments) {
         if (!detailText(payment, "cancelled_at").isEmpty())
             continue;
@@ -86,10 +85,7 @@ QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Databas
                                                                          const QString& language)
 {
     QList<CompanyPaymentAuditEntry> entries;
-    const Rows rows = db.query(QStringLiteral("SELECT id, payment_uuid, old_values_json, new_values_json, reason, changed_at "
-                                              "FROM company_expense_payment_audit WHERE payment_uuid = ? "
-                                              "ORDER BY changed_at DESC, id DESC"),
-                               {paymentUuid});
+    const Rows rows = CompanyLedgerStore::paymentAudit(db, paymentUuid);
     for (const Row& row : rows) {
         const JsonValue before = detailSnapshot(detailText(row, "old_values_json"));
         const JsonValue after = detailSnapshot(detailText(row, "new_values_json"));

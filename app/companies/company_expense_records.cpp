@@ -18,7 +18,6 @@ QCoro::Task<> CompanyExpenseRecords::assign(AccountDatabase& records, QString ex
 {
     QCoro::Task<> writing = records.write(
         companyExpenseChange({"company_expense_assignments"}), BackupPolicy::RequestBackup, [expenseUuid, companyId](Database& db) {
-            CompanyExpenseAssignmentStore::prepare(db);
             CompanyExpenseAssignmentStore::assign(db, expenseUuid, companyId);
         });
     co_await std::move(writing);
@@ -29,7 +28,6 @@ QCoro::Task<CompanyExpenseRemoval> CompanyExpenseRecords::removeExpense(AccountD
     QCoro::Task<CompanyExpenseRemoval> removing =
         records.write(companyExpenseChange({"company_expenses", "company_expense_assignments"}), BackupPolicy::NoBackup,
                       [expenseUuid](Database& db) {
-                          CompanyExpenseAssignmentStore::prepare(db);
                           return CompanyExpenseAssignmentStore::removeExpense(db, expenseUuid);
                       });
     const CompanyExpenseRemoval removal = co_await std::move(removing);

@@ -46,7 +46,6 @@ QCoro::Task<Rows> CompanyExpensesLoad::companies()
 {
     AccountDatabase& records = AccountDatabase::instance();
     QCoro::Task<Rows> reading = records.read([](Database& db) {
-        CompanyExpenseAssignmentStore::prepare(db);
         return CompanyStore::list(db);
     });
     Rows companies = co_await std::move(reading);
@@ -73,7 +72,6 @@ QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qin
     QCoro::Task<Rows> readingExpenses = records.read([](Database& db) { return CompanyLedgerStore::allExpenses(db); });
     Rows expenses = co_await std::move(readingExpenses);
     QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read([](Database& db) {
-        CompanyExpenseAssignmentStore::prepare(db);
         return CompanyExpenseAssignmentStore::all(db);
     });
     const QHash<QString, qint64> assignments = co_await std::move(readingAssignments);

@@ -22,7 +22,6 @@ QCoro::Task<QString> CompanyLedgerRecords::createCompanyExpense(AccountDatabase&
     return records.write({kCompanyExpenseTables + QStringList{QStringLiteral("company_expense_assignments")}, std::nullopt},
                          BackupPolicy::RequestBackup, [fields, company = *companyId](Database& db) {
                              const QString uuid = CompanyLedgerStore::createExpense(db, fields);
-                             CompanyExpenseAssignmentStore::prepare(db);
                              CompanyExpenseAssignmentStore::assign(db, uuid, company);
                              return uuid;
                          });

@@ -1,5 +1,6 @@
 #include "app/companies/company_ledger_rules.h"
 
+#include "app/boats/boat_store.h"
 #include "app/core/errors.h"
 #include "app/finance/finance_support.h"
 #include "app/store/database.h"
@@ -50,7 +51,7 @@ void CompanyLedgerRules::validateCompanyBoatUuid(Database& db, const std::option
     const QString trimmed = boatUuid->trimmed();
     if (trimmed.isEmpty() || trimmed != *boatUuid)
         throw FinanceSupport::namedArgumentError(QStringLiteral("boatUuid"), *boatUuid);
-    if (db.query(QStringLiteral("SELECT 1 FROM boats WHERE uuid = ? LIMIT 1"), {*boatUuid}).empty())
+    if (!BoatStore::uuidExists(db, *boatUuid))
         throw StateError(QStringLiteral("Selected boat does not exist."));
 }
 

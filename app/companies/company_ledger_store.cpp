@@ -237,4 +237,36 @@ void CompanyLedgerStore::cancelPayment(Database& db, const QString& paymentUuid,
     transaction.commit();
 }
 
+Rows CompanyLedgerStore::expensesOfBoatYear(Database& db, const QString& boatUuid, const QString& yearMark)
+{
+    return db.query(
+        QStringLiteral("SELECT * FROM company_expenses WHERE rowid IN (SELECT rowid FROM company_expenses WHERE "
+                       "boat_uuid = ?1 UNION ALL SELECT rowid FROM company_expenses WHERE typeof(boat_uuid) NOT IN "
+                       "('text', 'null')) AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC, id DESC"),
+        {SqlValue(boatUuid), yearMark});
+}
+
+std::optional<Row> CompanyLedgerStore::expense(Database& db, const QString& expenseUuid)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM company_expenses WHERE uuid = ? LIMIT 1"), {expenseUuid});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+Rows CompanyLedgerStore::payments(Database& db, const QString& expenseUuid)
+{
+    return db.query(QStringLiteral("SELECT * FROM company_expense_payments WHERE expense_uuid = ? "
+                                   "ORDER BY payment_date DESC, id DESC"),
+                    {expenseUuid});
+}
+
+Rows CompanyLedgerStore::paymentAudit(Database& db, const QString& paymentUuid)
+{
+    return db.query(QStringLiteral("SELECT id, payment_uuid, old_values_json, new_values_json, reason, changed_at "
+                                   "FROM company_expense_payment_audit WHERE payment_uuid = ? "
+                                   "ORDER BY changed_at DESC, id DESC"),
+                    {paymentUuid});
+}
+
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 
 #include <QString>
+#include <optional>
 
 namespace pelorin {
 
@@ -24,6 +25,15 @@ public:
     static QString addPayment(Database& db, const CompanyPaymentFields& payment);
     static void updatePayment(Database& db, const CompanyPaymentEdit& edit);
     static void cancelPayment(Database& db, const QString& paymentUuid, const QString& reason);
+    // The expenses carrying the boat's uuid whose date holds yearMark, newest first, with those
+    // whose boat uuid is stored as neither text nor null, for the caller to judge.
+    static Rows expensesOfBoatYear(Database& db, const QString& boatUuid, const QString& yearMark);
+    // The expense of that uuid; none when there is none.
+    static std::optional<Row> expense(Database& db, const QString& expenseUuid);
+    // The expense's payments, newest first.
+    static Rows payments(Database& db, const QString& expenseUuid);
+    // The payment's changes (id, payment_uuid, old and new values, reason, changed_at), newest first.
+    static Rows paymentAudit(Database& db, const QString& paymentUuid);
 };
 
 } // namespace pelorin

@@ -35,7 +35,6 @@ QString companyLinkJoin(const QStringList& parts, const QString& separator)
 // What the boat set-up offers: every company by name, and the boat's own link.
 CompanySelection companyLinkSelection(Database& db, std::optional<qint64> boatId)
 {
-    CompanyLinkStore::prepareBoatLinks(db);
     CompanySelection selection;
     for (const Row& row : CompanyStore::list(db))
         selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
@@ -49,7 +48,6 @@ CompanySelection companyLinkSelection(Database& db, std::optional<qint64> boatId
 QCoro::Task<CompanyLinks> CompanyLinkRecords::load(AccountDatabase& records, qint64 companyId)
 {
     QCoro::Task<CompanyLinks> reading = records.read([companyId](Database& db) {
-        CompanyLinkStore::prepareBoatLinks(db);
         const QSet<qint64> linked = CompanyLinkStore::boatIdsOf(db, companyId);
         CompanyLinks links;
         for (const Boat& boat : BoatStore::all(db)) {
@@ -65,7 +63,6 @@ QCoro::Task<CompanyLinks> CompanyLinkRecords::load(AccountDatabase& records, qin
 QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice(AccountDatabase& records)
 {
     QCoro::Task<CompanyBoatChoice> reading = records.read([](Database& db) {
-        CompanyLinkStore::prepareBoatLinks(db);
         return CompanyBoatChoice{BoatStore::all(db), CompanyLinkStore::allBoatLinks(db)};
     });
     co_return co_await std::move(reading);
@@ -75,7 +72,6 @@ QCoro::Task<bool> CompanyLinkRecords::linkBoat(AccountDatabase& records, qint64 
 {
     QCoro::Task<bool> writing =
         records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
-            CompanyLinkStore::prepareBoatLinks(db);
             return CompanyLinkStore::linkBoat(db, boatId, companyId);
         });
     co_return co_await std::move(writing);
@@ -85,7 +81,6 @@ QCoro::Task<> CompanyLinkRecords::unlinkBoat(AccountDatabase& records, qint64 bo
 {
     QCoro::Task<> writing =
         records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
-            CompanyLinkStore::prepareBoatLinks(db);
             CompanyLinkStore::unlinkBoat(db, boatId, companyId);
         });
     co_await std::move(writing);
@@ -95,7 +90,6 @@ QCoro::Task<Rows> CompanyLinkRecords::vehicleChoice(AccountDatabase& records)
 {
     QCoro::Task<Rows> preparing =
         records.write(companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup, [](Database& db) {
-            CompanyLinkStore::prepareVehicleOwnership(db);
             return CompanyLinkStore::allVehicles(db);
         });
     co_return co_await std::move(preparing);

@@ -1,14 +1,8 @@
 #include "app/companies/company_link_store.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
-
-void CompanyLinkStore::prepareBoatLinks(Database& db)
-{
-    Schema::createOwnerCompanyBoatsTable(db);
-}
 
 QSet<qint64> CompanyLinkStore::boatIdsOf(Database& db, qint64 companyId)
 {
@@ -58,11 +52,6 @@ Rows CompanyLinkStore::vehiclesOf(Database& db, qint64 companyId)
     return db.query(QStringLiteral("SELECT * FROM personal_vehicles WHERE owner_company_id = ? ORDER BY id DESC"), {companyId});
 }
 
-void CompanyLinkStore::prepareVehicleOwnership(Database& db)
-{
-    Schema::ensurePersonalVehicleTables(db);
-}
-
 Rows CompanyLinkStore::allVehicles(Database& db)
 {
     return db.query(QStringLiteral("SELECT * FROM personal_vehicles ORDER BY id DESC"));
@@ -77,6 +66,12 @@ int CompanyLinkStore::clearVehicleCompany(Database& db, qint64 vehicleId, qint64
 {
     return db.execute(QStringLiteral("UPDATE personal_vehicles SET owner_company_id = NULL WHERE id = ? AND owner_company_id = ?"),
                       {vehicleId, companyId});
+}
+
+Rows CompanyLinkStore::boatLinksWithNames(Database& db)
+{
+    return db.query(QStringLiteral("SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l "
+                                   "JOIN owner_companies c ON c.id = l.company_id"));
 }
 
 } // namespace pelorin

@@ -14,12 +14,12 @@ class Database;
 // one company.
 class CompanyLinkStore {
 public:
-    // Creates owner_company_boats when missing.
-    static void prepareBoatLinks(Database& db);
     // The ids of the boats linked to the company.
     static QSet<qint64> boatIdsOf(Database& db, qint64 companyId);
     // Every link of every company: boat_id, company_id.
     static Rows allBoatLinks(Database& db);
+    // boat_id, company_id and the company's name of every link whose company still exists.
+    static Rows boatLinksWithNames(Database& db);
     // The company the boat belongs to, or none.
     static std::optional<qint64> companyOfBoat(Database& db, qint64 boatId);
     // Links the boat unless it already has a link of its own; true when a row was added.
@@ -32,9 +32,7 @@ public:
     // The vehicles of the company, newest first; none while personal_vehicles or its ownership
     // column is missing. Creates and alters nothing.
     static Rows vehiclesOf(Database& db, qint64 companyId);
-    // Creates the vehicle tables when missing and adds the ownership column.
-    static void prepareVehicleOwnership(Database& db);
-    // Every vehicle, newest first; after prepareVehicleOwnership.
+    // Every vehicle, newest first.
     static Rows allVehicles(Database& db);
     // Gives the rows changed.
     static int setVehicleCompany(Database& db, qint64 vehicleId, qint64 companyId);

@@ -1,7 +1,6 @@
 #include "app/companies/company_store.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -33,13 +32,16 @@ std::vector<SqlValue> companyValues(const CompanyTexts& company)
 
 Rows CompanyStore::list(Database& db)
 {
-    Schema::ensureOwnerCompaniesTable(db);
     return db.query(QStringLiteral("SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE"));
+}
+
+int CompanyStore::count(Database& db)
+{
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM owner_companies")).toInt());
 }
 
 qint64 CompanyStore::insert(Database& db, const CompanyTexts& company)
 {
-    Schema::ensureOwnerCompaniesTable(db);
     QStringList columns;
     QStringList marks;
     for (const CompanyColumn& column : companyColumns()) {
@@ -53,7 +55,6 @@ qint64 CompanyStore::insert(Database& db, const CompanyTexts& company)
 
 void CompanyStore::update(Database& db, qint64 id, const CompanyTexts& company)
 {
-    Schema::ensureOwnerCompaniesTable(db);
     QStringList assignments;
     for (const CompanyColumn& column : companyColumns())
         assignments << QLatin1String(column.column) + QStringLiteral(" = ?");
@@ -64,7 +65,6 @@ void CompanyStore::update(Database& db, qint64 id, const CompanyTexts& company)
 
 bool CompanyStore::taxIdTaken(Database& db, const QString& taxId)
 {
-    Schema::ensureOwnerCompaniesTable(db);
     return !db.query(QStringLiteral("SELECT id FROM owner_companies WHERE tax_id = ? LIMIT 1"), {taxId}).empty();
 }
 

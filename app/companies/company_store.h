@@ -18,6 +18,7 @@ class CompanyStore {
 public:
     // Every company, case-insensitively by name.
     static Rows list(Database& db);
+    static int count(Database& db);
     // Gives the new company's id.
     static qint64 insert(Database& db, const CompanyTexts& company);
     static void update(Database& db, qint64 id, const CompanyTexts& company);

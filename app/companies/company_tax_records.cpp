@@ -9,7 +9,6 @@ namespace pelorin {
 QCoro::Task<Rows> CompanyTaxRecords::prepare(AccountDatabase& records)
 {
     return records.read([](Database& db) {
-        CompanyTaxStore::prepare(db);
         return CompanyStore::list(db);
     });
 }

@@ -2,8 +2,11 @@
 
 #include "app/boats/boat_store.h"
 #include "app/companies/company_expense_assignment_store.h"
+#include "app/companies/company_ledger_store.h"
 #include "app/companies/company_link_store.h"
+#include "app/companies/company_store.h"
 #include "app/companies/company_vehicle_expenses.h"
+#include "app/finance/finance_source_store.h"
 #include "app/store/database.h"
 
 namespace pelorin {
@@ -12,14 +15,14 @@ CompanyTaxSources CompanyTaxSources::read(Database& db, qint64 companyId)
 {
     CompanyTaxSources sources;
     sources.boats = BoatStore::all(db);
-    sources.charters = db.query(QStringLiteral("SELECT * FROM boat_charters ORDER BY start_date DESC"));
-    sources.boatExpenses = db.query(QStringLiteral("SELECT * FROM boat_finance_expenses ORDER BY expense_date DESC"));
-    sources.companyExpenses = db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
+    sources.charters = FinanceSourceStore::allCharters(db);
+    sources.boatExpenses = FinanceSourceStore::allBoatExpenses(db);
+    sources.companyExpenses = CompanyLedgerStore::allExpenses(db);
     sources.linkedBoatIds = CompanyLinkStore::boatIdsOf(db, companyId);
     if (db.tableExists(QStringLiteral("company_expense_assignments")))
         sources.assignments = CompanyExpenseAssignmentStore::all(db);
     sources.vehicleCosts = CompanyVehicleExpenses::load(db);
-    sources.companyCount = int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM owner_companies")).toInt());
+    sources.companyCount = CompanyStore::count(db);
     return sources;
 }
 

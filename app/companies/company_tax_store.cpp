@@ -1,14 +1,8 @@
 #include "app/companies/company_tax_store.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
-
-void CompanyTaxStore::prepare(Database& db)
-{
-    Schema::createCompanyTaxTables(db);
-}
 
 CompanyTaxStored CompanyTaxStore::read(Database& db, qint64 companyId, int taxYear)
 {

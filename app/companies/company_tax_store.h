@@ -43,8 +43,6 @@ struct CompanyTaxStored {
 // expenses, adjustments, withheld, vat_output and vat_input are reserved: never written here.
 class CompanyTaxStore {
 public:
-    // Creates both tables when missing.
-    static void prepare(Database& db);
     static CompanyTaxStored read(Database& db, qint64 companyId, int taxYear);
     // One row per table and key however often it runs; run inside one transaction.
     static void save(Database& db, qint64 companyId, int taxYear, const CompanyTaxValues& values);

@@ -2,8 +2,7 @@
 
 #include "app/store/database.h"
 #include "app/vehicles/vehicle_rules.h"
-
-#include <QSet>
+#include "app/vehicles/vehicle_store.h"
 
 namespace pelorin {
 
@@ -33,22 +32,14 @@ Row companyVehicleRow(qint64 company, qint64 vehicle, const QString& title, cons
 
 Rows CompanyVehicleExpenses::load(Database& db)
 {
-    QSet<QString> tables;
-    for (const Row& row : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name IN "
-                                                  "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')")))
-        tables.insert(row.value(QStringLiteral("name")).toText());
-    if (!tables.contains(QStringLiteral("personal_vehicles")))
+    if (!db.tableExists(QStringLiteral("personal_vehicles"))
+        || !db.tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")))
         return {};
-    bool owned = false;
-    for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(personal_vehicles)")))
-        owned = owned || column.value(QStringLiteral("name")).toText() == QLatin1String("owner_company_id");
-    if (!owned)
-        return {};
-    const bool withServices = tables.contains(QStringLiteral("personal_vehicle_services"));
-    const bool withObligations = tables.contains(QStringLiteral("personal_vehicle_obligations"));
+    const bool withServices = db.tableExists(QStringLiteral("personal_vehicle_services"));
+    const bool withObligations = db.tableExists(QStringLiteral("personal_vehicle_obligations"));
 
     Rows costs;
-    for (const Row& vehicle : db.query(QStringLiteral("SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL"))) {
+    for (const Row& vehicle : VehicleStore::companyVehicles(db)) {
         const SqlValue company = vehicle.value(QStringLiteral("owner_company_id"));
         if (company.isNull())
             continue;
@@ -57,7 +48,7 @@ Rows CompanyVehicleExpenses::load(Database& db)
         const QString name = vehicleName(vehicle) + QStringLiteral(" · ");
         if (withServices) {
             for (const Row& service :
-                 db.query(QStringLiteral("SELECT * FROM personal_vehicle_services WHERE vehicle_id = ?"), {vehicleId})) {
+                 VehicleStore::servicesInTableOrder(db, vehicleId)) {
                 const SqlValue stored = service.value(QStringLiteral("cost"));
                 const double cost = stored.isNull() ? 0 : stored.toReal();
                 if (!(cost > 0))
@@ -72,7 +63,7 @@ Rows CompanyVehicleExpenses::load(Database& db)
         }
         if (withObligations) {
             for (const Row& obligation :
-                 db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ?"), {vehicleId})) {
+                 VehicleStore::obligationsInTableOrder(db, vehicleId)) {
                 const SqlValue stored = obligation.value(QStringLiteral("amount"));
                 const double amount = stored.isNull() ? 0 : stored.toReal();
                 if (!(amount > 0) || obligation.value(QStringLiteral("paid")).toInt() != 1)

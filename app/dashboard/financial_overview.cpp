@@ -2,12 +2,16 @@
 
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
+#include "app/boat_finances/boat_finance_store.h"
+#include "app/charters/charter_side_store.h"
+#include "app/charters/charter_store.h"
+#include "app/companies/company_ledger_store.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/maintenance/fuel_log_records.h"
-#include "app/store/database.h"
+#include "app/maintenance/service_record_store.h"
 #include "app/store/account_database.h"
 
 #include <QSet>
@@ -174,36 +178,26 @@ QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint
     sources.expensesAllowed = expensesAllowed;
     // Only the boat's own rows of the year leave the database, in the order the whole-table
     // readers give; a boat id stored as anything but an integer still comes along for compute
-    // to judge. The rowid lists reach both kinds through indexes (the odd ones through partial
-    // indexes), and the year test keeps every date compute could place in the year.
+    // to judge, and the year test keeps every date compute could place in the year.
     const QString yearMark = yearText(year);
     if (chartersAllowed) {
-        Database* db = co_await service.database();
-        sources.charters = db->query(
-            QStringLiteral("SELECT * FROM boat_charters WHERE rowid IN (SELECT rowid FROM boat_charters WHERE boat_id = ?1 "
-                           "UNION ALL SELECT rowid FROM boat_charters WHERE typeof(boat_id) <> 'integer') "
-                           "AND instr(start_date, ?2) > 0 ORDER BY start_date DESC"),
-            {SqlValue(boatId), yearMark});
+        QCoro::Task<Rows> reading =
+            service.read([boatId, yearMark](Database& db) { return CharterStore::chartersOfYear(db, boatId, yearMark); });
+        sources.charters = co_await std::move(reading);
     }
     if (expensesAllowed) {
-        Database* db = co_await service.database();
-        sources.boatExpenses = db->query(
-            QStringLiteral("SELECT * FROM boat_finance_expenses WHERE rowid IN (SELECT rowid FROM boat_finance_expenses "
-                           "WHERE boat_id = ?1 UNION ALL SELECT rowid FROM boat_finance_expenses WHERE typeof(boat_id) "
-                           "<> 'integer') AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC"),
-            {SqlValue(boatId), yearMark});
+        QCoro::Task<Rows> reading =
+            service.read([boatId, yearMark](Database& db) { return BoatFinanceStore::expensesOfYear(db, boatId, yearMark); });
+        sources.boatExpenses = co_await std::move(reading);
     }
     if (expensesAllowed && service.sharedProjection() == nullptr) {
         // compute counts only those carrying the boat's uuid; without one it counts none.
         const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);
         const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
         if (!boatUuid.isEmpty()) {
-            Database* db = co_await service.database();
-            sources.companyExpenses = db->query(
-                QStringLiteral("SELECT * FROM company_expenses WHERE rowid IN (SELECT rowid FROM company_expenses WHERE "
-                               "boat_uuid = ?1 UNION ALL SELECT rowid FROM company_expenses WHERE typeof(boat_uuid) NOT IN "
-                               "('text', 'null')) AND instr(expense_date, ?2) > 0 ORDER BY expense_date DESC, id DESC"),
-                {SqlValue(boatUuid), yearMark});
+            QCoro::Task<Rows> reading = service.read(
+                [boatUuid, yearMark](Database& db) { return CompanyLedgerStore::expensesOfBoatYear(db, boatUuid, yearMark); });
+            sources.companyExpenses = co_await std::move(reading);
         }
     }
     if (expensesAllowed)
@@ -216,7 +210,6 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
 {
     FinancialOverview overview;
     overview.year = year;
-    Database* db = co_await service.database();
     CategoryTotals totals;
 
     if (sources.chartersAllowed) {
@@ -230,18 +223,16 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             if (!uuid.isNull())
                 yearUuids.insert(uuid.toText());
         }
-        const Rows receiptTable = db->query(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'charter_extra_receipts'"));
-        if (!receiptTable.empty() && !yearUuids.isEmpty()) {
+        if (!yearUuids.isEmpty()) {
             // Only the receipts of this year's charters leave the database, not the fleet's.
             JsonValue::Array uuids;
             uuids.reserve(size_t(yearUuids.size()));
             for (const QString& uuid : std::as_const(yearUuids))
                 uuids.emplace_back(uuid);
-            const Rows receipts = db->query(
-                QStringLiteral("SELECT charter_uuid, amount_cents FROM charter_extra_receipts "
-                               "WHERE charter_uuid IN (SELECT value FROM json_each(?1))"),
-                {SqlValue(QString::fromUtf8(JsonValue(std::move(uuids)).serialize()))});
+            const QString uuidsJson = QString::fromUtf8(JsonValue(std::move(uuids)).serialize());
+            QCoro::Task<Rows> reading =
+                service.read([uuidsJson](Database& db) { return CharterSideStore::extraReceiptsOf(db, uuidsJson); });
+            const Rows receipts = co_await std::move(reading);
             for (const Row& receipt : receipts) {
                 if (yearUuids.contains(overviewText(receipt, QStringLiteral("charter_uuid"))))
                     overview.cashInHand += overviewRounded(receipt, QStringLiteral("amount_cents"));
@@ -280,9 +271,9 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             }
             totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(*euros * 100.0));
         }
-        const Rows history =
-            db->query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND instr(service_date, ?) > 0"),
-                      {SqlValue(boatId), yearText(year)});
+        QCoro::Task<Rows> reading = service.read(
+            [boatId, yearMark = yearText(year)](Database& db) { return ServiceRecordStore::historyOfYear(db, boatId, yearMark); });
+        const Rows history = co_await std::move(reading);
         for (const Row& service : history) {
             if (!overviewInYear(service, QStringLiteral("service_date"), year))
                 continue;

@@ -59,4 +59,9 @@ void BoatConfigStore::saveIdentity(Database& db, qint64 boatId, const QString& e
     }
 }
 
+Rows BoatConfigStore::all(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM boat_config ORDER BY id ASC"));
+}
+
 } // namespace pelorin

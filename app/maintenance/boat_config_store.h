@@ -17,6 +17,8 @@ class BoatConfigStore {
 public:
     // The boat's row, or nothing when it has none.
     static std::optional<Row> read(Database& db, qint64 boatId);
+    // Every boat's configuration, by id.
+    static Rows all(Database& db);
 
     // Writes counts, flags and `updated_at`, inserting the row when missing; identities and
     // charter targets of an existing row stay as they are.

@@ -19,17 +19,14 @@ std::optional<QString> correctionText(const Row& row, const char* column)
 
 void ServiceHistoryCorrection::apply(Database& db, qint64 historyId, const ServiceVisit& visit, const QString& updatedAt)
 {
-    const Rows entry = db.query(QStringLiteral("SELECT boat_id, service_key FROM service_history WHERE id = ? LIMIT 1"),
-                                {historyId});
-    if (entry.empty())
+    const std::optional<Row> entry = ServiceRecordStore::historyOwner(db, historyId);
+    if (!entry)
         throw StateError(QStringLiteral("Service history entry not found: %1").arg(historyId));
-    const qint64 boatId = entry.front().value(QStringLiteral("boat_id")).toInt();
-    const QString serviceKey = entry.front().value(QStringLiteral("service_key")).toText();
+    const qint64 boatId = entry->value(QStringLiteral("boat_id")).toInt();
+    const QString serviceKey = entry->value(QStringLiteral("service_key")).toText();
     ServiceRecordStore::updateHistory(db, historyId, visit);
-    const Rows newest = db.query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? "
-                                                "ORDER BY service_date DESC, id DESC LIMIT 1"),
-                                 {boatId, serviceKey});
-    const Row& last = newest.front();
+    // The corrected visit is there, so the service has a newest one.
+    const Row last = *ServiceRecordStore::newestHistory(db, boatId, serviceKey);
     ServiceVisit lastVisit;
     lastVisit.serviceDate = correctionText(last, "service_date");
     lastVisit.serviceHours = last.value(QStringLiteral("service_hours")).intOrNull();

@@ -205,4 +205,51 @@ void ServiceRecordStore::clearCalendarEventId(Database& db, qint64 boatId, const
                {boatId, serviceKey});
 }
 
+Rows ServiceRecordStore::historyOfYear(Database& db, qint64 boatId, const QString& yearMark)
+{
+    return db.query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND instr(service_date, ?) > 0"),
+                    {SqlValue(boatId), yearMark});
+}
+
+Rows ServiceRecordStore::allHistory(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM service_history"));
+}
+
+namespace {
+
+std::optional<Row> serviceStoreFirst(Rows rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+} // namespace
+
+std::optional<Row> ServiceRecordStore::historyOwner(Database& db, qint64 historyId)
+{
+    return serviceStoreFirst(
+        db.query(QStringLiteral("SELECT boat_id, service_key FROM service_history WHERE id = ? LIMIT 1"), {historyId}));
+}
+
+std::optional<Row> ServiceRecordStore::newestHistory(Database& db, qint64 boatId, const QString& serviceKey)
+{
+    return serviceStoreFirst(db.query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? "
+                                                     "ORDER BY service_date DESC, id DESC LIMIT 1"),
+                                      {boatId, serviceKey}));
+}
+
+std::optional<Row> ServiceRecordStore::customService(Database& db, qint64 boatId, const QString& serviceKey)
+{
+    return serviceStoreFirst(db.query(QStringLiteral("SELECT engine_key, calendar_event_id FROM service_records "
+                                                     "WHERE boat_id = ? AND service_key = ? AND is_custom = 1"),
+                                      {boatId, serviceKey}));
+}
+
+void ServiceRecordStore::deleteServiceHistory(Database& db, qint64 boatId, const QString& serviceKey)
+{
+    db.execute(QStringLiteral("DELETE FROM service_history WHERE boat_id = ? AND service_key = ?"), {boatId, serviceKey});
+}
+
 } // namespace pelorin

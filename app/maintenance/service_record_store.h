@@ -57,6 +57,18 @@ public:
     static void deleteHistory(Database& db, qint64 historyId, const QString& updatedAt);
     // Newest date first.
     static Rows history(Database& db, qint64 boatId, const QString& serviceKey);
+    // The boat's visits of every service whose date holds yearMark.
+    static Rows historyOfYear(Database& db, qint64 boatId, const QString& yearMark);
+    // Every visit of every boat.
+    static Rows allHistory(Database& db);
+    // boat_id and service_key of one visit; none when it is gone.
+    static std::optional<Row> historyOwner(Database& db, qint64 historyId);
+    // The service's latest visit by date, then by id; none without visits.
+    static std::optional<Row> newestHistory(Database& db, qint64 boatId, const QString& serviceKey);
+    // engine_key and calendar_event_id of the boat's custom service; none when it has none.
+    static std::optional<Row> customService(Database& db, qint64 boatId, const QString& serviceKey);
+    // Removes every visit of the service.
+    static void deleteServiceHistory(Database& db, qint64 boatId, const QString& serviceKey);
     static qint64 historyCount(Database& db, qint64 boatId, const QString& serviceKey);
     // The number of entries of every service key of the boat that has any.
     static std::map<QString, qint64> historyCounts(Database& db, qint64 boatId);

@@ -21,17 +21,14 @@ QCoro::Task<std::optional<RemovedService>> ServiceRemoval::deleteCustomService(A
     const QStringList tables{QStringLiteral("service_records"), QStringLiteral("service_history")};
     QCoro::Task<std::optional<RemovedService>> write =
         records.write({tables, boatId}, BackupPolicy::RequestBackup, [boatId, serviceKey](Database& db) {
-            const Rows found = db.query(QStringLiteral("SELECT engine_key, calendar_event_id FROM service_records "
-                                                       "WHERE boat_id = ? AND service_key = ? AND is_custom = 1"),
-                                        {boatId, serviceKey});
-            if (found.empty())
+            const std::optional<Row> found = ServiceRecordStore::customService(db, boatId, serviceKey);
+            if (!found)
                 return std::optional<RemovedService>();
             ServiceRecordStore::deleteCustom(db, boatId, serviceKey);
-            db.execute(QStringLiteral("DELETE FROM service_history WHERE boat_id = ? AND service_key = ?"),
-                       {boatId, serviceKey});
+            ServiceRecordStore::deleteServiceHistory(db, boatId, serviceKey);
             return std::optional<RemovedService>(
-                RemovedService{serviceRemovalText(found.front().value(QStringLiteral("engine_key"))),
-                               serviceRemovalText(found.front().value(QStringLiteral("calendar_event_id")))});
+                RemovedService{serviceRemovalText(found->value(QStringLiteral("engine_key"))),
+                               serviceRemovalText(found->value(QStringLiteral("calendar_event_id")))});
         });
     co_return co_await std::move(write);
 }

@@ -1,19 +1,16 @@
 #include "app/personal_finances/personal_finance_store.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
 Rows PersonalFinanceStore::list(Database& db)
 {
-    Schema::createPersonalFinanceEntriesTable(db);
     return db.query(QStringLiteral("SELECT * FROM personal_finance_entries ORDER BY entry_date DESC, id DESC"));
 }
 
 qint64 PersonalFinanceStore::insert(Database& db, const PersonalEntry& entry, const QString& createdAt)
 {
-    Schema::createPersonalFinanceEntriesTable(db);
     db.execute(QStringLiteral("INSERT INTO personal_finance_entries (entry_date, type, category, amount_cents, note, "
                               "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                {entry.entryDate, entry.type, entry.category, entry.amountCents, entry.note, createdAt});
@@ -22,7 +19,6 @@ qint64 PersonalFinanceStore::insert(Database& db, const PersonalEntry& entry, co
 
 void PersonalFinanceStore::update(Database& db, qint64 id, const PersonalEntry& entry)
 {
-    Schema::createPersonalFinanceEntriesTable(db);
     db.execute(QStringLiteral("UPDATE personal_finance_entries SET entry_date = ?, type = ?, category = ?, "
                               "amount_cents = ?, note = ? WHERE id = ?"),
                {entry.entryDate, entry.type, entry.category, entry.amountCents, entry.note, id});
@@ -30,7 +26,6 @@ void PersonalFinanceStore::update(Database& db, qint64 id, const PersonalEntry& 
 
 void PersonalFinanceStore::remove(Database& db, qint64 id)
 {
-    Schema::createPersonalFinanceEntriesTable(db);
     db.execute(QStringLiteral("DELETE FROM personal_finance_entries WHERE id = ?"), {id});
 }
 

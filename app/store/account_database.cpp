@@ -62,6 +62,17 @@ QCoro::Task<Database*> AccountDatabase::database()
     co_return co_await AccountDatabaseCache::instance().database(account);
 }
 
+QCoro::Task<> AccountDatabase::open()
+{
+    QCoro::Task<Database*> opening = database();
+    co_await std::move(opening);
+}
+
+QCoro::Task<Database*> AccountDatabase::databaseForTesting()
+{
+    return database();
+}
+
 QString AccountDatabase::databasePath(const QString& fileName)
 {
     const QString folder = AppPaths::ensureFolder(QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Database")));

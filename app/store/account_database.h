@@ -67,10 +67,11 @@ public:
     Database* sharedProjection() const { return m_projection; }
     const SharedBoatHooks& sharedBoatHooks() const { return m_hooks; }
 
-    // The projection, or the signed-in account's database, opened on first use and cached for
-    // the process; never null. Throws StateError "Sign in before accessing account data." when
-    // nobody is signed in, and whatever failed the open.
-    QCoro::Task<Database*> database();
+    // Opens the database now (see database()), so that work which must not start on a database
+    // that cannot open fails first; read and write open it anyway.
+    QCoro::Task<> open();
+    // The connection itself, for tests that arrange or inspect rows directly.
+    QCoro::Task<Database*> databaseForTesting();
 
     // Full path of the signed-in account's database file; creates its folder when missing.
     static QCoro::Task<QString> windowsDatabasePath();
@@ -124,7 +125,15 @@ public:
     QCoro::Task<bool> awaitBackup(QString subject) const;
 
 private:
+    // The store's own work that is neither a record read nor a write: it takes the connection.
+    friend struct OperationalReset;
+
     AccountDatabase() = default;
+
+    // The projection, or the signed-in account's database, opened on first use and cached for
+    // the process; never null. Throws StateError "Sign in before accessing account data." when
+    // nobody is signed in, and whatever failed the open. Areas reach it through read and write.
+    QCoro::Task<Database*> database();
     AccountDatabase(Database& projection, SharedBoatHooks hooks);
 
     template <typename T>

@@ -206,6 +206,7 @@ void ColumnRepair::ensureDatabaseColumns(Database& db)
     repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("metadata"), QStringLiteral("v26"));
     repairLoggedColumn(db, QStringLiteral("medical_items"), QStringLiteral("product_name"), QStringLiteral("v27"));
     repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("calendar_event_id"), QStringLiteral("v23"));
+    Schema::ensureRecordSideTables(db);
     writeMedicalCatalogue(db);
 }
 

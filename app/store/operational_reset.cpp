@@ -16,7 +16,7 @@ QCoro::Task<> OperationalReset::deleteOperationalData(AccountDatabase& records)
     records.ensureMeterHistory(db);
     Transaction transaction(db);
     for (const AccountTable& table : accountTables()) {
-        // Several of these tables are created only when their screen is first used.
+        // A table the open could not make (a failed repair) is passed over.
         const QString name = QLatin1String(table.name);
         if (table.role == AccountTableRole::Operational && db.tableExists(name))
             db.execute(QStringLiteral("DELETE FROM %1").arg(Database::quoteIdentifier(name)));

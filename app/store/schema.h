@@ -48,8 +48,8 @@ public:
     static void createBoatUsageSettingsTable(Database& db);
     static void createPersonalFinanceEntriesTable(Database& db);
 
-    // Tables no screen creates yet: a restore brings them (all if missing). The ensure steps
-    // also add the columns later versions gave the table.
+    // Tables of later features (all if missing). The ensure steps also add the columns later
+    // versions gave the table.
     static void ensureOwnerCompaniesTable(Database& db); // the owner companies' detail columns
     static void ensurePersonalVehicleTables(Database& db);
     static void createCompanyExpenseAssignmentsTable(Database& db);
@@ -66,13 +66,15 @@ public:
     static void createMarineServicesTable(Database& db);
     static void ensureWebAttachmentsTable(Database& db);
 
-    // Created when a feature first writes to them (all if missing). Where the bareboat table is
-    // still missing then, the editor makes it in its early form.
+    // The records' side tables (all if missing).
     static void createCharterEditorTables(Database& db);
-    static void createEditorBareboatDetailsTable(Database& db);
     static void createCharterLogTable(Database& db);
     static void createBoatExpenseReceiptsTable(Database& db);
     static void createUnlinkedReceiptFilesTable(Database& db);
+
+    // The side tables of the two groups above that a database of any history may lack, with
+    // their late columns. The repair runs it at every open, so no record makes a table.
+    static void ensureRecordSideTables(Database& db);
 };
 
 } // namespace pelorin

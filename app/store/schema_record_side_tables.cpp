@@ -2,10 +2,27 @@
 
 #include "app/store/database.h"
 
-// Tables the features create when they first write to them: a charter's VAT settings, extra
-// receipts, the editor's bareboat details and log, receipt links and receipt files to remove.
+// The records' side tables, made at every open when missing: a charter's VAT settings and extra
+// receipts, the charter log, receipt links and receipt files to remove.
 
 namespace pelorin {
+
+void Schema::ensureRecordSideTables(Database& db)
+{
+    createCharterEditorTables(db);
+    createCharterOperatingModesTable(db);
+    // An early editor made this table with its first eleven columns; the late ones follow.
+    createBareboatCharterDetailsTable(db);
+    addBareboatCharterDetailsColumns(db);
+    ensureCharterPassengersTable(db);
+    createCharterLogTable(db);
+    createBoatExpenseReceiptsTable(db);
+    createUnlinkedReceiptFilesTable(db);
+    ensureOwnerCompaniesTable(db);
+    ensurePersonalVehicleTables(db);
+    createCompanyExpenseAssignmentsTable(db);
+    createCompanyTaxTables(db);
+}
 
 void Schema::createCharterEditorTables(Database& db)
 {
@@ -15,17 +32,6 @@ void Schema::createCharterEditorTables(Database& db)
         "notes TEXT NOT NULL DEFAULT '');"
         "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, "
         "amount_cents INTEGER NOT NULL DEFAULT 0);"));
-}
-
-void Schema::createEditorBareboatDetailsTable(Database& db)
-{
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
-        "skipper_name TEXT NOT NULL DEFAULT '', skipper_license TEXT NOT NULL DEFAULT '', "
-        "skipper_license_country TEXT NOT NULL DEFAULT '', handover_port TEXT NOT NULL DEFAULT '', "
-        "return_port TEXT NOT NULL DEFAULT '', security_deposit_cents INTEGER NOT NULL DEFAULT 0, "
-        "handover_notes TEXT NOT NULL DEFAULT '', return_notes TEXT NOT NULL DEFAULT '', "
-        "equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL)"));
 }
 
 void Schema::createCharterLogTable(Database& db)

@@ -9,6 +9,7 @@
 #include "app/transfer/boat_crypto_service.h"
 #include "app/transfer/boat_transfer_manifest.h"
 #include "app/transfer/boat_transfer_payload.h"
+#include "app/transfer/boat_transfer_store.h"
 
 #include <QFile>
 
@@ -29,13 +30,8 @@ void reportExport(const BoatExportProgress& progress, BoatExportStage stage)
 // Rows of one table belonging to the boat, whole, by id.
 QCoro::Task<Rows> exportRows(QString table, qint64 boatId)
 {
-    QCoro::Task<Rows> reading = AccountDatabase::instance().read([table, boatId](Database& db) {
-        const QString sql = table == QLatin1String("inventory_movements")
-            ? QStringLiteral("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
-                             "WHERE i.boat_id = ? ORDER BY m.id")
-            : QStringLiteral("SELECT * FROM %1 WHERE boat_id = ? ORDER BY id").arg(Database::quoteIdentifier(table));
-        return db.query(sql, {SqlValue(boatId)});
-    });
+    QCoro::Task<Rows> reading = AccountDatabase::instance().read(
+        [table, boatId](Database& db) { return BoatTransferStore::boatRows(db, table, boatId); });
     co_return co_await std::move(reading);
 }
 
@@ -84,13 +80,12 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
         throw BoatExportException(QStringLiteral("Password must be at least 12 characters"));
 
     reportExport(progress, BoatExportStage::init);
-    QCoro::Task<Database*> opening = AccountDatabase::instance().database();
+    QCoro::Task<> opening = AccountDatabase::instance().open();
     co_await std::move(opening);
     reportExport(progress, BoatExportStage::queryingBoat);
 
-    QCoro::Task<Rows> boatReading = AccountDatabase::instance().read([boatId](Database& db) {
-        return db.query(QStringLiteral("SELECT * FROM boats WHERE id = ? LIMIT 1"), {SqlValue(boatId)});
-    });
+    QCoro::Task<Rows> boatReading =
+        AccountDatabase::instance().read([boatId](Database& db) { return BoatTransferStore::boat(db, boatId); });
     const Rows boatRows = co_await std::move(boatReading);
     if (boatRows.empty())
         throw BoatExportException(QStringLiteral("Boat with id=%1 not found").arg(boatId));

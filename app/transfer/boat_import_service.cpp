@@ -359,8 +359,8 @@ QCoro::Task<BoatImportResult> BoatImportService::importBoat(QByteArray file, Boa
 
     stages.report(BoatImportStage::importingDatabase);
     try {
-        QCoro::Task<Database*> obtaining = AccountDatabase::instance().database();
-        co_await std::move(obtaining);
+        QCoro::Task<> opening = AccountDatabase::instance().open();
+        co_await std::move(opening);
     } catch (...) {
         removeTransferFolder(tempFolder);
         throw;

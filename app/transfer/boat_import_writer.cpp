@@ -5,8 +5,8 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 #include "app/store/database.h"
-#include "app/store/statement.h"
 #include "app/transfer/boat_transfer_models.h"
+#include "app/transfer/boat_transfer_store.h"
 #include "app/transfer/boat_transfer_payload.h"
 
 #include <QDir>
@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QUuid>
 
-#include <deque>
 
 namespace pelorin {
 
@@ -77,9 +76,7 @@ QString importedExtension(const QString& attachmentName)
 
 QString resolveNameConflict(Database& db, const QString& name)
 {
-    const auto taken = [&db](const QString& candidate) {
-        return !db.query(QStringLiteral("SELECT 1 FROM boats WHERE name = ? LIMIT 1"), {SqlValue(candidate)}).empty();
-    };
+    const auto taken = [&db](const QString& candidate) { return BoatTransferStore::nameTaken(db, candidate); };
     if (!taken(name))
         return name;
     for (int number = 2; number <= 1000; ++number) {
@@ -89,61 +86,6 @@ QString resolveNameConflict(Database& db, const QString& name)
     }
     return QStringLiteral("%1 (%2)").arg(name).arg(Clock::instance().nowUtc().toMSecsSinceEpoch());
 }
-
-// One prepared insert per table and column list, used again for every row that has the same
-// columns (a file's rows of one table nearly always do). Every name is checked against the
-// table's columns when its insert is prepared, and every value is bound.
-class BoatImportInserts {
-public:
-    explicit BoatImportInserts(Database& db) : m_db(db) {}
-
-    // The row's members as bound values.
-    qint64 insert(const QString& table, const JsonValue& object)
-    {
-        Row row;
-        for (const auto& [column, value] : object.members()) {
-            if (value.isArray() || value.isObject())
-                throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
-            row.set(column, value.toSqlValue());
-        }
-        prepared(table, row).runWithRow(row);
-        return m_db.lastInsertRowId();
-    }
-
-private:
-    struct Prepared {
-        QString table;
-        QStringList columns;
-        Statement statement;
-    };
-
-    Statement& prepared(const QString& table, const Row& row)
-    {
-        const QStringList columns = row.columns();
-        for (Prepared& entry : m_prepared) {
-            if (entry.table == table && entry.columns == columns)
-                return entry.statement;
-        }
-        const QStringList known = m_db.tableColumns(table);
-        QStringList names;
-        QStringList marks;
-        for (const QString& column : columns) {
-            if (!known.contains(column))
-                throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
-            names << Database::quoteIdentifier(column);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
-        return m_prepared.back().statement;
-    }
-
-    Database& m_db;
-    std::deque<Prepared> m_prepared; // stays where it is while more are added
-};
 
 struct BoatImportWriter::State {
     State(Database& database, QString folder) : db(database), documentsFolder(std::move(folder)), inserts(database) {}
@@ -286,8 +228,7 @@ void BoatImportWriter::placeAttachment(const StagedAttachment& attachment, std::
     if (!state.documentIds.contains(attachment.senderDocumentId))
         return;
     const qint64 documentId = state.documentIds.value(attachment.senderDocumentId);
-    const SqlValue key = state.db.scalar(QStringLiteral("SELECT document_key FROM document_records WHERE id = ?"),
-                                         {SqlValue(documentId)});
+    const SqlValue key = BoatTransferStore::documentKey(state.db, documentId);
     const QString documentKey = key.isNull() || key.toText().isEmpty() ? QStringLiteral("doc") : key.toText();
     const QString fileName = QStringLiteral("%1_%2_%3.%4")
                                  .arg(state.imported.boatId)
@@ -303,9 +244,7 @@ void BoatImportWriter::placeAttachment(const StagedAttachment& attachment, std::
         throw BoatImportException(BoatImportStatus::databaseError,
                                   QStringLiteral("Failed to move attachment: ") + staging.errorString());
     placements.push_back({staged, target});
-    state.db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ?, "
-                                    "attachment_type = ? WHERE id = ?"),
-                     {SqlValue(target), SqlValue(attachment.name), SqlValue(attachment.type), SqlValue(documentId)});
+    BoatTransferStore::setAttachment(state.db, documentId, target, attachment.name, attachment.type);
     ++state.imported.attachments;
 }
 
@@ -316,8 +255,7 @@ ImportedBoat BoatImportWriter::finish()
         throw FormatError(QStringLiteral("The file holds no boat"));
     for (const auto& [newId, senderUnit] : state.unitLinks) {
         if (state.unitIds.contains(senderUnit))
-            state.db.execute(QStringLiteral("UPDATE hydraulic_equipment SET power_unit_id = ? WHERE id = ?"),
-                             {SqlValue(state.unitIds.value(senderUnit)), SqlValue(newId)});
+            BoatTransferStore::linkPowerUnit(state.db, newId, state.unitIds.value(senderUnit));
     }
     ImportedBoat imported = state.imported;
     imported.counts.emplace_back(QStringLiteral("boats"), 1);

@@ -22,7 +22,6 @@ RecordsChanged vehicleChange(std::initializer_list<const char*> tables)
 QCoro::Task<VehicleRecords::Listing> VehicleRecords::list(AccountDatabase& records)
 {
     return records.read([](Database& db) {
-        VehicleStore::prepare(db);
         return Listing{VehicleStore::companies(db), VehicleStore::vehicles(db)};
     });
 }
@@ -31,7 +30,6 @@ QCoro::Task<qint64> VehicleRecords::saveVehicle(AccountDatabase& records, std::o
 {
     return records.write(vehicleChange({"personal_vehicles"}), BackupPolicy::AwaitedByPage,
                                              [id, values](Database& db) {
-                                                 VehicleStore::prepare(db);
                                                  if (!id)
                                                      return VehicleStore::insertVehicle(db, values);
                                                  VehicleStore::updateVehicle(db, *id, values);
@@ -44,7 +42,6 @@ QCoro::Task<Rows> VehicleRecords::removeVehicle(AccountDatabase& records, qint64
     return records.write(
         vehicleChange({"personal_vehicles", "personal_vehicle_services", "personal_vehicle_obligations"}),
         BackupPolicy::AwaitedByPage, [id](Database& db) {
-            VehicleStore::prepare(db);
             return VehicleStore::removeVehicle(db, id);
         });
 }

@@ -1,7 +1,6 @@
 #include "app/vehicles/vehicle_store.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -19,12 +18,6 @@ QString vehicleStoreAssignments(const Row& values, std::vector<SqlValue>& bound)
 }
 
 } // namespace
-
-void VehicleStore::prepare(Database& db)
-{
-    Schema::createOwnerCompaniesTable(db);
-    Schema::ensurePersonalVehicleTables(db);
-}
 
 Rows VehicleStore::companies(Database& db)
 {
@@ -128,6 +121,21 @@ void VehicleStore::updateObligation(Database& db, qint64 id, qint64 vehicleId, c
 void VehicleStore::removeObligation(Database& db, qint64 id, qint64 vehicleId)
 {
     db.execute(QStringLiteral("DELETE FROM personal_vehicle_obligations WHERE id = ? AND vehicle_id = ?"), {id, vehicleId});
+}
+
+Rows VehicleStore::companyVehicles(Database& db)
+{
+    return db.query(QStringLiteral("SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL"));
+}
+
+Rows VehicleStore::servicesInTableOrder(Database& db, qint64 vehicleId)
+{
+    return db.query(QStringLiteral("SELECT * FROM personal_vehicle_services WHERE vehicle_id = ?"), {vehicleId});
+}
+
+Rows VehicleStore::obligationsInTableOrder(Database& db, qint64 vehicleId)
+{
+    return db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ?"), {vehicleId});
 }
 
 } // namespace pelorin

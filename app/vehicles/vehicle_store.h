@@ -15,13 +15,15 @@ class Database;
 // given. Writes of entries and obligations are keyed by their own id and their vehicle's id.
 class VehicleStore {
 public:
-    // Creates the three vehicle tables and a bare owner_companies when missing, and adds the
-    // vehicles' and entries' later columns.
-    static void prepare(Database& db);
     // Every company, case-insensitively by name.
     static Rows companies(Database& db);
     // Every vehicle, newest first.
     static Rows vehicles(Database& db);
+    // The vehicles that belong to a company, and each one's services and obligations, in table
+    // order (the company figures sort them).
+    static Rows companyVehicles(Database& db);
+    static Rows servicesInTableOrder(Database& db, qint64 vehicleId);
+    static Rows obligationsInTableOrder(Database& db, qint64 vehicleId);
     // The vehicle of that id, or none when it is gone.
     static std::optional<Row> vehicle(Database& db, qint64 id);
     // values: the twelve columns the vehicle dialog gives. Gives the new id.

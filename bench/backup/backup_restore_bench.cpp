@@ -85,7 +85,7 @@ void benchRestore(benchmark::State& state)
 
 void benchRawInserts(benchmark::State& state)
 {
-    sqlite3* db = bench::resultOf(AccountDatabase::instance().database())->handle();
+    sqlite3* db = bench::resultOf(AccountDatabase::instance().databaseForTesting())->handle();
     for (auto _ : state)
         rawRestore(db);
 }

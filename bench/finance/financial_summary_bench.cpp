@@ -8,8 +8,6 @@
 
 #include "app/boat_finances/financial_summary_figures.h"
 #include "app/boat_finances/financial_summary_load.h"
-#include "app/companies/company_expense_assignment_store.h"
-#include "app/companies/company_link_store.h"
 #include "app/companies/company_store.h"
 #include "app/companies/company_tax_figures.h"
 #include "app/companies/company_tax_sources.h"
@@ -52,8 +50,6 @@ QString summaryBenchDay(int year, int i)
 void fillSummaryAccount(Database& db)
 {
     const qint64 company = CompanyStore::insert(db, {{"name", "Aegean Charters"}});
-    CompanyLinkStore::prepareBoatLinks(db);
-    CompanyExpenseAssignmentStore::prepare(db);
     Transaction transaction(db);
     int serial = 0;
     for (int b = 0; b < kSummaryBoats; ++b) {

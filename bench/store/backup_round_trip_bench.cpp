@@ -73,7 +73,7 @@ bench::DirectBackupInputs directInputs()
 void benchDirectWriter(benchmark::State& state)
 {
     const bench::DirectBackupInputs inputs = directInputs();
-    sqlite3* db = bench::resultOf(AccountDatabase::instance().database())->handle();
+    sqlite3* db = bench::resultOf(AccountDatabase::instance().databaseForTesting())->handle();
     for (auto _ : state) {
         const QByteArray bytes = bench::writeBackupDirectly(db, inputs);
         benchmark::DoNotOptimize(bytes.constData());

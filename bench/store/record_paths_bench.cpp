@@ -47,7 +47,7 @@ using bench::RawConnection;
 Database& useAccount(const QString& uid)
 {
     CurrentUser::instance().setSignedIn(uid, uid + QStringLiteral("@example.com"));
-    return *bench::resultOf(AccountDatabase::instance().database());
+    return *bench::resultOf(AccountDatabase::instance().databaseForTesting());
 }
 
 // ---- bulk readers ----

@@ -121,7 +121,7 @@ BenchAccount::~BenchAccount()
 
 Database& BenchAccount::database()
 {
-    return *resultOf(AccountDatabase::instance().database());
+    return *resultOf(AccountDatabase::instance().databaseForTesting());
 }
 
 int runBenchmarks(int& argc, char** argv)

@@ -87,7 +87,7 @@ protected:
     {
         useEmptyDataFolder(QStringLiteral("companion"));
         signIn(kSkipper);
-        test::taskResult(AccountDatabase::instance().database());
+        test::taskResult(AccountDatabase::instance().databaseForTesting());
         const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
         DriveApi api = test::taskResult(DriveFolders::getDriveApi());
         const QString folder = test::taskResult(DriveFolders::ensureAppFolder(api));

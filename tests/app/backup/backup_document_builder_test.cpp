@@ -61,7 +61,6 @@ const QStringList kDocumentKeys{
 // reals with and without a fraction, nulls. References point where the checks want them.
 void fillEveryCarriedTable(Database& db, qint64 boat, const QString& attachment)
 {
-    test::createCharterSideTables(db);
     db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, "
                      "company_id INTEGER NOT NULL)");
     const Row references{{"boat_id", boat}, {"company_id", 2}, {"expense_uuid", "expense-1"}, {"charter_uuid", "charter-1"},
@@ -256,7 +255,6 @@ TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWord
 {
     Database& db = database();
     const qint64 boat = addBoat("Aurora");
-    test::createCharterSideTables(db);
     db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
     test::addRow(db, "owner_companies", Row{{"id", 2}, {"name", "Company"}});
     const QString keep = QStringLiteral(" Existing Drive backup was not overwritten.");
@@ -297,7 +295,6 @@ TEST_F(BackupDocumentBuilderTest, AfterARestoreTheNextBackupStillPassesItsChecks
         SetUp();
         // A local state whose backup passes, with links the restore's replacements could break.
         Database& db = database();
-        test::createCharterSideTables(db);
         db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
         const qint64 local = addBoat("Local");
         test::addRow(db, "owner_companies", Row{{"id", 8}, {"name", "Not in the backup"}});
@@ -321,7 +318,6 @@ TEST_F(BackupDocumentBuilderTest, TheCharterEditorsSkipperColumnsRestoreAndTrave
 {
     // The local table predates the skipper columns, as on a machine whose editor never wrote them.
     Database& db = database();
-    test::createCharterSideTables(db);
     db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
     auto bareboatRow = [](BackupContent& content) -> JsonValue& {
         for (auto& [table, rows] : *content.additionalMenuTables) {

@@ -37,7 +37,6 @@ protected:
     void createSideTables()
     {
         Database& db = database();
-        test::createCharterSideTables(db);
         Schema::ensureCharterPassengersTable(db);
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)"));
@@ -137,16 +136,18 @@ TEST_F(BackupRestoreTest, RowsKeepTheirValuesAndFollowTheirBoat)
     EXPECT_EQ(db.scalar("SELECT is_paid FROM personal_finance_entries"), SqlValue(1));
 }
 
-TEST_F(BackupRestoreTest, ATableTheRestoreCreatesIsTheOneTheSchemaDeclares)
+// The open makes every table; a restore writes rows into them and declares none anew.
+TEST_F(BackupRestoreTest, ATableTheRestoreWritesKeepsTheSchemasDeclaration)
 {
     Database& db = database();
     createSideTables();
     const QString sqlOf = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
     std::vector<std::pair<QString, SqlValue>> declared;
-    for (const char* name : {"personal_finance_entries", "owner_company_boats", "boat_usage_settings"}) {
+    for (const char* name : {"personal_finance_entries", "owner_company_boats", "boat_usage_settings",
+                             "bareboat_charter_details", "personal_vehicles", "charter_operating_modes"}) {
         const QString table = QString::fromLatin1(name);
         declared.emplace_back(table, db.scalar(sqlOf, {table}));
-        db.executeScript(QStringLiteral("DROP TABLE %1").arg(table));
+        ASSERT_FALSE(declared.back().second.isNull()) << name;
     }
     ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
     for (const auto& [table, sql] : declared)

@@ -256,7 +256,7 @@ TEST_F(BackupSettingsScreenTest, TheResetsAskForTheirLanguagesWordAndAFullResetR
 TEST_F(BackupSettingsScreenTest, TasksOfADeletedBoatOpenTheRepairAndReassigningThemLetsTheBackupPass)
 {
     prepareRestoredMachine();
-    Database& db = *test::taskResult(AccountDatabase::instance().database());
+    Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     for (int i = 0; i < 3; ++i)
         test::addRow(db, QStringLiteral("maintenance_tasks"), Row{{"boat_id", 7}});
     const qint64 thalassa = *test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).front().id();

@@ -58,7 +58,7 @@ TEST_F(SignInRestoreTest, ARestoreIsRequiredUnlessFileMarkAndBaselineAreAllThere
         Preferences::instance().remove(GoogleDriveService::databaseReadyKey(m_uid));
         Preferences::instance().remove(BackupSyncState::key(QStringLiteral("ann@example.com")));
         if (c.file)
-            test::taskResult(AccountDatabase::instance().database());
+            test::taskResult(AccountDatabase::instance().databaseForTesting());
         if (c.mark)
             Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(m_uid), *c.mark);
         if (c.baseline)

@@ -2,6 +2,7 @@
 #include "app/boats/boat_setup_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/core/timer_source.h"
+#include "app/store/column_repair.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
@@ -371,6 +372,7 @@ TEST_F(BoatSetupScreenTest, SaveAfterAFailedSideWriteUpdatesTheInsertedBoat)
     const qint64 inserted = database().scalar(QStringLiteral("SELECT id FROM boats")).toInt();
 
     database().execute(QStringLiteral("DROP TABLE boat_usage_settings"));
+    ColumnRepair::ensureDatabaseColumns(database()); // as the next open does
     type(screen, "nameField", QStringLiteral("Αύρα II"));
     save(screen);
     ASSERT_TRUE(closed());
@@ -394,6 +396,7 @@ TEST_F(BoatSetupScreenTest, CompaniesThatFailToLoadRefuseTheSave)
     EXPECT_EQ(count(QStringLiteral("boats")), 0);
 
     database().execute(QStringLiteral("DROP TABLE owner_companies"));
+    ColumnRepair::ensureDatabaseColumns(database()); // as the next open does
     child<QPushButton>(screen, "retryLoadButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return shows(screen, "companyChoice"); }));
     save(screen);

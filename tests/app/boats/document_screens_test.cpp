@@ -212,7 +212,7 @@ TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetr
                                                     {"enabled", 1}, {"expiry_date", "2027-05-01T00:00:00.000"}, {"no_expiry", 0},
                                                     {"company_name", "Harbour Mutual"}, {"updated_at", "2026-12-16T12:00:00.000"}}));
     const Row stored = record("insurance");
-    Database* db = test::taskResult(service.database());
+    Database* db = test::taskResult(service.databaseForTesting());
     db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
 
     std::shared_ptr<test::Awaited<bool>> result;
@@ -470,7 +470,7 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
 TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingNoExpiryEverywhere)
 {
     signInWithBoat();
-    Database* db = test::taskResult(AccountDatabase::instance().database());
+    Database* db = test::taskResult(AccountDatabase::instance().databaseForTesting());
     db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
     for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>(QStringLiteral("documents"))}) {
         SCOPED_TRACE(category.value_or(QStringLiteral("grid")).toStdString());

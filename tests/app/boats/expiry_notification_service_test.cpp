@@ -53,9 +53,11 @@ protected:
         return Row{{"boat_id", boat},         {"document_key", key}, {"category_id", "documents"},
                    {"enabled", enabled},      {"expiry_date", expiry}, {"updated_at", "2026-12-16T12:00:00.000"}};
     }
+    // The vehicle tables in a small shape of their own, with one paid insurance.
     void createVehicleTables()
     {
         database().executeScript(
+            "DROP TABLE IF EXISTS personal_vehicles; DROP TABLE IF EXISTS personal_vehicle_obligations;"
             "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY AUTOINCREMENT, make TEXT, model TEXT);"
             "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY AUTOINCREMENT, vehicle_id INTEGER, "
             "kind TEXT, due_date TEXT, paid INTEGER NOT NULL DEFAULT 0);"
@@ -148,6 +150,7 @@ TEST_F(ExpiryNotificationServiceTest, VehicleTroubleEndsThePlanWithWhatItHas)
 {
     addRecords();
     test::taskResult(reminders().enable());
+    database().executeScript("DROP TABLE personal_vehicle_obligations; DROP TABLE personal_vehicles;");
     {
         test::DebugCapture lines;
         EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 6); // no vehicle tables on this account

@@ -299,7 +299,7 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     const qint64 alpha = addBoat(QStringLiteral("Alpha"));
     const qint64 bravo = addBoat(QStringLiteral("Bravo"));
     // Alpha belongs to a company and charters with and without crew.
-    Database& db = *test::taskResult(AccountDatabase::instance().database());
+    Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     db.execute(QStringLiteral("INSERT INTO owner_companies (id, name) VALUES (1, 'Aegean Charters')"));
     db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, 1)"), {alpha});
     db.execute(QStringLiteral("INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
@@ -425,7 +425,7 @@ TEST_F(MyBoatsScreenTest, TheBellSitsBeforeTheAccountButtonAndOutlivesRebuilds)
 TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinning)
 {
     const qint64 boat = addBoat(QStringLiteral("Levante"));
-    Database* db = test::taskResult(AccountDatabase::instance().database());
+    Database* db = test::taskResult(AccountDatabase::instance().databaseForTesting());
     db->execute(QStringLiteral("ALTER TABLE boats RENAME TO boats_away"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     auto* fleet = new MyBoatsScreen;

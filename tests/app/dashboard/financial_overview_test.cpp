@@ -75,7 +75,6 @@ TEST_F(FinancialOverviewTest, ChartersGiveIncomeReceivedCashAndCosts)
     addCharter("c3", m_boatId, "2024-07-01");
     addCharter("c4", m_otherBoatId, "2025-07-01");
     addCharter("c5", m_boatId, "2025-7-01", Row{{"gross_cents", 7777}, {"deposit_cents", 500}});
-    db().execute(QStringLiteral("CREATE TABLE charter_extra_receipts (charter_uuid TEXT, amount_cents INTEGER)"));
     db().execute(QStringLiteral("INSERT INTO charter_extra_receipts VALUES ('c1', 250), ('c5', 100), ('c3', 999)"));
 
     const FinancialOverview result = overview(true, false);

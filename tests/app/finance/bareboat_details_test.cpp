@@ -9,6 +9,7 @@
 #include "app/core/language_controller.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
@@ -214,7 +215,8 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
 {
     addCharter();
     configure(2, 1);
-    db().executeScript("CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, skipper_name TEXT NOT NULL DEFAULT '', "
+    db().executeScript("DROP TABLE bareboat_charter_details;"
+                       "CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, skipper_name TEXT NOT NULL DEFAULT '', "
                        "skipper_license TEXT NOT NULL DEFAULT '', skipper_license_country TEXT NOT NULL DEFAULT '', "
                        "handover_port TEXT NOT NULL DEFAULT '', return_port TEXT NOT NULL DEFAULT '', "
                        "security_deposit_cents INTEGER NOT NULL DEFAULT 0, handover_notes TEXT NOT NULL DEFAULT '', "
@@ -222,6 +224,7 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
                        "checkin_engine_hours TEXT NOT NULL DEFAULT '')");
     db().execute("INSERT INTO bareboat_charter_details (charter_uuid, skipper_name, skipper_license, return_notes, updated_at, "
                  "checkin_engine_hours) VALUES ('c-1', ' Nikos ', 'GR-77', 'earlier return', 'x', '1200')");
+    Schema::ensureRecordSideTables(db()); // the repair at the next open
     ASSERT_TRUE(open(false));
     EXPECT_EQ(child<QLineEdit>("bareboat_charterer_name")->text(), "Maria");
     EXPECT_TRUE(child<QLineEdit>("bareboat_charterer_name")->isReadOnly());

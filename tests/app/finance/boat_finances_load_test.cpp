@@ -43,7 +43,6 @@ protected:
 TEST_F(BoatFinancesLoadTest, OperatingModesDecideTheBareboatSet)
 {
     const qint64 boat = addBoat("b-1");
-    test::createCharterSideTables(db());
     for (const char* uuid : {"details-only", "details-crewed", "mode-only", "plain"})
         addCharter(db(), uuid, boat);
     db().execute("INSERT INTO bareboat_charter_details (charter_uuid, updated_at) VALUES ('details-only', 't'), "

@@ -115,6 +115,8 @@ TEST_F(PassengerManifestActionTest, InsideASharedBoatOnlyTheOwnersWorkspaceNoteS
     test::addRow(*projection, "boat_charters",
                  Row{{"uuid", "c-shared"}, {"boat_id", shared}, {"start_date", QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate)}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
+    const char* schemaSql = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
+    const Rows schema = projection->query(schemaSql);
     auto* host = new QWidget;
     BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"),
                                                      sharedService.get()));
@@ -123,7 +125,8 @@ TEST_F(PassengerManifestActionTest, InsideASharedBoatOnlyTheOwnersWorkspaceNoteS
     press(screen);
     EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("The passenger list is available in the owner’s workspace."));
     EXPECT_TRUE(m_shares.isEmpty());
-    EXPECT_FALSE(projection->tableExists("boat_charter_passengers")) << "nothing was created on the projection";
+    EXPECT_EQ(projection->query(schemaSql), schema) << "nothing was created on the projection";
+    EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM boat_charter_passengers").toInt(), 0);
 }
 
 } // namespace

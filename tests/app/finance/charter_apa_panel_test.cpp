@@ -294,7 +294,6 @@ TEST_F(CharterApaPanelTest, TheCardOpensThePageOfCrewedChartersOfTheOwnDatabase)
 {
     addCharter("c-bare", {{"start_date", "2025-07-01"}, {"end_date", "2025-07-08"}, {"customer_name", "Bareboat client"}});
     addCharter("c-own", {{"start_date", "2025-08-01"}, {"end_date", "2025-08-08"}, {"usage_type", "private"}, {"customer_name", "Owner"}});
-    test::createCharterSideTables(db());
     db().execute("INSERT INTO charter_operating_modes (charter_uuid, mode) VALUES ('c-bare', 'bareboat')");
     auto* screen = new BoatFinancesScreen(boatId, false, true, std::nullopt);
     RootNavigator::instance().push(screen);

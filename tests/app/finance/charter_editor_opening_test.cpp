@@ -69,7 +69,6 @@ TEST_F(CharterEditorOpeningTest, UsageSettingsDecideTheModesOnOffer)
 TEST_F(CharterEditorOpeningTest, AStoredModeWinsOverBareboatDetailsAndSurvivesNewSettings)
 {
     EXPECT_EQ(storedMode("c-1"), std::nullopt) << "no side tables at all";
-    CharterSideStore::createBareboatDetailsTable(db());
     db().execute("INSERT INTO bareboat_charter_details (charter_uuid, updated_at) VALUES ('c-1', 'x')");
     EXPECT_EQ(storedMode("c-1"), "bareboat") << "details without a mode";
     CharterSideStore::saveOperatingMode(db(), "c-1", "crewed");
@@ -112,7 +111,6 @@ TEST_F(CharterEditorOpeningTest, AnExistingCharterStartsFromItsRowAndSideRows)
     const Row row = charter({{"usage_type", "empty_run"}, {"platform_paid_cents", 83900}, {"platform_withheld_cents", 19900},
                              {"deposit_cents", 10000}, {"deposit_method", "platform"}, {"cleaning_paid_by", "charterer"},
                              {"booking_date", "not a date"}, {"start_time", "09:00"}});
-    CharterSideStore::createEditorTables(db());
     CharterSideStore::saveVatSettings(db(), "c-1", 0, 40, true);
     CharterSideStore::saveExtraReceipt(db(), "c-1", 1250);
     const CharterEditorValues values = open(row, "crewed", "el");
@@ -178,10 +176,13 @@ TEST_F(CharterEditorOpeningTest, ASharedBoatReadsAndCreatesNothingOfTheAccountsO
                  Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", 1}, {"bareboat_enabled", 1}});
     test::FakeSharedBoatData data(*projection);
     const std::unique_ptr<AccountDatabase> shared = AccountDatabase::forProjection(*projection, data.hooks());
+    const char* schemaSql = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
+    const Rows schema = projection->query(schemaSql);
     const CharterEditorOpening::Modes modes = test::taskResult(CharterEditorOpening::allowedModes(*shared, boatId));
     EXPECT_FALSE(modes.bareboat || modes.crewed);
     test::taskResult(CharterEditorOpening::values(*shared, std::nullopt, boatId, "crewed", "en", today));
-    EXPECT_FALSE(projection->tableExists("charter_vat_settings"));
+    EXPECT_EQ(projection->query(schemaSql), schema);
+    EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM charter_vat_settings").toInt(), 0);
 }
 
 TEST(CharterEditorRulesTest, BareboatAndSmallWindowsGoStepByStep)

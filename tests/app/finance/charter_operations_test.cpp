@@ -1,6 +1,5 @@
 #include "app/boat_finances/boat_finance_records.h"
 #include "app/charters/charter_records.h"
-#include "app/charters/charter_side_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -40,13 +39,11 @@ Row apaRow(const QString& uuid, const QString& charterUuid, const QString& kind,
 // Gives the charter a row in every side table, creating those the charter screens add.
 void addSideRows(Database& db, const QString& charterUuid)
 {
-    test::createCharterSideTables(db);
     db.execute("INSERT INTO charter_operating_modes (charter_uuid, mode) VALUES (?, 'bareboat')", {charterUuid});
     db.execute("INSERT INTO bareboat_charter_details (charter_uuid, updated_at) VALUES (?, 't')", {charterUuid});
     db.execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, entry_date, amount_cents, created_at) "
                "VALUES (?, ?, 'topup', '2024-06-01', 100, 't')",
                {"apa-" + charterUuid, charterUuid});
-    CharterSideStore::createEditorTables(db);
     db.execute("INSERT INTO charter_vat_settings (charter_uuid, vat_rate) VALUES (?, 12)", {charterUuid});
     db.execute("INSERT INTO charter_extra_receipts (charter_uuid, amount_cents) VALUES (?, 500)", {charterUuid});
     db.executeScript("CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -117,6 +114,7 @@ TEST_F(CharterOperationsTest, DeletingACharterTakesItsSideRowsAlong)
 
 TEST_F(CharterOperationsTest, DeletingACharterSkipsSideTablesNotCreatedYet)
 {
+    db().executeScript("DROP TABLE boat_charter_passengers; DROP TABLE charter_operating_modes;");
     ASSERT_FALSE(db().tableExists("boat_charter_passengers"));
     ASSERT_FALSE(db().tableExists("charter_operating_modes"));
     test::taskResult(CharterRecords::deleteBoatCharter(service(), "c-1", boatId));

@@ -117,6 +117,7 @@ TEST_F(CharterRecordActionsTest, ARowWithoutIdentityAsksNothingAndAGoneRowIsRepo
 
 TEST_F(CharterRecordActionsTest, TheDamageMarkShowsOnlyForARecordedDamage)
 {
+    db().executeScript("DROP TABLE bareboat_charter_details"); // as a file of any history may lack it
     EXPECT_FALSE(BareboatDamageLookup::hasDamage(db(), "c-1"));
     EXPECT_FALSE(db().tableExists("bareboat_charter_details"));
     db().executeScript("CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, updated_at TEXT)");

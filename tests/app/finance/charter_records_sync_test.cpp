@@ -59,7 +59,7 @@ protected:
         CloudFixture::TearDown();
     }
 
-    static Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 
     Row addCharter(const QString& uuid, Row extra = {})
     {

@@ -4,6 +4,7 @@
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
 
@@ -55,7 +56,6 @@ protected:
     {
         FinanceTest::SetUp();
         boatId = addBoat("boat-1");
-        CharterSideStore::createEditorTables(db());
     }
 
     void save(const CharterEditorValues& values, AccountDatabase* records = nullptr)
@@ -212,12 +212,22 @@ TEST_F(CharterSaveTest, ABadDirectCashReceiptUndoesTheCharterRow)
     EXPECT_EQ(snapshot("boat_charters"), before);
 }
 
-TEST_F(CharterSaveTest, BareboatSkippersAddMissingColumnsAndKeepTheCheckIn)
+// An early editor's table of eleven columns gets the late ones at the next open, and the skipper
+// save then keeps the check-in stored before.
+TEST_F(CharterSaveTest, BareboatSkippersOverAnEarlyTableKeepTheCheckIn)
 {
-    CharterSideStore::createBareboatDetailsTable(db());
+    db().executeScript("DROP TABLE bareboat_charter_details;"
+                       "CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
+                       "skipper_name TEXT NOT NULL DEFAULT '', skipper_license TEXT NOT NULL DEFAULT '', "
+                       "skipper_license_country TEXT NOT NULL DEFAULT '', handover_port TEXT NOT NULL DEFAULT '', "
+                       "return_port TEXT NOT NULL DEFAULT '', security_deposit_cents INTEGER NOT NULL DEFAULT 0, "
+                       "handover_notes TEXT NOT NULL DEFAULT '', return_notes TEXT NOT NULL DEFAULT '', "
+                       "equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL)");
     db().execute("INSERT INTO bareboat_charter_details (charter_uuid, handover_port, handover_notes, updated_at) "
                  "VALUES ('c-1', 'Lavrio', 'Full tank', 't')");
     ASSERT_FALSE(db().tableColumns("bareboat_charter_details").contains("skipper_email"));
+    Schema::ensureRecordSideTables(db());
+    ASSERT_EQ(db().tableColumns("bareboat_charter_details").size(), 40);
 
     CharterEditorValues values = charterValues(boatId);
     values.mode = "bareboat";

@@ -75,7 +75,7 @@ protected:
         CloudFixture::TearDown();
     }
 
-    static Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 
     static Row charterRow(qint64 boat)
     {

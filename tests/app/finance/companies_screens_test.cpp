@@ -4,6 +4,7 @@
 #include "app/companies/my_companies_screen.h"
 #include "app/core/language_controller.h"
 #include "app/store/account_database.h"
+#include "app/store/column_repair.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -325,7 +326,7 @@ TEST_F(CompaniesScreensTest, ALinkedCompanyIsKeptAndOnlyTwoConfirmationsDelete)
 {
     const qint64 linked = addCompany(kComplete);
     AccountDatabase& records = AccountDatabase::instance();
-    Database& db = *test::taskResult(records.database());
+    Database& db = *test::taskResult(records.databaseForTesting());
     db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
     db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (1, ?)"), {linked});
     MyCompaniesScreen* screen = openCompanies();
@@ -372,11 +373,12 @@ TEST_F(CompaniesScreensTest, AFailedBackupAfterASaveSaysSoAndKeepsTheCompany)
 
 TEST_F(CompaniesScreensTest, AFailedLoadCanBeTriedAgain)
 {
-    Database& db = *test::taskResult(AccountDatabase::instance().database());
+    Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     db.executeScript(QStringLiteral("DROP TABLE IF EXISTS owner_companies; CREATE TABLE owner_companies (id INTEGER PRIMARY KEY)"));
     MyCompaniesScreen* screen = openCompanies();
     EXPECT_TRUE(shown(screen, "loadError").contains(QStringLiteral("name"))) << shown(screen, "loadError").toStdString();
     db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
+    ColumnRepair::ensureDatabaseColumns(db); // as the next open does
     click(screen, "retryButton");
     ASSERT_TRUE(test::waitUntil([&] { return child(screen, "noCompaniesText") != nullptr; }));
 }

@@ -1,4 +1,3 @@
-#include "app/companies/company_expense_assignment_store.h"
 #include "app/companies/company_expense_form_screen.h"
 #include "app/companies/company_store.h"
 #include "app/core/language_controller.h"
@@ -37,7 +36,6 @@ protected:
                      Row{{"code", "custom_1"}, {"name_el", "Δικό μου"}, {"name_en", "Mine"}, {"is_custom", 1}, {"is_active", 1}});
         db().execute(QStringLiteral("UPDATE company_expense_categories SET is_active = 0 WHERE code = 'finance_costs'"));
         addBoat(QStringLiteral("b1"));
-        CompanyExpenseAssignmentStore::prepare(db());
     }
     void TearDown() override
     {

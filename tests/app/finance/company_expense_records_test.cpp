@@ -55,7 +55,8 @@ protected:
 TEST_F(CompanyExpenseRecordsTest, WithoutCompaniesTheExpensesOfNoCompanyShowAndNoVehicleRows)
 {
     addExpense("e1");
-    db().executeScript("CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
+    db().executeScript("DROP TABLE personal_vehicles; DROP TABLE personal_vehicle_obligations;"
+                       "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
                        "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
                        "due_date TEXT, amount REAL, paid INTEGER);"
                        "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 7);"

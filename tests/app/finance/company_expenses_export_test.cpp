@@ -83,7 +83,6 @@ protected:
                      Row{{"uuid", uuid}, {"category_code", "taxes"}, {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
                          {"expense_date", date}, {"amount_cents", amount}, {"recurrence", "none"}});
         if (company) {
-            CompanyExpenseAssignmentStore::prepare(db());
             CompanyExpenseAssignmentStore::assign(db(), QString::fromLatin1(uuid), *company);
         }
     }

@@ -354,9 +354,7 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
     const qint64 company = addCompany("Αιγαίο Ναυτιλιακή ΙΚΕ");
     const qint64 boat = db().insert(QStringLiteral("boats"), Row{{"uuid", "b"}, {"name", "Θάλασσα"}, {"created_at", "2025-01-01T00:00:00.000Z"},
                                                                  {"updated_at", "2025-01-01T00:00:00.000Z"}});
-    CompanyLinkStore::prepareBoatLinks(db());
     CompanyLinkStore::linkBoat(db(), boat, company);
-    CompanyLinkStore::prepareVehicleOwnership(db());
     const qint64 van = db().insert(QStringLiteral("personal_vehicles"), Row{{"type", "Van"}, {"make", "Ford"}, {"model", "Transit"},
                                                                           {"registration", "ΙΚΧ-1234"}, {"owner_company_id", company}});
     db().execute(QStringLiteral("INSERT INTO personal_vehicle_services (vehicle_id, service_date, description, cost, payment_status) "

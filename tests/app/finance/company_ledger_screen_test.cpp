@@ -46,7 +46,7 @@ protected:
         DriveBackupFixture::TearDown();
     }
 
-    static Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
     static void settle()
     {
         QCoreApplication::processEvents();
@@ -154,12 +154,11 @@ TEST_F(CompanyLedgerScreenTest, ABoatOrVehicleOfAnotherCompanyIsRefusedWithItsMe
     EXPECT_EQ(verifiedBackups(), 1);
 }
 
-TEST_F(CompanyLedgerScreenTest, WithoutTheVehicleTableTheSectionIsEmptyAndTheChoiceSaysSo)
+TEST_F(CompanyLedgerScreenTest, WithoutVehiclesTheSectionIsEmptyAndTheChoiceSaysSo)
 {
-    ASSERT_FALSE(db().tableExists(QStringLiteral("personal_vehicles")));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM personal_vehicles")).toInt(), 0);
     CompanyLedgerScreen* screen = open(m_alpha, QStringLiteral("Alpha Yachting"));
     EXPECT_NE(child(screen, "noLinkedVehiclesText"), nullptr);
-    EXPECT_FALSE(db().tableExists(QStringLiteral("personal_vehicles")));
 
     child<QToolButton>(screen, QStringLiteral("linkVehicleButton"))->click();
     ASSERT_TRUE(test::waitUntil([] { return choice() != nullptr; }));

@@ -3,6 +3,7 @@
 #include "app/companies/company_link_store.h"
 #include "app/companies/company_store.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
 
@@ -70,7 +71,6 @@ TEST_F(CompanyLinkStoreTest, TheBoatSetUpsChoiceReplacesOrClearsTheLink)
     const qint64 alpha = addCompany("Alpha");
     const qint64 beta = addCompany("Beta");
     const qint64 boat = addBoat(QStringLiteral("b"));
-    CompanyLinkStore::prepareBoatLinks(db());
     EXPECT_EQ(CompanyLinkStore::companyOfBoat(db(), boat), std::nullopt);
     CompanyLinkStore::setBoatCompany(db(), boat, alpha);
     CompanyLinkStore::setBoatCompany(db(), boat, beta);
@@ -82,26 +82,25 @@ TEST_F(CompanyLinkStoreTest, TheBoatSetUpsChoiceReplacesOrClearsTheLink)
 TEST_F(CompanyLinkStoreTest, ALinkOfAVanishedBoatIsNotListedButStillGuardsTheCompany)
 {
     const qint64 alpha = addCompany("Alpha");
-    CompanyLinkStore::prepareBoatLinks(db());
     CompanyLinkStore::linkBoat(db(), 404, alpha);
     EXPECT_TRUE(load(alpha).boats.empty());
     EXPECT_EQ(CompanyStore::deleteGuard(db(), alpha), CompanyDeleteGuard::Boats);
 }
 
-TEST_F(CompanyLinkStoreTest, LoadingNeverCreatesTheVehicleTableTheLinkChoiceDoes)
+TEST_F(CompanyLinkStoreTest, AnOlderVehicleTableListsNoVehiclesUntilTheOpenAddsOwnership)
 {
     const qint64 alpha = addCompany("Alpha");
     EXPECT_TRUE(load(alpha).vehicles.empty());
-    EXPECT_FALSE(db().tableExists(QStringLiteral("personal_vehicles")));
     EXPECT_TRUE(test::taskResult(CompanyLinkRecords::vehicleChoice(service())).empty());
     EXPECT_TRUE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
 
-    // An older table without the ownership column lists no vehicles until the choice adds it.
+    // An older table without the ownership column lists no vehicles until the repair at open adds it.
     db().executeScript("DROP TABLE personal_vehicles; CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT NOT NULL, "
                        "make TEXT, model TEXT, registration TEXT); INSERT INTO personal_vehicles VALUES (1, 'Car', 'Fiat', 'Panda', '');");
     EXPECT_TRUE(load(alpha).vehicles.empty());
     EXPECT_FALSE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
     EXPECT_EQ(test::taskResult(CompanyLinkRecords::vehicleChoice(service())).size(), 1u);
+    Schema::ensureRecordSideTables(db());
     test::taskResult(CompanyLinkRecords::linkVehicle(service(), 1, alpha));
     EXPECT_EQ(load(alpha).vehicles.size(), 1u);
 }

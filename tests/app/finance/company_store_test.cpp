@@ -11,9 +11,12 @@ using namespace pelorin;
 
 namespace {
 
-// A bare database: each test creates only the tables its case needs.
+// A bare database with the owner companies, which the open always makes: each test creates
+// only the other tables its case needs.
 class CompanyStoreTest : public ::testing::Test {
 protected:
+    void SetUp() override { Schema::ensureOwnerCompaniesTable(db); }
+
     Database db = Database::openInMemory();
 
     qint64 addCompany(const QString& name, const QString& taxId = {})
@@ -52,10 +55,12 @@ int companyDenyTable(void* table, int action, const char* first, const char*, co
 
 TEST_F(CompanyStoreTest, AnOlderTableGainsTheDetailColumnsInOrderAndKeepsItsRows)
 {
+    db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
     Schema::createOwnerCompaniesTable(db);
     db.execute(QStringLiteral("INSERT INTO owner_companies (name, tax_id) VALUES ('Aegean IKE', '123456783')"));
     ASSERT_EQ(db.tableColumns(QStringLiteral("owner_companies")).size(), 8);
 
+    Schema::ensureOwnerCompaniesTable(db); // the repair at open
     const Rows rows = CompanyStore::list(db);
     EXPECT_EQ(db.tableColumns(QStringLiteral("owner_companies")).mid(8),
               (QStringList{"trade_name", "country", "postal_code", "city", "website", "contact_person"}));

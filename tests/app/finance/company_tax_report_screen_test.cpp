@@ -116,7 +116,6 @@ protected:
     qint64 companyWithSettings(const char* name, double rate)
     {
         const qint64 id = company(name);
-        CompanyTaxStore::prepare(db());
         CompanyTaxStore::save(db(), id, 2026, CompanyTaxValues{rate, 80, 150, 1200, 300, 650});
         return id;
     }

@@ -1,5 +1,6 @@
 #include "app/companies/company_tax_store.h"
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "tests/app/finance/finance_test.h"
 
 using namespace pelorin;
@@ -11,16 +12,15 @@ protected:
     void SetUp() override
     {
         FinanceTest::SetUp();
-        CompanyTaxStore::prepare(db());
     }
 };
 
 } // namespace
 
-TEST_F(CompanyTaxStoreTest, PreparingTwiceKeepsTheTablesAndTheirRows)
+TEST_F(CompanyTaxStoreTest, MakingTheTablesAgainKeepsThemAndTheirRows)
 {
     CompanyTaxStore::save(db(), 1, 2026, {22, 80, 0, 1, 2, 3});
-    CompanyTaxStore::prepare(db());
+    Schema::createCompanyTaxTables(db());
     EXPECT_EQ(db().tableColumns("company_tax_estimates"),
               (QStringList{"company_id", "tax_year", "income", "expenses", "adjustments", "tax_rate", "withheld", "advance_rate", "credits",
                            "vat_output", "vat_input"}));

@@ -129,7 +129,7 @@ protected:
     BoatFinancesScreen* openCharters(const QString& boatUuid)
     {
         signIn(QStringLiteral("owner@example.com"));
-        Database& db = *test::taskResult(AccountDatabase::instance().database());
+        Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
         const qint64 boat = db.insert(QStringLiteral("boats"), Row{{"name", "Thalassa"}, {"uuid", boatUuid}, {"created_at", "2026-01-01T00:00:00.000Z"},
                                                                    {"updated_at", "2026-01-01T00:00:00.000Z"}});
         test::addRow(db, QStringLiteral("boat_charters"),

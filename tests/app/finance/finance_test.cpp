@@ -15,7 +15,7 @@ void FinanceTest::SetUp()
     AccountDatabaseCache::instance().setOpenerForTesting([](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
         co_return DatabaseOpener::openInMemory();
     });
-    m_db = taskResult(service().database());
+    m_db = taskResult(service().databaseForTesting());
 }
 
 qint64 FinanceTest::addBoat(const QString& uuid)

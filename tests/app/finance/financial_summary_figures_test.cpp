@@ -43,7 +43,6 @@ protected:
     qint64 company(const char* name) { return CompanyStore::insert(db(), {{"name", QString::fromUtf8(name)}}); }
     void vehicleCost(qint64 company, const char* date, double euros)
     {
-        CompanyLinkStore::prepareVehicleOwnership(db());
         const qint64 vehicle = db().insert("personal_vehicles", Row{{"type", "Car"}, {"make", "Fiat"}, {"model", "Doblo"},
                                                                     {"owner_company_id", company}});
         db().insert("personal_vehicle_services", Row{{"vehicle_id", vehicle}, {"service_date", date}, {"description", "Tyres"},

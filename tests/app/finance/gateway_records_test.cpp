@@ -72,7 +72,6 @@ TEST_F(GatewayRecordsTest, EachWriteAnnouncesItsTablesOnceAndAsksForItsBackupAnd
     test::taskResult(CompanyLinkRecords::boatChoice(records));
     test::taskResult(BoatSetupService::loadUsage(records, boat));
     test::taskResult(PersonalFinanceRecords::list(records));
-    CompanyExpenseAssignmentStore::prepare(db());
     qint64 alpha = 0;
     qint64 vehicle = 0;
     auto onlyRow = [this](const char* table) { return db().scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toInt(); };

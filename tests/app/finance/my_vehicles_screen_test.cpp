@@ -1,5 +1,6 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/store/column_repair.h"
 #include "app/store/database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
@@ -218,12 +219,14 @@ TEST_F(MyVehiclesScreenTest, DeletingAsksFirstAndTakesTheEntriesAndObligations)
 
 TEST_F(MyVehiclesScreenTest, AFailedLoadOffersToTryAgain)
 {
-    db().executeScript("CREATE VIEW personal_vehicle_services AS SELECT 1 AS id");
+    // A vehicle table that cannot be read.
+    db().executeScript("DROP TABLE personal_vehicles; CREATE VIEW personal_vehicles AS SELECT * FROM vehicles_gone");
     MyVehiclesScreen* screen = openList();
     auto* retry = find<QPushButton>(screen, "retryButton");
     ASSERT_TRUE(retry);
     EXPECT_EQ(retry->text(), "Try again");
-    db().executeScript("DROP VIEW personal_vehicle_services");
+    db().executeScript("DROP VIEW personal_vehicles");
+    ColumnRepair::ensureDatabaseColumns(db()); // as the next open does
     retry->click();
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
     settle();

@@ -1,4 +1,5 @@
 #include "app/personal_finances/personal_finance_records.h"
+#include "app/store/column_repair.h"
 #include "app/store/database.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/task_result.h"
@@ -81,9 +82,10 @@ TEST_F(PersonalFinanceRecordsTest, WorksOnATableWithoutIsPaid)
     EXPECT_EQ(rows.front().value(QStringLiteral("amount_cents")).toInt(), 400);
 }
 
-TEST_F(PersonalFinanceRecordsTest, AMissingTableIsCreatedOnLoad)
+TEST_F(PersonalFinanceRecordsTest, AMissingTableComesBackWithTheRepairAtOpen)
 {
     db().execute(QStringLiteral("DROP TABLE personal_finance_entries"));
+    ColumnRepair::ensureDatabaseColumns(db());
     EXPECT_TRUE(list().empty());
     EXPECT_EQ(insert(entry("2025-03-01", "income", "Tips", 300)), 1);
 }

@@ -37,7 +37,7 @@ protected:
                               });
         prepareRestoredMachine();
         test::taskResult(VehicleRecords::list(AccountDatabase::instance()));
-        Database& db = *test::taskResult(AccountDatabase::instance().database());
+        Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
         db.insert("personal_vehicles", Row{{"id", 7}, {"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}});
         // Obligation ids continue after the highest ever given.
         db.insert("personal_vehicle_obligations", Row{{"id", 11}, {"vehicle_id", 1}, {"kind", "x"}, {"due_date", "x"}, {"created_at", "x"}});

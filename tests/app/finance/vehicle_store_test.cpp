@@ -1,4 +1,5 @@
 #include "app/store/database.h"
+#include "app/store/schema.h"
 #include "app/store/transaction.h"
 #include "app/vehicles/vehicle_store.h"
 #include "tests/app/finance/finance_test.h"
@@ -25,7 +26,7 @@ protected:
 
 } // namespace
 
-TEST_F(VehicleStoreTest, PreparingGivesOneShapeAndKeepsOlderRows)
+TEST_F(VehicleStoreTest, TheRepairAtOpenGivesOneShapeAndKeepsOlderRows)
 {
     struct Case {
         const char* what;
@@ -55,7 +56,7 @@ TEST_F(VehicleStoreTest, PreparingGivesOneShapeAndKeepsOlderRows)
             db().executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         db().executeScript(QString::fromUtf8(c.script));
         const Rows before = db().tableExists("personal_vehicles") ? snapshot("personal_vehicles") : Rows();
-        VehicleStore::prepare(db());
+        Schema::ensureRecordSideTables(db());
         EXPECT_EQ(db().tableColumns("personal_vehicles"),
                   (QStringList{"id", "type", "custom_type", "make", "model", "registration", "serial", "year", "unit", "reading",
                                "notes", "owner_company_id", "fuel_type"}))
@@ -79,7 +80,6 @@ TEST_F(VehicleStoreTest, PreparingGivesOneShapeAndKeepsOlderRows)
 
 TEST_F(VehicleStoreTest, DeletingAVehicleTakesItsEntriesAndObligationsOnly)
 {
-    VehicleStore::prepare(db());
     const qint64 yaris = addVehicle("Toyota", "Yaris");
     const qint64 panda = addVehicle("Fiat", "Panda");
     ServiceForm form;
@@ -107,7 +107,6 @@ TEST_F(VehicleStoreTest, DeletingAVehicleTakesItsEntriesAndObligationsOnly)
 
 TEST_F(VehicleStoreTest, WritesAreKeyedByTheirVehicleAndListedLatestFirst)
 {
-    VehicleStore::prepare(db());
     const qint64 yaris = addVehicle("Toyota", "Yaris");
     const qint64 panda = addVehicle("Fiat", "Panda");
     EXPECT_EQ(VehicleStore::vehicles(db()).front().value("id").toInt(), panda);
@@ -130,7 +129,6 @@ TEST_F(VehicleStoreTest, WritesAreKeyedByTheirVehicleAndListedLatestFirst)
 
 TEST_F(VehicleStoreTest, APaidObligationKeepsTheDayItWasPaid)
 {
-    VehicleStore::prepare(db());
     const qint64 yaris = addVehicle("Toyota", "Yaris");
     const qint64 id = VehicleStore::insertObligation(db(), yaris, insurance(true), "c", QDate(2026, 1, 1));
     EXPECT_EQ(paidDate(id).toText(), "2026-01-01");

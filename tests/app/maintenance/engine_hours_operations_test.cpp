@@ -47,12 +47,14 @@ protected:
     void addCharter(const QString& uuid, const QString& start, const QString& end, const SqlValue& checkin,
                     const SqlValue& checkout, const QString& startTime = {}, const QString& endTime = {})
     {
-        db().executeScript("CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
-                           "checkin_engine_hours TEXT, checkout_engine_hours TEXT)");
         db().execute("INSERT INTO boat_charters (uuid, boat_id, booking_date, start_date, end_date, start_time, end_time, "
                      "customer_name, created_at, updated_at) VALUES (?, ?, '2026-11-01', ?, ?, ?, ?, 'Παπαδόπουλος', 't', 't')",
                      {uuid, boat, start, end, startTime, endTime});
-        db().execute("INSERT INTO bareboat_charter_details VALUES (?, ?, ?)", {uuid, checkin, checkout});
+        // An unrecorded reading is stored empty, as the dialog leaves it.
+        const auto reading = [](const SqlValue& value) { return value.isNull() ? SqlValue(QString()) : value; };
+        db().execute("INSERT INTO bareboat_charter_details (charter_uuid, checkin_engine_hours, checkout_engine_hours, "
+                     "updated_at) VALUES (?, ?, ?, 't')",
+                     {uuid, reading(checkin), reading(checkout)});
     }
 
     void setEngines(int count)

@@ -64,7 +64,7 @@ protected:
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 
     qint64 addBoat(Database& database, const QString& uuid)
     {

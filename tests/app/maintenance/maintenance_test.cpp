@@ -20,7 +20,7 @@ void MaintenanceTest::SetUp()
     AccountDatabaseCache::instance().setOpenerForTesting(
         [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
     CurrentUser::instance().setSignedIn(QStringLiteral("uid7"), QStringLiteral("skipper@example.com"));
-    m_db = taskResult(service().database());
+    m_db = taskResult(service().databaseForTesting());
 }
 
 qint64 MaintenanceTest::addBoat(const QString& name, const QString& vesselType, const QString& uuid)

@@ -34,7 +34,7 @@ protected:
         AccountDatabaseCache::instance().setOpenerForTesting(
             [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
         signIn(QStringLiteral("owner@example.com"));
-        Database& db = *test::taskResult(AccountDatabase::instance().database());
+        Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
         boat = db.insert("boats", Row{{"name", "Aura"}, {"vessel_type", "Motor Boat"}, {"created_at", "2026-01-01T00:00:00.000"},
                                       {"updated_at", "2026-01-01T00:00:00.000"}});
         for (const auto& [key, category, engine] : {std::tuple{"oil", "engine", SqlValue("engine_1")},

@@ -75,7 +75,7 @@ protected:
     }
 
     static AccountDatabase& records() { return AccountDatabase::instance(); }
-    static Database& db() { return *taskResult(records().database()); }
+    static Database& db() { return *taskResult(records().databaseForTesting()); }
     ServiceCardContext context(const char* language = "en") const
     {
         return ServiceCardContext{&records(), boat, QStringLiteral("Αύρα"), QString::fromLatin1(language), false};

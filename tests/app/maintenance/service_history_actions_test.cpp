@@ -77,7 +77,7 @@ protected:
     }
 
     static AccountDatabase& records() { return AccountDatabase::instance(); }
-    static Database& db() { return *taskResult(records().database()); }
+    static Database& db() { return *taskResult(records().databaseForTesting()); }
 
     // A recorded visit: the entry, and the record's last service as a recording leaves it.
     qint64 visit(const char* date, qint64 hours, const char* company, const char* notes = "")

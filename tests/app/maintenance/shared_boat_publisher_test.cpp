@@ -41,7 +41,7 @@ protected:
         CloudFixture::TearDown();
     }
 
-    static Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 
     void addBareboatCharter(const QString& uuid, const QString& start, const QString& end, const QString& checkin,
                             const QString& checkout)

@@ -39,7 +39,7 @@ struct Access {
 QCoro::Task<> access(AccountDatabase& service, Access& into)
 {
     try {
-        into.database = co_await service.database();
+        into.database = co_await service.databaseForTesting();
     } catch (const AppError& error) {
         into.error = error.text();
     }
@@ -82,21 +82,21 @@ TEST_F(AccountDatabaseConnectionTest, EachAccessReachesTheFileOfTheAccountSigned
     EXPECT_EQ(test::taskResult(AccountDatabase::windowsDatabasePath()), accountFile("YWI"));
     EXPECT_FALSE(test::taskResult(AccountDatabase::windowsDatabaseExists()));
 
-    Database& first = *test::taskResult(AccountDatabase::instance().database());
+    Database& first = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     EXPECT_EQ(first.path(), accountFile("YWI"));
     EXPECT_EQ(first.userVersion(), 36);
     EXPECT_TRUE(test::taskResult(AccountDatabase::windowsDatabaseExists()));
-    EXPECT_EQ(test::taskResult(AccountDatabase::instance().database()), &first);
+    EXPECT_EQ(test::taskResult(AccountDatabase::instance().databaseForTesting()), &first);
 
     signIn("cd");
-    Database& second = *test::taskResult(AccountDatabase::instance().database());
+    Database& second = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     EXPECT_EQ(second.path(), accountFile("Y2Q"));
     // The first account's connection stays open for the rest of the process.
     EXPECT_TRUE(AccountDatabaseCache::instance().contains("ab"));
     EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM boats").toInt(), 0);
 
     signIn("ab");
-    EXPECT_EQ(test::taskResult(AccountDatabase::instance().database()), &first);
+    EXPECT_EQ(test::taskResult(AccountDatabase::instance().databaseForTesting()), &first);
 }
 
 TEST_F(AccountDatabaseConnectionTest, ConcurrentFirstAccessesShareOneOpen)
@@ -167,7 +167,7 @@ TEST_F(AccountDatabaseConnectionTest, ADataFolderThatCannotBeCreatedFailsTheOpen
 TEST_F(AccountDatabaseConnectionTest, AReadOnTheAccountDatabaseOpensNoTransaction)
 {
     signIn("ab");
-    Database& account = *test::taskResult(AccountDatabase::instance().database());
+    Database& account = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     AccountDatabase& service = AccountDatabase::instance();
 
     const int result = test::taskResult(service.read([&](Database& db) {
@@ -207,7 +207,7 @@ TEST_F(AccountDatabaseConnectionTest, AWriteOnASharedBoatIsOneChangeSet)
     FakeSharedBoat boat(*projection);
     auto service = AccountDatabase::forProjection(*projection, boat.hooks());
     EXPECT_EQ(service->sharedProjection(), projection.get());
-    EXPECT_EQ(test::taskResult(service->database()), projection.get()); // signed out: no account needed
+    EXPECT_EQ(test::taskResult(service->databaseForTesting()), projection.get()); // signed out: no account needed
 
     const QString name = test::taskResult(
         service->write({{"boats", "document_records"}, 1}, BackupPolicy::RequestBackup, [](Database& db) {

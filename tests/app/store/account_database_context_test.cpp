@@ -35,7 +35,7 @@ TEST_F(AccountDatabaseContextTest, AScreenGetsTheServiceOfTheNearestScopeElseThe
     EXPECT_EQ(&AccountDatabase::forContext(screen), outerService.get());
     EXPECT_EQ(&AccountDatabase::forContext(nestedScreen), innerService.get());
     // A shared boat's screen reaches its projection, never an account file.
-    EXPECT_EQ(test::taskResult(AccountDatabase::forContext(screen).database()), &outerProjection);
+    EXPECT_EQ(test::taskResult(AccountDatabase::forContext(screen).databaseForTesting()), &outerProjection);
 
     // The nearest scope holds no service: the account instance, not the outer scope's.
     BoatDatabaseScope::place(nestedHost, test::scopeFields(test::boatRecord(R"({"owner":true})")));

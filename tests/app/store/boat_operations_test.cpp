@@ -137,7 +137,6 @@ TEST_F(BoatOperationsTest, DeletingABoatLeavesNothingThatNamesIt)
 {
     Database& db = database();
     service().ensureMeterHistory(db);
-    test::createCharterSideTables(db);
     const qint64 company = test::addRow(db, "owner_companies", Row{{"name", "Sea Ltd"}});
     const qint64 kept = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
     const qint64 gone = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
@@ -172,7 +171,7 @@ TEST_F(BoatOperationsTest, DeletingWorksBeforeTheChartersSideTablesExist)
     const qint64 company = test::addRow(db, "owner_companies", Row{{"name", "Sea Ltd"}});
     const qint64 id = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Only")));
     populate(db, id, *test::taskResult(BoatRecords::getBoat(service(), id))->uuid(), company);
-    ASSERT_FALSE(db.tableExists("charter_operating_modes"));
+    db.executeScript("DROP TABLE charter_operating_modes");
     EXPECT_EQ(test::taskResult(BoatRecords::deleteBoat(service(), id)), 1);
     EXPECT_EQ(referenceProblems(db), QStringList());
 }

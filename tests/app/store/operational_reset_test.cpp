@@ -1,8 +1,4 @@
-#include "app/boat_finances/boat_expense_receipt_store.h"
-#include "app/boat_finances/unlinked_receipt_files.h"
 #include "app/boats/boat_records.h"
-#include "app/charters/charter_log_store.h"
-#include "app/charters/charter_side_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_tables.h"
 #include "app/store/database.h"
@@ -24,8 +20,7 @@ class OperationalResetTest : public test::RecordTest {};
 TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCreated)
 {
     Database& db = database();
-    ASSERT_FALSE(db.tableExists("personal_vehicles"));
-    ASSERT_FALSE(db.tableExists("charter_operating_modes"));
+    db.executeScript("DROP TABLE personal_vehicles; DROP TABLE charter_operating_modes;");
     const qint64 boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
     test::addRow(db, "document_records", Row{{"boat_id", boat}});
     test::addRow(db, "marine_services", Row{});
@@ -56,7 +51,8 @@ TEST_F(OperationalResetTest, TheChartersLogReceiptsAndVatSettingsGoWithTheCharte
     Database& db = database();
     const qint64 boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
     test::addRow(db, "boat_charters", Row{{"boat_id", boat}, {"uuid", "c-1"}});
-    db.executeScript("CREATE TABLE charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, charter_uuid TEXT NOT NULL, "
+    db.executeScript("DROP TABLE charter_log_entries; DROP TABLE charter_extra_receipts; DROP TABLE charter_vat_settings;"
+                     "CREATE TABLE charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, charter_uuid TEXT NOT NULL, "
                      "latitude REAL, longitude REAL);"
                      "CREATE TABLE charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
                      "CREATE TABLE charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
@@ -86,11 +82,6 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
     Schema::ensureCharterPassengersTable(db);
     Schema::ensureWebAttachmentsTable(db);
     Schema::createMeterHistoryTable(db);
-    CharterSideStore::createEditorTables(db);
-    CharterSideStore::createBareboatDetailsTable(db);
-    CharterLogStore::createTable(db);
-    BoatExpenseReceiptStore::createTable(db);
-    UnlinkedReceiptFiles::createTable(db);
 
     QSet<QString> created;
     for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))

@@ -35,7 +35,7 @@ AccountDatabase& RecordTest::service()
 
 Database& RecordTest::database()
 {
-    return *taskResult(AccountDatabase::instance().database());
+    return *taskResult(AccountDatabase::instance().databaseForTesting());
 }
 
 int RecordTest::backupsAfterDebounce()
@@ -83,14 +83,6 @@ qint64 addRow(Database& db, const QString& table, const Row& overrides)
     for (const auto& [column, value] : overrides)
         row.set(column, value);
     return db.insert(table, row);
-}
-
-void createCharterSideTables(Database& db)
-{
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, mode TEXT NOT NULL DEFAULT 'crewed');"
-        "CREATE TABLE IF NOT EXISTS bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
-        "skipper_name TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL);"));
 }
 
 } // namespace pelorin::test

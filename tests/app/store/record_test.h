@@ -37,7 +37,4 @@ Boat sampleBoat(const QString& name, std::optional<qint64> id = std::nullopt);
 // declared kind (texts are unique). Returns the new rowid.
 qint64 addRow(Database& db, const QString& table, const Row& overrides);
 
-// The side tables of charters that the charter screens create for themselves.
-void createCharterSideTables(Database& db);
-
 } // namespace pelorin::test

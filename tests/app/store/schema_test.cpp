@@ -17,12 +17,16 @@ namespace {
 class SchemaTest : public test::StoreTest {};
 
 const QStringList accountTables{
-    "boat_charter_apa", "boat_charters", "boat_config", "boat_finance_expenses", "boat_usage_settings", "boats",
-    "company_expense_categories", "company_expense_payment_audit", "company_expense_payments", "company_expenses",
-    "document_records", "engine_hours", "fuel_records", "hydraulic_equipment", "inventory_items",
-    "inventory_movements", "maintenance_log", "maintenance_tasks", "marine_services", "medical_catalog",
-    "medical_items", "owner_companies", "owner_company_boats", "personal_finance_entries", "service_checklists",
-    "service_history", "service_records", "web_attachments"};
+    "bareboat_charter_details", "boat_charter_apa", "boat_charter_passengers", "boat_charters", "boat_config",
+    "boat_expense_receipts", "boat_finance_expenses", "boat_usage_settings", "boats", "charter_extra_receipts",
+    "charter_log_entries", "charter_operating_modes", "charter_vat_settings", "company_expense_assignments",
+    "company_expense_categories", "company_expense_payment_audit", "company_expense_payments",
+    "company_expenses", "company_tax_actuals", "company_tax_estimates", "document_records", "engine_hours",
+    "fuel_records", "hydraulic_equipment", "inventory_items", "inventory_movements", "maintenance_log",
+    "maintenance_tasks", "marine_services", "medical_catalog", "medical_items", "owner_companies",
+    "owner_company_boats", "personal_finance_entries", "personal_vehicle_obligations",
+    "personal_vehicle_services", "personal_vehicles", "service_checklists", "service_history",
+    "service_records", "unlinked_receipt_files", "web_attachments"};
 
 QStringList lastColumns(Database& db, const QString& table, int count)
 {
@@ -31,10 +35,10 @@ QStringList lastColumns(Database& db, const QString& table, int count)
 
 } // namespace
 
-TEST_F(SchemaTest, NewFileHasTheTwentyEightTablesAtVersion36)
+TEST_F(SchemaTest, NewFileHasTheFortyTwoTablesAtVersion36)
 {
     auto db = DatabaseOpener::openFile(filePath("new.db"));
-    ASSERT_EQ(accountTables.size(), 28);
+    ASSERT_EQ(accountTables.size(), 42);
     EXPECT_EQ(test::tableNames(*db), accountTables);
     EXPECT_EQ(db->userVersion(), 36);
 
@@ -53,7 +57,7 @@ TEST_F(SchemaTest, NewFileHasTheTwentyEightTablesAtVersion36)
         indexes << row["name"].toText();
     EXPECT_EQ(indexes, (QStringList{"idx_boat_charter_apa_charter", "idx_boat_charters_boat_dates",
                                     "idx_boat_finance_expenses_boat_date", "idx_boats_uuid",
-                                    "idx_company_expenses_category", "idx_company_expenses_date",
+                                    "idx_charter_passengers_charter", "idx_company_expenses_category", "idx_company_expenses_date",
                                     "idx_company_payment_audit_payment", "idx_company_payments_expense",
                                     "idx_inventory_boat", "idx_inventory_category", "idx_inventory_movements_item",
                                     "idx_marine_services_active_name", "idx_marine_services_category_region"}));
@@ -157,7 +161,7 @@ TEST_F(SchemaTest, HelpersOfFirstUseCreateTheirTablesOnce)
 {
     auto db = DatabaseOpener::openInMemory();
     EXPECT_FALSE(db->tableExists("engine_meter_history"));
-    EXPECT_FALSE(db->tableExists("boat_charter_passengers"));
+    EXPECT_TRUE(db->tableExists("boat_charter_passengers")); // made at open; its helper runs again unharmed
 
     for (int i = 0; i < 2; ++i) {
         AccountDatabase::instance().ensureMeterHistory(*db);

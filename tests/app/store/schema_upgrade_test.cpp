@@ -5,6 +5,7 @@
 #include "tests/app/store/store_test.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace pelorin;
 
@@ -72,6 +73,55 @@ TEST_F(SchemaUpgradeTest, OlderFilesOpenAtTheCurrentVersion)
 
         expectCurrent(*DatabaseOpener::openFile(path));
     }
+}
+
+// A v35 file whose bareboat details are in the early editor's eleven columns comes out with the
+// same forty columns as a new file, and its rows keep their values.
+TEST_F(SchemaUpgradeTest, BareboatDetailsHaveTheSchemasFortyColumnsInANewAndAnUpgradedFile)
+{
+    const auto bareboatSignature = [](Database& db) {
+        return test::schemaSignature(db).filter(QRegularExpression(QStringLiteral("^bareboat_charter_details[ .]")));
+    };
+    auto fresh = DatabaseOpener::openFile(filePath("new.db"));
+    const QStringList columns = fresh->tableColumns("bareboat_charter_details");
+    ASSERT_EQ(columns.size(), 40);
+
+    const QString path = filePath("v35.db");
+    {
+        auto db = DatabaseOpener::openInMemory();
+        test::addFixtureRows(*db);
+        test::takeAwaySteps(*db, 35);
+        db->executeScript(
+            "DROP TABLE bareboat_charter_details;"
+            "CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, "
+            "skipper_name TEXT NOT NULL DEFAULT '', skipper_license TEXT NOT NULL DEFAULT '', "
+            "skipper_license_country TEXT NOT NULL DEFAULT '', handover_port TEXT NOT NULL DEFAULT '', "
+            "return_port TEXT NOT NULL DEFAULT '', security_deposit_cents INTEGER NOT NULL DEFAULT 0, "
+            "handover_notes TEXT NOT NULL DEFAULT '', return_notes TEXT NOT NULL DEFAULT '', "
+            "equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL);"
+            "INSERT INTO bareboat_charter_details (charter_uuid, skipper_name, security_deposit_cents, updated_at) "
+            "VALUES ('c-1', 'Νίκος', 150000, '2025-06-01'), ('c-2', 'Ann', 0, '2025-07-01');");
+        ASSERT_EQ(db->tableColumns("bareboat_charter_details").size(), 11);
+        test::saveAs(*db, path);
+    }
+    ASSERT_EQ(Database::open(path).userVersion(), 35);
+
+    auto upgraded = DatabaseOpener::openFile(path);
+    expectCurrent(*upgraded);
+    QStringList upgradedColumns = upgraded->tableColumns("bareboat_charter_details");
+    QStringList freshColumns = columns;
+    upgradedColumns.sort();
+    freshColumns.sort();
+    EXPECT_EQ(upgradedColumns, freshColumns);
+    EXPECT_EQ(bareboatSignature(*upgraded), bareboatSignature(*fresh));
+
+    const Rows rows = upgraded->query("SELECT charter_uuid, skipper_name, security_deposit_cents, updated_at, "
+                                      "skipper_email FROM bareboat_charter_details ORDER BY charter_uuid");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["skipper_name"].toText(), QStringLiteral("Νίκος"));
+    EXPECT_EQ(rows[0]["security_deposit_cents"].toInt(), 150000);
+    EXPECT_EQ(rows[1]["updated_at"].toText(), QStringLiteral("2025-07-01"));
+    EXPECT_EQ(rows[1]["skipper_email"].toText(), QString()); // a late column starts empty
 }
 
 TEST_F(SchemaUpgradeTest, AFailedUpgradeKeepsTheStoredSchemaAndVersion)

@@ -60,7 +60,7 @@ protected:
         AccountDatabase::resetForTesting();
         CloudFixture::TearDown();
     }
-    static Database& db() { return *test::taskResult(AccountDatabase::instance().database()); }
+    static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
     static QString documents() { return test::taskResult(AccountStorage::current().documentsDirectory()); }
     static std::map<QString, Rows> boatTables(qint64 boatId)
     {

@@ -22,9 +22,9 @@ struct BackupContent;
 // records are added where missing; vehicles, owner companies and the side tables are replaced.
 // Every column name that comes from the backup is checked against the table before it reaches
 // SQL, and every value is bound.
-class BackupRestoreWriter {
+class BackupRestoreStore {
 public:
-    BackupRestoreWriter(Database& db, const BackupContent& content);
+    BackupRestoreStore(Database& db, const BackupContent& content);
 
     void run();
 

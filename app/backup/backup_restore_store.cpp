@@ -1,4 +1,4 @@
-#include "app/backup/backup_restore_writer.h"
+#include "app/backup/backup_restore_store.h"
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_restore_validation.h"
@@ -10,7 +10,6 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
 
 namespace pelorin {
 
@@ -37,9 +36,9 @@ QString writerStamp(const SqlValue& value)
 
 } // namespace
 
-BackupRestoreWriter::BackupRestoreWriter(Database& db, const BackupContent& content) : m_db(db), m_content(content) {}
+BackupRestoreStore::BackupRestoreStore(Database& db, const BackupContent& content) : m_db(db), m_content(content) {}
 
-void BackupRestoreWriter::run()
+void BackupRestoreStore::run()
 {
     restoreBoats();
     const bool inventory = m_content.inventoryItems && m_content.inventoryMovements;
@@ -66,7 +65,7 @@ void BackupRestoreWriter::run()
     insertWebAttachments();
 }
 
-void BackupRestoreWriter::restoreBoats()
+void BackupRestoreStore::restoreBoats()
 {
     const QString boats = QStringLiteral("boats");
     const Rows local = m_db.query(QStringLiteral("SELECT * FROM boats"));
@@ -130,7 +129,7 @@ void BackupRestoreWriter::restoreBoats()
     }
 }
 
-void BackupRestoreWriter::clearInventory()
+void BackupRestoreStore::clearInventory()
 {
     for (const qint64 boatId : std::as_const(m_restoredBoats)) {
         m_db.execute(QStringLiteral("DELETE FROM inventory_movements WHERE item_id IN "
@@ -140,7 +139,7 @@ void BackupRestoreWriter::clearInventory()
     }
 }
 
-void BackupRestoreWriter::clearPerBoatRows()
+void BackupRestoreStore::clearPerBoatRows()
 {
     QStringList tables{QStringLiteral("service_history"), QStringLiteral("service_records"),
                        QStringLiteral("engine_hours")};
@@ -156,7 +155,7 @@ void BackupRestoreWriter::clearPerBoatRows()
     }
 }
 
-void BackupRestoreWriter::removeOrphanedTasks()
+void BackupRestoreStore::removeOrphanedTasks()
 {
     const QString orphaned = QStringLiteral(
         "boat_id IS NULL OR NOT EXISTS (SELECT 1 FROM boats WHERE boats.id = maintenance_tasks.boat_id)");
@@ -169,7 +168,7 @@ void BackupRestoreWriter::removeOrphanedTasks()
                   .arg(count));
 }
 
-void BackupRestoreWriter::insertPerBoatRows()
+void BackupRestoreStore::insertPerBoatRows()
 {
     std::vector<std::pair<QString, const BackupRows*>> tables{
         {QStringLiteral("document_records"), &m_content.documentRecords},
@@ -213,7 +212,7 @@ void BackupRestoreWriter::insertPerBoatRows()
     }
 }
 
-void BackupRestoreWriter::insertInventory()
+void BackupRestoreStore::insertInventory()
 {
     const QString items = QStringLiteral("inventory_items");
     const QString movements = QStringLiteral("inventory_movements");
@@ -243,7 +242,7 @@ void BackupRestoreWriter::insertInventory()
     }
 }
 
-void BackupRestoreWriter::upsertMarineServices()
+void BackupRestoreStore::upsertMarineServices()
 {
     const QString table = QStringLiteral("marine_services");
     QSet<QString> seen;
@@ -264,7 +263,7 @@ void BackupRestoreWriter::upsertMarineServices()
     }
 }
 
-void BackupRestoreWriter::insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters)
+void BackupRestoreStore::insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters)
 {
     const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE uuid = ?").arg(Database::quoteIdentifier(table));
     for (const JsonValue& backupRow : rows) {
@@ -284,7 +283,7 @@ void BackupRestoreWriter::insertBoatFinances(const QString& table, const std::ve
     }
 }
 
-void BackupRestoreWriter::insertCompanyRecords()
+void BackupRestoreStore::insertCompanyRecords()
 {
     if (m_content.companyExpenseCategories) {
         const QString table = QStringLiteral("company_expense_categories");
@@ -350,10 +349,8 @@ void BackupRestoreWriter::insertCompanyRecords()
     }
 }
 
-void BackupRestoreWriter::replaceVehicles()
+void BackupRestoreStore::replaceVehicles()
 {
-    Schema::ensureOwnerCompaniesTable(m_db);
-    Schema::ensurePersonalVehicleTables(m_db);
     m_columns.clear();
     m_statements.clear();
     m_inserts.clear();
@@ -372,17 +369,8 @@ void BackupRestoreWriter::replaceVehicles()
     }
 }
 
-void BackupRestoreWriter::replaceAdditionalTables()
+void BackupRestoreStore::replaceAdditionalTables()
 {
-    Schema::createPersonalFinanceEntriesTable(m_db);
-    Schema::createCompanyExpenseAssignmentsTable(m_db);
-    Schema::createOwnerCompanyBoatsTable(m_db);
-    Schema::createBoatUsageSettingsTable(m_db);
-    Schema::createCharterOperatingModesTable(m_db);
-    Schema::createBareboatCharterDetailsTable(m_db);
-    Schema::ensureCharterApaTable(m_db);
-    Schema::ensureCharterPassengersTable(m_db);
-    Schema::addBareboatCharterDetailsColumns(m_db);
     m_columns.clear();
     m_statements.clear();
     m_inserts.clear();
@@ -441,7 +429,7 @@ void BackupRestoreWriter::replaceAdditionalTables()
         insertRow(personal, checkedRow(personal, row));
 }
 
-void BackupRestoreWriter::removeDanglingSideRows()
+void BackupRestoreStore::removeDanglingSideRows()
 {
     const bool companies = m_db.tableExists(QStringLiteral("owner_companies"));
     const QString companyGone = companies
@@ -469,11 +457,10 @@ void BackupRestoreWriter::removeDanglingSideRows()
     }
 }
 
-void BackupRestoreWriter::insertWebAttachments()
+void BackupRestoreStore::insertWebAttachments()
 {
     if (m_content.webAttachments.empty())
         return;
-    Schema::ensureWebAttachmentsTable(m_db);
     for (const RestoreWebAttachment& attachment : m_content.webAttachments) {
         if (attachment.boatUuid.trimmed().isEmpty() || attachment.documentKey.trimmed().isEmpty()
             || attachment.bytes.isEmpty())
@@ -492,7 +479,7 @@ void BackupRestoreWriter::insertWebAttachments()
     }
 }
 
-Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backupRow)
+Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backupRow)
 {
     const QStringList& columns = columnsOf(table);
     Row row;
@@ -507,13 +494,13 @@ Row BackupRestoreWriter::checkedRow(const QString& table, const JsonValue& backu
     return row;
 }
 
-qint64 BackupRestoreWriter::insertRow(const QString& table, const Row& row)
+qint64 BackupRestoreStore::insertRow(const QString& table, const Row& row)
 {
     insertStatement(table, row).runWithRow(row);
     return m_db.lastInsertRowId();
 }
 
-Statement& BackupRestoreWriter::insertStatement(const QString& table, const Row& row)
+Statement& BackupRestoreStore::insertStatement(const QString& table, const Row& row)
 {
     // Found without building any text: most tables have one column list for all their rows.
     const auto sameColumns = [&row](const QStringList& columns) {
@@ -544,7 +531,7 @@ Statement& BackupRestoreWriter::insertStatement(const QString& table, const Row&
     return m_inserts.back().statement;
 }
 
-Statement& BackupRestoreWriter::prepared(const QString& sql)
+Statement& BackupRestoreStore::prepared(const QString& sql)
 {
     auto found = m_statements.find(sql);
     if (found == m_statements.end())
@@ -552,7 +539,7 @@ Statement& BackupRestoreWriter::prepared(const QString& sql)
     return found->second;
 }
 
-int BackupRestoreWriter::runPrepared(const QString& sql, const std::vector<SqlValue>& values)
+int BackupRestoreStore::runPrepared(const QString& sql, const std::vector<SqlValue>& values)
 {
     Statement& statement = prepared(sql);
     statement.reset(); // also after a run that threw
@@ -562,7 +549,7 @@ int BackupRestoreWriter::runPrepared(const QString& sql, const std::vector<SqlVa
     return changed;
 }
 
-bool BackupRestoreWriter::hasRow(const QString& sql, const SqlValue& key)
+bool BackupRestoreStore::hasRow(const QString& sql, const SqlValue& key)
 {
     Statement& statement = prepared(sql);
     statement.reset();
@@ -572,7 +559,7 @@ bool BackupRestoreWriter::hasRow(const QString& sql, const SqlValue& key)
     return any;
 }
 
-void BackupRestoreWriter::updateRow(const QString& table, const Row& row, const QString& where,
+void BackupRestoreStore::updateRow(const QString& table, const Row& row, const QString& where,
                                     const std::vector<SqlValue>& keys)
 {
     QStringList assignments;
@@ -587,7 +574,7 @@ void BackupRestoreWriter::updateRow(const QString& table, const Row& row, const 
                  values);
 }
 
-const QStringList& BackupRestoreWriter::columnsOf(const QString& table)
+const QStringList& BackupRestoreStore::columnsOf(const QString& table)
 {
     auto found = m_columns.find(table);
     if (found == m_columns.end())
@@ -595,7 +582,7 @@ const QStringList& BackupRestoreWriter::columnsOf(const QString& table)
     return *found;
 }
 
-std::optional<qint64> BackupRestoreWriter::mappedBoat(const JsonValue& value) const
+std::optional<qint64> BackupRestoreStore::mappedBoat(const JsonValue& value) const
 {
     const std::optional<qint64> backupId = BackupRestoreValidation::identifier(value);
     if (!backupId || !m_boatIds.contains(*backupId))

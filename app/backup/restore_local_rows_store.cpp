@@ -1,4 +1,4 @@
-#include "app/backup/restore_local_rows.h"
+#include "app/backup/restore_local_rows_store.h"
 
 #include "app/core/diagnostics.h"
 #include "app/store/database.h"
@@ -74,7 +74,7 @@ bool localRowStays(const LocalRowLink& link, const std::optional<QString>& befor
 
 } // namespace
 
-int RestoreLocalRows::keepMatching(Database& db, const std::function<void()>& restore)
+int RestoreLocalRowsStore::keepMatching(Database& db, const std::function<void()>& restore)
 {
     std::vector<std::pair<const LocalRowLink*, LocalRowIdentities>> noted;
     for (const LocalRowLink& link : kLocalRowLinks) {

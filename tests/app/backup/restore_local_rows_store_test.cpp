@@ -1,8 +1,5 @@
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_records.h"
-#include "app/boat_finances/boat_expense_receipt_store.h"
-#include "app/charters/charter_log_store.h"
-#include "app/charters/charter_side_store.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
@@ -16,16 +13,13 @@ namespace {
 
 // Device A's database before device B's backup (the v13 fixture: company 3, charter ch-1 and
 // boat expense fe-1 on the boat "boat-aurora") is restored on it.
-class RestoreLocalRowsTest : public test::RecordTest {
+class RestoreLocalRowsStoreTest : public test::RecordTest {
 protected:
     void SetUp() override
     {
         RecordTest::SetUp();
         Database& db = database();
         Schema::createCompanyTaxTables(db);
-        CharterSideStore::createEditorTables(db);
-        CharterLogStore::createTable(db);
-        BoatExpenseReceiptStore::createTable(db);
         Schema::ensureOwnerCompaniesTable(db);
         Row boat = test::sampleBoat("Aurora").toMap();
         boat.remove("id");
@@ -63,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(RestoreLocalRowsTest, TaxRowsStayOnlyWithTheSameCompanyUnderTheirId)
+TEST_F(RestoreLocalRowsStoreTest, TaxRowsStayOnlyWithTheSameCompanyUnderTheirId)
 {
     const struct {
         const char* name;
@@ -92,7 +86,7 @@ TEST_F(RestoreLocalRowsTest, TaxRowsStayOnlyWithTheSameCompanyUnderTheirId)
     }
 }
 
-TEST_F(RestoreLocalRowsTest, AlphasTaxRowsNeverLandUnderBetaAndTheSummaryCountsThem)
+TEST_F(RestoreLocalRowsStoreTest, AlphasTaxRowsNeverLandUnderBetaAndTheSummaryCountsThem)
 {
     companyWithTaxRows(3, "Alpha", "");
     companyWithTaxRows(7, "Gamma", ""); // not in the backup at all
@@ -108,7 +102,7 @@ TEST_F(RestoreLocalRowsTest, AlphasTaxRowsNeverLandUnderBetaAndTheSummaryCountsT
     EXPECT_EQ(test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", ""))).removedLocalRows, 0);
 }
 
-TEST_F(RestoreLocalRowsTest, RowsOnACharterOrExpenseKeptByUuidStayWithIt)
+TEST_F(RestoreLocalRowsStoreTest, RowsOnACharterOrExpenseKeptByUuidStayWithIt)
 {
     Database& db = database();
     // ch-1 and fe-1 are in the backup too, the others only here; a uuid names the same record.
