@@ -3,6 +3,9 @@
 #include "app/ui/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +43,30 @@ void drawFocusRing(const QStyleOption* option, QPainter* painter, const QWidget*
 } // namespace
 
 ThemedControlStyle::ThemedControlStyle(QStyle* base) : QProxyStyle(base) {}
+
+void ThemedControlStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // The list's window is made before it is first shown, so its corners can be left clear:
+    // the list's own rounded card is all that shows.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QWidget* container = combo->view()->parentWidget();
+        if (container && container->isWindow())
+            container->setAttribute(Qt::WA_TranslucentBackground);
+    }
+}
+
+int ThemedControlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returnData) const
+{
+    // A menu-like list is placed over the field and widened past it; a plain list drops from
+    // the field at its width. Its frame is the list's rounded border, not a square one behind.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    if (hint == SH_ComboBox_PopupFrameStyle)
+        return QFrame::NoFrame;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
 
 void ThemedControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                             const QWidget* widget) const

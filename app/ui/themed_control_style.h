@@ -8,10 +8,16 @@ namespace pelorin {
 // the stock style outlines them with a shade of the window colour, which vanishes on a dark
 // background and leaves a check box looking like plain text. A choice box's drop-down arrow is a
 // chevron in the theme's colour, and keyboard focus is a ring around the control in the primary
-// colour rather than a dotted box inside it.
+// colour rather than a dotted box inside it. A choice box's list drops from the field at its
+// width, a themed card with clear corners, not a menu laid over it.
 class ThemedControlStyle : public QProxyStyle {
 public:
     explicit ThemedControlStyle(QStyle* base);
+
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

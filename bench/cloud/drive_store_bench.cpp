@@ -29,7 +29,7 @@ class DriveBenchServer {
 public:
     explicit DriveBenchServer(int megabytes)
         : m_service(std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
-              m_folder.path(), QStringLiteral("pelorin-local"), cloud::TokenSecret::generate(), {}, {}, cloud::defaultMaxBodyBytes}))
+              .dataDir = m_folder.path(), .tokenSecret = cloud::TokenSecret::generate()}))
     {
         cloud::DriveFiles& files = m_service->standins().driveFiles();
         const QByteArray content(otherFileBytes, 'b');

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleFactory>
 #include <functional>
 #include <gtest/gtest.h>
@@ -143,6 +144,28 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
             combo->showPopup();
             QCoreApplication::processEvents();
             ASSERT_TRUE(combo->view()->isVisible());
+            // The list drops from the field: as wide as it, its left edge under the field's as
+            // far as the screen allows (the offscreen screen is narrower than the window).
+            QWidget* popup = combo->view()->window();
+            ASSERT_NE(popup, combo->window());
+            const QPoint field = combo->mapToGlobal(QPoint(0, 0));
+            const QRect screen = combo->screen()->availableGeometry();
+            EXPECT_EQ(popup->width(), combo->width());
+            EXPECT_EQ(popup->mapToGlobal(QPoint(0, 0)).x(), std::min(field.x(), screen.right() + 1 - popup->width()));
+            EXPECT_GE(popup->mapToGlobal(QPoint(0, 0)).y(), field.y() + combo->height() / 2);
+            // Rounded corners over nothing: the corner is clear, the edge is the theme's line and
+            // the list is the theme's surface.
+            const QImage list = popup->grab().toImage();
+            const ColorScheme& scheme = AppTheme::current().scheme;
+            EXPECT_EQ(list.pixelColor(0, 0).alpha(), 0);
+            EXPECT_EQ(list.pixelColor(list.width() - 1, list.height() - 1).alpha(), 0);
+            const auto near = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+            };
+            EXPECT_TRUE(near(list.pixelColor(0, list.height() / 2), scheme.outlineVariant))
+                << list.pixelColor(0, list.height() / 2).name().toStdString();
+            EXPECT_TRUE(near(list.pixelColor(list.width() / 2, 2), scheme.surface))
+                << list.pixelColor(list.width() / 2, 2).name().toStdString();
             saveWithPopups(QStringLiteral("choice_box_open_%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light"));
             combo->hidePopup();
             RootNavigator::resetForTesting();
