@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -53,6 +54,11 @@ void ThemedControlStyle::polish(QWidget* widget)
         QWidget* container = combo->view()->parentWidget();
         if (container && container->isWindow())
             container->setAttribute(Qt::WA_TranslucentBackground);
+        // The stock list delegate ignores the style sheet's rows; a styled one pads them and
+        // draws no focus box inside the chosen row. A screen's own delegate is left alone.
+        if (QAbstractItemDelegate* stock = combo->itemDelegate();
+            stock && QLatin1String(stock->metaObject()->className()) == QLatin1String("QComboBoxDelegate"))
+            combo->setItemDelegate(new QStyledItemDelegate(combo));
     }
 }
 

@@ -9,7 +9,7 @@ namespace pelorin {
 // background and leaves a check box looking like plain text. A choice box's drop-down arrow is a
 // chevron in the theme's colour, and keyboard focus is a ring around the control in the primary
 // colour rather than a dotted box inside it. A choice box's list drops from the field at its
-// width, a themed card with clear corners, not a menu laid over it.
+// width, a themed card with clear corners and padded rows, not a menu laid over it.
 class ThemedControlStyle : public QProxyStyle {
 public:
     explicit ThemedControlStyle(QStyle* base);

@@ -140,6 +140,21 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
                     inked += std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) + std::abs(pixel.blue() - ink.blue()) < 60;
                 }
             EXPECT_GE(inked, 4);
+            // No raised square behind it: nothing but the chevron's few rows stands out of the
+            // field's fill there (a button's edge runs the field's height).
+            const QColor fill = closed.pixelColor(4, closed.height() / 2);
+            for (int x = closed.width() - 34; x < closed.width() - 3; ++x) {
+                int run = 0;
+                int longest = 0;
+                for (int y = 3; y < closed.height() - 3; ++y) {
+                    const QColor pixel = closed.pixelColor(x, y);
+                    const bool apart = std::abs(pixel.red() - fill.red()) + std::abs(pixel.green() - fill.green()) +
+                                           std::abs(pixel.blue() - fill.blue()) > 24;
+                    run = apart ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                EXPECT_LE(longest, 10) << "column " << x;
+            }
 
             combo->showPopup();
             QCoreApplication::processEvents();
