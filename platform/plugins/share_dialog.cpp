@@ -111,6 +111,8 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     auto* mail = new QPushButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), this);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
     mail->setDefault(true);
+    // The sheet opens on its main action, not on the read-only text.
+    mail->setFocus();
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
     m_actions->addWidget(mail);
     if (!m_request.paths.isEmpty()) {
@@ -143,6 +145,16 @@ void ShareDialog::showEvent(QShowEvent* event)
     move(window->geometry().center() - QPoint(width() / 2, height() / 2));
     if (!m_dim)
         m_dim = new ShareDim(window);
+}
+
+void ShareDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // An edge in the theme's outline colour, so the sheet stands apart from the dimmed window
+    // on a dark theme too.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ShareDialog::hideEvent(QHideEvent* event)

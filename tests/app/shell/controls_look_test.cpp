@@ -5,6 +5,7 @@
 #include "app/dashboard/notification_settings_body.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/colour_contrast.h"
 #include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -106,8 +107,19 @@ TEST_F(ControlsLookTest, OnOffSettingsAreSwitchesInEveryLanguageAndTheme)
             const QList<Switch*> switches = screen->findChildren<Switch*>();
             EXPECT_GE(switches.size(), 2);
             EXPECT_TRUE(screen->findChildren<QCheckBox*>().isEmpty());
-            for (const Switch* each : switches)
+            // Off, each switch stands out of the page like a control (3:1), here on both themes.
+            for (Switch* each : switches) {
                 EXPECT_GE(each->height(), 24) << each->objectName().toStdString();
+                if (each->isChecked() || !each->isEnabled())
+                    continue;
+                const QImage drawn = each->grab().toImage();
+                const QColor page = drawn.pixelColor(drawn.width() - 2, 1);
+                double strongest = 1;
+                for (int y = 0; y < drawn.height(); ++y)
+                    for (int x = drawn.width() - 56; x < drawn.width(); ++x)
+                        strongest = std::max(strongest, contrastRatio(drawn.pixelColor(x, y), page));
+                EXPECT_GE(strongest, 3.0) << each->objectName().toStdString();
+            }
             // Keyboard focus is a ring around the track, drawn by the switch itself.
             switches.first()->setFocus(Qt::TabFocusReason);
             test::saveThemeShot(&RootNavigator::instance(),
