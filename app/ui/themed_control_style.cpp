@@ -74,28 +74,6 @@ int ThemedControlStyle::styleHint(StyleHint hint, const QStyleOption* option, co
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void ThemedControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                            const QWidget* widget) const
-{
-    // Style sheets leave the arrow of a styled choice box to the base style with only the arrow
-    // asked for; draw it as a chevron that shows on both themes.
-    if (control != CC_ComboBox || option->subControls != SC_ComboBoxArrow) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
-    }
-    const QRectF area = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
-    QColor ink = AppTheme::current().scheme.onSurfaceVariant;
-    if (!(option->state & State_Enabled))
-        ink.setAlphaF(0.38);
-    const qreal half = std::min<qreal>(5, area.width() / 3);
-    const QPointF centre = area.center() + QPointF(-2, 1);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPolyline(QPolygonF{centre + QPointF(-half, -half / 2), centre + QPointF(0, half / 2), centre + QPointF(half, -half / 2)});
-    painter->restore();
-}
-
 void ThemedControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const
 {
