@@ -197,7 +197,10 @@ QByteArray MaintenanceReports::fuelPdf(const Rows& records, const FuelStats& sta
                         QString::number(maintenanceReportNumber(record, "liters"), 'f', 1) + QStringLiteral(" L");
         if (record.value(QStringLiteral("total_cost")).isNumber())
             first += QStringLiteral(" · €") + QString::number(maintenanceReportNumber(record, "total_cost"), 'f', 2);
-        std::vector<ReportCardRow> rows{{fonts.bold(12), Qt::black, first, {}, {}, {}, {}}};
+        // Room for the most rows a record gives, so the rows are never moved while added.
+        std::vector<ReportCardRow> rows;
+        rows.reserve(5);
+        rows.push_back({fonts.bold(12), Qt::black, first, {}, {}, {}, {}});
         if (!record.value(QStringLiteral("engine_hours")).isNull())
             rows.push_back({fonts.regular(10), Qt::black,
                             QStringLiteral("⏱️ ") + QString::number(record.value(QStringLiteral("engine_hours")).toInt()) + QStringLiteral(" h"),

@@ -257,6 +257,13 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_signInProblem->setContentsMargins(0, 14, 0, 0);
     m_signInStatus->addWidget(m_signInProblem);
+    // A stack lays out only its shown page; kept pages keep the room of the largest.
+    for (int page = 0; page < m_signInStatus->count(); ++page) {
+        QWidget* each = m_signInStatus->widget(page);
+        QSizePolicy policy = each->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        each->setSizePolicy(policy);
+    }
     column->addWidget(m_signInStatus);
     updateSignInButton();
     return card;

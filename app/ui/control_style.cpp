@@ -1,6 +1,7 @@
 #include "app/ui/control_style.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/chevron_image.h"
 
 namespace pelorin {
 
@@ -23,11 +24,24 @@ QString controlStyleSheet(const AppTheme& theme)
     const QString line = c.outlineVariant.name();
     const QString hover = controlRgba(c.primary, 0.14);
     QString css;
-    // Combo boxes: the arrow is the themed style's chevron (a styled drop-down area would hide
-    // it); the list that drops down is a themed card.
+    // Choice boxes: a clear drop-down area with the theme's chevron (an area left to the stock
+    // style draws a square raised button), and a list of padded rows on a themed card.
     css += QStringLiteral("QComboBox { padding-right: 28px; }\n"
-                          "QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3;"
-                          " border-radius: 8px; padding: 4px; outline: none; selection-background-color: %4; selection-color: %2; }\n")
+                          "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px;"
+                          " border: none; background: transparent; }\n");
+    const QString chevron = chevronImageFile(c.onSurfaceVariant);
+    QColor fadedInk = c.onSurfaceVariant;
+    fadedInk.setAlphaF(0.38f);
+    const QString faded = chevronImageFile(fadedInk);
+    if (!chevron.isEmpty())
+        css += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 12px; height: 12px; }\n").arg(chevron);
+    if (!faded.isEmpty())
+        css += QStringLiteral("QComboBox::down-arrow:disabled { image: url(\"%1\"); }\n").arg(faded);
+    css += QStringLiteral("QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3;"
+                          " border-radius: 8px; padding: 4px; outline: none; selection-background-color: %4; selection-color: %2; }\n"
+                          "QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 8px; border-radius: 6px; }\n"
+                          "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
+                          " background-color: %4; color: %2; }\n")
                .arg(surface, ink, line, hover);
     css += QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 4px; }\n"
                           "QMenu::item { padding: 6px 24px 6px 12px; border-radius: 6px; }\n"

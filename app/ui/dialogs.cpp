@@ -27,8 +27,15 @@ namespace pelorin {
 
 namespace {
 
-using DialogsAnswer = std::variant<bool, std::optional<int>, std::optional<QString>, std::optional<QDate>,
-                                   std::optional<QTime>>;
+// A typed text, or none when the prompt was cancelled. Kept as a plain pair rather than an
+// optional string: the optimiser cannot follow an optional string's moves through the queue and
+// warns of a string it thinks unset.
+struct DialogsText {
+    bool given = false;
+    QString text;
+};
+
+using DialogsAnswer = std::variant<bool, std::optional<int>, DialogsText, std::optional<QDate>, std::optional<QTime>>;
 
 struct DialogsTestState {
     std::deque<DialogsAnswer> answers;
@@ -41,18 +48,19 @@ DialogsTestState& dialogsTestState()
     return state;
 }
 
-// The queued answer for a question of type T, if any answer is queued.
+// Takes the queued answer for a question of type T into answer; false when none is queued.
 template <typename T>
-std::optional<T> takeDialogsAnswer(const QString& question)
+bool takeDialogsAnswer(const QString& question, T& answer)
 {
     auto& answers = dialogsTestState().answers;
     if (answers.empty())
-        return std::nullopt;
-    if (!std::holds_alternative<T>(answers.front()))
+        return false;
+    T* queued = std::get_if<T>(&answers.front());
+    if (!queued)
         throw StateError(QStringLiteral("The next test answer does not fit a ") + question);
-    T answer = std::get<T>(answers.front());
+    answer = std::move(*queued);
     answers.pop_front();
-    return answer;
+    return true;
 }
 
 template <typename T>
@@ -343,8 +351,8 @@ QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const 
         buttons << cancelText;
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate(),
                                                  style == ConfirmStyle::Destructive, std::nullopt, QTime()};
-    if (auto answer = takeDialogsAnswer<bool>(QStringLiteral("confirmation")))
-        return dialogsReady(*answer);
+    if (bool confirmed = false; takeDialogsAnswer(QStringLiteral("confirmation"), confirmed))
+        return dialogsReady(confirmed);
     dialogsCheckParent(parent);
     return dialogsShowConfirm(parent, title, message, confirmText, cancelText, style);
 }
@@ -355,10 +363,10 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected, QTime()};
-    if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("choice"))) {
-        if (*answer && (**answer < 0 || **answer >= options.size()))
+    if (std::optional<int> answer; takeDialogsAnswer(QStringLiteral("choice"), answer)) {
+        if (answer && (*answer < 0 || *answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
-        return dialogsReady(*answer);
+        return dialogsReady(answer);
     }
     dialogsCheckParent(parent);
     return dialogsShowChoose(parent, title, options, selected);
@@ -370,12 +378,12 @@ QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& tit
     if (buttons.isEmpty())
         throw ArgumentError(QStringLiteral("A question needs buttons"));
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt, QTime()};
-    if (auto answer = takeDialogsAnswer<std::optional<int>>(QStringLiteral("question"))) {
-        if (*answer && (**answer < 0 || **answer >= buttons.size()))
+    if (std::optional<int> answer; takeDialogsAnswer(QStringLiteral("question"), answer)) {
+        if (answer && (*answer < 0 || *answer >= buttons.size()))
             throw StateError(QStringLiteral("The test answer is not one of the buttons"));
-        if (!*answer && !dismissible)
+        if (!answer && !dismissible)
             throw StateError(QStringLiteral("This question cannot be dismissed"));
-        return dialogsReady(*answer);
+        return dialogsReady(answer);
     }
     dialogsCheckParent(parent);
     return dialogsShowAsk(parent, title, message, buttons, dismissible);
@@ -389,8 +397,8 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     if (!cancelText.isEmpty())
         buttons << cancelText;
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt, QTime()};
-    if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("text prompt")))
-        return dialogsReady(*answer);
+    if (DialogsText answer; takeDialogsAnswer(QStringLiteral("text prompt"), answer))
+        return dialogsReady(answer.given ? std::optional<QString>(answer.text) : std::nullopt);
     dialogsCheckParent(parent);
     return dialogsShowPrompt(parent, title, label, initialText, confirmText, cancelText);
 }
@@ -401,8 +409,8 @@ QCoro::Task<bool> Dialogs::confirmTyped(QWidget* parent, const QString& title, c
 {
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, message, {confirmText, cancelText}, QDate(),
                                                  true, std::nullopt, QTime()};
-    if (auto answer = takeDialogsAnswer<std::optional<QString>>(QStringLiteral("typed confirmation")))
-        return dialogsReady(answer->has_value() && accepts(**answer));
+    if (DialogsText answer; takeDialogsAnswer(QStringLiteral("typed confirmation"), answer))
+        return dialogsReady(answer.given && accepts(answer.text));
     dialogsCheckParent(parent);
     return dialogsShowTyped(parent, title, message, std::move(accepts), confirmText, cancelText);
 }
@@ -416,10 +424,10 @@ QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QStri
     const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown,
                                                  false, std::nullopt, QTime()};
-    if (auto answer = takeDialogsAnswer<std::optional<QDate>>(QStringLiteral("date picker"))) {
-        if (*answer && (**answer < first || **answer > last))
+    if (std::optional<QDate> answer; takeDialogsAnswer(QStringLiteral("date picker"), answer)) {
+        if (answer && (*answer < first || *answer > last))
             throw StateError(QStringLiteral("The test answer is outside the dates offered"));
-        return dialogsReady(*answer);
+        return dialogsReady(answer);
     }
     dialogsCheckParent(parent);
     return dialogsShowDate(parent, title, shown, first, last, confirmText, cancelText);
@@ -431,8 +439,8 @@ QCoro::Task<std::optional<QTime>> Dialogs::pickTime(QWidget* parent, const QStri
     const QTime shown = initial.isValid() ? QTime(initial.hour(), initial.minute()) : QTime(0, 0);
     dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Time, title, QString(), {confirmText, cancelText}, QDate(),
                                                  false, std::nullopt, shown};
-    if (auto answer = takeDialogsAnswer<std::optional<QTime>>(QStringLiteral("time picker")))
-        return dialogsReady(*answer);
+    if (std::optional<QTime> answer; takeDialogsAnswer(QStringLiteral("time picker"), answer))
+        return dialogsReady(answer);
     dialogsCheckParent(parent);
     return dialogsShowTime(parent, title, shown, confirmText, cancelText);
 }
@@ -449,7 +457,7 @@ void Dialogs::answerNextChoiceForTesting(std::optional<int> choice)
 
 void Dialogs::answerNextPromptForTesting(std::optional<QString> text)
 {
-    dialogsTestState().answers.emplace_back(std::move(text));
+    dialogsTestState().answers.emplace_back(DialogsText{text.has_value(), text.value_or(QString())});
 }
 
 void Dialogs::answerNextDateForTesting(std::optional<QDate> date)

@@ -83,8 +83,10 @@ void Switch::paintEvent(QPaintEvent*)
                        kSwitchTrackWidth, kSwitchTrackHeight);
     const qreal radius = kSwitchTrackHeight / 2.0;
     QColor trackColour = on ? c.primary : c.surfaceContainerHighest;
-    QColor knobColour = on ? c.onPrimary : c.outline;
-    QColor edge = c.outline;
+    // Off, the knob and edge take the secondary text colour: a divider's shade vanishes on the
+    // dark page.
+    QColor knobColour = on ? c.onPrimary : c.onSurfaceVariant;
+    QColor edge = c.onSurfaceVariant;
     if (!isEnabled()) {
         trackColour.setAlphaF(0.38);
         knobColour.setAlphaF(0.5);

@@ -3,7 +3,11 @@
 #include "app/ui/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -41,26 +45,33 @@ void drawFocusRing(const QStyleOption* option, QPainter* painter, const QWidget*
 
 ThemedControlStyle::ThemedControlStyle(QStyle* base) : QProxyStyle(base) {}
 
-void ThemedControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                            const QWidget* widget) const
+void ThemedControlStyle::polish(QWidget* widget)
 {
-    // Style sheets leave the arrow of a styled choice box to the base style with only the arrow
-    // asked for; draw it as a chevron that shows on both themes.
-    if (control != CC_ComboBox || option->subControls != SC_ComboBoxArrow) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
+    QProxyStyle::polish(widget);
+    // The list's window is made before it is first shown, so its corners can be left clear:
+    // the list's own rounded card is all that shows.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QWidget* container = combo->view()->parentWidget();
+        if (container && container->isWindow())
+            container->setAttribute(Qt::WA_TranslucentBackground);
+        // The stock list delegate ignores the style sheet's rows; a styled one pads them and
+        // draws no focus box inside the chosen row. A screen's own delegate is left alone.
+        if (QAbstractItemDelegate* stock = combo->itemDelegate();
+            stock && QLatin1String(stock->metaObject()->className()) == QLatin1String("QComboBoxDelegate"))
+            combo->setItemDelegate(new QStyledItemDelegate(combo));
     }
-    const QRectF area = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
-    QColor ink = AppTheme::current().scheme.onSurfaceVariant;
-    if (!(option->state & State_Enabled))
-        ink.setAlphaF(0.38);
-    const qreal half = std::min<qreal>(5, area.width() / 3);
-    const QPointF centre = area.center() + QPointF(-2, 1);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPolyline(QPolygonF{centre + QPointF(-half, -half / 2), centre + QPointF(0, half / 2), centre + QPointF(half, -half / 2)});
-    painter->restore();
+}
+
+int ThemedControlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returnData) const
+{
+    // A menu-like list is placed over the field and widened past it; a plain list drops from
+    // the field at its width. Its frame is the list's rounded border, not a square one behind.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    if (hint == SH_ComboBox_PopupFrameStyle)
+        return QFrame::NoFrame;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 void ThemedControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

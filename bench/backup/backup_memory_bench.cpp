@@ -5,7 +5,7 @@
 //   backup_memory_bench [MiB of attached files, default 400]
 
 #include "app/backup/backup_document_builder.h"
-#include "app/backup/google_drive_service.h"
+#include "app/backup/drive_restore.h"
 #include "app/core/json_value.h"
 #include "bench/backup/backup_bench_account.h"
 #include "bench/support/bench_support.h"
@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         documentSize = bytes.size();
         std::optional<JsonValue> document = JsonValue::parse(bytes);
         bytes.clear();
-        GoogleDriveService drive;
-        bench::resultOf(drive.restoreFromDrive(std::nullopt, std::move(document)));
+        DriveRestore restore;
+        bench::resultOf(restore.restoreFromDrive(std::nullopt, std::move(document)));
     }
     const qint64 peak = memoryStatusKiB("VmHWM:") * 1024;
 

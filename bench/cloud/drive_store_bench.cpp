@@ -28,8 +28,11 @@ constexpr int listedFiles = 20;
 class DriveBenchServer {
 public:
     explicit DriveBenchServer(int megabytes)
-        : m_service(std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
-              m_folder.path(), QStringLiteral("pelorin-local"), cloud::TokenSecret::generate(), {}, {}, cloud::defaultMaxBodyBytes}))
+        : m_service(std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{.dataDir = m_folder.path(),
+                                                                                  .tokenSecret = cloud::TokenSecret::generate(),
+                                                                                  .requestLog = {},
+                                                                                  .standins = {},
+                                                                                  .vendorCalls = {}}))
     {
         cloud::DriveFiles& files = m_service->standins().driveFiles();
         const QByteArray content(otherFileBytes, 'b');

@@ -3,6 +3,7 @@
 // QPainter::drawText in the same face, one line under another, without blocks or page frame.
 
 #include "app/core/asset_bundle.h"
+#include "app/core/money.h"
 #include "app/personal_finances/personal_finance_categories.h"
 #include "app/personal_finances/personal_finance_report.h"
 #include "app/personal_finances/personal_finance_rules.h"
@@ -78,7 +79,7 @@ void benchRawCells(benchmark::State& state, const Rows* rows)
                 if (const QString note = row.value(QStringLiteral("note")).toText(); !note.isEmpty())
                     painter.drawText(QPointF(250, y), note);
                 painter.drawText(QPointF(440, y), (expense ? QStringLiteral("-") : QStringLiteral("+")) +
-                                                      personalMoney(row.value(QStringLiteral("amount_cents")).toInt()));
+                                                      Money::fromCents(row.value(QStringLiteral("amount_cents")).toInt()).text());
                 y += step;
             }
         }

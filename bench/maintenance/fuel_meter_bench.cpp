@@ -41,13 +41,19 @@ void fillFuelBench(Database& db)
                                            {"updated_at", "2026-01-01T00:00:00.000"}});
     const QDate first(1927, 1, 1);
     bench::fillTable(db, QStringLiteral("fuel_records"), kFuelRecords, [&](int i) {
-        return Row{{"boat_id", kFuelBenchBoat},
-                   {"fuel_date", first.addDays(i * 365 / 200).toString(Qt::ISODate)},
-                   {"liters", 80.0 + i % 40},
-                   {"price_per_liter", i % 3 == 0 ? SqlValue(1.6 + (i % 7) * 0.05) : SqlValue()},
-                   {"total_cost", 150.0 + i % 90},
-                   {"engine_hours", i % 5 == 0 ? SqlValue() : SqlValue(qint64(i * 3))},
-                   {"fuel_type", "diesel"}};
+        Row row{{"boat_id", kFuelBenchBoat},
+                {"fuel_date", first.addDays(i * 365 / 200).toString(Qt::ISODate)},
+                {"liters", 80.0 + i % 40},
+                {"price_per_liter", SqlValue()},
+                {"total_cost", 150.0 + i % 90},
+                {"engine_hours", SqlValue()},
+                {"fuel_type", "diesel"}};
+        // Set apart rather than chosen in the list: the optimiser misreads a moved conditional value.
+        if (i % 3 == 0)
+            row.set(QStringLiteral("price_per_liter"), 1.6 + (i % 7) * 0.05);
+        if (i % 5 != 0)
+            row.set(QStringLiteral("engine_hours"), qint64(i * 3));
+        return row;
     });
     const QDateTime start(QDate(2000, 1, 1), QTime(8, 0));
     bench::fillTable(db, QStringLiteral("engine_meter_history"), kPortReadings + kStarboardReadings, [&](int i) {

@@ -2,7 +2,6 @@
 
 #include "platform/plugins/share_support.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,6 +39,13 @@ protected:
     }
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 115)); }
 };
+
+QPushButton* shareSecondaryButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("outlined", true);
+    return button;
+}
 
 } // namespace
 
@@ -97,28 +103,30 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     m_status->hide();
     layout->addWidget(m_status);
 
-    auto* buttons = m_buttons = new QDialogButtonBox(this);
-    // Sending is the sheet's main action: the filled, default button; the others are outlined.
-    // The mark goes on before the box lays a button out, as the style reads it only then.
-    const auto secondary = [buttons, this](const QString& text, QDialogButtonBox::ButtonRole role) {
-        auto* button = new QPushButton(text, this);
-        button->setProperty("outlined", true);
-        buttons->addButton(button, role);
-        return button;
-    };
-    if (!m_request.paths.isEmpty()) {
-        QPushButton* save = secondary(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), QDialogButtonBox::ActionRole);
-        save->setObjectName(QStringLiteral("shareSaveButton"));
-        connect(save, &QPushButton::clicked, this, &ShareDialog::saveCopy);
-    }
-    auto* mail = buttons->addButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), QDialogButtonBox::ActionRole);
+    // One action a row across the sheet, so no text is cut however long its language makes it.
+    // Sending is the sheet's main action: the filled, default button on top; the others are
+    // outlined. The mark goes on before the button is polished, as the style reads it only then.
+    m_actions = new QVBoxLayout;
+    m_actions->setSpacing(8);
+    auto* mail = new QPushButton(pick(el, "Αποστολή με e-mail", "Send by e-mail"), this);
     mail->setObjectName(QStringLiteral("shareEmailButton"));
     mail->setDefault(true);
+    // The sheet opens on its main action, not on the read-only text.
+    mail->setFocus();
     connect(mail, &QPushButton::clicked, this, &ShareDialog::sendMail);
-    QPushButton* close = secondary(pick(el, "Κλείσιμο", "Close"), QDialogButtonBox::RejectRole);
+    m_actions->addWidget(mail);
+    if (!m_request.paths.isEmpty()) {
+        QPushButton* save = shareSecondaryButton(pick(el, "Αποθήκευση αντιγράφου…", "Save a copy…"), this);
+        save->setObjectName(QStringLiteral("shareSaveButton"));
+        connect(save, &QPushButton::clicked, this, &ShareDialog::saveCopy);
+        m_actions->addWidget(save);
+    }
+    QPushButton* close = shareSecondaryButton(pick(el, "Κλείσιμο", "Close"), this);
     close->setObjectName(QStringLiteral("shareCloseButton"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    m_actions->addWidget(close);
+    layout->addSpacing(4);
+    layout->addLayout(m_actions);
 }
 
 ShareDialog::~ShareDialog()
@@ -137,6 +145,16 @@ void ShareDialog::showEvent(QShowEvent* event)
     move(window->geometry().center() - QPoint(width() / 2, height() / 2));
     if (!m_dim)
         m_dim = new ShareDim(window);
+}
+
+void ShareDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // An edge in the theme's outline colour, so the sheet stands apart from the dimmed window
+    // on a dark theme too.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ShareDialog::hideEvent(QHideEvent* event)
@@ -228,10 +246,11 @@ void ShareDialog::sendMail()
                           : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n")) +
                   copies.join(QLatin1Char('\n'));
         if (!m_openFolder) {
-            m_openFolder = new QPushButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), this);
+            m_openFolder = shareSecondaryButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), this);
             m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
-            m_openFolder->setProperty("outlined", true);
-            m_buttons->addButton(m_openFolder, QDialogButtonBox::ActionRole);
+            // Above "Close", which stays last.
+            m_actions->insertWidget(m_actions->count() - 1, m_openFolder);
+            m_openFolder->show();
             connect(m_openFolder, &QPushButton::clicked, this, &ShareDialog::openCopyFolder);
         }
     }

@@ -7,9 +7,9 @@
 #include <QUrl>
 #include <functional>
 
-class QDialogButtonBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelorin::plugins {
 
@@ -43,6 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -57,7 +58,7 @@ private:
     QStringList m_savedTo;
     bool m_mailed = false;
     QLabel* m_status;
-    QDialogButtonBox* m_buttons = nullptr;
+    QVBoxLayout* m_actions = nullptr;
     QPushButton* m_openFolder = nullptr; // once a copy was kept for the e-mail
     QPointer<QWidget> m_dim;              // over the parent window while shown
 };

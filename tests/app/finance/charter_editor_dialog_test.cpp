@@ -15,6 +15,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
+#include "app/ui/themed_control_style.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -535,6 +537,8 @@ TEST_F(CharterEditorDialogTest, TheWheelOverAStepsValuesScrollsTheStepInstead)
 TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInSight)
 {
     allow(true, false);
+    // The steps as the running program draws them: the themed style under the style sheets.
+    QApplication::setStyle(new ThemedControlStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     struct LookCase {
         const char* language;
         ThemeMode mode;
@@ -578,6 +582,7 @@ TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInS
     }
     qApp->setStyleSheet(QString());
     QApplication::setPalette(QPalette());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 TEST_F(CharterEditorDialogTest, ARefusedSaveNamesTheStepAndFieldAndTakesTheUserThere)

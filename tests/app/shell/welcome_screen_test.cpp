@@ -244,3 +244,52 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     ASSERT_TRUE(dashboard);
     EXPECT_EQ(dashboard->boatName(), QStringLiteral("Alpha"));
 }
+
+// The card stands where it stood while the browser is out, after a cancel and with a problem
+// said under the button: the room below the button is kept for the largest of them.
+TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
+{
+    RootNavigator::instance().resize(1280, 720);
+    for (const char* language : {"en", "el"}) {
+        SCOPED_TRACE(language);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        QCoreApplication::processEvents();
+        const auto placeOfCard = [this] {
+            QCoreApplication::processEvents();
+            const QWidget* card = m_screen->findChild<QWidget*>(QStringLiteral("welcomeSignInCard"));
+            return card ? QRect(card->mapTo(m_screen, QPoint(0, 0)), card->size()) : QRect();
+        };
+        const QRect ready = placeOfCard();
+        ASSERT_TRUE(ready.isValid());
+
+        browser().reset();
+        browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
+        QTest::mouseClick(signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+        ASSERT_TRUE(m_screen->findChild<QWidget*>(QStringLiteral("browserWait"))->isVisibleTo(m_screen));
+        EXPECT_EQ(placeOfCard(), ready) << "browser out";
+
+        QTest::mouseClick(m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton")), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
+        EXPECT_EQ(placeOfCard(), ready) << "cancelled";
+
+        // Nothing listens where the sign-in page should be: the problem is said on the card.
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        const QString authorize = QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
+        const std::optional<QString> reachable = Preferences::instance().getString(authorize);
+        Preferences::instance().setString(authorize, QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+        pressSignIn();
+        ASSERT_TRUE(m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"))->isVisibleTo(m_screen));
+        EXPECT_EQ(placeOfCard(), ready) << "problem said";
+        if (reachable)
+            Preferences::instance().setString(authorize, *reachable);
+        else
+            Preferences::instance().remove(authorize);
+    }
+}

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 using namespace pelorin;
 using plugins::ShareDialog;
@@ -263,6 +264,54 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
                 EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("shareDim")));
             }
         }
+    }
+    ThemeController::resetForTesting();
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QPalette());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+// Every button of the sheet shows its whole text, in both languages and with the folder button
+// a first send adds, under the theme's button rules.
+TEST_F(ShareTest, EveryButtonOfTheSheetShowsItsWholeText)
+{
+    const QString report = writeFile(QStringLiteral("Expiry_Report.pdf"), "%PDF");
+    QApplication::setStyle(new ThemedControlStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const AppTheme theme = AppTheme::current();
+    QApplication::setPalette(theme.palette());
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+    const auto expectWholeTexts = [](const ShareDialog& sheet, const char* when) {
+        const QList<QPushButton*> buttons = sheet.findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (const QPushButton* button : buttons) {
+            if (!button->isVisible())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+                << when << ": " << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+            EXPECT_LE(button->mapTo(&sheet, QPoint(button->width(), 0)).x(), sheet.width()) << when;
+        }
+    };
+    for (const bool greek : {false, true}) {
+        SCOPED_TRACE(greek ? "el" : "en");
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {}, greek},
+                          [](const QUrl&) { return true; }, &window);
+        sheet.open();
+        QCoreApplication::processEvents();
+        expectWholeTexts(sheet, "opened");
+        sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
+        QCoreApplication::processEvents();
+        const auto* folder = sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton"));
+        ASSERT_TRUE(folder);
+        EXPECT_TRUE(folder->isVisible());
+        expectWholeTexts(sheet, "after a send");
+        sheet.findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
     }
     ThemeController::resetForTesting();
     qApp->setStyleSheet(QString());
