@@ -62,7 +62,7 @@ QString ServiceDueRules::badge(const ServiceDue& due, const QString& language)
     case ServiceDue::State::Ok: {
         const QString mark = due.state == ServiceDue::State::Soon ? "🟡 " : "🟢 ";
         return due.inHours ? pickText(language, mark + "Απομένουν " + amount + " h", mark + amount + " h left")
-                           : pickText(language, mark + amount + " μέρες", mark + amount + (due.amount == 1 ? " day" : " days"));
+                           : pickText(language, mark + amount + " μέρες", mark + amount);
     }
     }
     return {};

@@ -94,14 +94,14 @@ TEST_F(ServiceDueRulesTest, DaysCountWholeDaysToTheDueMidnight)
     // Due 3 March 2025, then due 30 March 2025, the day Athens moves to summer time: that day has
     // 23 hours, so its ending midnight is less than a whole day past the due midnight.
     const Case cases[] = {
-        {"midnight a day before", "2025-02-03", 1, local(2025, 3, 2), "🟡 1 day", "🟡 1 μέρες"},
-        {"just after that midnight", "2025-02-03", 1, local(2025, 3, 2, 0, 1), "🟡 0 days", "🟡 0 μέρες"},
-        {"late on the due day", "2025-02-03", 1, local(2025, 3, 3, 23, 59), "🟡 0 days", "🟡 0 μέρες"},
+        {"midnight a day before", "2025-02-03", 1, local(2025, 3, 2), "🟡 1", "🟡 1 μέρες"},
+        {"just after that midnight", "2025-02-03", 1, local(2025, 3, 2, 0, 1), "🟡 0", "🟡 0 μέρες"},
+        {"late on the due day", "2025-02-03", 1, local(2025, 3, 3, 23, 59), "🟡 0", "🟡 0 μέρες"},
         {"midnight ending the due day", "2025-02-03", 1, local(2025, 3, 4), "🔴 +1d", "🔴 +1 μέρες"},
-        {"far ahead", "2025-02-03", 1, local(2025, 1, 1), "🟢 61 days", "🟢 61 μέρες"},
-        {"a yearly service done yesterday", "2025-01-01", 12, local(2025, 1, 2), "🟢 364 days", "🟢 364 μέρες"},
-        {"a day before the change", "2025-01-30", 2, local(2025, 3, 29), "🟡 1 day", "🟡 1 μέρες"},
-        {"end of the 23-hour day", "2025-01-30", 2, local(2025, 3, 31), "🟡 0 days", "🟡 0 μέρες"},
+        {"far ahead", "2025-02-03", 1, local(2025, 1, 1), "🟢 61", "🟢 61 μέρες"},
+        {"a yearly service done yesterday", "2025-01-01", 12, local(2025, 1, 2), "🟢 364", "🟢 364 μέρες"},
+        {"a day before the change", "2025-01-30", 2, local(2025, 3, 29), "🟡 1", "🟡 1 μέρες"},
+        {"end of the 23-hour day", "2025-01-30", 2, local(2025, 3, 31), "🟡 0", "🟡 0 μέρες"},
         {"a whole day after the due midnight", "2025-01-30", 2, local(2025, 3, 31, 1), "🔴 +1d", "🔴 +1 μέρες"},
     };
     for (const Case& c : cases) {

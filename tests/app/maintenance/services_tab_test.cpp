@@ -230,7 +230,7 @@ TEST_F(ServicesTabTest, EngineCardsShowTheHeaderAndTheDueStateOfEachService)
     EXPECT_TRUE(impeller->styleSheet().contains("border: 1px"));
 
     // Due at the midnight starting 15 March 2026: four whole days and fourteen hours from now.
-    EXPECT_EQ(text("dueBadge", card("zincs_port")), "🟡 4 days");
+    EXPECT_EQ(text("dueBadge", card("zincs_port")), "🟡 4");
     EXPECT_EQ(named<QToolButton>("deleteServiceButton"), nullptr) << "default services cannot be deleted";
 }
 
