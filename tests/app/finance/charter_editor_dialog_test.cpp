@@ -1,4 +1,4 @@
-#include "app/boat_finances/charter_editor_dialog.h"
+#include "app/charters/charter_editor_dialog.h"
 
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/charters/charter_editor_opening.h"
