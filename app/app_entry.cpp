@@ -1,7 +1,5 @@
 #include "app/shell/app_main.h"
-#include "app/core/asset_bundle.h"
 #include "app/core/local_zone.h"
-#include "app/core/platform_channels.h"
 #include "app/core/read_heap.h"
 #include "platform/engine/engine_api.h"
 
@@ -14,7 +12,6 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const EngineContext* context)
         return 1;
     pelorin::readLocalZoneOnce();
     pelorin::keepHeapForReads();
-    pelorin::PlatformChannels::instance().attach(context->channels);
-    pelorin::AssetBundle::instance().setRoot(context->assetsPath);
+    pelorin::attachEngine(*context);
     return pelorin::appMain(*context);
 }

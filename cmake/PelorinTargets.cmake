@@ -2,15 +2,17 @@
 
 add_library(pelorin_logic_deps INTERFACE)
 target_include_directories(pelorin_logic_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# Qt's network library and QuaZip are not here: the modules loaded at their first use carry them
+# (app/core/network_module.h, app/charters/zip_module.h).
 target_link_libraries(pelorin_logic_deps INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Network Qt6::DBus
-  QCoro6::Core QCoro6::Network SQLite::SQLite3 OpenSSL::Crypto QuaZip::QuaZip)
+  Qt6::Core Qt6::Gui Qt6::DBus
+  QCoro6::Core SQLite::SQLite3 OpenSSL::Crypto)
 
 add_library(pelorin_screen_deps INTERFACE)
 target_link_libraries(pelorin_screen_deps INTERFACE
   pelorin_logic_deps Qt6::Widgets Qt6::Svg)
 
-set(PELORIN_LOGIC_PCH <QtCore> <QtGui/QColor> <QtNetwork/QNetworkAccessManager> <qcoro/qcorotask.h>
+set(PELORIN_LOGIC_PCH <QtCore> <QtGui/QColor> <qcoro/qcorotask.h>
   <sqlite3.h> <vector> <memory> <optional> <functional> <variant>)
 set(PELORIN_SCREEN_PCH ${PELORIN_LOGIC_PCH} <QtWidgets>)
 
@@ -49,4 +51,19 @@ function(pelorin_area NAME)
     set_target_properties(app_${NAME}_screens PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_screens)
   endif()
+endfunction()
+
+# pelorin_export_list(<target> <version script>): the library's dynamic symbol table holds only
+# what the script names, and a reference nothing defines fails the link instead of the load.
+function(pelorin_export_list TARGET SCRIPT)
+  target_link_options(${TARGET} PRIVATE LINKER:--version-script=${SCRIPT} LINKER:--no-undefined)
+  set_property(TARGET ${TARGET} APPEND PROPERTY LINK_DEPENDS ${SCRIPT})
+endfunction()
+
+# pelorin_export_only(<target> <C symbols...>): a module that offers only its entry functions.
+function(pelorin_export_only TARGET)
+  list(JOIN ARGN "; " symbols)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}.exports)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: @symbols@;\n  local: *;\n};\n" @ONLY)
+  pelorin_export_list(${TARGET} ${script})
 endfunction()

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -56,7 +57,18 @@ void HostWindow::embedContent(QWidget* content)
 void HostWindow::reveal()
 {
     m_revealed = true;
+    // Watches for the first paint of the window, whichever of its widgets draws it.
+    QCoreApplication::instance()->installEventFilter(this);
     showNormal();
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &HostWindow::firstFrameShown);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HostWindow::bringToFront()

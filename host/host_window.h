@@ -35,9 +35,12 @@ public:
 signals:
     // The application's entry failed after the engine started; nothing was shown.
     void startFailed();
+    // The window's first frame is on screen: from the event loop, after that paint.
+    void firstFrameShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool afterCreate();

@@ -20,8 +20,11 @@ int runProgram(int argc, char** argv, const std::function<void(HostWindow&)>& on
     QApplication::setApplicationName(QStringLiteral("pelorin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
 
+    auto project = engine::EngineProject::fromBaseFolder(QStringLiteral("data"));
+    project.entryArguments = arguments;
+
     // A second window on the same account database would overwrite the first one's work.
-    SingleInstance instance;
+    SingleInstance instance(engine::EngineProject::resolve(project.instanceSocket));
     switch (instance.claim()) {
     case SingleInstance::Claim::First:
         break;
@@ -33,9 +36,6 @@ int runProgram(int argc, char** argv, const std::function<void(HostWindow&)>& on
         return 1;
     }
 
-    auto project = engine::EngineProject::fromBaseFolder(QStringLiteral("data"));
-    project.entryArguments = arguments;
-
     HostWindow window(project);
     if (onWindow)
         onWindow(window);
@@ -43,6 +43,7 @@ int runProgram(int argc, char** argv, const std::function<void(HostWindow&)>& on
         return 1;
     window.setQuitWhenClosed(true);
     QObject::connect(&window, &HostWindow::startFailed, &application, [] { QCoreApplication::exit(1); });
+    QObject::connect(&window, &HostWindow::firstFrameShown, &instance, &SingleInstance::listen);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &HostWindow::bringToFront);
     session.attach(&window);
     return application.exec();

@@ -1,12 +1,12 @@
 #include "host/single_instance.h"
 
+#include "host/instance_socket.h"
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -14,26 +14,9 @@ namespace pelorin {
 
 namespace {
 
-const QByteArray kRaiseRequest = "raise\n";
-const QByteArray kRaisedAnswer = "raised\n";
-// The first process listens right after taking the lock; a start that races it waits this long.
-constexpr int kAskTimeoutMs = 5000;
-
-// One request to the process that holds the lock; true when it said it raised its window.
-bool singleInstanceAsk(const QString& name, QDeadlineTimer deadline)
-{
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
-    socket.write(kRaiseRequest);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return false;
-    QByteArray reply;
-    while (!reply.endsWith('\n') && socket.waitForReadyRead(int(deadline.remainingTime())))
-        reply += socket.readAll();
-    return reply == kRaisedAnswer;
-}
+// The first process listens once its window has shown its first frame; a start that races it
+// waits this long.
+constexpr int kAskTimeoutMs = 15000;
 
 } // namespace
 
@@ -48,60 +31,45 @@ QString SingleInstance::socketName(const QString& lockPath)
     return QStringLiteral("pelorin-") + QString::fromLatin1(digest.toHex().left(24));
 }
 
-SingleInstance::SingleInstance(const QString& lockPath) : m_lockPath(lockPath), m_lock(lockPath)
+SingleInstance::SingleInstance(QString socketModule, const QString& lockPath)
+    : m_socketModule(std::move(socketModule)), m_lockPath(lockPath), m_lock(lockPath)
 {
     // Only a lock whose process is gone is stale, however old it is.
     m_lock.setStaleLockTime(0);
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (m_server)
-        m_server->close();
-}
+SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::claim()
 {
     QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
-    const QString name = socketName(m_lockPath);
-    if (m_lock.tryLock(0)) {
-        // A socket left by a process that died with the lock is ours to replace.
-        QLocalServer::removeServer(name);
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server->listen(name))
-            qWarning().noquote() << QStringLiteral("pelorin: later starts cannot reach this one: ") + m_server->errorString();
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    if (m_lock.tryLock(0))
         return Claim::First;
+    QString problem;
+    const InstanceSocketModule* socket = InstanceSocketModule::load(m_socketModule, &problem);
+    if (!socket) {
+        qWarning().noquote() << QStringLiteral("pelorin: the running start cannot be reached: ") + problem;
+        return Claim::AnotherSilent;
     }
+    const QString name = socketName(m_lockPath);
     const QDeadlineTimer deadline(kAskTimeoutMs);
     while (!deadline.hasExpired()) {
-        if (singleInstanceAsk(name, deadline))
+        if (socket->askToRaise(name, int(deadline.remainingTime())))
             return Claim::AnotherRaised;
         QThread::msleep(100);
     }
     return Claim::AnotherSilent;
 }
 
-void SingleInstance::answer()
+void SingleInstance::listen()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                // Nothing this long is a request of ours.
-                if (socket->bytesAvailable() > kRaiseRequest.size())
-                    socket->abort();
-                return;
-            }
-            const QByteArray request = socket->readLine();
-            if (request == kRaiseRequest) {
-                emit raiseRequested();
-                socket->write(kRaisedAnswer);
-            }
-            socket->disconnectFromServer();
-        });
-    }
+    if (m_listener)
+        return;
+    QString problem;
+    if (const InstanceSocketModule* socket = InstanceSocketModule::load(m_socketModule, &problem))
+        m_listener = socket->listen(socketName(m_lockPath), [this] { emit raiseRequested(); }, &problem);
+    if (!m_listener)
+        qWarning().noquote() << QStringLiteral("pelorin: later starts cannot reach this one: ") + problem;
 }
 
 } // namespace pelorin

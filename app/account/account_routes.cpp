@@ -1,5 +1,6 @@
 #include "app/account/account_routes.h"
 
+#include "app/account/account_route_names.h"
 #include "app/account/account_settings_screen.h"
 #include "app/ui/root_navigator.h"
 
@@ -7,8 +8,8 @@ namespace pelorin {
 
 void registerAccountRoutes()
 {
-    RootNavigator::instance().registerRoute(QString::fromLatin1(AccountSettingsScreen::kRoute), [](const QVariant& arguments) {
-        return new AccountSettingsScreen(arguments.toMap().value(QStringLiteral("insideSharedBoat")).toBool());
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kAccountSettings), [](const QVariant& arguments) {
+        return new AccountSettingsScreen(AccountSettingsArguments::fromMap(arguments.toMap()).insideSharedBoat);
     });
 }
 

@@ -20,9 +20,6 @@ enum class SignOutBackupChoice;
 class AccountSettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    // The route's arguments: {insideSharedBoat (bool)}.
-    static constexpr const char* kRoute = "accountSettings";
-
     explicit AccountSettingsScreen(bool insideSharedBoat = false, QWidget* parent = nullptr);
 
     bool insideSharedBoat() const { return m_insideSharedBoat; }

@@ -5,9 +5,9 @@
 #include "app/account/cloud_app.h"
 #include "app/core/diagnostics.h"
 #include "app/core/http_client.h"
+#include "app/core/loopback_address.h"
 #include "app/ui/nautical_icons.h"
 
-#include <QHostAddress>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -26,7 +26,7 @@ bool avatarFetchable(const QUrl& url)
         return false;
     if (url.scheme() == QLatin1String("https"))
         return true;
-    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+    return url.scheme() == QLatin1String("http") && isLoopbackAddress(url.host());
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "app/account/loopback_redirect_listener.h"
 
 #include "app/core/errors.h"
+#include "app/core/network_module.h"
 #include "app/core/timer_source.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace pelorin {
@@ -41,9 +39,8 @@ struct OutcomeAwaiter {
 } // namespace redirect_detail
 
 LoopbackRedirectListener::LoopbackRedirectListener(QString expectedState)
-    : m_server(new QTcpServer(this)), m_expectedState(std::move(expectedState)), m_outcome(std::make_shared<Outcome>())
+    : m_expectedState(std::move(expectedState)), m_outcome(std::make_shared<Outcome>())
 {
-    connect(m_server, &QTcpServer::newConnection, this, &LoopbackRedirectListener::onNewConnection);
 }
 
 LoopbackRedirectListener::~LoopbackRedirectListener()
@@ -53,49 +50,50 @@ LoopbackRedirectListener::~LoopbackRedirectListener()
 
 quint16 LoopbackRedirectListener::listen()
 {
-    if (!m_server->listen(QHostAddress(QHostAddress::LocalHost), 0))
+    if (!m_server) {
+        if (const NetworkModule* network = NetworkModule::load())
+            m_server = network->loopbackServer({[this](quint64 connection, const QByteArray& bytes) { onReceived(connection, bytes); },
+                                                [this](quint64 connection) { onDisconnected(connection); }});
+    }
+    const std::optional<quint16> port = m_server ? m_server->listen() : std::nullopt;
+    if (!port)
         throw StateError(QStringLiteral("Could not listen for the browser's answer on this computer."), QStringLiteral("Δεν ήταν δυνατή η αναμονή της απάντησης του περιηγητή σε αυτόν τον υπολογιστή."));
-    return m_server->serverPort();
+    return *port;
 }
 
 void LoopbackRedirectListener::close()
 {
-    m_server->close();
+    if (m_server)
+        m_server->close();
     m_pending.clear();
-    // Accepted sockets are the server's children, answered ones included.
-    const QList<QTcpSocket*> sockets = m_server->findChildren<QTcpSocket*>();
-    for (QTcpSocket* socket : sockets) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
+    m_answered.clear();
+    m_redirects.clear();
+}
+
+void LoopbackRedirectListener::onDisconnected(quint64 connection)
+{
+    m_pending.remove(connection);
+    m_answered.remove(connection);
+    // The outcome counts once the answer is out: the flow closes everything when it goes on.
+    if (const auto redirect = m_redirects.find(connection); redirect != m_redirects.end()) {
+        QString code = *redirect;
+        m_redirects.erase(redirect);
+        settle(Ending::Redirect, std::move(code));
     }
 }
 
-void LoopbackRedirectListener::onNewConnection()
+void LoopbackRedirectListener::onReceived(quint64 connection, const QByteArray& bytes)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        m_pending.insert(socket, QByteArray());
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_pending.remove(socket);
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            onReadable(socket);
-    }
-}
-
-void LoopbackRedirectListener::onReadable(QTcpSocket* socket)
-{
-    auto entry = m_pending.find(socket);
-    if (entry == m_pending.end())
+    if (m_answered.contains(connection))
         return;
-    entry->append(socket->readAll());
-    const qsizetype headEnd = entry->indexOf("\r\n\r\n");
-    if (headEnd < 0 && entry->size() <= kMaxRequestHead)
+    QByteArray& entry = m_pending[connection];
+    entry.append(bytes);
+    const qsizetype headEnd = entry.indexOf("\r\n\r\n");
+    if (headEnd < 0 && entry.size() <= kMaxRequestHead)
         return; // wait for the rest of the head
-    const QByteArray head = entry->left(headEnd < 0 ? 0 : headEnd);
-    m_pending.remove(socket);
+    const QByteArray head = entry.left(headEnd < 0 ? 0 : headEnd);
+    m_pending.remove(connection);
+    m_answered.insert(connection);
 
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     bool valid = false;
@@ -115,11 +113,9 @@ void LoopbackRedirectListener::onReadable(QTcpSocket* socket)
     QByteArray response = valid ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 400 Bad Request\r\n";
     response += "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
         + "\r\nConnection: close\r\n\r\n" + body;
-    socket->write(response);
-    // The outcome counts once the answer is out: the flow closes everything when it goes on.
     if (valid)
-        connect(socket, &QTcpSocket::disconnected, this, [this, code] { settle(Ending::Redirect, code); });
-    socket->disconnectFromHost();
+        m_redirects.insert(connection, code);
+    m_server->answer(connection, response);
 }
 
 void LoopbackRedirectListener::cancel()

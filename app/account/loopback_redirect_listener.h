@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -11,11 +12,9 @@
 
 #include <qcoro/qcorotask.h>
 
-class QTcpServer;
-class QTcpSocket;
-
 namespace pelorin {
 
+class LoopbackServer;
 class Timer;
 
 // The browser sign-in's redirect target: a tiny HTTP listener on 127.0.0.1 only. A request is
@@ -44,14 +43,17 @@ public:
 private:
     struct Outcome;
 
-    void onNewConnection();
-    void onReadable(QTcpSocket* socket);
+    void onReceived(quint64 connection, const QByteArray& bytes);
+    void onDisconnected(quint64 connection);
     enum class Ending { Redirect, TimedOut, Cancelled };
     void settle(Ending ending, QString code);
 
-    QTcpServer* m_server;
+    // Over the network module, made at the first listen().
+    std::unique_ptr<LoopbackServer> m_server;
     QString m_expectedState;
-    QHash<QTcpSocket*, QByteArray> m_pending; // partial requests by connection
+    QHash<quint64, QByteArray> m_pending;  // partial requests by connection
+    QSet<quint64> m_answered;               // connections whose request was answered
+    QHash<quint64, QString> m_redirects;    // answered valid redirects, settled once they disconnect
     std::shared_ptr<Outcome> m_outcome;
 };
 

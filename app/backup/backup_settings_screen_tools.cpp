@@ -31,6 +31,18 @@ namespace pelorin {
 
 namespace {
 
+// The opener still shows the deleted boats until it reloads. Its reload comes by value: it runs
+// even when the page has closed meanwhile.
+QCoro::Task<> backupToolsClearLocal(std::function<QCoro::Task<>()> onDataChanged)
+{
+    QCoro::Task<> clearing = OperationalDataReset::clearLocal();
+    co_await std::move(clearing);
+    if (onDataChanged) {
+        QCoro::Task<> reload = onDataChanged();
+        co_await std::move(reload);
+    }
+}
+
 QString restoreSourceTitle(BackupSettingsScreen::RestoreSource source, const QString& language)
 {
     switch (source) {
@@ -228,7 +240,6 @@ QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
 {
     if (m_resetRunning || m_busy)
         co_return;
-    ScreenGuard guard(this);
     QCoro::Task<bool> asking = confirmReset(
         pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
         pickText(m_language,
@@ -237,37 +248,18 @@ QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
         pickText(m_language,
                  "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για να επιβεβαιώσεις. Η διαγραφή των τοπικών δεδομένων δεν αναιρείται χωρίς επαναφορά backup.",
                  "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."));
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !guard.ok())
-        co_return;
-    m_resetRunning = true;
-    build();
-    try {
-        QCoro::Task<> clearing = OperationalDataReset::clearLocal();
-        co_await std::move(clearing);
-        // The opener still shows the deleted boats until it reloads.
-        if (m_onDataChanged) {
-            QCoro::Task<> reload = m_onDataChanged();
-            co_await std::move(reload);
-        }
-        if (guard.ok())
-            showMessage(pickText(m_language, "Τα τοπικά λειτουργικά δεδομένα διαγράφηκαν. Τα προφίλ και τα cloud backup διατηρήθηκαν.",
-                                 "Local operational data cleared. Profiles and cloud backups preserved."));
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            showMessage(pickText(m_language, "Η διαγραφή απέτυχε: ", "Deletion failed: ") + failureText(error));
-    }
-    if (!guard.ok())
-        co_return;
-    m_resetRunning = false;
-    build();
+    QCoro::Task<> resetting = runReset(
+        std::move(asking), [onDataChanged = m_onDataChanged] { return backupToolsClearLocal(onDataChanged); },
+        pickText(m_language, "Τα τοπικά λειτουργικά δεδομένα διαγράφηκαν. Τα προφίλ και τα cloud backup διατηρήθηκαν.",
+                 "Local operational data cleared. Profiles and cloud backups preserved."),
+        pickText(m_language, "Η διαγραφή απέτυχε: ", "Deletion failed: "));
+    co_await std::move(resetting);
 }
 
 QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
 {
     if (m_resetRunning || m_busy)
         co_return;
-    ScreenGuard guard(this);
     if (!CurrentUser::instance().isSignedIn() || !BackupStatusReader::driveAccessAvailable()) {
         showMessage(pickText(m_language, "Σύνδεσε πρώτα τον ίδιο λογαριασμό στο Google Drive.",
                              "Connect the matching Google Drive account first."));
@@ -279,22 +271,32 @@ QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
                  "Θα διαγραφούν σκάφη, ναυλώσεις, έξοδα, service και τα αντίστοιχα αντίγραφα Drive και Firestore. Το προφίλ, το Ναυτικό Βιογραφικό και ο λογαριασμός Google παραμένουν. Η ενέργεια δεν αναιρείται.",
                  "Boats, charters, expenses, service records and their Drive and Firestore backups will be deleted. Profile, maritime CV and Google account remain. This cannot be undone."),
         pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.", "Type DELETE to permanently erase operational data."));
+    // Runs to its end even when the page closes meanwhile, the opener's reload included.
+    QCoro::Task<> resetting = runReset(
+        std::move(asking), [onDataChanged = m_onDataChanged] { return OperationalDataReset::clearEverywhere(onDataChanged); },
+        pickText(m_language, "Η πλήρης διαγραφή ολοκληρώθηκε.", "Full operational reset completed."),
+        pickText(m_language, "Η διαγραφή δεν ολοκληρώθηκε. Έλεγξε τα αντίγραφα πριν ξαναδοκιμάσεις: ",
+                 "Reset incomplete. Check backups before retrying: "));
+    co_await std::move(resetting);
+}
+
+QCoro::Task<> BackupSettingsScreen::runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done,
+                                             QString failedLead)
+{
+    ScreenGuard guard(this);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     m_resetRunning = true;
     build();
     try {
-        // Runs to its end even when the page closes meanwhile, the opener's reload included.
-        QCoro::Task<> clearing = OperationalDataReset::clearEverywhere(m_onDataChanged);
-        co_await std::move(clearing);
+        QCoro::Task<> resetting = reset();
+        co_await std::move(resetting);
         if (guard.ok())
-            showMessage(pickText(m_language, "Η πλήρης διαγραφή ολοκληρώθηκε.", "Full operational reset completed."));
+            showMessage(done);
     } catch (const std::exception& error) {
         if (guard.ok())
-            showMessage(pickText(m_language, "Η διαγραφή δεν ολοκληρώθηκε. Έλεγξε τα αντίγραφα πριν ξαναδοκιμάσεις: ",
-                                 "Reset incomplete. Check backups before retrying: ")
-                        + failureText(error));
+            showMessage(failedLead + failureText(error));
     }
     if (!guard.ok())
         co_return;

@@ -110,7 +110,7 @@ QCoro::Task<> charterConnectCalendar(BoatFinancesScreen* screen, QString charter
 
 QPushButton* newCharterButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName, QWidget* parent)
 {
-    if (!BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("create")))
+    if (!BoatAccess::allows(screen, CrewPermission::FinancesCreate))
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(financeSignIcon(FinanceSign::Sailing, 20, theme.scheme.onPrimaryContainer),
@@ -135,7 +135,7 @@ QWidget* charterCardLines(const FinancePageContext& context, const Row& charter,
     lines->setCursor(Qt::PointingHandCursor);
     lines->installEventFilter(new CharterCardTap(screen, charter, lines));
     layout->addWidget(lines, 1);
-    if (BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("update"))) {
+    if (BoatAccess::allows(screen, CrewPermission::FinancesUpdate)) {
         auto* edit = new QToolButton(row);
         edit->setObjectName(QStringLiteral("charterEdit"));
         edit->setIcon(nauticalIcon(NauticalIcon::Edit, 20, AppTheme::current().scheme.primary));
@@ -174,7 +174,7 @@ QCoro::Task<> BoatFinancesScreen::editCharter(std::optional<Row> charter)
 QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
 {
     ScreenGuard guard(this);
-    const bool canWrite = BoatAccess::allows(this, QStringLiteral("finances"), charter ? QStringLiteral("update") : QStringLiteral("create"));
+    const bool canWrite = BoatAccess::allows(this, charter ? CrewPermission::FinancesUpdate : CrewPermission::FinancesCreate);
     std::optional<qint64> boatId = m_selection.boatId;
     if (charter && !charter->value(QStringLiteral("boat_id")).isNull())
         boatId = charter->value(QStringLiteral("boat_id")).toInt();

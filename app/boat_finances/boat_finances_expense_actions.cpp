@@ -69,7 +69,7 @@ QString expenseDeleteAmount(const Row& row)
 
 QPushButton* newExpenseButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName, QWidget* parent)
 {
-    if (!BoatAccess::allows(screen, QStringLiteral("expenses"), QStringLiteral("create")))
+    if (!BoatAccess::allows(screen, CrewPermission::ExpensesCreate))
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(financeSignIcon(FinanceSign::Card, 20, theme.scheme.onPrimary),
@@ -87,7 +87,7 @@ void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, 
 {
     card->setCursor(Qt::PointingHandCursor);
     card->installEventFilter(new ExpenseCardTap(card, [screen, row] { screen->editExpense(row); }));
-    if (!BoatAccess::allows(screen, QStringLiteral("expenses"), QStringLiteral("delete")))
+    if (!BoatAccess::allows(screen, CrewPermission::ExpensesDelete))
         return;
     auto* remove = new QToolButton(card);
     remove->setObjectName(QStringLiteral("deleteExpenseButton"));
@@ -101,7 +101,7 @@ void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, 
 QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
 {
     ScreenGuard guard(this);
-    const bool canEdit = BoatAccess::allows(this, QStringLiteral("expenses"), row ? QStringLiteral("update") : QStringLiteral("create"));
+    const bool canEdit = BoatAccess::allows(this, row ? CrewPermission::ExpensesUpdate : CrewPermission::ExpensesCreate);
     if (!m_selection.boatId)
         co_return;
     const qint64 boatId = *m_selection.boatId;

@@ -133,7 +133,7 @@ QWidget* buildChartersContent(const FinancePageContext& context, QWidget* parent
     column->addWidget(financeReportButton(context, QStringLiteral("charters"), box));
     const std::vector<CharterLine>& charters = context.figures.yearCharters;
     column->addWidget(ledgerHeading(QStringLiteral("chartersHeading"), FinanceSign::Sailing, pickText(lang, "Ναυλώσεις", "Charters"), int(charters.size()), box));
-    if (charters.empty() && BoatAccess::allows(context.screen, QStringLiteral("finances"), QStringLiteral("create"))) {
+    if (charters.empty() && BoatAccess::allows(context.screen, CrewPermission::FinancesCreate)) {
         QWidget* empty = emptyLedger(QStringLiteral("emptyCharters"), FinanceSign::Sailing,
                                      pickText(lang, "Δεν υπάρχουν ναυλώσεις για το ", "No charters for ") + QString::number(context.selection.year),
                                      pickText(lang, "Πρόσθεσε την πρώτη ναύλωση για να παρακολουθείς πληρωμές και έσοδα.",

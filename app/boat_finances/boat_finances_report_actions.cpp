@@ -1,5 +1,6 @@
 #include "app/boat_finances/boat_finances_report_actions.h"
 
+#include "app/boats/boat_route_names.h"
 #include "app/boat_finances/annual_target_dialog.h"
 #include "app/boat_finances/boat_finance_records.h"
 #include "app/boat_finances/boat_finance_report_tables.h"
@@ -27,9 +28,6 @@
 namespace pelorin {
 
 namespace {
-
-// The boat set-up form of the boats area, opened by name.
-constexpr const char* kFinanceBoatSetupRoute = "boatSetup";
 
 QPushButton* financeActionButton(const QString& objectName, const QIcon& icon, const QString& text, QWidget* parent)
 {
@@ -66,7 +64,7 @@ QWidget* financeReportButton(const FinancePageContext& context, const QString& s
 
 QPushButton* annualTargetButton(const FinancePageContext& context, QWidget* parent)
 {
-    if (!BoatAccess::allows(context.screen, QStringLiteral("configuration"), QStringLiteral("update")))
+    if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
     QPushButton* button = financeActionButton(QStringLiteral("setAnnualTargetButton"),
                                               financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
@@ -80,7 +78,7 @@ QPushButton* annualTargetButton(const FinancePageContext& context, QWidget* pare
 
 QPushButton* registryDateButton(const FinancePageContext& context, QWidget* parent)
 {
-    if (!BoatAccess::allows(context.screen, QStringLiteral("configuration"), QStringLiteral("update")))
+    if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
     QPushButton* button = financeActionButton(QStringLiteral("enterRegistryDateButton"),
                                               financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
@@ -153,12 +151,9 @@ QCoro::Task<> BoatFinancesScreen::openRegistrySettings()
 QCoro::Task<> BoatFinancesScreen::openBoatSetup(qint64 boatId)
 {
     ScreenGuard guard(this);
-    const QVariantMap arguments{{QStringLiteral("language"), m_language},
-                                {QStringLiteral("isEditing"), true},
-                                {QStringLiteral("boatId"), boatId},
-                                {QStringLiteral("returnBoatId"), true}};
+    const BoatSetupRequest request{.language = m_language, .isEditing = true, .boatId = boatId, .returnBoatId = true};
     try {
-        QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(kFinanceBoatSetupRoute), arguments);
+        QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
         co_await std::move(page);
     } catch (const std::exception& error) {
         if (guard.ok())

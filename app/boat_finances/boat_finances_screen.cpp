@@ -1,5 +1,6 @@
 #include "app/boat_finances/boat_finances_screen.h"
 
+#include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boat_finances/boat_finances_charter_actions.h"
 #include "app/boat_finances/boat_finances_expense_actions.h"
 #include "app/boat_finances/boat_finances_figures.h"
@@ -26,6 +27,7 @@
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 
@@ -38,21 +40,10 @@
 
 namespace pelorin {
 
-namespace {
-
-// The refuelling page of the maintenance area, opened by name.
-constexpr const char* kFinanceMaintenanceRoute = "maintenance";
-
-} // namespace
-
 QWidget* BoatFinancesScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    const QVariant quickCreate = map.value(QStringLiteral("quickCreate"));
-    return new BoatFinancesScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("expensesExpanded")).toBool(),
-                                  map.value(QStringLiteral("chartersOnly")).toBool(),
-                                  quickCreate.isValid() && !quickCreate.isNull() ? std::optional<QString>(quickCreate.toString())
-                                                                                 : std::nullopt);
+    const BoatFinancesArguments page = BoatFinancesArguments::fromMap(arguments.toMap());
+    return new BoatFinancesScreen(page.boatId, page.expensesExpanded, page.chartersOnly, page.quickCreate);
 }
 
 BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, bool chartersOnly, std::optional<QString> quickCreate,
@@ -303,7 +294,7 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     }
     if (!m_selection.boatId)
         return nullptr;
-    const bool refuelling = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read"));
+    const bool refuelling = BoatAccess::allows(this, CrewPermission::EngineFuelRead);
     QPushButton* newExpense = newExpenseButton(this, m_language, QStringLiteral("newExpenseButton"), parent);
     if (!refuelling && !newExpense)
         return nullptr;
@@ -351,13 +342,13 @@ QCoro::Task<> BoatFinancesScreen::openRefuelling()
         if (boat.id() == m_selection.boatId)
             boatName = boat.name();
     }
-    const QVariantMap arguments{{QStringLiteral("boatId"), *m_selection.boatId},
-                                {QStringLiteral("boatName"), boatName},
-                                {QStringLiteral("language"), m_language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en")},
-                                {QStringLiteral("crewTasksMode"), false},
-                                {QStringLiteral("refuelMode"), true},
-                                {QStringLiteral("openAddFuelOnStart"), false}};
-    QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(kFinanceMaintenanceRoute), arguments);
+    const MaintenanceArguments arguments{
+        .boat = {*m_selection.boatId, boatName, m_language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en")},
+        .focusTaskCode = std::nullopt,
+        .crewTasksMode = false,
+        .refuelMode = true,
+        .openAddFuelOnStart = false};
+    QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap());
     co_await std::move(page);
     if (guard.ok())
         refresh();

@@ -71,7 +71,7 @@ void addCharterRecordActions(BoatFinancesScreen* screen, const QString& language
         layout->insertWidget(1, mark, 0, Qt::AlignTop | Qt::AlignHCenter);
         recordActionShowDamage(mark, uuid.toText(), language);
     }
-    if (!BoatAccess::allows(screen, QStringLiteral("finances"), QStringLiteral("delete")))
+    if (!BoatAccess::allows(screen, CrewPermission::FinancesDelete))
         return;
     auto* remove = new QToolButton(parent);
     remove->setObjectName(QStringLiteral("charterDelete"));

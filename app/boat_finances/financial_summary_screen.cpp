@@ -11,12 +11,11 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/discard_later.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QComboBox>
@@ -56,19 +55,11 @@ FinancialSummaryScreen::FinancialSummaryScreen(QWidget* parent)
     : QWidget(parent), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("financialSummaryScreen"));
-    const PageFrame frame = addPageFrame(this, kSummaryMaxWidth,
-                                         QMargins(kSummaryPadding, kSummaryPadding, kSummaryPadding, kSummaryPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("summaryList"));
-    m_list->column()->setSpacing(kSummaryGap);
-    m_list->viewport()->installEventFilter(this);
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("summaryList"), kSummaryMaxWidth,
+                           QMargins(kSummaryPadding, kSummaryPadding, kSummaryPadding, kSummaryPadding), kSummaryGap},
+                          [this] { build(); }, [this] { return load(); });
+    m_page->list()->viewport()->installEventFilter(this);
     build();
     load();
 }
@@ -85,31 +76,20 @@ QString FinancialSummaryScreen::text(const char* greek, const char* english) con
 
 int FinancialSummaryScreen::availableWidth() const
 {
-    return std::min(kSummaryMaxWidth, m_list->viewport()->width()) - 2 * kSummaryPadding;
+    return std::min(kSummaryMaxWidth, m_page->list()->viewport()->width()) - 2 * kSummaryPadding;
 }
 
 QCoro::Task<> FinancialSummaryScreen::load()
 {
-    ScreenGuard guard(this);
-    const int generation = ++m_generation;
     const FinancialSummaryChoice choice = m_choice;
-    try {
-        QCoro::Task<FinancialSummaryData> reading = m_loader ? m_loader() : FinancialSummaryLoad::load();
-        const FinancialSummaryData data = co_await std::move(reading);
-        // A newer load overtook this one: its figures are the ones to show.
-        if (!guard.ok() || generation != m_generation)
-            co_return;
-        m_summary = FinancialSummaryFigures::compute(data, choice);
-        m_shownChoice = choice;
-        m_companies = data.companies;
-        m_error.reset();
-    } catch (const std::exception& error) {
-        if (!guard.ok() || generation != m_generation)
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
-    build();
+    // A newer load overtakes this one: its figures are the ones to show.
+    QCoro::Task<bool> reading =
+        m_page->read(m_loader ? m_loader() : FinancialSummaryLoad::load(), [this, choice](FinancialSummaryData data) {
+            m_summary = FinancialSummaryFigures::compute(data, choice);
+            m_shownChoice = choice;
+            m_companies = data.companies;
+        });
+    co_await std::move(reading);
 }
 
 void FinancialSummaryScreen::choose(const FinancialSummaryChoice& choice)
@@ -121,26 +101,12 @@ void FinancialSummaryScreen::choose(const FinancialSummaryChoice& choice)
 void FinancialSummaryScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Συνολική Αναφορά", "Financial Summary"));
-    m_list->clear();
+    m_page->bar()->setTitle(text("Συνολική Αναφορά", "Financial Summary"));
     m_metrics = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (!m_page->showsContent(text("Σφάλμα φόρτωσης", "Load error") + QStringLiteral(": ") + m_page->error()))
         return;
-    }
-    if (m_error) {
-        column->addWidget(buildLoadFailureBody(page, text("Σφάλμα φόρτωσης", "Load error") + QStringLiteral(": ") + *m_error,
-                                               text("Δοκίμασε ξανά", "Try again"),
-                                               [this] {
-                                                   m_loading = true;
-                                                   build();
-                                                   load();
-                                               }),
-                          1);
-        return;
-    }
     const FinancialSummary& summary = *m_summary;
     column->addWidget(pickers(page));
     column->addWidget(exportButtons(page));
@@ -287,13 +253,7 @@ void FinancialSummaryScreen::placeMetrics()
         return;
     const AppTheme theme = AppTheme::current();
     auto* grid = static_cast<QGridLayout*>(m_metrics->layout());
-    while (QLayoutItem* item = grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(grid);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 0);
     m_cardsPerRow = summaryCardsPerRow(availableWidth());
@@ -329,7 +289,7 @@ void FinancialSummaryScreen::placeMetrics()
 
 bool FinancialSummaryScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+    if (watched == m_page->list()->viewport() && event->type() == QEvent::Resize) {
         if (m_metrics && summaryCardsPerRow(availableWidth()) != m_cardsPerRow)
             placeMetrics();
     }

@@ -12,8 +12,7 @@ class QGridLayout;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The operating result of one company and its boats for a year, a month or all years: seven
 // figure cards, one card per boat, and the same figures as a PDF to download or e-mail. Reads
@@ -60,13 +59,9 @@ private:
     std::optional<FinancialSummary> m_summary;
     FinancialSummaryChoice m_shownChoice; // the choice m_summary was computed for
     Rows m_companies;
-    std::optional<QString> m_error;
-    bool m_loading = true;
-    int m_generation = 0;
     int m_cardsPerRow = 3;
     Loader m_loader;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QWidget* m_metrics = nullptr; // null while no figures are shown
 };
 

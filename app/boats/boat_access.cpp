@@ -22,20 +22,26 @@ bool boatAccessAnswerOrNo(const QString& question, const std::function<bool()>& 
 
 } // namespace
 
-bool BoatAccess::can(const QObject* context, const QString& module, const QString& action)
+bool BoatAccess::can(const QObject* context, CrewPermission permission)
 {
     const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
-    return !scope || scope->can(module, action);
+    return !scope || scope->can(permission);
 }
 
-bool BoatAccess::rowWrite(const QObject* context, const QString& module, const QString& table, const QString& field,
-                          const JsonValue& value)
+bool BoatAccess::rowWrite(const QObject* context, CrewPermission create, CrewPermission update, const QString& table,
+                          const QString& field, const JsonValue& value)
 {
     const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
     if (!scope)
         return true;
     const bool exists = scope->rowExists(table, field, value);
-    return scope->can(module, exists ? QStringLiteral("update") : QStringLiteral("create"));
+    return scope->can(exists ? update : create);
+}
+
+bool BoatAccess::isOwner(const QObject* context)
+{
+    const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(context);
+    return !scope || scope->isOwner();
 }
 
 bool BoatAccess::shared(const QObject* context)
@@ -45,13 +51,12 @@ bool BoatAccess::shared(const QObject* context)
 
 bool BoatAccess::edit(const QObject* context)
 {
-    return can(context, QStringLiteral("documents"), QStringLiteral("create"))
-        || can(context, QStringLiteral("documents"), QStringLiteral("update"));
+    return can(context, CrewPermission::DocumentsCreate) || can(context, CrewPermission::DocumentsUpdate);
 }
 
-bool BoatAccess::allows(const QObject* context, const QString& module, const QString& action)
+bool BoatAccess::allows(const QObject* context, CrewPermission permission)
 {
-    return boatAccessAnswerOrNo(module + QLatin1Char('.') + action, [&] { return can(context, module, action); });
+    return boatAccessAnswerOrNo(crewPermissionKey(permission), [&] { return can(context, permission); });
 }
 
 bool BoatAccess::allowsEdit(const QObject* context)

@@ -69,10 +69,15 @@ BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
     return nullptr;
 }
 
-bool BoatDatabaseScope::can(const QString& module, const QString& action) const
+bool BoatDatabaseScope::isOwner() const
 {
     const JsonValue* owner = m_fields.boat->find(QStringLiteral("owner"));
-    if (owner && owner->isBool() && owner->toBool())
+    return owner && owner->isBool() && owner->toBool();
+}
+
+bool BoatDatabaseScope::can(CrewPermission permission) const
+{
+    if (isOwner())
         return true;
     // A null entry is what a missing one looks like in the crew function's answer.
     const JsonValue* permissions = m_fields.boat->find(QStringLiteral("permissions"));
@@ -80,7 +85,7 @@ bool BoatDatabaseScope::can(const QString& module, const QString& action) const
         return false;
     if (!permissions->isObject())
         throw FormatError(QStringLiteral("Invalid shared boat permissions."), QStringLiteral("Μη έγκυρα δικαιώματα κοινόχρηστου σκάφους."));
-    const JsonValue* granted = permissions->find(module + QLatin1Char('.') + action);
+    const JsonValue* granted = permissions->find(crewPermissionKey(permission));
     return granted && granted->isBool() && granted->toBool();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/crew_permission.h"
 #include "app/core/json_value.h"
 
 #include <QObject>
@@ -55,9 +56,11 @@ public:
     const JsonValue& boat() const { return *m_fields.boat; }
     const std::shared_ptr<const JsonValue>& boatRecord() const { return m_fields.boat; }
 
-    // True for the owner; else only when `permissions` holds exactly boolean true under
-    // "module.action". FormatError when `permissions` is present but not a map.
-    bool can(const QString& module, const QString& action) const;
+    // True for the owner; else only when `permissions` holds exactly boolean true under the
+    // permission's key. FormatError when `permissions` is present but not a map.
+    bool can(CrewPermission permission) const;
+    // The record's `owner` is boolean true.
+    bool isOwner() const;
 
     // Another record or another service than previous's (identity, not content); changed
     // callbacks alone tell nobody.

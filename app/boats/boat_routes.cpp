@@ -1,5 +1,6 @@
 #include "app/boats/boat_routes.h"
 
+#include "app/boats/boat_route_names.h"
 #include "app/boats/boat_setup_screen.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/my_boats_screen.h"
@@ -11,9 +12,9 @@ namespace pelorin {
 void registerBoatRoutes()
 {
     auto& navigator = RootNavigator::instance();
-    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kRoute), [](const QVariant&) { return new MyBoatsScreen; });
-    navigator.registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), &BoatSetupScreen::fromRouteArguments);
-    navigator.registerRoute(QString::fromLatin1(DocumentsSetupScreen::kRoute), &DocumentsSetupScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMyBoats), [](const QVariant&) { return new MyBoatsScreen; });
+    navigator.registerRoute(QLatin1String(routes::kBoatSetup), &BoatSetupScreen::fromRouteArguments);
+    navigator.registerRoute(QLatin1String(routes::kDocumentsSetup), &DocumentsSetupScreen::fromRoute);
 
     struct Category {
         const char* id;
@@ -26,10 +27,11 @@ void registerBoatRoutes()
                                      Category{"fire", "Πυρασφάλεια", "Fire Safety"}, Category{"vhf", "VHF", "VHF"},
                                      Category{"epirb", "EPIRB", "EPIRB"}}) {
         SectionTable::instance().add({QStringLiteral("boatManagement"), QLatin1String(category.id),
-                                      QString::fromLatin1(DocumentsSetupScreen::kRoute),
-                                      QVariantMap{{QStringLiteral("categoryId"), QLatin1String(category.id)}},
+                                      QLatin1String(routes::kDocumentsSetup),
+                                      DocumentsSetupArguments{.boat = {}, .categoryId = QLatin1String(category.id), .documentKey = std::nullopt}
+                                          .toMap(),
                                       QString::fromUtf8(category.greek), QString::fromUtf8(category.english),
-                                      {QStringLiteral("documents.read")}});
+                                      {CrewPermission::DocumentsRead}});
     }
 }
 

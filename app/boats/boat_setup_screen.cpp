@@ -86,14 +86,7 @@ QCoro::Task<QVariant> BoatSetupScreen::open(BoatSetupRequest request)
 
 BoatSetupScreen* BoatSetupScreen::fromRouteArguments(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    const QVariant boatId = map.value(QStringLiteral("boatId"));
-    return new BoatSetupScreen({
-        .language = map.value(QStringLiteral("language")).toString(),
-        .isEditing = map.value(QStringLiteral("isEditing")).toBool(),
-        .boatId = boatId.isValid() && !boatId.isNull() ? std::optional<qint64>(boatId.toLongLong()) : std::nullopt,
-        .returnBoatId = map.value(QStringLiteral("returnBoatId")).toBool(),
-    });
+    return new BoatSetupScreen(BoatSetupRequest::fromMap(arguments.toMap()));
 }
 
 QString BoatSetupScreen::text(const char* greek, const char* english) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/boats/boat_route_names.h"
 #include "app/boats/boat_setup_choices.h"
 #include "app/boats/boat_setup_form.h"
 #include "app/boats/boat_setup_service.h"
@@ -24,14 +25,6 @@ namespace pelorin {
 class CentredList;
 class AccountDatabase;
 
-// How the set-up screen is opened.
-struct BoatSetupRequest {
-    QString language;                 // "el" for Greek, else English
-    bool isEditing = false;           // closes with the trimmed boat name after saving
-    std::optional<qint64> boatId;     // the boat to edit; none for a new boat
-    bool returnBoatId = false;        // outside edit mode: close with the boat's id
-};
-
 // The form that adds a boat or edits every particular of one, with its usage settings and its
 // company link. Save stays off until the stored boat and its usage have been read, so a form
 // that failed to load can never overwrite what is stored; a failed load says why and offers a
@@ -45,8 +38,7 @@ public:
     // trimmed name (QString) in edit mode, else with the saved boat's id (qlonglong); with an
     // invalid QVariant when the user leaves without saving.
     static QCoro::Task<QVariant> open(BoatSetupRequest request);
-    // The screen a named route makes from its arguments, a QVariantMap with language,
-    // isEditing, boatId (absent or null for a new boat) and returnBoatId.
+    // The screen a named route makes from its arguments (BoatSetupRequest::toMap).
     static BoatSetupScreen* fromRouteArguments(const QVariant& arguments);
 
 private:

@@ -33,6 +33,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/tile_keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +67,7 @@ QPushButton* detailsTile(QWidget* parent, const QString& objectName)
     tile->setObjectName(objectName);
     tile->setFlat(true);
     tile->setCursor(Qt::PointingHandCursor);
-    // Enter opens the calendar as Space and a click do.
-    tile->setAutoDefault(true);
+    tileOpensWithEnter(tile);
     return tile;
 }
 
@@ -392,6 +392,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
         sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
+        tileOpensWithEnter(sharedTile);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
     }
@@ -805,7 +806,8 @@ QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
         co_return;
     ScreenGuard guard(this);
     try {
-        if (BoatAccess::rowWrite(this, QStringLiteral("documents"), QStringLiteral("document_records"),
+        if (BoatAccess::rowWrite(this, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                 QStringLiteral("document_records"),
                                  QStringLiteral("document_key"), JsonValue(m_documentKey))) {
             QCoro::Task<> save = saveRecord();
             co_await std::move(save);

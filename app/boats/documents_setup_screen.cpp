@@ -1,6 +1,7 @@
 #include "app/boats/documents_setup_screen.h"
 
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_route_names.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_category_screen.h"
 #include "app/boats/document_details_screen.h"
@@ -152,14 +153,8 @@ QCoro::Task<> DocumentsSetupScreen::open(QString language, qint64 boatId, QStrin
 
 QWidget* DocumentsSetupScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    const auto optionalText = [&map](const char* key) {
-        const QString text = map.value(QLatin1String(key)).toString();
-        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    };
-    return new DocumentsSetupScreen(map.value(QStringLiteral("language")).toString(), map.value(QStringLiteral("boatId")).toLongLong(),
-                                    map.value(QStringLiteral("boatName")).toString(), optionalText("categoryId"),
-                                    optionalText("documentKey"));
+    const DocumentsSetupArguments page = DocumentsSetupArguments::fromMap(arguments.toMap());
+    return new DocumentsSetupScreen(page.boat.language, page.boat.boatId, page.boat.boatName, page.categoryId, page.documentKey);
 }
 
 void DocumentsSetupScreen::build()
@@ -241,7 +236,7 @@ void DocumentsSetupScreen::build()
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
         // The medical kit has no screen yet: its cell is left out, as for a member who may not read it.
-        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read")))
+        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, CrewPermission::DocumentsRead))
             continue;
         auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;

@@ -33,8 +33,7 @@ public:
     static QCoro::Task<> open(QString language, qint64 boatId, QString boatName,
                               std::optional<QString> initialCategoryId = std::nullopt,
                               std::optional<QString> openDocumentKey = std::nullopt);
-    // The route's factory: {language, boatId, boatName, categoryId (optional), documentKey (optional)}.
-    static constexpr const char* kRoute = "documentsSetup";
+    // The route's factory (DocumentsSetupArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     const std::vector<DocumentItem>& documents() const { return m_documents; }

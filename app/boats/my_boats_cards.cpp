@@ -3,6 +3,7 @@
 #include "app/ui/button_text.h"
 
 #include "app/boats/fleet_boat_actions.h"
+#include "app/ui/route_names.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
 #include "app/boats/default_boat_service.h"
@@ -139,7 +140,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     // A push button sizes itself by its own text: the rows inside set its height.
     area->setMinimumHeight(areaRow->sizeHint().height());
     area->setCursor(Qt::PointingHandCursor);
-    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kDashboardRoute), boat); });
+    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(routes::kDashboard), boat); });
     top->addWidget(area, 1);
 
     const bool isDefault = boat.uuid() && m_data.defaultBoatUuid && *boat.uuid() == *m_data.defaultBoatUuid;
@@ -164,7 +165,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     actions->setSpacing(4);
     QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
                                              pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
-    connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(kBoatConfigRoute), boat); });
+    connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
     actions->addWidget(settings);
     QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
                                            kFleetRed, card);
@@ -218,11 +219,9 @@ QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
     ScreenGuard guard(this);
     if (!boat.id())
         co_return;
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("boatId"), *boat.id());
-    arguments.insert(QStringLiteral("boatName"), boat.name());
-    arguments.insert(QStringLiteral("language"), language());
-    co_await RootNavigator::instance().pushNamed(route, arguments);
+    const BoatPageArguments page{*boat.id(), boat.name(), language()};
+    QCoro::Task<QVariant> opened = RootNavigator::instance().pushNamed(route, page.toMap());
+    co_await std::move(opened);
     if (guard.ok())
         co_await _loadBoats();
 }

@@ -1,6 +1,8 @@
 #include "app/boats/my_boats_screen.h"
 
 #include "app/account/account_access_service.h"
+#include "app/account/account_route_names.h"
+#include "app/boats/boat_route_names.h"
 #include "app/boats/boat_records.h"
 #include "app/ui/button_text.h"
 #include "app/ui/google_profile_menu_port.h"
@@ -27,7 +29,6 @@
 #include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
-#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 
 #include <QFrame>
@@ -225,18 +226,18 @@ void MyBoatsScreen::buildAccountButton()
          [self, lang] { return fleetMenuPush(self, [self, lang] {
              const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
              return RootNavigator::instance().makeNamed(QLatin1String(routes::kBackupSettings),
-                 QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}}); }); },
+                 BackupSettingsArguments{lang, reload}.toMap()); }); },
          menu_accent::kBlue},
         {fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"),
          [self, lang] { return fleetMenuPush(self, [self, lang] {
              const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
              return RootNavigator::instance().makeNamed(QLatin1String(routes::kBoatTransferHub),
-                                                        QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}}); }); },
+                                                        BoatTransferHubArguments{lang, reload}.toMap()); }); },
          menu_accent::kIndigo},
         {nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), lang}}); }); }, menu_accent::kOrange},
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), NotificationSettingsArguments{true, lang}.toMap()); }); }, menu_accent::kOrange},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), QVariantMap{{QStringLiteral("language"), lang}}); }); }, menu_accent::kPurple},
+         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), AppearanceSettingsArguments{lang}.toMap()); }); }, menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
          [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); }, menu_accent::kBlue},
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
@@ -445,7 +446,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
         };
         const GuideStep steps[] = {
             {"Ενημέρωσε το προφίλ σου", "Update your profile", "Έλεγξε τα στοιχεία του λογαριασμού σου.", "Review your account details.",
-             "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person, kAccountSettingsRoute, [this] { _openProfile(); }},
+             "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person, routes::kAccountSettings, [this] { _openProfile(); }},
             {"Πρόσθεσε εταιρεία, αν υπάρχει", "Add a company, if applicable",
              "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.", "Register your company to link it to your boat.",
              "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, routes::kMyCompanies,
@@ -453,7 +454,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             {"Καταχώρισε το σκάφος σου", "Register your boat",
              "Έχε πρόχειρα το όνομα, τα στοιχεία νηολογίου και τα ναυτικά έγγραφα.",
              "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat", FleetIcon::Add,
-             kBoatSetupRoute, [this] { _addBoat(); }},
+             routes::kBoatSetup, [this] { _addBoat(); }},
         };
         int number = 0;
         for (const GuideStep& step : steps) {
@@ -552,10 +553,9 @@ QCoro::Task<> MyBoatsScreen::_checkAccountStatus()
 QCoro::Task<> MyBoatsScreen::_openProfile()
 {
     ScreenGuard guard(this);
-    const QString route = QLatin1String(kAccountSettingsRoute);
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("insideSharedBoat"), false);
-    co_await RootNavigator::instance().pushNamed(route, arguments);
+    const AccountSettingsArguments arguments{.insideSharedBoat = false};
+    QCoro::Task<QVariant> opened = RootNavigator::instance().pushNamed(QLatin1String(routes::kAccountSettings), arguments.toMap());
+    co_await std::move(opened);
     if (guard.ok())
         co_await _checkAccountStatus();
 }
@@ -566,17 +566,13 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
     auto& navigator = RootNavigator::instance();
     // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
     const bool firstBoat = m_data.boats.empty();
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("language"), language());
-    arguments.insert(QStringLiteral("isEditing"), false);
-    arguments.insert(QStringLiteral("returnBoatId"), firstBoat);
-    QCoro::Task<QVariant> setup = navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
+    const BoatSetupRequest request{.language = language(), .isEditing = false, .boatId = std::nullopt, .returnBoatId = firstBoat};
+    QCoro::Task<QVariant> setup = navigator.pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
     const QVariant answer = co_await std::move(setup);
     if (!guard.ok())
         co_return;
     bool isId = false;
     const qint64 newBoatId = answer.toLongLong(&isId);
-    const QString dashboard = QLatin1String(kDashboardRoute);
     if (!firstBoat || !answer.isValid() || !isId) {
         co_await _loadBoats();
         co_return;
@@ -589,11 +585,7 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
         co_await _loadBoats();
         co_return;
     }
-    QVariantMap dashboardArguments;
-    dashboardArguments.insert(QStringLiteral("boatId"), newBoatId);
-    dashboardArguments.insert(QStringLiteral("boatName"), boat->name());
-    dashboardArguments.insert(QStringLiteral("language"), language());
-    navigator.pushReplacementNamed(dashboard, dashboardArguments);
+    navigator.pushReplacementNamed(QLatin1String(routes::kDashboard), BoatPageArguments{newBoatId, boat->name(), language()}.toMap());
 }
 
 } // namespace pelorin

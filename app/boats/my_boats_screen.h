@@ -20,23 +20,12 @@ class JsonValue;
 class NotificationCenterButton;
 
 // The fleet: the account's own boats and the boats other owners share with the user, with the
-// entries that belong to no single boat. Screens of other areas are reached through the routes
-// below once they are registered on the RootNavigator; an entry whose route is missing is not
+// entries that belong to no single boat. Screens of other areas are reached by their route names
+// once they are registered on the RootNavigator; an entry whose route is missing is not
 // offered.
 class MyBoatsScreen : public QWidget {
     Q_OBJECT
 public:
-    // Arguments of each route (a QVariantMap) and the value the fleet expects back:
-    // - boatSetup {language, isEditing (bool), boatId (qint64, only when editing),
-    //   returnBoatId (bool)}: the new boat's id (qint64) when returnBoatId was set, else nothing;
-    // - boatConfig {boatId, boatName, language};
-    // - accountSettings {insideSharedBoat (bool)}.
-    static constexpr const char* kRoute = "myBoats";
-    static constexpr const char* kBoatSetupRoute = "boatSetup";
-    static constexpr const char* kBoatConfigRoute = "boatConfig";
-    static constexpr const char* kDashboardRoute = "dashboard";
-    static constexpr const char* kAccountSettingsRoute = "accountSettings";
-
     explicit MyBoatsScreen(QWidget* parent = nullptr);
 
     // Reads the boats, the default boat and the shared workspaces again and rebuilds. Also the

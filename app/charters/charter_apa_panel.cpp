@@ -380,17 +380,8 @@ QCoro::Task<> CharterApaPanel::saveInitialApa()
     m_saving = true;
     m_agreed->setEnabled(false);
     m_save->setEnabled(false);
-    try {
-        QCoro::Task<> saving = CharterRecords::setCharterInitialApa(m_records, m_in.charterUuid, cents);
-        co_await std::move(saving);
-        if (guard.ok()) {
-            QCoro::Task<> reloading = reload();
-            co_await std::move(reloading);
-        }
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, errorText(error, m_in.language));
-    }
+    QCoro::Task<> saving = writeThenReload(CharterRecords::setCharterInitialApa(m_records, m_in.charterUuid, cents));
+    co_await std::move(saving);
     if (!guard.ok())
         co_return;
     m_saving = false;
@@ -416,19 +407,11 @@ QCoro::Task<> CharterApaPanel::add()
     }
     m_adding = true;
     m_add->setEnabled(false);
-    try {
-        QCoro::Task<> adding = CharterRecords::addCharterApaEntry(m_records, std::move(entry));
-        co_await std::move(adding);
-        if (guard.ok()) {
-            for (QLineEdit* field : {m_amount, m_description, m_receipt, m_location})
-                field->clear();
-            QCoro::Task<> reloading = reload();
-            co_await std::move(reloading);
-        }
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, errorText(error, m_in.language));
-    }
+    QCoro::Task<> adding = writeThenReload(CharterRecords::addCharterApaEntry(m_records, std::move(entry)), [this] {
+        for (QLineEdit* field : {m_amount, m_description, m_receipt, m_location})
+            field->clear();
+    });
+    co_await std::move(adding);
     if (!guard.ok())
         co_return;
     m_adding = false;
@@ -445,11 +428,19 @@ QCoro::Task<> CharterApaPanel::remove(Row entry)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
+    QCoro::Task<> deleting =
+        writeThenReload(CharterRecords::deleteCharterApaEntry(m_records, entry.value(QStringLiteral("uuid")).toText(), m_in.charterUuid));
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> CharterApaPanel::writeThenReload(QCoro::Task<> writing, std::function<void()> written)
+{
+    ScreenGuard guard(this);
     try {
-        QCoro::Task<> deleting =
-            CharterRecords::deleteCharterApaEntry(m_records, entry.value(QStringLiteral("uuid")).toText(), m_in.charterUuid);
-        co_await std::move(deleting);
+        co_await std::move(writing);
         if (guard.ok()) {
+            if (written)
+                written();
             QCoro::Task<> reloading = reload();
             co_await std::move(reloading);
         }

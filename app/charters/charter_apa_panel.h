@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 
 #include <QWidget>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -52,6 +53,9 @@ private:
     QWidget* buildAgreedRow(QWidget* parent);
     QWidget* buildForm(QWidget* parent);
     QCoro::Task<> pickDate();
+    // Awaits the write, then (while the panel stands) runs `written` and reloads; a failure of
+    // either is shown in the transient bar.
+    QCoro::Task<> writeThenReload(QCoro::Task<> writing, std::function<void()> written = {});
     void showLedger();
     void showFirstLoadFailure(const QString& message);
     void showDate();

@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/finance/finance_support.h"
 
@@ -83,16 +84,7 @@ QString CharterApaRules::settlementLabel(__int128 settlement, const QString& lan
 
 QString CharterApaRules::money(__int128 hundredths)
 {
-    unsigned __int128 magnitude = hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
-    const unsigned cents = unsigned(magnitude % 100);
-    magnitude /= 100;
-    QString euros;
-    do {
-        euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
-        magnitude /= 10;
-    } while (magnitude > 0);
-    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + QLatin1Char('.')
-        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    return BoatFinancesMoney::amount(hundredths, QLatin1Char('.'));
 }
 
 QString CharterApaRules::dateText(const QString& stored)

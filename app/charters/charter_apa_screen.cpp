@@ -49,7 +49,7 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row charter)
         co_return;
     QWidget* widget = screen->pageWidget();
     AccountDatabase& records = AccountDatabase::forContext(widget);
-    if (records.sharedProjection() || !BoatAccess::allows(widget, QStringLiteral("finances"), QStringLiteral("read")))
+    if (records.sharedProjection() || !BoatAccess::allows(widget, CrewPermission::FinancesRead))
         co_return;
     ScreenGuard guard(widget);
     QString boatName;
@@ -62,7 +62,7 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row charter)
     }
     const SqlValue customer = charter.value(QStringLiteral("customer_name"));
     CharterApaPanel::Inputs inputs{uuid, customer.isNull() ? QString() : customer.toText(), QString(), screen->language(),
-                                   BoatAccess::allows(widget, QStringLiteral("finances"), QStringLiteral("update"))};
+                                   BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
     QCoro::Task<QVariant> page = RootNavigator::instance().push(new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);
     // The ledger may have changed meanwhile.

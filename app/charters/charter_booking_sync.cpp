@@ -20,12 +20,6 @@ namespace {
 // The switch the notification settings keep for every calendar writer.
 const QString kBookingCalendarSwitch = QStringLiteral("calendar_sync_enabled");
 
-StateError bookingWrongAccount()
-{
-    return StateError(QStringLiteral("Select the Google account used in Pelorin."),
-                      QStringLiteral("Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin."));
-}
-
 KeyedSerialQueue& bookingChains()
 {
     static KeyedSerialQueue chains;
@@ -101,7 +95,7 @@ QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(Acco
     const QString uid = CurrentUser::instance().uid();
     const QString email = WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email());
     if (uid.isEmpty() || email.isEmpty())
-        throw bookingWrongAccount();
+        co_return Outcome::OtherAccount;
     QCoro::Task<std::optional<UserCredential>> signingIn = BrowserSignIn::signInWindows();
     const std::optional<UserCredential> credential = co_await std::move(signingIn);
     if (!credential)
@@ -110,7 +104,7 @@ QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(Acco
     // Only a token of the account the records belong to may carry them to a calendar.
     const WebAuthTokenStore& tokens = WebAuthTokenStore::instance();
     if (CurrentUser::instance().uid() != uid || !tokens.hasToken() || tokens.email() != email)
-        throw bookingWrongAccount();
+        co_return Outcome::OtherAccount;
     QCoro::Task<Outcome> syncing = sync(records, std::move(charterUuid), std::move(language));
     co_return co_await std::move(syncing);
 }

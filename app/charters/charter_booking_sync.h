@@ -20,6 +20,9 @@ public:
         Synced,
         // Inside a shared boat, or with the calendar switch off: nothing was sent.
         Skipped,
+        // The retry's authorization is not for the account the records belong to, or that
+        // account has no e-mail: nothing was sent.
+        OtherAccount,
     };
 
     CharterBookingSync() = delete;
@@ -30,9 +33,9 @@ public:
     static QCoro::Task<Outcome> sync(AccountDatabase& records, QString charterUuid, QString language);
 
     // The retry offered when a sync failed: the browser authorization for the signed-in account,
-    // then one sync when it gave a calendar token of that same account. StateError "Select the
-    // Google account used in Pelorin." when the user has no e-mail or another account came back;
-    // the authorization's own errors otherwise.
+    // then one sync when it gave a calendar token of that same account; OtherAccount when the
+    // user has no e-mail or another account came back. The authorization's own errors reach the
+    // caller.
     static QCoro::Task<Outcome> connectAndSync(AccountDatabase& records, QString charterUuid, QString language);
 
     static bool calendarSwitchOn();

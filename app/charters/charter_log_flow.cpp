@@ -43,7 +43,7 @@ QCoro::Task<> openCharterLog(CharterPage* screen, Row charter)
         co_return;
     const SqlValue uuidValue = charter.value(QStringLiteral("uuid"));
     const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
-    const bool mayEdit = BoatAccess::allows(page, QStringLiteral("finances"), QStringLiteral("update"));
+    const bool mayEdit = BoatAccess::allows(page, CrewPermission::FinancesUpdate);
     const QString language = screen->language();
     try {
         while (guard.ok()) {

@@ -132,18 +132,23 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::syncCharterMeters(std::optiona
 
 QCoro::Task<std::optional<CharterStepFailure>> CharterWorkflow::bookingStep(QString charterUuid, bool connect) const
 {
+    QString failed = pickText(m_language, "Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε.",
+                              "The change was saved in the app. Google Calendar sync failed.");
     try {
         QCoro::Task<CharterBookingSync::Outcome> syncing = connect
             ? CharterBookingSync::connectAndSync(*m_records, charterUuid, m_language)
             : CharterBookingSync::sync(*m_records, charterUuid, m_language);
-        co_await std::move(syncing);
-        co_return std::nullopt;
+        if (co_await std::move(syncing) != CharterBookingSync::Outcome::OtherAccount)
+            co_return std::nullopt;
+        // The one failure the user mends by choosing: say which account the calendar needs.
+        const QString otherAccount = pickText(m_language, "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.",
+                                              "Select the Google account used in Pelorin.");
+        debugLine(QStringLiteral("Charter Calendar sync failed: the authorization was for another Google account."));
+        failed += QLatin1Char(' ') + otherAccount;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Charter Calendar sync failed: ") + errorText(error));
     }
-    co_return CharterStepFailure{CharterStepFailure::Step::BookingCalendar,
-                                 pickText(m_language, "Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε.",
-                                          "The change was saved in the app. Google Calendar sync failed."),
+    co_return CharterStepFailure{CharterStepFailure::Step::BookingCalendar, failed,
                                  connect ? std::nullopt : std::optional<QString>(charterUuid)};
 }
 

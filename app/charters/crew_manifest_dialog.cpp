@@ -6,6 +6,7 @@
 #include "app/finance/boat_finances_data.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -44,14 +45,11 @@ QCoro::Task<std::optional<CrewManifestEmbarkation>> CrewManifestDialog::ask(QWid
                                                                             CrewManifestEmbarkation start, QString language)
 {
     auto* dialog = new CrewManifestDialog(std::move(members), selection, start, language);
-    ModalOptions options;
-    options.maxWidth = 520;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 520);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result)
         co_return std::nullopt;
-    const QStringList texts = result.toStringList();
+    const QStringList texts = result->toStringList();
     co_return CrewManifestEmbarkation{texts.value(0), texts.value(1), texts.value(2)};
 }
 

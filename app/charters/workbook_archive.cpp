@@ -1,37 +1,29 @@
 #include "app/charters/workbook_archive.h"
 
+#include "app/charters/zip_module.h"
 #include "app/core/errors.h"
-
-#include <QBuffer>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 namespace pelorin {
 
+namespace {
+
+const ZipModule& workbookZip()
+{
+    const ZipModule* zip = ZipModule::load();
+    if (!zip)
+        throw StateError(QStringLiteral("The ZIP library could not be loaded."),
+                         QStringLiteral("Η βιβλιοθήκη ZIP δεν φορτώθηκε."));
+    return *zip;
+}
+
+} // namespace
+
 std::vector<WorkbookEntry> readWorkbookEntries(const QByteArray& archive)
 {
-    const FormatError notAWorkbook(QStringLiteral("The workbook is not a valid ZIP archive."));
-    QByteArray bytes = archive;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip))
-        throw notAWorkbook;
-    std::vector<WorkbookEntry> entries;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::ReadOnly))
-            throw notAWorkbook;
-        WorkbookEntry entry{zip.getCurrentFileName(), file.readAll()};
-        file.close();
-        // A damaged entry shows as a CRC failure only once it has been read to its end.
-        if (file.getZipError() != UNZ_OK)
-            throw notAWorkbook;
-        entries.push_back(std::move(entry));
-    }
-    if (zip.getZipError() != UNZ_OK)
-        throw notAWorkbook;
-    return entries;
+    std::optional<std::vector<WorkbookEntry>> entries = workbookZip().readEntries(archive);
+    if (!entries)
+        throw FormatError(QStringLiteral("The workbook is not a valid ZIP archive."));
+    return std::move(*entries);
 }
 
 const WorkbookEntry& workbookEntry(const std::vector<WorkbookEntry>& entries, const QString& name)
@@ -45,24 +37,10 @@ const WorkbookEntry& workbookEntry(const std::vector<WorkbookEntry>& entries, co
 
 QByteArray writeWorkbookEntries(const std::vector<WorkbookEntry>& entries)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QuaZip zip(&buffer);
-        if (!zip.open(QuaZip::mdCreate))
-            throw FormatError(QStringLiteral("The workbook could not be written."));
-        for (const auto& entry : entries) {
-            QuaZipFile file(&zip);
-            if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name)) || file.write(entry.data) != entry.data.size())
-                throw FormatError(QStringLiteral("The workbook could not be written."));
-            file.close();
-        }
-        zip.close();
-        if (zip.getZipError() != ZIP_OK)
-            throw FormatError(QStringLiteral("The workbook could not be written."));
-    }
-    return bytes;
+    std::optional<QByteArray> archive = workbookZip().writeEntries(entries);
+    if (!archive)
+        throw FormatError(QStringLiteral("The workbook could not be written."));
+    return std::move(*archive);
 }
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -43,14 +44,12 @@ QCoro::Task<std::optional<CompanyTexts>> CompanyDialog::ask(QWidget* over, bool 
                                                             TaxIdCheck taxIdTaken)
 {
     auto* dialog = new CompanyDialog(isNew, start, language, std::move(taxIdTaken));
-    ModalOptions options;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result)
         co_return std::nullopt;
     CompanyTexts texts;
-    const QVariantMap map = result.toMap();
+    const QVariantMap map = result->toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         texts.insert(it.key(), it.value().toString());
     co_return texts;

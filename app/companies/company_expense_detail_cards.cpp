@@ -9,8 +9,8 @@
 #include "app/finance/boat_finances_pieces.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/shrinking_label.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -36,7 +36,7 @@ QWidget* detailCardFigure(const char* name, const QString& caption, qint64 cents
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(plainLabel(caption, 12, 500, theme.scheme.onSurfaceVariant, figure));
-    auto* amount = new CompanyFitLabel(Money::fromCents(cents).text(), 24, figure);
+    auto* amount = new ShrinkingLabel(Money::fromCents(cents).text(), 24, kDetailCardsSmallestFont, figure);
     amount->setObjectName(QLatin1String(name));
     styleLabel(amount, 24, 700, colour);
     column->addWidget(amount);
@@ -44,34 +44,6 @@ QWidget* detailCardFigure(const char* name, const QString& caption, qint64 cents
 }
 
 } // namespace
-
-CompanyFitLabel::CompanyFitLabel(const QString& text, int pixelSize, QWidget* parent) : QLabel(text, parent), m_pixelSize(pixelSize)
-{
-    setTextFormat(Qt::PlainText);
-}
-
-QSize CompanyFitLabel::minimumSizeHint() const
-{
-    return QSize(0, QLabel::minimumSizeHint().height());
-}
-
-void CompanyFitLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    fit();
-}
-
-void CompanyFitLabel::fit()
-{
-    QFont font = this->font();
-    int size = m_pixelSize;
-    font.setPixelSize(size);
-    while (size > kDetailCardsSmallestFont && QFontMetrics(font).horizontalAdvance(text()) > width()) {
-        font.setPixelSize(--size);
-    }
-    if (font.pixelSize() != this->font().pixelSize())
-        setFont(font);
-}
 
 QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& language, QWidget* parent)
 {

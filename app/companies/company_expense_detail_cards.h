@@ -7,22 +7,6 @@
 
 namespace pelorin {
 
-// An amount in large bold type that shrinks its font until the text fits one line.
-class CompanyFitLabel : public QLabel {
-    Q_OBJECT
-public:
-    CompanyFitLabel(const QString& text, int pixelSize, QWidget* parent = nullptr);
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void fit();
-
-    int m_pixelSize;
-};
-
 // Charge and paid side by side, then the balance: green once charge and paid are equal.
 QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& language, QWidget* parent);
 

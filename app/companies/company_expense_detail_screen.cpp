@@ -15,14 +15,11 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
-#include "app/ui/centred_list.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
@@ -50,14 +47,17 @@ CompanyExpenseDetailScreen::CompanyExpenseDetailScreen(QString languageCode, QSt
     : QWidget(parent), m_language(std::move(languageCode)), m_uuid(std::move(expenseUuid))
 {
     setObjectName(QStringLiteral("companyExpenseDetailScreen"));
-    const PageFrame frame = addPageFrame(this, kDetailMaxWidth, QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companyExpenseDetailList"));
-    m_list->column()->setSpacing(12);
-    m_bar->setBackValue([this] { return QVariant(m_changed); });
-    connect(&ThemeController::instance(), &ThemeController::changed, this, &CompanyExpenseDetailScreen::build);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("companyExpenseDetailList"), kDetailMaxWidth,
+                           QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding), 12, ListPage::Follow::Theme},
+                          [this] { build(); }, [this] { return refresh(); });
+    m_page->bar()->setBackValue([this] { return QVariant(m_changed); });
     refresh();
+}
+
+bool CompanyExpenseDetailScreen::isLoading() const
+{
+    return m_page->isLoading();
 }
 
 QString CompanyExpenseDetailScreen::text(const char* greek, const char* english) const
@@ -67,24 +67,11 @@ QString CompanyExpenseDetailScreen::text(const char* greek, const char* english)
 
 QCoro::Task<> CompanyExpenseDetailScreen::refresh()
 {
-    ScreenGuard guard(this);
-    const quint64 generation = ++m_generation;
-    m_state = State::Loading;
-    build();
-    try {
-        QCoro::Task<CompanyExpenseDetail> loading = CompanyExpenseDetailRecords::load(AccountDatabase::instance(), m_uuid);
-        CompanyExpenseDetail detail = co_await std::move(loading);
-        if (!guard.ok() || generation != m_generation)
-            co_return;
-        m_detail = std::move(detail);
-        m_state = State::Shown;
-    } catch (const std::exception& error) {
-        if (!guard.ok() || generation != m_generation)
-            co_return;
-        debugLine(QStringLiteral("Company expense detail load error: ") + errorText(error));
-        m_state = State::Failed;
-    }
-    build();
+    m_page->showLoading();
+    QCoro::Task<bool> loading = m_page->read(
+        CompanyExpenseDetailRecords::load(AccountDatabase::instance(), m_uuid), [this](CompanyExpenseDetail detail) { m_detail = std::move(detail); },
+        [](const std::exception& error) { debugLine(QStringLiteral("Company expense detail load error: ") + errorText(error)); });
+    co_await std::move(loading);
 }
 
 void CompanyExpenseDetailScreen::markChanged()
@@ -95,26 +82,15 @@ void CompanyExpenseDetailScreen::markChanged()
 
 void CompanyExpenseDetailScreen::build()
 {
-    m_bar->setTitle(text("Στοιχεία Εξόδου", "Expense Details"));
-    m_list->clear();
-    QWidget* page = m_list->widget();
-    if (m_state == State::Loading) {
-        m_list->column()->addWidget(buildLoadingBody(page), 1);
-        return;
-    }
-    if (m_state == State::Failed) {
-        m_list->column()->addWidget(buildLoadFailureBody(page, text("Δεν φορτώθηκαν τα στοιχεία του εξόδου.", "Could not load expense details."),
-                                                         text("Δοκίμασε ξανά", "Try again"), [this] { refresh(); }),
-                                    1);
-        return;
-    }
-    buildDetail(page);
+    m_page->bar()->setTitle(text("Στοιχεία Εξόδου", "Expense Details"));
+    if (m_page->showsContent(text("Δεν φορτώθηκαν τα στοιχεία του εξόδου.", "Could not load expense details.")))
+        buildDetail(m_page->canvas());
 }
 
 void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
 {
     const AppTheme theme = AppTheme::current();
-    QVBoxLayout* column = m_list->column();
+    QVBoxLayout* column = m_page->column();
     const Row& expense = m_detail.expense;
     QLabel* title = plainLabel(detailScreenText(expense, "title"), 22, 700, theme.scheme.onSurface, page);
     title->setObjectName(QStringLiteral("expenseTitle"));
@@ -190,7 +166,7 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
 
 QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
 {
-    if (m_state != State::Shown || m_detail.balance() <= 0)
+    if (!m_page->isShown() || m_detail.balance() <= 0)
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
@@ -202,7 +178,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
 
 QCoro::Task<> CompanyExpenseDetailScreen::editPayment(Row payment)
 {
-    if (m_state != State::Shown || !detailScreenText(payment, "cancelled_at").isEmpty() || detailScreenText(payment, "uuid").isEmpty())
+    if (!m_page->isShown() || !detailScreenText(payment, "cancelled_at").isEmpty() || detailScreenText(payment, "uuid").isEmpty())
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
@@ -216,7 +192,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::editPayment(Row payment)
 
 QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
 {
-    if (m_state != State::Shown)
+    if (!m_page->isShown())
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown = RootNavigator::instance().push(new CompanyExpenseFormScreen(m_language, m_detail.expense));

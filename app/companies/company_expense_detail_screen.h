@@ -9,8 +9,7 @@
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // One company expense: its charge, what was paid and what remains, and every payment, cancelled
 // ones struck through. Payments are added, corrected with a reason, cancelled with a reason and
@@ -29,12 +28,10 @@ public:
     QCoro::Task<> cancelPayment(Row payment);
     QCoro::Task<> showPaymentHistory(Row payment);
 
-    bool isLoading() const { return m_state == State::Loading; }
+    bool isLoading() const;
     bool changed() const { return m_changed; }
 
 private:
-    enum class State { Loading, Failed, Shown };
-
     void build();
     void buildDetail(QWidget* page);
     void markChanged();
@@ -42,12 +39,9 @@ private:
 
     QString m_language;
     QString m_uuid;
-    State m_state = State::Loading;
     CompanyExpenseDetail m_detail;
-    quint64 m_generation = 0;
     bool m_changed = false;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
 };
 
 } // namespace pelorin

@@ -16,15 +16,13 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
-#include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/discard_later.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QAbstractItemView>
@@ -59,18 +57,6 @@ const ExpenseFormRecurrence kExpenseFormRecurrences[] = {
     {"yearly", "Ετήσια", "Yearly"},
 };
 
-// Deleted later: the control whose signal asked for the rebuild may still be on the stack.
-void expenseFormEmpty(QWidget* host)
-{
-    QLayout* layout = host->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QComboBox* expenseFormCombo(const char* name, QWidget* parent)
 {
@@ -80,16 +66,6 @@ QComboBox* expenseFormCombo(const char* name, QWidget* parent)
     combo->setMinimumContentsLength(12);
     combo->view()->setTextElideMode(Qt::ElideRight);
     return combo;
-}
-
-QPlainTextEdit* expenseFormNotes(const char* name, const QString& text, int lines, QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(text, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
-    const QFontMetrics metrics(edit->font());
-    edit->setFixedHeight(metrics.lineSpacing() * lines + 18);
-    return edit;
 }
 
 } // namespace
@@ -103,16 +79,19 @@ CompanyExpenseFormScreen::CompanyExpenseFormScreen(QString languageCode, std::op
     , m_form(CompanyExpenseForm::start(m_expense, Clock::instance().now().date()))
 {
     setObjectName(QStringLiteral("companyExpenseFormScreen"));
-    const PageFrame frame = addPageFrame(this, kExpenseFormMaxWidth,
-                                         QMargins(kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companyExpenseFormList"));
-    m_list->column()->setSpacing(12);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, &CompanyExpenseFormScreen::build);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("companyExpenseFormList"), kExpenseFormMaxWidth,
+                           QMargins(kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding), 12,
+                           ListPage::Follow::Theme},
+                          [this] { build(); }, [this] { return loadCategories(); });
     build();
     loadCategories();
     loadBoats();
+}
+
+bool CompanyExpenseFormScreen::isLoading() const
+{
+    return m_page->isLoading() || m_boatsState == Load::Loading;
 }
 
 QString CompanyExpenseFormScreen::text(const char* greek, const char* english) const
@@ -122,23 +101,11 @@ QString CompanyExpenseFormScreen::text(const char* greek, const char* english) c
 
 QCoro::Task<> CompanyExpenseFormScreen::loadCategories()
 {
-    ScreenGuard guard(this);
-    m_categoriesState = Load::Loading;
-    build();
-    try {
-        QCoro::Task<Rows> reading = CompanyExpensesLoad::categories();
-        Rows rows = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        m_categories = std::move(rows);
-        m_categoriesState = Load::Loaded;
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        debugLine(QStringLiteral("Company expense categories load error: ") + errorText(error));
-        m_categoriesState = Load::Failed;
-    }
-    build();
+    m_page->showLoading();
+    QCoro::Task<bool> reading = m_page->read(
+        CompanyExpensesLoad::categories(), [this](Rows rows) { m_categories = std::move(rows); },
+        [](const std::exception& error) { debugLine(QStringLiteral("Company expense categories load error: ") + errorText(error)); });
+    co_await std::move(reading);
 }
 
 QCoro::Task<> CompanyExpenseFormScreen::loadBoats()
@@ -163,25 +130,16 @@ QCoro::Task<> CompanyExpenseFormScreen::loadBoats()
 void CompanyExpenseFormScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(isEditing() ? text("Επεξεργασία Εξόδου", "Edit Expense") : text("Νέο Εταιρικό Έξοδο", "New Company Expense"));
-    m_list->clear();
+    m_page->bar()->setTitle(isEditing() ? text("Επεξεργασία Εξόδου", "Edit Expense") : text("Νέο Εταιρικό Έξοδο", "New Company Expense"));
     m_categoryField = m_titleField = m_amountField = nullptr;
     m_category = m_recurrence = nullptr;
     m_info = nullptr;
     m_subcategoryHost = m_boatHost = nullptr;
     m_dateButton = m_saveButton = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_categoriesState == Load::Loading) {
-        column->addWidget(buildLoadingBody(page), 1);
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (!m_page->showsContent(text("Δεν φορτώθηκαν οι κατηγορίες.", "Could not load categories.")))
         return;
-    }
-    if (m_categoriesState == Load::Failed) {
-        column->addWidget(buildLoadFailureBody(page, text("Δεν φορτώθηκαν οι κατηγορίες.", "Could not load categories."),
-                                               text("Δοκίμασε ξανά", "Try again"), [this] { loadCategories(); }),
-                          1);
-        return;
-    }
     column->addWidget(plainLabel(text("Στοιχεία χρέωσης", "Expense details"), 19, 700, theme.scheme.onSurface, page));
     QLabel* intro = plainLabel(text("Καταχώρισε τη χρέωση. Τις πληρωμές θα τις προσθέσεις ξεχωριστά.",
                                     "Save the charge first. Payments are entered separately."),
@@ -216,7 +174,7 @@ void CompanyExpenseFormScreen::build()
     m_titleField = new CompanyFormField(QStringLiteral("expenseTitle"), text("Τίτλος *", "Title *"), title, card);
     fields->addWidget(m_titleField);
 
-    QPlainTextEdit* description = expenseFormNotes("expenseDescriptionField", m_form.description, 2, card);
+    QPlainTextEdit* description = companyNotesEdit("expenseDescriptionField", m_form.description, 2, card);
     connect(description, &QPlainTextEdit::textChanged, this, [this, description] { m_form.description = description->toPlainText(); });
     fields->addWidget(new CompanyFormField(QStringLiteral("expenseDescription"), text("Περιγραφή (προαιρετικά)", "Description (optional)"),
                                            description, card));
@@ -256,7 +214,7 @@ void CompanyExpenseFormScreen::build()
     });
     fields->addWidget(new CompanyFormField(QStringLiteral("expenseRecurrence"), text("Επανάληψη", "Recurrence"), m_recurrence, card));
 
-    QPlainTextEdit* notes = expenseFormNotes("expenseNotesField", m_form.notes, 3, card);
+    QPlainTextEdit* notes = companyNotesEdit("expenseNotesField", m_form.notes, 3, card);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_form.notes = notes->toPlainText(); });
     fields->addWidget(new CompanyFormField(QStringLiteral("expenseNotes"), text("Σημειώσεις", "Notes"), notes, card));
     column->addWidget(card);
@@ -321,7 +279,7 @@ void CompanyExpenseFormScreen::buildSubcategory()
 {
     if (!m_subcategoryHost)
         return;
-    expenseFormEmpty(m_subcategoryHost);
+    clearLayoutLater(m_subcategoryHost->layout());
     const std::vector<CompanySubcategory>& list =
         m_form.categoryCode ? CompanyExpenseCategoryInfo::subcategories(*m_form.categoryCode) : std::vector<CompanySubcategory>();
     m_subcategoryHost->setVisible(!list.empty());
@@ -345,7 +303,7 @@ void CompanyExpenseFormScreen::buildBoat()
 {
     if (!m_boatHost)
         return;
-    expenseFormEmpty(m_boatHost);
+    clearLayoutLater(m_boatHost->layout());
     const AppTheme theme = AppTheme::current();
     if (m_boatsState != Load::Loaded) {
         QLabel* state = plainLabel(m_boatsState == Load::Loading ? text("Φόρτωση σκαφών...", "Loading boats...")
@@ -393,7 +351,7 @@ QCoro::Task<> CompanyExpenseFormScreen::chooseDate()
 void CompanyExpenseFormScreen::setSaving(bool saving)
 {
     m_saving = saving;
-    m_bar->setBackAllowed(!saving);
+    m_page->bar()->setBackAllowed(!saving);
     for (QComboBox* combo : findChildren<QComboBox*>())
         combo->setEnabled(!saving);
     if (m_dateButton)
@@ -408,7 +366,7 @@ void CompanyExpenseFormScreen::setSaving(bool saving)
 
 QCoro::Task<> CompanyExpenseFormScreen::save()
 {
-    if (m_saving || m_categoriesState != Load::Loaded)
+    if (m_saving || m_page->isLoading() || m_page->hasFailed())
         co_return;
     const CompanyExpenseFormErrors errors = m_form.validate(m_language);
     m_categoryField->setError(errors.category);

@@ -16,9 +16,8 @@ class QToolButton;
 
 namespace pelorin {
 
-class CentredList;
 class CompanyFormField;
-class NauticalAppBar;
+class ListPage;
 
 // Records one charge borne by the owner's companies, or edits one; payments are entered on the
 // expense's detail screen. A new expense given a company belongs to it from the same write.
@@ -35,7 +34,7 @@ public:
     QCoro::Task<> chooseDate();
 
     bool isEditing() const { return m_expense.has_value(); }
-    bool isLoading() const { return m_categoriesState == Load::Loading || m_boatsState == Load::Loading; }
+    bool isLoading() const;
     bool isSaving() const { return m_saving; }
     const CompanyExpenseForm& form() const { return m_form; }
 
@@ -57,13 +56,11 @@ private:
     std::optional<Row> m_expense;
     std::optional<qint64> m_companyId;
     CompanyExpenseForm m_form;
-    Load m_categoriesState = Load::Loading;
     Rows m_categories;
     Load m_boatsState = Load::Loading;
     QList<CompanyExpenseBoat> m_boats;
     bool m_saving = false;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     CompanyFormField* m_categoryField = nullptr;
     CompanyFormField* m_titleField = nullptr;
     CompanyFormField* m_amountField = nullptr;

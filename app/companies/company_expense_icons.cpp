@@ -1,6 +1,7 @@
 #include "app/companies/company_expense_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,10 +16,7 @@ void companyExpenseDraw(QPainter& p, CompanyExpenseSign sign, const QColor& colo
     p.setBrush(Qt::NoBrush);
     switch (sign) {
     case CompanyExpenseSign::Bank:
-        p.drawPath(polygonPath({{3, 9}, {12, 3}, {21, 9}}));
-        for (const qreal x : {6.0, 10.0, 14.0, 18.0})
-            p.drawLine(QPointF(x, 11), QPointF(x, 17));
-        p.drawLine(QPointF(3, 20), QPointF(21, 20));
+        drawBankSign(p);
         break;
     case CompanyExpenseSign::Clipboard:
         p.drawRoundedRect(QRectF(5, 4, 14, 17), 2, 2);
@@ -27,19 +25,11 @@ void companyExpenseDraw(QPainter& p, CompanyExpenseSign sign, const QColor& colo
             p.drawLine(QPointF(8.5, y), QPointF(15.5, y));
         break;
     case CompanyExpenseSign::People:
-        p.drawEllipse(QPointF(8, 8), 3, 3);
-        p.drawEllipse(QPointF(16, 8), 3, 3);
-        p.drawArc(QRectF(2, 13, 12, 12), 0, 180 * 16);
-        p.drawArc(QRectF(10, 13, 12, 12), 0, 180 * 16);
+        drawGroupSign(p);
         break;
     case CompanyExpenseSign::Office:
     case CompanyExpenseSign::Business:
-        p.drawRect(QRectF(3, 7, 8, 14));
-        p.drawRect(QRectF(11, 3, 10, 18));
-        for (const qreal y : {7.0, 11.0, 15.0})
-            p.drawLine(QPointF(14, y), QPointF(18, y));
-        p.drawLine(QPointF(5.5, 11), QPointF(8.5, 11));
-        p.drawLine(QPointF(5.5, 15), QPointF(8.5, 15));
+        drawOfficeSign(p);
         break;
     case CompanyExpenseSign::Folder:
         p.drawPath(polygonPath({{3, 6}, {9, 6}, {11, 8.5}, {21, 8.5}, {21, 19}, {3, 19}}));

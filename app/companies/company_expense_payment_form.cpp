@@ -50,16 +50,6 @@ QString paymentFormText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
-QPlainTextEdit* paymentFormNotes(const char* name, const QString& text, int lines, QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(text, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
-    const QFontMetrics metrics(edit->font());
-    edit->setFixedHeight(metrics.lineSpacing() * lines + 18);
-    return edit;
-}
-
 } // namespace
 
 CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QString expenseUuid, qint64 remainingBalance,
@@ -143,11 +133,11 @@ void CompanyExpensePaymentForm::build()
     });
     column->addWidget(new CompanyFormField(QStringLiteral("paymentMethod"), text("Τρόπος πληρωμής", "Payment Method"), m_methodBox, page));
 
-    m_notes = paymentFormNotes("paymentNotesField", m_payment ? paymentFormText(*m_payment, "notes") : QString(), 3, page);
+    m_notes = companyNotesEdit("paymentNotesField", m_payment ? paymentFormText(*m_payment, "notes") : QString(), 3, page);
     column->addWidget(new CompanyFormField(QStringLiteral("paymentNotes"), text("Σημειώσεις", "Notes"), m_notes, page));
 
     if (isEditing()) {
-        m_reason = paymentFormNotes("paymentReasonField", QString(), 2, page);
+        m_reason = companyNotesEdit("paymentReasonField", QString(), 2, page);
         connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
             const QString typed = m_reason->toPlainText();
             if (typed.size() > kPaymentFormReasonLength)

@@ -1,5 +1,6 @@
 #include "app/companies/company_expenses_screen.h"
 
+#include "app/companies/company_route_names.h"
 #include "app/companies/company_expense_icons.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_expenses_overview_section.h"
@@ -12,12 +13,12 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/discard_later.h"
+#include "app/ui/list_page.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -44,39 +45,17 @@ QString expensesRowText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
-// Deleted later: the control whose signal asked for the rebuild may still be on the stack.
-QLayout* expensesEmptied(QWidget* host)
-{
-    QLayout* layout = host->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    return layout;
-}
-
 } // namespace
 
 CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* parent)
     : QWidget(parent), m_languageCode(std::move(languageCode)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("companyExpensesScreen"));
-    const PageFrame frame = addPageFrame(this, kExpensesMaxWidth,
-                                         QMargins(kExpensesPadding, kExpensesPadding, kExpensesPadding, kExpensesPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companyExpensesList"));
-    m_list->column()->setSpacing(12);
-    m_list->viewport()->installEventFilter(this);
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("companyExpensesList"), kExpensesMaxWidth,
+                           QMargins(kExpensesPadding, kExpensesPadding, kExpensesPadding, kExpensesPadding)},
+                          [this] { build(); }, [this] { return reloadCategories(); });
+    m_page->list()->viewport()->installEventFilter(this);
     build();
     reloadCategories();
     reloadOverview();
@@ -85,7 +64,7 @@ CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* pare
 
 QWidget* CompanyExpensesScreen::fromRoute(const QVariant& arguments)
 {
-    return new CompanyExpensesScreen(arguments.toMap().value(QStringLiteral("language")).toString());
+    return new CompanyExpensesScreen(CompanyExpensesArguments::fromMap(arguments.toMap()).language);
 }
 
 QString CompanyExpensesScreen::text(const char* greek, const char* english) const
@@ -93,31 +72,23 @@ QString CompanyExpensesScreen::text(const char* greek, const char* english) cons
     return pickText(m_language, greek, english);
 }
 
+bool CompanyExpensesScreen::isLoading() const
+{
+    return m_page->isLoading() || !m_companiesDone || m_overviewReads > 0;
+}
+
 int CompanyExpensesScreen::availableWidth() const
 {
-    return std::min(kExpensesMaxWidth, m_list->viewport()->width()) - 2 * kExpensesPadding;
+    return std::min(kExpensesMaxWidth, m_page->list()->viewport()->width()) - 2 * kExpensesPadding;
 }
 
 QCoro::Task<> CompanyExpensesScreen::reloadCategories()
 {
-    ScreenGuard guard(this);
-    const quint64 generation = ++m_categoriesGeneration;
-    m_categoriesState = Categories::Loading;
-    build();
-    try {
-        QCoro::Task<Rows> reading = CompanyExpensesLoad::categories();
-        Rows rows = co_await std::move(reading);
-        if (!guard.ok() || generation != m_categoriesGeneration)
-            co_return;
-        m_categories = std::move(rows);
-        m_categoriesState = Categories::Loaded;
-    } catch (const std::exception& error) {
-        if (!guard.ok() || generation != m_categoriesGeneration)
-            co_return;
-        debugLine(QStringLiteral("Company categories load error: ") + errorText(error));
-        m_categoriesState = Categories::Failed;
-    }
-    build();
+    m_page->showLoading();
+    QCoro::Task<bool> reading = m_page->read(
+        CompanyExpensesLoad::categories(), [this](Rows rows) { m_categories = std::move(rows); },
+        [](const std::exception& error) { debugLine(QStringLiteral("Company categories load error: ") + errorText(error)); });
+    co_await std::move(reading);
 }
 
 QCoro::Task<> CompanyExpensesScreen::loadCompanies()
@@ -154,20 +125,12 @@ QCoro::Task<> CompanyExpensesScreen::reloadOverview()
     try {
         QCoro::Task<CompanyOverviewData> reading = CompanyExpensesLoad::overview(m_selected);
         CompanyOverviewData data = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        --m_overviewReads;
-        emit loadSettled();
-        if (generation != m_overviewGeneration)
+        if (!guard.ok() || !endOverviewRead(generation))
             co_return;
         m_data = std::move(data);
         m_overviewError.reset();
     } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        --m_overviewReads;
-        emit loadSettled();
-        if (generation != m_overviewGeneration)
+        if (!guard.ok() || !endOverviewRead(generation))
             co_return;
         debugLine(QStringLiteral("Company expenses load error: ") + errorText(error));
         // Data of an earlier load stays shown; only without any is the failure shown.
@@ -177,26 +140,24 @@ QCoro::Task<> CompanyExpensesScreen::reloadOverview()
     buildOverview();
 }
 
+bool CompanyExpensesScreen::endOverviewRead(quint64 generation)
+{
+    --m_overviewReads;
+    emit loadSettled();
+    return generation == m_overviewGeneration;
+}
+
 void CompanyExpensesScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Εταιρικά Έξοδα", "Company Expenses"));
-    m_list->clear();
+    m_page->bar()->setTitle(text("Εταιρικά Έξοδα", "Company Expenses"));
     m_selectorHost = nullptr;
     m_overviewHost = nullptr;
     m_addCategoryButton = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_categoriesState == Categories::Loading) {
-        column->addWidget(buildLoadingBody(page), 1);
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (!m_page->showsContent(text("Δεν ήταν δυνατή η φόρτωση των κατηγοριών.", "Could not load categories.")))
         return;
-    }
-    if (m_categoriesState == Categories::Failed) {
-        column->addWidget(buildLoadFailureBody(page, text("Δεν ήταν δυνατή η φόρτωση των κατηγοριών.", "Could not load categories."),
-                                               text("Δοκίμασε ξανά", "Try again"), [this] { reloadCategories(); }),
-                          1);
-        return;
-    }
     m_selectorHost = new QWidget(page);
     auto* selector = new QVBoxLayout(m_selectorHost);
     selector->setContentsMargins(0, 0, 0, 0);
@@ -245,7 +206,8 @@ void CompanyExpensesScreen::buildOverview()
     if (!m_overviewHost)
         return;
     const AppTheme theme = AppTheme::current();
-    QLayout* host = expensesEmptied(m_overviewHost);
+    QLayout* host = m_overviewHost->layout();
+    clearLayoutLater(host);
     m_laidOutWidth = availableWidth();
     if (!m_data && !m_overviewError) {
         host->addWidget(buildLoadingBody(m_overviewHost));
@@ -292,7 +254,8 @@ void CompanyExpensesScreen::buildSelector()
 {
     if (!m_selectorHost)
         return;
-    QLayout* host = expensesEmptied(m_selectorHost);
+    QLayout* host = m_selectorHost->layout();
+    clearLayoutLater(host);
     if (!m_companiesLoaded)
         return;
     const AppTheme theme = AppTheme::current();
@@ -387,7 +350,7 @@ void CompanyExpensesScreen::setBusy(bool busy)
 
 bool CompanyExpensesScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize && m_data) {
+    if (watched == m_page->list()->viewport() && event->type() == QEvent::Resize && m_data) {
         const int width = availableWidth();
         if (CompanyExpenseOverview::tilesPerRow(width) != CompanyExpenseOverview::tilesPerRow(m_laidOutWidth))
             buildOverview();

@@ -13,8 +13,7 @@ class QPushButton;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The owner's company expenses, apart from the boats' finances: one company (or the expenses of
 // no company) at a time, narrowed by year, month, group and payment status, with the totals,
@@ -48,7 +47,7 @@ public:
     QCoro::Task<> exportCompanyPdf(bool email);
 
     // While the categories, the companies or an overview are being read.
-    bool isLoading() const { return m_categoriesState == Categories::Loading || !m_companiesDone || m_overviewReads > 0; }
+    bool isLoading() const;
     std::optional<qint64> selectedCompanyId() const { return m_selected; }
     const CompanyOverviewFilters& filters() const { return m_filters; }
     // The width the overview's content gets.
@@ -64,8 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Categories { Loading, Failed, Loaded };
-
+    // Counts an overview read as ended and tells the listeners; true when it is the newest one.
+    bool endOverviewRead(quint64 generation);
     void build();
     void buildOverview();
     // The company selector, once the companies are in; its "No company" entry follows the data.
@@ -79,9 +78,7 @@ private:
 
     QString m_languageCode; // handed on to the expense form
     QString m_language;
-    Categories m_categoriesState = Categories::Loading;
     Rows m_categories;
-    quint64 m_categoriesGeneration = 0;
     std::optional<CompanyOverviewData> m_data;
     std::optional<QString> m_overviewError; // of the last load, when no data is at hand
     quint64 m_overviewGeneration = 0;
@@ -94,8 +91,7 @@ private:
     CompanyOverviewFilters m_filters;
     QHash<QString, bool> m_openCards;
     int m_laidOutWidth = 0;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QWidget* m_selectorHost = nullptr; // null while the body is not shown
     QWidget* m_overviewHost = nullptr; // null while the body is not shown
     QPushButton* m_addCategoryButton = nullptr;

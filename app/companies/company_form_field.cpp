@@ -3,7 +3,9 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -45,6 +47,16 @@ void CompanyFormField::setError(const QString& text)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+}
+
+QPlainTextEdit* companyNotesEdit(const char* name, const QString& text, int lines, QWidget* parent)
+{
+    auto* edit = new QPlainTextEdit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setTabChangesFocus(true);
+    const QFontMetrics metrics(edit->font());
+    edit->setFixedHeight(metrics.lineSpacing() * lines + 18);
+    return edit;
 }
 
 } // namespace pelorin

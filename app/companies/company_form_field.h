@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace pelorin {
 
@@ -23,5 +24,8 @@ private:
     QLabel* m_help = nullptr;
     QLabel* m_error = nullptr;
 };
+
+// A text box of about `lines` lines for notes and reasons; Tab moves on rather than typing a tab.
+QPlainTextEdit* companyNotesEdit(const char* name, const QString& text, int lines, QWidget* parent);
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "app/companies/company_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,10 +21,7 @@ void companyIconDraw(QPainter& p, CompanySign sign, const QColor& colour)
         p.drawPath(polygonPath({{12, 4}, {18, 13}, {12, 13}}));
         break;
     case CompanySign::Group:
-        p.drawEllipse(QPointF(8, 8), 3, 3);
-        p.drawEllipse(QPointF(16, 8), 3, 3);
-        p.drawArc(QRectF(2, 13, 12, 12), 0, 180 * 16);
-        p.drawArc(QRectF(10, 13, 12, 12), 0, 180 * 16);
+        drawGroupSign(p);
         break;
     case CompanySign::Briefcase:
         p.drawRoundedRect(QRectF(3, 8, 18, 12), 2, 2);
@@ -39,18 +37,10 @@ void companyIconDraw(QPainter& p, CompanySign sign, const QColor& colour)
         p.drawRect(QRectF(10.5, 17, 3, 4));
         break;
     case CompanySign::Bank:
-        p.drawPath(polygonPath({{3, 9}, {12, 3}, {21, 9}}));
-        for (const qreal x : {6.0, 10.0, 14.0, 18.0})
-            p.drawLine(QPointF(x, 11), QPointF(x, 17));
-        p.drawLine(QPointF(3, 20), QPointF(21, 20));
+        drawBankSign(p);
         break;
     case CompanySign::Office:
-        p.drawRect(QRectF(3, 7, 8, 14));
-        p.drawRect(QRectF(11, 3, 10, 18));
-        for (const qreal y : {7.0, 11.0, 15.0})
-            p.drawLine(QPointF(14, y), QPointF(18, y));
-        p.drawLine(QPointF(5.5, 11), QPointF(8.5, 11));
-        p.drawLine(QPointF(5.5, 15), QPointF(8.5, 15));
+        drawOfficeSign(p);
         break;
     case CompanySign::Search:
         p.drawEllipse(QPointF(10, 10), 6, 6);

@@ -8,14 +8,11 @@
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QFrame>
@@ -57,17 +54,8 @@ CompanyLedgerScreen::CompanyLedgerScreen(qint64 companyId, QString companyName, 
       m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("companyLedgerScreen"));
-    const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 24));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companyLedgerList"));
-    m_list->column()->setSpacing(12);
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    m_page = new ListPage(this, &m_language, {QStringLiteral("companyLedgerList"), 760, QMargins(16, 16, 16, 24)},
+                          [this] { build(); }, [this] { return load(); });
     build();
     load();
 }
@@ -79,54 +67,25 @@ QString CompanyLedgerScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> CompanyLedgerScreen::load()
 {
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<CompanyLinks> reading = CompanyLinkRecords::load(AccountDatabase::instance(), m_companyId);
-        CompanyLinks links = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        m_links = std::move(links);
-        m_error.reset();
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
-    build();
+    QCoro::Task<bool> reading = m_page->read(CompanyLinkRecords::load(AccountDatabase::instance(), m_companyId), [this](CompanyLinks links) { m_links = std::move(links); });
+    co_await std::move(reading);
 }
 
 void CompanyLedgerScreen::build()
 {
-    const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(m_companyName);
-    m_list->clear();
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
+    m_page->bar()->setTitle(m_companyName);
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (!m_page->showsContent())
         return;
-    }
-    if (m_error) {
-        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
-                              m_loading = true;
-                              build();
-                              load();
-                          }),
-                          1);
-        return;
-    }
     column->addWidget(header(page));
 
     column->addWidget(sectionHeading(text("Συνδεδεμένα σκάφη", "Linked boats"),
                                      text("Σύνδεση υπάρχοντος σκάφους", "Link existing boat"), "linkBoatButton", page));
     if (m_links.boats.empty()) {
-        QLabel* none = plainLabel(text("Δεν υπάρχουν συνδεδεμένα σκάφη. Πάτησε το εικονίδιο σύνδεσης για να επιλέξεις ένα υπάρχον σκάφος.",
-                                       "No linked boats. Tap the link icon to select an existing boat."),
-                                  14, 400, theme.scheme.onSurfaceVariant, page);
-        none->setObjectName(QStringLiteral("noLinkedBoatsText"));
-        none->setWordWrap(true);
-        column->addWidget(none);
+        column->addWidget(ListPage::emptyText(text("Δεν υπάρχουν συνδεδεμένα σκάφη. Πάτησε το εικονίδιο σύνδεσης για να επιλέξεις ένα υπάρχον σκάφος.",
+                                                   "No linked boats. Tap the link icon to select an existing boat."),
+                                              QStringLiteral("noLinkedBoatsText"), page));
     }
     for (const CompanyLinkedBoat& boat : m_links.boats)
         column->addWidget(linkCard(QStringLiteral("linkedBoat%1").arg(boat.id), true, boat.name, boat.id, page));
@@ -135,11 +94,8 @@ void CompanyLedgerScreen::build()
     column->addWidget(sectionHeading(text("Συνδεδεμένα οχήματα", "Linked vehicles"),
                                      text("Σύνδεση υπάρχοντος οχήματος", "Link existing vehicle"), "linkVehicleButton", page));
     if (m_links.vehicles.empty()) {
-        QLabel* none = plainLabel(text("Δεν υπάρχουν συνδεδεμένα οχήματα.", "No linked vehicles."), 14, 400,
-                                  theme.scheme.onSurfaceVariant, page);
-        none->setObjectName(QStringLiteral("noLinkedVehiclesText"));
-        none->setWordWrap(true);
-        column->addWidget(none);
+        column->addWidget(
+            ListPage::emptyText(text("Δεν υπάρχουν συνδεδεμένα οχήματα.", "No linked vehicles."), QStringLiteral("noLinkedVehiclesText"), page));
     }
     for (const Row& vehicle : m_links.vehicles) {
         const qint64 id = vehicle.value(QStringLiteral("id")).toInt();

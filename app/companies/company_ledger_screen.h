@@ -10,8 +10,7 @@
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The boats and vehicles linked to one company: linking an existing boat or vehicle, unlinking
 // one. Always on the signed-in account's own database; after every change the lists reload and
@@ -41,11 +40,8 @@ private:
     qint64 m_companyId;
     QString m_companyName;
     CompanyLinks m_links;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     QString m_language;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
 };
 
 } // namespace pelorin

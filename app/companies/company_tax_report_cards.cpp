@@ -7,6 +7,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/column_card.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -170,13 +171,7 @@ QWidget* taxBreakdownCard(const CompanyTaxView& view, QWidget* parent)
 
 QFrame* taxCardFrame(const QString& objectName, QWidget* parent)
 {
-    auto* card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
-    return card;
+    return columnCard(objectName, parent);
 }
 
 QVBoxLayout* taxCardColumn(QFrame* card)

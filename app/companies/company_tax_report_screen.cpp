@@ -1,5 +1,6 @@
 #include "app/companies/company_tax_report_screen.h"
 
+#include "app/companies/company_route_names.h"
 #include "app/companies/company_tax_card.h"
 #include "app/companies/company_tax_estimate.h"
 #include "app/companies/company_tax_icons.h"
@@ -14,14 +15,11 @@
 #include "app/core/url_launcher.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/centred_list.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/switch.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QComboBox>
@@ -58,33 +56,29 @@ CompanyTaxReportScreen::CompanyTaxReportScreen(std::optional<qint64> companyId, 
 {
     setObjectName(QStringLiteral("companyTaxReportScreen"));
     m_year = Clock::instance().now().date().year();
-    const PageFrame frame = addPageFrame(this, kTaxReportMaxWidth,
-                                         QMargins(kTaxReportPadding, kTaxReportPadding, kTaxReportPadding, kTaxReportPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companyTaxReportList"));
-    m_list->column()->setSpacing(12);
-    m_refresh = new QToolButton(m_bar);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("companyTaxReportList"), kTaxReportMaxWidth,
+                           QMargins(kTaxReportPadding, kTaxReportPadding, kTaxReportPadding, kTaxReportPadding)},
+                          [this] { build(); }, [this] { return initialize(); });
+    m_refresh = new QToolButton(m_page->bar());
     m_refresh->setObjectName(QStringLiteral("taxRefreshButton"));
     m_refresh->setAutoRaise(true);
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setCursor(Qt::PointingHandCursor);
     connect(m_refresh, &QToolButton::clicked, this, [this] { loadFinancials(); });
-    m_bar->addAction(m_refresh);
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    m_page->bar()->addAction(m_refresh);
     build();
     initialize();
 }
 
 QWidget* CompanyTaxReportScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariant company = arguments.toMap().value(QStringLiteral("companyId"));
-    return new CompanyTaxReportScreen(company.isValid() ? std::optional<qint64>(company.toLongLong()) : std::nullopt);
+    return new CompanyTaxReportScreen(CompanyTaxReportArguments::fromMap(arguments.toMap()).companyId);
+}
+
+bool CompanyTaxReportScreen::isBusy() const
+{
+    return m_page->isLoading();
 }
 
 QString CompanyTaxReportScreen::text(const char* greek, const char* english) const
@@ -107,12 +101,8 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
         if (!known)
             m_company = m_companies.empty() ? std::nullopt
                                             : std::optional<qint64>(m_companies.front().value(QStringLiteral("id")).toInt());
-        QCoro::Task<> figures = loadFinancials();
-        co_await std::move(figures);
-        if (!guard.ok())
-            co_return;
-        QCoro::Task<> settings = loadTaxSettings();
-        co_await std::move(settings);
+        QCoro::Task<> loading = reload();
+        co_await std::move(loading);
         if (!guard.ok())
             co_return;
     } catch (const std::exception& error) {
@@ -120,8 +110,7 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
             co_return;
         m_error = errorText(error, m_language);
     }
-    m_busy = false;
-    build();
+    m_page->showContent();
 }
 
 QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
@@ -134,7 +123,7 @@ QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
     m_error.reset();
     m_revenueTotal = 0;
     m_expenseTotal = 0;
-    if (!m_busy)
+    if (!isBusy())
         build();
     ScreenGuard guard(this);
     try {
@@ -151,7 +140,7 @@ QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
             co_return;
         m_error = errorText(error, m_language);
     }
-    if (!m_busy)
+    if (!isBusy())
         build();
 }
 
@@ -280,7 +269,7 @@ QCoro::Task<> CompanyTaxReportScreen::openOfficialLink(QUrl address)
 void CompanyTaxReportScreen::refreshTaxCard()
 {
     if (m_refresh)
-        m_refresh->setEnabled(!m_busy && !m_saving);
+        m_refresh->setEnabled(!isBusy() && !m_saving);
     if (!m_taxCard)
         return;
     CompanyTaxCardState state;
@@ -299,16 +288,14 @@ void CompanyTaxReportScreen::refreshTaxCard()
 void CompanyTaxReportScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Φορολογική αναφορά", "Tax report"));
+    m_page->bar()->setTitle(text("Φορολογική αναφορά", "Tax report"));
     m_refresh->setIcon(taxSignIcon(TaxSign::Refresh, 24, theme.appBar.foreground));
     m_refresh->setToolTip(text("Ανανέωση", "Refresh"));
     m_refresh->setAccessibleName(m_refresh->toolTip());
-    m_list->clear();
     m_taxCard = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_busy) {
-        column->addWidget(buildLoadingBody(page), 1);
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (!m_page->showsContent()) {
         refreshTaxCard();
         return;
     }

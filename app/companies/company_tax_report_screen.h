@@ -15,9 +15,8 @@ class QToolButton;
 
 namespace pelorin {
 
-class CentredList;
 class CompanyTaxCard;
-class NauticalAppBar;
+class ListPage;
 
 // One company's tax year: recorded revenue and expenses with their monthly trend, the year
 // before, the expense breakdown, an illustrative tax with the user's rates and the actual
@@ -48,7 +47,7 @@ public:
 
     std::optional<qint64> selectedCompany() const { return m_company; }
     int taxYear() const { return m_year; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     bool isLoaded() const { return m_loaded; }
     const CompanyTaxFigures& figures() const { return m_figures; }
     const CompanyTaxInputs& inputs() const { return m_inputs; }
@@ -64,7 +63,7 @@ private:
     // Empties the fields, marks them unread and drops any settings read still under way; gives
     // the ticket of the next read.
     int forgetTaxSettings();
-    // Runs the figures and then the settings after a change.
+    // Runs the figures and then the settings, at the start and after a change.
     QCoro::Task<> reload();
     QString text(const char* greek, const char* english) const;
 
@@ -73,7 +72,6 @@ private:
     std::optional<qint64> m_company;
     int m_year = 0;
     bool m_onlyThroughToday = true;
-    bool m_busy = true;
     bool m_loaded = false;
     std::optional<QString> m_error;
     bool m_saving = false;
@@ -88,9 +86,8 @@ private:
     std::optional<QString> m_settingsError;
     std::function<QCoro::Task<>(qint64, int)> m_settingsGate;
 
-    NauticalAppBar* m_bar = nullptr;
     QToolButton* m_refresh = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     CompanyTaxCard* m_taxCard = nullptr; // null while busy
 };
 

@@ -1,5 +1,6 @@
 #include "app/companies/my_companies_screen.h"
 
+#include "app/ui/route_names.h"
 #include "app/companies/aade_connection_screen.h"
 #include "app/companies/company_dialog.h"
 #include "app/companies/company_records.h"
@@ -12,17 +13,14 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
-#include "app/ui/centred_list.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/fleet_icons.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QLabel>
@@ -50,32 +48,23 @@ MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidge
 {
     setObjectName(QStringLiteral("myCompaniesScreen"));
     // The bottom margin keeps the last card clear of the floating button.
-    const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 96));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("companiesList"));
-    m_list->column()->setSpacing(12);
+    m_page = new ListPage(this, &m_language, {QStringLiteral("companiesList"), 760, QMargins(16, 16, 16, 96)}, [this] { build(); },
+                          [this] { return load(); });
     m_newButton = new QPushButton(this);
     m_newButton->setObjectName(QStringLiteral("newCompanyButton"));
     m_newButton->setCursor(Qt::PointingHandCursor);
     connect(m_newButton, &QPushButton::clicked, this, [this] { openLookup(); });
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
     build();
     load();
 }
 
 QWidget* MyCompaniesScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariant prefill = arguments.toMap().value(QStringLiteral("prefill"));
-    if (!prefill.isValid())
+    const std::optional<QVariantMap> prefill = MyCompaniesArguments::fromMap(arguments.toMap()).prefill;
+    if (!prefill)
         return new MyCompaniesScreen;
     CompanyTexts texts;
-    const QVariantMap map = prefill.toMap();
+    const QVariantMap& map = *prefill;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         texts.insert(it.key(), it.value().toString());
     return new MyCompaniesScreen(texts);
@@ -88,21 +77,9 @@ QString MyCompaniesScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> MyCompaniesScreen::load()
 {
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<Rows> reading = CompanyRecords::list(AccountDatabase::instance());
-        Rows rows = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        m_companies = std::move(rows);
-        m_error.reset();
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
-    build();
+    QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()), [this](Rows rows) { m_companies = std::move(rows); });
+    if (!co_await std::move(reading))
+        co_return;
     if (m_prefill && !m_prefillOpened) {
         m_prefillOpened = true;
         // At the next frame, once the list is on screen.
@@ -119,21 +96,11 @@ QCoro::Task<> MyCompaniesScreen::openPrefillOnce()
 void MyCompaniesScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Οι Εταιρείες μου", "My Companies"));
-    m_list->clear();
+    m_page->bar()->setTitle(text("Οι Εταιρείες μου", "My Companies"));
     m_lookupButtons = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
-    } else if (m_error) {
-        QWidget* failure = buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
-            m_loading = true;
-            build();
-            load();
-        });
-        column->addWidget(failure, 1);
-    } else {
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (m_page->showsContent()) {
         column->addWidget(lookupCard(page));
         QLabel* hint = plainLabel(text("Επίλεξε εταιρεία για τα δικά της έσοδα και έξοδα. Τα παλαιά εταιρικά έξοδα παραμένουν στην υπάρχουσα ενότητα.",
                                        "Select a company to view its income and expenses. Existing company expenses remain in the original section."),

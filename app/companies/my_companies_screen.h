@@ -14,8 +14,7 @@ class QPushButton;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The owner's companies: a card to look a company up or enter it by hand, one card per company
 // with its details and actions, a dialog to add or edit one and a guarded delete. Every change
@@ -59,11 +58,8 @@ private:
     std::optional<CompanyTexts> m_prefill;
     bool m_prefillOpened = false;
     Rows m_companies;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     QString m_language;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QPushButton* m_newButton = nullptr;
     QBoxLayout* m_lookupButtons = nullptr; // null while the list is not shown
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/app_api.h"
+
 #include <QDateTime>
 
 namespace pelorin {
@@ -11,7 +13,7 @@ public:
     virtual QDateTime now() const = 0;              // local time
     QDateTime nowUtc() const { return now().toUTC(); }
 
-    static Clock& instance();
+    PELORIN_APP_API static Clock& instance();
     // Pass nullptr to go back to the system clock. The caller keeps ownership.
     static void setInstanceForTesting(Clock* clock);
 };

@@ -1,9 +1,8 @@
 #include "app/core/cloud_endpoints.h"
 
 #include "app/core/errors.h"
+#include "app/core/loopback_address.h"
 #include "app/core/preferences.h"
-
-#include <QHostAddress>
 
 namespace pelorin {
 
@@ -102,8 +101,7 @@ bool CloudEndpoints::isLoopbackHost(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return isLoopbackAddress(host);
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/app_api.h"
+
 #include <QString>
 #include <QByteArray>
 #include <exception>
@@ -8,7 +10,7 @@ namespace pelorin {
 
 // The one error family of the application. `text()` is exactly what a screen shows the user;
 // developer detail belongs in a diagnostic line, never in the text.
-class AppError : public std::exception {
+class PELORIN_APP_API AppError : public std::exception {
 public:
     explicit AppError(QString message);
     // With the Greek wording of the same message, for screens shown in Greek.

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -13,8 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/core/errors.h"
-
-class QNetworkAccessManager;
 
 namespace pelorin {
 
@@ -52,8 +49,8 @@ struct HttpResponse {
 // application/x-www-form-urlencoded text of the fields, in order ("+" and "&" in values encoded).
 QByteArray formEncode(const std::vector<std::pair<QString, QString>>& fields);
 
-// The one HTTP client of the application, over QNetworkAccessManager on the UI thread.
-// Redirects are not followed (an authorization header must not travel to another host).
+// The one HTTP client of the application, over the network module's transport (network_module.h)
+// on the UI thread. Redirects are not followed (an authorization header must not travel to another host).
 class HttpClient {
 public:
     static HttpClient& instance();
@@ -64,9 +61,6 @@ public:
 
 private:
     HttpClient() = default;
-    QNetworkAccessManager& network();
-
-    QPointer<QNetworkAccessManager> m_network;
 };
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/app_api.h"
+
 #include <QString>
 
 namespace pelorin {
@@ -13,7 +15,7 @@ public:
     // Internal copies of documents: the user's Documents on Windows, the application data
     // location elsewhere so copies stay out of the user's own folder.
     static QString documents();
-    static QString temp();
+    PELORIN_APP_API static QString temp();
     static QString preferencesFile();
 
     // Puts every folder under root (an empty root restores the real locations).
@@ -24,7 +26,7 @@ public:
     static QString confine(const QString& base, const QString& relative);
 
     // Creates the folder when missing; throws StateError when it cannot.
-    static QString ensureFolder(const QString& path);
+    PELORIN_APP_API static QString ensureFolder(const QString& path);
 };
 
 } // namespace pelorin

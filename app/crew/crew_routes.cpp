@@ -1,5 +1,6 @@
 #include "app/crew/crew_routes.h"
 
+#include "app/crew/crew_route_names.h"
 #include "app/crew/crew_tasks_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -8,8 +9,8 @@ namespace pelorin {
 
 void registerCrewRoutes()
 {
-    RootNavigator::instance().registerRoute(QString::fromLatin1(CrewTasksScreen::kRoute), &CrewTasksScreen::fromRoute);
-    SectionTable::instance().add({QStringLiteral("crewTasks"), QStringLiteral("crewTasksChecks"), QString::fromLatin1(CrewTasksScreen::kRoute),
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewTasks), &CrewTasksScreen::fromRoute);
+    SectionTable::instance().add({QStringLiteral("crewTasks"), QStringLiteral("crewTasksChecks"), QLatin1String(routes::kCrewTasks),
                                   {}, QStringLiteral("Εργασίες & έλεγχοι πληρώματος"), QStringLiteral("Crew tasks & checks"), {}});
 }
 

@@ -1,22 +1,16 @@
 #include "app/crew/crew_tasks_screen.h"
 
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 
 #include <QVBoxLayout>
 
 namespace pelorin {
 
-namespace {
-
-constexpr char kCrewTasksMaintenanceRoute[] = "maintenance";
-
-} // namespace
-
 QWidget* CrewTasksScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new CrewTasksScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
-                               map.value(QStringLiteral("language")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new CrewTasksScreen(page.boatId, page.boatName, page.language);
 }
 
 CrewTasksScreen::CrewTasksScreen(qint64 boatId, const QString& boatName, const QString& language, QWidget* parent)
@@ -26,9 +20,13 @@ CrewTasksScreen::CrewTasksScreen(qint64 boatId, const QString& boatName, const Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QWidget* maintenance = RootNavigator::instance().makeNamed(
-        QString::fromLatin1(kCrewTasksMaintenanceRoute),
-        QVariantMap{{QStringLiteral("boatId"), boatId}, {QStringLiteral("boatName"), boatName}, {QStringLiteral("language"), language},
-                    {QStringLiteral("crewTasksMode"), true}, {QStringLiteral("refuelMode"), false}});
+        QLatin1String(routes::kMaintenance),
+        MaintenanceArguments{.boat = {boatId, boatName, language},
+                             .focusTaskCode = std::nullopt,
+                             .crewTasksMode = true,
+                             .refuelMode = false,
+                             .openAddFuelOnStart = false}
+            .toMap());
     column->addWidget(maintenance);
 }
 

@@ -11,8 +11,7 @@ namespace pelorin {
 class CrewTasksScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName, language}
-    static constexpr const char* kRoute = "crewTasks";
+    // The route's factory (BoatPageArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     CrewTasksScreen(qint64 boatId, const QString& boatName, const QString& language, QWidget* parent = nullptr);

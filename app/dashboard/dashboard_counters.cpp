@@ -1,6 +1,7 @@
 #include "app/dashboard/dashboard_counters.h"
 
 #include "app/dashboard/dashboard_drawings.h"
+#include "app/ui/tile_keys.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,6 +21,7 @@ DashboardCounterCard::DashboardCounterCard(QString value, QString title, QString
 {
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_title);
+    tileOpensWithEnter(this);
 }
 
 void DashboardCounterCard::paintEvent(QPaintEvent*)

@@ -87,15 +87,15 @@ QCoro::Task<> DashboardModel::loadDashboard()
         if (!self || m_loadGeneration != generation)
             co_return;
         AttentionInput input;
-        if (BoatAccess::allows(m_context.data(), QStringLiteral("documents"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), CrewPermission::DocumentsRead))
             input.documents = std::move(report.documents);
-        if (BoatAccess::allows(m_context.data(), QStringLiteral("medical"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), CrewPermission::MedicalRead))
             input.medical = std::move(report.medical);
 
         Rows tasks = co_await MaintenanceTaskRecords::getTasksWithStatus(service, boatId);
         if (!self || m_loadGeneration != generation)
             co_return;
-        if (BoatAccess::allows(m_context.data(), QStringLiteral("maintenance"), QStringLiteral("read")))
+        if (BoatAccess::allows(m_context.data(), CrewPermission::MaintenanceRead))
             input.tasks = std::move(tasks);
 
         input.today = Clock::instance().now().date();
@@ -124,8 +124,8 @@ QCoro::Task<> DashboardModel::selectOverviewYear(int year)
 QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
 {
     QPointer<DashboardModel> self(this);
-    const bool chartersAllowed = BoatAccess::allows(m_context.data(), QStringLiteral("finances"), QStringLiteral("read"));
-    const bool expensesAllowed = BoatAccess::allows(m_context.data(), QStringLiteral("expenses"), QStringLiteral("read"));
+    const bool chartersAllowed = BoatAccess::allows(m_context.data(), CrewPermission::FinancesRead);
+    const bool expensesAllowed = BoatAccess::allows(m_context.data(), CrewPermission::ExpensesRead);
     if (!chartersAllowed && !expensesAllowed) {
         m_overview.reset();
         emit changed();

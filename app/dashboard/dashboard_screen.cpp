@@ -4,8 +4,11 @@
 #include "app/store/records_watch.h"
 
 #include "app/ui/google_profile_menu_port.h"
+#include "app/account/account_route_names.h"
+#include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
+#include "app/boats/boat_route_names.h"
 #include "app/store/account_database.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
@@ -31,7 +34,6 @@
 #include "app/ui/page_action.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
-#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
@@ -174,9 +176,8 @@ DashboardScreen::~DashboardScreen() = default;
 
 QWidget* DashboardScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new DashboardScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
-                               map.value(QStringLiteral("language")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new DashboardScreen(page.boatId, page.boatName, page.language);
 }
 
 bool DashboardScreen::sideMenuOpen() const
@@ -213,7 +214,7 @@ void DashboardScreen::buildAppBar()
     std::vector<GoogleProfileMenuItem> items;
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kFleetRoute)); }); },
+                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyBoats)); }); },
                          menu_accent::kTeal});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
@@ -224,8 +225,7 @@ void DashboardScreen::buildAppBar()
                              return dashMenuRun(self, [self, lang](DashboardScreen* s) {
                                  const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
                                  return s->openDataScreen(QLatin1String(routes::kBackupSettings),
-                                                          QVariantMap{{QStringLiteral("language"), lang},
-                                                                      {QStringLiteral("onDataChanged"), QVariant::fromValue(reload)}});
+                                                          BackupSettingsArguments{lang, reload}.toMap());
                              });
                          },
                          menu_accent::kBlue});
@@ -234,7 +234,7 @@ void DashboardScreen::buildAppBar()
                              return dashMenuRun(self, [lang](DashboardScreen* s) {
                                  const PageAction reload{[screen = QPointer<DashboardScreen>(s)] { return dashMenuRun(screen, &DashboardScreen::reload); }};
                                  return s->openDataScreen(QLatin1String(routes::kBoatTransferHub),
-                                                          QVariantMap{{QStringLiteral("language"), lang}, {QStringLiteral("refresh"), QVariant::fromValue(reload)}});
+                                                          BoatTransferHubArguments{lang, reload}.toMap());
                              });
                          },
                          menu_accent::kIndigo});
@@ -242,18 +242,18 @@ void DashboardScreen::buildAppBar()
                      [self] {
                          return dashMenuRun(self, [](DashboardScreen* s) {
                              return s->pushRoute(QLatin1String(routes::kNotificationSettings),
-                                                 QVariantMap{{QStringLiteral("settingsMode"), true}, {QStringLiteral("language"), dashLang()}});
+                                                 NotificationSettingsArguments{true, dashLang()}.toMap());
                          });
                      },
                      menu_accent::kOrange});
     items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
                          return dashMenuRun(self, [lang](DashboardScreen* s) {
-                             return s->pushRoute(QLatin1String(kAppearanceRoute), QVariantMap{{QStringLiteral("language"), lang}});
+                             return s->pushRoute(QLatin1String(routes::kAppearanceSettings), AppearanceSettingsArguments{lang}.toMap());
                          });
                      },
                      menu_accent::kPurple});
     items.push_back({fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kLanguageRoute)); });
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kLanguageSettings)); });
                      },
                      menu_accent::kBlue});
     if (!shared)
@@ -261,15 +261,15 @@ void DashboardScreen::buildAppBar()
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
                          menu_accent::kOrange});
     items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(kAboutRoute)); });
+                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kAbout)); });
                      },
                      menu_accent::kGreen});
     m_accountButton = GoogleProfileMenuPort::instance().makeButton(
         std::move(items),
         [self] {
             return dashMenuRun(self, [](DashboardScreen* s) {
-                return s->pushRoute(QLatin1String(kAccountSettingsRoute),
-                                    QVariantMap{{QStringLiteral("insideSharedBoat"), BoatAccess::shared(s)}});
+                return s->pushRoute(QLatin1String(routes::kAccountSettings),
+                                    AccountSettingsArguments{.insideSharedBoat = BoatAccess::shared(s)}.toMap());
             });
         },
         pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_appBar);
@@ -328,9 +328,7 @@ void DashboardScreen::openQuickAdd(const QString& id)
     if (!entry)
         return;
     QVariantMap arguments = entry->arguments;
-    arguments.insert(QStringLiteral("boatId"), m_boatId);
-    arguments.insert(QStringLiteral("boatName"), m_boatName);
-    arguments.insert(QStringLiteral("language"), m_language);
+    BoatPageArguments{m_boatId, m_boatName, m_language}.addTo(arguments);
     pushRoute(entry->route, arguments);
 }
 
@@ -456,8 +454,8 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
     titleRow->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(titleRow);
-    if (BoatAccess::allows(this, QStringLiteral("finances"), QStringLiteral("read"))
-        || BoatAccess::allows(this, QStringLiteral("expenses"), QStringLiteral("read")))
+    if (BoatAccess::allows(this, CrewPermission::FinancesRead)
+        || BoatAccess::allows(this, CrewPermission::ExpensesRead))
         column->addWidget(buildFinancialOverview(content));
     if (m_crewProfile == CrewProfileState::Incomplete && BoatAccess::shared(this) && !dashPreviewing(this))
         column->addWidget(new CrewProfileNotice(lang, content));
@@ -487,7 +485,7 @@ QWidget* DashboardScreen::buildFinancialOverview(QWidget* parent)
     connect(card, &FinancialOverviewCard::opened, this, [this] {
         // Pushed without a reload on return: the page changes nothing the card shows.
         pushRoute(QLatin1String(routes::kBoatFinances),
-                  QVariantMap{{QStringLiteral("boatId"), m_boatId}, {QStringLiteral("expensesExpanded"), true}, {QStringLiteral("chartersOnly"), false}});
+                  BoatFinancesArguments{.boatId = m_boatId, .expensesExpanded = true, .chartersOnly = false, .quickCreate = std::nullopt}.toMap());
     });
     connect(card, &FinancialOverviewCard::yearChosen, this, [this](int year) {
         m_overviewPanel.reset();
@@ -503,9 +501,9 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const std::optional<QString>& filter = m_model->attentionFilter();
     auto* grid = new DashboardCounterGrid(parent);
     grid->setObjectName(QStringLiteral("counters"));
-    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
-    const bool maintenance = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, CrewPermission::DocumentsRead);
+    const bool medical = BoatAccess::allows(this, CrewPermission::MedicalRead);
+    const bool maintenance = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     const QString window = QString::number(m_model->expiryWindowDays());
     const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
         auto* card = new DashboardCounterCard(value, title, caption, icon, filter == key, grid);
@@ -635,7 +633,7 @@ QWidget* DashboardScreen::buildDataNotice(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     const AttentionSummary& summary = m_model->summary();
     QStringList lines;
-    if (!summary.quantitiesComplete && BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read")))
+    if (!summary.quantitiesComplete && BoatAccess::allows(this, CrewPermission::MedicalRead))
         lines << pickText(lang,
                           "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
                           "οι εγγραφές που φορτώθηκαν.",
@@ -796,9 +794,7 @@ QCoro::Task<> DashboardScreen::openSectionEntry(QString id)
     if (!entry)
         co_return;
     QVariantMap arguments = entry->arguments;
-    arguments.insert(QStringLiteral("boatId"), m_boatId);
-    arguments.insert(QStringLiteral("boatName"), m_boatName);
-    arguments.insert(QStringLiteral("language"), dashLang());
+    BoatPageArguments{m_boatId, m_boatName, dashLang()}.addTo(arguments);
     QCoro::Task<> pushed = pushRoute(entry->route, arguments);
     if (!entry->reloadOnReturn) {
         co_await std::move(pushed);
@@ -814,17 +810,19 @@ QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
         co_return;
     if (item.itemType == QLatin1String("service")) {
         // The task alone, in the crew's checklist.
-        QCoro::Task<> tasks = pushRoute(QLatin1String(kMaintenanceRoute),
-                                        QVariantMap{{QStringLiteral("language"), dashLang()}, {QStringLiteral("boatId"), m_boatId},
-                                                    {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("focusTaskCode"), item.code},
-                                                    {QStringLiteral("crewTasksMode"), true}, {QStringLiteral("refuelMode"), false}});
+        const MaintenanceArguments task{.boat = {m_boatId, m_boatName, dashLang()},
+                                        .focusTaskCode = item.code,
+                                        .crewTasksMode = true,
+                                        .refuelMode = false,
+                                        .openAddFuelOnStart = false};
+        QCoro::Task<> tasks = pushRoute(QLatin1String(routes::kMaintenance), task.toMap());
         QCoro::Task<> openedTasks = openSection(std::move(tasks));
         co_await std::move(openedTasks);
         co_return;
     }
-    QCoro::Task<> section = pushRoute(QLatin1String(kDocumentsRoute),
-                                      QVariantMap{{QStringLiteral("language"), dashLang()}, {QStringLiteral("boatId"), m_boatId},
-                                                  {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("documentKey"), item.code}});
+    const DocumentsSetupArguments document{
+        .boat = {m_boatId, m_boatName, dashLang()}, .categoryId = std::nullopt, .documentKey = item.code};
+    QCoro::Task<> section = pushRoute(QLatin1String(routes::kDocumentsSetup), document.toMap());
     QCoro::Task<> opened = openSection(std::move(section));
     co_await std::move(opened);
 }
@@ -854,7 +852,7 @@ QCoro::Task<> DashboardScreen::openDataScreen(QString route, QVariantMap argumen
     const std::optional<Boat> boat = co_await std::move(reading);
     if (!guard.ok() || boat || !RootNavigator::instance().isCurrent(this))
         co_return;
-    RootNavigator::instance().pushReplacementNamed(QLatin1String(kFleetRoute));
+    RootNavigator::instance().pushReplacementNamed(QLatin1String(routes::kMyBoats));
 }
 
 } // namespace pelorin

@@ -31,22 +31,11 @@ class QuickAddButton;
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "dashboard";
     static constexpr int kAttentionPreview = 5;
-    // Pages of other areas the dashboard opens by name.
-    static constexpr const char* kFleetRoute = "myBoats";
-    static constexpr const char* kAccountSettingsRoute = "accountSettings";
-    static constexpr const char* kAppearanceRoute = "appearanceSettings";
-    static constexpr const char* kLanguageRoute = "languageSettings";
-    static constexpr const char* kAboutRoute = "about";
-    // {language, boatId, boatName, documentKey}: the documents opened on one item.
-    static constexpr const char* kDocumentsRoute = "documentsSetup";
-    // {language, boatId, boatName, focusTaskCode, crewTasksMode, refuelMode}: the crew checklist on one task.
-    static constexpr const char* kMaintenanceRoute = "maintenance";
 
     DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
     ~DashboardScreen() override;
-    // The route's factory: {boatId, boatName, language}.
+    // The route's factory (BoatPageArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     qint64 boatId() const { return m_boatId; }

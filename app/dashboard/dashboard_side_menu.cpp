@@ -31,20 +31,20 @@ struct SideMenuGroup {
     QIcon (*icon)(const QColor& colour);
     const char* greek;
     const char* english;
-    std::initializer_list<const char*> anyOf;
+    std::initializer_list<CrewPermission> anyOf;
 };
 
 const SideMenuGroup kSideMenuGroups[] = {
     {"boatManagement", [](const QColor& c) { return fleetIcon(FleetIcon::BoatOutlined, 22, c); }, "Διαχείριση Σκάφους",
-     "Boat Management", {"documents.read", "medical.read"}},
+     "Boat Management", {CrewPermission::DocumentsRead, CrewPermission::MedicalRead}},
     {"maintenanceService", [](const QColor& c) { return nauticalIcon(NauticalIcon::Build, 22, c); }, "Συντήρηση & Service",
-     "Maintenance & Service", {"maintenance.read", "engine_fuel.read", "inventory.read"}},
+     "Maintenance & Service", {CrewPermission::MaintenanceRead, CrewPermission::EngineFuelRead, CrewPermission::InventoryRead}},
     {"crewTasks", [](const QColor& c) { return fleetIcon(FleetIcon::Group, 22, c); }, "Εργασίες Πληρώματος", "Crew Tasks",
-     {"maintenance.read"}},
+     {CrewPermission::MaintenanceRead}},
     {"charters", [](const QColor& c) { return fleetIcon(FleetIcon::SailingOutlined, 22, c); }, "Ναυλώσεις", "Charters",
-     {"finances.read"}},
+     {CrewPermission::FinancesRead}},
     {"financialManagement", [](const QColor& c) { return fleetIcon(FleetIcon::Business, 22, c); }, "Οικονομικά",
-     "Financial Management", {"finances.read", "expenses.read"}},
+     "Financial Management", {CrewPermission::FinancesRead, CrewPermission::ExpensesRead}},
     {"boatReports", [](const QColor& c) { return fleetIcon(FleetIcon::BarChart, 22, c); }, "Αναφορές σκάφους",
      "Boat Reports", {}},
 };
@@ -70,17 +70,12 @@ private:
     DashboardSideMenu* m_menu;
 };
 
-bool sideMenuMay(const QObject* context, const QString& permission)
-{
-    const qsizetype dot = permission.indexOf(QLatin1Char('.'));
-    return BoatAccess::allows(context, permission.left(dot), permission.mid(dot + 1));
-}
-
 // No rights listed: everybody.
-bool sideMenuMayAny(const QObject* context, const QStringList& permissions)
+template <class Permissions>
+bool sideMenuMayAny(const QObject* context, const Permissions& permissions)
 {
-    return permissions.isEmpty() || std::any_of(permissions.begin(), permissions.end(),
-                                                [&](const QString& permission) { return sideMenuMay(context, permission); });
+    return std::empty(permissions) || std::any_of(std::begin(permissions), std::end(permissions),
+                                                  [&](CrewPermission permission) { return BoatAccess::allows(context, permission); });
 }
 
 } // namespace
@@ -137,9 +132,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     const bool shared = BoatAccess::shared(this);
     for (const SideMenuGroup& definition : kSideMenuGroups) {
         const bool always = definition.anyOf.size() == 0;
-        const bool allowed = always || std::any_of(definition.anyOf.begin(), definition.anyOf.end(), [&](const char* permission) {
-                                 return sideMenuMay(this, QLatin1String(permission));
-                             });
+        const bool allowed = sideMenuMayAny(this, definition.anyOf);
         const std::vector<SectionEntry> entries = SectionTable::instance().group(QLatin1String(definition.key));
         if (!allowed || (entries.empty() && !always))
             continue;

@@ -1,5 +1,7 @@
 #include "app/dashboard/inbox_category_tile.h"
 
+#include "app/ui/tile_keys.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +47,7 @@ InboxCategoryTile::InboxCategoryTile(CentreIcon icon, const QString& title, cons
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(title);
+    tileOpensWithEnter(this);
 }
 
 void InboxCategoryTile::setCount(const QString& count)

@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/column_card.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -14,13 +15,7 @@ namespace pelorin {
 
 QFrame* centreCard(const QString& objectName, QWidget* parent)
 {
-    auto* card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
-    return card;
+    return columnCard(objectName, parent);
 }
 
 QLabel* centreText(const QString& text, int pixelSize, int weight, QWidget* parent)

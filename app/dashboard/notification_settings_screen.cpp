@@ -7,6 +7,7 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
+#include "app/ui/route_names.h"
 
 #include <QToolButton>
 #include <QVariantMap>
@@ -15,9 +16,8 @@ namespace pelorin {
 
 QWidget* NotificationSettingsScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new NotificationSettingsScreen(map.value(QStringLiteral("settingsMode")).toBool(),
-                                          map.value(QStringLiteral("language")).toString());
+    const NotificationSettingsArguments page = NotificationSettingsArguments::fromMap(arguments.toMap());
+    return new NotificationSettingsScreen(page.settingsMode, page.language);
 }
 
 NotificationSettingsScreen::NotificationSettingsScreen(bool settingsMode, const QString& language, QWidget* parent)

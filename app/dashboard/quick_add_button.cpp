@@ -24,12 +24,12 @@ constexpr int kQuickAddGap = 12;
 
 bool quickAddOffered(const QObject* context, const QuickAddEntry& entry)
 {
-    if (entry.permissions.isEmpty())
+    if (entry.ownerOnly && !BoatAccess::isOwner(context))
+        return false;
+    if (entry.permissions.empty())
         return true;
-    return std::any_of(entry.permissions.begin(), entry.permissions.end(), [&](const QString& permission) {
-        const QStringList parts = permission.split(QLatin1Char('.'));
-        return parts.size() == 2 && BoatAccess::allows(context, parts[0], parts[1]);
-    });
+    return std::any_of(entry.permissions.begin(), entry.permissions.end(),
+                       [&](CrewPermission permission) { return BoatAccess::allows(context, permission); });
 }
 
 } // namespace

@@ -25,6 +25,11 @@ qint64 bfmAdd(qint64 total, qint64 amount, const QString& key)
 
 QString BoatFinancesMoney::money(__int128 hundredths)
 {
+    return amount(hundredths, QLatin1Char(',')) + QStringLiteral(" €");
+}
+
+QString BoatFinancesMoney::amount(__int128 hundredths, QChar mark)
+{
     unsigned __int128 magnitude = hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
     const unsigned cents = unsigned(magnitude % 100);
     magnitude /= 100;
@@ -33,8 +38,7 @@ QString BoatFinancesMoney::money(__int128 hundredths)
         euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
         magnitude /= 10;
     } while (magnitude != 0);
-    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + QLatin1Char(',')
-        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0')) + QStringLiteral(" €");
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + mark + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
 qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)

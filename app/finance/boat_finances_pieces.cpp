@@ -3,42 +3,12 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/shrinking_label.h"
 
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace pelorin {
-
-FinanceAmountLabel::FinanceAmountLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent)
-    : QLabel(text, parent), m_pixelSize(pixelSize)
-{
-    styleLabel(this, pixelSize, 700, colour);
-    setWordWrap(false);
-}
-
-QSize FinanceAmountLabel::minimumSizeHint() const
-{
-    // Any width will do: the type shrinks to it.
-    return QSize(0, QLabel::minimumSizeHint().height());
-}
-
-void FinanceAmountLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    fit();
-}
-
-void FinanceAmountLabel::fit()
-{
-    QFont font = this->font();
-    int size = m_pixelSize;
-    font.setPixelSize(size);
-    while (size > 8 && QFontMetrics(font).horizontalAdvance(text()) > width()) {
-        font.setPixelSize(--size);
-    }
-    setFont(font);
-}
 
 QColor financeTeal(const AppTheme& theme)
 {
@@ -64,7 +34,8 @@ QWidget* financeTile(const QString& objectName, const QString& label, const QStr
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     title->setMinimumWidth(0);
     column->addWidget(title);
-    auto* value = new FinanceAmountLabel(amount, 17, colour, tile);
+    auto* value = new ShrinkingLabel(amount, 17, 8, tile);
+    styleLabel(value, 17, 700, colour);
     value->setObjectName(objectName + QStringLiteral("Amount"));
     column->addWidget(value);
     column->addStretch(1);

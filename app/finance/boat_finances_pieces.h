@@ -23,21 +23,6 @@ struct FinancePageContext {
     const BoatFinancesFigures& figures;
 };
 
-// An amount on one line whose type shrinks until it fits the label's width.
-class FinanceAmountLabel : public QLabel {
-    Q_OBJECT
-public:
-    FinanceAmountLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent = nullptr);
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void fit();
-    int m_pixelSize;
-};
-
 // Teal for money in hand, green for a target met: the page's two colours beside the theme's.
 QColor financeTeal(const AppTheme& theme);
 QColor financeGreen(const AppTheme& theme);

@@ -3,10 +3,13 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -82,6 +85,16 @@ FinanceSection::FinanceSection(const QString& key, FinanceSign sign, const QStri
     m_header->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; color: white; font-size: 17px;"
                                            " font-weight: 700; text-align: left; padding-left: 16px; }"));
     connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    // Without it a closed section is a bare band that gives no hint it opens.
+    auto* headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(0, 0, 16, 0);
+    headerRow->addStretch(1);
+    m_chevron = new QLabel(m_header);
+    m_chevron->setObjectName(QStringLiteral("sectionChevron_") + key);
+    m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_chevron->setStyleSheet(QStringLiteral("background: transparent;"));
+    headerRow->addWidget(m_chevron);
+    showChevron();
     column->addWidget(m_header);
     m_content = new QWidget(this);
     m_contentColumn = new QVBoxLayout(m_content);
@@ -98,7 +111,16 @@ void FinanceSection::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     m_content->setVisible(expanded);
+    showChevron();
     emit expandedChanged(expanded);
+}
+
+void FinanceSection::showChevron()
+{
+    const QPixmap down = financeSignPixmap(FinanceSign::Chevron, 24, Qt::white, devicePixelRatioF());
+    QPixmap shown = m_expanded ? down.transformed(QTransform().rotate(180)) : down;
+    shown.setDevicePixelRatio(down.devicePixelRatio());
+    m_chevron->setPixmap(shown);
 }
 
 void FinanceSection::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPointer>
 
+class QLabel;
 class QVBoxLayout;
 class QToolButton;
 
@@ -23,7 +24,8 @@ protected:
 };
 
 // An expandable card of the finance page: the painted band with the section's sign and title,
-// and below it the content while expanded. Its owner keeps the expanded state, so the section
+// a chevron at its end pointing down while closed and up while open, and below it the content
+// while expanded. Its owner keeps the expanded state, so the section
 // opens as it was left after the page is built again.
 class FinanceSection : public QFrame {
     Q_OBJECT
@@ -42,8 +44,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showChevron();
+
     FinanceNauticalBackground* m_band = nullptr;
     QToolButton* m_header = nullptr;
+    QLabel* m_chevron = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
     bool m_expanded = false;

@@ -1,6 +1,7 @@
 #include "app/finance/personal_finance_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,10 +42,7 @@ GridSignDrawing personalSignDrawing(PersonalSign sign, const QColor& colour)
             painter.drawLine(QPointF(16, 3), QPointF(16, 7));
             break;
         case PersonalSign::More:
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            for (const qreal y : {5.0, 12.0, 19.0})
-                painter.drawEllipse(QPointF(12, y), 2, 2);
+            drawMoreDotsSign(painter, colour);
             break;
         }
     };

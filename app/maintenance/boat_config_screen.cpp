@@ -1,6 +1,7 @@
 #include "app/maintenance/boat_config_screen.h"
 
 #include "app/boats/boat_records.h"
+#include "app/boats/boat_route_names.h"
 #include "app/maintenance/config_card.h"
 #include "app/maintenance/equipment_identity_dialog.h"
 #include "app/maintenance/equipment_unit.h"
@@ -194,10 +195,8 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
 
 QWidget* BoatConfigScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new BoatConfigScreen(map.value(QStringLiteral("boatId")).toLongLong(),
-                                map.value(QStringLiteral("boatName")).toString(),
-                                map.value(QStringLiteral("language")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new BoatConfigScreen(page.boatId, page.boatName, page.language);
 }
 
 QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString language)
@@ -209,7 +208,7 @@ QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString la
 
 bool BoatConfigScreen::mayUpdate() const
 {
-    return BoatAccess::allows(this, QStringLiteral("configuration"), QStringLiteral("update"));
+    return BoatAccess::allows(this, CrewPermission::ConfigurationUpdate);
 }
 
 QCoro::Task<> BoatConfigScreen::load()
@@ -244,7 +243,7 @@ QCoro::Task<> BoatConfigScreen::save()
     ScreenGuard guard(this);
     m_saving = true;
     buildBar();
-    const bool cleanEngineHours = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete"));
+    const bool cleanEngineHours = BoatAccess::allows(this, CrewPermission::EngineFuelDelete);
     try {
         QCoro::Task<> write =
             BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config, cleanEngineHours);
@@ -576,13 +575,9 @@ QCoro::Task<> BoatConfigScreen::editBoatDetails()
     if (!mayUpdate())
         co_return;
     ScreenGuard guard(this);
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("language"), m_language);
-    arguments.insert(QStringLiteral("isEditing"), true);
-    arguments.insert(QStringLiteral("boatId"), m_boatId);
-    arguments.insert(QStringLiteral("returnBoatId"), true);
+    const BoatSetupRequest request{.language = m_language, .isEditing = true, .boatId = m_boatId, .returnBoatId = true};
     // The name it closes with is not used: the boat is read again below.
-    QCoro::Task<QVariant> edited = navigator.pushNamed(QLatin1String(kBoatSetupRoute), arguments);
+    QCoro::Task<QVariant> edited = navigator.pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
     co_await std::move(edited);
     if (!guard.ok())
         co_return;

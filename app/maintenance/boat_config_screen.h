@@ -25,17 +25,11 @@ class NauticalAppBar;
 // A boat's machinery: main engines, generators, tenders and outboards, auxiliary and deck
 // systems, each unit with its identity. Counts and systems are written by Save; presence
 // switches and the identity editor write at once. Works on the service of its context (a shared
-// boat's when it sits under one) and enables its editing controls by the "configuration.update"
+// boat's when it sits under one) and enables its editing controls by the configuration update
 // right.
 class BoatConfigScreen : public QWidget {
     Q_OBJECT
 public:
-    // The navigator route of this screen: arguments "boatId", "boatName" and "language".
-    static constexpr const char* kRoute = "boatConfig";
-    // The set-up screen's route, opened for the boat's details with "language", "isEditing",
-    // "boatId" and "returnBoatId".
-    static constexpr const char* kBoatSetupRoute = "boatSetup";
-
     BoatConfigScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
 
     // The page the kRoute factory makes.

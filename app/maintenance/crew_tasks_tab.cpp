@@ -14,6 +14,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_icons.h"
@@ -175,15 +176,9 @@ QCoro::Task<> CrewTasksTab::refresh()
 
 void CrewTasksTab::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    if (m_addButton) {
-        m_addButton->hide();
-        m_addButton->deleteLater();
-        m_addButton = nullptr;
-    }
+    discardLater(m_body);
+    discardLater(m_addButton);
+    m_addButton = nullptr;
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -437,9 +432,9 @@ void CrewTasksTab::addCard(const Row& task, QVBoxLayout* column, QWidget* parent
     const bool shared = this->shared();
     TaskCardRights rights;
     rights.edit = !shared || owner();
-    rights.remove = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"));
+    rights.remove = BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
     rights.undo = rights.remove;
-    rights.complete = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create"));
+    rights.complete = BoatAccess::allows(this, CrewPermission::MaintenanceCreate);
     const bool today =
         CrewTaskChecklist::isCompletedToday(task.value(QStringLiteral("last_completed_at")).textOrNull(), Clock::instance().now().date());
     auto* card = new TaskCard(task, rights, today, m_language, parent);

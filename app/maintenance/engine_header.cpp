@@ -44,9 +44,10 @@ EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, Rows ser
     , m_language(std::move(language))
     , m_actions(std::move(actions))
     , m_historyAllowed(EquipmentLabels::isRealEngine(m_key) &&
-                       BoatAccess::allows(screen, QStringLiteral("engine_fuel"), QStringLiteral("read")))
+                       BoatAccess::allows(screen, CrewPermission::EngineFuelRead))
     , m_hoursEditable(EquipmentLabels::isRealEngine(m_key) &&
-                      BoatAccess::rowWrite(screen, QStringLiteral("engine_fuel"), QStringLiteral("engine_hours"),
+                      BoatAccess::rowWrite(screen, CrewPermission::EngineFuelCreate, CrewPermission::EngineFuelUpdate,
+                                           QStringLiteral("engine_hours"),
                                            QStringLiteral("engine_key"), JsonValue(m_key)))
 {
     setObjectName(QStringLiteral("engineHeader_") + m_key);

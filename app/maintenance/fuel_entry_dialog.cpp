@@ -7,6 +7,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -45,13 +46,11 @@ QLineEdit* fuelEntryField(const QString& name, const QString& text, Qt::InputMet
 QCoro::Task<std::optional<FuelEntryForm>> FuelEntryDialog::ask(QWidget* over, FuelEntryForm start, QString language)
 {
     auto* dialog = new FuelEntryDialog(start, language);
-    ModalOptions options;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
-    const QVariantMap map = answer.toMap();
+    const QVariantMap map = answer->toMap();
     FuelEntryForm form;
     form.date = map.value(QStringLiteral("date")).toDate();
     form.fuelType = map.value(QStringLiteral("fuelType")).toString();

@@ -19,6 +19,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -84,20 +85,14 @@ QCoro::Task<> FuelTab::readTick(int tick)
 
 void FuelTab::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    if (m_addButton) {
-        m_addButton->hide();
-        m_addButton->deleteLater();
-        m_addButton = nullptr;
-    }
+    discardLater(m_body);
+    discardLater(m_addButton);
+    m_addButton = nullptr;
     QWidget* body = m_rows ? buildList(this) : buildLoadingBody(this);
     m_body = body;
     m_column->addWidget(body, 1);
     body->show();
-    if (BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("create"))) {
+    if (BoatAccess::allows(this, CrewPermission::EngineFuelCreate)) {
         const AppTheme theme = AppTheme::current();
         auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary), buttonText(pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL")), this);
         add->setObjectName(QStringLiteral("addFuelButton"));
@@ -142,8 +137,8 @@ QWidget* FuelTab::buildList(QWidget* parent)
         QLabel* heading = plainLabel(pickText(m_language, "ΙΣΤΟΡΙΚΟ ΑΝΕΦΟΔΙΑΣΜΩΝ", "FUEL HISTORY"), 14, 700, theme.scheme.primary, content);
         heading->setObjectName(QStringLiteral("fuelHistoryHeading"));
         column->addWidget(heading);
-        const bool deletable = BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("delete")) &&
-                               BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"));
+        const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete) &&
+                               BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
         for (const Row& record : *m_rows) {
             auto* card = new FuelRecordCard(record, deletable, m_language, content);
             connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });

@@ -8,6 +8,7 @@
 #include "app/maintenance/inventory_rules.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/screen_guard.h"
@@ -171,13 +172,7 @@ void InventoryPhotoEditor::resizeEvent(QResizeEvent* event)
 void InventoryPhotoEditor::rebuild()
 {
     m_columns = columns();
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_grid);
     for (qsizetype i = 0; i < m_photos.size(); ++i) {
         auto* cell = new QWidget(m_thumbnails);
         cell->setObjectName(QStringLiteral("photoThumbnail_%1").arg(i));

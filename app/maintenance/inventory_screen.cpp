@@ -110,9 +110,9 @@ bool InventoryScreen::ownDatabase() const
     return records().sharedProjection() == nullptr;
 }
 
-bool InventoryScreen::allows(const char* action) const
+bool InventoryScreen::allows(CrewPermission permission) const
 {
-    return BoatAccess::allows(this, QStringLiteral("inventory"), QString::fromLatin1(action));
+    return BoatAccess::allows(this, permission);
 }
 
 QStringList InventoryScreen::equipmentKeys() const
@@ -189,7 +189,7 @@ void InventoryScreen::build()
     column->addSpacing(-8);
     column->addWidget(plainLabel(pickText(m_language, "Αποθέματα και εξοπλισμός σκάφους", "Boat stock and equipment"), 14, 400,
                                  theme.scheme.onSurfaceVariant, m_content));
-    if (allows("create")) {
+    if (allows(CrewPermission::InventoryCreate)) {
         auto* add = new QPushButton(inventoryIcon(InventorySign::Add, 20, theme.filledButton.foreground),
                                     buttonText(pickText(m_language, "Νέο είδος", "New item")), m_content);
         add->setObjectName(QStringLiteral("newItemButton"));
@@ -278,7 +278,7 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
         column->addWidget(warning);
     }
 
-    const bool canMove = allows("update");
+    const bool canMove = allows(CrewPermission::InventoryUpdate);
     for (const InventoryCategoryCard& category : InventoryEquipment::group(items, equipmentKeys())) {
         QFrame* card = inventoryCard(QStringLiteral("category_") + category.category, list);
         auto* cardColumn = new QVBoxLayout(card);
@@ -449,7 +449,7 @@ QCoro::Task<> InventoryScreen::showHistory(Row item)
 QCoro::Task<> InventoryScreen::showItemOptions(Row item)
 {
     ScreenGuard guard(this);
-    const InventoryItemRights rights{allows("create"), allows("update"), allows("delete")};
+    const InventoryItemRights rights{allows(CrewPermission::InventoryCreate), allows(CrewPermission::InventoryUpdate), allows(CrewPermission::InventoryDelete)};
     QCoro::Task<std::optional<QString>> asking = InventoryOptionsSheet::ask(this, inventoryRowText(item, "name"), rights, m_language);
     const std::optional<QString> choice = co_await std::move(asking);
     if (!choice || !guard.ok())

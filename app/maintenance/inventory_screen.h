@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/crew_permission.h"
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 
@@ -49,7 +50,7 @@ private:
     QWidget* buildItemRow(const Row& item, bool canMove, QWidget* parent);
     AccountDatabase& records() const;
     bool ownDatabase() const;
-    bool allows(const char* action) const;
+    bool allows(CrewPermission permission) const;
 
     const qint64 m_boatId;
     const QString m_language;

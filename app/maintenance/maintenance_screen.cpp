@@ -1,5 +1,6 @@
 #include "app/maintenance/maintenance_screen.h"
 
+#include "app/account/account_route_names.h"
 #include "app/boats/boat_access.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -28,6 +29,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
@@ -46,10 +48,6 @@ namespace pelorin {
 
 namespace {
 
-// Pages of other areas, opened by name.
-constexpr char kMaintenanceAccountRoute[] = "accountSettings";
-constexpr char kMaintenanceBoatConfigRoute[] = "boatConfig";
-
 // BATTERY on a card, in the shape of the other card actions.
 QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, Row service)
 {
@@ -61,13 +59,9 @@ QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext c
 
 QWidget* MaintenanceScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    const QVariant focus = map.value(QStringLiteral("focusTaskCode"));
-    return new MaintenanceScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
-                                 map.value(QStringLiteral("language")).toString(),
-                                 focus.isValid() && !focus.isNull() ? std::optional<QString>(focus.toString()) : std::nullopt,
-                                 map.value(QStringLiteral("crewTasksMode")).toBool(), map.value(QStringLiteral("refuelMode")).toBool(),
-                                 map.value(QStringLiteral("openAddFuelOnStart")).toBool());
+    const MaintenanceArguments page = MaintenanceArguments::fromMap(arguments.toMap());
+    return new MaintenanceScreen(page.boat.boatId, page.boat.boatName, page.boat.language, page.focusTaskCode, page.crewTasksMode,
+                                 page.refuelMode, page.openAddFuelOnStart);
 }
 
 MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
@@ -177,11 +171,11 @@ void MaintenanceScreen::start()
     if (m_started)
         return;
     m_started = true;
-    const MaintenanceRights rights{BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read")),
-                                   BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("read")),
-                                   BoatAccess::allows(this, QStringLiteral("inventory"), QStringLiteral("read"))};
+    const MaintenanceRights rights{BoatAccess::allows(this, CrewPermission::MaintenanceRead),
+                                   BoatAccess::allows(this, CrewPermission::EngineFuelRead),
+                                   BoatAccess::allows(this, CrewPermission::InventoryRead)};
     m_visibleTabs = MaintenanceFrame::visibleTabs(m_mode, rights);
-    if (BoatAccess::allows(this, QStringLiteral("data"), QStringLiteral("export"))) {
+    if (BoatAccess::allows(this, CrewPermission::DataExport)) {
         auto* pdf = new QToolButton(m_bar);
         pdf->setObjectName(QStringLiteral("sendPdfButton"));
         pdf->setToolTip(pickText(m_language, "Αποστολή PDF", "Send PDF"));
@@ -208,7 +202,7 @@ void MaintenanceScreen::start()
         m_fuelTab->hide();
     }
     // The same question the dashboard asks before it offers "New refueling".
-    m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::allows(this, QStringLiteral("engine_fuel"), QStringLiteral("write"));
+    m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::isOwner(this);
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Parts) != m_visibleTabs.end()) {
         m_partsTab = new InventoryScreen(m_boatId, m_language, this);
         m_partsTab->hide();
@@ -335,6 +329,11 @@ void MaintenanceScreen::bumpRefreshTick()
     ++m_refreshTick;
     if (m_loading)
         return;
+    readTabsForTick();
+}
+
+void MaintenanceScreen::readTabsForTick()
+{
     if (m_tasksTab)
         m_tasksTab->readForTick(m_refreshTick);
     if (m_fuelTab)
@@ -366,15 +365,7 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
         co_return;
     m_loading = false;
     buildBody();
-    if (m_tasksTab)
-        m_tasksTab->readForTick(m_refreshTick);
-    if (m_fuelTab)
-        m_fuelTab->readForTick(m_refreshTick);
-    if (m_engineHoursTab)
-        m_engineHoursTab->readForTick(m_refreshTick);
-    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
-        if (tab)
-            tab->readForTick(m_refreshTick);
+    readTabsForTick();
     openAddFuelOnce();
 }
 
@@ -430,8 +421,8 @@ void MaintenanceScreen::buildBody()
 
 QCoro::Task<> MaintenanceScreen::openAccount()
 {
-    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(QString::fromLatin1(kMaintenanceAccountRoute),
-                                                                       QVariantMap{{QStringLiteral("insideSharedBoat"), false}});
+    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(QLatin1String(routes::kAccountSettings),
+                                                                       AccountSettingsArguments{.insideSharedBoat = false}.toMap());
     co_await std::move(pushed);
 }
 
@@ -459,8 +450,7 @@ QCoro::Task<> MaintenanceScreen::openEquipmentSettings()
 {
     ScreenGuard guard(this);
     QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(
-        QString::fromLatin1(kMaintenanceBoatConfigRoute),
-        QVariantMap{{QStringLiteral("boatId"), m_boatId}, {QStringLiteral("boatName"), m_boatName}, {QStringLiteral("language"), m_language}});
+        QLatin1String(routes::kBoatConfig), BoatPageArguments{m_boatId, m_boatName, m_language}.toMap());
     co_await std::move(pushed);
     if (!guard.ok())
         co_return;
@@ -562,7 +552,7 @@ QCoro::Task<> MaintenanceScreen::sendCurrentTabPdf()
     if (!tab)
         co_return;
     const std::optional<MaintenanceReportKind> kind =
-        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read")));
+        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, CrewPermission::MaintenanceRead));
     if (!kind)
         co_return;
     ScreenGuard guard(this);

@@ -35,9 +35,7 @@ enum class ServicesTabKind;
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName, language, focusTaskCode (absent: none), crewTasksMode, refuelMode,
-    //  openAddFuelOnStart}
-    static constexpr const char* kRoute = "maintenance";
+    // The route's factory (MaintenanceArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
@@ -89,6 +87,8 @@ private:
     void styleTabBar();
     void createServicesTabs();
     void buildBody();
+    // Every tab built so far reads its records for the current tick.
+    void readTabsForTick();
     QWidget* tabPage(MaintenanceTab tab) const;
     // Once, when the start-up load has ended (either way) and the user may add refuellings.
     QCoro::Task<> openAddFuelOnce();

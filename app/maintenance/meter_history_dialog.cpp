@@ -236,7 +236,7 @@ QWidget* MeterHistoryDialog::buildReading(const Row& reading, const QDateTime& d
         parts << pickText(language, "Χειροκίνητη καταχώριση", "Manual reading");
     const QString customer = reading.value(QStringLiteral("customer_name")).toText().trimmed();
     if (!reading.value(QStringLiteral("charter_uuid")).isNull() && !customer.isEmpty() &&
-        BoatAccess::allows(m_host.screen.data(), QStringLiteral("finances"), QStringLiteral("read")))
+        BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
         parts << customer;
     QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, theme.scheme.onSurfaceVariant, row);
     subtitle->setObjectName(QStringLiteral("readingSubtitle"));

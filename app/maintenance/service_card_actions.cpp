@@ -62,7 +62,8 @@ QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCard
     const SqlValue engineKey = service.value(QStringLiteral("engine_key"));
     std::optional<ServiceEngineRaise> raise;
     if (!engineKey.isNull() && !engineKey.toText().isEmpty()
-        && BoatAccess::rowWrite(parent, QStringLiteral("engine_fuel"), QStringLiteral("engine_hours"),
+        && BoatAccess::rowWrite(parent, CrewPermission::EngineFuelCreate, CrewPermission::EngineFuelUpdate,
+                                QStringLiteral("engine_hours"),
                                 QStringLiteral("engine_key"), JsonValue(engineKey.toText())))
         raise = ServiceEngineRaise{engineKey.toText(), EquipmentLabels::engineLabel(engineKey.toText(), context.language)};
     try {

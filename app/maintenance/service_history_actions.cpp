@@ -53,8 +53,8 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
                                                         QString serviceName, std::function<void()> changed)
 {
     auto* dialog = new ServiceHistoryDialog(serviceName, context.language,
-                                            BoatAccess::allows(screen, QStringLiteral("maintenance"), QStringLiteral("update")),
-                                            BoatAccess::allows(screen, QStringLiteral("maintenance"), QStringLiteral("delete")));
+                                            BoatAccess::allows(screen, CrewPermission::MaintenanceUpdate),
+                                            BoatAccess::allows(screen, CrewPermission::MaintenanceDelete));
     const QPointer<ServiceHistoryDialog> held(dialog);
     const QPointer<QWidget> heldScreen(screen);
     QObject::connect(dialog, &ServiceHistoryDialog::editRequested, dialog, [=](const Row& entry) {

@@ -5,6 +5,7 @@
 #include "app/maintenance/service_history_entry.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -73,14 +74,7 @@ ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QSt
 
 void ServiceHistoryDialog::clearList()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        // Hidden now: the rows that replace it are built before the deferred delete runs.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_list);
 }
 
 void ServiceHistoryDialog::showLoading()

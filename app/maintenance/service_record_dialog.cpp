@@ -7,6 +7,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -59,13 +60,11 @@ QString serviceRecordPrefill(const Row& service, const char* column)
 QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, Row service, QString language)
 {
     auto* dialog = new ServiceRecordDialog(service, language);
-    ModalOptions options;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
-    co_return answer.value<ServiceRecordingForm>();
+    co_return answer->value<ServiceRecordingForm>();
 }
 
 ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& language)

@@ -241,7 +241,7 @@ QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWid
         addEngineCards(groups, column, canvas);
     else
         addSectionCards(groups, column, canvas);
-    if (BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create"))) {
+    if (BoatAccess::allows(this, CrewPermission::MaintenanceCreate)) {
         auto* add = new QPushButton(serviceIcon(ServiceSign::Add, 20, theme.scheme.onPrimary),
                                     buttonText(pickText(m_language, "ΝΕΟ SERVICE", "NEW SERVICE")), canvas);
         add->setObjectName(QStringLiteral("newServiceButton"));
@@ -281,9 +281,9 @@ void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxL
 
 void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column, QWidget* parent)
 {
-    const ServiceCardRights rights{BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("create")),
-                                   BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("update")),
-                                   BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("delete"))};
+    const ServiceCardRights rights{BoatAccess::allows(this, CrewPermission::MaintenanceCreate),
+                                   BoatAccess::allows(this, CrewPermission::MaintenanceUpdate),
+                                   BoatAccess::allows(this, CrewPermission::MaintenanceDelete)};
     for (const Row& service : group.services) {
         const auto reading = m_hours.find(service.value(QStringLiteral("engine_key")).toText());
         const auto entries = m_historyCounts.find(service.value(QStringLiteral("service_key")).toText());

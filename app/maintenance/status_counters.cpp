@@ -27,7 +27,9 @@ int statusCounterValue(const ChecklistCounts& counts, const QString& status)
     return counts.never;
 }
 
-NauticalIcon statusCounterIcon(const QString& status)
+} // namespace
+
+NauticalIcon checklistStatusIcon(const QString& status)
 {
     if (status == QLatin1String("overdue") || status == QLatin1String("soon"))
         return NauticalIcon::ErrorCircle;
@@ -35,8 +37,6 @@ NauticalIcon statusCounterIcon(const QString& status)
         return NauticalIcon::CheckCircle;
     return NauticalIcon::Restore;
 }
-
-} // namespace
 
 StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optional<QString>& selected, const QString& language,
                                QWidget* parent)
@@ -67,7 +67,7 @@ StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optiona
         auto* top = new QHBoxLayout;
         top->addStretch(1);
         auto* icon = new QLabel(counter);
-        icon->setPixmap(nauticalPixmap(statusCounterIcon(status), 20, colour, devicePixelRatioF()));
+        icon->setPixmap(nauticalPixmap(checklistStatusIcon(status), 20, colour, devicePixelRatioF()));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         top->addWidget(icon);
         QLabel* number = plainLabel(QString::number(statusCounterValue(counts, status)), 22, 700, colour, counter);

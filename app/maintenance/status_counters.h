@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/maintenance/crew_task_checklist.h"
+#include "app/ui/nautical_icons.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,9 @@
 class QGridLayout;
 
 namespace pelorin {
+
+// The sign of a due state ("overdue", "soon", "ok", anything else: never done).
+NauticalIcon checklistStatusIcon(const QString& status);
 
 // The four due-state counters of the checklist: one row, or two per row below 650 pixels.
 // The counter of the chosen state is marked; a tap says which one.

@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/maintenance/crew_task_checklist.h"
+#include "app/maintenance/status_counters.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
@@ -29,15 +30,6 @@ QToolButton* taskCardIconButton(const QIcon& icon, const QString& name, const QS
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-NauticalIcon taskCardStatusIcon(const QString& status)
-{
-    if (status == QLatin1String("overdue") || status == QLatin1String("soon"))
-        return NauticalIcon::ErrorCircle;
-    if (status == QLatin1String("ok"))
-        return NauticalIcon::CheckCircle;
-    return NauticalIcon::Restore;
 }
 
 } // namespace
@@ -107,7 +99,7 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(10, 8, 10, 8);
     auto* icon = new QLabel(box);
-    icon->setPixmap(nauticalPixmap(taskCardStatusIcon(status), 22, colour, devicePixelRatioF()));
+    icon->setPixmap(nauticalPixmap(checklistStatusIcon(status), 22, colour, devicePixelRatioF()));
     boxRow->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -10,6 +10,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -48,14 +49,11 @@ QVariantMap personalDialogResult(const PersonalEntry& entry)
 QCoro::Task<std::optional<PersonalEntry>> PersonalEntryDialog::ask(QWidget* over, std::optional<Row> entry, QString language)
 {
     auto* dialog = new PersonalEntryDialog(entry, language);
-    ModalOptions options;
-    options.maxWidth = 480;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result)
         co_return std::nullopt;
-    const QVariantMap map = result.toMap();
+    const QVariantMap map = result->toMap();
     co_return PersonalEntry{map.value(QStringLiteral("entry_date")).toString(), map.value(QStringLiteral("type")).toString(),
                             map.value(QStringLiteral("category")).toString(),
                             map.value(QStringLiteral("amount_cents")).toLongLong(), map.value(QStringLiteral("note")).toString()};

@@ -1,5 +1,6 @@
 #include "app/personal_finances/personal_finances_screen.h"
 
+#include "app/personal_finances/personal_finance_route_names.h"
 #include "app/core/clock.h"
 #include "app/core/date_text.h"
 #include "app/core/errors.h"
@@ -21,13 +22,12 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/fleet_icons.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QComboBox>
@@ -66,30 +66,22 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
     const QDate today = Clock::instance().now().date();
     m_year = today.year();
     m_month = today.month();
-    const PageFrame frame = addPageFrame(this, kPersonalMaxWidth,
-                                         QMargins(kPersonalPadding, kPersonalPadding, kPersonalPadding, kPersonalPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("personalFinancesList"));
-    m_list->column()->setSpacing(12);
-    m_list->viewport()->installEventFilter(this);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("personalFinancesList"), kPersonalMaxWidth,
+                           QMargins(kPersonalPadding, kPersonalPadding, kPersonalPadding, kPersonalPadding)},
+                          [this] { build(); }, [this] { return load(); });
+    m_page->list()->viewport()->installEventFilter(this);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("personalAddButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { edit(); });
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
     build();
     load();
 }
 
 QWidget* PersonalFinancesScreen::fromRoute(const QVariant& arguments)
 {
-    return new PersonalFinancesScreen(arguments.toMap().value(QStringLiteral("openAddOnStart")).toBool());
+    return new PersonalFinancesScreen(PersonalFinancesArguments::fromMap(arguments.toMap()).openAddOnStart);
 }
 
 QString PersonalFinancesScreen::text(const char* greek, const char* english) const
@@ -99,26 +91,12 @@ QString PersonalFinancesScreen::text(const char* greek, const char* english) con
 
 QCoro::Task<> PersonalFinancesScreen::load()
 {
-    ScreenGuard guard(this);
-    bool loaded = false;
-    try {
-        QCoro::Task<Rows> reading = PersonalFinanceRecords::list(AccountDatabase::instance());
-        Rows rows = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        m_rows = std::move(rows);
-        m_error.reset();
-        loaded = true;
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
+    QCoro::Task<bool> reading = m_page->read(PersonalFinanceRecords::list(AccountDatabase::instance()), [this](Rows rows) { m_rows = std::move(rows); });
+    if (!co_await std::move(reading))
+        co_return;
     const bool first = !m_firstLoadDone;
     m_firstLoadDone = true;
-    build();
-    if (first && loaded && m_openAddOnStart)
+    if (first && !m_page->hasFailed() && m_openAddOnStart)
         QTimer::singleShot(0, this, [this] { openAddOnce(); }); // after the next frame
 }
 
@@ -130,27 +108,17 @@ QCoro::Task<> PersonalFinancesScreen::openAddOnce()
 
 int PersonalFinancesScreen::availableWidth() const
 {
-    return std::min(kPersonalMaxWidth, m_list->viewport()->width()) - 2 * kPersonalPadding;
+    return std::min(kPersonalMaxWidth, m_page->list()->viewport()->width()) - 2 * kPersonalPadding;
 }
 
 void PersonalFinancesScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Προσωπικά οικονομικά", "Personal finances"));
-    m_list->clear();
+    m_page->bar()->setTitle(text("Προσωπικά οικονομικά", "Personal finances"));
     m_figures = nullptr;
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
-    } else if (m_error) {
-        QWidget* failure = buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
-            m_loading = true;
-            build();
-            load();
-        });
-        column->addWidget(failure, 1);
-    } else {
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (m_page->showsContent()) {
         column->addWidget(personalHeading(text("Προσωπικά έσοδα και έξοδα", "Personal income and expenses"), page));
         column->addWidget(filterRow(page));
         auto* exports = new QWidget(page);
@@ -236,13 +204,7 @@ void PersonalFinancesScreen::buildFigures()
         return;
     const AppTheme theme = AppTheme::current();
     auto* layout = static_cast<QVBoxLayout*>(m_figures->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(layout);
     m_cardsPerRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
     const Rows entries = personalPeriodEntries(m_rows, m_year, m_month);
     PersonalTotals totals;
@@ -294,11 +256,8 @@ void PersonalFinancesScreen::buildFigures()
 
     layout->addWidget(personalHeading(text("Ιστορικό καταχωρίσεων", "Entry history"), m_figures));
     if (entries.empty()) {
-        QLabel* none = plainLabel(text("Δεν υπάρχουν καταχωρίσεις για την επιλεγμένη περίοδο.", "No entries for the selected period."),
-                                  14, 400, theme.scheme.onSurfaceVariant, m_figures);
-        none->setObjectName(QStringLiteral("personalNoEntriesText"));
-        none->setWordWrap(true);
-        layout->addWidget(none);
+        layout->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις για την επιλεγμένη περίοδο.", "No entries for the selected period."),
+                                              QStringLiteral("personalNoEntriesText"), m_figures));
     }
     for (const Row& entry : entries) {
         layout->addWidget(personalHistoryCard(
@@ -314,7 +273,7 @@ void PersonalFinancesScreen::resizeEvent(QResizeEvent* event)
 
 bool PersonalFinancesScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+    if (watched == m_page->list()->viewport() && event->type() == QEvent::Resize) {
         const int perRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
         if (m_figures && perRow != m_cardsPerRow)
             buildFigures();

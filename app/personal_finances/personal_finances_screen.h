@@ -12,8 +12,7 @@ class QVBoxLayout;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The owner's personal income and expenses: a year and month filter, the period's totals, one
 // sum per category, the entry history with edit and delete, an add dialog and the period's PDF
@@ -57,14 +56,11 @@ private:
     bool m_openAddOnStart = false;
     bool m_firstLoadDone = false;
     Rows m_rows;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     int m_year = 0;
     int m_month = 0;
     int m_cardsPerRow = 3;
     QString m_language;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QWidget* m_figures = nullptr; // null while the list is not shown
     QPushButton* m_addButton = nullptr;
 };

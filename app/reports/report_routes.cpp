@@ -1,5 +1,6 @@
 #include "app/reports/report_routes.h"
 
+#include "app/reports/report_route_names.h"
 #include "app/reports/reports_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -8,10 +9,10 @@ namespace pelorin {
 
 void registerReportRoutes()
 {
-    RootNavigator::instance().registerRoute(QString::fromLatin1(ReportsScreen::kRoute), &ReportsScreen::fromRoute);
-    SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QString::fromLatin1(ReportsScreen::kRoute), {},
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kReports), &ReportsScreen::fromRoute);
+    SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QLatin1String(routes::kReports), {},
                         QStringLiteral("Αναφορά σκάφους"), QStringLiteral("Boat report"),
-                        {QStringLiteral("documents.read"), QStringLiteral("medical.read"), QStringLiteral("maintenance.read")}};
+                        {CrewPermission::DocumentsRead, CrewPermission::MedicalRead, CrewPermission::MaintenanceRead}};
     // The report only reads, so the dashboard has nothing to reload when it closes.
     report.reloadOnReturn = false;
     SectionTable::instance().add(std::move(report));

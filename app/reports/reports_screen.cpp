@@ -1,5 +1,6 @@
 #include "app/reports/reports_screen.h"
 
+#include "app/ui/route_names.h"
 #include "app/account/current_user.h"
 #include "app/boats/boat_access.h"
 #include "app/core/clock.h"
@@ -55,14 +56,13 @@ ReportsScreen::ReportsScreen(qint64 boatId, QString boatName, QString language, 
 
 QWidget* ReportsScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new ReportsScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(),
-                             map.value(QStringLiteral("language")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new ReportsScreen(page.boatId, page.boatName, page.language);
 }
 
 bool ReportsScreen::mayExport() const
 {
-    return BoatAccess::allows(this, QStringLiteral("data"), QStringLiteral("export"));
+    return BoatAccess::allows(this, CrewPermission::DataExport);
 }
 
 QCoro::Task<> ReportsScreen::loadReport()
@@ -71,8 +71,8 @@ QCoro::Task<> ReportsScreen::loadReport()
     m_loading = true;
     m_loadError.reset();
     build();
-    const bool documents = BoatAccess::allows(this, QStringLiteral("documents"), QStringLiteral("read"));
-    const bool medical = BoatAccess::allows(this, QStringLiteral("medical"), QStringLiteral("read"));
+    const bool documents = BoatAccess::allows(this, CrewPermission::DocumentsRead);
+    const bool medical = BoatAccess::allows(this, CrewPermission::MedicalRead);
     std::vector<ExpiryReportItem> items;
     std::optional<QString> failure;
     try {
@@ -241,7 +241,7 @@ QCoro::Task<> ReportsScreen::sendEmail()
     request.items = m_items;
     request.filterId = m_filterId;
     request.language = m_language;
-    request.maintenanceAllowed = BoatAccess::allows(this, QStringLiteral("maintenance"), QStringLiteral("read"));
+    request.maintenanceAllowed = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     request.headerIcon = appIconPixmap(120, 28).toImage();
     try {
         QCoro::Task<> sending = ExpiryReportService::send(AccountDatabase::forContext(this), std::move(request), to, Clock::instance().now());

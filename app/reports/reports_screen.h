@@ -25,8 +25,7 @@ class ReportsScreen : public QWidget {
 public:
     ReportsScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
 
-    // {boatId, boatName, language}
-    static constexpr const char* kRoute = "reports";
+    // The route's factory (BoatPageArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     bool loading() const { return m_loading; }

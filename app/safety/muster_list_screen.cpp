@@ -1,5 +1,6 @@
 #include "app/safety/muster_list_screen.h"
 
+#include "app/ui/route_names.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -39,8 +40,8 @@ QString musterLanguage()
 
 QWidget* MusterListScreen::fromRoute(const QVariant& arguments)
 {
-    const QVariantMap map = arguments.toMap();
-    return new MusterListScreen(map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString());
+    const BoatPageArguments page = BoatPageArguments::fromMap(arguments.toMap());
+    return new MusterListScreen(page.boatId, page.boatName);
 }
 
 MusterListScreen::MusterListScreen(qint64 boatId, QString boatName, QWidget* parent)

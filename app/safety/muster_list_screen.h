@@ -18,8 +18,7 @@ struct MusterKind;
 class MusterListScreen : public QWidget {
     Q_OBJECT
 public:
-    // {boatId, boatName}
-    static constexpr const char* kRoute = "musterList";
+    // The route's factory (BoatPageArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
     MusterListScreen(qint64 boatId, QString boatName, QWidget* parent = nullptr);

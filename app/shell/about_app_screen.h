@@ -12,8 +12,6 @@ class NauticalAppBar;
 class AboutAppScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "about";
-
     explicit AboutAppScreen(QWidget* parent = nullptr);
 
 private:

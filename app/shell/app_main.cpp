@@ -4,9 +4,11 @@
 #include "app/backup/google_drive_service.h"
 #include "app/boats/expiry_notification_service.h"
 
+#include "app/core/asset_bundle.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/core/platform_channels.h"
 #include "app/shell/area_ports.h"
 #include "app/shell/pelorin_app.h"
 #include "app/shell/start_up.h"
@@ -60,6 +62,12 @@ QCoro::Task<> runStartUp(std::unique_ptr<StartUp> startUp)
 }
 
 } // namespace
+
+void attachEngine(const engine::EngineContext& context)
+{
+    PlatformChannels::instance().attach(context.channels);
+    AssetBundle::instance().setRoot(context.assetsPath);
+}
 
 int appMain(const engine::EngineContext& context)
 {

@@ -21,7 +21,7 @@ void registerAppRoutes()
 {
     auto& navigator = RootNavigator::instance();
     registerShellRoutes(navigator);
-    navigator.registerRoute(QString::fromLatin1(DashboardScreen::kRoute), &DashboardScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kDashboard), &DashboardScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
     registerAccountRoutes();
     registerBackupRoutes();

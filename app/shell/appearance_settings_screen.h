@@ -13,8 +13,6 @@ class CentredList;
 class AppearanceSettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "appearanceSettings";
-
     explicit AppearanceSettingsScreen(const QString& language, QWidget* parent = nullptr);
 
 private:

@@ -1,16 +1,20 @@
 #include "app/shell/finance_routes.h"
 
+#include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boat_finances/financial_summary_screen.h"
 #include "app/companies/company_expenses_screen.h"
+#include "app/companies/company_route_names.h"
 #include "app/companies/company_tax_report_screen.h"
 #include "app/companies/my_companies_screen.h"
+#include "app/personal_finances/personal_finance_route_names.h"
 #include "app/personal_finances/personal_finances_screen.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
 #include "app/vehicles/my_vehicles_screen.h"
+#include "app/vehicles/vehicle_route_names.h"
 
 namespace pelorin {
 
@@ -20,28 +24,33 @@ void registerFinanceRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatFinances), &BoatFinancesScreen::fromRoute);
     // The finance page opens the expense editor once it has loaded.
     QuickAddTable::instance().add({QStringLiteral("newBoatExpense"), QLatin1String(routes::kBoatFinances),
-                                   QVariantMap{{QStringLiteral("expensesExpanded"), true},
-                                               {QStringLiteral("chartersOnly"), false},
-                                               {QStringLiteral("quickCreate"), QStringLiteral("expense")}},
+                                   BoatFinancesArguments{.boatId = 0,
+                                                         .expensesExpanded = true,
+                                                         .chartersOnly = false,
+                                                         .quickCreate = QStringLiteral("expense")}
+                                       .toMap(),
                                    QStringLiteral("Νέο έξοδο σκάφους"), QStringLiteral("New boat expense"),
-                                   {QStringLiteral("expenses.write")}, 2});
+                                   {}, 2, true});
 
     SectionEntry charters;
     charters.group = QStringLiteral("charters");
     charters.id = QStringLiteral("manageCharters");
     charters.route = QLatin1String(routes::kBoatFinances);
-    charters.arguments = {{QStringLiteral("expensesExpanded"), false}, {QStringLiteral("chartersOnly"), true}};
+    charters.arguments =
+        BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = true, .quickCreate = std::nullopt}.toMap();
     charters.greek = QStringLiteral("Διαχείριση ναυλώσεων");
     charters.english = QStringLiteral("Manage charters");
-    charters.permissions = {QStringLiteral("finances.read")};
+    charters.permissions = {CrewPermission::FinancesRead};
     charters.reloadOnReturn = true;
     SectionTable::instance().add(std::move(charters));
     // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
     QuickAddTable::instance().add({QStringLiteral("newCharter"), QLatin1String(routes::kBoatFinances),
-                                   QVariantMap{{QStringLiteral("expensesExpanded"), false},
-                                               {QStringLiteral("chartersOnly"), true},
-                                               {QStringLiteral("quickCreate"), QStringLiteral("charter")}},
-                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {QStringLiteral("finances.write")}, 3});
+                                   BoatFinancesArguments{.boatId = 0,
+                                                         .expensesExpanded = false,
+                                                         .chartersOnly = true,
+                                                         .quickCreate = QStringLiteral("charter")}
+                                       .toMap(),
+                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {}, 3, true});
 
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");
@@ -49,7 +58,7 @@ void registerFinanceRoutes()
     companies.route = QLatin1String(routes::kMyCompanies);
     companies.greek = QStringLiteral("Οι εταιρείες μου");
     companies.english = QStringLiteral("My companies");
-    companies.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
+    companies.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
     companies.personalOnly = true;
     companies.reloadOnReturn = false;
     companies.position = 1;
@@ -72,7 +81,7 @@ void registerFinanceRoutes()
     personal.group = QStringLiteral("financialManagement");
     personal.id = QStringLiteral("personalFinances");
     personal.route = QLatin1String(routes::kPersonalFinances);
-    personal.arguments = {{QStringLiteral("openAddOnStart"), false}};
+    personal.arguments = PersonalFinancesArguments{.openAddOnStart = false}.toMap();
     personal.greek = QStringLiteral("Προσωπικά οικονομικά");
     personal.english = QStringLiteral("Personal finances");
     personal.personalOnly = true;
@@ -81,7 +90,7 @@ void registerFinanceRoutes()
     SectionTable::instance().add(std::move(personal));
     // Last of the quick-add shortcuts; the button itself is never offered inside a shared boat.
     QuickAddTable::instance().add({QStringLiteral("newPersonalExpense"), QLatin1String(routes::kPersonalFinances),
-                                   QVariantMap{{QStringLiteral("openAddOnStart"), true}}, QStringLiteral("Νέο προσωπικό έξοδο"),
+                                   PersonalFinancesArguments{.openAddOnStart = true}.toMap(), QStringLiteral("Νέο προσωπικό έξοδο"),
                                    QStringLiteral("New personal expense"), {}, 4});
 
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyVehicles), &MyVehiclesScreen::fromRoute);
@@ -102,10 +111,11 @@ void registerFinanceRoutes()
     finances.group = QStringLiteral("financialManagement");
     finances.id = QStringLiteral("boatFinances");
     finances.route = QLatin1String(routes::kBoatFinances);
-    finances.arguments = {{QStringLiteral("expensesExpanded"), false}, {QStringLiteral("chartersOnly"), false}};
+    finances.arguments =
+        BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = false, .quickCreate = std::nullopt}.toMap();
     finances.greek = QStringLiteral("Οικονομικά σκαφών");
     finances.english = QStringLiteral("Boat finances");
-    finances.permissions = {QStringLiteral("finances.read"), QStringLiteral("expenses.read")};
+    finances.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
     finances.reloadOnReturn = false;
     // After "Company expenses" and "Personal finances", which other areas add.
     finances.position = 4;

@@ -11,8 +11,6 @@ class NauticalAppBar;
 class LanguageSettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "languageSettings";
-
     explicit LanguageSettingsScreen(QWidget* parent = nullptr);
 
 private:

@@ -14,7 +14,7 @@ void registerShellRoutes(RootNavigator& navigator)
 {
     navigator.registerRoute(QLatin1String(routes::kWelcome), [](const QVariant&) { return new WelcomeScreen; });
     navigator.registerRoute(QLatin1String(routes::kAppearanceSettings), [](const QVariant& arguments) {
-        const QString language = arguments.toMap().value(QStringLiteral("language")).toString();
+        const QString language = AppearanceSettingsArguments::fromMap(arguments.toMap()).language;
         return new AppearanceSettingsScreen(language.isEmpty() ? LanguageController::instance().language() : language);
     });
     navigator.registerRoute(QLatin1String(routes::kLanguageSettings), [](const QVariant&) { return new LanguageSettingsScreen; });

@@ -20,6 +20,7 @@
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
@@ -373,10 +374,7 @@ QCoro::Task<> WelcomeScreen::openFirstPage()
     }
     auto& navigator = RootNavigator::instance();
     if (chosen && chosen->id()) {
-        const QVariantMap arguments{{QStringLiteral("boatId"), *chosen->id()},
-                                    {QStringLiteral("boatName"), chosen->name()},
-                                    {QStringLiteral("language"), m_language}};
-        navigator.pushReplacementNamed(QString::fromLatin1(kDashboardRoute), arguments);
+        navigator.pushReplacementNamed(QLatin1String(routes::kDashboard), BoatPageArguments{*chosen->id(), chosen->name(), m_language}.toMap());
     } else {
         navigator.pushReplacement(new MyBoatsScreen);
     }

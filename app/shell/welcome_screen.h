@@ -21,10 +21,6 @@ enum class NauticalIcon;
 class WelcomeScreen : public QWidget {
     Q_OBJECT
 public:
-    // Where the road goes for an account with a boat, when a screen registers it:
-    // {boatId, boatName, language}. Without it the fleet opens.
-    static constexpr const char* kDashboardRoute = "dashboard";
-
     explicit WelcomeScreen(QWidget* parent = nullptr);
 
     QString language() const { return m_language; }

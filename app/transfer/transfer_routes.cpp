@@ -2,7 +2,6 @@
 
 #include "app/core/language_controller.h"
 #include "app/transfer/boat_transfer_hub_screen.h"
-#include "app/ui/page_action.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 
@@ -10,10 +9,9 @@ namespace pelorin {
 
 void registerTransferRoutes()
 {
-    RootNavigator::instance().registerRoute(QString::fromLatin1(routes::kBoatTransferHub), [](const QVariant& arguments) {
-        const QVariantMap map = arguments.toMap();
-        const QString language = map.value(QStringLiteral("language"), LanguageController::instance().language()).toString();
-        return new BoatTransferHubScreen(language, map.value(QStringLiteral("refresh")).value<PageAction>().run);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatTransferHub), [](const QVariant& arguments) {
+        const BoatTransferHubArguments page = BoatTransferHubArguments::fromMap(arguments.toMap());
+        return new BoatTransferHubScreen(page.language.value_or(LanguageController::instance().language()), page.refresh.run);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/tile_keys.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +31,7 @@ AccountMenuTile::AccountMenuTile(const QIcon& icon, const QString& title, const 
     // The columns share the sheet's width; a title must not widen the sheet past it.
     setMinimumWidth(1);
     setCursor(Qt::PointingHandCursor);
+    tileOpensWithEnter(this);
 }
 
 QFont AccountMenuTile::titleFont() const

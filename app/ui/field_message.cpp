@@ -4,9 +4,12 @@
 #include "app/ui/plain_label.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 
@@ -45,6 +48,24 @@ bool fieldMessagePlace(QLayout* layout, QWidget* field, QLabel* label)
 QString fieldMessageName(const QWidget* field)
 {
     return field->objectName() + QStringLiteral("Message");
+}
+
+// Focus alone does not scroll: a first problem outside the visible part of a scrolled form would
+// leave the user with a message and no field in sight.
+void fieldMessageBringIntoView(QWidget* field)
+{
+    for (QWidget* parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            // The messages just placed move the fields below them; settle the layouts first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The field first, with the room above it for its name; then the message under it,
+            // which only moves the form on when it lies below the visible part.
+            area->ensureWidgetVisible(field);
+            if (QLabel* message = fieldMessageLabel(field); message && message->isVisible())
+                area->ensureWidgetVisible(message);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -90,8 +111,10 @@ bool showFieldProblems(const FieldProblems& problems, const std::vector<std::pai
         if (!first)
             first = field;
     }
-    if (first)
+    if (first) {
         first->setFocus();
+        fieldMessageBringIntoView(first);
+    }
     return problems.empty();
 }
 

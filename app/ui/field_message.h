@@ -18,7 +18,8 @@ void setFieldMessage(QWidget* field, const QString& text);
 QLabel* fieldMessageLabel(const QWidget* field);
 
 // Clears the messages of `fields` (each a form key and its control), shows each problem at
-// the control of its key and focuses the first; true when there was none.
+// the control of its key and focuses the first, scrolling it and its message into view inside
+// a scrolled form; true when there was none.
 bool showFieldProblems(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields);
 
 } // namespace pelorin

@@ -1,7 +1,8 @@
 #include "app/ui/list_tile.h"
 
+#include "app/ui/tile_keys.h"
+
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@ ListTile::ListTile(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    tileOpensWithEnter(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(56);
 
@@ -124,15 +126,6 @@ void ListTile::paintEvent(QPaintEvent*)
     QColor veil = palette().color(QPalette::WindowText);
     veil.setAlphaF(hasFocus() ? 0.10 : 0.06);
     p.fillRect(rect(), veil);
-}
-
-void ListTile::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void ListTile::enterEvent(QEnterEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/app_api.h"
 #include "app/ui/floating_layer.h"
 #include "app/ui/pending_result.h"
 
@@ -39,9 +40,9 @@ class ModalOverlay : public FloatingLayer {
 public:
     // Shows content (taking ownership) over the navigator page holding anywhere, else over
     // anywhere's window. ArgumentError when either is null.
-    static QCoro::Task<QVariant> present(QWidget* anywhere, QWidget* content, ModalOptions options = {});
+    PELORIN_APP_API static QCoro::Task<QVariant> present(QWidget* anywhere, QWidget* content, ModalOptions options = {});
     // Closes the overlay holding `inside` with value; false when inside is in no overlay.
-    static bool close(const QWidget* inside, QVariant value = {});
+    PELORIN_APP_API static bool close(const QWidget* inside, QVariant value = {});
     // The overlay on top over the page or window that anywhere belongs to, if any.
     static ModalOverlay* topmost(QWidget* anywhere);
 

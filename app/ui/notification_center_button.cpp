@@ -89,7 +89,7 @@ QCoro::Task<> NotificationCenterButton::open()
     QPointer<NotificationCenterButton> self(this);
     QCoro::Task<QVariant> centre = RootNavigator::instance().pushNamed(
         QLatin1String(routes::kNotificationSettings),
-        QVariantMap{{QStringLiteral("settingsMode"), false}, {QStringLiteral("language"), m_language}});
+        NotificationSettingsArguments{false, m_language}.toMap());
     co_await std::move(centre);
     if (!self)
         co_return;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/core/crew_permission.h"
+
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
@@ -16,10 +17,12 @@ struct QuickAddEntry {
     QVariantMap arguments; // fixed arguments of this shortcut
     QString greek;
     QString english;
-    QStringList permissions; // "module.action", any one of them offers it; empty when everybody may
+    std::vector<CrewPermission> permissions; // any one of them offers it; empty when everybody may
     // The shortcut's place in the menu (1 first); shortcuts without one (0) follow the numbered
     // ones in the order added. Areas register in any order.
     int position = 0;
+    // Inside a shared boat offered to its owner alone, whatever the member's permissions.
+    bool ownerOnly = false;
 };
 
 // The shortcuts every area contributed, in menu order.

@@ -64,6 +64,7 @@ public:
     // Replaces any factory registered under name.
     void registerRoute(const QString& name, RouteFactory factory);
     bool hasRoute(const QString& name) const { return m_routes.contains(name); }
+    QStringList routeNames() const { return m_routes.keys(); }
     // The page a registered factory makes, for callers that place it themselves (a new root, a
     // menu's page); ArgumentError for an unknown name.
     QWidget* makeNamed(const QString& name, const QVariant& arguments = {}) const;

@@ -1,32 +1,110 @@
 #pragma once
 
+#include "app/ui/page_action.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The pages that screens of a lower area open, so their names and arguments sit below every
+// caller; each area names the rest of its pages in its own routes header. A route's argument
+// struct travels as the QVariantMap the navigator carries (toMap) and is read back by the
+// page's factory (fromMap).
 namespace pelorin::routes {
 
-// Pages that screens of every area open by name; the shell registers their factories.
 inline constexpr char kWelcome[] = "welcome";
-// Arguments: {language}, the code the page starts in (the current language when absent).
 inline constexpr char kAppearanceSettings[] = "appearanceSettings";
 inline constexpr char kLanguageSettings[] = "languageSettings";
 inline constexpr char kAbout[] = "about";
-// Arguments: {language, onDataChanged (PageAction, the opener's reload)}.
 inline constexpr char kBackupSettings[] = "backupSettings";
-// Arguments: {language, refresh: PageAction run each time a transfer page closes}.
 inline constexpr char kBoatTransferHub[] = "boatTransferHub";
-// Arguments: {settingsMode (bool): the settings instead of the notification centre, language}.
+// The notification centre, or its settings.
 inline constexpr char kNotificationSettings[] = "notificationSettings";
-// The owner's companies. Arguments: {prefill: map of column to text}, optional.
+// The owner's companies.
 inline constexpr char kMyCompanies[] = "myCompanies";
-inline constexpr char kPersonalFinances[] = "personalFinances";
-// The company expenses. Arguments: {language}, the code the opener passes on.
-inline constexpr char kCompanyExpenses[] = "companyExpenses";
-// The financial summary of a company and its boats. No arguments.
-inline constexpr char kFinancialSummary[] = "financialSummary";
-// One company's tax report. Arguments: {companyId}, optional: the company shown first.
-inline constexpr char kCompanyTaxReport[] = "companyTaxReport";
-// The owner's road vehicles. No arguments.
-inline constexpr char kMyVehicles[] = "myVehicles";
-// The boat finances page. Arguments: {boatId, expensesExpanded, chartersOnly, quickCreate
-// ("charter" or "expense"; absent for none)}.
-inline constexpr char kBoatFinances[] = "boatFinances";
+// One boat's dashboard: BoatPageArguments.
+inline constexpr char kDashboard[] = "dashboard";
+inline constexpr char kMaintenance[] = "maintenance";
+// One boat's configuration: BoatPageArguments.
+inline constexpr char kBoatConfig[] = "boatConfig";
 
 } // namespace pelorin::routes
+
+namespace pelorin {
+
+// The boat a page is about, as every boat page takes it (the dashboard adds it to the fixed
+// arguments of each tile it opens).
+struct BoatPageArguments {
+    qint64 boatId = 0;
+    QString boatName;
+    QString language;
+
+    // Writes the three keys into map, over any already there.
+    void addTo(QVariantMap& map) const;
+    QVariantMap toMap() const;
+    static BoatPageArguments fromMap(const QVariantMap& map);
+    bool operator==(const BoatPageArguments&) const = default;
+};
+
+// The language the page starts in; empty when absent (the current language).
+struct AppearanceSettingsArguments {
+    QString language;
+
+    QVariantMap toMap() const;
+    static AppearanceSettingsArguments fromMap(const QVariantMap& map);
+    bool operator==(const AppearanceSettingsArguments&) const = default;
+};
+
+// language: the code the page starts in (the current language when absent); onDataChanged:
+// the opener's reload after a restore or reset.
+struct BackupSettingsArguments {
+    std::optional<QString> language;
+    PageAction onDataChanged;
+
+    QVariantMap toMap() const;
+    static BackupSettingsArguments fromMap(const QVariantMap& map);
+};
+
+// refresh runs each time a transfer page closes.
+struct BoatTransferHubArguments {
+    std::optional<QString> language;
+    PageAction refresh;
+
+    QVariantMap toMap() const;
+    static BoatTransferHubArguments fromMap(const QVariantMap& map);
+};
+
+// settingsMode: the settings instead of the notification centre.
+struct NotificationSettingsArguments {
+    bool settingsMode = false;
+    QString language;
+
+    QVariantMap toMap() const;
+    static NotificationSettingsArguments fromMap(const QVariantMap& map);
+    bool operator==(const NotificationSettingsArguments&) const = default;
+};
+
+// prefill: column name to text, the new company's starting fields.
+struct MyCompaniesArguments {
+    std::optional<QVariantMap> prefill;
+
+    QVariantMap toMap() const;
+    static MyCompaniesArguments fromMap(const QVariantMap& map);
+    bool operator==(const MyCompaniesArguments&) const = default;
+};
+
+// focusTaskCode: the one task shown, in the crew's checklist; crewTasksMode: the checklist
+// alone; refuelMode: engines and fuel alone; openAddFuelOnStart: the refuel form at once.
+struct MaintenanceArguments {
+    BoatPageArguments boat;
+    std::optional<QString> focusTaskCode;
+    bool crewTasksMode = false;
+    bool refuelMode = false;
+    bool openAddFuelOnStart = false;
+
+    QVariantMap toMap() const;
+    static MaintenanceArguments fromMap(const QVariantMap& map);
+    bool operator==(const MaintenanceArguments&) const = default;
+};
+
+} // namespace pelorin

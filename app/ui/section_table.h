@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/core/crew_permission.h"
+
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct SectionEntry {
     QVariantMap arguments; // fixed arguments of this destination
     QString greek;
     QString english;
-    QStringList permissions; // "module.action", any one of them opens it; empty when everybody may
+    std::vector<CrewPermission> permissions; // any one of them opens it; empty when everybody may
     bool personalOnly = false; // hidden inside a shared boat
     bool reloadOnReturn = true; // the dashboard reloads its figures when the page closes
     // The tile's place in its group as the menu lists it (1 first); rows without one (0)

@@ -44,6 +44,13 @@ QWidget* WheelPolicy::valueControl(QObject* object)
 bool WheelPolicy::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Polish:
+        // Qt gives these controls focus on a passing turn, and the arrow keys would then change
+        // the value the user only scrolled by; a click or Tab still focuses them.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && valueControl(widget) == widget && widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (QWidget* control = valueControl(watched))

@@ -9,7 +9,8 @@ namespace pelorin {
 
 // The one rule for the mouse wheel over values: a choice box, spin box or date field takes the
 // wheel only when it has focus and was clicked since it got it; otherwise the wheel goes on to
-// the page, which scrolls. Installed once on the application.
+// the page, which scrolls, and the control does not take focus from it. Installed once on the
+// application.
 class WheelPolicy final : public QObject {
     Q_OBJECT
 public:

@@ -2,8 +2,9 @@
 
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/tile_keys.h"
+#include "app/vehicles/vehicle_card_menu.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_icons.h"
 #include "app/vehicles/vehicle_rules.h"
@@ -13,10 +14,8 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -67,6 +66,7 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     const QString id = vehicle.value(QStringLiteral("id")).toText();
     setObjectName(QStringLiteral("vehicleCard_") + id);
     setCursor(Qt::PointingHandCursor);
+    tileOpensWithEnter(this);
     const SqlValue type = vehicle.value(QStringLiteral("type"));
     m_type = type.isNull() ? QStringLiteral("Other") : type.toText();
     const AppTheme theme = AppTheme::current();
@@ -99,22 +99,9 @@ VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QStrin
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
 
-    auto* more = new QToolButton(this);
-    more->setObjectName(QStringLiteral("vehicleMenu_") + id);
-    more->setAutoRaise(true);
-    more->setIcon(vehicleSignIcon(VehicleSign::More, 20, theme.scheme.onSurfaceVariant));
-    more->setToolTip(pickText(language, "Επιλογές", "Options"));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
-    edit->setObjectName(QStringLiteral("vehicleEditAction"));
-    connect(edit, &QAction::triggered, this, std::move(onEdit));
-    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
-    remove->setObjectName(QStringLiteral("vehicleDeleteAction"));
-    connect(remove, &QAction::triggered, this, std::move(onDelete));
-    more->setMenu(menu);
-    row->addWidget(more, 0, Qt::AlignTop);
+    row->addWidget(vehicleCardMenu(QStringLiteral("vehicleMenu_") + id, QStringLiteral("vehicle"), language, this, std::move(onEdit),
+                                   std::move(onDelete), this),
+                   0, Qt::AlignTop);
 }
 
 QSize VehicleCard::sizeHint() const

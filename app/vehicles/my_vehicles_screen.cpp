@@ -6,16 +6,13 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
-#include "app/ui/centred_list.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "app/vehicles/my_vehicles_cards.h"
 #include "app/vehicles/vehicle_dialog.h"
@@ -49,23 +46,15 @@ MyVehiclesScreen::MyVehiclesScreen(QWidget* parent)
     : QWidget(parent), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("myVehiclesScreen"));
-    const PageFrame frame = addPageFrame(this, kVehiclesMaxWidth,
-                                         QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("vehiclesList"));
-    m_list->column()->setSpacing(12);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("vehiclesList"), kVehiclesMaxWidth,
+                           QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding)},
+                          [this] { build(); }, [this] { return load(); });
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addVehicleButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { editVehicle(); });
-    const auto rebuild = [this] {
-        m_language = LanguageController::instance().language();
-        build();
-    };
-    connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
     build();
     load();
 }
@@ -75,6 +64,11 @@ QWidget* MyVehiclesScreen::fromRoute(const QVariant&)
     return new MyVehiclesScreen;
 }
 
+bool MyVehiclesScreen::isLoading() const
+{
+    return m_page->isLoading();
+}
+
 QString MyVehiclesScreen::text(const char* greek, const char* english) const
 {
     return pickText(m_language, greek, english);
@@ -82,41 +76,21 @@ QString MyVehiclesScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> MyVehiclesScreen::load()
 {
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<VehicleRecords::Listing> reading = VehicleRecords::list(AccountDatabase::instance());
-        VehicleRecords::Listing listing = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
+    QCoro::Task<bool> reading = m_page->read(VehicleRecords::list(AccountDatabase::instance()), [this](VehicleRecords::Listing listing) {
         m_companies = std::move(listing.companies);
         m_vehicles = std::move(listing.vehicles);
-        m_error.reset();
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
-    build();
+    });
+    co_await std::move(reading);
 }
 
 void MyVehiclesScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(text("Τα Οχήματά μου", "My Vehicles"));
-    m_list->clear();
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
-    } else if (m_error) {
-        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
-                              m_loading = true;
-                              build();
-                              load();
-                          }),
-                          1);
-    } else if (m_vehicles.empty()) {
+    m_page->bar()->setTitle(text("Τα Οχήματά μου", "My Vehicles"));
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    const bool content = m_page->showsContent();
+    if (content && m_vehicles.empty()) {
         QLabel* empty = plainLabel(text("Πρόσθεσε το πρώτο σου όχημα ή Jet Ski.", "Add your first vehicle or Jet Ski."), 16, 400,
                                    theme.scheme.onSurfaceVariant, page);
         empty->setObjectName(QStringLiteral("vehiclesEmptyText"));
@@ -125,7 +99,7 @@ void MyVehiclesScreen::build()
         column->addStretch(1);
         column->addWidget(empty);
         column->addStretch(1);
-    } else {
+    } else if (content) {
         for (const Row& vehicle : m_vehicles) {
             auto* card = new VehicleCard(
                 vehicle, m_companies, m_language, [this, vehicle] { editVehicle(vehicle); },

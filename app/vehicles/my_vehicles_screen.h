@@ -11,8 +11,7 @@ class QPushButton;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The owner's road vehicles and machines, personal or of a company: one card each, the vehicle
 // dialog to add and edit one, deletion with its entries, obligations, reminders and calendar
@@ -32,7 +31,7 @@ public:
     QCoro::Task<> openVehicle(Row vehicle);
 
     const Rows& vehicles() const { return m_vehicles; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
 
 private:
     void build();
@@ -40,11 +39,8 @@ private:
 
     Rows m_vehicles;
     Rows m_companies;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     QString m_language;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QPushButton* m_addButton = nullptr;
 };
 

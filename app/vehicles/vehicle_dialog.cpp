@@ -1,6 +1,7 @@
 #include "app/vehicles/vehicle_dialog.h"
 
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 
 #include "app/core/texts.h"
 #include "app/ui/modal_overlay.h"
@@ -32,12 +33,9 @@ QCoro::Task<std::optional<Row>> VehicleDialog::ask(QWidget* over, std::optional<
 {
     auto result = std::make_shared<std::optional<Row>>();
     auto* dialog = new VehicleDialog(vehicle, companies, language, result);
-    ModalOptions options;
-    options.maxWidth = 480;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
     co_return *result;
 }

@@ -1,6 +1,7 @@
 #include "app/vehicles/vehicle_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -141,10 +142,7 @@ GridSignDrawing vehicleSignDrawing(VehicleSign sign, const QColor& colour)
             painter.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
             break;
         case VehicleSign::More:
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            for (const qreal y : {5.0, 12.0, 19.0})
-                painter.drawEllipse(QPointF(12, y), 2, 2);
+            drawMoreDotsSign(painter, colour);
             break;
         }
     };

@@ -7,6 +7,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -27,12 +28,9 @@ QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidg
 {
     auto result = std::make_shared<std::optional<VehicleObligation>>();
     auto* dialog = new VehicleObligationDialog(obligation, language, result);
-    ModalOptions options;
-    options.maxWidth = 400;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 400);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
     co_return *result;
 }

@@ -3,8 +3,8 @@
 #include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
-#include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
+#include "app/vehicles/vehicle_card_menu.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_icons.h"
 #include "app/vehicles/vehicle_rules.h"
@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,22 +193,9 @@ QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::func
     optional("next_reading", "Επόμενη ένδειξη: ", "Next reading: ", reading);
     optional("notes", "", "", plain);
     row->addLayout(texts, 1);
-    auto* more = new QToolButton(card);
-    more->setObjectName(QStringLiteral("serviceMenu_") + id);
-    more->setAutoRaise(true);
-    more->setIcon(vehicleSignIcon(VehicleSign::More, 20, theme.scheme.onSurfaceVariant));
-    more->setToolTip(pickText(language, "Επιλογές", "Options"));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
-    QAction* edit = menu->addAction(buttonText(pickText(language, "Επεξεργασία", "Edit")));
-    edit->setObjectName(QStringLiteral("serviceEditAction"));
-    QObject::connect(edit, &QAction::triggered, card, onEdit);
-    QAction* remove = menu->addAction(buttonText(pickText(language, "Διαγραφή", "Delete")));
-    remove->setObjectName(QStringLiteral("serviceDeleteAction"));
-    QObject::connect(remove, &QAction::triggered, card, std::move(onDelete));
-    more->setMenu(menu);
-    row->addWidget(more, 0, Qt::AlignTop);
+    row->addWidget(vehicleCardMenu(QStringLiteral("serviceMenu_") + id, QStringLiteral("service"), language, card, onEdit,
+                                   std::move(onDelete), card),
+                   0, Qt::AlignTop);
     QObject::connect(card, &QAbstractButton::clicked, card, std::move(onEdit));
     return frame;
 }

@@ -9,6 +9,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -59,12 +60,9 @@ QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, Row veh
 {
     auto result = std::make_shared<std::optional<Row>>();
     auto* dialog = new VehicleServiceDialog(vehicle, entry, language, result);
-    ModalOptions options;
-    options.maxWidth = 420;
-    options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
+    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 420);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
     co_return *result;
 }

@@ -7,15 +7,12 @@
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
-#include "app/ui/centred_list.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/loading_body.h"
+#include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
-#include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "app/vehicles/my_vehicles_cards.h"
 #include "app/vehicles/vehicle_icons.h"
@@ -53,24 +50,27 @@ VehicleServicePage::VehicleServicePage(Row vehicle, bool isGreek, QWidget* paren
     , m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
 {
     setObjectName(QStringLiteral("vehicleServicePage"));
-    const PageFrame frame = addPageFrame(this, kVehiclePageMaxWidth,
-                                         QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding));
-    m_bar = frame.bar;
-    m_list = frame.list;
-    m_list->setObjectName(QStringLiteral("vehiclePageList"));
-    m_list->column()->setSpacing(12);
+    m_page = new ListPage(this, &m_language,
+                          {QStringLiteral("vehiclePageList"), kVehiclePageMaxWidth,
+                           QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding), 12,
+                           ListPage::Follow::Theme},
+                          [this] { build(); }, [this] { return load(); });
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addServiceButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { edit(); });
-    connect(&ThemeController::instance(), &ThemeController::changed, this, &VehicleServicePage::build);
     new RecordsWatch(RecordsScope{nullptr, std::nullopt,
                                   {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
                                    QStringLiteral("personal_vehicle_obligations")}},
                      [this] { load(); }, this);
     build();
     load();
+}
+
+bool VehicleServicePage::isLoading() const
+{
+    return m_page->isLoading();
 }
 
 QString VehicleServicePage::text(const char* greek, const char* english) const
@@ -80,49 +80,25 @@ QString VehicleServicePage::text(const char* greek, const char* english) const
 
 QCoro::Task<> VehicleServicePage::load()
 {
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<VehicleRecords::Page> reading = VehicleRecords::page(AccountDatabase::instance(), m_vehicleId);
-        VehicleRecords::Page page = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
+    QCoro::Task<bool> reading = m_page->read(VehicleRecords::page(AccountDatabase::instance(), m_vehicleId), [this](VehicleRecords::Page page) {
         // A stored cost beyond the supported range fails the load rather than a wrong total.
         m_totalCents = vehicleCostTotalCents(page.services);
         if (page.vehicle)
             m_vehicle = std::move(*page.vehicle);
         m_services = std::move(page.services);
         m_obligations = std::move(page.obligations);
-        m_error.reset();
-        m_loading = false;
-        build();
+    });
+    if (co_await std::move(reading) && !m_page->hasFailed())
         VehicleObligationFlow::syncExisting(m_flow, m_obligations);
-        co_return;
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_error = errorText(error, m_language);
-    }
-    m_loading = false;
-    build();
 }
 
 void VehicleServicePage::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_bar->setTitle(vehicleName(m_vehicle));
-    m_list->clear();
-    QVBoxLayout* column = m_list->column();
-    QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page), 1);
-    } else if (m_error) {
-        column->addWidget(buildLoadFailureBody(page, *m_error, text("Δοκίμασε ξανά", "Try again"), [this] {
-                              m_loading = true;
-                              build();
-                              load();
-                          }),
-                          1);
-    } else {
+    m_page->bar()->setTitle(vehicleName(m_vehicle));
+    QVBoxLayout* column = m_page->column();
+    QWidget* page = m_page->canvas();
+    if (m_page->showsContent()) {
         Row particulars = m_vehicle;
         particulars.set(QStringLiteral("reading"), vehicleCurrentReading(m_vehicle, m_services));
         column->addWidget(vehicleParticularsCard(particulars, m_language, page));
@@ -138,9 +114,7 @@ void VehicleServicePage::build()
         column->addSpacing(4);
         column->addWidget(heading);
         if (m_services.empty()) {
-            QLabel* none = plainLabel(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."), 14, 400, theme.scheme.onSurfaceVariant, page);
-            none->setObjectName(QStringLiteral("noServicesText"));
-            column->addWidget(none);
+            column->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."), QStringLiteral("noServicesText"), page));
         }
         for (const Row& entry : m_services)
             column->addWidget(vehicleServiceCard(

@@ -12,8 +12,7 @@ class QPushButton;
 
 namespace pelorin {
 
-class CentredList;
-class NauticalAppBar;
+class ListPage;
 
 // The page of one vehicle: its particulars as the list passed them, its obligations with their
 // reminders and calendar events, and its service history with the total of the costs. Texts
@@ -32,7 +31,7 @@ public:
 
     const Rows& services() const { return m_services; }
     const Rows& obligations() const { return m_obligations; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
 
 private:
     void build();
@@ -47,10 +46,7 @@ private:
     Rows m_services;
     Rows m_obligations;
     qint64 m_totalCents = 0;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    NauticalAppBar* m_bar = nullptr;
-    CentredList* m_list = nullptr;
+    ListPage* m_page = nullptr;
     QPushButton* m_addButton = nullptr;
 };
 

@@ -2,9 +2,33 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QSet>
 #include <QWidget>
+#include <cstdio>
 
 namespace pelorin::bench {
+
+namespace {
+
+// The shared libraries mapped now, one path a line on standard output.
+void printMappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> printed;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains(".so") && !printed.contains(line.mid(path))) {
+            printed.insert(line.mid(path));
+            std::printf("%s\n", line.mid(path).constData());
+        }
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
 
 FirstFrameWatch::FirstFrameWatch(QWidget* window) : QObject(window), m_window(window)
 {
@@ -17,6 +41,9 @@ bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == m_window) {
             m_done = true;
+            // What was loaded before the first frame, when asked: not part of a timed run.
+            if (qEnvironmentVariableIsSet("PELORIN_BENCH_PRINT_LIBRARIES"))
+                printMappedLibraries();
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         }
     }

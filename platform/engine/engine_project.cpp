@@ -11,6 +11,7 @@ EngineProject EngineProject::fromBaseFolder(const QString& baseFolder)
     project.assetsFolder = baseFolder + QStringLiteral("/assets");
     project.applicationLibrary = baseFolder + QLatin1Char('/') + QStringLiteral(PELORIN_APP_LIBRARY_FILE);
     project.deferredPlugins = baseFolder + QLatin1Char('/') + QStringLiteral(PELORIN_DEFERRED_PLUGINS_FILE);
+    project.instanceSocket = baseFolder + QLatin1Char('/') + QStringLiteral(PELORIN_INSTANCE_SOCKET_FILE);
     return project;
 }
 

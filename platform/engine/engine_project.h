@@ -13,9 +13,11 @@ struct EngineProject {
     QString applicationLibrary;
     // The module of the plugins loaded at their first call (platform/plugins/deferred_plugins.h).
     QString deferredPlugins;
+    // The module of the program's single-instance socket (host/instance_socket.h).
+    QString instanceSocket;
     QStringList entryArguments;
 
-    // baseFolder/assets, the application library and the deferred plugins inside baseFolder.
+    // baseFolder/assets, and the application library and the modules inside baseFolder.
     static EngineProject fromBaseFolder(const QString& baseFolder);
 
     // A path of the project made absolute against the program's folder.

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 
 using namespace pelorin;
@@ -130,10 +131,29 @@ TEST_F(HostProcessTest, AFailingApplicationStartEndsWithCodeOneWithoutAWindow)
     EXPECT_FALSE(process.readAllStandardOutput().contains("shown"));
 }
 
+TEST_F(HostProcessTest, TheFirstFrameLoadsNoLibraryThatWaitsForItsFirstUse)
+{
+    start(QStringLiteral(PELORIN_FIRST_FRAME_PROBE), {}, root());
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QStringList mapped = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const auto loaded = [&](const QString& library) {
+        return std::any_of(mapped.begin(), mapped.end(), [&](const QString& path) { return path.contains(QLatin1Char('/') + library); });
+    };
+    ASSERT_TRUE(loaded(QStringLiteral("libapp.so"))) << mapped.join(QLatin1Char('\n')).toStdString();
+    // The modules that carry them, and Qt's network (with Kerberos and the proxy library), ZIP,
+    // PDF, multimedia, positioning and printing libraries.
+    for (const char* library : {"libpelorin_network.so", "libpelorin_zip.so", "libpelorin_media.so",
+                                "libpelorin_instance_socket.so", "libpelorin_deferred_plugins.so", "libQt6Network.so",
+                                "libgssapi_krb5.so", "libproxy.so", "libquazip1-qt6.so", "libQt6Pdf.so",
+                                "libQt6Multimedia.so", "libQt6Positioning.so", "libQt6PrintSupport.so"})
+        EXPECT_FALSE(loaded(QString::fromLatin1(library))) << library;
+}
+
 TEST_F(HostProcessTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
 {
     start(QStringLiteral(PELORIN_PROGRAM), {}, root());
-    // The lock is taken before the engine starts, and the first listens right after.
+    // The lock is taken before the engine starts; the first listens once its window is on screen.
     const QString lock = SingleInstance::defaultLockPath();
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(lock) || process.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();

@@ -6,7 +6,9 @@
 #include "app/backup/google_drive_service.h"
 #include "app/backup/sign_in_restore.h"
 #include "app/boats/boat_records.h"
+#include "app/core/timer_source.h"
 #include "app/store/account_database.h"
+#include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -18,7 +20,9 @@
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -193,6 +197,35 @@ TEST_F(BackupSettingsScreenTest, ALocalResetLeavesTheCloudCopiesAloneUntilTheNex
     for (const Boat& boat : test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())))
         names << boat.name();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Nea"), QStringLiteral("Thalassa")}));
+}
+
+TEST_F(BackupSettingsScreenTest, ALocalResetThatEndsAfterThePageClosedStillReloadsTheOpener)
+{
+    prepareRestoredMachine();
+    BackupSettingsScreen* screen = open();
+    // An automatic backup under way holds the reset until it ends; the page closes meanwhile.
+    DriveBackupPort::instance().connect([](std::optional<QString>) -> QCoro::Task<QString> {
+        QCoro::Task<> uploading = TimerSource::instance().delay(std::chrono::seconds(5));
+        co_await std::move(uploading);
+        co_return QString();
+    });
+    AutoBackupScheduler::instance().trigger();
+    time().advance(AutoBackupScheduler::kDebounce);
+    ASSERT_TRUE(AutoBackupScheduler::instance().isRunning());
+    Dialogs::answerNextConfirmForTesting(true);
+    Dialogs::answerNextPromptForTesting(QStringLiteral("DELETE"));
+    screen->confirmLocalOperationalReset();
+    ASSERT_TRUE(test::waitUntil([screen] { return screen->isResetRunning(); }));
+    const QPointer<BackupSettingsScreen> page(screen);
+    RootNavigator::instance().popPage(screen);
+    ASSERT_TRUE(test::waitUntil([&page] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page.isNull();
+    }));
+
+    time().advance(std::chrono::seconds(5));
+    EXPECT_TRUE(test::waitUntil([this] { return m_reloads == 1; }));
+    EXPECT_EQ(boatCount(), 0u);
 }
 
 TEST_F(BackupSettingsScreenTest, TheResetsAskForTheirLanguagesWordAndAFullResetReloadsBeforeItsMessage)

@@ -37,9 +37,11 @@ TEST_F(BoatAccessTest, OutsideASharedBoatEveryQuestionIsAnsweredYes)
     QObject child(&screen);
     for (const QObject* context : {static_cast<const QObject*>(&screen), static_cast<const QObject*>(&child),
                                    static_cast<const QObject*>(nullptr)}) {
-        EXPECT_TRUE(BoatAccess::can(context, "documents", "create"));
-        EXPECT_TRUE(BoatAccess::can(context, "anything", "write"));
-        EXPECT_TRUE(BoatAccess::rowWrite(context, "documents", "document_records", "document_key", "insurance"));
+        for (CrewPermission permission : crewPermissions())
+            EXPECT_TRUE(BoatAccess::can(context, permission)) << crewPermissionKey(permission).toStdString();
+        EXPECT_TRUE(BoatAccess::isOwner(context));
+        EXPECT_TRUE(BoatAccess::rowWrite(context, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                         "document_records", "document_key", "insurance"));
         EXPECT_TRUE(BoatAccess::edit(context));
         EXPECT_FALSE(BoatAccess::shared(context));
     }
@@ -51,38 +53,40 @@ TEST_F(BoatAccessTest, PermissionTable)
     struct Case {
         const char* name;
         const char* record;
-        const char* action; // of the module "documents"
+        CrewPermission permission;
         Answer answer;
     };
     const Case cases[] = {
-        {"owner without permissions", R"({"owner":true})", "create", Yes},
-        {"owner with an empty map", R"({"owner":true,"permissions":{}})", "delete", Yes},
-        {"owner with a malformed map", R"({"owner":true,"permissions":"all"})", "export", Yes},
-        {"owner flag as text", R"({"owner":"true","permissions":{}})", "create", No},
-        {"exact key true", R"({"owner":false,"permissions":{"documents.create":true}})", "create", Yes},
-        {"key false", R"({"permissions":{"documents.create":false}})", "create", No},
-        {"text true", R"({"permissions":{"documents.create":"true"}})", "create", No},
-        {"integer 1", R"({"permissions":{"documents.create":1}})", "create", No},
-        {"real 1.0", R"({"permissions":{"documents.create":1.0}})", "create", No},
-        {"missing key", R"({"permissions":{"documents.update":true}})", "create", No},
+        {"owner without permissions", R"({"owner":true})", CrewPermission::DocumentsCreate, Yes},
+        {"owner with an empty map", R"({"owner":true,"permissions":{}})", CrewPermission::DocumentsDelete, Yes},
+        {"owner with a malformed map", R"({"owner":true,"permissions":"all"})", CrewPermission::DataExport, Yes},
+        {"owner flag as text", R"({"owner":"true","permissions":{}})", CrewPermission::DocumentsCreate, No},
+        {"exact key true", R"({"owner":false,"permissions":{"documents.create":true}})", CrewPermission::DocumentsCreate, Yes},
+        {"key false", R"({"permissions":{"documents.create":false}})", CrewPermission::DocumentsCreate, No},
+        {"text true", R"({"permissions":{"documents.create":"true"}})", CrewPermission::DocumentsCreate, No},
+        {"integer 1", R"({"permissions":{"documents.create":1}})", CrewPermission::DocumentsCreate, No},
+        {"real 1.0", R"({"permissions":{"documents.create":1.0}})", CrewPermission::DocumentsCreate, No},
+        {"missing key", R"({"permissions":{"documents.update":true}})", CrewPermission::DocumentsCreate, No},
         {"no action implies another", R"({"permissions":{"documents.create":true,"documents.update":true}})",
-         "write", No},
+         CrewPermission::DocumentsDelete, No},
         {"key looked up exactly", R"({"permissions":{"Documents.create":true,"documents.create ":true}})",
-         "create", No},
-        {"module alone", R"({"permissions":{"documents":true}})", "create", No},
-        {"missing permissions", R"({"owner":false,"previewMemberId":"m1"})", "read", No},
-        {"null permissions", R"({"permissions":null})", "read", No},
-        {"permissions as a list", R"({"permissions":["documents.read"]})", "read", Raises},
-        {"permissions as text", R"({"permissions":"documents.read"})", "read", Raises},
-        {"permissions as a number", R"({"owner":false,"permissions":1})", "read", Raises},
+         CrewPermission::DocumentsCreate, No},
+        {"module alone", R"({"permissions":{"documents":true}})", CrewPermission::DocumentsCreate, No},
+        {"missing permissions", R"({"owner":false,"previewMemberId":"m1"})", CrewPermission::DocumentsRead, No},
+        {"null permissions", R"({"permissions":null})", CrewPermission::DocumentsRead, No},
+        {"permissions as a list", R"({"permissions":["documents.read"]})", CrewPermission::DocumentsRead, Raises},
+        {"permissions as text", R"({"permissions":"documents.read"})", CrewPermission::DocumentsRead, Raises},
+        {"permissions as a number", R"({"owner":false,"permissions":1})", CrewPermission::DocumentsRead, Raises},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QWidget* screen = screenUnder(c.record);
         EXPECT_TRUE(BoatAccess::shared(screen));
+        // Only a boolean true owner, whatever the map holds.
+        EXPECT_EQ(BoatAccess::isOwner(screen), QByteArray(c.record).contains(R"("owner":true)"));
         if (c.answer == Raises) {
             try {
-                BoatAccess::can(screen, "documents", c.action);
+                BoatAccess::can(screen, c.permission);
                 ADD_FAILURE() << "no error";
             } catch (const FormatError& error) {
                 EXPECT_EQ(error.text(), QStringLiteral("Invalid shared boat permissions."));
@@ -90,12 +94,12 @@ TEST_F(BoatAccessTest, PermissionTable)
             EXPECT_THROW(BoatAccess::edit(screen), FormatError);
             // What a screen builds from: no, and the reason in the debug output.
             test::DebugCapture debug;
-            EXPECT_FALSE(BoatAccess::allows(screen, "documents", c.action));
+            EXPECT_FALSE(BoatAccess::allows(screen, c.permission));
             EXPECT_FALSE(BoatAccess::allowsEdit(screen));
             EXPECT_TRUE(debug.contains(QStringLiteral("Invalid shared boat permissions.")));
         } else {
-            EXPECT_EQ(BoatAccess::can(screen, "documents", c.action), c.answer == Yes);
-            EXPECT_EQ(BoatAccess::allows(screen, "documents", c.action), c.answer == Yes);
+            EXPECT_EQ(BoatAccess::can(screen, c.permission), c.answer == Yes);
+            EXPECT_EQ(BoatAccess::allows(screen, c.permission), c.answer == Yes);
         }
     }
 }
@@ -131,9 +135,11 @@ TEST_F(BoatAccessTest, RowWriteNeedsUpdateForAnExistingRowAndCreateForTheFirst)
             return value == JsonValue("insurance");
         });
 
-        EXPECT_EQ(BoatAccess::rowWrite(screen, "documents", "document_records", "document_key", "insurance"),
+        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate, "document_records",
+                                       "document_key", "insurance"),
                   c.canEditExisting);
-        EXPECT_EQ(BoatAccess::rowWrite(screen, "documents", "document_records", "document_key", "liferaft"),
+        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate, "document_records",
+                                       "document_key", "liferaft"),
                   c.canWriteFirst);
         EXPECT_EQ(BoatAccess::edit(screen), c.edit);
 

@@ -448,13 +448,40 @@ TEST_F(BoatSetupScreenTest, DatePickersFillTheirFields)
     EXPECT_EQ(asked[0].initialDate, QDate(2026, 5, 2)); // today when the field is empty
     EXPECT_EQ(asked[1].title, QStringLiteral("PGE expiry date"));
     EXPECT_EQ(asked[2].initialDate, QDate(2099, 6, 30));
+}
 
-    // Enter and Space open the calendar as a click does.
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        Dialogs::answerNextDateForTesting(QDate(2025, 1, 2 + int(key == Qt::Key_Space)));
-        QTest::keyClick(child<QLineEdit>(screen, "eRegistryDateField"), key);
-        EXPECT_EQ(entry(screen, "eRegistryDateField"), key == Qt::Key_Space ? "2025-01-03" : "2025-01-02");
+TEST_F(BoatSetupScreenTest, EveryDateFieldOpensItsCalendarWithReturnEnterAndSpace)
+{
+    BoatSetupScreen* screen = openNew();
+    const struct {
+        const char* field;
+        const char* title;
+        Qt::Key key;
+        QDate picked;
+    } cases[] = {
+        {"eRegistryDateField", "Initial e-Registry registration date", Qt::Key_Return, QDate(2025, 1, 2)},
+        {"eRegistryDateField", "Initial e-Registry registration date", Qt::Key_Enter, QDate(2025, 1, 3)},
+        {"eRegistryDateField", "Initial e-Registry registration date", Qt::Key_Space, QDate(2025, 1, 4)},
+        {"certificateIssueDateField", "PGE issue date", Qt::Key_Return, QDate(2025, 2, 2)},
+        {"certificateIssueDateField", "PGE issue date", Qt::Key_Enter, QDate(2025, 2, 3)},
+        {"certificateIssueDateField", "PGE issue date", Qt::Key_Space, QDate(2025, 2, 4)},
+        {"certificateExpiryDateField", "PGE expiry date", Qt::Key_Return, QDate(2030, 3, 2)},
+        {"certificateExpiryDateField", "PGE expiry date", Qt::Key_Enter, QDate(2030, 3, 3)},
+        {"certificateExpiryDateField", "PGE expiry date", Qt::Key_Space, QDate(2030, 3, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " key " << int(c.key));
+        const qsizetype asked = Dialogs::requestsForTesting().size();
+        Dialogs::answerNextDateForTesting(c.picked);
+        QTest::keyClick(child<QLineEdit>(screen, c.field), c.key);
+        EXPECT_EQ(entry(screen, c.field), c.picked.toString(QStringLiteral("yyyy-MM-dd")));
+        ASSERT_EQ(Dialogs::requestsForTesting().size(), asked + 1);
+        EXPECT_EQ(Dialogs::requestsForTesting().back().title, QString::fromLatin1(c.title));
     }
+    // Another key types into the field as usual and opens nothing.
+    const qsizetype asked = Dialogs::requestsForTesting().size();
+    QTest::keyClick(child<QLineEdit>(screen, "eRegistryDateField"), Qt::Key_Backspace);
+    EXPECT_EQ(Dialogs::requestsForTesting().size(), asked);
 }
 
 TEST_F(BoatSetupScreenTest, ASaveWithAnErrorTakesTheUserToTheFirstBadEntry)

@@ -1,6 +1,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/boats/boat_records.h"
+#include "app/boats/boat_route_names.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
@@ -47,7 +48,7 @@ protected:
         AutoBackupScheduler::resetForTesting();
         m_uid = signIn(kSkipperEmail).user->uid;
         // A set-up page that records what it was opened with and closes with nothing.
-        RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kBoatSetupRoute), [this](const QVariant& arguments) {
+        RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatSetup), [this](const QVariant& arguments) {
             m_setupArguments = arguments.toMap();
             return new QWidget;
         });
@@ -241,7 +242,7 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
 TEST_F(MyBoatsScreenTest, ACardOpensItsDashboardAndTheFirstBoatAddedReplacesTheFleet)
 {
     QList<QVariantMap> dashboards;
-    RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kDashboardRoute), [&](const QVariant& arguments) {
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kDashboard), [&](const QVariant& arguments) {
         dashboards << arguments.toMap();
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("dashboardPage"));
@@ -458,7 +459,7 @@ TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinni
 TEST_F(MyBoatsScreenTest, PagesClosingAtSignOutDoNotLoadTheFleetForNobody)
 {
     const qint64 boat = addBoat(QStringLiteral("Levante"));
-    RootNavigator::instance().registerRoute(QString::fromLatin1(MyBoatsScreen::kDashboardRoute),
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kDashboard),
                                             [](const QVariant&) { return new QWidget; });
     MyBoatsScreen* fleet = openFleet();
     shown<QAbstractButton>(fleet, QStringLiteral("openBoat_%1").arg(boat))->click();

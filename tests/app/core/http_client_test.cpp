@@ -4,6 +4,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/task_result.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,7 +14,27 @@ namespace {
 
 class HttpClientTest : public test::CloudFixture {};
 
+// Whether a shared library of that name is mapped into this process.
+bool httpClientLibraryLoaded(const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
+}
+
 } // namespace
+
+TEST_F(HttpClientTest, TheNetworkModuleComesWithTheFirstRequest)
+{
+    auto host = std::make_shared<test::TestHost>([](const test::ReceivedRequest&) {
+        return test::TestHost::Answer{204, "text/plain", "", ""};
+    });
+    mountHost("first.test", host);
+    EXPECT_FALSE(httpClientLibraryLoaded("libpelorin_network.so"));
+    HttpRequest request;
+    request.url = CloudEndpoints::route(QUrl(QStringLiteral("https://first.test/ping")));
+    EXPECT_EQ(test::taskResult(HttpClient::instance().send(request)).status, 204);
+    EXPECT_TRUE(httpClientLibraryLoaded("libpelorin_network.so"));
+}
 
 TEST_F(HttpClientTest, AnyStatusIsAnAnswerAndRedirectsAreNotFollowed)
 {

@@ -220,7 +220,8 @@ TEST_F(BoatExpenseDialogTest, TheEmptyLedgerAndQuickCreateOpenANewExpense)
     const QuickAddEntry* shortcut = QuickAddTable::instance().find(QStringLiteral("newBoatExpense"));
     ASSERT_TRUE(shortcut);
     EXPECT_EQ(shortcut->position, 2);
-    EXPECT_EQ(shortcut->permissions, QStringList{QStringLiteral("expenses.write")});
+    EXPECT_TRUE(shortcut->permissions.empty());
+    EXPECT_TRUE(shortcut->ownerOnly);
     QVariantMap arguments = shortcut->arguments;
     arguments.insert(QStringLiteral("boatId"), boatId);
     RootNavigator::instance().pushNamed(shortcut->route, arguments);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -282,6 +283,33 @@ TEST_F(BoatFinancesScreenTest, ExpansionOutlivesRefreshAndRefuellingReloads)
     auto* expenses = child<FinanceSection>(screen, "section_expenses");
     ASSERT_TRUE(expenses);
     EXPECT_FALSE(expenses->expanded()) << "the collapsed section stays collapsed through the reload";
+}
+
+TEST_F(BoatFinancesScreenTest, ASectionHeaderShowsWhetherItOpensOrCloses)
+{
+    // The overview starts closed and the expenses open: each header's sign shows its state and
+    // turns with a click, so a closed section is never a bare band.
+    BoatFinancesScreen* screen = open(true, false);
+    const auto chevron = [&](const char* key) {
+        auto* sign = child<QLabel>(screen, qPrintable(QStringLiteral("sectionChevron_") + QLatin1String(key)));
+        return sign && sign->isVisible() ? sign->pixmap().toImage() : QImage();
+    };
+    const QImage closedSign = chevron("overview");
+    const QImage openSign = chevron("expenses");
+    ASSERT_FALSE(closedSign.isNull());
+    ASSERT_FALSE(openSign.isNull());
+    EXPECT_NE(closedSign, openSign);
+    struct Case {
+        const char* key;
+        bool expandedAfter;
+    };
+    for (const Case& c : {Case{"overview", true}, Case{"expenses", false}}) {
+        SCOPED_TRACE(c.key);
+        child<QToolButton>(screen, qPrintable(QStringLiteral("sectionHeader_") + QLatin1String(c.key)))->click();
+        settle();
+        EXPECT_EQ(screen->sectionExpanded(QLatin1String(c.key)), c.expandedAfter);
+        EXPECT_EQ(chevron(c.key), c.expandedAfter ? openSign : closedSign);
+    }
 }
 
 TEST_F(BoatFinancesScreenTest, QuickCreateAsksOnceAfterTheFirstLoad)

@@ -438,7 +438,9 @@ TEST_F(CharterEditorDialogTest, QuickCreateAndTheDashboardShortcutOpenTheEditor)
     EXPECT_EQ(entry->english, "New charter");
     EXPECT_EQ(entry->greek, "Νέα ναύλωση");
     EXPECT_EQ(entry->position, 3);
-    EXPECT_EQ(entry->permissions, QStringList{"finances.write"});
+    // Asked as "finances.write", which no member's map holds: the owner's shortcut alone.
+    EXPECT_TRUE(entry->permissions.empty());
+    EXPECT_TRUE(entry->ownerOnly);
     EXPECT_EQ(entry->arguments.value("quickCreate"), QVariant("charter"));
     EXPECT_EQ(entry->arguments.value("chartersOnly"), QVariant(true));
 }

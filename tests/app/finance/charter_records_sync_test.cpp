@@ -232,6 +232,41 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithTheSameAccountSyncsAndAfterThe
     EXPECT_FALSE(bar->isShowing());
 }
 
+TEST_F(CharterRecordsSyncTest, ConnectCalendarWithAnotherAccountSaysWhichAccountToChooseAndSendsNothing)
+{
+    struct LanguageCase {
+        QString language;
+        QString text;
+    };
+    const std::vector<LanguageCase> cases = {
+        {"en", kSyncFailure + QStringLiteral(" Select the Google account used in Pelorin.")},
+        {"el", QStringLiteral("Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε. "
+                              "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.")},
+    };
+    addCharter("c-1");
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        signIn(kSyncOwner);
+        LanguageController::instance().setLanguage(c.language);
+        BoatFinancesScreen* page = openPage();
+        WebAuthTokenStore::instance().clear();
+        run(page->syncBookingCalendar("c-1"));
+        ActionBar* bar = ActionBar::find(page);
+        ASSERT_TRUE(bar && bar->isShowing());
+        browser().behaviour = test::TestBrowser::Behaviour::SignIn;
+        browser().email = QStringLiteral("bob@example.com");
+        const int before = calendarRequests();
+        bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
+        ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == c.text; }))
+            << TransientBar::visibleText(page).toStdString();
+        // The other account's token never carries this account's charters.
+        EXPECT_EQ(calendarRequests(), before);
+        EXPECT_FALSE(bar->isShowing());
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+}
+
 TEST_F(CharterRecordsSyncTest, DeletingACharterRepublishesTheBoatsMetersWithoutIt)
 {
     const QString boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();

@@ -3,6 +3,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 
+#include <QFile>
 #include <QMap>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -67,7 +68,24 @@ protected:
     QByteArray m_template;
 };
 
+// Whether a shared library of that name is mapped into this process.
+bool crewWorkbookLibraryLoaded(const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
+}
+
 } // namespace
+
+TEST_F(CrewManifestWorkbookTest, TheZipLibraryComesWithTheFirstWorkbookRead)
+{
+    const QByteArrayList onDemand{"libpelorin_zip.so", "libquazip1-qt6.so"};
+    for (const QByteArray& library : onDemand)
+        EXPECT_FALSE(crewWorkbookLibraryLoaded(library)) << library.toStdString();
+    EXPECT_FALSE(readWorkbookEntries(m_template).empty());
+    for (const QByteArray& library : onDemand)
+        EXPECT_TRUE(crewWorkbookLibraryLoaded(library)) << library.toStdString();
+}
 
 TEST_F(CrewManifestWorkbookTest, TheTemplateHoldsEightHeadingsAndADataStyle)
 {

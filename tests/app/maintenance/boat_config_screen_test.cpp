@@ -12,6 +12,7 @@
 #include "app/ui/switch.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
@@ -370,8 +371,8 @@ TEST_F(BoatConfigScreenTest, TheRouteOpensTheScreenOfTheBoatItNamesInItsLanguage
 {
     auto& navigator = RootNavigator::instance();
     navigator.setRoot(new QWidget);
-    navigator.registerRoute(BoatConfigScreen::kRoute, &BoatConfigScreen::fromRoute);
-    navigator.pushNamed(BoatConfigScreen::kRoute,
+    navigator.registerRoute(routes::kBoatConfig, &BoatConfigScreen::fromRoute);
+    navigator.pushNamed(routes::kBoatConfig,
                         QVariantMap({{"boatId", m_boat}, {"boatName", "Aura"}, {"language", "el"}}));
     auto* screen = qobject_cast<BoatConfigScreen*>(navigator.currentPage());
     ASSERT_NE(screen, nullptr);
@@ -391,7 +392,7 @@ TEST_F(BoatConfigScreenTest, TheMaintenanceRoutesOpenItInEitherLanguageAndItRepa
         navigator.resize(1280, 720);
         navigator.setRoot(new QWidget);
         navigator.show();
-        navigator.pushNamed(BoatConfigScreen::kRoute,
+        navigator.pushNamed(routes::kBoatConfig,
                             QVariantMap({{"boatId", m_boat}, {"boatName", "Aura"}, {"language", language}}));
         auto* screen = qobject_cast<BoatConfigScreen*>(navigator.currentPage());
         ASSERT_NE(screen, nullptr);

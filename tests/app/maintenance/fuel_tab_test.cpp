@@ -8,6 +8,7 @@
 #include "app/maintenance/fuel_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/store/database.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
@@ -16,12 +17,16 @@
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -159,6 +164,46 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     const QString folder = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
     if (!folder.isEmpty())
         RootNavigator::instance().grab().save(QDir(folder).filePath("fuel-tab-en.png"));
+}
+
+TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessage)
+{
+    // Styled as the application frame styles it, at 1280x720 the dialog's form scrolls; the user
+    // has gone on to the notes at its end.
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    RootNavigator::instance().resize(1280, 720);
+    open(true);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    type("litersField", "50");
+    type("priceField", "abc");
+    auto* form = dialog()->findChild<QScrollArea*>();
+    ASSERT_TRUE(form);
+    settle();
+    QScrollBar* bar = form->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form must scroll for this check";
+    bar->setValue(bar->maximum());
+    auto* price = dialog()->findChild<QLineEdit*>("priceField");
+    const auto inSight = [form](const QWidget* widget) {
+        const QRect shown(widget->mapTo(form->viewport(), QPoint(0, 0)), widget->size());
+        return form->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(inSight(price));
+
+    save();
+    ASSERT_TRUE(dialog());
+    auto* message = dialog()->findChild<QLabel*>("priceFieldMessage");
+    ASSERT_TRUE(message);
+    QLabel* caption = nullptr;
+    for (QLabel* label : form->widget()->findChildren<QLabel*>())
+        if (label->text() == "Price / Liter (€)")
+            caption = label;
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(inSight(caption)) << "the field's name is in sight above it";
+    EXPECT_TRUE(inSight(price));
+    EXPECT_TRUE(inSight(message));
+    EXPECT_TRUE(price->hasFocus());
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
 }
 
 TEST_F(FuelTabTest, MainEngineRaise)

@@ -1,5 +1,6 @@
 #include "app/shell/app_main.h"
 #include "app/account/cloud_app.h"
+#include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/shell/pelorin_app.h"
 #include "app/core/platform_channels.h"
@@ -61,6 +62,7 @@ protected:
     {
         delete m_view.root.data();
         PlatformChannels::instance().attach(nullptr);
+        AssetBundle::resetForTesting();
         SosPushService::resetForTesting();
         ThemeController::resetForTesting();
         LanguageController::resetForTesting();
@@ -70,6 +72,18 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AppMainTest, TheEngineGivesTheChannelsAndTheAssetsFolder)
+{
+    AppMainTestChannels registry;
+    engine::EngineContext context;
+    context.channels = &registry;
+    context.assetsPath = QStringLiteral("/opt/pelorin/data/assets");
+    context.view = &m_view;
+    attachEngine(context);
+    EXPECT_EQ(PlatformChannels::instance().registry(), &registry);
+    EXPECT_EQ(AssetBundle::instance().root(), QStringLiteral("/opt/pelorin/data/assets"));
+}
 
 TEST_F(AppMainTest, TheRootAppearsInTheViewOnceStartUpHasRun)
 {

@@ -72,6 +72,8 @@ int expectWheelPassesOverValues(QWidget* form)
         turnWheelOver(control, 120);
         turnWheelOver(control, -120);
         EXPECT_EQ(wheelCheckValue(control), before) << name.toStdString();
+        // Focus taken in passing would let the arrow keys change the value the user scrolled by.
+        EXPECT_FALSE(control->hasFocus()) << name.toStdString() << " took focus from a passing wheel";
         if (bar) {
             EXPECT_GT(bar->value(), bar->minimum()) << name.toStdString() << " did not let the page scroll";
         }

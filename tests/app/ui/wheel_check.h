@@ -8,8 +8,8 @@ namespace pelorin::test {
 void turnWheelOver(QWidget* target, int angle = -120);
 
 // Turns the wheel over every visible, unfocused and unclicked choice box, spin box and date
-// field inside `form`: none may change its value, and the page around each scrolls when it
-// has room to. Gives the number of controls checked.
+// field inside `form`: none may change its value or take focus, and the page around each
+// scrolls when it has room to. Gives the number of controls checked.
 int expectWheelPassesOverValues(QWidget* form);
 
 } // namespace pelorin::test

@@ -1,5 +1,6 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/platform_channels.h"
+#include "platform/engine/channel_names.h"
 #include "platform/engine/engine_content_view.h"
 #include "platform/engine/engine_view_controller.h"
 #include "tests/support/test_environment.h"
@@ -97,13 +98,23 @@ TEST_F(EngineViewControllerTest, DataIsTakenBesideTheProgramNeverFromTheWorkingD
     EXPECT_EQ(QFileInfo(EngineProject::resolve(project.applicationLibrary)).canonicalFilePath(),
               QFileInfo(QStringLiteral(PELORIN_APP_LIBRARY)).canonicalFilePath());
 
-    // The real application starts, takes its assets folder and puts its root in the view.
+    // The real application starts on the controller's channels and puts its root in the view.
+    // Its code and singletons are its own, apart from this program's copy (AppMainTest checks
+    // that the entry takes the channels and the assets folder it is given).
     auto controller = EngineViewController::create(project, QSize(1280, 720));
     ASSERT_NE(controller, nullptr);
+    QStringList cloudCoreCalls;
+    controller->channels().setHandler(channels::kCloudCore,
+                                      [&](const QString& method, const QVariant&, engine::ChannelReply reply) {
+                                          cloudCoreCalls.append(method);
+                                          // As without the plugin: this program has none.
+                                          reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), method});
+                                      });
     ASSERT_TRUE(test::waitUntil([&] { return rootOf(*controller) != nullptr; }));
     EXPECT_EQ(rootOf(*controller)->parentWidget(), controller->view());
-    EXPECT_EQ(AssetBundle::instance().root(), EngineProject::resolve(QStringLiteral("data/assets")));
-    EXPECT_EQ(PlatformChannels::instance().registry(), &controller->channels());
+    ASSERT_TRUE(test::waitUntil([&] { return !cloudCoreCalls.isEmpty(); }));
+    EXPECT_EQ(cloudCoreCalls.first(), QString(channels::cloud_core::kInitializeCore));
+    EXPECT_EQ(controller->assetsPath(), EngineProject::resolve(QStringLiteral("data/assets")));
 }
 
 TEST_F(EngineViewControllerTest, TheEntryRunsFromTheEventLoopWithWhatWasRegisteredBeforeIt)

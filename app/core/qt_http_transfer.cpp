@@ -1,0 +1,120 @@
+#include "app/core/qt_http_transfer.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace pelorin {
+
+namespace {
+
+struct TransportFailureText {
+    QString english;
+    QString greek;
+};
+
+// Qt's own error strings can carry the address with its query; these never do.
+TransportFailureText transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return {QStringLiteral("the connection was refused"), QStringLiteral("η σύνδεση απορρίφθηκε")};
+    case QNetworkReply::RemoteHostClosedError:
+        return {QStringLiteral("the server closed the connection"), QStringLiteral("ο διακομιστής έκλεισε τη σύνδεση")};
+    case QNetworkReply::HostNotFoundError:
+        return {QStringLiteral("the server was not found"), QStringLiteral("ο διακομιστής δεν βρέθηκε")};
+    case QNetworkReply::TimeoutError:
+        return {QStringLiteral("the connection timed out"), QStringLiteral("η σύνδεση έληξε")};
+    case QNetworkReply::SslHandshakeFailedError:
+        return {QStringLiteral("the secure connection failed"), QStringLiteral("η ασφαλής σύνδεση απέτυχε")};
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return {QStringLiteral("the network is unavailable"), QStringLiteral("το δίκτυο δεν είναι διαθέσιμο")};
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return {QStringLiteral("the proxy failed"), QStringLiteral("ο διακομιστής μεσολάβησης απέτυχε")};
+    default:
+        return {QStringLiteral("error %1").arg(int(error)), QStringLiteral("σφάλμα %1").arg(int(error))};
+    }
+}
+
+QNetworkAccessManager& qtHttpNetwork()
+{
+    // Owned by the application object so it goes before the event loop's machinery does.
+    static QPointer<QNetworkAccessManager> network;
+    if (!network)
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+    return *network;
+}
+
+class QtHttpTransfer final : public HttpTransfer {
+public:
+    explicit QtHttpTransfer(QNetworkReply* reply) : m_reply(reply) {}
+    ~QtHttpTransfer() override
+    {
+        // Nothing is reported once the caller has let go, not even the abort below.
+        QObject::disconnect(m_reply, nullptr, &m_context, nullptr);
+        if (!m_reply->isFinished())
+            m_reply->abort();
+        m_reply->deleteLater();
+    }
+    void abort() override { m_reply->abort(); }
+
+    // The context of the reply's connections: they end with the transfer.
+    QObject* context() { return &m_context; }
+
+private:
+    QNetworkReply* m_reply;
+    QObject m_context;
+};
+
+} // namespace
+
+std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
+                                                  std::function<void(HttpTransferResult)> finished)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    const bool withBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PATCH"
+        || request.method == "PUT";
+    QNetworkAccessManager& network = qtHttpNetwork();
+    QNetworkReply* reply = withBody ? network.sendCustomRequest(networkRequest, request.method, request.body)
+                                    : network.sendCustomRequest(networkRequest, request.method);
+    auto transfer = std::make_unique<QtHttpTransfer>(reply);
+    auto tooLarge = std::make_shared<bool>(false);
+    if (const std::optional<qint64> limit = request.maxBodyBytes) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, transfer->context(),
+                         [reply, limit, tooLarge](qint64 received, qint64) {
+                             if (received <= *limit || *tooLarge)
+                                 return;
+                             *tooLarge = true;
+                             reply->abort();
+                         });
+    }
+    QObject::connect(reply, &QNetworkReply::finished, transfer->context(), [reply, tooLarge, finished = std::move(finished)] {
+        HttpTransferResult result;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            result.status = status.toInt();
+        result.tooLarge = *tooLarge;
+        if (!result.tooLarge && !result.status) {
+            const TransportFailureText failure = transportFailure(reply->error());
+            result.failure = failure.english;
+            result.greekFailure = failure.greek;
+        }
+        if (!result.tooLarge)
+            result.body = reply->readAll();
+        // Last: the caller may let go of the transfer from inside.
+        finished(std::move(result));
+    });
+    return transfer;
+}
+
+} // namespace pelorin

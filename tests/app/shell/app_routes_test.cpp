@@ -1,0 +1,123 @@
+#include "app/account/account_route_names.h"
+#include "app/boat_finances/boat_finances_route_names.h"
+#include "app/boats/boat_route_names.h"
+#include "app/companies/company_route_names.h"
+#include "app/crew/crew_route_names.h"
+#include "app/personal_finances/personal_finance_route_names.h"
+#include "app/reports/report_route_names.h"
+#include "app/safety/safety_route_names.h"
+#include "app/shell/app_routes.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+#include "app/vehicles/vehicle_route_names.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QSet>
+#include <functional>
+
+using namespace pelorin;
+
+namespace {
+
+class AppRoutesTest : public test::UiTest {};
+
+// Every field set away from its default, so a key missing on either side shows.
+template <class Arguments>
+bool routeRoundTrips(const Arguments& arguments)
+{
+    return Arguments::fromMap(arguments.toMap()) == arguments;
+}
+
+// A route opened with no arguments gets the struct's defaults.
+template <class Arguments>
+bool routeDefaultsFromNothing()
+{
+    return Arguments::fromMap({}) == Arguments{};
+}
+
+} // namespace
+
+TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
+{
+    const QStringList named{
+        QLatin1String(routes::kWelcome),          QLatin1String(routes::kAppearanceSettings),
+        QLatin1String(routes::kLanguageSettings), QLatin1String(routes::kAbout),
+        QLatin1String(routes::kBackupSettings),   QLatin1String(routes::kBoatTransferHub),
+        QLatin1String(routes::kNotificationSettings), QLatin1String(routes::kMyCompanies),
+        QLatin1String(routes::kDashboard),        QLatin1String(routes::kMaintenance),
+        QLatin1String(routes::kBoatConfig),       QLatin1String(routes::kAccountSettings),
+        QLatin1String(routes::kMyBoats),          QLatin1String(routes::kBoatSetup),
+        QLatin1String(routes::kDocumentsSetup),   QLatin1String(routes::kCrewTasks),
+        QLatin1String(routes::kMusterList),       QLatin1String(routes::kReports),
+        QLatin1String(routes::kCompanyExpenses),  QLatin1String(routes::kCompanyTaxReport),
+        QLatin1String(routes::kBoatFinances),     QLatin1String(routes::kFinancialSummary),
+        QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
+    };
+    EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
+
+    registerAppRoutes();
+    QStringList registered = RootNavigator::instance().routeNames();
+    QStringList expected = named;
+    registered.sort();
+    expected.sort();
+    // Two registrations under one name would leave fewer routes than names.
+    EXPECT_EQ(registered, expected);
+}
+
+TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
+{
+    const BoatPageArguments boat{42, QStringLiteral("Aura"), QStringLiteral("el")};
+    const struct {
+        const char* name;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"boat page", [&] { return routeRoundTrips(boat); }},
+        {"boat page from nothing", [] { return routeDefaultsFromNothing<BoatPageArguments>(); }},
+        {"appearance", [] { return routeRoundTrips(AppearanceSettingsArguments{QStringLiteral("el")}); }},
+        {"notifications", [] { return routeRoundTrips(NotificationSettingsArguments{true, QStringLiteral("el")}); }},
+        {"companies with a prefill",
+         [] { return routeRoundTrips(MyCompaniesArguments{QVariantMap{{QStringLiteral("name"), QStringLiteral("Aura Yachting")}}}); }},
+        {"companies without a prefill", [] { return routeRoundTrips(MyCompaniesArguments{}); }},
+        {"maintenance on one task",
+         [&] { return routeRoundTrips(MaintenanceArguments{boat, QStringLiteral("oil"), true, true, true}); }},
+        {"maintenance without a task", [&] { return routeRoundTrips(MaintenanceArguments{boat, std::nullopt, false, true, false}); }},
+        {"maintenance from nothing", [] { return routeDefaultsFromNothing<MaintenanceArguments>(); }},
+        {"account settings", [] { return routeRoundTrips(AccountSettingsArguments{true}); }},
+        {"boat set-up of a boat", [] { return routeRoundTrips(BoatSetupRequest{QStringLiteral("el"), true, 7, true}); }},
+        {"boat set-up of a new boat", [] { return routeRoundTrips(BoatSetupRequest{QStringLiteral("en"), false, std::nullopt, true}); }},
+        {"boat set-up from nothing", [] { return routeDefaultsFromNothing<BoatSetupRequest>(); }},
+        {"documents on one document",
+         [&] { return routeRoundTrips(DocumentsSetupArguments{boat, QStringLiteral("fire"), QStringLiteral("fire_extinguisher")}); }},
+        {"documents from nothing", [] { return routeDefaultsFromNothing<DocumentsSetupArguments>(); }},
+        {"company expenses", [] { return routeRoundTrips(CompanyExpensesArguments{QStringLiteral("el")}); }},
+        {"tax report of a company", [] { return routeRoundTrips(CompanyTaxReportArguments{12}); }},
+        {"tax report from nothing", [] { return routeDefaultsFromNothing<CompanyTaxReportArguments>(); }},
+        {"boat finances with a quick create",
+         [] { return routeRoundTrips(BoatFinancesArguments{42, true, true, QStringLiteral("charter")}); }},
+        {"boat finances from nothing", [] { return routeDefaultsFromNothing<BoatFinancesArguments>(); }},
+        {"personal finances", [] { return routeRoundTrips(PersonalFinancesArguments{true}); }},
+    };
+    for (const auto& testCase : cases)
+        EXPECT_TRUE(testCase.holds()) << testCase.name;
+}
+
+TEST_F(AppRoutesTest, TheOpenersActionAndLanguageTravelWithTheBackupAndTransferPages)
+{
+    int runs = 0;
+    const PageAction reload{[&runs]() -> QCoro::Task<> {
+        ++runs;
+        co_return;
+    }};
+    const BackupSettingsArguments backup = BackupSettingsArguments::fromMap(BackupSettingsArguments{QStringLiteral("el"), reload}.toMap());
+    const BoatTransferHubArguments transfer = BoatTransferHubArguments::fromMap(BoatTransferHubArguments{QStringLiteral("en"), reload}.toMap());
+    EXPECT_EQ(backup.language, QStringLiteral("el"));
+    EXPECT_EQ(transfer.language, QStringLiteral("en"));
+    ASSERT_TRUE(backup.onDataChanged.run && transfer.refresh.run);
+    QCoro::Task<> first = backup.onDataChanged.run();
+    QCoro::Task<> second = transfer.refresh.run();
+    EXPECT_EQ(runs, 2);
+
+    // Without a language the page starts in the current one; without an action nothing runs.
+    EXPECT_EQ(BackupSettingsArguments::fromMap({}).language, std::nullopt);
+    EXPECT_FALSE(BoatTransferHubArguments::fromMap({}).refresh.run);
+}
