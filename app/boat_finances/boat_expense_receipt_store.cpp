@@ -1,6 +1,6 @@
 #include "app/boat_finances/boat_expense_receipt_store.h"
 
-#include "app/boat_finances/boat_finance_store.h"
+#include "app/finance/boat_finance_store.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
 

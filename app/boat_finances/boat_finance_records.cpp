@@ -1,6 +1,6 @@
 #include "app/boat_finances/boat_finance_records.h"
 
-#include "app/boat_finances/boat_finance_store.h"
+#include "app/finance/boat_finance_store.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {

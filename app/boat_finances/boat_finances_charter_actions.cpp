@@ -1,10 +1,10 @@
 #include "app/boat_finances/boat_finances_charter_actions.h"
 
 #include "app/boat_finances/boat_finances_screen.h"
-#include "app/boat_finances/charter_editor_dialog.h"
 #include "app/boat_finances/charter_record_actions.h"
 #include "app/boats/boat_access.h"
 #include "app/charters/charter_editor_opening.h"
+#include "app/charters/charter_screens.h"
 #include "app/charters/charter_workflow.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -212,7 +212,7 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
     // Made while the page is there: the meters of a stored edit follow it even if the page goes.
     const CharterWorkflow workflow = charterWorkflowOf(this);
     QCoro::Task<std::optional<Row>> editing =
-        CharterEditorDialog::ask(this, records, std::move(values), CharterEditorDialog::Options{canWrite, charter.has_value()});
+        CharterScreens::instance().editCharter(this, records, std::move(values), canWrite, charter.has_value());
     const std::optional<Row> saved = co_await std::move(editing);
     if (!saved)
         co_return;

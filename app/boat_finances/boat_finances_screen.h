@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/charters/charter_page.h"
 #include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
 
@@ -21,7 +22,7 @@ class NauticalAppBar;
 // The money page of the boats: for one boat and one year the financial overview, the charter
 // figures and compliance, and the charter and boat-expense ledgers. One load reads every row of
 // every boat; the year, boat, company and receipt filter are then picked in memory.
-class BoatFinancesScreen : public QWidget {
+class BoatFinancesScreen : public QWidget, public CharterPage {
     Q_OBJECT
 public:
     // The arguments of routes::kBoatFinances.
@@ -32,17 +33,18 @@ public:
 
     // Charters mode: opened for the charters, or to create a charter.
     bool chartersMode() const { return m_chartersMode; }
-    const QString& language() const { return m_language; }
+    QWidget* pageWidget() override { return this; }
+    const QString& language() const override { return m_language; }
     bool loading() const { return m_loading; }
     const std::optional<QString>& loadError() const { return m_loadError; }
-    const BoatFinancesData& data() const { return m_data; }
+    const BoatFinancesData& data() const override { return m_data; }
     const BoatFinancesSelection& selection() const { return m_selection; }
     // Whether the page section of that key ("overview", "charters", "expenses") is open.
     bool sectionExpanded(const QString& key) const { return m_expanded.value(key); }
 
     // Loads everything again; the newest load is the one the page shows. Year and receipt
     // filter stay, company and boat when they are still valid.
-    void refresh();
+    void refresh() override;
     // The running load, for those who wait for it.
     QCoro::Task<> load();
 
@@ -75,10 +77,10 @@ public:
     // Brings the charter's booking event in the cloud calendar in line with the charter as
     // stored now (removed when it is gone or no longer a charter). Nothing inside a shared boat
     // or with the calendar switch off. Failures are shown, never thrown.
-    QCoro::Task<> syncBookingCalendar(QString charterUuid);
+    QCoro::Task<> syncBookingCalendar(QString charterUuid) override;
     // Republishes the boat's check-in and check-out meter readings to the crew workspace the
     // user owns for it; nothing for none or inside a shared boat. Failures are shown, never thrown.
-    QCoro::Task<> syncCharterMeters(std::optional<qint64> boatId);
+    QCoro::Task<> syncCharterMeters(std::optional<qint64> boatId) override;
 
 signals:
     // After the first load, once, for a quick create: "charter" or "expense". The editors

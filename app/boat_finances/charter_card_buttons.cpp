@@ -2,9 +2,7 @@
 
 #include "app/boat_finances/boat_finances_passenger_actions.h"
 #include "app/boat_finances/boat_finances_screen.h"
-#include "app/boat_finances/charter_apa_screen.h"
-#include "app/boat_finances/charter_log_flow.h"
-#include "app/boat_finances/crew_manifest_dialog.h"
+#include "app/charters/charter_screens.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_pieces.h"
 
@@ -87,19 +85,19 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
     std::vector<QPushButton*> buttons;
     QPushButton* crew = charterCardButton(QStringLiteral("charterCrewButton"), pickText(context.language, "Πλήρωμα", "Crew"));
     QObject::connect(crew, &QPushButton::clicked, screen,
-                     [screen, charter] { CrewManifestDialog::exportCharter(screen, screen->data(), charter, screen->language()); });
+                     [screen, charter] { CharterScreens::instance().exportCrewManifest(screen, charter); });
     buttons.push_back(crew);
     QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
     QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
     buttons.push_back(passengers);
     if (charterCardHasApa(context, charter)) {
         QPushButton* apa = charterCardButton(QStringLiteral("charterApaButton"), QStringLiteral("APA"));
-        QObject::connect(apa, &QPushButton::clicked, screen, [screen, charter] { CharterApaScreen::open(screen, charter); });
+        QObject::connect(apa, &QPushButton::clicked, screen, [screen, charter] { CharterScreens::instance().openApa(screen, charter); });
         buttons.push_back(apa);
     }
     if (context.data.ownDatabase) {
         QPushButton* log = charterCardButton(QStringLiteral("charterLogButton"), pickText(context.language, "Ημερολόγιο ναύλου", "Charter log"));
-        QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { openCharterLog(screen, charter); });
+        QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { CharterScreens::instance().openLog(screen, charter); });
         buttons.push_back(log);
     }
     return new CharterCardButtonGrid(std::move(buttons), parent);

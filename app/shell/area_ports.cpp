@@ -7,6 +7,12 @@
 #include "app/account/store_connection.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/backup/backup_session_end.h"
+#include "app/charters/charter_apa_screen.h"
+#include "app/charters/charter_editor_dialog.h"
+#include "app/charters/charter_log_flow.h"
+#include "app/charters/charter_page.h"
+#include "app/charters/charter_screens.h"
+#include "app/charters/crew_manifest_dialog.h"
 #include "app/community/community_onboarding_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
@@ -40,6 +46,17 @@ void AreaPorts::connect()
     CommunityOnboardingService::connectFleet();
     CompanyLinkRecords::connectBoatSetup();
     NotificationBadgePort::instance().connect(&notificationBadgeCount);
+    // The boat finances page opens the charter screens through a port.
+    CharterScreens::instance().connect({
+        [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {
+            return CharterEditorDialog::ask(over, records, std::move(values), CharterEditorDialog::Options{canWrite, saved});
+        },
+        &CharterApaScreen::open,
+        &openCharterLog,
+        [](CharterPage* page, Row charter) {
+            return CrewManifestDialog::exportCharter(page->pageWidget(), page->data(), std::move(charter), page->language());
+        },
+    });
     GoogleProfileMenuPort::instance().connect([](std::vector<GoogleProfileMenuItem> items,
                                                  std::function<QCoro::Task<>()> accountAction, const QString& tooltip,
                                                  QWidget* parent) -> QToolButton* {

@@ -1,6 +1,6 @@
 #include "app/boat_finances/boat_finances_screen.h"
-#include "app/boat_finances/charter_apa_panel.h"
-#include "app/boat_finances/charter_apa_screen.h"
+#include "app/charters/charter_apa_panel.h"
+#include "app/charters/charter_apa_screen.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/store/account_database.h"

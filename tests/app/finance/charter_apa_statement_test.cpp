@@ -1,4 +1,4 @@
-#include "app/boat_finances/charter_apa_panel.h"
+#include "app/charters/charter_apa_panel.h"
 #include "app/charters/charter_apa_statement.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"

@@ -1,9 +1,11 @@
-#include "app/boat_finances/charter_editor_dialog.h"
+#include "app/charters/charter_editor_dialog.h"
 
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/charters/charter_editor_opening.h"
+#include "app/charters/charter_screens.h"
 #include "app/charters/charter_side_store.h"
 #include "app/core/language_controller.h"
+#include "app/shell/area_ports.h"
 #include "app/shell/finance_routes.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -454,6 +456,21 @@ TEST_F(CharterEditorDialogTest, AnUnreadableStoredAmountSaysTheFormCouldNotOpen)
     edit->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(page).isEmpty(); }, 2000));
     EXPECT_EQ(TransientBar::visibleText(page), "The charter form could not open. Try again.");
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(CharterEditorDialogTest, WithoutTheCharterScreensConnectedTheFormSaysItCouldNotOpen)
+{
+    openPage();
+    CharterScreens::instance().disconnect();
+    auto* add = page->findChild<QAbstractButton*>("newCharterButton");
+    ASSERT_TRUE(add);
+    add->click();
+    const bool told = test::waitUntil([&] { return !TransientBar::visibleText(page).isEmpty(); }, 2000);
+    const QString text = TransientBar::visibleText(page);
+    AreaPorts::connect();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(text, "The charter form could not open. Try again.");
     EXPECT_EQ(dialog(), nullptr);
 }
 

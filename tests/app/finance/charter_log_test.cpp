@@ -1,6 +1,6 @@
 #include "app/boat_finances/boat_finances_screen.h"
-#include "app/boat_finances/charter_log_entry_dialog.h"
-#include "app/boat_finances/charter_log_page.h"
+#include "app/charters/charter_log_entry_dialog.h"
+#include "app/charters/charter_log_page.h"
 #include "app/charters/charter_log_rules.h"
 #include "app/charters/charter_log_store.h"
 #include "app/core/language_controller.h"

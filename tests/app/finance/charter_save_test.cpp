@@ -1,5 +1,5 @@
-#include "app/boat_finances/charter_save.h"
 #include "app/charters/charter_dates.h"
+#include "app/charters/charter_save.h"
 #include "app/charters/charter_side_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"

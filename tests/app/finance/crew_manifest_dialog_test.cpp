@@ -1,4 +1,4 @@
-#include "app/boat_finances/crew_manifest_dialog.h"
+#include "app/charters/crew_manifest_dialog.h"
 #include "app/core/language_controller.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"

@@ -1,5 +1,5 @@
-#include "app/boat_finances/charter_step_charter.h"
 #include "app/charters/charter_editor_values.h"
+#include "app/charters/charter_step_charter.h"
 #include "app/companies/company_expense_detail_cards.h"
 #include "app/companies/company_payment_rules.h"
 #include "app/core/clock.h"

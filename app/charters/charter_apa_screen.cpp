@@ -1,0 +1,73 @@
+#include "app/charters/charter_apa_screen.h"
+
+#include "app/boats/boat_access.h"
+#include "app/charters/charter_page.h"
+#include "app/finance/boat_finances_data.h"
+#include "app/store/account_database.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/page_frame.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/theme_controller.h"
+
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+CharterApaScreen::CharterApaScreen(AccountDatabase& records, const QString& boatName, CharterApaPanel::Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_records(records)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("charterApaScreen"));
+    const PageFrame frame = addPageFrame(this, 900, QMargins(16, 16, 16, 32));
+    frame.bar->setTitle(boatName.isEmpty() ? QStringLiteral("APA") : QStringLiteral("APA · ") + boatName);
+    m_list = frame.list;
+    m_list->setObjectName(QStringLiteral("charterApaList"));
+    buildPanel();
+    m_list->column()->addStretch(1);
+    // The panel's colours follow the theme; the ledger is read again with it.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        m_list->column()->removeWidget(m_panel);
+        m_panel->deleteLater();
+        buildPanel();
+    });
+}
+
+void CharterApaScreen::buildPanel()
+{
+    m_panel = new CharterApaPanel(m_records, m_inputs);
+    m_list->column()->insertWidget(0, m_panel);
+}
+
+QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row charter)
+{
+    const SqlValue uuidValue = charter.value(QStringLiteral("uuid"));
+    const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
+    if (uuid.isEmpty())
+        co_return;
+    QWidget* widget = screen->pageWidget();
+    AccountDatabase& records = AccountDatabase::forContext(widget);
+    if (records.sharedProjection() || !BoatAccess::allows(widget, CrewPermission::FinancesRead))
+        co_return;
+    ScreenGuard guard(widget);
+    QString boatName;
+    const SqlValue boatId = charter.value(QStringLiteral("boat_id"));
+    for (const Boat& boat : screen->data().boats) {
+        if (!boatId.isNull() && boat.id() == boatId.toInt()) {
+            boatName = boat.name();
+            break;
+        }
+    }
+    const SqlValue customer = charter.value(QStringLiteral("customer_name"));
+    CharterApaPanel::Inputs inputs{uuid, customer.isNull() ? QString() : customer.toText(), QString(), screen->language(),
+                                   BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
+    QCoro::Task<QVariant> page = RootNavigator::instance().push(new CharterApaScreen(records, boatName, std::move(inputs)));
+    co_await std::move(page);
+    // The ledger may have changed meanwhile.
+    if (guard.ok())
+        screen->refresh();
+}
+
+} // namespace pelorin

@@ -1,0 +1,56 @@
+#include "app/charters/charter_passenger_icons.h"
+
+#include "app/ui/nautical_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin {
+
+namespace {
+
+void passengerSignDraw(QPainter& p, PassengerSign sign, const QColor& colour)
+{
+    p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (sign) {
+    case PassengerSign::PersonAdd:
+        p.drawEllipse(QRectF(6, 4, 7, 7));
+        p.drawArc(QRectF(2.5, 13.5, 14, 12), 0, 180 * 16);
+        p.drawLine(QPointF(19, 7), QPointF(19, 13));
+        p.drawLine(QPointF(16, 10), QPointF(22, 10));
+        break;
+    case PassengerSign::Delete:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPath(polylinePath({{9.5, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {14.5, 6.5}}));
+        p.drawPath(polylinePath({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
+        p.drawLine(QPointF(10.5, 10), QPointF(10.5, 17));
+        p.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
+        break;
+    case PassengerSign::Search:
+        p.drawEllipse(QRectF(4, 4, 11, 11));
+        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+        break;
+    case PassengerSign::Calendar:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.setBrush(colour);
+        p.drawRect(QRectF(7.5, 13, 3, 3));
+        break;
+    case PassengerSign::DropDown:
+        p.setBrush(colour);
+        p.drawPath(polygonPath({{7, 10}, {17, 10}, {12, 15}}));
+        break;
+    }
+}
+
+} // namespace
+
+QIcon passengerSignIcon(PassengerSign sign, int size, const QColor& colour)
+{
+    return gridSignIcon(size, [sign, colour](QPainter& p) { passengerSignDraw(p, sign, colour); });
+}
+
+} // namespace pelorin
