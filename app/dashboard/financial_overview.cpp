@@ -2,10 +2,10 @@
 
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
-#include "app/boat_finances/boat_finance_store.h"
 #include "app/charters/charter_side_store.h"
 #include "app/charters/charter_store.h"
 #include "app/companies/company_ledger_store.h"
+#include "app/finance/boat_finance_store.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
