@@ -4,12 +4,12 @@
 
 namespace pelorin {
 
-EngineServiceCounts EngineHeaderRules::count(const Rows& services, qint64 currentHours)
+EngineServiceCounts EngineHeaderRules::count(const std::vector<PlannedService>& services, qint64 currentHours)
 {
     EngineServiceCounts counts;
     // Only the hours state counts, so the moment plays no part.
     const QDateTime anyMoment;
-    for (const Row& service : services) {
+    for (const PlannedService& service : services) {
         const ServiceDue due = ServiceDueRules::judge(service, currentHours, anyMoment);
         if (!due.inHours)
             continue;

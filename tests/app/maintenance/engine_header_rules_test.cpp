@@ -6,9 +6,9 @@ using namespace pelorin;
 
 namespace {
 
-Row engineService(SqlValue interval, SqlValue last)
+PlannedService engineService(SqlValue interval, SqlValue last)
 {
-    return Row{{"interval_hours", interval}, {"last_service_hours", last}};
+    return PlannedService::fromRow(Row{{"interval_hours", interval}, {"last_service_hours", last}});
 }
 
 TEST(EngineHeaderRulesTest, CountsByTheHoursLeft)
@@ -19,7 +19,7 @@ TEST(EngineHeaderRulesTest, CountsByTheHoursLeft)
     };
     // Interval 100 h, last service at 400 h.
     const CountCase cases[] = {{469, 0, 0, 1}, {470, 0, 1, 0}, {500, 0, 1, 0}, {501, 1, 0, 0}};
-    const Rows services{engineService(100, 400)};
+    const std::vector<PlannedService> services{engineService(100, 400)};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.hours);
         const EngineServiceCounts counts = EngineHeaderRules::count(services, c.hours);
