@@ -36,6 +36,7 @@ std::vector<CrewTask> CrewTaskChecklist::visible(const std::vector<CrewTask>& ta
     if (filters.solo)
         return tasks;
     std::vector<CrewTask> result;
+    result.reserve(tasks.size());
     for (const CrewTask& task : tasks) {
         const bool active = filters.activeCrewRoles.contains(task.roleEl);
         const bool focused = !filters.shared && filters.focusTaskCode && task.taskKey == *filters.focusTaskCode;
@@ -48,6 +49,7 @@ std::vector<CrewTask> CrewTaskChecklist::visible(const std::vector<CrewTask>& ta
 std::vector<CrewTask> CrewTaskChecklist::shown(const std::vector<CrewTask>& visible, const ChecklistFilters& filters)
 {
     std::vector<CrewTask> result;
+    result.reserve(visible.size());
     for (const CrewTask& task : visible) {
         if (filters.focusTaskCode) {
             if (task.taskKey == *filters.focusTaskCode)

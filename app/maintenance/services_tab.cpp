@@ -180,6 +180,7 @@ void ServicesTab::build()
         body = buildLoadingBody(this);
     } else {
         std::vector<PlannedService> visible;
+        visible.reserve(m_rows->size());
         const QStringList shown = categories(m_kind);
         for (const PlannedService& service : *m_rows)
             if (ServiceGrouping::isVisible(service, shown, m_identities))
