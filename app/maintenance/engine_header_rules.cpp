@@ -32,13 +32,12 @@ std::optional<qint64> EngineHeaderRules::hoursInput(const QString& text)
     return hours;
 }
 
-QStringList EngineHeaderRules::hoursOnlyKeys(const Rows& engineHours)
+QStringList EngineHeaderRules::hoursOnlyKeys(const std::vector<EngineMeterReading>& engineHours)
 {
     QStringList keys;
-    for (const Row& row : engineHours) {
-        const QString key = row.value(QStringLiteral("engine_key")).toText();
-        if (!keys.contains(key))
-            keys << key;
+    for (const EngineMeterReading& reading : engineHours) {
+        if (!keys.contains(reading.engineKey))
+            keys << reading.engineKey;
     }
     if (keys.isEmpty())
         keys << QStringLiteral("port");

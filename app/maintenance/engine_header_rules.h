@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/engine_meter_reading.h"
 #include "app/maintenance/planned_service.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ public:
     static std::optional<qint64> hoursInput(const QString& text);
     // The units of the hours-only tab: the distinct keys of the current rows in row order,
     // else "port" alone.
-    static QStringList hoursOnlyKeys(const Rows& engineHours);
+    static QStringList hoursOnlyKeys(const std::vector<EngineMeterReading>& engineHours);
 };
 
 } // namespace pelorin
