@@ -24,8 +24,8 @@ public:
     static EngineServiceCounts count(const std::vector<PlannedService>& services, qint64 currentHours);
     // A typed reading: a whole number of at least 0, else none.
     static std::optional<qint64> hoursInput(const QString& text);
-    // The units of the hours-only tab: the distinct keys of the current rows in row order,
-    // else "port" alone.
+    // The units of the hours-only tab: the distinct keys of the current readings in their
+    // order, else "port" alone.
     static QStringList hoursOnlyKeys(const std::vector<EngineMeterReading>& engineHours);
 };
 

@@ -57,7 +57,8 @@ public:
     void setEquipmentIdentities(const JsonValue& identities);
 
     ServicesTabKind kind() const { return m_kind; }
-    // None until the first read has ended; while a later tick is read, those of the last one.
+    // The planned services read: none until the first read has ended; while a later tick is
+    // read, those of the last one.
     const std::optional<std::vector<PlannedService>>& rows() const { return m_rows; }
     // The shown planned service of that key; none before the first read or for another key.
     std::optional<PlannedService> plannedService(const QString& serviceKey) const;
