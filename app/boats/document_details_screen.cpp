@@ -6,6 +6,7 @@
 #include "app/boats/boat_records.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
+#include "app/boats/document_record.h"
 #include "app/boats/document_record_form.h"
 #include "app/boats/document_records.h"
 #include "app/boats/media_module.h"
@@ -466,12 +467,13 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
     ScreenGuard guard(this);
     AccountDatabase& records = AccountDatabase::forContext(this);
     const bool shared = BoatAccess::shared(this);
-    std::optional<Row> record;
+    std::optional<DocumentRecord> record;
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
         QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
-        record = co_await std::move(readRecord);
+        if (const std::optional<Row> row = co_await std::move(readRecord))
+            record = DocumentRecord::fromRow(*row);
         if (!guard.ok())
             co_return;
         QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, m_boatId);
@@ -479,9 +481,7 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         if (!guard.ok())
             co_return;
         if (record && !shared) {
-            const SqlValue stored = record->value(QStringLiteral("attachment_path"));
-            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
-                stored.isText() ? std::optional<QString>(stored.toText()) : std::nullopt);
+            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(record->attachmentPath);
             attachmentPath = co_await std::move(resolve);
         }
     } catch (const std::exception& error) {
@@ -498,24 +498,19 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         co_return;
     m_boatUuid = boat ? boat->uuid() : std::optional<QString>();
     if (record) {
-        m_quantityText = DocumentRecordForm::fieldText(record->value(QStringLiteral("quantity")));
-        if (m_quantityText.isEmpty())
-            m_quantityText = QStringLiteral("0");
-        m_cost->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("cost"))));
-        m_company->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("company_name"))));
-        m_phone->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("phone"))));
-        m_email->setText(DocumentRecordForm::fieldText(record->value(QStringLiteral("email"))));
-        m_notes->setPlainText(DocumentRecordForm::fieldText(record->value(QStringLiteral("notes"))));
-        m_issueDate = DocumentCatalogue::storedDate(record->value(QStringLiteral("issue_date")));
-        m_expiryDate = DocumentCatalogue::storedDate(record->value(QStringLiteral("expiry_date")));
-        const SqlValue noExpiry = record->value(QStringLiteral("no_expiry"));
-        m_noExpiry = noExpiry.isInteger() && noExpiry.toInt() == 1;
+        m_quantityText = record->quantity.isEmpty() ? QStringLiteral("0") : record->quantity;
+        m_cost->setText(record->cost);
+        m_company->setText(record->companyName);
+        m_phone->setText(record->phone);
+        m_email->setText(record->email);
+        m_notes->setPlainText(record->notes);
+        m_issueDate = record->issueDate;
+        m_expiryDate = record->expiryDate;
+        m_noExpiry = record->noExpiry;
 
-        const SqlValue name = record->value(QStringLiteral("attachment_name"));
-        m_attachmentName = name.isText() ? std::optional<QString>(name.toText()) : std::nullopt;
+        m_attachmentName = record->attachmentName;
         if (!shared) {
-            const SqlValue type = record->value(QStringLiteral("attachment_type"));
-            m_attachmentType = type.isText() ? std::optional<QString>(type.toText()) : std::nullopt;
+            m_attachmentType = record->attachmentType;
             m_attachmentPath = attachmentPath;
             if (attachmentPath) {
                 QFile file(*attachmentPath);

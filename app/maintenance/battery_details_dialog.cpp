@@ -46,7 +46,7 @@ QComboBox* batteryDetailsChoice(QVBoxLayout* column, const QString& label, const
 
 } // namespace
 
-QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget* over, Row service, QString language)
+QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget* over, PlannedService service, QString language)
 {
     auto* dialog = new BatteryDetailsDialog(service, language);
     const std::shared_ptr<std::optional<BatteryDetailsForm>> answer = dialog->m_answer;
@@ -57,15 +57,15 @@ QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget
     co_return *answer;
 }
 
-QString BatteryDetailsDialog::serviceName(const Row& service, const QString& language)
+QString BatteryDetailsDialog::serviceName(const PlannedService& service, const QString& language)
 {
-    const SqlValue name = service.value(pickText(language, "name_el", "name_en"));
-    return name.isNull() || name.toText().isEmpty() ? service.value(QStringLiteral("service_key")).toText() : name.toText();
+    const std::optional<QString>& name = service.name(language);
+    return !name || name->isEmpty() ? service.serviceKey : *name;
 }
 
-BatteryDetailsDialog::BatteryDetailsDialog(const Row& service, const QString& language)
+BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const QString& language)
     : m_language(language)
-    , m_form(BatteryDetailsForm::fromStored(service.value(QStringLiteral("metadata"))))
+    , m_form(BatteryDetailsForm::fromStored(SqlValue(service.metadata)))
     , m_answer(std::make_shared<std::optional<BatteryDetailsForm>>())
 {
     setObjectName(QStringLiteral("batteryDetailsDialog"));

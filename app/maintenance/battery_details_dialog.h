@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 #include "app/maintenance/battery_details_form.h"
 
 #include <QString>
@@ -24,12 +24,12 @@ class BatteryDetailsDialog : public QWidget {
     Q_OBJECT
 public:
     // The form as saved, nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<BatteryDetailsForm>> ask(QWidget* over, Row service, QString language);
+    static QCoro::Task<std::optional<BatteryDetailsForm>> ask(QWidget* over, PlannedService service, QString language);
 
-    BatteryDetailsDialog(const Row& service, const QString& language);
+    BatteryDetailsDialog(const PlannedService& service, const QString& language);
 
     // The service's name in the language, else its key.
-    static QString serviceName(const Row& service, const QString& language);
+    static QString serviceName(const PlannedService& service, const QString& language);
 
 private:
     void save();

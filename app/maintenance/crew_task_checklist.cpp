@@ -17,11 +17,6 @@ namespace {
 const QStringList kChecklistCategoryOrder{QStringLiteral("daily"), QStringLiteral("weekly"), QStringLiteral("monthly"),
                                           QStringLiteral("yearly"), QStringLiteral("other")};
 
-QString checklistText(const Row& row, const char* column)
-{
-    return row.value(QLatin1String(column)).toText();
-}
-
 // "never" for none and for any value that is not a due state.
 QString checklistStatus(const QString& status)
 {
@@ -36,53 +31,55 @@ const QStringList& CrewTaskChecklist::statuses()
     return all;
 }
 
-Rows CrewTaskChecklist::visible(const Rows& rows, const ChecklistFilters& filters)
+std::vector<CrewTask> CrewTaskChecklist::visible(const std::vector<CrewTask>& tasks, const ChecklistFilters& filters)
 {
     if (filters.solo)
-        return rows;
-    Rows result;
-    for (const Row& row : rows) {
-        const bool active = filters.activeCrewRoles.contains(checklistText(row, "role_el"));
-        const bool focused = !filters.shared && filters.focusTaskCode && checklistText(row, "task_key") == *filters.focusTaskCode;
+        return tasks;
+    std::vector<CrewTask> result;
+    result.reserve(tasks.size());
+    for (const CrewTask& task : tasks) {
+        const bool active = filters.activeCrewRoles.contains(task.roleEl);
+        const bool focused = !filters.shared && filters.focusTaskCode && task.taskKey == *filters.focusTaskCode;
         if (active || focused)
-            result.push_back(row);
+            result.push_back(task);
     }
     return result;
 }
 
-Rows CrewTaskChecklist::shown(const Rows& visible, const ChecklistFilters& filters)
+std::vector<CrewTask> CrewTaskChecklist::shown(const std::vector<CrewTask>& visible, const ChecklistFilters& filters)
 {
-    Rows result;
-    for (const Row& row : visible) {
+    std::vector<CrewTask> result;
+    result.reserve(visible.size());
+    for (const CrewTask& task : visible) {
         if (filters.focusTaskCode) {
-            if (checklistText(row, "task_key") == *filters.focusTaskCode)
-                result.push_back(row);
+            if (task.taskKey == *filters.focusTaskCode)
+                result.push_back(task);
             continue;
         }
-        const bool specialty = filters.solo || filters.roleFilter == QLatin1String("all") ||
-                               checklistText(row, "role_el") == filters.roleFilter;
-        const bool status = !filters.statusFilter || row.value(QStringLiteral("status")).textOrNull() == filters.statusFilter;
+        const bool specialty =
+            filters.solo || filters.roleFilter == QLatin1String("all") || task.roleEl == filters.roleFilter;
+        const bool status = !filters.statusFilter || task.status == filters.statusFilter;
         if (specialty && status)
-            result.push_back(row);
+            result.push_back(task);
     }
     return result;
 }
 
-Rows CrewTaskChecklist::counted(const Rows& visible, const QString& roleFilter)
+std::vector<CrewTask> CrewTaskChecklist::counted(const std::vector<CrewTask>& visible, const QString& roleFilter)
 {
     if (roleFilter == QLatin1String("all"))
         return visible;
-    Rows result;
+    std::vector<CrewTask> result;
     std::copy_if(visible.begin(), visible.end(), std::back_inserter(result),
-                 [&roleFilter](const Row& row) { return checklistText(row, "role_el") == roleFilter; });
+                 [&roleFilter](const CrewTask& task) { return task.roleEl == roleFilter; });
     return result;
 }
 
-ChecklistCounts CrewTaskChecklist::counts(const Rows& rows)
+ChecklistCounts CrewTaskChecklist::counts(const std::vector<CrewTask>& tasks)
 {
     ChecklistCounts counts;
-    for (const Row& row : rows) {
-        const QString status = checklistText(row, "status");
+    for (const CrewTask& task : tasks) {
+        const QString status = task.status.value_or(QString());
         if (status == QLatin1String("overdue"))
             ++counts.overdue;
         else if (status == QLatin1String("soon"))
@@ -95,17 +92,17 @@ ChecklistCounts CrewTaskChecklist::counts(const Rows& rows)
     return counts;
 }
 
-QString CrewTaskChecklist::category(const Row& row)
+QString CrewTaskChecklist::category(const CrewTask& task)
 {
-    return row.value(QStringLiteral("category")).textOrNull().value_or(QStringLiteral("other"));
+    return task.category.value_or(QStringLiteral("other"));
 }
 
-std::vector<std::pair<QString, Rows>> CrewTaskChecklist::groups(const Rows& shown)
+std::vector<std::pair<QString, std::vector<CrewTask>>> CrewTaskChecklist::groups(const std::vector<CrewTask>& shown)
 {
-    std::map<QString, Rows> byCategory;
-    for (const Row& row : shown)
-        byCategory[category(row)].push_back(row);
-    std::vector<std::pair<QString, Rows>> result;
+    std::map<QString, std::vector<CrewTask>> byCategory;
+    for (const CrewTask& task : shown)
+        byCategory[category(task)].push_back(task);
+    std::vector<std::pair<QString, std::vector<CrewTask>>> result;
     for (const QString& known : kChecklistCategoryOrder) {
         const auto found = byCategory.find(known);
         if (found != byCategory.end()) {
@@ -114,8 +111,8 @@ std::vector<std::pair<QString, Rows>> CrewTaskChecklist::groups(const Rows& show
         }
     }
     // What is left is ordered by plain text comparison, as the map keeps it.
-    for (auto& [name, rows] : byCategory)
-        result.emplace_back(name, std::move(rows));
+    for (auto& [name, tasks] : byCategory)
+        result.emplace_back(name, std::move(tasks));
     return result;
 }
 
@@ -224,11 +221,10 @@ bool CrewTaskChecklist::isCompletedToday(const std::optional<QString>& completed
     return parsed && parsed->isValid() && parsed->dateTime().date() == today;
 }
 
-QString CrewTaskChecklist::title(const Row& row, const QString& language)
+QString CrewTaskChecklist::title(const CrewTask& task, const QString& language)
 {
-    const std::optional<QString> name =
-        row.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).textOrNull();
-    return name ? *name : checklistText(row, "task_key");
+    const std::optional<QString>& name = language == QLatin1String("el") ? task.nameEl : task.nameEn;
+    return name ? *name : task.taskKey;
 }
 
 } // namespace pelorin

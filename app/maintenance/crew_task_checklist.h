@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/crew_task.h"
 
 #include <QColor>
 #include <QDate>
@@ -30,26 +30,26 @@ struct ChecklistCounts {
     int never = 0;
 };
 
-// The rules of the crew task checklist over the rows of getTasksWithStatus: which tasks are
+// The rules of the crew task checklist over the tasks of getTasksWithStatus: which tasks are
 // visible and shown, how they group, and the texts of cards and groups.
 class CrewTaskChecklist {
 public:
     // The four due states in the order the counters show them.
     static const QStringList& statuses();
 
-    // Solo: every row. Else the rows of an active specialty, and outside a shared boat the task
-    // in focus whatever its specialty.
-    static Rows visible(const Rows& rows, const ChecklistFilters& filters);
-    // The task in focus alone, else the visible rows of the chosen specialty (any when solo) and
-    // the chosen due state.
-    static Rows shown(const Rows& visible, const ChecklistFilters& filters);
-    // The visible rows the counters count: those of the chosen specialty, all for "all".
-    static Rows counted(const Rows& visible, const QString& roleFilter);
-    static ChecklistCounts counts(const Rows& rows);
-    // The category of a row, "other" for none.
-    static QString category(const Row& row);
-    // Daily, weekly, monthly, yearly, other, then any other category by text; row order kept.
-    static std::vector<std::pair<QString, Rows>> groups(const Rows& shown);
+    // Solo: every task. Else the tasks of an active specialty, and outside a shared boat the
+    // task in focus whatever its specialty.
+    static std::vector<CrewTask> visible(const std::vector<CrewTask>& tasks, const ChecklistFilters& filters);
+    // The task in focus alone, else the visible tasks of the chosen specialty (any when solo)
+    // and the chosen due state.
+    static std::vector<CrewTask> shown(const std::vector<CrewTask>& visible, const ChecklistFilters& filters);
+    // The visible tasks the counters count: those of the chosen specialty, all for "all".
+    static std::vector<CrewTask> counted(const std::vector<CrewTask>& visible, const QString& roleFilter);
+    static ChecklistCounts counts(const std::vector<CrewTask>& tasks);
+    // The category of a task, "other" for none.
+    static QString category(const CrewTask& task);
+    // Daily, weekly, monthly, yearly, other, then any other category by text; task order kept.
+    static std::vector<std::pair<QString, std::vector<CrewTask>>> groups(const std::vector<CrewTask>& shown);
     // The specialty dropdown's choices: only the locked one, else "all" and each non-empty role once.
     static QStringList roleChoices(const QStringList& roles, const QString& roleFilter, bool locked);
 
@@ -66,7 +66,7 @@ public:
     // Whether the completion, as written, falls on that local date; an unreadable one does not.
     static bool isCompletedToday(const std::optional<QString>& completedAt, const QDate& today);
     // The title a card shows: the name of the language, else the task key.
-    static QString title(const Row& row, const QString& language);
+    static QString title(const CrewTask& task, const QString& language);
 };
 
 } // namespace pelorin

@@ -8,6 +8,7 @@
 #include "app/maintenance/active_crew_roles.h"
 #include "app/maintenance/maintenance_placeholder.h"
 #include "app/maintenance/maintenance_task_records.h"
+#include "app/maintenance/record_list.h"
 #include "app/maintenance/status_counters.h"
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
@@ -64,7 +65,7 @@ CrewTasksTab::CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, 
     // The desktop's pull-to-refresh: F5, beside the refresh button on the list.
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(refreshKey, &QShortcut::activated, this, [this] {
-        if (m_rows && !m_rows->empty())
+        if (m_tasks && !m_tasks->empty())
             refresh();
     });
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewTasksTab::build);
@@ -95,7 +96,7 @@ QCoro::Task<> CrewTasksTab::readTick(int tick)
     ScreenGuard guard(this);
     m_tick = tick;
     m_solo.reset();
-    m_rows.reset();
+    m_tasks.reset();
     build();
     AccountDatabase& records = AccountDatabase::forContext(this);
     qint64 soloState = 0;
@@ -107,11 +108,11 @@ QCoro::Task<> CrewTasksTab::readTick(int tick)
     }
     if (!guard.ok() || tick != m_tick)
         co_return;
-    Rows rows;
+    std::vector<CrewTask> tasks;
     std::optional<QString> vesselType;
     try {
         QCoro::Task<Rows> reading = MaintenanceTaskRecords::getTasksWithStatus(records, m_boatId);
-        rows = co_await std::move(reading);
+        tasks = recordList<CrewTask>(co_await std::move(reading));
         if (!guard.ok())
             co_return;
         QCoro::Task<std::optional<Boat>> boatReading = BoatRecords::getBoat(records, m_boatId);
@@ -124,7 +125,7 @@ QCoro::Task<> CrewTasksTab::readTick(int tick)
     if (!guard.ok() || tick != m_tick)
         co_return;
     m_solo = soloState;
-    m_rows = std::move(rows);
+    m_tasks = std::move(tasks);
     m_vesselType = vesselType;
     build();
 }
@@ -183,7 +184,7 @@ void CrewTasksTab::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!m_solo || !m_rows) {
+    if (!m_solo || !m_tasks) {
         column->addWidget(crewTasksCentredBusy(body), 1);
     } else {
         if (!shared())
@@ -263,15 +264,15 @@ QWidget* CrewTasksTab::buildPlaceholder(QWidget* parent)
 QWidget* CrewTasksTab::buildList(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    if (m_rows->empty())
+    if (m_tasks->empty())
         return buildPlaceholder(parent);
     if (m_loadingCrewRoles && !solo())
         return crewTasksCentredBusy(parent);
     ChecklistFilters filters = m_filters;
     filters.solo = solo();
     filters.shared = shared();
-    const Rows visible = CrewTaskChecklist::visible(*m_rows, filters);
-    const Rows shown = CrewTaskChecklist::shown(visible, filters);
+    const std::vector<CrewTask> visible = CrewTaskChecklist::visible(*m_tasks, filters);
+    const std::vector<CrewTask> shown = CrewTaskChecklist::shown(visible, filters);
 
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("taskList"));
@@ -316,11 +317,11 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     }
-    for (const auto& [category, rows] : CrewTaskChecklist::groups(shown)) {
+    for (const auto& [category, tasks] : CrewTaskChecklist::groups(shown)) {
         QLabel* heading = plainLabel(CrewTaskChecklist::categoryLabel(category, m_language), 15, 700, theme.scheme.primary, content);
         heading->setObjectName(QStringLiteral("groupHeading_") + category);
         column->addWidget(heading);
-        for (const Row& task : rows)
+        for (const CrewTask& task : tasks)
             addCard(task, column, content);
     }
     column->addSpacing(kCrewTasksEndBand);
@@ -427,7 +428,7 @@ QWidget* CrewTasksTab::buildSpecialtyChoice(QWidget* parent)
     return holder;
 }
 
-void CrewTasksTab::addCard(const Row& task, QVBoxLayout* column, QWidget* parent)
+void CrewTasksTab::addCard(const CrewTask& task, QVBoxLayout* column, QWidget* parent)
 {
     const bool shared = this->shared();
     TaskCardRights rights;
@@ -435,10 +436,9 @@ void CrewTasksTab::addCard(const Row& task, QVBoxLayout* column, QWidget* parent
     rights.remove = BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
     rights.undo = rights.remove;
     rights.complete = BoatAccess::allows(this, CrewPermission::MaintenanceCreate);
-    const bool today =
-        CrewTaskChecklist::isCompletedToday(task.value(QStringLiteral("last_completed_at")).textOrNull(), Clock::instance().now().date());
+    const bool today = CrewTaskChecklist::isCompletedToday(task.lastCompletedAt, Clock::instance().now().date());
     auto* card = new TaskCard(task, rights, today, m_language, parent);
-    const QString key = task.value(QStringLiteral("task_key")).toText();
+    const QString key = task.taskKey;
     const QString title = CrewTaskChecklist::title(task, m_language);
     connect(card, &TaskCard::completeRequested, this, [this, key, title] { completeTask(key, title); });
     connect(card, &TaskCard::undoRequested, this, [this, key] { undoCompleteTask(key); });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/maintenance/crew_task_checklist.h"
 
 #include <QPointer>
@@ -37,7 +36,7 @@ public:
     QCoro::Task<> completeTask(QString taskKey, QString title);
     QCoro::Task<> undoCompleteTask(QString taskKey);
     QCoro::Task<> addCustomTask();
-    QCoro::Task<> editCrewTask(Row task);
+    QCoro::Task<> editCrewTask(CrewTask task);
     QCoro::Task<> confirmDeleteCustomTask(QString taskKey, QString title);
     QCoro::Task<> setSoloOuting(qint64 state);
     QCoro::Task<> startSoloOuting();
@@ -60,7 +59,7 @@ private:
     QWidget* buildVesselCard(int shown, int visible, QWidget* parent);
     QWidget* buildSpecialtyChoice(QWidget* parent);
     QWidget* buildPlaceholder(QWidget* parent);
-    void addCard(const Row& task, QVBoxLayout* column, QWidget* parent);
+    void addCard(const CrewTask& task, QVBoxLayout* column, QWidget* parent);
     bool shared() const;
     bool owner() const;
     bool solo() const { return m_solo.value_or(0) != 0; }
@@ -77,7 +76,7 @@ private:
 
     int m_tick = -1;
     std::optional<qint64> m_solo;
-    std::optional<Rows> m_rows; // none while the read runs; empty after a failed read
+    std::optional<std::vector<CrewTask>> m_tasks; // none while the read runs; empty after a failed read
     std::optional<QString> m_vesselType;
 
     QVBoxLayout* m_column = nullptr;

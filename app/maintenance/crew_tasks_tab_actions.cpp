@@ -77,23 +77,21 @@ QCoro::Task<> CrewTasksTab::addCustomTask()
     co_await std::move(finishing);
 }
 
-QCoro::Task<> CrewTasksTab::editCrewTask(Row task)
+QCoro::Task<> CrewTasksTab::editCrewTask(CrewTask task)
 {
     ScreenGuard guard(this);
     if (shared() && !owner())
         co_return;
-    const QString taskKey = task.value(QStringLiteral("task_key")).toText();
+    const QString taskKey = task.taskKey;
     if (taskKey.isEmpty())
         co_return;
-    const auto firstText = [&task](const char* first, const char* second) {
-        const QString text = task.value(QLatin1String(first)).toText();
-        return text.isEmpty() ? task.value(QLatin1String(second)).toText() : text;
-    };
-    const QString ownRole = task.value(QStringLiteral("role_el")).toText();
+    const auto firstText = [](const QString& first, const QString& second) { return first.isEmpty() ? second : first; };
+    const QString ownRole = task.roleEl;
     const QStringList choices = CrewTaskActions::editChoices(ownRole);
-    const CrewTaskForm start{firstText("name_el", "name_en"), ownRole.isEmpty() ? choices.value(0) : ownRole,
-                             CrewTaskActions::editFrequency(task.value(QStringLiteral("category")).toText()),
-                             firstText("description_el", "description_en")};
+    const CrewTaskForm start{firstText(task.nameEl.value_or(QString()), task.nameEn.value_or(QString())),
+                             ownRole.isEmpty() ? choices.value(0) : ownRole,
+                             CrewTaskActions::editFrequency(task.category.value_or(QString())),
+                             firstText(task.descriptionEl, task.descriptionEn)};
     QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Edit, start, choices, m_language);
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/engine_header_rules.h"
 #include "app/maintenance/engine_hours_dialog.h"
+#include "app/maintenance/engine_meter_reading.h"
 #include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/store/account_database.h"
@@ -34,7 +35,7 @@ QLabel* engineHeaderBadge(const QString& name, const QString& text, QWidget* par
 
 } // namespace
 
-EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, Rows services, QString language,
+EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services, QString language,
                            EngineHeaderActions actions, QWidget* parent)
     : QFrame(parent)
     , m_screen(screen)
@@ -67,7 +68,7 @@ QCoro::Task<> EngineHeader::loadHours()
         QCoro::Task<std::optional<Row>> reading =
             EngineMeterRecords::getCurrentEngineHours(AccountDatabase::forContext(m_screen ? m_screen.data() : this), m_boatId, m_key);
         const std::optional<Row> row = co_await std::move(reading);
-        hours = row ? row->value(QStringLiteral("hours")).toInt() : 0;
+        hours = row ? EngineMeterReading::fromRow(*row).hours.value_or(0) : 0;
     } catch (const std::exception&) {
         hours = 0; // the header still shows, at 0 hours
     }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +30,7 @@ struct EngineHeaderActions {
 class EngineHeader : public QFrame {
     Q_OBJECT
 public:
-    EngineHeader(QWidget* screen, qint64 boatId, QString key, Rows services, QString language, EngineHeaderActions actions,
+    EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services, QString language, EngineHeaderActions actions,
                  QWidget* parent);
 
     // 0 while loading, without a row and after a failed read.
@@ -44,7 +45,7 @@ private:
     QPointer<QWidget> m_screen;
     const qint64 m_boatId;
     const QString m_key;
-    const Rows m_services;
+    const std::vector<PlannedService> m_services;
     const QString m_language;
     const EngineHeaderActions m_actions;
     const bool m_historyAllowed;

@@ -4,12 +4,12 @@
 
 namespace pelorin {
 
-EngineServiceCounts EngineHeaderRules::count(const Rows& services, qint64 currentHours)
+EngineServiceCounts EngineHeaderRules::count(const std::vector<PlannedService>& services, qint64 currentHours)
 {
     EngineServiceCounts counts;
     // Only the hours state counts, so the moment plays no part.
     const QDateTime anyMoment;
-    for (const Row& service : services) {
+    for (const PlannedService& service : services) {
         const ServiceDue due = ServiceDueRules::judge(service, currentHours, anyMoment);
         if (!due.inHours)
             continue;
@@ -32,13 +32,12 @@ std::optional<qint64> EngineHeaderRules::hoursInput(const QString& text)
     return hours;
 }
 
-QStringList EngineHeaderRules::hoursOnlyKeys(const Rows& engineHours)
+QStringList EngineHeaderRules::hoursOnlyKeys(const std::vector<EngineMeterReading>& engineHours)
 {
     QStringList keys;
-    for (const Row& row : engineHours) {
-        const QString key = row.value(QStringLiteral("engine_key")).toText();
-        if (!keys.contains(key))
-            keys << key;
+    for (const EngineMeterReading& reading : engineHours) {
+        if (!keys.contains(reading.engineKey))
+            keys << reading.engineKey;
     }
     if (keys.isEmpty())
         keys << QStringLiteral("port");

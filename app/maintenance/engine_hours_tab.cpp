@@ -2,6 +2,7 @@
 
 #include "app/maintenance/engine_header_rules.h"
 #include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/record_list.h"
 #include "app/store/account_database.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
@@ -33,17 +34,17 @@ QCoro::Task<> EngineHoursTab::readTick(int tick)
 {
     ScreenGuard guard(this);
     m_tick = tick;
-    Rows rows;
+    std::vector<EngineMeterReading> readings;
     try {
         QCoro::Task<Rows> reading = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
-        rows = co_await std::move(reading);
+        readings = recordList<EngineMeterReading>(co_await std::move(reading));
     } catch (const std::exception& error) {
         if (guard.ok() && tick == m_tick)
             TransientBar::showError(this, error);
     }
     if (!guard.ok() || tick != m_tick)
         co_return;
-    m_keys = EngineHeaderRules::hoursOnlyKeys(rows);
+    m_keys = EngineHeaderRules::hoursOnlyKeys(readings);
     build();
 }
 

@@ -16,17 +16,12 @@ namespace {
 
 constexpr int kFuelInfoLabelWidth = 90;
 
-double fuelCardNumber(const Row& record, const char* field)
-{
-    const SqlValue value = record.value(QLatin1String(field));
-    return value.isNumber() ? value.toReal() : 0.0;
-}
-
 } // namespace
 
-FuelRecordCard::FuelRecordCard(const Row& record, bool deletable, const QString& language, QWidget* parent) : QFrame(parent)
+FuelRecordCard::FuelRecordCard(const FuelRecord& record, bool deletable, const QString& language, QWidget* parent)
+    : QFrame(parent)
 {
-    const qint64 id = record.value(QStringLiteral("id")).toInt();
+    const qint64 id = record.id;
     setObjectName(QStringLiteral("fuelCard_") + QString::number(id));
     setProperty("card", true);
     const AppTheme theme = AppTheme::current();
@@ -35,7 +30,7 @@ FuelRecordCard::FuelRecordCard(const Row& record, bool deletable, const QString&
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    QLabel* date = plainLabel(EquipmentLabels::formatDate(record.value(QStringLiteral("fuel_date")).toText()), 13, 500,
+    QLabel* date = plainLabel(EquipmentLabels::formatDate(record.fuelDate), 13, 500,
                               theme.scheme.onSurfaceVariant, this);
     date->setObjectName(QStringLiteral("fuelDate"));
     top->addWidget(date, 1);
@@ -53,18 +48,18 @@ FuelRecordCard::FuelRecordCard(const Row& record, bool deletable, const QString&
     column->addLayout(top);
 
     auto* amounts = new QHBoxLayout;
-    QLabel* liters = plainLabel(QString::number(fuelCardNumber(record, "liters"), 'f', 1) + QStringLiteral(" L"), 22, 700,
+    QLabel* liters = plainLabel(QString::number(record.liters, 'f', 1) + QStringLiteral(" L"), 22, 700,
                                 theme.scheme.onSurface, this);
     liters->setObjectName(QStringLiteral("fuelLiters"));
     amounts->addWidget(liters, 1);
-    const double total = fuelCardNumber(record, "total_cost");
+    const double total = record.totalCost;
     if (total > 0) {
         QLabel* cost = plainLabel(QStringLiteral("€") + QString::number(total, 'f', 2), 18, 700, theme.scheme.tertiary, this);
         cost->setObjectName(QStringLiteral("fuelTotal"));
         amounts->addWidget(cost);
     }
     column->addLayout(amounts);
-    const double price = fuelCardNumber(record, "price_per_liter");
+    const double price = record.pricePerLiter;
     if (price > 0) {
         QLabel* perLiter = plainLabel(QStringLiteral("€") + QString::number(price, 'f', 2) + QStringLiteral(" / L"), 13, 400,
                                       theme.scheme.onSurfaceVariant, this);
@@ -72,25 +67,24 @@ FuelRecordCard::FuelRecordCard(const Row& record, bool deletable, const QString&
         column->addWidget(perLiter);
     }
 
-    const SqlValue hours = record.value(QStringLiteral("engine_hours"));
     struct Detail {
-        const char* field;
+        QString FuelRecord::*field;
         const char* icon;
         const char* greek;
         const char* english;
     };
     static const Detail details[] = {
-        {"location", "📍", "Τοποθεσία", "Location"},
-        {"supplier_name", "👤", "Προμηθευτής", "Supplier"},
-        {"supplier_phone", "📞", "Τηλέφωνο", "Phone"},
-        {"notes", "📝", "Σημειώσεις", "Notes"},
+        {&FuelRecord::location, "📍", "Τοποθεσία", "Location"},
+        {&FuelRecord::supplierName, "👤", "Προμηθευτής", "Supplier"},
+        {&FuelRecord::supplierPhone, "📞", "Τηλέφωνο", "Phone"},
+        {&FuelRecord::notes, "📝", "Σημειώσεις", "Notes"},
     };
     std::vector<QWidget*> rows;
-    if (!hours.isNull())
+    if (record.engineHours)
         rows.push_back(infoRow(QStringLiteral("⏱"), pickText(language, "Ωρόμετρο", "Engine hours"),
-                               QString::number(hours.toInt()) + QStringLiteral(" h")));
+                               QString::number(*record.engineHours) + QStringLiteral(" h")));
     for (const Detail& detail : details) {
-        const QString value = record.value(QLatin1String(detail.field)).toText();
+        const QString& value = record.*detail.field;
         if (!value.isEmpty())
             rows.push_back(infoRow(QString::fromUtf8(detail.icon), pickText(language, detail.greek, detail.english), value));
     }

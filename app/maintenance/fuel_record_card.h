@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/fuel_record.h"
 
 #include <QFrame>
 #include <QString>
@@ -12,7 +12,7 @@ namespace pelorin {
 class FuelRecordCard : public QFrame {
     Q_OBJECT
 public:
-    FuelRecordCard(const Row& record, bool deletable, const QString& language, QWidget* parent);
+    FuelRecordCard(const FuelRecord& record, bool deletable, const QString& language, QWidget* parent);
 
 signals:
     void deleteRequested(qint64 recordId);

@@ -140,7 +140,7 @@ QWidget* FuelTab::buildList(QWidget* parent)
         const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete) &&
                                BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
         for (const Row& record : *m_rows) {
-            auto* card = new FuelRecordCard(record, deletable, m_language, content);
+            auto* card = new FuelRecordCard(FuelRecord::fromRow(record), deletable, m_language, content);
             connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
             column->addWidget(card);
         }

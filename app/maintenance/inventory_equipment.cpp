@@ -148,7 +148,8 @@ QString InventoryEquipment::equipmentDescription(const QString& key, const JsonV
     return parts.join(QLatin1Char(' '));
 }
 
-std::vector<InventoryCategoryCard> InventoryEquipment::group(const Rows& items, const QStringList& equipmentKeys)
+std::vector<InventoryCategoryCard> InventoryEquipment::group(const std::vector<InventoryItem>& items,
+                                                             const QStringList& equipmentKeys)
 {
     std::vector<InventoryCategoryCard> cards;
     for (const QString& category : categories()) {
@@ -165,12 +166,11 @@ std::vector<InventoryCategoryCard> InventoryEquipment::group(const Rows& items, 
         }
         std::vector<InventoryGroup> others;
         InventoryGroup unassigned;
-        for (const Row& item : items) {
-            if (item.value(QStringLiteral("category")).toText() != category)
+        for (const InventoryItem& item : items) {
+            if (item.category != category)
                 continue;
             ++card.itemCount;
-            const SqlValue keyValue = item.value(QStringLiteral("equipment_key"));
-            const QString key = keyValue.isNull() ? QString() : keyValue.toText();
+            const QString& key = item.equipmentKey;
             if (key.isEmpty()) {
                 unassigned.items.push_back(&item);
                 continue;

@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/core/row.h"
+#include "app/maintenance/inventory_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,14 +10,14 @@
 
 namespace pelorin {
 
-// One equipment group of a category card: its key and its rows in load order, pointing into
+// One equipment group of a category card: its key and its items in load order, pointing into
 // the list that was grouped.
 struct InventoryGroup {
     QString equipmentKey;
-    std::vector<const Row*> items;
+    std::vector<const InventoryItem*> items;
 };
 
-// One category card: every group that holds a row, in the card's order.
+// One category card: every group that holds an item, in the card's order.
 struct InventoryCategoryCard {
     QString category;
     int itemCount = 0;
@@ -40,9 +41,10 @@ public:
     static QString equipmentDescription(const QString& key, const JsonValue& identities);
 
     // The four cards: per category, the groups of the configured keys, then the other keys of
-    // its rows in first-row order, then the unassigned group; only groups that hold a row. The
-    // groups point into items, which must outlive them.
-    static std::vector<InventoryCategoryCard> group(const Rows& items, const QStringList& equipmentKeys);
+    // its items in first-item order, then the unassigned group; only groups that hold an item.
+    // The groups point into items, which must outlive them.
+    static std::vector<InventoryCategoryCard> group(const std::vector<InventoryItem>& items,
+                                                    const QStringList& equipmentKeys);
 };
 
 } // namespace pelorin

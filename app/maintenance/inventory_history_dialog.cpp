@@ -23,7 +23,7 @@ const QColor kInventoryTeal(0x0E, 0x7C, 0x7B);
 
 } // namespace
 
-QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, Rows movements, QString language)
+QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, std::vector<InventoryHistoryEntry> movements, QString language)
 {
     auto* dialog = new InventoryHistoryDialog(movements, language);
     ModalOptions options;
@@ -32,21 +32,19 @@ QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, Rows movements, QStrin
     co_await std::move(shown);
 }
 
-QString InventoryHistoryDialog::movementTitle(const Row& movement)
+QString InventoryHistoryDialog::movementTitle(const InventoryHistoryEntry& movement)
 {
-    const double change = InventoryRules::asDouble(movement.value(QStringLiteral("quantity_change")));
+    const double change = movement.quantityChange;
     return (change > 0 ? QStringLiteral("+") : QString()) + InventoryRules::quantityText(change) + QStringLiteral("  →  ")
-           + InventoryRules::quantityText(InventoryRules::asDouble(movement.value(QStringLiteral("quantity_after"))));
+           + InventoryRules::quantityText(movement.quantityAfter);
 }
 
-QString InventoryHistoryDialog::movementSubtitle(const Row& movement)
+QString InventoryHistoryDialog::movementSubtitle(const InventoryHistoryEntry& movement)
 {
-    const SqlValue reason = movement.value(QStringLiteral("reason"));
-    return InventoryRules::historyDate(movement.value(QStringLiteral("movement_date"))) + QStringLiteral(" · ")
-           + (reason.isNull() ? QString() : reason.toText());
+    return InventoryRules::historyDate(movement.movementDate) + QStringLiteral(" · ") + movement.reason;
 }
 
-InventoryHistoryDialog::InventoryHistoryDialog(const Rows& movements, const QString& language)
+InventoryHistoryDialog::InventoryHistoryDialog(const std::vector<InventoryHistoryEntry>& movements, const QString& language)
 {
     setObjectName(QStringLiteral("inventoryHistoryDialog"));
     const AppTheme theme = AppTheme::current();
@@ -66,11 +64,11 @@ InventoryHistoryDialog::InventoryHistoryDialog(const Rows& movements, const QStr
         auto* list = new ScrollColumn(QStringLiteral("movementList"), 0, this);
         list->setFixedSize(450, 350);
         int index = 0;
-        for (const Row& movement : movements) {
+        for (const InventoryHistoryEntry& movement : movements) {
             auto* row = new ListTile(list->canvas());
             row->setObjectName(QStringLiteral("movement_%1").arg(index++));
             row->setFocusPolicy(Qt::NoFocus);
-            const bool added = InventoryRules::asDouble(movement.value(QStringLiteral("quantity_change"))) >= 0;
+            const bool added = movement.quantityChange >= 0;
             row->setLeading(inventoryPixmap(added ? InventorySign::AddCircle : InventorySign::RemoveCircle, 24,
                                             added ? kInventoryTeal : theme.scheme.error, devicePixelRatioF()));
             row->setTitle(movementTitle(movement));

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/inventory_record.h"
+
+#include <vector>
 
 #include <QWidget>
 
@@ -13,14 +15,14 @@ namespace pelorin {
 class InventoryHistoryDialog : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<> show(QWidget* over, Rows movements, QString language);
+    static QCoro::Task<> show(QWidget* over, std::vector<InventoryHistoryEntry> movements, QString language);
 
-    InventoryHistoryDialog(const Rows& movements, const QString& language);
+    InventoryHistoryDialog(const std::vector<InventoryHistoryEntry>& movements, const QString& language);
 
     // "+3  →  3", "-1  →  2".
-    static QString movementTitle(const Row& movement);
+    static QString movementTitle(const InventoryHistoryEntry& movement);
     // "2024-05-03 · Initial stock".
-    static QString movementSubtitle(const Row& movement);
+    static QString movementSubtitle(const InventoryHistoryEntry& movement);
 };
 
 } // namespace pelorin

@@ -6,35 +6,24 @@
 
 namespace pelorin {
 
-namespace {
-
-QString inventoryFormText(const Row& item, const char* column)
-{
-    const SqlValue value = item.value(QString::fromLatin1(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-} // namespace
-
-InventoryItemForm InventoryItemForm::fromItem(const Row& item)
+InventoryItemForm InventoryItemForm::fromItem(const InventoryItem& item)
 {
     InventoryItemForm form;
-    const QString category = inventoryFormText(item, "category");
-    form.category = InventoryEquipment::categories().contains(category) ? category : QStringLiteral("spare_parts");
-    form.equipmentKey = inventoryFormText(item, "equipment_key");
-    form.name = inventoryFormText(item, "name");
-    form.manufacturer = inventoryFormText(item, "manufacturer");
-    form.partNumber = inventoryFormText(item, "part_number");
-    form.model = inventoryFormText(item, "model");
-    form.serialNumber = inventoryFormText(item, "serial_number");
-    form.dimensions = inventoryFormText(item, "dimensions");
-    form.supplier = inventoryFormText(item, "supplier");
-    form.price = InventoryRules::centsText(item.value(QStringLiteral("unit_cost_cents")));
-    form.storageLocation = inventoryFormText(item, "storage_location");
+    form.category = InventoryEquipment::categories().contains(item.category) ? item.category : QStringLiteral("spare_parts");
+    form.equipmentKey = item.equipmentKey;
+    form.name = item.name;
+    form.manufacturer = item.manufacturer;
+    form.partNumber = item.partNumber;
+    form.model = item.model;
+    form.serialNumber = item.serialNumber;
+    form.dimensions = item.dimensions;
+    form.supplier = item.supplier;
+    form.price = InventoryRules::centsText(SqlValue(item.unitCostCents));
+    form.storageLocation = item.storageLocation;
     form.initialQuantity.clear();
-    form.minimum = InventoryRules::minimumText(InventoryRules::asDouble(item.value(QStringLiteral("min_quantity"))));
-    form.notes = inventoryFormText(item, "notes");
-    form.photos = InventoryRules::photos(item.value(QStringLiteral("photos_json")));
+    form.minimum = InventoryRules::minimumText(item.minQuantity);
+    form.notes = item.notes;
+    form.photos = item.photos;
     return form;
 }
 

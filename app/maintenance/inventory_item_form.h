@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/inventory_record.h"
 #include "app/maintenance/inventory_store.h"
 
 #include <QString>
@@ -29,7 +29,7 @@ struct InventoryItemForm {
 
     // The form of a stored item: its category when one of the four (else spare parts), its
     // texts, price and minimum as the dialog shows them and its first five photos.
-    static InventoryItemForm fromItem(const Row& item);
+    static InventoryItemForm fromItem(const InventoryItem& item);
 };
 
 // The messages under the fields after Save; all empty when the form can be saved.

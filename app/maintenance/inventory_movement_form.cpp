@@ -5,13 +5,12 @@
 
 namespace pelorin {
 
-InventoryMovementForm InventoryMovementForm::forItem(const Row& item, const QDate& today)
+InventoryMovementForm InventoryMovementForm::forItem(const InventoryItem& item, const QDate& today)
 {
     InventoryMovementForm form;
     form.day = today;
-    const SqlValue supplier = item.value(QStringLiteral("supplier"));
-    form.supplier = supplier.isNull() ? QString() : supplier.toText();
-    form.unitPrice = InventoryRules::centsText(item.value(QStringLiteral("unit_cost_cents")));
+    form.supplier = item.supplier;
+    form.unitPrice = InventoryRules::centsText(SqlValue(item.unitCostCents));
     return form;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/inventory_record.h"
 #include "app/maintenance/inventory_store.h"
 
 #include <QDate>
@@ -20,7 +20,7 @@ struct InventoryMovementForm {
     QString notes;
 
     // A new movement of the item: today, one piece, the item's supplier and unit price.
-    static InventoryMovementForm forItem(const Row& item, const QDate& today);
+    static InventoryMovementForm forItem(const InventoryItem& item, const QDate& today);
 };
 
 struct InventoryMovementErrors {

@@ -13,6 +13,7 @@
 #include "app/maintenance/inventory_options_sheet.h"
 #include "app/maintenance/inventory_photos.h"
 #include "app/maintenance/inventory_records.h"
+#include "app/maintenance/record_list.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/maintenance/inventory_tile.h"
 #include "app/core/clock.h"
@@ -70,12 +71,6 @@ QString inventoryCountText(qsizetype count, const QString& language)
     return QString::number(count) + QLatin1Char(' ') + pickText(language, "είδη", "items");
 }
 
-QString inventoryRowText(const Row& item, const char* column)
-{
-    const SqlValue value = item.value(QString::fromLatin1(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
 InventoryScreen::InventoryScreen(qint64 boatId, QString language, QWidget* parent)
@@ -127,11 +122,11 @@ QCoro::Task<> InventoryScreen::reload()
     m_loading = true;
     m_loadError.reset();
     build();
-    std::optional<Rows> items;
+    std::optional<std::vector<InventoryItem>> items;
     std::optional<QString> error;
     try {
         QCoro::Task<Rows> reading = InventoryRecords::items(records(), m_boatId);
-        items = co_await std::move(reading);
+        items = recordList<InventoryItem>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
@@ -227,8 +222,8 @@ void InventoryScreen::build()
 QWidget* InventoryScreen::buildList(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    static const Rows kNoItems;
-    const Rows& items = m_items ? *m_items : kNoItems;
+    static const std::vector<InventoryItem> kNoItems;
+    const std::vector<InventoryItem>& items = m_items ? *m_items : kNoItems;
     auto* list = new QWidget(parent);
     list->setObjectName(QStringLiteral("inventoryList"));
     auto* column = new QVBoxLayout(list);
@@ -236,9 +231,8 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
     column->setSpacing(12);
 
     qsizetype low = 0;
-    for (const Row& item : items) {
-        if (InventoryRules::countsAsLow(InventoryRules::asDouble(item.value(QStringLiteral("quantity"))),
-                                        InventoryRules::asDouble(item.value(QStringLiteral("min_quantity")))))
+    for (const InventoryItem& item : items) {
+        if (InventoryRules::countsAsLow(item.quantity, item.minQuantity))
             ++low;
     }
     QFrame* summary = inventoryCard(QStringLiteral("inventorySummary"), list);
@@ -306,7 +300,7 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
                     [this, storageKey](bool open) { m_openGroups.insert(storageKey, open); });
             // The rows point into m_items, which is replaced only together with these widgets.
             groupTile->fillOnFirstOpen([this, groupTile, items = group.items, canMove] {
-                for (const Row* item : items)
+                for (const InventoryItem* item : items)
                     groupTile->column()->addWidget(buildItemRow(*item, canMove, groupTile->body()));
             });
             tile->column()->addWidget(groupTile);
@@ -317,13 +311,13 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
     return list;
 }
 
-QWidget* InventoryScreen::buildItemRow(const Row& item, bool canMove, QWidget* parent)
+QWidget* InventoryScreen::buildItemRow(const InventoryItem& item, bool canMove, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const qint64 id = item.value(QStringLiteral("id")).toInt();
+    const qint64 id = item.id;
     auto* row = new InventoryItemRow(parent);
     row->setObjectName(QStringLiteral("item_%1").arg(id));
-    const QStringList photos = InventoryRules::photos(item.value(QStringLiteral("photos_json")));
+    const QStringList& photos = item.photos;
     if (!photos.isEmpty()) {
         QWidget* thumbnail = inventoryPhotoThumbnail(photos.first(), kInventoryThumbnail, row);
         thumbnail->setObjectName(QStringLiteral("itemPhoto_%1").arg(id));
@@ -331,12 +325,11 @@ QWidget* InventoryScreen::buildItemRow(const Row& item, bool canMove, QWidget* p
                 [this, photo = photos.first()] { previewInventoryPhoto(this, photo); });
         row->setPhotoWidget(thumbnail);
     }
-    row->setTitle(inventoryRowText(item, "name"));
+    row->setTitle(item.name);
     QStringList subtitle;
-    for (const char* column : {"part_number", "storage_location"}) {
-        const QString text = inventoryRowText(item, column);
-        if (!text.isEmpty())
-            subtitle << text;
+    for (const QString* text : {&item.partNumber, &item.storageLocation}) {
+        if (!text->isEmpty())
+            subtitle << *text;
     }
     row->setSubtitle(subtitle.join(QStringLiteral(" · ")));
 
@@ -344,12 +337,9 @@ QWidget* InventoryScreen::buildItemRow(const Row& item, bool canMove, QWidget* p
     auto* trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(4);
-    const double quantity = InventoryRules::asDouble(item.value(QStringLiteral("quantity")));
-    const StockState state =
-        InventoryRules::stockState(quantity, InventoryRules::asDouble(item.value(QStringLiteral("min_quantity"))));
-    const SqlValue unit = item.value(QStringLiteral("unit"));
-    QLabel* amount = plainLabel(InventoryRules::quantityText(quantity) + QLatin1Char(' ')
-                                    + (unit.isNull() ? QStringLiteral("pcs") : unit.toText()),
+    const double quantity = item.quantity;
+    const StockState state = InventoryRules::stockState(quantity, item.minQuantity);
+    QLabel* amount = plainLabel(InventoryRules::quantityText(quantity) + QLatin1Char(' ') + item.unit,
                                 14, 700, inventoryStockColour(state, theme.card.color), trailing);
     amount->setObjectName(QStringLiteral("quantity_%1").arg(id));
     amount->setProperty("stockState", int(state));
@@ -389,12 +379,12 @@ QCoro::Task<> InventoryScreen::addItem()
     TransientBar::show(this, pickText(m_language, "Το είδος αποθηκεύτηκε", "Item saved"));
 }
 
-QCoro::Task<> InventoryScreen::editItem(Row item)
+QCoro::Task<> InventoryScreen::editItem(InventoryItem item)
 {
     ScreenGuard guard(this);
     AccountDatabase& gateway = records();
     const qint64 boatId = m_boatId;
-    const qint64 itemId = item.value(QStringLiteral("id")).toInt();
+    const qint64 itemId = item.id;
     const bool own = ownDatabase();
     QCoro::Task<bool> asking = InventoryItemDialog::ask(
         this, InventoryItemDialog::Kind::Edit, InventoryItemForm::fromItem(item), equipmentKeys(), own, m_language,
@@ -409,14 +399,14 @@ QCoro::Task<> InventoryScreen::editItem(Row item)
     TransientBar::show(this, pickText(m_language, "Οι αλλαγές αποθηκεύτηκαν", "Changes saved"));
 }
 
-QCoro::Task<> InventoryScreen::moveStock(Row item)
+QCoro::Task<> InventoryScreen::moveStock(InventoryItem item)
 {
     ScreenGuard guard(this);
     AccountDatabase& gateway = records();
     const qint64 boatId = m_boatId;
-    const qint64 itemId = item.value(QStringLiteral("id")).toInt();
+    const qint64 itemId = item.id;
     QCoro::Task<bool> asking = InventoryMovementDialog::ask(
-        this, inventoryRowText(item, "name"), InventoryRules::asDouble(item.value(QStringLiteral("quantity"))),
+        this, item.name, item.quantity,
         InventoryMovementForm::forItem(item, Clock::instance().now().date()), m_language,
         [&gateway, boatId, itemId](InventoryMovementForm form) -> QCoro::Task<> {
             QCoro::Task<> moving = InventoryRecords::moveStock(gateway, boatId, itemId, InventoryMovementRules::movement(form));
@@ -428,13 +418,13 @@ QCoro::Task<> InventoryScreen::moveStock(Row item)
     reload();
 }
 
-QCoro::Task<> InventoryScreen::showHistory(Row item)
+QCoro::Task<> InventoryScreen::showHistory(InventoryItem item)
 {
     ScreenGuard guard(this);
-    Rows movements;
+    std::vector<InventoryHistoryEntry> movements;
     try {
-        QCoro::Task<Rows> reading = InventoryRecords::history(records(), m_boatId, item.value(QStringLiteral("id")).toInt());
-        movements = co_await std::move(reading);
+        QCoro::Task<Rows> reading = InventoryRecords::history(records(), m_boatId, item.id);
+        movements = recordList<InventoryHistoryEntry>(co_await std::move(reading));
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::showError(this, error);
@@ -446,11 +436,11 @@ QCoro::Task<> InventoryScreen::showHistory(Row item)
     co_await std::move(showing);
 }
 
-QCoro::Task<> InventoryScreen::showItemOptions(Row item)
+QCoro::Task<> InventoryScreen::showItemOptions(InventoryItem item)
 {
     ScreenGuard guard(this);
     const InventoryItemRights rights{allows(CrewPermission::InventoryCreate), allows(CrewPermission::InventoryUpdate), allows(CrewPermission::InventoryDelete)};
-    QCoro::Task<std::optional<QString>> asking = InventoryOptionsSheet::ask(this, inventoryRowText(item, "name"), rights, m_language);
+    QCoro::Task<std::optional<QString>> asking = InventoryOptionsSheet::ask(this, item.name, rights, m_language);
     const std::optional<QString> choice = co_await std::move(asking);
     if (!choice || !guard.ok())
         co_return;
@@ -461,10 +451,10 @@ QCoro::Task<> InventoryScreen::showItemOptions(Row item)
     co_await std::move(action);
 }
 
-QCoro::Task<> InventoryScreen::deleteItem(Row item)
+QCoro::Task<> InventoryScreen::deleteItem(InventoryItem item)
 {
     ScreenGuard guard(this);
-    const QString name = inventoryRowText(item, "name");
+    const QString name = item.name;
     QCoro::Task<bool> confirming = Dialogs::confirm(
         this, pickText(m_language, "Οριστική διαγραφή", "Permanently delete"),
         pickText(m_language,
@@ -477,7 +467,7 @@ QCoro::Task<> InventoryScreen::deleteItem(Row item)
     if (!confirmed || !guard.ok())
         co_return;
     try {
-        QCoro::Task<> deleting = InventoryRecords::deleteItem(records(), m_boatId, item.value(QStringLiteral("id")).toInt());
+        QCoro::Task<> deleting = InventoryRecords::deleteItem(records(), m_boatId, item.id);
         co_await std::move(deleting);
     } catch (const std::exception& error) {
         if (!guard.ok())

@@ -3,11 +3,13 @@
 #include "app/core/crew_permission.h"
 #include "app/core/json_value.h"
 #include "app/core/row.h"
+#include "app/maintenance/inventory_record.h"
 
 #include <QHash>
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +30,7 @@ public:
     InventoryScreen(qint64 boatId, QString language, QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
-    const std::optional<Rows>& items() const { return m_items; }
+    const std::optional<std::vector<InventoryItem>>& items() const { return m_items; }
     // The boat's equipment keys as the configuration read at opening gives them.
     QStringList equipmentKeys() const;
 
@@ -38,16 +40,16 @@ public:
     QCoro::Task<> loadEquipment();
 
     QCoro::Task<> addItem();
-    QCoro::Task<> editItem(Row item);
-    QCoro::Task<> moveStock(Row item);
-    QCoro::Task<> showHistory(Row item);
-    QCoro::Task<> showItemOptions(Row item);
-    QCoro::Task<> deleteItem(Row item);
+    QCoro::Task<> editItem(InventoryItem item);
+    QCoro::Task<> moveStock(InventoryItem item);
+    QCoro::Task<> showHistory(InventoryItem item);
+    QCoro::Task<> showItemOptions(InventoryItem item);
+    QCoro::Task<> deleteItem(InventoryItem item);
 
 private:
     void build();
     QWidget* buildList(QWidget* parent);
-    QWidget* buildItemRow(const Row& item, bool canMove, QWidget* parent);
+    QWidget* buildItemRow(const InventoryItem& item, bool canMove, QWidget* parent);
     AccountDatabase& records() const;
     bool ownDatabase() const;
     bool allows(CrewPermission permission) const;
@@ -56,7 +58,7 @@ private:
     const QString m_language;
     bool m_loading = true;
     int m_loadGeneration = 0;
-    std::optional<Rows> m_items;
+    std::optional<std::vector<InventoryItem>> m_items;
     std::optional<QString> m_loadError;
     Row m_boatConfig;
     JsonValue m_equipmentIdentities = JsonValue::object();

@@ -49,7 +49,7 @@ namespace pelorin {
 namespace {
 
 // BATTERY on a card, in the shape of the other card actions.
-QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, Row service)
+QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, PlannedService service)
 {
     return ServiceExtraActions::editBatteryMetadata(parent, *context.database, context.boatId, context.language,
                                                     std::move(service));
@@ -488,16 +488,14 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
 
 QCoro::Task<> MaintenanceScreen::runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key)
 {
-    if (!tab || !tab->rows())
+    if (!tab)
         co_return;
-    const Rows& rows = *tab->rows();
-    const auto found = std::find_if(rows.begin(), rows.end(), [&key](const Row& row) {
-        return row.value(QStringLiteral("service_key")).toText() == key;
-    });
-    if (found == rows.end())
+    std::optional<PlannedService> service = tab->plannedService(key);
+    if (!service)
         co_return;
     QPointer<MaintenanceScreen> self(this);
-    QCoro::Task<bool> acting = action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), *found);
+    QCoro::Task<bool> acting =
+        action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), std::move(*service));
     const bool changed = co_await std::move(acting);
     if (self && changed)
         self->bumpRefreshTick();

@@ -69,8 +69,8 @@ public:
     QWidget* equipmentSummary(const QString& key, QWidget* parent);
     // The meter history of an engine; without a year, the one last shown for it (else all).
     QCoro::Task<> showMeterHistory(QString key, std::optional<int> initialYear = std::nullopt);
-    // Runs a card's action on the service row the tab shows under key; reloads when it stored.
-    using ServiceCardAction = QCoro::Task<bool> (*)(QWidget*, ServiceCardContext, Row);
+    // Runs a card's action on the planned service the tab shows under key; reloads when it stored.
+    using ServiceCardAction = QCoro::Task<bool> (*)(QWidget*, ServiceCardContext, PlannedService);
     QCoro::Task<> runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key);
     // A card's HISTORY: the list of one service, where its entries are corrected and deleted.
     QCoro::Task<> showServiceHistory(QString key, QString name);

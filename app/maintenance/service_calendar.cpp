@@ -62,11 +62,10 @@ std::optional<QDate> ServiceCalendar::storedDate(const SqlValue& value)
     return moment->dateTime().date();
 }
 
-QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, ServiceCalendarScope scope, Row service,
-                                                     QDate serviceDate)
+QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, ServiceCalendarScope scope,
+                                                     PlannedService service, QDate serviceDate)
 {
-    const SqlValue monthsValue = service.value(QStringLiteral("interval_months"));
-    const qint64 months = monthsValue.isNull() ? 0 : monthsValue.toInt();
+    const qint64 months = service.intervalMonths.value_or(0);
     try {
         if (!ExpiryNotificationService::instance().isCalendarEnabled()) {
             if (!scope.shared && months >= 1)
@@ -77,7 +76,7 @@ QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, S
         // Recording never removes an event, even when the months are gone.
         if (scope.shared || months <= 0)
             co_return QString();
-        const QString serviceKey = service.value(QStringLiteral("service_key")).toText();
+        const QString serviceKey = service.serviceKey;
         const QDate due = ServiceDueRules::dueDate(serviceDate, months);
         QCoro::Task<std::optional<Boat>> boatReading =
             withinServiceTimeLimit(BoatRecords::getBoat(records, scope.boatId), kReadLimit, QStringLiteral("Boat lookup"));
@@ -88,7 +87,7 @@ QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, S
         QCoro::Task<std::optional<QString>> scheduling = withinServiceTimeLimit(
             CalendarService::instance().scheduleService(boat ? boat->name() : QString(),
                                                         boat ? boat->uuid().value_or(QString()) : QString(), due,
-                                                        serviceCalendarText(service.value(QStringLiteral("engine_key"))),
+                                                        service.engineKey,
                                                         stored, serviceCalendarGreek(scope), serviceKey,
                                                         ServiceRecording::displayName(service, scope.language)),
             kWriteLimit, QStringLiteral("Google Calendar"));
@@ -137,7 +136,7 @@ QCoro::Task<> ServiceCalendar::resyncAfterEdit(AccountDatabase& records, Service
     }
     QCoro::Task<std::optional<QString>> scheduling = CalendarService::instance().scheduleService(
         boat->name(), uuid, ServiceDueRules::dueDate(*last, months), engineKey, stored, serviceCalendarGreek(scope),
-        serviceKey, ServiceRecording::displayName(*service, scope.language));
+        serviceKey, ServiceRecording::displayName(PlannedService::fromRow(*service), scope.language));
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId)
         throw StateError(QStringLiteral("Calendar update failed"), QStringLiteral("Η ενημέρωση του ημερολογίου απέτυχε"));

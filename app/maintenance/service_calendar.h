@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QDate>
 #include <QString>
@@ -33,8 +34,8 @@ public:
     // After a recording on serviceDate: creates or moves the event when the calendar switch is
     // on and the service has interval months; never removes one. Gives the note for the
     // message (empty for none) and never fails.
-    static QCoro::Task<QString> afterRecording(AccountDatabase& records, ServiceCalendarScope scope, Row service,
-                                               QDate serviceDate);
+    static QCoro::Task<QString> afterRecording(AccountDatabase& records, ServiceCalendarScope scope,
+                                               PlannedService service, QDate serviceDate);
 
     // After the interval or a history entry was edited, with the calendar switch on: moves the
     // event to the record's last service date plus its months, creating it when none is

@@ -71,11 +71,11 @@ QColor serviceStateColour(ServiceDue::State state, const QColor& card)
 
 } // namespace
 
-ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
+ServiceCard::ServiceCard(PlannedService service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
                          QWidget* parent)
     : QFrame(parent)
     , m_service(std::move(service))
-    , m_serviceKey(m_service.value(QStringLiteral("service_key")).toText())
+    , m_serviceKey(m_service.serviceKey)
     , m_language(std::move(language))
 {
     setObjectName(QStringLiteral("serviceCard_") + m_serviceKey);
@@ -86,14 +86,14 @@ ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, Service
     column->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout;
-    m_serviceName = m_service.value(pickText(m_language, "name_el", "name_en")).toText();
+    m_serviceName = m_service.name(m_language).value_or(QString());
     if (m_serviceName.trimmed().isEmpty())
         m_serviceName = m_serviceKey;
     QLabel* title = plainLabel(m_serviceName, 15, 700, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("serviceName"));
     title->setWordWrap(true);
     titleRow->addWidget(title, 1);
-    if (rights.remove && m_service.value(QStringLiteral("is_custom")).toInt() == 1) {
+    if (rights.remove && m_service.isCustom) {
         auto* remove = new QToolButton(this);
         remove->setObjectName(QStringLiteral("deleteServiceButton"));
         remove->setIcon(fleetIcon(FleetIcon::Delete, 20, theme.scheme.error));
@@ -109,13 +109,13 @@ ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, Service
     auto* lastRow = new QHBoxLayout;
     auto* lastLines = new QVBoxLayout;
     lastLines->setSpacing(2);
-    const auto lastDate = m_service.value(QStringLiteral("last_service_date")).textOrNull();
+    const std::optional<QString>& lastDate = m_service.lastServiceDate;
     QLabel* last = plainLabel(lastDate ? pickText(m_language, "Τελευταίο: ", "Last: ") + EquipmentLabels::formatDate(*lastDate)
                                        : pickText(m_language, "Δεν έχει καταγραφεί", "Not recorded"),
                               13, 400, theme.scheme.onSurfaceVariant, this);
     last->setObjectName(QStringLiteral("lastServiceLabel"));
     lastLines->addWidget(last);
-    const qint64 lastHours = m_service.value(QStringLiteral("last_service_hours")).intOrNull().value_or(0);
+    const qint64 lastHours = m_service.lastServiceHours.value_or(0);
     if (lastHours > 0) {
         QLabel* hours = plainLabel(pickText(m_language, "Ώρες: ", "Hours: ") + QString::number(lastHours) + QStringLiteral(" h"),
                                    13, 400, theme.scheme.onSurfaceVariant, this);
@@ -129,8 +129,8 @@ ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, Service
     lastRow->addWidget(m_badge, 0, Qt::AlignTop);
     column->addLayout(lastRow);
 
-    if (m_service.value(QStringLiteral("category")).toText() == QLatin1String("battery")) {
-        if (BatteryPreviewBox* preview = BatteryPreviewBox::create(m_service.value(QStringLiteral("metadata")), m_language, this))
+    if (m_service.category == QLatin1String("battery")) {
+        if (BatteryPreviewBox* preview = BatteryPreviewBox::create(SqlValue(m_service.metadata), m_language, this))
             column->addWidget(preview);
     }
     buildActions(historyCount, rights);
@@ -141,7 +141,7 @@ ServiceCard::ServiceCard(Row service, qint64 hours, qint64 historyCount, Service
 void ServiceCard::buildActions(qint64 historyCount, const ServiceCardRights& rights)
 {
     const AppTheme theme = AppTheme::current();
-    const bool battery = m_service.value(QStringLiteral("category")).toText() == QLatin1String("battery");
+    const bool battery = m_service.category == QLatin1String("battery");
     const bool history = historyCount >= 1;
     if (!rights.record && !rights.interval && !history)
         return;

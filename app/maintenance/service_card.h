@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 #include "app/maintenance/service_due_rules.h"
 
 #include <QFrame>
@@ -32,7 +32,7 @@ public:
 
     // hours: the current reading of the service's unit (0 without one); historyCount: its
     // recorded entries, shown on the HISTORY button from one on.
-    ServiceCard(Row service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
+    ServiceCard(PlannedService service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
                 QWidget* parent);
 
     const QString& serviceKey() const { return m_serviceKey; }
@@ -55,7 +55,7 @@ private:
     void buildActions(qint64 historyCount, const ServiceCardRights& rights);
     void placeActions();
 
-    const Row m_service;
+    const PlannedService m_service;
     const QString m_serviceKey;
     const QString m_language;
     QString m_serviceName;

@@ -50,7 +50,7 @@ ServiceCardContext ServiceCardContext::forScreen(const QWidget* screen, qint64 b
                               BoatAccess::shared(screen)};
 }
 
-QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCardContext context, Row service)
+QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCardContext context, PlannedService service)
 {
     ScreenGuard guard(parent);
     QCoro::Task<std::optional<ServiceRecordingForm>> asking = ServiceRecordDialog::ask(parent, service, context.language);
@@ -58,14 +58,13 @@ QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCard
     if (!form || !guard.ok())
         co_return false;
 
-    const QString serviceKey = service.value(QStringLiteral("service_key")).toText();
-    const SqlValue engineKey = service.value(QStringLiteral("engine_key"));
+    const QString serviceKey = service.serviceKey;
+    const QString engineKey = service.engineKey.value_or(QString());
     std::optional<ServiceEngineRaise> raise;
-    if (!engineKey.isNull() && !engineKey.toText().isEmpty()
+    if (!engineKey.isEmpty()
         && BoatAccess::rowWrite(parent, CrewPermission::EngineFuelCreate, CrewPermission::EngineFuelUpdate,
-                                QStringLiteral("engine_hours"),
-                                QStringLiteral("engine_key"), JsonValue(engineKey.toText())))
-        raise = ServiceEngineRaise{engineKey.toText(), EquipmentLabels::engineLabel(engineKey.toText(), context.language)};
+                                QStringLiteral("engine_hours"), QStringLiteral("engine_key"), JsonValue(engineKey)))
+        raise = ServiceEngineRaise{engineKey, EquipmentLabels::engineLabel(engineKey, context.language)};
     try {
         QCoro::Task<> recording = ServiceRecording::record(*context.database, context.boatId, serviceKey,
                                                            ServiceRecording::visit(*form, context.language), raise);
@@ -96,14 +95,14 @@ QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCard
     co_return true;
 }
 
-QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, ServiceCardContext context, Row service)
+QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, ServiceCardContext context, PlannedService service)
 {
     ScreenGuard guard(parent);
     QCoro::Task<std::optional<ServiceIntervals>> asking = ServiceIntervalDialog::ask(parent, service, context.language);
     const std::optional<ServiceIntervals> intervals = co_await std::move(asking);
     if (!intervals || !guard.ok())
         co_return false;
-    const QString serviceKey = service.value(QStringLiteral("service_key")).toText();
+    const QString serviceKey = service.serviceKey;
     try {
         QCoro::Task<> updating = ServiceRecords::updateServiceInterval(*context.database, context.boatId, intervals->hours,
                                                                        intervals->months, serviceKey);
@@ -123,7 +122,7 @@ QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, Servi
     co_return true;
 }
 
-QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, ServiceCardContext context, Row service)
+QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, ServiceCardContext context, PlannedService service)
 {
     ScreenGuard guard(parent);
     const QString name = ServiceRecording::displayName(service, context.language);
@@ -134,7 +133,7 @@ QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, Servi
         pickText(context.language, "ΝΑΙ", "YES"), pickText(context.language, "ΟΧΙ", "NO"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return false;
-    const QString serviceKey = service.value(QStringLiteral("service_key")).toText();
+    const QString serviceKey = service.serviceKey;
     std::optional<RemovedService> removed;
     try {
         QCoro::Task<std::optional<RemovedService>> deleting =

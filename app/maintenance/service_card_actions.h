@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QString>
 
@@ -30,10 +30,10 @@ struct ServiceCardContext {
 // while parent lives; each gives whether something was stored, so that the caller reloads.
 class ServiceCardActions {
 public:
-    static QCoro::Task<bool> recordService(QWidget* parent, ServiceCardContext context, Row service);
-    static QCoro::Task<bool> editServiceInterval(QWidget* parent, ServiceCardContext context, Row service);
+    static QCoro::Task<bool> recordService(QWidget* parent, ServiceCardContext context, PlannedService service);
+    static QCoro::Task<bool> editServiceInterval(QWidget* parent, ServiceCardContext context, PlannedService service);
     // Only for a service the user added: deletes it with its history and removes its event.
-    static QCoro::Task<bool> deleteCustomService(QWidget* parent, ServiceCardContext context, Row service);
+    static QCoro::Task<bool> deleteCustomService(QWidget* parent, ServiceCardContext context, PlannedService service);
 
     // Brings the service's event in line with its record after an edit. A failure is written
     // to the diagnostics and told on the bar; false then, true otherwise. Never throws.

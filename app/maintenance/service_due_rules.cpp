@@ -26,18 +26,17 @@ QDate ServiceDueRules::dueDate(const QDate& last, qint64 months)
     return QDate(year, month, 1).addDays(last.day() - 1);
 }
 
-ServiceDue ServiceDueRules::judge(const Row& service, qint64 currentHours, const QDateTime& now)
+ServiceDue ServiceDueRules::judge(const PlannedService& service, qint64 currentHours, const QDateTime& now)
 {
-    const auto intervalHours = service.value("interval_hours").intOrNull();
-    if (intervalHours) {
-        const auto lastHours = service.value("last_service_hours").intOrNull();
+    if (const std::optional<qint64>& intervalHours = service.intervalHours) {
+        const std::optional<qint64>& lastHours = service.lastServiceHours;
         if (!lastHours)
             return {};
         const qint64 left = *lastHours + *intervalHours - currentHours;
         return {stateOf(left), true, left};
     }
-    const auto lastText = service.value("last_service_date").textOrNull();
-    const auto months = service.value("interval_months").intOrNull();
+    const std::optional<QString>& lastText = service.lastServiceDate;
+    const std::optional<qint64>& months = service.intervalMonths;
     if (!lastText || !months || *months < 1)
         return {};
     const auto last = IsoTimestamp::tryParse(*lastText);

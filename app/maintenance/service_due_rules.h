@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,10 +26,10 @@ public:
     // the next month (31 January + 1 month is 3 March, 2 March in a leap year).
     static QDate dueDate(const QDate& last, qint64 months);
 
-    // The state of a `service_records` row at the unit's current hours and the given moment.
+    // The state of a planned service at the unit's current hours and the given moment.
     // A service with an hours interval is judged by hours alone, so never recorded with hours it
     // has no state. Days count from now to the due date's local midnight, cut toward zero.
-    static ServiceDue judge(const Row& service, qint64 currentHours, const QDateTime& now);
+    static ServiceDue judge(const PlannedService& service, qint64 currentHours, const QDateTime& now);
 
     // The badge text of a state; empty for no state.
     static QString badge(const ServiceDue& due, const QString& language);

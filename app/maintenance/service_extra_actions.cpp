@@ -15,7 +15,7 @@
 namespace pelorin {
 
 QCoro::Task<bool> ServiceExtraActions::editBatteryMetadata(QWidget* parent, AccountDatabase& records, qint64 boatId,
-                                                           QString language, Row service)
+                                                           QString language, PlannedService service)
 {
     ScreenGuard guard(parent);
     QCoro::Task<std::optional<BatteryDetailsForm>> asking = BatteryDetailsDialog::ask(parent, service, language);
@@ -27,7 +27,7 @@ QCoro::Task<bool> ServiceExtraActions::editBatteryMetadata(QWidget* parent, Acco
     const QString stored = text.isEmpty() ? QStringLiteral("") : text;
     try {
         QCoro::Task<> saving = ServiceRecords::updateServiceMetadata(records, boatId, stored,
-                                                                     service.value(QStringLiteral("service_key")).toText());
+                                                                     service.serviceKey);
         co_await std::move(saving);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Battery details not saved: ") + errorText(error));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ public:
     // Saves the battery sheet of a battery service; a stored sheet that does not read is never
     // replaced.
     static QCoro::Task<bool> editBatteryMetadata(QWidget* parent, AccountDatabase& records, qint64 boatId,
-                                                 QString language, Row service);
+                                                 QString language, PlannedService service);
     // Adds a service of the user's own to one of the destinations the tab offers (its
     // categories decide which); identities are the boat's equipment identities.
     static QCoro::Task<bool> addCustomService(QWidget* parent, AccountDatabase& records, qint64 boatId, QString language,

@@ -127,13 +127,12 @@ bool tenderBefore(const QString& a, const QString& b)
 
 } // namespace
 
-bool ServiceGrouping::isVisible(const Row& service, const QStringList& categories, const JsonValue& identities)
+bool ServiceGrouping::isVisible(const PlannedService& service, const QStringList& categories, const JsonValue& identities)
 {
-    const QString category = service.value("category").isNull() ? QStringLiteral("custom")
-                                                                 : service.value("category").toText();
+    const QString category = service.category.value_or(QStringLiteral("custom"));
     if (!categories.contains(category))
         return false;
-    const QString serviceKey = service.value("service_key").toText();
+    const QString& serviceKey = service.serviceKey;
     if (serviceKey.startsWith(QLatin1String("tender_general_yearly_")))
         return false;
     if (const int generator = unitNumber(serviceKey, "battery_gen"))
@@ -143,7 +142,7 @@ bool ServiceGrouping::isVisible(const Row& service, const QStringList& categorie
         if (!EquipmentIdentities::outboardHasBattery(identities, outboard))
             return false;
     if (category == QLatin1String("starter") || category == QLatin1String("alternator")) {
-        const QString engineKey = service.value("engine_key").toText().trimmed();
+        const QString engineKey = service.engineKey.value_or(QString()).trimmed();
         if (engineKey.isEmpty())
             return false;
         if (engineKey.startsWith(QLatin1String("outboard_"))) {
@@ -155,12 +154,11 @@ bool ServiceGrouping::isVisible(const Row& service, const QStringList& categorie
     return true;
 }
 
-QString ServiceGrouping::groupKey(const Row& service)
+QString ServiceGrouping::groupKey(const PlannedService& service)
 {
-    const QString category = service.value("category").isNull() ? QStringLiteral("custom")
-                                                                 : service.value("category").toText();
-    const QString serviceKey = service.value("service_key").toText();
-    const QString engineKey = service.value("engine_key").toText();
+    const QString category = service.category.value_or(QStringLiteral("custom"));
+    const QString& serviceKey = service.serviceKey;
+    const QString engineKey = service.engineKey.value_or(QString());
     if (category == QLatin1String("hydraulic")) {
         if (serviceKey.startsWith(QLatin1String("hydraulic_power_unit")))
             return QStringLiteral("hydraulic_power_unit");
@@ -261,7 +259,7 @@ QString ServiceGrouping::batterySubLabel(const QString& key, const QString& lang
     return key.toUpper();
 }
 
-std::vector<ServiceGroup> ServiceGrouping::groups(const std::vector<Row>& visibleRows, const JsonValue& identities,
+std::vector<ServiceGroup> ServiceGrouping::groups(const std::vector<PlannedService>& visible, const JsonValue& identities,
                                                   bool withPlaceholders)
 {
     std::vector<ServiceGroup> groups;
@@ -272,8 +270,8 @@ std::vector<ServiceGroup> ServiceGrouping::groups(const std::vector<Row>& visibl
         groups.push_back({key, {}});
         return groups.back();
     };
-    for (const Row& row : visibleRows)
-        groupNamed(groupKey(row)).services.push_back(row);
+    for (const PlannedService& service : visible)
+        groupNamed(groupKey(service)).services.push_back(service);
     if (withPlaceholders) {
         const auto clamped = [](qint64 count) { return int(std::clamp<qint64>(count, 0, 2)); };
         for (int tender = 1; tender <= clamped(EquipmentIdentities::tenderCount(identities)); ++tender)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,10 +9,10 @@
 
 namespace pelorin {
 
-// A unit's services as one card shows them, in the loaded rows' order.
+// A unit's services as one card shows them, in the loaded order.
 struct ServiceGroup {
     QString key;
-    std::vector<Row> services;
+    std::vector<PlannedService> services;
 };
 
 // The unit a Service-tab card nests its groups under.
@@ -30,10 +30,10 @@ struct ServiceSection {
 // How the Engines and Service tabs sort a boat's planned services into cards.
 class ServiceGrouping {
 public:
-    // Whether a loaded row belongs on a tab of these categories, given the boat's identities.
-    static bool isVisible(const Row& service, const QStringList& categories, const JsonValue& identities);
+    // Whether a loaded service belongs on a tab of these categories, given the boat's identities.
+    static bool isVisible(const PlannedService& service, const QStringList& categories, const JsonValue& identities);
 
-    static QString groupKey(const Row& service);
+    static QString groupKey(const PlannedService& service);
     // The fixed group order; keys outside it after all of it, in text order.
     static bool groupBefore(const QString& a, const QString& b);
 
@@ -50,9 +50,9 @@ public:
     static bool isBatterySubKey(const QString& key);
     static QString batterySubLabel(const QString& key, const QString& language);
 
-    // The visible rows' groups in group order; with placeholders (the Service tab) every
+    // The visible services' groups in group order; with placeholders (the Service tab) every
     // configured tender and outboard, clamped to 0..2, has a group even without services.
-    static std::vector<ServiceGroup> groups(const std::vector<Row>& visibleRows, const JsonValue& identities,
+    static std::vector<ServiceGroup> groups(const std::vector<PlannedService>& visible, const JsonValue& identities,
                                             bool withPlaceholders);
 
     // The Service tab's non-empty sections in their fixed order.

@@ -17,10 +17,9 @@ namespace pelorin {
 
 namespace {
 
-QString serviceIntervalText(const Row& service, const char* column)
+QString serviceIntervalText(const std::optional<qint64>& interval)
 {
-    const SqlValue value = service.value(QLatin1String(column));
-    return value.isNull() ? QString() : QString::number(value.toInt());
+    return interval ? QString::number(*interval) : QString();
 }
 
 // A field under its label, with a sign before it.
@@ -42,7 +41,7 @@ QLineEdit* serviceIntervalField(QVBoxLayout* column, const QString& sign, const 
 
 } // namespace
 
-QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget* over, Row service, QString language)
+QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget* over, PlannedService service, QString language)
 {
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, new ServiceIntervalDialog(service, language));
     const QVariant answer = co_await std::move(shown);
@@ -55,7 +54,7 @@ QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget*
                                months.isNull() ? std::nullopt : std::optional<qint64>(months.toLongLong())};
 }
 
-ServiceIntervalDialog::ServiceIntervalDialog(const Row& service, const QString& language)
+ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, const QString& language)
     : m_language(language)
 {
     setObjectName(QStringLiteral("serviceIntervalDialog"));
@@ -69,10 +68,10 @@ ServiceIntervalDialog::ServiceIntervalDialog(const Row& service, const QString& 
     title->setWordWrap(true);
     column->addWidget(title);
     m_hours = serviceIntervalField(column, QStringLiteral("⏱"), pickText(language, "Κάθε X ώρες", "Every X hours"),
-                                   QStringLiteral("intervalHoursField"), serviceIntervalText(service, "interval_hours"), this);
+                                   QStringLiteral("intervalHoursField"), serviceIntervalText(service.intervalHours), this);
     column->addSpacing(8);
     m_months = serviceIntervalField(column, QStringLiteral("📅"), pickText(language, "Ή κάθε X μήνες", "Or every X months"),
-                                    QStringLiteral("intervalMonthsField"), serviceIntervalText(service, "interval_months"), this);
+                                    QStringLiteral("intervalMonthsField"), serviceIntervalText(service.intervalMonths), this);
     m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
     m_error->setObjectName(QStringLiteral("intervalError"));
     m_error->setWordWrap(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 
 #include <QString>
 #include <QWidget>
@@ -27,9 +27,9 @@ class ServiceIntervalDialog : public QWidget {
 public:
     // The intervals when saved, nothing when cancelled or dismissed; the fields start with the
     // service's current intervals.
-    static QCoro::Task<std::optional<ServiceIntervals>> ask(QWidget* over, Row service, QString language);
+    static QCoro::Task<std::optional<ServiceIntervals>> ask(QWidget* over, PlannedService service, QString language);
 
-    ServiceIntervalDialog(const Row& service, const QString& language);
+    ServiceIntervalDialog(const PlannedService& service, const QString& language);
 
 private:
     void save();

@@ -49,15 +49,9 @@ QPlainTextEdit* serviceRecordLines(const QString& name, int lines, QWidget* pare
     return field;
 }
 
-QString serviceRecordPrefill(const Row& service, const char* column)
-{
-    const SqlValue value = service.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
-QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, Row service, QString language)
+QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, PlannedService service, QString language)
 {
     auto* dialog = new ServiceRecordDialog(service, language);
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
@@ -67,7 +61,7 @@ QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidge
     co_return answer->value<ServiceRecordingForm>();
 }
 
-ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& language)
+ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QString& language)
     : m_language(language)
     , m_date(Clock::instance().now().date())
 {
@@ -108,14 +102,14 @@ ServiceRecordDialog::ServiceRecordDialog(const Row& service, const QString& lang
     m_contactLabel = serviceRecordLabel(QString(), form);
     m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
     column->addWidget(m_contactLabel);
-    m_contact = serviceRecordField(QStringLiteral("contactField"), serviceRecordPrefill(service, "company_name"), Qt::ImhNone, form);
+    m_contact = serviceRecordField(QStringLiteral("contactField"), service.companyName, Qt::ImhNone, form);
     column->addWidget(m_contact);
     column->addWidget(serviceRecordLabel(pickText(language, "Τηλέφωνο", "Phone"), form));
-    m_phone = serviceRecordField(QStringLiteral("phoneField"), serviceRecordPrefill(service, "phone"),
+    m_phone = serviceRecordField(QStringLiteral("phoneField"), service.phone,
                                  Qt::ImhDialableCharactersOnly, form);
     column->addWidget(m_phone);
     column->addWidget(serviceRecordLabel(QStringLiteral("Email"), form));
-    m_email = serviceRecordField(QStringLiteral("emailField"), serviceRecordPrefill(service, "email"), Qt::ImhEmailCharactersOnly, form);
+    m_email = serviceRecordField(QStringLiteral("emailField"), service.email, Qt::ImhEmailCharactersOnly, form);
     column->addWidget(m_email);
     column->addWidget(serviceRecordLabel(pickText(language, "Ανταλλακτικά / Υλικά", "Parts / Materials"), form));
     m_parts = serviceRecordLines(QStringLiteral("partsField"), 2, form);

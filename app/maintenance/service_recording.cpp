@@ -87,12 +87,12 @@ ServiceVisit ServiceRecording::visit(const ServiceRecordingForm& form, const QSt
     return visit;
 }
 
-QString ServiceRecording::displayName(const Row& service, const QString& language)
+QString ServiceRecording::displayName(const PlannedService& service, const QString& language)
 {
-    const SqlValue name = service.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en"));
-    if (!name.isNull() && !name.toText().isEmpty())
-        return name.toText();
-    return service.value(QStringLiteral("service_key")).toText();
+    const std::optional<QString>& name = service.name(language);
+    if (name && !name->isEmpty())
+        return *name;
+    return service.serviceKey;
 }
 
 QCoro::Task<> ServiceRecording::record(AccountDatabase& records, qint64 boatId, QString serviceKey, ServiceVisit visit,

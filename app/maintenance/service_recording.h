@@ -2,6 +2,7 @@
 
 #include "app/core/field_problem.h"
 #include "app/core/row.h"
+#include "app/maintenance/planned_service.h"
 #include "app/maintenance/service_record_store.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ public:
     // The history entry the form gives.
     static ServiceVisit visit(const ServiceRecordingForm& form, const QString& language);
     // name_el or name_en by language, else the service key.
-    static QString displayName(const Row& service, const QString& language);
+    static QString displayName(const PlannedService& service, const QString& language);
 
     // Adds the history entry, makes it the service's last one and, when raise is given and the
     // visit has hours above 0, records those hours as the unit's reading if its current reading

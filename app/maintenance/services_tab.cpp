@@ -3,9 +3,11 @@
 #include "app/boats/boat_access.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/maintenance/engine_meter_reading.h"
 #include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/maintenance_placeholder.h"
+#include "app/maintenance/record_list.h"
 #include "app/maintenance/service_card.h"
 #include "app/maintenance/service_fold_card.h"
 #include "app/maintenance/service_icons.h"
@@ -25,6 +27,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -111,21 +114,19 @@ QCoro::Task<> ServicesTab::readTick(int tick)
         m_error.reset();
         build();
     }
-    Rows rows;
+    std::vector<PlannedService> rows;
     std::optional<QString> error;
     try {
         QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this), m_boatId);
-        rows = co_await std::move(reading);
+        rows = recordList<PlannedService>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
     std::map<QString, qint64> hours;
     try {
         QCoro::Task<Rows> readings = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
-        const Rows current = co_await std::move(readings);
-        for (const Row& reading : current)
-            hours[reading.value(QStringLiteral("engine_key")).toText()] =
-                reading.value(QStringLiteral("hours")).intOrNull().value_or(0);
+        for (const EngineMeterReading& reading : recordList<EngineMeterReading>(co_await std::move(readings)))
+            hours[reading.engineKey] = reading.hours.value_or(0);
     } catch (const std::exception&) {
         hours.clear(); // an unreadable meter counts as no reading
     }
@@ -178,11 +179,12 @@ void ServicesTab::build()
     } else if (!m_rows) {
         body = buildLoadingBody(this);
     } else {
-        std::vector<Row> visible;
+        std::vector<PlannedService> visible;
+        visible.reserve(m_rows->size());
         const QStringList shown = categories(m_kind);
-        for (const Row& row : *m_rows)
-            if (ServiceGrouping::isVisible(row, shown, m_identities))
-                visible.push_back(row);
+        for (const PlannedService& service : *m_rows)
+            if (ServiceGrouping::isVisible(service, shown, m_identities))
+                visible.push_back(service);
         const bool placeholders = m_kind == ServicesTabKind::Service;
         const std::vector<ServiceGroup> groups = ServiceGrouping::groups(visible, m_identities, placeholders);
         // A boat without any service row is empty even when tenders are configured.
@@ -279,14 +281,25 @@ void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxL
     }
 }
 
+std::optional<PlannedService> ServicesTab::plannedService(const QString& serviceKey) const
+{
+    if (!m_rows)
+        return std::nullopt;
+    const auto found = std::find_if(m_rows->begin(), m_rows->end(),
+                                    [&serviceKey](const PlannedService& service) { return service.serviceKey == serviceKey; });
+    if (found == m_rows->end())
+        return std::nullopt;
+    return *found;
+}
+
 void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column, QWidget* parent)
 {
     const ServiceCardRights rights{BoatAccess::allows(this, CrewPermission::MaintenanceCreate),
                                    BoatAccess::allows(this, CrewPermission::MaintenanceUpdate),
                                    BoatAccess::allows(this, CrewPermission::MaintenanceDelete)};
-    for (const Row& service : group.services) {
-        const auto reading = m_hours.find(service.value(QStringLiteral("engine_key")).toText());
-        const auto entries = m_historyCounts.find(service.value(QStringLiteral("service_key")).toText());
+    for (const PlannedService& service : group.services) {
+        const auto reading = m_hours.find(service.engineKey.value_or(QString()));
+        const auto entries = m_historyCounts.find(service.serviceKey);
         auto* card = new ServiceCard(service, reading == m_hours.end() ? 0 : reading->second,
                                      entries == m_historyCounts.end() ? 0 : entries->second, rights, m_language, parent);
         connect(card, &ServiceCard::recordRequested, this, &ServicesTab::recordRequested);

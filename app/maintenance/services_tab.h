@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/core/row.h"
 #include "app/maintenance/engine_header.h"
+#include "app/maintenance/planned_service.h"
 #include "app/maintenance/service_grouping.h"
 
 #include <QPointer>
@@ -57,8 +57,11 @@ public:
     void setEquipmentIdentities(const JsonValue& identities);
 
     ServicesTabKind kind() const { return m_kind; }
-    // None until the first read has ended; while a later tick is read, those of the last one.
-    const std::optional<Rows>& rows() const { return m_rows; }
+    // The planned services read: none until the first read has ended; while a later tick is
+    // read, those of the last one.
+    const std::optional<std::vector<PlannedService>>& rows() const { return m_rows; }
+    // The shown planned service of that key; none before the first read or for another key.
+    std::optional<PlannedService> plannedService(const QString& serviceKey) const;
     // The tick whose rows are shown; -1 before the first read.
     int shownTick() const { return m_shownTick; }
     bool showsEmptyState() const { return m_emptyState; }
@@ -95,7 +98,7 @@ private:
     JsonValue m_identities = JsonValue::object();
     int m_tick = -1;
     int m_shownTick = -1;
-    std::optional<Rows> m_rows;
+    std::optional<std::vector<PlannedService>> m_rows;
     // Current hours by unit key, read once with the rows for every card.
     std::map<QString, qint64> m_hours;
     // History entries by service key, read with the rows.

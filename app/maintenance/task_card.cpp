@@ -34,13 +34,12 @@ QToolButton* taskCardIconButton(const QIcon& icon, const QString& name, const QS
 
 } // namespace
 
-TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent)
+TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent)
     : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
     const bool greek = language == QLatin1String("el");
-    const QString key = task.value(QStringLiteral("task_key")).toText();
-    setObjectName(QStringLiteral("taskCard_") + key);
+    setObjectName(QStringLiteral("taskCard_") + task.taskKey);
     setProperty("card", true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
@@ -57,7 +56,7 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
         connect(edit, &QToolButton::clicked, this, &TaskCard::editRequested);
         header->addWidget(edit);
     }
-    if (task.value(QStringLiteral("is_custom")).toInt() == 1) {
+    if (task.isCustom) {
         if (rights.remove) {
             QToolButton* remove = taskCardIconButton(fleetIcon(FleetIcon::Delete, 20, theme.scheme.error), QStringLiteral("deleteTaskButton"),
                                                      pickText(language, "Διαγραφή", "Delete"), this);
@@ -68,7 +67,7 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
             header->addSpacing(28);
         }
     }
-    const QString role = task.value(greek ? QStringLiteral("role_el") : QStringLiteral("role_en")).toText();
+    const QString& role = greek ? task.roleEl : task.roleEn;
     if (!role.isEmpty()) {
         QLabel* chip = plainLabel(role, 12, 600, theme.scheme.onSecondaryContainer, this);
         chip->setObjectName(QStringLiteral("roleChip"));
@@ -79,14 +78,14 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
     }
     column->addLayout(header);
 
-    const QString description = task.value(greek ? QStringLiteral("description_el") : QStringLiteral("description_en")).toText();
+    const QString& description = greek ? task.descriptionEl : task.descriptionEn;
     if (!description.isEmpty()) {
         QLabel* text = plainLabel(description, 13, 400, theme.scheme.onSurfaceVariant, this);
         text->setWordWrap(true);
         column->addWidget(text);
     }
 
-    const QString status = task.value(QStringLiteral("status")).toText();
+    const QString status = task.status.value_or(QString());
     const QColor base = CrewTaskChecklist::statusColour(status, true);
     // The state's colour, darkened where a light card would wash it out.
     const QColor colour = readableOn(base, theme.card.color, base.darker(170));
@@ -108,9 +107,7 @@ TaskCard::TaskCard(const Row& task, const TaskCardRights& rights, bool completed
     texts->addWidget(label);
     QColor detailColour = colour;
     detailColour.setAlphaF(0.8);
-    QLabel* detail = plainLabel(CrewTaskChecklist::statusDetail(task.value(QStringLiteral("days_left")).intOrNull(),
-                                                                task.value(QStringLiteral("last_completed_at")).textOrNull(),
-                                                                task.value(QStringLiteral("next_due")).textOrNull(), status, language),
+    QLabel* detail = plainLabel(CrewTaskChecklist::statusDetail(task.daysLeft, task.lastCompletedAt, task.nextDue, status, language),
                                 12, 400, detailColour, box);
     detail->setObjectName(QStringLiteral("statusDetail"));
     detail->setWordWrap(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/crew_task.h"
 
 #include <QFrame>
 #include <QString>
@@ -20,7 +20,7 @@ struct TaskCardRights {
 class TaskCard : public QFrame {
     Q_OBJECT
 public:
-    TaskCard(const Row& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent);
+    TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent);
 
 signals:
     void editRequested();

@@ -1,10 +1,11 @@
-// The parts inventory of a boat with 2,000 items: reading and grouping the list as the screen
-// does, and the history of one item with 5,000 movements, each beside the same SELECT run
-// through the SQLite C API on a second connection to the same file.
+// The parts inventory of a boat with 2,000 items: reading, typing and grouping the list as the
+// screen does, and reading and typing the history of one item with 5,000 movements, each beside
+// the same SELECT run through the SQLite C API on a second connection to the same file.
 
 #include "app/core/json_value.h"
 #include "app/maintenance/inventory_equipment.h"
 #include "app/maintenance/inventory_records.h"
+#include "app/maintenance/record_list.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -65,7 +66,8 @@ void benchListPelorin(benchmark::State& state)
     const QStringList keys = InventoryEquipment::equipmentKeys(config, JsonValue::object());
     size_t groups = 0;
     for (auto _ : state) {
-        const Rows items = resultOf(InventoryRecords::items(service, kInventoryBoat));
+        const std::vector<InventoryItem> items =
+            recordList<InventoryItem>(resultOf(InventoryRecords::items(service, kInventoryBoat)));
         const std::vector<InventoryCategoryCard> cards = InventoryEquipment::group(items, keys);
         groups = 0;
         for (const InventoryCategoryCard& card : cards)
@@ -88,7 +90,8 @@ void benchHistoryPelorin(benchmark::State& state)
     AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
-        const Rows history = resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem));
+        const std::vector<InventoryHistoryEntry> history =
+            recordList<InventoryHistoryEntry>(resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem)));
         rows = history.size();
         benchmark::DoNotOptimize(history.data());
     }

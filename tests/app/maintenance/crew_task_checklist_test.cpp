@@ -8,23 +8,23 @@ using namespace pelorin;
 
 namespace {
 
-Row checklistTask(const char* key, const char* role, const char* category, const char* status)
+CrewTask checklistTask(const char* key, const char* role, const char* category, const char* status)
 {
-    return Row{{"task_key", key},
-               {"role_el", role},
-               {"category", category ? SqlValue(category) : SqlValue()},
-               {"status", status ? SqlValue(status) : SqlValue()}};
+    return CrewTask::fromRow(Row{{"task_key", key},
+                                 {"role_el", role},
+                                 {"category", category ? SqlValue(category) : SqlValue()},
+                                 {"status", status ? SqlValue(status) : SqlValue()}});
 }
 
-QStringList checklistKeys(const Rows& rows)
+QStringList checklistKeys(const std::vector<CrewTask>& tasks)
 {
     QStringList keys;
-    for (const Row& row : rows)
-        keys << row.value("task_key").toText();
+    for (const CrewTask& task : tasks)
+        keys << task.taskKey;
     return keys;
 }
 
-const Rows kChecklistRows{
+const std::vector<CrewTask> kChecklistRows{
     checklistTask("anchor", "Ναύτης", "daily", "ok"),
     checklistTask("oil", "Μηχανικός", "weekly", "overdue"),
     checklistTask("galley", "Μάγειρας", "monthly", "soon"),
@@ -72,7 +72,7 @@ TEST(CrewTaskChecklistTest, FiltersDecideWhatIsVisibleShownAndCounted)
 {
     ChecklistFilters filters;
     filters.activeCrewRoles = {"Ναύτης"};
-    const Rows visible = CrewTaskChecklist::visible(kChecklistRows, filters);
+    const std::vector<CrewTask> visible = CrewTaskChecklist::visible(kChecklistRows, filters);
     EXPECT_EQ(checklistKeys(visible), (QStringList{"anchor", "lines", "hull", "flags"}));
 
     // A task in focus shows outside a shared boat whatever its specialty, inside one only when active.
@@ -85,7 +85,7 @@ TEST(CrewTaskChecklistTest, FiltersDecideWhatIsVisibleShownAndCounted)
     solo.solo = true;
     solo.roleFilter = QStringLiteral("Μηχανικός");
     solo.statusFilter = QStringLiteral("ok");
-    const Rows all = CrewTaskChecklist::visible(kChecklistRows, solo);
+    const std::vector<CrewTask> all = CrewTaskChecklist::visible(kChecklistRows, solo);
     EXPECT_EQ(all.size(), kChecklistRows.size());
     // Solo shows every specialty; the counters still count the chosen one.
     EXPECT_EQ(checklistKeys(CrewTaskChecklist::shown(all, solo)), (QStringList{"anchor", "flags"}));

@@ -1,4 +1,5 @@
 #include "app/maintenance/engine_header_rules.h"
+#include "app/maintenance/record_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,9 @@ using namespace pelorin;
 
 namespace {
 
-Row engineService(SqlValue interval, SqlValue last)
+PlannedService engineService(SqlValue interval, SqlValue last)
 {
-    return Row{{"interval_hours", interval}, {"last_service_hours", last}};
+    return PlannedService::fromRow(Row{{"interval_hours", interval}, {"last_service_hours", last}});
 }
 
 TEST(EngineHeaderRulesTest, CountsByTheHoursLeft)
@@ -19,7 +20,7 @@ TEST(EngineHeaderRulesTest, CountsByTheHoursLeft)
     };
     // Interval 100 h, last service at 400 h.
     const CountCase cases[] = {{469, 0, 0, 1}, {470, 0, 1, 0}, {500, 0, 1, 0}, {501, 1, 0, 0}};
-    const Rows services{engineService(100, 400)};
+    const std::vector<PlannedService> services{engineService(100, 400)};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.hours);
         const EngineServiceCounts counts = EngineHeaderRules::count(services, c.hours);
@@ -40,7 +41,8 @@ TEST(EngineHeaderRulesTest, TypedHoursAndHoursOnlyKeys)
     EXPECT_EQ(EngineHeaderRules::hoursInput("12.5"), std::nullopt);
     EXPECT_EQ(EngineHeaderRules::hoursInput(""), std::nullopt);
     EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys({}), QStringList{"port"});
-    EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys({Row{{"engine_key", "gen1"}}, Row{{"engine_key", "port"}}, Row{{"engine_key", "gen1"}}}),
+    EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys(recordList<EngineMeterReading>(
+                  {Row{{"engine_key", "gen1"}}, Row{{"engine_key", "port"}}, Row{{"engine_key", "gen1"}}})),
               (QStringList{"gen1", "port"}));
 }
 

@@ -7,6 +7,7 @@
 #include "app/maintenance/maintenance_screen.h"
 #include "app/maintenance/meter_history_dialog.h"
 #include "app/maintenance/meter_reading_dialog.h"
+#include "app/maintenance/record_list.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -121,8 +122,9 @@ TEST_F(EngineHeaderTest, BadgesCountHourServices)
     taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 480));
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
-    const Rows services{Row{{"interval_hours", 100}, {"last_service_hours", 400}}, Row{{"interval_hours", 50}, {"last_service_hours", 400}},
-                        Row{{"interval_hours", SqlValue()}, {"last_service_hours", 400}}};
+    const std::vector<PlannedService> services = recordList<PlannedService>(
+        {Row{{"interval_hours", 100}, {"last_service_hours", 400}}, Row{{"interval_hours", 50}, {"last_service_hours", 400}},
+         Row{{"interval_hours", SqlValue()}, {"last_service_hours", 400}}});
     auto* port = new EngineHeader(page, boat, "port", services, "en", {}, page);
     EXPECT_TRUE(test::waitUntil([&] { return port->loaded(); }));
     settle();

@@ -21,9 +21,9 @@ JsonValue inventoryTenders(JsonValue tenders)
     return identities;
 }
 
-Row inventoryItem(const char* name, const char* category, SqlValue key)
+InventoryItem inventoryItem(const char* name, const char* category, SqlValue key)
 {
-    return Row{{"name", name}, {"category", category}, {"equipment_key", key}};
+    return InventoryItem::fromRow(Row{{"name", name}, {"category", category}, {"equipment_key", key}});
 }
 
 } // namespace
@@ -171,7 +171,7 @@ TEST(InventoryEquipmentTest, DescriptionJoinsMakerAndModel)
 
 TEST(InventoryEquipmentTest, GroupsConfiguredThenOrphanThenUnassigned)
 {
-    const Rows items{
+    const std::vector<InventoryItem> items{
         inventoryItem("Membrane", "spare_parts", "watermaker"), inventoryItem("Belt", "spare_parts", ""),
         inventoryItem("Impeller", "spare_parts", "center"),     inventoryItem("Filter", "spare_parts", "propulsion"),
         inventoryItem("Pre-filter", "spare_parts", "watermaker"), inventoryItem("Loose", "spare_parts", SqlValue()),

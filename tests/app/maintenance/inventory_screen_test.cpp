@@ -177,6 +177,7 @@ protected:
 
     QString bar() { return TransientBar::visibleText(m_screen); }
     Row stored(qint64 id) { return db().query("SELECT * FROM inventory_items WHERE id = ?", {id}).front(); }
+    InventoryItem storedItem(qint64 id) { return InventoryItem::fromRow(stored(id)); }
 
     qint64 boat = 0;
     std::unique_ptr<QWidget> m_host;
@@ -251,7 +252,7 @@ TEST_F(InventoryScreenTest, MovementDialogChecksAndBooksAgainstStock)
     open();
     openTile("categoryTile_spare_parts");
     EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(id)), nullptr);
-    QCoro::Task<> moving = m_screen->moveStock(stored(id));
+    QCoro::Task<> moving = m_screen->moveStock(storedItem(id));
     auto* dialog = waitFor<InventoryMovementDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel*>("availableText")->text(), "Available: 5");
@@ -347,7 +348,7 @@ TEST_F(InventoryScreenTest, EditDialogStartsFromTheStoredItem)
     const qint64 id = item("Impeller", 3, 1, "odd", "watermaker");
     db().execute("UPDATE inventory_items SET unit_cost_cents = 1250 WHERE id = ?", {id});
     open();
-    QCoro::Task<> editing = m_screen->editItem(stored(id));
+    QCoro::Task<> editing = m_screen->editItem(storedItem(id));
     auto* dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("min_quantityField")->text(), "1.0");
@@ -380,7 +381,7 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
     openTile("categoryTile_spare_parts");
     EXPECT_NE(shown<QWidget>(QStringLiteral("itemPhoto_%1").arg(id)), nullptr);
 
-    QCoro::Task<> editing = m_screen->editItem(stored(id));
+    QCoro::Task<> editing = m_screen->editItem(storedItem(id));
     auto* dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
     auto* editor = dialog->findChild<InventoryPhotoEditor*>();
@@ -395,7 +396,7 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
     InventoryPhotoPicker::setPickerForTesting([&nextSize]() -> QCoro::Task<std::optional<QByteArray>> {
         co_return QByteArray(nextSize, 'x');
     });
-    QCoro::Task<> changing = m_screen->editItem(stored(id));
+    QCoro::Task<> changing = m_screen->editItem(storedItem(id));
     dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
     editor = dialog->findChild<InventoryPhotoEditor*>();
@@ -421,7 +422,7 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
         throw std::runtime_error("picker gone");
         co_return std::nullopt;
     });
-    QCoro::Task<> again = m_screen->editItem(stored(id));
+    QCoro::Task<> again = m_screen->editItem(storedItem(id));
     dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
     test::taskResult(dialog->findChild<InventoryPhotoEditor*>()->addPhoto());
@@ -454,7 +455,7 @@ TEST_F(InventoryScreenTest, HistoryListsMovementsNewestDateTextFirst)
                  "('b', ?, 'out', -1, 2, '2024-05-03T00:00:00.000', NULL, 't')",
                  {id, id});
     open();
-    QCoro::Task<> showing = m_screen->showHistory(stored(id));
+    QCoro::Task<> showing = m_screen->showHistory(storedItem(id));
     auto* dialog = waitFor<InventoryHistoryDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<ListTile*>("movement_0")->title(), "+3  →  3");
@@ -471,14 +472,14 @@ TEST_F(InventoryScreenTest, DeleteOnlyWithoutStock)
     const qint64 empty = item("Old flare", 0, 0, "safety");
     open();
     Dialogs::answerNextConfirmForTesting(true);
-    test::taskResult(m_screen->deleteItem(stored(kept)));
+    test::taskResult(m_screen->deleteItem(storedItem(kept)));
     EXPECT_EQ(bar(), "Cannot delete an item with remaining stock.");
     EXPECT_EQ(table("inventory_items").size(), 2u);
     Dialogs::answerNextConfirmForTesting(false);
-    test::taskResult(m_screen->deleteItem(stored(empty)));
+    test::taskResult(m_screen->deleteItem(storedItem(empty)));
     EXPECT_EQ(table("inventory_items").size(), 2u);
     Dialogs::answerNextConfirmForTesting(true);
-    test::taskResult(m_screen->deleteItem(stored(empty)));
+    test::taskResult(m_screen->deleteItem(storedItem(empty)));
     reloaded();
     EXPECT_EQ(bar(), "Item permanently deleted.");
     EXPECT_EQ(table("inventory_items").size(), 1u);
@@ -497,8 +498,8 @@ TEST_F(InventoryScreenTest, RightsOfASharedBoatShapeTheControls)
     openTile("categoryTile_spare_parts");
     EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(id)), nullptr);
 
-    const Row row = shared.projection().query("SELECT * FROM inventory_items").front();
-    QCoro::Task<> options = m_screen->showItemOptions(row);
+    const InventoryItem sharedItem = InventoryItem::fromRow(shared.projection().query("SELECT * FROM inventory_items").front());
+    QCoro::Task<> options = m_screen->showItemOptions(sharedItem);
     auto* sheet = waitFor<InventoryOptionsSheet>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->findChild<QWidget*>("option_move"), nullptr);

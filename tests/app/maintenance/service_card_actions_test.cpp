@@ -136,7 +136,7 @@ protected:
     // Records the service through the dialog, filled in by fill; gives what the action gave.
     bool record(const Row& row, const std::function<void(ServiceRecordDialog*)>& fill)
     {
-        auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context(), row));
+        auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context(), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
         ServiceRecordDialog* dialog = overlay<ServiceRecordDialog>();
         fill(dialog);
@@ -152,7 +152,7 @@ protected:
     // Opens the interval dialog, types both fields and saves; the dialog stays for a look.
     std::shared_ptr<test::Awaited<bool>> editInterval(const Row& row, const char* hours, const char* months)
     {
-        auto result = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(), row));
+        auto result = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceIntervalDialog>() != nullptr; }));
         ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
         field<QLineEdit>(dialog, "intervalHoursField")->setText(QString::fromLatin1(hours));
@@ -275,7 +275,7 @@ TEST_F(ServiceCardActionsTest, AFailedWriteLeavesHistoryRecordAndHoursAsTheyWere
 
 TEST_F(ServiceCardActionsTest, ChoosingTheCrewClearsTheLabourCostAndRenamesTheContact)
 {
-    auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context("el"), addService("x", nullptr, 1, 1)));
+    auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context("el"), PlannedService::fromRow(addService("x", nullptr, 1, 1))));
     ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
     ServiceRecordDialog* dialog = overlay<ServiceRecordDialog>();
     EXPECT_EQ(field<QLabel>(dialog, "serviceRecordTitle")->text(), QStringLiteral("ΚΑΤΑΓΡΑΦΗ: Λάδια"));
@@ -367,7 +367,7 @@ TEST_F(ServiceCardActionsTest, DeletingACustomServiceRemovesRecordHistoryAndEven
     scheduleStored("custom_1", nullptr, QDate(2025, 7, 10));
 
     Dialogs::answerNextConfirmForTesting(true);
-    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), pump));
+    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     EXPECT_TRUE(result->value);
     const DialogRequest asked = Dialogs::requestsForTesting().back();
@@ -390,7 +390,7 @@ TEST_F(ServiceCardActionsTest, AFailedDeleteKeepsRecordHistoryAndEventAndSaysWhy
     db().execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON service_history BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
 
     Dialogs::answerNextConfirmForTesting(true);
-    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), pump));
+    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     EXPECT_FALSE(result->value);
     EXPECT_FALSE(service("custom_1").isEmpty());
@@ -400,7 +400,7 @@ TEST_F(ServiceCardActionsTest, AFailedDeleteKeepsRecordHistoryAndEventAndSaysWhy
 
     // Answering no deletes nothing either.
     Dialogs::answerNextConfirmForTesting(false);
-    auto declined = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), pump));
+    auto declined = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return declined->done; }));
     EXPECT_FALSE(declined->value);
     EXPECT_FALSE(service("custom_1").isEmpty());
@@ -443,7 +443,7 @@ TEST_F(ServiceCardActionsTest, InsideASharedBoatNeitherRoutineTouchesTheCalendar
     taskResult(ServiceCalendar::resyncAfterEdit(records(), scope, "engine_oil_port"));
     EXPECT_EQ(taskResult(ServiceCalendar::adjustAfterDelete(records(), scope, "engine_oil_port", "Oil change", {})),
               std::nullopt);
-    EXPECT_EQ(taskResult(ServiceCalendar::afterRecording(records(), scope, service("engine_oil_port"), QDate(2025, 1, 31))),
+    EXPECT_EQ(taskResult(ServiceCalendar::afterRecording(records(), scope, PlannedService::fromRow(service("engine_oil_port")), QDate(2025, 1, 31))),
               QString());
     EXPECT_TRUE(events().empty());
 }
@@ -461,7 +461,7 @@ TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
         qApp->setStyleSheet(theme.styleSheet());
         for (const char* language : {"en", "el"}) {
             const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-            auto recording = test::awaitInBackground(ServiceCardActions::recordService(page, context(language), row));
+            auto recording = test::awaitInBackground(ServiceCardActions::recordService(page, context(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
             EXPECT_EQ(field<QLabel>(overlay<ServiceRecordDialog>(), "serviceRecordTitle")->text(),
                       pickText(QLatin1String(language), "ΚΑΤΑΓΡΑΦΗ: Λάδια", "RECORD: Oil change"));
@@ -470,7 +470,7 @@ TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
             field<QPushButton>(overlay<ServiceRecordDialog>(), "serviceRecordCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return recording->done; }));
 
-            auto interval = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(language), row));
+            auto interval = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceIntervalDialog>() != nullptr; }));
             ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
             EXPECT_EQ(field<QLabel>(dialog, "serviceIntervalTitle")->text(),

@@ -16,17 +16,18 @@ protected:
     }
 };
 
-Row hoursService(SqlValue lastHours, SqlValue intervalMonths = SqlValue(), SqlValue lastDate = SqlValue())
+PlannedService hoursService(SqlValue lastHours, SqlValue intervalMonths = SqlValue(), SqlValue lastDate = SqlValue())
 {
-    return Row{{"interval_hours", 200},
-               {"interval_months", intervalMonths},
-               {"last_service_hours", lastHours},
-               {"last_service_date", lastDate}};
+    return PlannedService::fromRow(Row{{"interval_hours", 200},
+                                       {"interval_months", intervalMonths},
+                                       {"last_service_hours", lastHours},
+                                       {"last_service_date", lastDate}});
 }
 
-Row monthsService(const QString& lastDate, SqlValue months)
+PlannedService monthsService(const QString& lastDate, SqlValue months)
 {
-    return Row{{"interval_hours", SqlValue()}, {"interval_months", months}, {"last_service_date", lastDate}};
+    return PlannedService::fromRow(
+        Row{{"interval_hours", SqlValue()}, {"interval_months", months}, {"last_service_date", lastDate}});
 }
 
 QDateTime local(int y, int mo, int d, int h = 0, int mi = 0)

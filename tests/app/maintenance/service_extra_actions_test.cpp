@@ -103,7 +103,7 @@ protected:
                                                      const char* button = "batteryDetailsSave", const char* language = "en")
     {
         auto result = test::awaitInBackground(
-            ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), row));
+            ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<BatteryDetailsDialog>() != nullptr; }));
         BatteryDetailsDialog* dialog = overlay<BatteryDetailsDialog>();
         if (!dialog)
@@ -296,7 +296,7 @@ TEST_F(CustomServiceActionTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
             if (!shots.isEmpty())
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("battery_preview_") + name + ".png"));
             auto editing = test::awaitInBackground(
-                ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), row));
+                ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<BatteryDetailsDialog>() != nullptr; }));
             EXPECT_EQ(child<QLabel>(overlay<BatteryDetailsDialog>(), "batteryDetailsTitle")->text(),
                       pickText(QLatin1String(language), "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: Έλεγχος μπαταρίας", "BATTERY DETAILS: Battery check"));

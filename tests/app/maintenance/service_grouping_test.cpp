@@ -1,4 +1,5 @@
 #include "app/maintenance/equipment_identities.h"
+#include "app/maintenance/record_list.h"
 #include "app/maintenance/service_grouping.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ const QStringList serviceTab{"tender", "outboard", "watermaker", "ac", "thruster
 // "section: parent[group group] parent[group]; section: ..." for one readable comparison.
 QString layout(const std::vector<Row>& rows, const JsonValue& ids)
 {
-    std::vector<Row> visible;
-    for (const Row& row : rows)
-        if (ServiceGrouping::isVisible(row, serviceTab, ids))
-            visible.push_back(row);
+    std::vector<PlannedService> visible;
+    for (const PlannedService& planned : recordList<PlannedService>(rows))
+        if (ServiceGrouping::isVisible(planned, serviceTab, ids))
+            visible.push_back(planned);
     QStringList sections;
     for (const ServiceSection& section : ServiceGrouping::sections(ServiceGrouping::groups(visible, ids, true))) {
         QStringList parents;
@@ -64,7 +65,7 @@ TEST(ServiceGroupingTest, GroupKeysOfServiceRows)
         {Row{{"service_key", "custom_2"}}, "cat_custom"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ServiceGrouping::groupKey(c.row), QString::fromLatin1(c.key)) << c.key;
+        EXPECT_EQ(ServiceGrouping::groupKey(PlannedService::fromRow(c.row)), QString::fromLatin1(c.key)) << c.key;
 }
 
 TEST(ServiceGroupingTest, VisibilityFollowsTheConfiguredUnits)
@@ -90,7 +91,7 @@ TEST(ServiceGroupingTest, VisibilityFollowsTheConfiguredUnits)
         {service("membrane", "watermaker"), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ServiceGrouping::isVisible(c.row, serviceTab, ids), c.shown)
+        EXPECT_EQ(ServiceGrouping::isVisible(PlannedService::fromRow(c.row), serviceTab, ids), c.shown)
             << c.row.value("service_key").toText().toStdString() << " " << c.row.value("engine_key").toText().toStdString();
 }
 

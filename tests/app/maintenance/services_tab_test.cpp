@@ -360,8 +360,9 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     plan("membrane", "watermaker", SqlValue());
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
-    const Row row = db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front();
-    auto* serviceCard = new ServiceCard(row, 0, 0, ServiceCardRights{true, true, true}, "en", page);
+    const PlannedService service =
+        PlannedService::fromRow(db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front());
+    auto* serviceCard = new ServiceCard(service, 0, 0, ServiceCardRights{true, true, true}, "en", page);
     RootNavigator::instance().show();
     serviceCard->show();
     auto* actions = serviceCard->findChild<QWidget*>("serviceActions");
@@ -503,8 +504,9 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
     EXPECT_EQ(destinationsOffered.last(), "Other systems");
     EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Bilge pump'"),
               (Rows{Row{{"category", "custom"}, {"engine_key", "center"}}}));
-    const Rows& shown = *screen->serviceTab()->rows();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Row& row) { return row.value("name_en") == SqlValue("Bilge pump"); }));
+    const std::vector<PlannedService>& shown = *screen->serviceTab()->rows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const PlannedService& planned) { return planned.nameEn == QStringLiteral("Bilge pump"); }));
 }
 
 TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
