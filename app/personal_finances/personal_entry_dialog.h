@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/personal_finances/personal_finance_rules.h"
 
 #include <QDate>
@@ -23,9 +22,9 @@ class PersonalEntryDialog : public QWidget {
 public:
     // Shows the dialog over `over`, started from the entry or, without one, from a new expense.
     // The five values when saved, else nothing.
-    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<Row> entry, QString language);
+    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language);
 
-    PersonalEntryDialog(const std::optional<Row>& entry, const QString& language);
+    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language);
     QSize sizeHint() const override;
 
 private:
