@@ -6,10 +6,10 @@
 
 namespace pelorin {
 
-QCoro::Task<Rows> CompanyTaxRecords::prepare(AccountDatabase& records)
+QCoro::Task<std::vector<OwnerCompany>> CompanyTaxRecords::prepare(AccountDatabase& records)
 {
     return records.read([](Database& db) {
-        return CompanyStore::list(db);
+        return OwnerCompany::fromRows(CompanyStore::list(db));
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/vehicles/vehicle_rules.h"
 
 #include <functional>
@@ -30,10 +29,10 @@ public:
     // Writes the obligation (a write failure reaches the caller and nothing else runs), then
     // backup, reload, reminders and its calendar event.
     QCoro::Task<VehicleChangeOutcome> save(std::optional<qint64> id, VehicleObligation obligation, Reload reload) const;
-    QCoro::Task<VehicleChangeOutcome> remove(Row obligation, Reload reload) const;
+    QCoro::Task<VehicleChangeOutcome> remove(VehicleObligationRecord obligation, Reload reload) const;
     // Brings the events of the listed obligations up to date; failures are diagnostic lines.
     // Takes its own copy of the flow, so nobody has to keep one while it runs.
-    static QCoro::Task<> syncExisting(VehicleObligationFlow flow, Rows obligations);
+    static QCoro::Task<> syncExisting(VehicleObligationFlow flow, std::vector<VehicleObligationRecord> obligations);
 
     // Removes the vehicle with its entries and obligations, then backup, reload, reminders and
     // the obligations' events.
@@ -41,7 +40,7 @@ public:
 
     // The event of one obligation; AppError with the calendar message when the calendar sync is
     // on and the calendar was not updated.
-    QCoro::Task<> syncObligation(Row obligation, bool remove) const;
+    QCoro::Task<> syncObligation(VehicleObligationRecord obligation, bool remove) const;
 
 private:
     static QCoro::Task<> refreshReminders(QString language);

@@ -47,7 +47,8 @@ TEST_F(TileKeysTest, EveryTileOpensWithReturnEnterAndSpaceAndWithNoOtherKey)
          [](QWidget* page, int& opened) { return countClicks(new InboxCategoryTile(CentreIcon::Sos, "Marivo", "Assistance", page), opened); }},
         {"vehicle card",
          [](QWidget* page, int& opened) {
-             return countClicks(new VehicleCard(Row{{"id", 7}, {"name", "Van"}, {"type", "Car"}}, {}, "en", {}, {}, page), opened);
+             const PersonalVehicle van{.id = 7, .type = QStringLiteral("Car")};
+             return countClicks(new VehicleCard(van, {}, "en", {}, {}, page), opened);
          }},
         {"company expense tile",
          [](QWidget* page, int& opened) {
