@@ -43,7 +43,7 @@ protected:
         uuids.sort();
         return uuids;
     }
-    Rows companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
+    std::vector<OwnerCompany> companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
     qint64 count(const char* table)
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
@@ -89,9 +89,9 @@ TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderN
     const qint64 beta = addCompany("beta");
     const qint64 alpha = addCompany("Alpha");
     addExpense("loose");
-    const Rows listed = companies();
+    const std::vector<OwnerCompany> listed = companies();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed.front().value(QStringLiteral("id")).toInt(), alpha);
+    EXPECT_EQ(listed.front().id, alpha);
     EXPECT_EQ(backupsAfterDebounce(), 0);
     EXPECT_TRUE(uuidsOf(alpha).isEmpty());
     EXPECT_TRUE(uuidsOf(beta).isEmpty());
@@ -167,9 +167,9 @@ TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedO
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), longest.toLower())), CompanyCategoryAddition::Duplicate);
 
     EXPECT_TRUE(CompanyCategoryStore::isDeletable(row));
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 1);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), CompanyCategory::fromRow(row))), 1);
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 0);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), CompanyCategory::fromRow(row))), 0);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
