@@ -1,0 +1,25 @@
+#include "app/companies/company_expense_payment.h"
+
+namespace pelorin {
+
+CompanyExpensePayment CompanyExpensePayment::fromRow(const Row& row)
+{
+    return {row.value(QStringLiteral("uuid")).toText(),
+            row.value(QStringLiteral("amount_cents")).toInt(),
+            row.value(QStringLiteral("payment_date")).toText(),
+            row.value(QStringLiteral("payment_method")).toText(),
+            row.value(QStringLiteral("notes")).toText(),
+            row.value(QStringLiteral("cancelled_at")).toText(),
+            row.value(QStringLiteral("cancellation_reason")).toText()};
+}
+
+std::vector<CompanyExpensePayment> CompanyExpensePayment::fromRows(const Rows& rows)
+{
+    std::vector<CompanyExpensePayment> payments;
+    payments.reserve(rows.size());
+    for (const Row& row : rows)
+        payments.push_back(fromRow(row));
+    return payments;
+}
+
+} // namespace pelorin
