@@ -18,10 +18,10 @@ QString reportText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
-QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<OwnerCompany>& companies, const QString& language)
+QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Company>& companies, const QString& language)
 {
     if (companyId) {
-        for (const OwnerCompany& company : companies) {
+        for (const Company& company : companies) {
             if (company.id == *companyId)
                 return company.name;
         }
@@ -32,7 +32,7 @@ QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Ow
 } // namespace
 
 CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                                   std::optional<qint64> companyId, const std::vector<OwnerCompany>& companies, int currentYear,
+                                                   std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
                                                    const QString& language)
 {
     const CompanyOverview view = CompanyExpenseOverview::derive(data, stored, currentYear, language);

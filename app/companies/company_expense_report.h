@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_expense_overview.h"
-#include "app/companies/owner_company.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -48,7 +48,7 @@ public:
     // entries, the period line and the file name alike; the payment filter also applies to
     // the vehicle costs. companies: the owner's companies, for the selected one's name.
     static CompanyReportContent content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                        std::optional<qint64> companyId, const std::vector<OwnerCompany>& companies, int currentYear,
+                                        std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
                                         const QString& language);
 
     // The report as PDF bytes in Noto Sans. Throws the font asset's error when a face is missing.

@@ -74,9 +74,9 @@ QCoro::Task<> CompanyExpensesScreen::assignExpense(Row expense)
         co_return;
     ScreenGuard guard(this);
     QStringList names;
-    for (const OwnerCompany& company : m_companies)
+    for (const Company& company : m_companies)
         names << company.name;
-    const std::vector<OwnerCompany> companies = m_companies;
+    const std::vector<Company> companies = m_companies;
     QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, text("Επιλογή εταιρείας", "Select company"), names);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())

@@ -42,13 +42,13 @@ QString companyLoadText(const Row& row, const QString& column)
 
 } // namespace
 
-QCoro::Task<std::vector<OwnerCompany>> CompanyExpensesLoad::companies()
+QCoro::Task<std::vector<Company>> CompanyExpensesLoad::companies()
 {
     AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<std::vector<OwnerCompany>> reading = records.read([](Database& db) {
-        return OwnerCompany::fromRows(CompanyStore::list(db));
+    QCoro::Task<std::vector<Company>> reading = records.read([](Database& db) {
+        return Company::fromRows(CompanyStore::list(db));
     });
-    std::vector<OwnerCompany> companies = co_await std::move(reading);
+    std::vector<Company> companies = co_await std::move(reading);
     if (companies.size() == 1) {
         const qint64 company = companies.front().id;
         QCoro::Task<int> assigning =

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
-#include "app/companies/owner_company.h"
 
 #include <QHash>
 #include <optional>
@@ -17,7 +17,7 @@ class CompanyExpensesLoad {
 public:
     // Every company by name. With exactly one company, every expense of no company becomes
     // its own in one transaction, and the automatic backup is asked for when any did.
-    static QCoro::Task<std::vector<OwnerCompany>> companies();
+    static QCoro::Task<std::vector<Company>> companies();
     // The overview of the company's expenses, or of those of no company.
     static QCoro::Task<CompanyOverviewData> overview(std::optional<qint64> companyId);
     // Every category, by Greek name.

@@ -89,8 +89,8 @@ QCoro::Task<> CompanyExpensesScreen::loadCompanies()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<std::vector<OwnerCompany>> reading = CompanyExpensesLoad::companies();
-        std::vector<OwnerCompany> companies = co_await std::move(reading);
+        QCoro::Task<std::vector<Company>> reading = CompanyExpensesLoad::companies();
+        std::vector<Company> companies = co_await std::move(reading);
         if (!guard.ok())
             co_return;
         m_companies = std::move(companies);
@@ -263,7 +263,7 @@ void CompanyExpensesScreen::buildSelector()
     combo->setObjectName(QStringLiteral("companySelector"));
     combo->setAccessibleName(label->text());
     label->setBuddy(combo);
-    for (const OwnerCompany& company : m_companies)
+    for (const Company& company : m_companies)
         combo->addItem(company.name, company.id);
     if (m_companies.empty())
         combo->addItem(text("Δεν υπάρχουν εταιρείες", "No companies"), kExpensesNoCompanies);

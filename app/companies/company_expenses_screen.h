@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_expense_overview.h"
-#include "app/companies/owner_company.h"
 #include "app/core/row.h"
 
 #include <QHash>
@@ -86,7 +86,7 @@ private:
     int m_overviewReads = 0; // in flight
     bool m_companiesDone = false; // read, or failed
     std::optional<qint64> m_selected;
-    std::vector<OwnerCompany> m_companies;
+    std::vector<Company> m_companies;
     bool m_companiesLoaded = false;
     bool m_busy = false;
     CompanyOverviewFilters m_filters;

@@ -7,12 +7,12 @@ namespace pelorin {
 namespace {
 
 struct CompanyLabel {
-    QString OwnerCompany::*member;
+    QString Company::*member;
     const char* greek;
     const char* english;
 };
 
-QStringList companyLabelledLines(const OwnerCompany& company, const QString& language, std::initializer_list<CompanyLabel> labels)
+QStringList companyLabelledLines(const Company& company, const QString& language, std::initializer_list<CompanyLabel> labels)
 {
     QStringList lines;
     for (const CompanyLabel& label : labels) {
@@ -48,7 +48,7 @@ QStringList companyMissingLabels(const CompanyTexts& company, const QString& lan
     return missing;
 }
 
-CompanyTexts companyStartingTexts(const OwnerCompany& company, const CompanyTexts& prefill)
+CompanyTexts companyStartingTexts(const Company& company, const CompanyTexts& prefill)
 {
     const CompanyTexts stored = company.texts();
     CompanyTexts texts;
@@ -59,41 +59,41 @@ CompanyTexts companyStartingTexts(const OwnerCompany& company, const CompanyText
     return texts;
 }
 
-QString companyBillingText(const OwnerCompany& company, const QString& language)
+QString companyBillingText(const Company& company, const QString& language)
 {
     QStringList lines{pickText(language, "ΣΤΟΙΧΕΙΑ ΤΙΜΟΛΟΓΗΣΗΣ", "BILLING DETAILS"), QString(16, QChar(0x2500)), QString()};
     lines << companyLabelledLines(company, language,
-                                  {{&OwnerCompany::name, "Επωνυμία", "Company name"},
-                                   {&OwnerCompany::tradeName, "Διακριτικός τίτλος", "Trading name"},
-                                   {&OwnerCompany::taxId, "ΑΦΜ", "Tax ID"},
-                                   {&OwnerCompany::taxOffice, "ΔΟΥ", "Tax office"},
-                                   {&OwnerCompany::legalForm, "Νομική μορφή", "Legal form"},
-                                   {&OwnerCompany::address, "Διεύθυνση", "Address"},
-                                   {&OwnerCompany::city, "Πόλη", "City"},
-                                   {&OwnerCompany::postalCode, "Τ.Κ.", "Postal code"},
-                                   {&OwnerCompany::country, "Χώρα", "Country"},
-                                   {&OwnerCompany::email, "Email", "Email"},
-                                   {&OwnerCompany::phone, "Τηλέφωνο", "Phone"}});
+                                  {{&Company::name, "Επωνυμία", "Company name"},
+                                   {&Company::tradeName, "Διακριτικός τίτλος", "Trading name"},
+                                   {&Company::taxId, "ΑΦΜ", "Tax ID"},
+                                   {&Company::taxOffice, "ΔΟΥ", "Tax office"},
+                                   {&Company::legalForm, "Νομική μορφή", "Legal form"},
+                                   {&Company::address, "Διεύθυνση", "Address"},
+                                   {&Company::city, "Πόλη", "City"},
+                                   {&Company::postalCode, "Τ.Κ.", "Postal code"},
+                                   {&Company::country, "Χώρα", "Country"},
+                                   {&Company::email, "Email", "Email"},
+                                   {&Company::phone, "Τηλέφωνο", "Phone"}});
     return lines.join(QLatin1Char('\n'));
 }
 
-QString companyBillingSubject(const OwnerCompany& company, const QString& language)
+QString companyBillingSubject(const Company& company, const QString& language)
 {
     return pickText(language, "Στοιχεία τιμολόγησης - ", "Billing details - ") + company.name.trimmed();
 }
 
-QStringList companyCardLines(const OwnerCompany& company, const QString& language)
+QStringList companyCardLines(const Company& company, const QString& language)
 {
     return companyLabelledLines(company, language,
-                                {{&OwnerCompany::legalForm, "Νομική μορφή", "Legal form"},
-                                 {&OwnerCompany::taxId, "ΑΦΜ", "Tax ID"},
-                                 {&OwnerCompany::taxOffice, "ΔΟΥ", "Tax office"},
-                                 {&OwnerCompany::address, "Διεύθυνση", "Address"},
-                                 {&OwnerCompany::city, "Πόλη", "City"},
-                                 {&OwnerCompany::postalCode, "Τ.Κ.", "Postal code"},
-                                 {&OwnerCompany::country, "Χώρα", "Country"},
-                                 {&OwnerCompany::phone, "Τηλέφωνο", "Phone"},
-                                 {&OwnerCompany::email, "Email", "Email"}});
+                                {{&Company::legalForm, "Νομική μορφή", "Legal form"},
+                                 {&Company::taxId, "ΑΦΜ", "Tax ID"},
+                                 {&Company::taxOffice, "ΔΟΥ", "Tax office"},
+                                 {&Company::address, "Διεύθυνση", "Address"},
+                                 {&Company::city, "Πόλη", "City"},
+                                 {&Company::postalCode, "Τ.Κ.", "Postal code"},
+                                 {&Company::country, "Χώρα", "Country"},
+                                 {&Company::phone, "Τηλέφωνο", "Phone"},
+                                 {&Company::email, "Email", "Email"}});
 }
 
 } // namespace pelorin

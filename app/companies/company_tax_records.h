@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_tax_figures.h"
 #include "app/companies/company_tax_store.h"
-#include "app/companies/owner_company.h"
 #include "app/core/row.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,7 +17,7 @@ class AccountDatabase;
 class CompanyTaxRecords {
 public:
     // Creates the tax tables when missing; gives every company by name.
-    static QCoro::Task<std::vector<OwnerCompany>> prepare(AccountDatabase& records);
+    static QCoro::Task<std::vector<Company>> prepare(AccountDatabase& records);
     static QCoro::Task<CompanyTaxFigures> figures(AccountDatabase& records, qint64 companyId, CompanyTaxPeriod period,
                                                   QString language);
     static QCoro::Task<CompanyTaxStored> settings(AccountDatabase& records, qint64 companyId, int taxYear);

@@ -90,12 +90,12 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<std::vector<OwnerCompany>> preparing = CompanyTaxRecords::prepare(AccountDatabase::instance());
-        std::vector<OwnerCompany> companies = co_await std::move(preparing);
+        QCoro::Task<std::vector<Company>> preparing = CompanyTaxRecords::prepare(AccountDatabase::instance());
+        std::vector<Company> companies = co_await std::move(preparing);
         if (!guard.ok())
             co_return;
         m_companies = std::move(companies);
-        const bool known = m_company && std::any_of(m_companies.begin(), m_companies.end(), [this](const OwnerCompany& company) {
+        const bool known = m_company && std::any_of(m_companies.begin(), m_companies.end(), [this](const Company& company) {
                                return company.id == *m_company;
                            });
         if (!known)
@@ -362,7 +362,7 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
         // Long names are cut with an ellipsis rather than widening the page.
         picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         picker->setMinimumContentsLength(12);
-        for (const OwnerCompany& company : m_companies)
+        for (const Company& company : m_companies)
             picker->addItem(company.name, company.id);
         picker->setCurrentIndex(std::max(0, picker->findData(m_company ? *m_company : -1)));
         label->setBuddy(picker);

@@ -76,7 +76,7 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     return card;
 }
 
-QWidget* MyCompaniesScreen::companyCard(const OwnerCompany& company, int index, QWidget* parent)
+QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = companiesCardFrame(QStringLiteral("companyCard%1").arg(index), parent);

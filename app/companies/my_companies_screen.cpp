@@ -72,7 +72,7 @@ QString MyCompaniesScreen::text(const char* greek, const char* english) const
 QCoro::Task<> MyCompaniesScreen::load()
 {
     QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()), [this](Rows rows) {
-        m_companies = OwnerCompany::fromRows(rows);
+        m_companies = Company::fromRows(rows);
     });
     if (!co_await std::move(reading))
         co_return;
@@ -150,7 +150,7 @@ QCoro::Task<> MyCompaniesScreen::openLookup()
     co_await std::move(reloading);
 }
 
-QCoro::Task<> MyCompaniesScreen::edit(std::optional<OwnerCompany> company, CompanyTexts prefill)
+QCoro::Task<> MyCompaniesScreen::edit(std::optional<Company> company, CompanyTexts prefill)
 {
     ScreenGuard guard(this);
     const bool isNew = !company;
@@ -158,7 +158,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<OwnerCompany> company, Compa
     if (isNew)
         check = [](QString taxId) { return CompanyRecords::taxIdTaken(AccountDatabase::instance(), std::move(taxId)); };
     QCoro::Task<std::optional<CompanyTexts>> asking =
-        CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(OwnerCompany()), prefill), m_language, std::move(check));
+        CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(Company()), prefill), m_language, std::move(check));
     const std::optional<CompanyTexts> result = co_await std::move(asking);
     if (!result || !guard.ok())
         co_return;
@@ -205,7 +205,7 @@ QCoro::Task<> MyCompaniesScreen::backupPersonalData()
                                       "Open Backup to try again."));
 }
 
-QCoro::Task<> MyCompaniesScreen::remove(OwnerCompany company)
+QCoro::Task<> MyCompaniesScreen::remove(Company company)
 {
     ScreenGuard guard(this);
     const qint64 id = company.id;
@@ -259,7 +259,7 @@ QCoro::Task<> MyCompaniesScreen::remove(OwnerCompany company)
     co_await std::move(finishing);
 }
 
-QCoro::Task<> MyCompaniesScreen::shareBillingDetails(OwnerCompany company)
+QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Company company)
 {
     ScreenGuard guard(this);
     try {
@@ -272,7 +272,7 @@ QCoro::Task<> MyCompaniesScreen::shareBillingDetails(OwnerCompany company)
     }
 }
 
-QCoro::Task<> MyCompaniesScreen::updateExistingCompany(OwnerCompany company)
+QCoro::Task<> MyCompaniesScreen::updateExistingCompany(Company company)
 {
     ScreenGuard guard(this);
     QCoro::Task<QVariant> lookup = RootNavigator::instance().push(new AadeConnectionScreen(company));

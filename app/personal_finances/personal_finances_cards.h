@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/personal_finances/personal_finance_entry.h"
 #include "app/finance/personal_fitted_amount.h"
+#include "app/personal_finances/personal_finance_entry.h"
 
 #include <QColor>
 #include <QLabel>

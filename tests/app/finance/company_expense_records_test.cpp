@@ -43,7 +43,7 @@ protected:
         uuids.sort();
         return uuids;
     }
-    std::vector<OwnerCompany> companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
+    std::vector<Company> companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
     qint64 count(const char* table)
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
@@ -89,7 +89,7 @@ TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderN
     const qint64 beta = addCompany("beta");
     const qint64 alpha = addCompany("Alpha");
     addExpense("loose");
-    const std::vector<OwnerCompany> listed = companies();
+    const std::vector<Company> listed = companies();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed.front().id, alpha);
     EXPECT_EQ(backupsAfterDebounce(), 0);

@@ -149,13 +149,13 @@ TEST(CompanyRules, TheMissingListFollowsTheDialogOrderAndShrinksAsFieldsAreFille
 
 TEST(CompanyRules, BillingDetailsOfANameOnlyCompanyHaveFourLines)
 {
-    const OwnerCompany company = OwnerCompany::fromRow(Row{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}});
+    const Company company = Company::fromRow(Row{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}});
     EXPECT_EQ(companyBillingText(company, QStringLiteral("en")),
               QStringLiteral("BILLING DETAILS\n────────────────\n\nCompany name: Aegean IKE"));
     EXPECT_EQ(companyBillingSubject(company, QStringLiteral("el")), QStringLiteral("Στοιχεία τιμολόγησης - Aegean IKE"));
 
-    const OwnerCompany full =
-        OwnerCompany::fromRow(Row{{"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}});
+    const Company full =
+        Company::fromRow(Row{{"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}});
     EXPECT_EQ(companyBillingText(full, QStringLiteral("en")).split(QLatin1Char('\n')).mid(3),
               (QStringList{"Company name: Aegean", "Tax ID: 123456783", "Legal form: ΙΚΕ", "City: Πειραιάς", "Phone: 210"}));
 }

@@ -10,7 +10,7 @@ namespace pelorin {
 
 // One of the owner's companies as the screens read it: its id and the 13 editable columns as
 // texts, a NULL or missing column empty.
-struct OwnerCompany {
+struct Company {
     qint64 id = 0;
     QString name;
     QString legalForm;
@@ -26,8 +26,8 @@ struct OwnerCompany {
     QString website;
     QString contactPerson;
 
-    static OwnerCompany fromRow(const Row& row);
-    static std::vector<OwnerCompany> fromRows(const Rows& rows);
+    static Company fromRow(const Row& row);
+    static std::vector<Company> fromRows(const Rows& rows);
     // The editable texts keyed by column, as the dialog starts from them.
     CompanyTexts texts() const;
 };
