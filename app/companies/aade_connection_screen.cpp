@@ -73,7 +73,7 @@ void aadeClearLayout(QLayout* layout)
 
 } // namespace
 
-AadeConnectionScreen::AadeConnectionScreen(std::optional<Row> company, QWidget* parent)
+AadeConnectionScreen::AadeConnectionScreen(std::optional<Company> company, QWidget* parent)
     : QWidget(parent), m_company(std::move(company)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("aadeConnectionScreen"));

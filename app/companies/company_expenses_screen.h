@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/companies/company.h"
+#include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
 #include "app/core/row.h"
 

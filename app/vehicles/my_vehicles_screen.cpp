@@ -22,7 +22,6 @@
 #include "app/vehicles/vehicle_service_page.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,11 +33,6 @@ constexpr int kVehiclesMaxWidth = 900;
 constexpr int kVehiclesPadding = 16;
 // Free room under the last card, so the floating button covers none.
 constexpr int kVehiclesFabRoom = 96;
-
-QCoro::Task<> vehiclesNoReload()
-{
-    co_return;
-}
 
 } // namespace
 
@@ -149,11 +143,10 @@ QCoro::Task<> MyVehiclesScreen::deleteVehicle(PersonalVehicle vehicle)
                          text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
-    const QPointer<MyVehiclesScreen> self(this);
     const QString language = m_language;
     try {
         QCoro::Task<VehicleChangeOutcome> removing = VehicleObligationFlow::removeVehicle(
-            vehicle.id, language, [self] { return self ? self->load() : vehiclesNoReload(); });
+            vehicle.id, language, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(removing);
         if (!guard.ok())
             co_return;

@@ -32,6 +32,23 @@ QCoro::Task<> VehicleObligationFlow::refreshReminders(QString language)
     }
 }
 
+QCoro::Task<> VehicleObligationFlow::nothingToReload()
+{
+    co_return;
+}
+
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::afterChange(Reload reload, QString language)
+{
+    VehicleChangeOutcome outcome;
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
+    outcome.backedUp = co_await std::move(backup);
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+    QCoro::Task<> replanning = refreshReminders(language);
+    co_await std::move(replanning);
+    co_return outcome;
+}
+
 QCoro::Task<> VehicleObligationFlow::syncObligation(VehicleObligationRecord obligation, bool remove) const
 {
     if (!ExpiryNotificationService::instance().isCalendarEnabled())
@@ -58,13 +75,8 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint
 {
     QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId, obligation);
     const qint64 savedId = co_await std::move(writing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(m_language);
-    co_await std::move(replanning);
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
     const VehicleObligationRecord saved{savedId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid};
     try {
         QCoro::Task<> syncing = syncObligation(saved, false);
@@ -80,13 +92,8 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(VehicleObligatio
     QCoro::Task<> removing =
         VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.id, m_vehicleId);
     co_await std::move(removing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(m_language);
-    co_await std::move(replanning);
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
     try {
         QCoro::Task<> syncing = syncObligation(obligation, true);
         co_await std::move(syncing);
@@ -114,13 +121,8 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 ve
 {
     QCoro::Task<std::vector<VehicleObligationRecord>> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
     const std::vector<VehicleObligationRecord> obligations = co_await std::move(removing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(language);
-    co_await std::move(replanning);
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
     const VehicleObligationFlow flow(vehicleId, QString(), language);
     for (const VehicleObligationRecord& obligation : obligations) {
         try {

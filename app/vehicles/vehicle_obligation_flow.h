@@ -2,6 +2,7 @@
 
 #include "app/vehicles/vehicle_rules.h"
 
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,13 @@ class VehicleObligationFlow {
 public:
     using Reload = std::function<QCoro::Task<>()>;
 
+    // The page's load while the page stands; nothing once it is gone.
+    template <typename Page>
+    static Reload reloadOf(Page* page)
+    {
+        return [self = QPointer<Page>(page)] { return self ? self->load() : nothingToReload(); };
+    }
+
     VehicleObligationFlow(qint64 vehicleId, QString vehicleName, QString language);
 
     // Writes the obligation (a write failure reaches the caller and nothing else runs), then
@@ -43,6 +51,9 @@ public:
     QCoro::Task<> syncObligation(VehicleObligationRecord obligation, bool remove) const;
 
 private:
+    static QCoro::Task<> nothingToReload();
+    // The steps every change shares: the waited backup, the reload and the reminders' re-plan.
+    static QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, QString language);
     static QCoro::Task<> refreshReminders(QString language);
     static QString calendarFailure(const QString& language);
 

@@ -23,7 +23,6 @@
 #include "app/vehicles/vehicle_service_dialog.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,11 +33,6 @@ namespace {
 constexpr int kVehiclePageMaxWidth = 900;
 constexpr int kVehiclePagePadding = 16;
 constexpr int kVehiclePageFabRoom = 96;
-
-QCoro::Task<> vehiclePageNoReload()
-{
-    co_return;
-}
 
 } // namespace
 
@@ -182,10 +176,8 @@ QCoro::Task<> VehicleServicePage::editObligation(std::optional<VehicleObligation
     const std::optional<qint64> id = obligation ? std::optional<qint64>(obligation->id) : std::nullopt;
     const VehicleObligationFlow flow = m_flow;
     const QString language = m_language;
-    const QPointer<VehicleServicePage> self(this);
     try {
-        QCoro::Task<VehicleChangeOutcome> saving =
-            flow.save(id, *values, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        QCoro::Task<VehicleChangeOutcome> saving = flow.save(id, *values, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(saving);
         if (guard.ok())
             report(outcome);
@@ -204,10 +196,8 @@ QCoro::Task<> VehicleServicePage::removeObligation(VehicleObligationRecord oblig
         co_return;
     const VehicleObligationFlow flow = m_flow;
     const QString language = m_language;
-    const QPointer<VehicleServicePage> self(this);
     try {
-        QCoro::Task<VehicleChangeOutcome> removing =
-            flow.remove(obligation, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        QCoro::Task<VehicleChangeOutcome> removing = flow.remove(obligation, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(removing);
         if (guard.ok())
             report(outcome);
