@@ -27,34 +27,20 @@
 
 namespace pelorin {
 
-namespace {
-
-QVariantMap personalDialogResult(const PersonalEntry& entry)
-{
-    return {{QStringLiteral("entry_date"), entry.entryDate},
-            {QStringLiteral("type"), entry.type},
-            {QStringLiteral("category"), entry.category},
-            {QStringLiteral("amount_cents"), entry.amountCents},
-            {QStringLiteral("note"), entry.note}};
-}
-
-} // namespace
-
 QCoro::Task<std::optional<PersonalEntry>> PersonalEntryDialog::ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language)
 {
-    auto* dialog = new PersonalEntryDialog(entry, language);
+    auto result = std::make_shared<std::optional<PersonalEntry>>();
+    auto* dialog = new PersonalEntryDialog(entry, language, result);
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result)
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
-    const QVariantMap map = result->toMap();
-    co_return PersonalEntry{map.value(QStringLiteral("entry_date")).toString(), map.value(QStringLiteral("type")).toString(),
-                            map.value(QStringLiteral("category")).toString(),
-                            map.value(QStringLiteral("amount_cents")).toLongLong(), map.value(QStringLiteral("note")).toString()};
+    co_return *result;
 }
 
-PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language)
-    : m_language(language)
+PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
+                                         std::shared_ptr<std::optional<PersonalEntry>> result)
+    : m_language(language), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("personalEntryDialog"));
     const AppTheme theme = AppTheme::current();
@@ -179,10 +165,10 @@ void PersonalEntryDialog::save()
         TransientBar::show(this, problem);
         return;
     }
-    const PersonalEntry entry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
+    *m_result = PersonalEntry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
                               m_type->currentData().toString(), m_category->currentData().toString(), *cents,
                               m_note->toPlainText().trimmed()};
-    ModalOverlay::close(this, personalDialogResult(entry));
+    ModalOverlay::close(this, true);
 }
 
 } // namespace pelorin

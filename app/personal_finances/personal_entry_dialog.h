@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -24,7 +25,8 @@ public:
     // The five values when saved, else nothing.
     static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language);
 
-    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language);
+    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
+                        std::shared_ptr<std::optional<PersonalEntry>> result);
     QSize sizeHint() const override;
 
 private:
@@ -34,6 +36,7 @@ private:
     void save();
 
     QString m_language;
+    std::shared_ptr<std::optional<PersonalEntry>> m_result;
     QDate m_date;
     QComboBox* m_type = nullptr;
     QLineEdit* m_amount = nullptr;
