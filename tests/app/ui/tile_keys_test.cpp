@@ -47,7 +47,9 @@ TEST_F(TileKeysTest, EveryTileOpensWithReturnEnterAndSpaceAndWithNoOtherKey)
          [](QWidget* page, int& opened) { return countClicks(new InboxCategoryTile(CentreIcon::Sos, "Marivo", "Assistance", page), opened); }},
         {"vehicle card",
          [](QWidget* page, int& opened) {
-             const PersonalVehicle van{.id = 7, .type = QStringLiteral("Car")};
+             PersonalVehicle van;
+             van.id = 7;
+             van.type = QStringLiteral("Car");
              return countClicks(new VehicleCard(van, {}, "en", {}, {}, page), opened);
          }},
         {"company expense tile",
