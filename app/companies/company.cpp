@@ -1,5 +1,7 @@
 #include "app/companies/company.h"
 
+#include "app/core/records_from_rows.h"
+
 #include <array>
 
 namespace pelorin {
@@ -44,11 +46,7 @@ Company Company::fromRow(const Row& row)
 
 std::vector<Company> Company::fromRows(const Rows& rows)
 {
-    std::vector<Company> companies;
-    companies.reserve(rows.size());
-    for (const Row& row : rows)
-        companies.push_back(fromRow(row));
-    return companies;
+    return recordsFromRows<Company>(rows);
 }
 
 CompanyTexts Company::texts() const

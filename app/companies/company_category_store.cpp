@@ -1,6 +1,7 @@
 #include "app/companies/company_category_store.h"
 
 #include "app/core/iso_timestamp.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/database.h"
 
 namespace pelorin {
@@ -63,11 +64,7 @@ CompanyCategory CompanyCategory::fromRow(const Row& row)
 
 std::vector<CompanyCategory> CompanyCategory::fromRows(const Rows& rows)
 {
-    std::vector<CompanyCategory> categories;
-    categories.reserve(rows.size());
-    for (const Row& row : rows)
-        categories.push_back(fromRow(row));
-    return categories;
+    return recordsFromRows<CompanyCategory>(rows);
 }
 
 } // namespace pelorin

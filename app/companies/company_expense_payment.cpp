@@ -1,5 +1,7 @@
 #include "app/companies/company_expense_payment.h"
 
+#include "app/core/records_from_rows.h"
+
 namespace pelorin {
 
 CompanyExpensePayment CompanyExpensePayment::fromRow(const Row& row)
@@ -15,11 +17,7 @@ CompanyExpensePayment CompanyExpensePayment::fromRow(const Row& row)
 
 std::vector<CompanyExpensePayment> CompanyExpensePayment::fromRows(const Rows& rows)
 {
-    std::vector<CompanyExpensePayment> payments;
-    payments.reserve(rows.size());
-    for (const Row& row : rows)
-        payments.push_back(fromRow(row));
-    return payments;
+    return recordsFromRows<CompanyExpensePayment>(rows);
 }
 
 } // namespace pelorin

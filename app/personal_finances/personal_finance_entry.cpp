@@ -1,5 +1,7 @@
 #include "app/personal_finances/personal_finance_entry.h"
 
+#include "app/core/records_from_rows.h"
+
 namespace pelorin {
 
 PersonalFinanceEntry PersonalFinanceEntry::fromRow(const Row& row)
@@ -11,11 +13,7 @@ PersonalFinanceEntry PersonalFinanceEntry::fromRow(const Row& row)
 
 std::vector<PersonalFinanceEntry> PersonalFinanceEntry::fromRows(const Rows& rows)
 {
-    std::vector<PersonalFinanceEntry> entries;
-    entries.reserve(rows.size());
-    for (const Row& row : rows)
-        entries.push_back(fromRow(row));
-    return entries;
+    return recordsFromRows<PersonalFinanceEntry>(rows);
 }
 
 } // namespace pelorin

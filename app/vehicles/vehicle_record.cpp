@@ -1,20 +1,8 @@
 #include "app/vehicles/vehicle_record.h"
 
+#include "app/core/records_from_rows.h"
+
 namespace pelorin {
-
-namespace {
-
-template <typename Record>
-std::vector<Record> vehicleRecordsOf(const Rows& rows)
-{
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Row& row : rows)
-        records.push_back(Record::fromRow(row));
-    return records;
-}
-
-} // namespace
 
 VehicleOwnerCompany VehicleOwnerCompany::fromRow(const Row& row)
 {
@@ -23,7 +11,7 @@ VehicleOwnerCompany VehicleOwnerCompany::fromRow(const Row& row)
 
 std::vector<VehicleOwnerCompany> VehicleOwnerCompany::fromRows(const Rows& rows)
 {
-    return vehicleRecordsOf<VehicleOwnerCompany>(rows);
+    return recordsFromRows<VehicleOwnerCompany>(rows);
 }
 
 PersonalVehicle PersonalVehicle::fromRow(const Row& row)
@@ -47,7 +35,7 @@ PersonalVehicle PersonalVehicle::fromRow(const Row& row)
 
 std::vector<PersonalVehicle> PersonalVehicle::fromRows(const Rows& rows)
 {
-    return vehicleRecordsOf<PersonalVehicle>(rows);
+    return recordsFromRows<PersonalVehicle>(rows);
 }
 
 VehicleService VehicleService::fromRow(const Row& row)
@@ -75,7 +63,7 @@ VehicleService VehicleService::fromRow(const Row& row)
 
 std::vector<VehicleService> VehicleService::fromRows(const Rows& rows)
 {
-    return vehicleRecordsOf<VehicleService>(rows);
+    return recordsFromRows<VehicleService>(rows);
 }
 
 VehicleObligationRecord VehicleObligationRecord::fromRow(const Row& row)
@@ -87,7 +75,7 @@ VehicleObligationRecord VehicleObligationRecord::fromRow(const Row& row)
 
 std::vector<VehicleObligationRecord> VehicleObligationRecord::fromRows(const Rows& rows)
 {
-    return vehicleRecordsOf<VehicleObligationRecord>(rows);
+    return recordsFromRows<VehicleObligationRecord>(rows);
 }
 
 } // namespace pelorin
