@@ -22,14 +22,14 @@ PersonalVehicle PersonalVehicle::fromRow(const Row& row)
     vehicle.customType = row.value(QStringLiteral("custom_type")).toText();
     vehicle.make = row.value(QStringLiteral("make")).toText();
     vehicle.model = row.value(QStringLiteral("model")).toText();
-    vehicle.year = row.value(QStringLiteral("year")).toText();
     vehicle.registration = row.value(QStringLiteral("registration")).toText();
     vehicle.serial = row.value(QStringLiteral("serial")).toText();
+    vehicle.year = row.value(QStringLiteral("year")).toText();
     vehicle.unit = row.value(QStringLiteral("unit")).textOrNull();
-    vehicle.fuelType = row.value(QStringLiteral("fuel_type")).textOrNull();
     vehicle.reading = row.value(QStringLiteral("reading"));
     vehicle.notes = row.value(QStringLiteral("notes")).toText();
     vehicle.ownerCompanyId = row.value(QStringLiteral("owner_company_id")).intOrNull();
+    vehicle.fuelType = row.value(QStringLiteral("fuel_type")).textOrNull();
     return vehicle;
 }
 

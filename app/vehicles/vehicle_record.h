@@ -22,21 +22,21 @@ struct VehicleOwnerCompany {
     static std::vector<VehicleOwnerCompany> fromRows(const Rows& rows);
 };
 
-// One row of personal_vehicles.
+// One row of personal_vehicles, its members in table order.
 struct PersonalVehicle {
     qint64 id = 0;
     std::optional<QString> type;
     QString customType;
     QString make;
     QString model;
-    QString year;
     QString registration;
     QString serial;
+    QString year;
     std::optional<QString> unit;
-    std::optional<QString> fuelType;
     SqlValue reading;
     QString notes;
     std::optional<qint64> ownerCompanyId; // none for a personal vehicle
+    std::optional<QString> fuelType;
 
     static PersonalVehicle fromRow(const Row& row);
     static std::vector<PersonalVehicle> fromRows(const Rows& rows);
