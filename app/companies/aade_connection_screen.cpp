@@ -73,7 +73,7 @@ void aadeClearLayout(QLayout* layout)
 
 } // namespace
 
-AadeConnectionScreen::AadeConnectionScreen(std::optional<Row> company, QWidget* parent)
+AadeConnectionScreen::AadeConnectionScreen(std::optional<Company> company, QWidget* parent)
     : QWidget(parent), m_company(std::move(company)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("aadeConnectionScreen"));
@@ -84,8 +84,7 @@ AadeConnectionScreen::AadeConnectionScreen(std::optional<Row> company, QWidget* 
     m_page = frame.list->column();
     build();
     if (m_company) {
-        const SqlValue stored = m_company->value(QStringLiteral("tax_id"));
-        m_number->setText(viesFieldTextForStoredTaxId(stored.isNull() ? QString() : stored.toText()));
+        m_number->setText(viesFieldTextForStoredTaxId(m_company->taxId));
     }
     const auto rebuild = [this] {
         m_language = LanguageController::instance().language();
@@ -408,8 +407,7 @@ void AadeConnectionScreen::useViesCompany()
         RootNavigator::instance().push(new MyCompaniesScreen(*company));
         return;
     }
-    const SqlValue stored = m_company->value(QStringLiteral("tax_id"));
-    if (!viesMatchesStoredTaxId(stored.isNull() ? QString() : stored.toText(), *company, *m_result, m_country)) {
+    if (!viesMatchesStoredTaxId(m_company->taxId, *company, *m_result, m_country)) {
         TransientBar::show(this, text("Το ΑΦΜ δεν ταιριάζει με την επιλεγμένη εταιρεία.", "VAT ID does not match the selected company."));
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/core/json_value.h"
-#include "app/core/row.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -28,7 +28,7 @@ class NauticalAppBar;
 class AadeConnectionScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AadeConnectionScreen(std::optional<Row> company = std::nullopt, QWidget* parent = nullptr);
+    explicit AadeConnectionScreen(std::optional<Company> company = std::nullopt, QWidget* parent = nullptr);
 
     // Checks the number and asks the register.
     QCoro::Task<> checkVies();
@@ -54,7 +54,7 @@ private:
     bool numberValid() const;
     QString text(const char* greek, const char* english) const;
 
-    std::optional<Row> m_company;
+    std::optional<Company> m_company;
     QString m_language;
     QString m_country = QStringLiteral("EL");
     bool m_checkRequested = false;

@@ -1,6 +1,7 @@
 #include "app/companies/company_category_store.h"
 
 #include "app/core/iso_timestamp.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/database.h"
 
 namespace pelorin {
@@ -44,10 +45,26 @@ bool CompanyCategoryStore::isDeletable(const Row& category)
            && code.toText().startsWith(QLatin1String("custom_"));
 }
 
-int CompanyCategoryStore::remove(Database& db, const Row& category)
+int CompanyCategoryStore::remove(Database& db, const CompanyCategory& category)
 {
     return db.execute(QStringLiteral("DELETE FROM company_expense_categories WHERE id = ? AND code = ? AND is_custom = 1"),
-                      {category.value(QStringLiteral("id")), category.value(QStringLiteral("code"))});
+                      {category.id, category.code});
+}
+
+CompanyCategory CompanyCategory::fromRow(const Row& row)
+{
+    return {row.value(QStringLiteral("id")).toInt(),
+            row.value(QStringLiteral("code")).toText(),
+            row.value(QStringLiteral("name_el")).toText(),
+            row.value(QStringLiteral("name_en")).toText(),
+            row.value(QStringLiteral("is_custom")).toInt() == 1,
+            row.value(QStringLiteral("is_active")).toInt() == 1,
+            CompanyCategoryStore::isDeletable(row)};
+}
+
+std::vector<CompanyCategory> CompanyCategory::fromRows(const Rows& rows)
+{
+    return recordsFromRows<CompanyCategory>(rows);
 }
 
 } // namespace pelorin

@@ -4,10 +4,25 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace pelorin {
 
 class Database;
+
+// One category as the expense screens read it; NULL texts read empty.
+struct CompanyCategory {
+    qint64 id = 0;
+    QString code;
+    QString nameEl;
+    QString nameEn;
+    bool custom = false; // flagged custom
+    bool active = false;
+    bool deletable = false; // as CompanyCategoryStore::isDeletable says of its row
+
+    static CompanyCategory fromRow(const Row& row);
+    static std::vector<CompanyCategory> fromRows(const Rows& rows);
+};
 
 // What adding a custom category came to.
 enum class CompanyCategoryAddition { Added, Duplicate };
@@ -26,7 +41,7 @@ public:
     // A row that may be deleted: flagged custom, with an integer id and a "custom_" code.
     static bool isDeletable(const Row& category);
     // Deletes that custom row by id and code; gives the rows deleted.
-    static int remove(Database& db, const Row& category);
+    static int remove(Database& db, const CompanyCategory& category);
 };
 
 } // namespace pelorin

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kDetailCardsSmallestFont = 11;
 
-QString detailCardText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 QWidget* detailCardFigure(const char* name, const QString& caption, qint64 cents, const QColor& colour, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
@@ -71,13 +65,12 @@ QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& languag
     return card;
 }
 
-CompanyPaymentCard::CompanyPaymentCard(const Row& payment, const QString& language, QWidget* parent) : QFrame(parent)
+CompanyPaymentCard::CompanyPaymentCard(const CompanyExpensePayment& payment, const QString& language, QWidget* parent) : QFrame(parent)
 {
-    const QString uuid = detailCardText(payment, "uuid");
-    setObjectName(QStringLiteral("paymentCard_") + uuid);
+    setObjectName(QStringLiteral("paymentCard_") + payment.uuid);
     setProperty("card", true);
     const AppTheme theme = AppTheme::current();
-    const bool cancelled = !detailCardText(payment, "cancelled_at").isEmpty();
+    const bool cancelled = payment.cancelled();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 6, 10);
     row->setSpacing(12);
@@ -89,7 +82,7 @@ CompanyPaymentCard::CompanyPaymentCard(const Row& payment, const QString& langua
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    QLabel* amount = plainLabel(Money::fromCents(payment.value(QStringLiteral("amount_cents")).toInt()).text(), 16, 700,
+    QLabel* amount = plainLabel(Money::fromCents(payment.amountCents).text(), 16, 700,
                                 cancelled ? theme.scheme.onSurfaceVariant : theme.scheme.onSurface, this);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     if (cancelled) {
@@ -98,16 +91,16 @@ CompanyPaymentCard::CompanyPaymentCard(const Row& payment, const QString& langua
         amount->setFont(font);
     }
     column->addWidget(amount);
-    QString details = storedDateText(detailCardText(payment, "payment_date"));
-    const QString method = CompanyPaymentRules::methodLabel(detailCardText(payment, "payment_method"), language);
+    QString details = storedDateText(payment.paymentDate);
+    const QString method = CompanyPaymentRules::methodLabel(payment.paymentMethod, language);
     if (!method.isEmpty())
         details += QStringLiteral(" · ") + method;
-    const QString notes = detailCardText(payment, "notes");
+    const QString& notes = payment.notes;
     if (!notes.isEmpty())
         details += QLatin1Char('\n') + notes;
     if (cancelled)
         details += QLatin1Char('\n') + pickText(language, "Ακυρωμένη", "Cancelled");
-    const QString reason = detailCardText(payment, "cancellation_reason");
+    const QString& reason = payment.cancellationReason;
     if (!reason.isEmpty())
         details += QLatin1Char('\n') + pickText(language, "Αιτία", "Reason") + QStringLiteral(": ") + reason;
     QLabel* detailsLabel = plainLabel(details.trimmed(), 13, 400, theme.scheme.onSurfaceVariant, this);

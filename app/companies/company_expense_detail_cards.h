@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/companies/company_expense_payment.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,7 +15,7 @@ QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& languag
 class CompanyPaymentCard : public QFrame {
     Q_OBJECT
 public:
-    CompanyPaymentCard(const Row& payment, const QString& language, QWidget* parent = nullptr);
+    CompanyPaymentCard(const CompanyExpensePayment& payment, const QString& language, QWidget* parent = nullptr);
 
 signals:
     void editRequested();

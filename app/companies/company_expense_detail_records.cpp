@@ -71,11 +71,11 @@ CompanyExpenseDetail CompanyExpenseDetailRecords::read(Database& db, const QStri
         throw StateError(QStringLiteral("Expense not found"));
     CompanyExpenseDetail detail;
     detail.expense = *expense;
-    detail.payments = CompanyLedgerStore::payments(db, expenseUuid);
-    for (const Row& payment : detail.payments) {
-        if (!detailText(payment, "cancelled_at").isEmpty())
+    detail.payments = CompanyExpensePayment::fromRows(CompanyLedgerStore::payments(db, expenseUuid));
+    for (const CompanyExpensePayment& payment : detail.payments) {
+        if (payment.cancelled())
             continue;
-        if (__builtin_add_overflow(detail.paid, payment.value(QStringLiteral("amount_cents")).toInt(), &detail.paid))
+        if (__builtin_add_overflow(detail.paid, payment.amountCents, &detail.paid))
             throw FormatError(QStringLiteral("Invalid amount: amount_cents"));
     }
     return detail;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/companies/company_expense_payment.h"
 #include "app/core/row.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class Database;
 // One company expense with every payment against it, cancelled ones included.
 struct CompanyExpenseDetail {
     Row expense;
-    Rows payments; // newest payment date first, then newest row
+    std::vector<CompanyExpensePayment> payments; // newest payment date first, then newest row
     qint64 paid = 0; // the payments not cancelled
     qint64 balance() const;
 };

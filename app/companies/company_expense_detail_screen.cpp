@@ -143,7 +143,7 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
         noneRow->addWidget(plainLabel(text("Δεν υπάρχουν πληρωμές", "No payments yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
         column->addWidget(none);
     }
-    for (const Row& payment : m_detail.payments) {
+    for (const CompanyExpensePayment& payment : m_detail.payments) {
         auto* card = new CompanyPaymentCard(payment, m_language, page);
         connect(card, &CompanyPaymentCard::editRequested, this, [this, payment] { editPayment(payment); });
         connect(card, &CompanyPaymentCard::historyRequested, this, [this, payment] { showPaymentHistory(payment); });
@@ -176,9 +176,9 @@ QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
         markChanged();
 }
 
-QCoro::Task<> CompanyExpenseDetailScreen::editPayment(Row payment)
+QCoro::Task<> CompanyExpenseDetailScreen::editPayment(CompanyExpensePayment payment)
 {
-    if (!m_page->isShown() || !detailScreenText(payment, "cancelled_at").isEmpty() || detailScreenText(payment, "uuid").isEmpty())
+    if (!m_page->isShown() || payment.cancelled() || payment.uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
@@ -203,14 +203,14 @@ QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
     TransientBar::show(this, text("Το έξοδο ενημερώθηκε.", "Expense updated."));
 }
 
-QCoro::Task<> CompanyExpenseDetailScreen::cancelPayment(Row payment)
+QCoro::Task<> CompanyExpenseDetailScreen::cancelPayment(CompanyExpensePayment payment)
 {
-    const QString uuid = detailScreenText(payment, "uuid");
-    if (uuid.isEmpty() || !detailScreenText(payment, "cancelled_at").isEmpty())
+    const QString uuid = payment.uuid;
+    if (uuid.isEmpty() || payment.cancelled())
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<std::optional<QString>> asking =
-        CompanyPaymentCancelDialog::ask(this, payment.value(QStringLiteral("amount_cents")).toInt(), m_language);
+        CompanyPaymentCancelDialog::ask(this, payment.amountCents, m_language);
     const std::optional<QString> reason = co_await std::move(asking);
     if (!reason || !guard.ok())
         co_return;
@@ -229,9 +229,9 @@ QCoro::Task<> CompanyExpenseDetailScreen::cancelPayment(Row payment)
     TransientBar::show(this, text("Η πληρωμή ακυρώθηκε.", "Payment cancelled."));
 }
 
-QCoro::Task<> CompanyExpenseDetailScreen::showPaymentHistory(Row payment)
+QCoro::Task<> CompanyExpenseDetailScreen::showPaymentHistory(CompanyExpensePayment payment)
 {
-    const QString uuid = detailScreenText(payment, "uuid");
+    const QString uuid = payment.uuid;
     if (uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);

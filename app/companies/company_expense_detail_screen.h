@@ -23,10 +23,10 @@ public:
 
     QCoro::Task<> refresh();
     QCoro::Task<> addPayment();
-    QCoro::Task<> editPayment(Row payment);
+    QCoro::Task<> editPayment(CompanyExpensePayment payment);
     QCoro::Task<> editExpense();
-    QCoro::Task<> cancelPayment(Row payment);
-    QCoro::Task<> showPaymentHistory(Row payment);
+    QCoro::Task<> cancelPayment(CompanyExpensePayment payment);
+    QCoro::Task<> showPaymentHistory(CompanyExpensePayment payment);
 
     bool isLoading() const;
     bool changed() const { return m_changed; }

@@ -78,16 +78,15 @@ CompanyExpenseFields CompanyExpenseForm::fields() const
     return fields;
 }
 
-QList<CompanyCategoryChoice> companyOfferedCategories(const Rows& categories, const std::optional<QString>& editedCode,
-                                                      const QString& language)
+QList<CompanyCategoryChoice> companyOfferedCategories(const std::vector<CompanyCategory>& categories,
+                                                      const std::optional<QString>& editedCode, const QString& language)
 {
     QList<CompanyCategoryChoice> offered;
-    for (const Row& row : categories) {
-        const QString code = expenseFormText(row, "code");
-        const bool active = row.value(QStringLiteral("is_active")).toInt() == 1;
-        if (!(active && CompanyExpenseCategoryInfo::isGroupCode(code)) && code != editedCode)
+    for (const CompanyCategory& category : categories) {
+        const QString& code = category.code;
+        if (!(category.active && CompanyExpenseCategoryInfo::isGroupCode(code)) && code != editedCode)
             continue;
-        QString fallback = pickText(language, expenseFormText(row, "name_el"), expenseFormText(row, "name_en"));
+        QString fallback = pickText(language, category.nameEl, category.nameEn);
         if (fallback.isEmpty())
             fallback = code;
         offered.append({code, CompanyExpenseCategoryInfo::label(code, language, fallback)});

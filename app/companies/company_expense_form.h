@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/companies/company_category_store.h"
 #include "app/companies/company_ledger_fields.h"
 #include "app/core/row.h"
 
@@ -51,7 +52,8 @@ struct CompanyExpenseForm {
 
 // The categories a form offers, in the order of the rows: the active group categories, and in
 // edit mode also the expense's own category whatever its kind or state.
-QList<CompanyCategoryChoice> companyOfferedCategories(const Rows& categories, const std::optional<QString>& editedCode,
+QList<CompanyCategoryChoice> companyOfferedCategories(const std::vector<CompanyCategory>& categories,
+                                                      const std::optional<QString>& editedCode,
                                                       const QString& language);
 
 } // namespace pelorin

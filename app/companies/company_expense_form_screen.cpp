@@ -103,7 +103,7 @@ QCoro::Task<> CompanyExpenseFormScreen::loadCategories()
 {
     m_page->showLoading();
     QCoro::Task<bool> reading = m_page->read(
-        CompanyExpensesLoad::categories(), [this](Rows rows) { m_categories = std::move(rows); },
+        CompanyExpensesLoad::categories(), [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
         [](const std::exception& error) { debugLine(QStringLiteral("Company expense categories load error: ") + errorText(error)); });
     co_await std::move(reading);
 }

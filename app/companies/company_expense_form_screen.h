@@ -56,7 +56,7 @@ private:
     std::optional<Row> m_expense;
     std::optional<qint64> m_companyId;
     CompanyExpenseForm m_form;
-    Rows m_categories;
+    std::vector<CompanyCategory> m_categories;
     Load m_boatsState = Load::Loading;
     QList<CompanyExpenseBoat> m_boats;
     bool m_saving = false;

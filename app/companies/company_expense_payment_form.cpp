@@ -44,16 +44,10 @@ constexpr int kPaymentFormMaxWidth = 640;
 constexpr int kPaymentFormPadding = 16;
 constexpr int kPaymentFormReasonLength = 250;
 
-QString paymentFormText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
 CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QString expenseUuid, qint64 remainingBalance,
-                                                     std::optional<Row> payment, QWidget* parent)
+                                                     std::optional<CompanyExpensePayment> payment, QWidget* parent)
     : QWidget(parent)
     , m_language(std::move(languageCode))
     , m_expenseUuid(std::move(expenseUuid))
@@ -64,7 +58,7 @@ CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QStri
 {
     setObjectName(QStringLiteral("companyExpensePaymentForm"));
     if (m_payment) {
-        const QDate stored = QDate::fromString(paymentFormText(*m_payment, "payment_date").left(10), Qt::ISODate);
+        const QDate stored = QDate::fromString(m_payment->paymentDate.left(10), Qt::ISODate);
         if (stored.isValid())
             m_date = stored;
     }
@@ -100,7 +94,7 @@ void CompanyExpensePaymentForm::build()
     balanceRow->addWidget(balance, 1);
     column->addWidget(balanceCard);
 
-    m_amount = new QLineEdit(m_payment ? companyAmountText(m_payment->value(QStringLiteral("amount_cents")).toInt()) : QString(), page);
+    m_amount = new QLineEdit(m_payment ? companyAmountText(m_payment->amountCents) : QString(), page);
     m_amount->setObjectName(QStringLiteral("paymentAmountField"));
     m_amount->setPlaceholderText(QStringLiteral("300,00"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -133,7 +127,7 @@ void CompanyExpensePaymentForm::build()
     });
     column->addWidget(new CompanyFormField(QStringLiteral("paymentMethod"), text("Τρόπος πληρωμής", "Payment Method"), m_methodBox, page));
 
-    m_notes = companyNotesEdit("paymentNotesField", m_payment ? paymentFormText(*m_payment, "notes") : QString(), 3, page);
+    m_notes = companyNotesEdit("paymentNotesField", m_payment ? m_payment->notes : QString(), 3, page);
     column->addWidget(new CompanyFormField(QStringLiteral("paymentNotes"), text("Σημειώσεις", "Notes"), m_notes, page));
 
     if (isEditing()) {
@@ -221,7 +215,7 @@ QCoro::Task<> CompanyExpensePaymentForm::save()
         AccountDatabase& records = AccountDatabase::instance();
         if (m_payment) {
             CompanyPaymentEdit edit{*cents, m_notes->toPlainText(), companyDate(m_date), m_method,
-                                    paymentFormText(*m_payment, "uuid"), reason};
+                                    m_payment->uuid, reason};
             QCoro::Task<> updating = CompanyLedgerRecords::updateCompanyExpensePayment(records, edit);
             co_await std::move(updating);
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/companies/company_expense_payment.h"
 
 #include <QDate>
 #include <QWidget>
@@ -27,7 +27,7 @@ class CompanyExpensePaymentForm : public QWidget {
     Q_OBJECT
 public:
     CompanyExpensePaymentForm(QString languageCode, QString expenseUuid, qint64 remainingBalance,
-                              std::optional<Row> payment = std::nullopt, QWidget* parent = nullptr);
+                              std::optional<CompanyExpensePayment> payment = std::nullopt, QWidget* parent = nullptr);
 
     QCoro::Task<> save();
     QCoro::Task<> pickDate();
@@ -47,7 +47,7 @@ private:
 
     QString m_language;
     QString m_expenseUuid;
-    std::optional<Row> m_payment;
+    std::optional<CompanyExpensePayment> m_payment;
     qint64 m_maxAllowed = 0;
     QDate m_date;
     QString m_method;

@@ -48,7 +48,7 @@ QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(AccountD
     co_return addition;
 }
 
-QCoro::Task<int> CompanyExpenseRecords::deleteCategory(AccountDatabase& records, Row category)
+QCoro::Task<int> CompanyExpenseRecords::deleteCategory(AccountDatabase& records, CompanyCategory category)
 {
     QCoro::Task<int> deleting = records.write(companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
                                               [category](Database& db) { return CompanyCategoryStore::remove(db, category); });

@@ -24,7 +24,7 @@ public:
     // Adds a custom category under the trimmed name unless the name is taken.
     static QCoro::Task<CompanyCategoryAddition> addCategory(AccountDatabase& records, QString name);
     // Deletes a custom category row; gives the rows deleted (0 when it was gone).
-    static QCoro::Task<int> deleteCategory(AccountDatabase& records, Row category);
+    static QCoro::Task<int> deleteCategory(AccountDatabase& records, CompanyCategory category);
 };
 
 } // namespace pelorin

@@ -18,12 +18,12 @@ QString reportText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
-QString reportCompanyLabel(std::optional<qint64> companyId, const Rows& companies, const QString& language)
+QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Company>& companies, const QString& language)
 {
     if (companyId) {
-        for (const Row& company : companies) {
-            if (company.value(QStringLiteral("id")).toInt() == *companyId)
-                return reportText(company, "name");
+        for (const Company& company : companies) {
+            if (company.id == *companyId)
+                return company.name;
         }
     }
     return pickText(language, "Εταιρεία", "Company");
@@ -32,7 +32,7 @@ QString reportCompanyLabel(std::optional<qint64> companyId, const Rows& companie
 } // namespace
 
 CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                                   std::optional<qint64> companyId, const Rows& companies, int currentYear,
+                                                   std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
                                                    const QString& language)
 {
     const CompanyOverview view = CompanyExpenseOverview::derive(data, stored, currentYear, language);

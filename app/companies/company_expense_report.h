@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_expense_overview.h"
 
 #include <QByteArray>
@@ -45,9 +46,9 @@ public:
 
     // A held year, month or category the overview no longer offers counts as "all", in the
     // entries, the period line and the file name alike; the payment filter also applies to
-    // the vehicle costs. companies: the owner_companies rows, for the selected one's name.
+    // the vehicle costs. companies: the owner's companies, for the selected one's name.
     static CompanyReportContent content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                        std::optional<qint64> companyId, const Rows& companies, int currentYear,
+                                        std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
                                         const QString& language);
 
     // The report as PDF bytes in Noto Sans. Throws the font asset's error when a face is missing.

@@ -74,16 +74,16 @@ QCoro::Task<> CompanyExpensesScreen::assignExpense(Row expense)
         co_return;
     ScreenGuard guard(this);
     QStringList names;
-    for (const Row& company : m_companies)
-        names << expenseActionText(company, "name");
-    const Rows companies = m_companies;
+    for (const Company& company : m_companies)
+        names << company.name;
+    const std::vector<Company> companies = m_companies;
     QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, text("Επιλογή εταιρείας", "Select company"), names);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
     try {
         QCoro::Task<> assigning = CompanyExpenseRecords::assign(AccountDatabase::instance(), uuid,
-                                                                companies[size_t(*chosen)].value(QStringLiteral("id")).toInt());
+                                                                companies[size_t(*chosen)].id);
         co_await std::move(assigning);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -128,16 +128,16 @@ QCoro::Task<> CompanyExpensesScreen::addCategory()
     setBusy(false);
 }
 
-QCoro::Task<> CompanyExpensesScreen::deleteCategory(Row category)
+QCoro::Task<> CompanyExpensesScreen::deleteCategory(CompanyCategory category)
 {
-    if (m_busy || !CompanyCategoryStore::isDeletable(category))
+    if (m_busy || !category.deletable)
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, text("Διαγραφή κατηγορίας", "Delete Category"),
         pickText(m_language,
-                 QStringLiteral("Θέλεις να διαγράψεις την κατηγορία «") + expenseActionText(category, "name_el") + QStringLiteral("»;"),
-                 QStringLiteral("Do you want to delete the category \"") + expenseActionText(category, "name_en") + QStringLiteral("\"?")),
+                 QStringLiteral("Θέλεις να διαγράψεις την κατηγορία «") + category.nameEl + QStringLiteral("»;"),
+                 QStringLiteral("Do you want to delete the category \"") + category.nameEn + QStringLiteral("\"?")),
         text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;

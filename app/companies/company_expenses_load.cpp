@@ -42,15 +42,15 @@ QString companyLoadText(const Row& row, const QString& column)
 
 } // namespace
 
-QCoro::Task<Rows> CompanyExpensesLoad::companies()
+QCoro::Task<std::vector<Company>> CompanyExpensesLoad::companies()
 {
     AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<Rows> reading = records.read([](Database& db) {
-        return CompanyStore::list(db);
+    QCoro::Task<std::vector<Company>> reading = records.read([](Database& db) {
+        return Company::fromRows(CompanyStore::list(db));
     });
-    Rows companies = co_await std::move(reading);
+    std::vector<Company> companies = co_await std::move(reading);
     if (companies.size() == 1) {
-        const qint64 company = companies.front().value(QStringLiteral("id")).toInt();
+        const qint64 company = companies.front().id;
         QCoro::Task<int> assigning =
             records.write({{QStringLiteral("company_expense_assignments")}, std::nullopt, nullptr}, BackupPolicy::NoBackup,
                           [company](Database& db) { return CompanyExpenseAssignmentStore::assignUnassignedTo(db, company); });
@@ -60,9 +60,10 @@ QCoro::Task<Rows> CompanyExpensesLoad::companies()
     co_return companies;
 }
 
-QCoro::Task<Rows> CompanyExpensesLoad::categories()
+QCoro::Task<std::vector<CompanyCategory>> CompanyExpensesLoad::categories()
 {
-    QCoro::Task<Rows> reading = AccountDatabase::instance().read([](Database& db) { return CompanyCategoryStore::all(db); });
+    QCoro::Task<std::vector<CompanyCategory>> reading =
+        AccountDatabase::instance().read([](Database& db) { return CompanyCategory::fromRows(CompanyCategoryStore::all(db)); });
     co_return co_await std::move(reading);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
+#include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
 
 #include <QHash>
@@ -15,11 +17,11 @@ class CompanyExpensesLoad {
 public:
     // Every company by name. With exactly one company, every expense of no company becomes
     // its own in one transaction, and the automatic backup is asked for when any did.
-    static QCoro::Task<Rows> companies();
+    static QCoro::Task<std::vector<Company>> companies();
     // The overview of the company's expenses, or of those of no company.
     static QCoro::Task<CompanyOverviewData> overview(std::optional<qint64> companyId);
-    // Every category row, by Greek name.
-    static QCoro::Task<Rows> categories();
+    // Every category, by Greek name.
+    static QCoro::Task<std::vector<CompanyCategory>> categories();
 
     // The overview from the rows read. Every amount is a whole number of cents, at least 0, and
     // every sum the overview can draw fits; otherwise FormatError "Invalid amount: " and the column.

@@ -39,12 +39,6 @@ constexpr int kExpensesPadding = 16;
 constexpr qint64 kExpensesNoCompanies = -1;
 constexpr qint64 kExpensesOfNoCompany = -2;
 
-QString expensesRowText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
 CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* parent)
@@ -86,7 +80,7 @@ QCoro::Task<> CompanyExpensesScreen::reloadCategories()
 {
     m_page->showLoading();
     QCoro::Task<bool> reading = m_page->read(
-        CompanyExpensesLoad::categories(), [this](Rows rows) { m_categories = std::move(rows); },
+        CompanyExpensesLoad::categories(), [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
         [](const std::exception& error) { debugLine(QStringLiteral("Company categories load error: ") + errorText(error)); });
     co_await std::move(reading);
 }
@@ -95,13 +89,13 @@ QCoro::Task<> CompanyExpensesScreen::loadCompanies()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> reading = CompanyExpensesLoad::companies();
-        Rows companies = co_await std::move(reading);
+        QCoro::Task<std::vector<Company>> reading = CompanyExpensesLoad::companies();
+        std::vector<Company> companies = co_await std::move(reading);
         if (!guard.ok())
             co_return;
         m_companies = std::move(companies);
         m_companiesLoaded = true;
-        m_selected = m_companies.empty() ? std::nullopt : std::optional<qint64>(m_companies.front().value(QStringLiteral("id")).toInt());
+        m_selected = m_companies.empty() ? std::nullopt : std::optional<qint64>(m_companies.front().id);
     } catch (const std::exception& error) {
         // The selector stays hidden and the expenses of no company stay shown.
         debugLine(QStringLiteral("Company expenses companies error: ") + errorText(error));
@@ -269,8 +263,8 @@ void CompanyExpensesScreen::buildSelector()
     combo->setObjectName(QStringLiteral("companySelector"));
     combo->setAccessibleName(label->text());
     label->setBuddy(combo);
-    for (const Row& company : m_companies)
-        combo->addItem(expensesRowText(company, "name"), company.value(QStringLiteral("id")).toInt());
+    for (const Company& company : m_companies)
+        combo->addItem(company.name, company.id);
     if (m_companies.empty())
         combo->addItem(text("Δεν υπάρχουν εταιρείες", "No companies"), kExpensesNoCompanies);
     else if (!m_selected || (m_data && m_data->unassignedCount > 0))
@@ -304,11 +298,11 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const Row& category : m_categories) {
-        if (category.value(QStringLiteral("is_custom")).toInt() != 1)
+    for (const CompanyCategory& category : m_categories) {
+        if (!category.custom)
             continue;
         auto* card = new QFrame(list);
-        card->setObjectName(QStringLiteral("customCategory_") + expensesRowText(category, "code"));
+        card->setObjectName(QStringLiteral("customCategory_") + category.code);
         card->setProperty("card", true);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(16, 8, 8, 8);
@@ -316,7 +310,7 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
         auto* icon = new QLabel(card);
         icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Label, 20, theme.scheme.primary, devicePixelRatioF()));
         row->addWidget(icon);
-        QLabel* name = plainLabel(pickText(m_language, expensesRowText(category, "name_el"), expensesRowText(category, "name_en")), 14,
+        QLabel* name = plainLabel(pickText(m_language, category.nameEl, category.nameEn), 14,
                                   500, theme.scheme.onSurface, card);
         name->setWordWrap(true);
         row->addWidget(name, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
+#include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
 #include "app/core/row.h"
 
@@ -41,7 +43,7 @@ public:
     QCoro::Task<> deleteExpense(Row expense);
     QCoro::Task<> assignExpense(Row expense);
     QCoro::Task<> addCategory();
-    QCoro::Task<> deleteCategory(Row category);
+    QCoro::Task<> deleteCategory(CompanyCategory category);
     // The PDF report of what the overview shows, downloaded or handed to the e-mail share;
     // waits for the companies and an overview read under way. Failures are shown, never thrown.
     QCoro::Task<> exportCompanyPdf(bool email);
@@ -78,14 +80,14 @@ private:
 
     QString m_languageCode; // handed on to the expense form
     QString m_language;
-    Rows m_categories;
+    std::vector<CompanyCategory> m_categories;
     std::optional<CompanyOverviewData> m_data;
     std::optional<QString> m_overviewError; // of the last load, when no data is at hand
     quint64 m_overviewGeneration = 0;
     int m_overviewReads = 0; // in flight
     bool m_companiesDone = false; // read, or failed
     std::optional<qint64> m_selected;
-    Rows m_companies;
+    std::vector<Company> m_companies;
     bool m_companiesLoaded = false;
     bool m_busy = false;
     CompanyOverviewFilters m_filters;

@@ -97,8 +97,8 @@ void CompanyLedgerScreen::build()
         column->addWidget(
             ListPage::emptyText(text("Δεν υπάρχουν συνδεδεμένα οχήματα.", "No linked vehicles."), QStringLiteral("noLinkedVehiclesText"), page));
     }
-    for (const Row& vehicle : m_links.vehicles) {
-        const qint64 id = vehicle.value(QStringLiteral("id")).toInt();
+    for (const PersonalVehicle& vehicle : m_links.vehicles) {
+        const qint64 id = vehicle.id;
         column->addWidget(linkCard(QStringLiteral("linkedVehicle%1").arg(id), false, CompanyLinkRecords::vehicleLabel(vehicle), id, page));
     }
     column->addStretch(1);
@@ -192,10 +192,10 @@ QCoro::Task<> CompanyLedgerScreen::manageBoats()
         if (!guard.ok() || !chosen)
             co_return;
         const qint64 boatId = choice.boats[size_t(*chosen)].id().value_or(0);
-        for (const Row& link : choice.links) {
-            if (link.value(QStringLiteral("boat_id")).toInt() != boatId)
+        for (const CompanyBoatLink& link : choice.links) {
+            if (link.boatId != boatId)
                 continue;
-            if (link.value(QStringLiteral("company_id")).toInt() != m_companyId) {
+            if (link.companyId != m_companyId) {
                 TransientBar::show(this, text("Το σκάφος είναι ήδη συνδεδεμένο με άλλη εταιρεία. Αφαίρεσε πρώτα εκείνη τη σύνδεση.",
                                               "This boat belongs to another company link. Unlink it there first."));
                 co_return;
@@ -226,12 +226,12 @@ QCoro::Task<> CompanyLedgerScreen::manageVehicles()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> reading = CompanyLinkRecords::vehicleChoice(AccountDatabase::instance());
-        const Rows vehicles = co_await std::move(reading);
+        QCoro::Task<std::vector<PersonalVehicle>> reading = CompanyLinkRecords::vehicleChoice(AccountDatabase::instance());
+        const std::vector<PersonalVehicle> vehicles = co_await std::move(reading);
         if (!guard.ok())
             co_return;
         QStringList labels;
-        for (const Row& vehicle : vehicles)
+        for (const PersonalVehicle& vehicle : vehicles)
             labels << CompanyLinkRecords::vehicleLabel(vehicle);
         const QString message = vehicles.empty() ? text("Δεν υπάρχουν οχήματα. Πρόσθεσε πρώτα ένα από την ενότητα «Τα Οχήματά μου».",
                                                         "No vehicles found. Add one from My Vehicles first.")
@@ -241,15 +241,14 @@ QCoro::Task<> CompanyLedgerScreen::manageVehicles()
         const std::optional<int> chosen = co_await std::move(choosing);
         if (!guard.ok() || !chosen)
             co_return;
-        const Row& vehicle = vehicles[size_t(*chosen)];
-        const SqlValue owner = vehicle.value(QStringLiteral("owner_company_id"));
-        if (!owner.isNull() && owner.toInt() != m_companyId) {
+        const PersonalVehicle& vehicle = vehicles[size_t(*chosen)];
+        if (vehicle.ownerCompanyId && *vehicle.ownerCompanyId != m_companyId) {
             TransientBar::show(this, text("Το όχημα είναι ήδη συνδεδεμένο με άλλη εταιρεία. Άλλαξε πρώτα την εταιρεία του από «Τα Οχήματά μου».",
                                           "This vehicle is assigned to another company. Change its company in My Vehicles first."));
             co_return;
         }
         QCoro::Task<> linking =
-            CompanyLinkRecords::linkVehicle(AccountDatabase::instance(), vehicle.value(QStringLiteral("id")).toInt(), m_companyId);
+            CompanyLinkRecords::linkVehicle(AccountDatabase::instance(), vehicle.id, m_companyId);
         co_await std::move(linking);
     } catch (const std::exception& error) {
         if (guard.ok())

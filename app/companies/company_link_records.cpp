@@ -15,12 +15,6 @@ RecordsChanged companyLinkChange(const char* table, std::optional<qint64> boatId
     return {{QLatin1String(table)}, boatId, nullptr};
 }
 
-QString companyLinkPart(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 // The non-blank parts joined; each part as given.
 QString companyLinkJoin(const QStringList& parts, const QString& separator)
 {
@@ -54,7 +48,7 @@ QCoro::Task<CompanyLinks> CompanyLinkRecords::load(AccountDatabase& records, qin
             if (boat.id() && linked.contains(*boat.id()))
                 links.boats.push_back({*boat.id(), boat.name()});
         }
-        links.vehicles = CompanyLinkStore::vehiclesOf(db, companyId);
+        links.vehicles = PersonalVehicle::fromRows(CompanyLinkStore::vehiclesOf(db, companyId));
         return links;
     });
     co_return co_await std::move(reading);
@@ -63,7 +57,12 @@ QCoro::Task<CompanyLinks> CompanyLinkRecords::load(AccountDatabase& records, qin
 QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice(AccountDatabase& records)
 {
     QCoro::Task<CompanyBoatChoice> reading = records.read([](Database& db) {
-        return CompanyBoatChoice{BoatStore::all(db), CompanyLinkStore::allBoatLinks(db)};
+        const Rows rows = CompanyLinkStore::allBoatLinks(db);
+        std::vector<CompanyBoatLink> links;
+        links.reserve(rows.size());
+        for (const Row& row : rows)
+            links.push_back({row.value(QStringLiteral("boat_id")).toInt(), row.value(QStringLiteral("company_id")).toInt()});
+        return CompanyBoatChoice{BoatStore::all(db), std::move(links)};
     });
     co_return co_await std::move(reading);
 }
@@ -86,11 +85,11 @@ QCoro::Task<> CompanyLinkRecords::unlinkBoat(AccountDatabase& records, qint64 bo
     co_await std::move(writing);
 }
 
-QCoro::Task<Rows> CompanyLinkRecords::vehicleChoice(AccountDatabase& records)
+QCoro::Task<std::vector<PersonalVehicle>> CompanyLinkRecords::vehicleChoice(AccountDatabase& records)
 {
-    QCoro::Task<Rows> preparing =
+    QCoro::Task<std::vector<PersonalVehicle>> preparing =
         records.write(companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup, [](Database& db) {
-            return CompanyLinkStore::allVehicles(db);
+            return PersonalVehicle::fromRows(CompanyLinkStore::allVehicles(db));
         });
     co_return co_await std::move(preparing);
 }
@@ -116,12 +115,12 @@ void CompanyLinkRecords::connectBoatSetup()
     BoatCompanyPort::instance().connect({&companyLinkSelection, &CompanyLinkStore::setBoatCompany});
 }
 
-QString CompanyLinkRecords::vehicleLabel(const Row& vehicle)
+QString CompanyLinkRecords::vehicleLabel(const PersonalVehicle& vehicle)
 {
-    QString name = companyLinkJoin({companyLinkPart(vehicle, "make"), companyLinkPart(vehicle, "model")}, QStringLiteral(" "));
+    QString name = companyLinkJoin({vehicle.make, vehicle.model}, QStringLiteral(" "));
     if (name.isEmpty())
-        name = companyLinkPart(vehicle, "type");
-    return companyLinkJoin({name, companyLinkPart(vehicle, "registration")}, QStringLiteral(" · "));
+        name = vehicle.type.value_or(QString());
+    return companyLinkJoin({name, vehicle.registration}, QStringLiteral(" · "));
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/boats/boat.h"
 #include "app/core/row.h"
+#include "app/vehicles/vehicle_record.h"
 
 #include <QString>
 #include <vector>
@@ -19,13 +20,19 @@ struct CompanyLinkedBoat {
 // What the links screen shows of one company.
 struct CompanyLinks {
     std::vector<CompanyLinkedBoat> boats; // by name; links of boats that no longer exist left out
-    Rows vehicles;                        // newest first
+    std::vector<PersonalVehicle> vehicles; // newest first
+};
+
+// One boat's link to a company.
+struct CompanyBoatLink {
+    qint64 boatId = 0;
+    qint64 companyId = 0;
 };
 
 // What the link choice offers: every boat by name and every boat's link.
 struct CompanyBoatChoice {
     std::vector<Boat> boats;
-    Rows links; // boat_id, company_id of every company
+    std::vector<CompanyBoatLink> links; // of every company
 };
 
 class AccountDatabase;
@@ -45,7 +52,7 @@ public:
     static QCoro::Task<bool> linkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId);
     static QCoro::Task<> unlinkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId);
     // Prepares the vehicle tables and the ownership column; every vehicle, newest first.
-    static QCoro::Task<Rows> vehicleChoice(AccountDatabase& records);
+    static QCoro::Task<std::vector<PersonalVehicle>> vehicleChoice(AccountDatabase& records);
     static QCoro::Task<> linkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId);
     static QCoro::Task<> unlinkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId);
 
@@ -53,7 +60,7 @@ public:
     static void connectBoatSetup();
 
     // Make and model, else the stored type, then the registration, joined by " · ".
-    static QString vehicleLabel(const Row& vehicle);
+    static QString vehicleLabel(const PersonalVehicle& vehicle);
 };
 
 } // namespace pelorin

@@ -31,23 +31,21 @@ bool paymentRulesKnown(const QString& code)
 
 } // namespace
 
-qint64 CompanyPaymentRules::maxAllowedCents(qint64 balance, const std::optional<Row>& payment)
+qint64 CompanyPaymentRules::maxAllowedCents(qint64 balance, const std::optional<CompanyExpensePayment>& payment)
 {
     if (!payment)
         return balance;
     qint64 max = 0;
-    if (__builtin_add_overflow(balance, payment->value(QStringLiteral("amount_cents")).toInt(), &max))
+    if (__builtin_add_overflow(balance, payment->amountCents, &max))
         return std::numeric_limits<qint64>::max();
     return max;
 }
 
-QString CompanyPaymentRules::startMethod(const std::optional<Row>& payment)
+QString CompanyPaymentRules::startMethod(const std::optional<CompanyExpensePayment>& payment)
 {
     if (!payment)
         return QStringLiteral("bank");
-    const SqlValue stored = payment->value(QStringLiteral("payment_method"));
-    const QString code = stored.isNull() ? QString() : stored.toText();
-    return code.isEmpty() ? QStringLiteral("other") : code;
+    return payment->paymentMethod.isEmpty() ? QStringLiteral("other") : payment->paymentMethod;
 }
 
 QList<CompanyPaymentMethodChoice> CompanyPaymentRules::methodChoices(const QString& startCode, const QString& language)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/companies/company_expense_payment.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +21,10 @@ public:
     CompanyPaymentRules() = delete;
 
     // The most the payment may be: the balance, plus the edited payment's own amount.
-    static qint64 maxAllowedCents(qint64 balance, const std::optional<Row>& payment);
+    static qint64 maxAllowedCents(qint64 balance, const std::optional<CompanyExpensePayment>& payment);
     // The method a form starts on: bank for a new payment, else the stored code; other when none
     // is stored.
-    static QString startMethod(const std::optional<Row>& payment);
+    static QString startMethod(const std::optional<CompanyExpensePayment>& payment);
     // The four methods in order; a stored code outside them comes first as it stands, so an
     // edit keeps it unless the user picks another.
     static QList<CompanyPaymentMethodChoice> methodChoices(const QString& startCode, const QString& language);

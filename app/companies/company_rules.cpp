@@ -7,22 +7,16 @@ namespace pelorin {
 namespace {
 
 struct CompanyLabel {
-    const char* column;
+    QString Company::*member;
     const char* greek;
     const char* english;
 };
 
-QString companyTrimmed(const Row& company, const char* column)
-{
-    const SqlValue value = company.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText().trimmed();
-}
-
-QStringList companyLabelledLines(const Row& company, const QString& language, std::initializer_list<CompanyLabel> labels)
+QStringList companyLabelledLines(const Company& company, const QString& language, std::initializer_list<CompanyLabel> labels)
 {
     QStringList lines;
     for (const CompanyLabel& label : labels) {
-        const QString value = companyTrimmed(company, label.column);
+        const QString value = (company.*label.member).trimmed();
         if (!value.isEmpty())
             lines << pickText(language, label.greek, label.english) + QStringLiteral(": ") + value;
     }
@@ -54,56 +48,52 @@ QStringList companyMissingLabels(const CompanyTexts& company, const QString& lan
     return missing;
 }
 
-CompanyTexts companyStartingTexts(const Row& company, const CompanyTexts& prefill)
+CompanyTexts companyStartingTexts(const Company& company, const CompanyTexts& prefill)
 {
+    const CompanyTexts stored = company.texts();
     CompanyTexts texts;
     for (const CompanyColumn& column : companyColumns()) {
         const QString name = QLatin1String(column.column);
-        if (prefill.contains(name))
-            texts.insert(name, prefill.value(name));
-        else if (company.contains(name) && !company.value(name).isNull())
-            texts.insert(name, company.value(name).toText());
-        else
-            texts.insert(name, QString());
+        texts.insert(name, prefill.contains(name) ? prefill.value(name) : stored.value(name));
     }
     return texts;
 }
 
-QString companyBillingText(const Row& company, const QString& language)
+QString companyBillingText(const Company& company, const QString& language)
 {
     QStringList lines{pickText(language, "ΣΤΟΙΧΕΙΑ ΤΙΜΟΛΟΓΗΣΗΣ", "BILLING DETAILS"), QString(16, QChar(0x2500)), QString()};
     lines << companyLabelledLines(company, language,
-                                  {{"name", "Επωνυμία", "Company name"},
-                                   {"trade_name", "Διακριτικός τίτλος", "Trading name"},
-                                   {"tax_id", "ΑΦΜ", "Tax ID"},
-                                   {"tax_office", "ΔΟΥ", "Tax office"},
-                                   {"legal_form", "Νομική μορφή", "Legal form"},
-                                   {"address", "Διεύθυνση", "Address"},
-                                   {"city", "Πόλη", "City"},
-                                   {"postal_code", "Τ.Κ.", "Postal code"},
-                                   {"country", "Χώρα", "Country"},
-                                   {"email", "Email", "Email"},
-                                   {"phone", "Τηλέφωνο", "Phone"}});
+                                  {{&Company::name, "Επωνυμία", "Company name"},
+                                   {&Company::tradeName, "Διακριτικός τίτλος", "Trading name"},
+                                   {&Company::taxId, "ΑΦΜ", "Tax ID"},
+                                   {&Company::taxOffice, "ΔΟΥ", "Tax office"},
+                                   {&Company::legalForm, "Νομική μορφή", "Legal form"},
+                                   {&Company::address, "Διεύθυνση", "Address"},
+                                   {&Company::city, "Πόλη", "City"},
+                                   {&Company::postalCode, "Τ.Κ.", "Postal code"},
+                                   {&Company::country, "Χώρα", "Country"},
+                                   {&Company::email, "Email", "Email"},
+                                   {&Company::phone, "Τηλέφωνο", "Phone"}});
     return lines.join(QLatin1Char('\n'));
 }
 
-QString companyBillingSubject(const Row& company, const QString& language)
+QString companyBillingSubject(const Company& company, const QString& language)
 {
-    return pickText(language, "Στοιχεία τιμολόγησης - ", "Billing details - ") + companyTrimmed(company, "name");
+    return pickText(language, "Στοιχεία τιμολόγησης - ", "Billing details - ") + company.name.trimmed();
 }
 
-QStringList companyCardLines(const Row& company, const QString& language)
+QStringList companyCardLines(const Company& company, const QString& language)
 {
     return companyLabelledLines(company, language,
-                                {{"legal_form", "Νομική μορφή", "Legal form"},
-                                 {"tax_id", "ΑΦΜ", "Tax ID"},
-                                 {"tax_office", "ΔΟΥ", "Tax office"},
-                                 {"address", "Διεύθυνση", "Address"},
-                                 {"city", "Πόλη", "City"},
-                                 {"postal_code", "Τ.Κ.", "Postal code"},
-                                 {"country", "Χώρα", "Country"},
-                                 {"phone", "Τηλέφωνο", "Phone"},
-                                 {"email", "Email", "Email"}});
+                                {{&Company::legalForm, "Νομική μορφή", "Legal form"},
+                                 {&Company::taxId, "ΑΦΜ", "Tax ID"},
+                                 {&Company::taxOffice, "ΔΟΥ", "Tax office"},
+                                 {&Company::address, "Διεύθυνση", "Address"},
+                                 {&Company::city, "Πόλη", "City"},
+                                 {&Company::postalCode, "Τ.Κ.", "Postal code"},
+                                 {&Company::country, "Χώρα", "Country"},
+                                 {&Company::phone, "Τηλέφωνο", "Phone"},
+                                 {&Company::email, "Email", "Email"}});
 }
 
 } // namespace pelorin

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_fields.h"
-#include "app/core/row.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,13 +18,13 @@ CompanyIconKind companyIconKind(const QString& legalForm);
 QStringList companyMissingLabels(const CompanyTexts& company, const QString& language);
 
 // The dialog's starting texts: the prefill's value, else the company's, else empty.
-CompanyTexts companyStartingTexts(const Row& company, const CompanyTexts& prefill);
+CompanyTexts companyStartingTexts(const Company& company, const CompanyTexts& prefill);
 
 // The billing details shared as plain text, and the share's subject.
-QString companyBillingText(const Row& company, const QString& language);
-QString companyBillingSubject(const Row& company, const QString& language);
+QString companyBillingText(const Company& company, const QString& language);
+QString companyBillingSubject(const Company& company, const QString& language);
 
 // The card's detail lines ("label: value") of the non-blank columns.
-QStringList companyCardLines(const Row& company, const QString& language);
+QStringList companyCardLines(const Company& company, const QString& language);
 
 } // namespace pelorin

@@ -6,10 +6,10 @@
 
 namespace pelorin {
 
-QCoro::Task<Rows> CompanyTaxRecords::prepare(AccountDatabase& records)
+QCoro::Task<std::vector<Company>> CompanyTaxRecords::prepare(AccountDatabase& records)
 {
     return records.read([](Database& db) {
-        return CompanyStore::list(db);
+        return Company::fromRows(CompanyStore::list(db));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_tax_figures.h"
 #include "app/companies/company_tax_store.h"
 #include "app/core/row.h"
@@ -16,7 +17,7 @@ class AccountDatabase;
 class CompanyTaxRecords {
 public:
     // Creates the tax tables when missing; gives every company by name.
-    static QCoro::Task<Rows> prepare(AccountDatabase& records);
+    static QCoro::Task<std::vector<Company>> prepare(AccountDatabase& records);
     static QCoro::Task<CompanyTaxFigures> figures(AccountDatabase& records, qint64 companyId, CompanyTaxPeriod period,
                                                   QString language);
     static QCoro::Task<CompanyTaxStored> settings(AccountDatabase& records, qint64 companyId, int taxYear);

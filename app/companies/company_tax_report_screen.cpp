@@ -90,17 +90,16 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Rows> preparing = CompanyTaxRecords::prepare(AccountDatabase::instance());
-        Rows companies = co_await std::move(preparing);
+        QCoro::Task<std::vector<Company>> preparing = CompanyTaxRecords::prepare(AccountDatabase::instance());
+        std::vector<Company> companies = co_await std::move(preparing);
         if (!guard.ok())
             co_return;
         m_companies = std::move(companies);
-        const bool known = m_company && std::any_of(m_companies.begin(), m_companies.end(), [this](const Row& company) {
-                               return company.value(QStringLiteral("id")).toInt() == *m_company;
+        const bool known = m_company && std::any_of(m_companies.begin(), m_companies.end(), [this](const Company& company) {
+                               return company.id == *m_company;
                            });
         if (!known)
-            m_company = m_companies.empty() ? std::nullopt
-                                            : std::optional<qint64>(m_companies.front().value(QStringLiteral("id")).toInt());
+            m_company = m_companies.empty() ? std::nullopt : std::optional<qint64>(m_companies.front().id);
         QCoro::Task<> loading = reload();
         co_await std::move(loading);
         if (!guard.ok())
@@ -363,10 +362,8 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
         // Long names are cut with an ellipsis rather than widening the page.
         picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         picker->setMinimumContentsLength(12);
-        for (const Row& company : m_companies) {
-            const SqlValue name = company.value(QStringLiteral("name"));
-            picker->addItem(name.isNull() ? QString() : name.toText(), company.value(QStringLiteral("id")).toInt());
-        }
+        for (const Company& company : m_companies)
+            picker->addItem(company.name, company.id);
         picker->setCurrentIndex(std::max(0, picker->findData(m_company ? *m_company : -1)));
         label->setBuddy(picker);
         picker->setAccessibleName(label->text());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_tax_figures.h"
 #include "app/companies/company_tax_inputs.h"
-#include "app/core/row.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -68,7 +68,7 @@ private:
     QString text(const char* greek, const char* english) const;
 
     QString m_language;
-    Rows m_companies;
+    std::vector<Company> m_companies;
     std::optional<qint64> m_company;
     int m_year = 0;
     bool m_onlyThroughToday = true;

@@ -76,7 +76,7 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     return card;
 }
 
-QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* parent)
+QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = companiesCardFrame(QStringLiteral("companyCard%1").arg(index), parent);
@@ -85,14 +85,12 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
     column->setSpacing(6);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(12);
-    const SqlValue legalForm = company.value(QStringLiteral("legal_form"));
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("companyIcon"));
-    icon->setPixmap(companySignPixmap(companySignFor(companyIconKind(legalForm.isNull() ? QString() : legalForm.toText())), 30,
+    icon->setPixmap(companySignPixmap(companySignFor(companyIconKind(company.legalForm)), 30,
                                       theme.scheme.primary, devicePixelRatioF()));
     heading->addWidget(icon, 0, Qt::AlignTop);
-    const SqlValue name = company.value(QStringLiteral("name"));
-    QLabel* title = plainLabel(name.isNull() ? QString() : name.toText(), 17, 700, theme.scheme.onSurface, card);
+    QLabel* title = plainLabel(company.name, 17, 700, theme.scheme.onSurface, card);
     title->setObjectName(QStringLiteral("companyName"));
     title->setWordWrap(true);
     heading->addWidget(title, 1);
@@ -102,8 +100,7 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
         detail->setWordWrap(true);
         column->addWidget(detail);
     }
-    const SqlValue taxId = company.value(QStringLiteral("tax_id"));
-    if (taxId.isNull() || taxId.toText().trimmed().isEmpty()) {
+    if (company.taxId.trimmed().isEmpty()) {
         QLabel* note = plainLabel(text("Δεν έχει καταχωριστεί ΑΦΜ. Συμπλήρωσε τα στοιχεία στην Επεξεργασία.",
                                        "No tax ID saved. Complete the details in Edit."),
                                   13, 600, theme.scheme.error, card);
@@ -116,8 +113,7 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
     buttons->setSpacing(8);
     QPushButton* links = companiesCardButton(QStringLiteral("companyLinksButton"), text("Σκάφη & Οχήματα", "Boats & Vehicles"), true, card);
     connect(links, &QPushButton::clicked, this, [company] {
-        RootNavigator::instance().push(new CompanyLedgerScreen(company.value(QStringLiteral("id")).toInt(),
-                                                               company.value(QStringLiteral("name")).toText()));
+        RootNavigator::instance().push(new CompanyLedgerScreen(company.id, company.name));
     });
     buttons->addWidget(links, 0, 0);
     QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"), true, card);
@@ -128,7 +124,7 @@ QWidget* MyCompaniesScreen::companyCard(const Row& company, int index, QWidget* 
     buttons->addWidget(vies, 1, 0);
     QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"), text("Φορολογική αναφορά", "Tax report"), true, card);
     connect(tax, &QPushButton::clicked, this, [company] {
-        RootNavigator::instance().push(new CompanyTaxReportScreen(company.value(QStringLiteral("id")).toInt()));
+        RootNavigator::instance().push(new CompanyTaxReportScreen(company.id));
     });
     buttons->addWidget(tax, 1, 1);
     QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"), text("Αποστολή στοιχείων", "Share details"), true, card);

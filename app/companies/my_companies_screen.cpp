@@ -35,12 +35,6 @@ namespace {
 // Below this width the lookup card's buttons no longer fit side by side.
 constexpr int kCompaniesNarrowWidth = 640;
 
-QString companiesName(const Row& company)
-{
-    const SqlValue name = company.value(QStringLiteral("name"));
-    return name.isNull() ? QString() : name.toText();
-}
-
 } // namespace
 
 MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidget* parent)
@@ -77,7 +71,9 @@ QString MyCompaniesScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> MyCompaniesScreen::load()
 {
-    QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()), [this](Rows rows) { m_companies = std::move(rows); });
+    QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()), [this](Rows rows) {
+        m_companies = Company::fromRows(rows);
+    });
     if (!co_await std::move(reading))
         co_return;
     if (m_prefill && !m_prefillOpened) {
@@ -154,7 +150,7 @@ QCoro::Task<> MyCompaniesScreen::openLookup()
     co_await std::move(reloading);
 }
 
-QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts prefill)
+QCoro::Task<> MyCompaniesScreen::edit(std::optional<Company> company, CompanyTexts prefill)
 {
     ScreenGuard guard(this);
     const bool isNew = !company;
@@ -162,7 +158,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
     if (isNew)
         check = [](QString taxId) { return CompanyRecords::taxIdTaken(AccountDatabase::instance(), std::move(taxId)); };
     QCoro::Task<std::optional<CompanyTexts>> asking =
-        CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(Row()), prefill), m_language, std::move(check));
+        CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(Company()), prefill), m_language, std::move(check));
     const std::optional<CompanyTexts> result = co_await std::move(asking);
     if (!result || !guard.ok())
         co_return;
@@ -174,7 +170,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Row> company, CompanyTexts p
                 co_await std::move(inserting);
             } else {
                 QCoro::Task<> updating =
-                    CompanyRecords::update(AccountDatabase::instance(), company->value(QStringLiteral("id")).toInt(), saved);
+                    CompanyRecords::update(AccountDatabase::instance(), company->id, saved);
                 co_await std::move(updating);
             }
         },
@@ -209,11 +205,11 @@ QCoro::Task<> MyCompaniesScreen::backupPersonalData()
                                       "Open Backup to try again."));
 }
 
-QCoro::Task<> MyCompaniesScreen::remove(Row company)
+QCoro::Task<> MyCompaniesScreen::remove(Company company)
 {
     ScreenGuard guard(this);
-    const qint64 id = company.value(QStringLiteral("id")).toInt();
-    const QString name = companiesName(company);
+    const qint64 id = company.id;
+    const QString name = company.name;
     std::optional<CompanyDeleteGuard> held;
     try {
         QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(), id);
@@ -263,7 +259,7 @@ QCoro::Task<> MyCompaniesScreen::remove(Row company)
     co_await std::move(finishing);
 }
 
-QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Row company)
+QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Company company)
 {
     ScreenGuard guard(this);
     try {
@@ -276,7 +272,7 @@ QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Row company)
     }
 }
 
-QCoro::Task<> MyCompaniesScreen::updateExistingCompany(Row company)
+QCoro::Task<> MyCompaniesScreen::updateExistingCompany(Company company)
 {
     ScreenGuard guard(this);
     QCoro::Task<QVariant> lookup = RootNavigator::instance().push(new AadeConnectionScreen(company));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/companies/company.h"
 #include "app/companies/company_fields.h"
-#include "app/core/row.h"
 
 #include <QWidget>
 #include <functional>
@@ -30,15 +30,15 @@ public:
 
     QCoro::Task<> load();
     // Opens the add (no company) or edit dialog and saves what it gives.
-    QCoro::Task<> edit(std::optional<Row> company = std::nullopt, CompanyTexts prefill = {});
-    QCoro::Task<> remove(Row company);
+    QCoro::Task<> edit(std::optional<Company> company = std::nullopt, CompanyTexts prefill = {});
+    QCoro::Task<> remove(Company company);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> shareBillingDetails(Row company);
-    QCoro::Task<> updateExistingCompany(Row company);
+    QCoro::Task<> shareBillingDetails(Company company);
+    QCoro::Task<> updateExistingCompany(Company company);
     // Opens the VAT lookup for a new company and reloads when it closes.
     QCoro::Task<> openLookup();
     QCoro::Task<> backupPersonalData();
@@ -49,7 +49,7 @@ private:
 
     void build();
     QWidget* lookupCard(QWidget* parent);
-    QWidget* companyCard(const Row& company, int index, QWidget* parent);
+    QWidget* companyCard(const Company& company, int index, QWidget* parent);
     void placeNewButton();
     // A narrow window stacks the lookup card's two buttons.
     void arrangeForWidth();
@@ -57,7 +57,7 @@ private:
 
     std::optional<CompanyTexts> m_prefill;
     bool m_prefillOpened = false;
-    Rows m_companies;
+    std::vector<Company> m_companies;
     QString m_language;
     ListPage* m_page = nullptr;
     QPushButton* m_newButton = nullptr;

@@ -27,43 +27,24 @@
 
 namespace pelorin {
 
-namespace {
-
-QString personalDialogText(const Row& entry, const char* column)
+QCoro::Task<std::optional<PersonalEntry>> PersonalEntryDialog::ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language)
 {
-    const SqlValue value = entry.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-QVariantMap personalDialogResult(const PersonalEntry& entry)
-{
-    return {{QStringLiteral("entry_date"), entry.entryDate},
-            {QStringLiteral("type"), entry.type},
-            {QStringLiteral("category"), entry.category},
-            {QStringLiteral("amount_cents"), entry.amountCents},
-            {QStringLiteral("note"), entry.note}};
-}
-
-} // namespace
-
-QCoro::Task<std::optional<PersonalEntry>> PersonalEntryDialog::ask(QWidget* over, std::optional<Row> entry, QString language)
-{
-    auto* dialog = new PersonalEntryDialog(entry, language);
+    auto result = std::make_shared<std::optional<PersonalEntry>>();
+    auto* dialog = new PersonalEntryDialog(entry, language, result);
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result)
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer)
         co_return std::nullopt;
-    const QVariantMap map = result->toMap();
-    co_return PersonalEntry{map.value(QStringLiteral("entry_date")).toString(), map.value(QStringLiteral("type")).toString(),
-                            map.value(QStringLiteral("category")).toString(),
-                            map.value(QStringLiteral("amount_cents")).toLongLong(), map.value(QStringLiteral("note")).toString()};
+    co_return *result;
 }
 
-PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const QString& language) : m_language(language)
+PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
+                                         std::shared_ptr<std::optional<PersonalEntry>> result)
+    : m_language(language), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("personalEntryDialog"));
     const AppTheme theme = AppTheme::current();
-    const Row start = entry.value_or(Row());
+    const PersonalFinanceEntry start = entry.value_or(PersonalFinanceEntry());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
@@ -84,11 +65,11 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
     m_type->setObjectName(QStringLiteral("personalTypeField"));
     m_type->addItem(pickText(language, "Έσοδο", "Income"), QStringLiteral("income"));
     m_type->addItem(pickText(language, "Έξοδο", "Expense"), QStringLiteral("expense"));
-    const QString type = entry ? personalDialogText(start, "type") : QStringLiteral("expense");
+    const QString type = entry ? start.type : QStringLiteral("expense");
     m_type->setCurrentIndex(type == QLatin1String("income") ? 0 : 1);
     addLabel("Τύπος", "Type", m_type);
 
-    m_amount = new QLineEdit(entry ? Money::fromCents(start.value(QStringLiteral("amount_cents")).toInt()).plainText() : QString(), this);
+    m_amount = new QLineEdit(entry ? Money::fromCents(start.amountCents).plainText() : QString(), this);
     m_amount->setObjectName(QStringLiteral("personalAmountField"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addLabel("Ποσό (€)", "Amount (€)", m_amount);
@@ -96,14 +77,14 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("personalCategoryField"));
     addLabel("Κατηγορία", "Category", m_category);
-    fillCategories(entry ? personalDialogText(start, "category") : QStringLiteral("Groceries"));
+    fillCategories(entry ? start.category : QStringLiteral("Groceries"));
     // Picking the other kind starts its categories over, whatever was chosen before.
     connect(m_type, &QComboBox::activated, this, [this] {
         fillCategories(personalDefaultCategory(m_type->currentData().toString() == QLatin1String("income")));
     });
 
     const std::optional<IsoTimestamp> stored =
-        entry ? IsoTimestamp::tryParse(personalDialogText(start, "entry_date")) : std::nullopt;
+        entry ? IsoTimestamp::tryParse(start.entryDate) : std::nullopt;
     m_date = stored && stored->isValid() ? stored->dateTime().date() : Clock::instance().now().date();
     m_dateButton = new QPushButton(this);
     m_dateButton->setObjectName(QStringLiteral("personalDateButton"));
@@ -114,7 +95,7 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<Row>& entry, const 
     layout->addWidget(m_dateButton, 0, Qt::AlignLeft);
     showDate();
 
-    m_note = new QPlainTextEdit(entry ? personalDialogText(start, "note") : QString(), this);
+    m_note = new QPlainTextEdit(entry ? start.note : QString(), this);
     m_note->setObjectName(QStringLiteral("personalNoteField"));
     m_note->setTabChangesFocus(true);
     const QFontMetrics metrics(m_note->font());
@@ -184,10 +165,10 @@ void PersonalEntryDialog::save()
         TransientBar::show(this, problem);
         return;
     }
-    const PersonalEntry entry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
+    *m_result = PersonalEntry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
                               m_type->currentData().toString(), m_category->currentData().toString(), *cents,
                               m_note->toPlainText().trimmed()};
-    ModalOverlay::close(this, personalDialogResult(entry));
+    ModalOverlay::close(this, true);
 }
 
 } // namespace pelorin

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/personal_finances/personal_finance_rules.h"
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -23,9 +23,10 @@ class PersonalEntryDialog : public QWidget {
 public:
     // Shows the dialog over `over`, started from the entry or, without one, from a new expense.
     // The five values when saved, else nothing.
-    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<Row> entry, QString language);
+    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language);
 
-    PersonalEntryDialog(const std::optional<Row>& entry, const QString& language);
+    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
+                        std::shared_ptr<std::optional<PersonalEntry>> result);
     QSize sizeHint() const override;
 
 private:
@@ -35,6 +36,7 @@ private:
     void save();
 
     QString m_language;
+    std::shared_ptr<std::optional<PersonalEntry>> m_result;
     QDate m_date;
     QComboBox* m_type = nullptr;
     QLineEdit* m_amount = nullptr;

@@ -106,21 +106,18 @@ void personalCategorySection(ReportDocument& document, const QString& heading, c
 // One history line: the first block holds the date, the first line of the middle column and the
 // amount; every further line of the category and of the note is a block of its own, so a line
 // of any length flows on over pages.
-void personalHistoryLine(ReportDocument& document, const Row& entry, const QString& language)
+void personalHistoryLine(ReportDocument& document, const PersonalFinanceEntry& entry, const QString& language)
 {
     const ReportFonts& fonts = document.fonts();
     const ReportMeasure& measure = document.measure();
     const QFont dateFont = fonts.regular(9);
     const QFont nameFont = fonts.regular(12);
     const QFont noteFont = fonts.regular(8);
-    const SqlValue storedCategory = entry.value(QStringLiteral("category"));
-    const QString category = personalCategoryName(storedCategory.isNull() ? QString() : storedCategory.toText(), language);
-    const SqlValue storedNote = entry.value(QStringLiteral("note"));
-    const QString note = storedNote.isNull() ? QString() : storedNote.toText();
-    const bool expense = entry.value(QStringLiteral("type")).toText() == QLatin1String("expense");
-    const QString amount = (expense ? QStringLiteral("-") : QStringLiteral("+")) +
-                           Money::fromCents(entry.value(QStringLiteral("amount_cents")).toInt()).text();
-    const QString date = entry.value(QStringLiteral("entry_date")).toText();
+    const QString category = personalCategoryName(entry.category, language);
+    const QString note = entry.note;
+    const bool expense = entry.type == QLatin1String("expense");
+    const QString amount = (expense ? QStringLiteral("-") : QStringLiteral("+")) + Money::fromCents(entry.amountCents).text();
+    const QString date = entry.entryDate;
 
     const qreal amountWidth = measure.metrics(nameFont).horizontalAdvance(amount);
     const qreal middleWidth = std::max<qreal>(20, document.bodyWidth() - kPersonalDateColumn - amountWidth - 8);
@@ -185,9 +182,10 @@ QString PersonalFinanceReport::fileName(int year, int month)
              month == 0 ? QStringLiteral("AllMonths") : QString::number(month));
 }
 
-PersonalFinanceReport::File PersonalFinanceReport::build(const Rows& rows, int year, int month, const QString& language)
+PersonalFinanceReport::File PersonalFinanceReport::build(const std::vector<PersonalFinanceEntry>& loaded, int year, int month,
+                                                         const QString& language)
 {
-    const Rows entries = personalPeriodEntries(rows, year, month);
+    const std::vector<PersonalFinanceEntry> entries = personalPeriodEntries(loaded, year, month);
     const PersonalTotals totals = personalTotals(entries);
     const ReportFonts fonts = ReportFonts::notoSans();
     ReportDocument document(std::make_unique<PelorinReportFrame>(fonts, PelorinReportFrame::Gaps{4, 12, 0}), fonts);
@@ -211,7 +209,7 @@ PersonalFinanceReport::File PersonalFinanceReport::build(const Rows& rows, int y
         document.add(reportTextLine(fonts.regular(12), kPersonalText, pickText(language, "Δεν υπάρχουν καταχωρίσεις.", "No entries."),
                                     0, 0, false));
     }
-    for (const Row& entry : entries)
+    for (const PersonalFinanceEntry& entry : entries)
         personalHistoryLine(document, entry, language);
     return {document.render(pickText(language, "Προσωπικά οικονομικά", "Personal finances")), fileName(year, month)};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/personal_finances/personal_finance_entry.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,9 +18,9 @@ public:
 
     PersonalFinanceReport() = delete;
 
-    // rows: every loaded row in load order; year and month 0 mean all. Throws the font asset's
+    // entries: every loaded entry in load order; year and month 0 mean all. Throws the font asset's
     // error when a face is missing, and StateError when the totals leave their range.
-    static File build(const Rows& rows, int year, int month, const QString& language);
+    static File build(const std::vector<PersonalFinanceEntry>& entries, int year, int month, const QString& language);
 
     // "2025 · 3", "All years · All months".
     static QString periodText(int year, int month, const QString& language);

@@ -23,41 +23,35 @@ qint64 personalCheckedSum(qint64 sum, qint64 amount)
 
 } // namespace
 
-bool personalEntryInPeriod(const Row& row, int year, int month)
+bool personalEntryInPeriod(const PersonalFinanceEntry& entry, int year, int month)
 {
-    const SqlValue stored = row.value(QStringLiteral("entry_date"));
-    if (stored.isNull())
-        return false;
-    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(stored.toText());
+    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(entry.entryDate);
     if (!parsed || !parsed->isValid())
         return false;
     const QDate date = parsed->dateTime().date();
     return (year == 0 || date.year() == year) && (month == 0 || date.month() == month);
 }
 
-Rows personalPeriodEntries(const Rows& rows, int year, int month)
+std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year, int month)
 {
-    Rows period;
-    for (const Row& row : rows) {
-        if (personalEntryInPeriod(row, year, month))
-            period.push_back(row);
+    std::vector<PersonalFinanceEntry> period;
+    period.reserve(entries.size());
+    for (const PersonalFinanceEntry& entry : entries) {
+        if (personalEntryInPeriod(entry, year, month))
+            period.push_back(entry);
     }
     return period;
 }
 
-PersonalTotals personalTotals(const Rows& periodEntries)
+PersonalTotals personalTotals(const std::vector<PersonalFinanceEntry>& periodEntries)
 {
     PersonalTotals totals;
-    for (const Row& row : periodEntries) {
-        const qint64 amount = row.value(QStringLiteral("amount_cents")).toInt();
-        const QString type = row.value(QStringLiteral("type")).toText();
-        if (type == QLatin1String("income"))
-            totals.income = personalCheckedSum(totals.income, amount);
-        else if (type == QLatin1String("expense"))
-            totals.expenses = personalCheckedSum(totals.expenses, amount);
-        const SqlValue category = row.value(QStringLiteral("category"));
-        const QString key = category.isNull() ? QString() : category.toText();
-        totals.byCategory.insert(key, personalCheckedSum(totals.byCategory.value(key, 0), amount));
+    for (const PersonalFinanceEntry& entry : periodEntries) {
+        if (entry.type == QLatin1String("income"))
+            totals.income = personalCheckedSum(totals.income, entry.amountCents);
+        else if (entry.type == QLatin1String("expense"))
+            totals.expenses = personalCheckedSum(totals.expenses, entry.amountCents);
+        totals.byCategory.insert(entry.category, personalCheckedSum(totals.byCategory.value(entry.category, 0), entry.amountCents));
     }
     if (__builtin_sub_overflow(totals.income, totals.expenses, &totals.balance))
         throw StateError(QStringLiteral("The totals are too large to show."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/personal_finances/personal_finance_entry.h"
 
 #include <QHash>
 #include <QString>
@@ -28,15 +28,15 @@ struct PersonalTotals {
     qint64 categorySum(const QString& key) const { return byCategory.value(key, 0); }
 };
 
-// True when the row's entry_date reads as an ISO date or date-time within the year and month
+// True when the entry's date reads as an ISO date or date-time within the year and month
 // (0: any). A date that does not read belongs to no period at all.
-bool personalEntryInPeriod(const Row& row, int year, int month);
+bool personalEntryInPeriod(const PersonalFinanceEntry& entry, int year, int month);
 
-// The rows of the period, in their order.
-Rows personalPeriodEntries(const Rows& rows, int year, int month);
+// The entries of the period, in their order.
+std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year, int month);
 
 // Throws StateError when a sum leaves the range of whole cents.
-PersonalTotals personalTotals(const Rows& periodEntries);
+PersonalTotals personalTotals(const std::vector<PersonalFinanceEntry>& periodEntries);
 
 // The cents of a typed amount: trimmed, every "," read as ".", a finite number above 0, times
 // 100 rounded half away from zero, at most 999,999,999,999. Nothing when any of that fails.

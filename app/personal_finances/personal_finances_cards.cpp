@@ -31,12 +31,6 @@ QFrame* personalCardsFrame(const QString& objectName, QWidget* parent)
     return card;
 }
 
-QString personalCardsText(const Row& entry, const char* column)
-{
-    const SqlValue value = entry.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
 QWidget* personalSummaryTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour,
@@ -73,28 +67,28 @@ QWidget* personalCategoryCard(const QString& key, const QString& name, const QSt
     return card;
 }
 
-QWidget* personalHistoryCard(const Row& entry, const QString& language, std::function<void()> onEdit,
+QWidget* personalHistoryCard(const PersonalFinanceEntry& entry, const QString& language, std::function<void()> onEdit,
                              std::function<void()> onDelete, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const QString id = QString::number(entry.value(QStringLiteral("id")).toInt());
+    const QString id = QString::number(entry.id);
     QFrame* card = personalCardsFrame(QStringLiteral("personalEntry_") + id, parent);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 8, 4, 8);
     row->setSpacing(12);
-    const bool income = personalCardsText(entry, "type") == QLatin1String("income");
+    const bool income = entry.type == QLatin1String("income");
     auto* icon = new QLabel(card);
     icon->setPixmap(personalSignPixmap(income ? PersonalSign::ArrowDown : PersonalSign::ArrowUp, 24,
                                        income ? kPersonalCardsGreen : theme.scheme.error, card->devicePixelRatioF()));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(personalCategoryName(personalCardsText(entry, "category"), language), 15, 500,
+    QLabel* title = plainLabel(personalCategoryName(entry.category, language), 15, 500,
                                theme.scheme.onSurface, card);
     title->setWordWrap(true);
     texts->addWidget(title);
-    const QString note = personalCardsText(entry, "note");
-    QString subtitle = storedDateText(personalCardsText(entry, "entry_date"));
+    const QString& note = entry.note;
+    QString subtitle = storedDateText(entry.entryDate);
     if (!note.isEmpty())
         subtitle += QStringLiteral(" • ") + note;
     QLabel* detail = plainLabel(subtitle, 13, 400, theme.scheme.onSurfaceVariant, card);
@@ -102,7 +96,7 @@ QWidget* personalHistoryCard(const Row& entry, const QString& language, std::fun
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
-    QLabel* amount = plainLabel(Money::fromCents(entry.value(QStringLiteral("amount_cents")).toInt()).text(), 15, 600,
+    QLabel* amount = plainLabel(Money::fromCents(entry.amountCents).text(), 15, 600,
                                 theme.scheme.onSurface, card);
     amount->setObjectName(QStringLiteral("personalEntryAmount_") + id);
     row->addWidget(amount);

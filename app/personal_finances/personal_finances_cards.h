@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/finance/personal_fitted_amount.h"
+#include "app/personal_finances/personal_finance_entry.h"
 
 #include <QColor>
 #include <QLabel>
@@ -21,7 +21,7 @@ QWidget* personalCategoryCard(const QString& key, const QString& name, const QSt
 
 // One history card: the kind's arrow, the category name, the date and note, the amount and a
 // menu with Edit and Delete.
-QWidget* personalHistoryCard(const Row& entry, const QString& language, std::function<void()> onEdit,
+QWidget* personalHistoryCard(const PersonalFinanceEntry& entry, const QString& language, std::function<void()> onEdit,
                              std::function<void()> onDelete, QWidget* parent);
 
 } // namespace pelorin

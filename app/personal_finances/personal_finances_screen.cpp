@@ -91,7 +91,9 @@ QString PersonalFinancesScreen::text(const char* greek, const char* english) con
 
 QCoro::Task<> PersonalFinancesScreen::load()
 {
-    QCoro::Task<bool> reading = m_page->read(PersonalFinanceRecords::list(AccountDatabase::instance()), [this](Rows rows) { m_rows = std::move(rows); });
+    QCoro::Task<bool> reading = m_page->read(PersonalFinanceRecords::list(AccountDatabase::instance()), [this](Rows rows) {
+        m_entries = PersonalFinanceEntry::fromRows(rows);
+    });
     if (!co_await std::move(reading))
         co_return;
     const bool first = !m_firstLoadDone;
@@ -206,7 +208,7 @@ void PersonalFinancesScreen::buildFigures()
     auto* layout = static_cast<QVBoxLayout*>(m_figures->layout());
     clearLayoutLater(layout);
     m_cardsPerRow = availableWidth() >= kPersonalThreeCardsWidth ? 3 : 2;
-    const Rows entries = personalPeriodEntries(m_rows, m_year, m_month);
+    const std::vector<PersonalFinanceEntry> entries = personalPeriodEntries(m_entries, m_year, m_month);
     PersonalTotals totals;
     try {
         totals = personalTotals(entries);
@@ -259,7 +261,7 @@ void PersonalFinancesScreen::buildFigures()
         layout->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις για την επιλεγμένη περίοδο.", "No entries for the selected period."),
                                               QStringLiteral("personalNoEntriesText"), m_figures));
     }
-    for (const Row& entry : entries) {
+    for (const PersonalFinanceEntry& entry : entries) {
         layout->addWidget(personalHistoryCard(
             entry, m_language, [this, entry] { edit(entry); }, [this, entry] { remove(entry); }, m_figures));
     }
@@ -287,7 +289,7 @@ void PersonalFinancesScreen::placeAddButton()
     m_addButton->move(width() - m_addButton->width() - 16, height() - m_addButton->height() - 16);
 }
 
-QCoro::Task<> PersonalFinancesScreen::edit(std::optional<Row> entry)
+QCoro::Task<> PersonalFinancesScreen::edit(std::optional<PersonalFinanceEntry> entry)
 {
     ScreenGuard guard(this);
     QCoro::Task<std::optional<PersonalEntry>> asking = PersonalEntryDialog::ask(this, entry, m_language);
@@ -296,7 +298,7 @@ QCoro::Task<> PersonalFinancesScreen::edit(std::optional<Row> entry)
         co_return;
     const PersonalEntry saved = *result;
     AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<> change = entry ? PersonalFinanceRecords::update(records, entry->value(QStringLiteral("id")).toInt(), saved)
+    QCoro::Task<> change = entry ? PersonalFinanceRecords::update(records, entry->id, saved)
                                  : [](AccountDatabase& gateway, PersonalEntry values) -> QCoro::Task<> {
                                        QCoro::Task<qint64> inserting = PersonalFinanceRecords::insert(gateway, std::move(values));
                                        co_await std::move(inserting);
@@ -308,7 +310,7 @@ QCoro::Task<> PersonalFinancesScreen::edit(std::optional<Row> entry)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> PersonalFinancesScreen::remove(Row entry)
+QCoro::Task<> PersonalFinancesScreen::remove(PersonalFinanceEntry entry)
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή καταχώρισης;", "Delete entry?"),
@@ -317,8 +319,7 @@ QCoro::Task<> PersonalFinancesScreen::remove(Row entry)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this,
-                               PersonalFinanceRecords::remove(AccountDatabase::instance(), entry.value(QStringLiteral("id")).toInt()));
+        awaitChangeOrShowError(this, PersonalFinanceRecords::remove(AccountDatabase::instance(), entry.id));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();
@@ -330,7 +331,7 @@ QCoro::Task<> PersonalFinancesScreen::exportPdf(bool email)
     ScreenGuard guard(this);
     const QString language = m_language;
     try {
-        const PersonalFinanceReport::File file = PersonalFinanceReport::build(m_rows, m_year, m_month, language);
+        const PersonalFinanceReport::File file = PersonalFinanceReport::build(m_entries, m_year, m_month, language);
         QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
             email, file.bytes, file.fileName,
             pickText(language, "Επισυνάπτεται η οικονομική αναφορά.", "Personal financial report attached."),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/personal_finances/personal_finance_entry.h"
 
 #include <QWidget>
 #include <optional>
@@ -28,8 +28,8 @@ public:
 
     QCoro::Task<> load();
     // The add (no entry) or edit dialog, then the write and a reload.
-    QCoro::Task<> edit(std::optional<Row> entry = std::nullopt);
-    QCoro::Task<> remove(Row entry);
+    QCoro::Task<> edit(std::optional<PersonalFinanceEntry> entry = std::nullopt);
+    QCoro::Task<> remove(PersonalFinanceEntry entry);
     // The period's report, shared by e-mail or handed to the printing share.
     QCoro::Task<> exportPdf(bool email);
 
@@ -55,7 +55,7 @@ private:
 
     bool m_openAddOnStart = false;
     bool m_firstLoadDone = false;
-    Rows m_rows;
+    std::vector<PersonalFinanceEntry> m_entries;
     int m_year = 0;
     int m_month = 0;
     int m_cardsPerRow = 3;

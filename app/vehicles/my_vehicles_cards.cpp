@@ -35,40 +35,35 @@ QString vehicleBackupFailedText(const QString& language)
                     "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
 }
 
-QString VehicleCard::detailLine(const Row& vehicle, const Rows& companies, const QString& language)
+QString VehicleCard::detailLine(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                               const QString& language)
 {
     QString owner = pickText(language, "Προσωπικό", "Personal");
-    const SqlValue company = vehicle.value(QStringLiteral("owner_company_id"));
-    if (!company.isNull()) {
-        for (const Row& row : companies) {
-            if (row.value(QStringLiteral("id")).toInt() == company.toInt()) {
-                owner = row.value(QStringLiteral("name")).toText();
+    if (vehicle.ownerCompanyId) {
+        for (const VehicleOwnerCompany& company : companies) {
+            if (company.id == *vehicle.ownerCompanyId) {
+                owner = company.name;
                 break;
             }
         }
     }
-    const SqlValue unit = vehicle.value(QStringLiteral("unit"));
-    const QString meter = vehicleReadingText(vehicle.value(QStringLiteral("reading")), QStringLiteral("0")) + QLatin1Char(' ')
-        + (unit.isNull() ? QStringLiteral("km") : unit.toText());
-    const SqlValue type = vehicle.value(QStringLiteral("type"));
-    QStringList parts{owner,
-                      vehicleTypeName(type.isNull() ? QStringLiteral("Other") : type.toText(),
-                                      vehicle.value(QStringLiteral("custom_type")).toText(), language),
-                      vehicle.value(QStringLiteral("registration")).toText(), meter};
+    const QString meter = vehicleReadingText(vehicle.reading, QStringLiteral("0")) + QLatin1Char(' ')
+        + vehicle.unit.value_or(QStringLiteral("km"));
+    QStringList parts{owner, vehicleTypeName(vehicle.type.value_or(QStringLiteral("Other")), vehicle.customType, language),
+                      vehicle.registration, meter};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
 
-VehicleCard::VehicleCard(const Row& vehicle, const Rows& companies, const QString& language, std::function<void()> onEdit,
-                         std::function<void()> onDelete, QWidget* parent)
+VehicleCard::VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies, const QString& language,
+                         std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent)
     : QAbstractButton(parent)
 {
-    const QString id = vehicle.value(QStringLiteral("id")).toText();
+    const QString id = QString::number(vehicle.id);
     setObjectName(QStringLiteral("vehicleCard_") + id);
     setCursor(Qt::PointingHandCursor);
     tileOpensWithEnter(this);
-    const SqlValue type = vehicle.value(QStringLiteral("type"));
-    m_type = type.isNull() ? QStringLiteral("Other") : type.toText();
+    m_type = vehicle.type.value_or(QStringLiteral("Other"));
     const AppTheme theme = AppTheme::current();
 
     auto* row = new QHBoxLayout(this);

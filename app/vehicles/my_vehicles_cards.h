@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/vehicles/vehicle_record.h"
 
 #include <QAbstractButton>
 #include <functional>
@@ -15,12 +15,13 @@ namespace pelorin {
 class VehicleCard : public QAbstractButton {
     Q_OBJECT
 public:
-    VehicleCard(const Row& vehicle, const Rows& companies, const QString& language, std::function<void()> onEdit,
-                std::function<void()> onDelete, QWidget* parent);
+    VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies, const QString& language,
+                std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent);
     QSize sizeHint() const override;
 
     // Owner, type name, registration and meter joined by " · ", empty parts left out.
-    static QString detailLine(const Row& vehicle, const Rows& companies, const QString& language);
+    static QString detailLine(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                              const QString& language);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,7 +22,6 @@
 #include "app/vehicles/vehicle_service_page.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,11 +33,6 @@ constexpr int kVehiclesMaxWidth = 900;
 constexpr int kVehiclesPadding = 16;
 // Free room under the last card, so the floating button covers none.
 constexpr int kVehiclesFabRoom = 96;
-
-QCoro::Task<> vehiclesNoReload()
-{
-    co_return;
-}
 
 } // namespace
 
@@ -100,7 +94,7 @@ void MyVehiclesScreen::build()
         column->addWidget(empty);
         column->addStretch(1);
     } else if (content) {
-        for (const Row& vehicle : m_vehicles) {
+        for (const PersonalVehicle& vehicle : m_vehicles) {
             auto* card = new VehicleCard(
                 vehicle, m_companies, m_language, [this, vehicle] { editVehicle(vehicle); },
                 [this, vehicle] { deleteVehicle(vehicle); }, page);
@@ -115,15 +109,14 @@ void MyVehiclesScreen::build()
     placeInCorner(m_addButton, 16);
 }
 
-QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<Row> vehicle)
+QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<PersonalVehicle> vehicle)
 {
     ScreenGuard guard(this);
     QCoro::Task<std::optional<Row>> asking = VehicleDialog::ask(this, vehicle, m_companies, m_language);
     const std::optional<Row> values = co_await std::move(asking);
     if (!values || !guard.ok())
         co_return;
-    const std::optional<qint64> id =
-        vehicle ? std::optional<qint64>(vehicle->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    const std::optional<qint64> id = vehicle ? std::optional<qint64>(vehicle->id) : std::nullopt;
     QCoro::Task<bool> changing = awaitChangeOrShowError(this, [](std::optional<qint64> key, Row row) -> QCoro::Task<> {
         QCoro::Task<qint64> saving = VehicleRecords::saveVehicle(AccountDatabase::instance(), key, std::move(row));
         co_await std::move(saving);
@@ -140,7 +133,7 @@ QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<Row> vehicle)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> MyVehiclesScreen::deleteVehicle(Row vehicle)
+QCoro::Task<> MyVehiclesScreen::deleteVehicle(PersonalVehicle vehicle)
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking =
@@ -150,11 +143,10 @@ QCoro::Task<> MyVehiclesScreen::deleteVehicle(Row vehicle)
                          text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
-    const QPointer<MyVehiclesScreen> self(this);
     const QString language = m_language;
     try {
         QCoro::Task<VehicleChangeOutcome> removing = VehicleObligationFlow::removeVehicle(
-            vehicle.value(QStringLiteral("id")).toInt(), language, [self] { return self ? self->load() : vehiclesNoReload(); });
+            vehicle.id, language, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(removing);
         if (!guard.ok())
             co_return;
@@ -168,7 +160,7 @@ QCoro::Task<> MyVehiclesScreen::deleteVehicle(Row vehicle)
     }
 }
 
-QCoro::Task<> MyVehiclesScreen::openVehicle(Row vehicle)
+QCoro::Task<> MyVehiclesScreen::openVehicle(PersonalVehicle vehicle)
 {
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/vehicles/vehicle_record.h"
 
 #include <QWidget>
 #include <optional>
@@ -26,19 +26,19 @@ public:
 
     // Prepares the tables and reads companies and vehicles.
     QCoro::Task<> load();
-    QCoro::Task<> editVehicle(std::optional<Row> vehicle = std::nullopt);
-    QCoro::Task<> deleteVehicle(Row vehicle);
-    QCoro::Task<> openVehicle(Row vehicle);
+    QCoro::Task<> editVehicle(std::optional<PersonalVehicle> vehicle = std::nullopt);
+    QCoro::Task<> deleteVehicle(PersonalVehicle vehicle);
+    QCoro::Task<> openVehicle(PersonalVehicle vehicle);
 
-    const Rows& vehicles() const { return m_vehicles; }
+    const std::vector<PersonalVehicle>& vehicles() const { return m_vehicles; }
     bool isLoading() const;
 
 private:
     void build();
     QString text(const char* greek, const char* english) const;
 
-    Rows m_vehicles;
-    Rows m_companies;
+    std::vector<PersonalVehicle> m_vehicles;
+    std::vector<VehicleOwnerCompany> m_companies;
     QString m_language;
     ListPage* m_page = nullptr;
     QPushButton* m_addButton = nullptr;

@@ -20,16 +20,8 @@
 
 namespace pelorin {
 
-namespace {
-
-QString vehicleDialogText(const std::optional<Row>& vehicle, const char* column)
-{
-    return vehicle ? vehicle->value(QLatin1String(column)).toText() : QString();
-}
-
-} // namespace
-
-QCoro::Task<std::optional<Row>> VehicleDialog::ask(QWidget* over, std::optional<Row> vehicle, Rows companies, QString language)
+QCoro::Task<std::optional<Row>> VehicleDialog::ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
+                                                   std::vector<VehicleOwnerCompany> companies, QString language)
 {
     auto result = std::make_shared<std::optional<Row>>();
     auto* dialog = new VehicleDialog(vehicle, companies, language, result);
@@ -40,10 +32,11 @@ QCoro::Task<std::optional<Row>> VehicleDialog::ask(QWidget* over, std::optional<
     co_return *result;
 }
 
-VehicleDialog::VehicleDialog(const std::optional<Row>& vehicle, const Rows& companies, const QString& language,
-                             std::shared_ptr<std::optional<Row>> result)
+VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                             const QString& language, std::shared_ptr<std::optional<Row>> result)
     : m_language(language), m_new(!vehicle), m_result(std::move(result))
 {
+    const PersonalVehicle start = vehicle.value_or(PersonalVehicle());
     setObjectName(QStringLiteral("vehicleDialog"));
     const VehicleDialogFrame frame =
         buildVehicleDialogFrame(this, pickText(language, "Στοιχεία οχήματος", "Vehicle details"), language, QStringLiteral("vehicle"));
@@ -53,68 +46,64 @@ VehicleDialog::VehicleDialog(const std::optional<Row>& vehicle, const Rows& comp
 
     m_owner = new QComboBox(form);
     m_owner->setObjectName(QStringLiteral("vehicleOwnerField"));
-    const SqlValue owner = vehicle ? vehicle->value(QStringLiteral("owner_company_id")) : SqlValue();
-    bool ownerListed = owner.isNull();
-    for (const Row& company : companies)
-        ownerListed = ownerListed || company.value(QStringLiteral("id")).toInt() == owner.toInt();
+    const std::optional<qint64> owner = start.ownerCompanyId;
+    bool ownerListed = !owner;
+    for (const VehicleOwnerCompany& company : companies)
+        ownerListed = ownerListed || company.id == *owner;
     // A company that is gone stays chosen under its number, so saving writes it back unchanged.
     if (!ownerListed)
-        m_owner->addItem(pickText(language, "Εταιρεία #", "Company #") + QString::number(owner.toInt()), owner.toInt());
+        m_owner->addItem(pickText(language, "Εταιρεία #", "Company #") + QString::number(*owner), *owner);
     m_owner->addItem(pickText(language, "Προσωπικό", "Personal"), QVariant());
-    for (const Row& company : companies) {
-        const QString name = company.value(QStringLiteral("name")).toText();
-        m_owner->addItem(QFontMetrics(m_owner->font()).elidedText(name, Qt::ElideRight, 360), company.value(QStringLiteral("id")).toInt());
-        m_owner->setItemData(m_owner->count() - 1, name, Qt::ToolTipRole);
+    for (const VehicleOwnerCompany& company : companies) {
+        m_owner->addItem(QFontMetrics(m_owner->font()).elidedText(company.name, Qt::ElideRight, 360), company.id);
+        m_owner->setItemData(m_owner->count() - 1, company.name, Qt::ToolTipRole);
     }
-    m_owner->setCurrentIndex(owner.isNull() ? 0 : m_owner->findData(owner.toInt()));
+    m_owner->setCurrentIndex(owner ? m_owner->findData(*owner) : 0);
     addVehicleField(column, pickText(language, "Ιδιοκτησία", "Ownership"), m_owner);
 
     m_type = new QComboBox(form);
     m_type->setObjectName(QStringLiteral("vehicleTypeField"));
-    const QString type = vehicle ? vehicleDialogText(vehicle, "type") : QStringLiteral("Car");
+    const QString type = vehicle ? start.type.value_or(QString()) : QStringLiteral("Car");
     fillVehicleChoice(m_type, vehicleTypes(), language, type, type);
     addVehicleField(column, pickText(language, "Τύπος", "Type"), m_type);
     connect(m_type, &QComboBox::activated, this, &VehicleDialog::typeChosen);
 
-    m_customType = new QLineEdit(vehicleDialogText(vehicle, "custom_type"), form);
+    m_customType = new QLineEdit(start.customType, form);
     m_customType->setObjectName(QStringLiteral("vehicleCustomTypeField"));
     m_customTypeLabel = addVehicleField(column, pickText(language, "Προσαρμοσμένος τύπος *", "Custom type *"), m_customType);
 
-    const auto line = [&](const char* name, const char* column_, const char* greek, const char* english) {
-        auto* edit = new QLineEdit(vehicleDialogText(vehicle, column_), form);
+    const auto line = [&](const char* name, const QString& stored, const char* greek, const char* english) {
+        auto* edit = new QLineEdit(stored, form);
         edit->setObjectName(QLatin1String(name));
         addVehicleField(column, pickText(language, greek, english), edit);
         return edit;
     };
-    m_make = line("vehicleMakeField", "make", "Μάρκα", "Make");
-    m_model = line("vehicleModelField", "model", "Μοντέλο / Ονομασία *", "Model / Name *");
-    m_year = line("vehicleYearField", "year", "Έτος", "Year");
+    m_make = line("vehicleMakeField", start.make, "Μάρκα", "Make");
+    m_model = line("vehicleModelField", start.model, "Μοντέλο / Ονομασία *", "Model / Name *");
+    m_year = line("vehicleYearField", start.year, "Έτος", "Year");
     m_year->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_registration = line("vehicleRegistrationField", "registration", "Πινακίδα / Νηολόγιο", "Registration");
-    m_serial = line("vehicleSerialField", "serial", "Αριθμός σειράς / πλαισίου", "Serial / VIN");
+    m_registration = line("vehicleRegistrationField", start.registration, "Πινακίδα / Νηολόγιο", "Registration");
+    m_serial = line("vehicleSerialField", start.serial, "Αριθμός σειράς / πλαισίου", "Serial / VIN");
 
     m_unit = new QComboBox(form);
     m_unit->setObjectName(QStringLiteral("vehicleUnitField"));
     static const std::vector<VehicleChoice> units{{"km", "km", "km"}, {"h", "hours (h)", "hours (h)"}};
-    const QString unit = vehicle ? vehicleDialogText(vehicle, "unit") : QStringLiteral("km");
+    const QString unit = vehicle ? start.unit.value_or(QString()) : QStringLiteral("km");
     fillVehicleChoice(m_unit, units, language, unit, unit);
     addVehicleField(column, pickText(language, "Μονάδα", "Unit"), m_unit);
 
     m_fuel = new QComboBox(form);
     m_fuel->setObjectName(QStringLiteral("vehicleFuelField"));
-    const SqlValue storedFuel = vehicle ? vehicle->value(QStringLiteral("fuel_type")) : SqlValue();
-    const QString fuel = storedFuel.isNull() ? QStringLiteral("unknown") : storedFuel.toText();
+    const QString fuel = start.fuelType.value_or(QStringLiteral("unknown"));
     fillVehicleChoice(m_fuel, vehicleFuels(), language, fuel, fuel);
     addVehicleField(column, pickText(language, "Τύπος καυσίμου", "Fuel type"), m_fuel);
 
-    m_reading = new QLineEdit(vehicle ? vehicleStoredNumber(vehicle->value(QStringLiteral("reading")), QStringLiteral("0.0"))
-                                      : QStringLiteral("0"),
-                              form);
+    m_reading = new QLineEdit(vehicle ? vehicleStoredNumber(start.reading, QStringLiteral("0.0")) : QStringLiteral("0"), form);
     m_reading->setObjectName(QStringLiteral("vehicleReadingField"));
     m_reading->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addVehicleField(column, pickText(language, "Τρέχουσα ένδειξη", "Current reading"), m_reading);
 
-    m_notes = new QPlainTextEdit(vehicleDialogText(vehicle, "notes"), form);
+    m_notes = new QPlainTextEdit(start.notes, form);
     m_notes->setObjectName(QStringLiteral("vehicleNotesField"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);

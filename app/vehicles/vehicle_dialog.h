@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/row.h"
+#include "app/vehicles/vehicle_record.h"
 
 #include <QWidget>
 #include <memory>
@@ -22,10 +23,11 @@ class VehicleDialog : public QWidget {
     Q_OBJECT
 public:
     // The twelve values to store when saved, else nothing.
-    static QCoro::Task<std::optional<Row>> ask(QWidget* over, std::optional<Row> vehicle, Rows companies, QString language);
+    static QCoro::Task<std::optional<Row>> ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
+                                               std::vector<VehicleOwnerCompany> companies, QString language);
 
-    VehicleDialog(const std::optional<Row>& vehicle, const Rows& companies, const QString& language,
-                  std::shared_ptr<std::optional<Row>> result);
+    VehicleDialog(const std::optional<PersonalVehicle>& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                  const QString& language, std::shared_ptr<std::optional<Row>> result);
     QSize sizeHint() const override;
 
 private:

@@ -23,7 +23,7 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidget* over, std::optional<Row> obligation,
+QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidget* over, std::optional<VehicleObligationRecord> obligation,
                                                                            QString language)
 {
     auto result = std::make_shared<std::optional<VehicleObligation>>();
@@ -35,7 +35,7 @@ QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidg
     co_return *result;
 }
 
-VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& obligation, const QString& language,
+VehicleObligationDialog::VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language,
                                                  std::shared_ptr<std::optional<VehicleObligation>> result)
     : m_language(language), m_result(std::move(result))
 {
@@ -47,16 +47,15 @@ VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& oblig
     QVBoxLayout* column = frame.column;
     QWidget* form = column->parentWidget();
     connect(frame.save, &QPushButton::clicked, this, &VehicleObligationDialog::save);
-    const Row start = obligation.value_or(Row());
+    const VehicleObligationRecord start = obligation.value_or(VehicleObligationRecord());
 
     m_kind = new QComboBox(form);
     m_kind->setObjectName(QStringLiteral("obligationKindField"));
-    const SqlValue storedKind = start.value(QStringLiteral("kind"));
-    const QString kind = storedKind.isNull() ? QStringLiteral("insurance") : storedKind.toText();
+    const QString kind = start.kind.value_or(QStringLiteral("insurance"));
     fillVehicleChoice(m_kind, obligationKinds(), language, kind, kind);
     addVehicleField(column, pickText(language, "Είδος", "Type"), m_kind);
 
-    m_due = vehicleDate(start.value(QStringLiteral("due_date"))).value_or(Clock::instance().now().date());
+    m_due = vehicleDate(start.dueDate).value_or(Clock::instance().now().date());
     m_dueButton = new QPushButton(form);
     m_dueButton->setObjectName(QStringLiteral("obligationDueButton"));
     m_dueButton->setProperty("outlined", true);
@@ -65,15 +64,14 @@ VehicleObligationDialog::VehicleObligationDialog(const std::optional<Row>& oblig
     addVehicleField(column, pickText(language, "Λήξη / προθεσμία", "Due date"), m_dueButton);
     showDue();
 
-    const SqlValue amount = start.value(QStringLiteral("amount"));
-    m_amount = new QLineEdit(amount.isNull() ? QString() : vehicleStoredNumber(amount, QString()), form);
+    m_amount = new QLineEdit(start.amount.isNull() ? QString() : vehicleStoredNumber(start.amount, QString()), form);
     m_amount->setObjectName(QStringLiteral("obligationAmountField"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addVehicleField(column, pickText(language, "Ποσό €", "Amount €"), m_amount);
 
     m_paid = new QCheckBox(buttonText(pickText(language, "Εξοφλήθηκε", "Paid")), form);
     m_paid->setObjectName(QStringLiteral("obligationPaidSwitch"));
-    m_paid->setChecked(start.value(QStringLiteral("paid")).toInt() == 1);
+    m_paid->setChecked(start.paid);
     column->addSpacing(4);
     column->addWidget(m_paid);
     column->addStretch(1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/vehicles/vehicle_rules.h"
 
 #include <QDate>
@@ -22,9 +21,10 @@ namespace pelorin {
 class VehicleObligationDialog : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<std::optional<VehicleObligation>> ask(QWidget* over, std::optional<Row> obligation, QString language);
+    static QCoro::Task<std::optional<VehicleObligation>> ask(QWidget* over, std::optional<VehicleObligationRecord> obligation,
+                                                             QString language);
 
-    VehicleObligationDialog(const std::optional<Row>& obligation, const QString& language,
+    VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language,
                             std::shared_ptr<std::optional<VehicleObligation>> result);
     QSize sizeHint() const override;
 

@@ -32,20 +32,37 @@ QCoro::Task<> VehicleObligationFlow::refreshReminders(QString language)
     }
 }
 
-QCoro::Task<> VehicleObligationFlow::syncObligation(Row obligation, bool remove) const
+QCoro::Task<> VehicleObligationFlow::nothingToReload()
+{
+    co_return;
+}
+
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::afterChange(Reload reload, QString language)
+{
+    VehicleChangeOutcome outcome;
+    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
+    outcome.backedUp = co_await std::move(backup);
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+    QCoro::Task<> replanning = refreshReminders(language);
+    co_await std::move(replanning);
+    co_return outcome;
+}
+
+QCoro::Task<> VehicleObligationFlow::syncObligation(VehicleObligationRecord obligation, bool remove) const
 {
     if (!ExpiryNotificationService::instance().isCalendarEnabled())
         co_return;
-    const qint64 obligationId = obligation.value(QStringLiteral("id")).toInt();
+    const qint64 obligationId = obligation.id;
     if (remove) {
         QCoro::Task<bool> removing = CalendarService::instance().deleteVehicleObligation(obligationId, m_vehicleId);
         if (co_await std::move(removing))
             co_return;
     } else {
-        const std::optional<QDate> due = vehicleDate(obligation.value(QStringLiteral("due_date")));
-        const SqlValue kind = obligation.value(QStringLiteral("kind"));
+        const std::optional<QDate> due = vehicleDate(obligation.dueDate);
         QCoro::Task<std::optional<QString>> writing = CalendarService::instance().scheduleVehicleObligation(
-            due.value_or(QDate()), m_language == QLatin1String("el"), kind.isNull() ? QString() : obligationName(kind.toText(), m_language),
+            due.value_or(QDate()), m_language == QLatin1String("el"),
+            obligation.kind ? obligationName(*obligation.kind, m_language) : QString(),
             obligationId, m_vehicleId, m_vehicleName);
         if (co_await std::move(writing))
             co_return;
@@ -58,16 +75,9 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint
 {
     QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId, obligation);
     const qint64 savedId = co_await std::move(writing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(m_language);
-    co_await std::move(replanning);
-    const Row saved{{QStringLiteral("id"), savedId},
-                    {QStringLiteral("kind"), obligation.kind},
-                    {QStringLiteral("due_date"), obligation.dueDate}};
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
+    const VehicleObligationRecord saved{savedId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid};
     try {
         QCoro::Task<> syncing = syncObligation(saved, false);
         co_await std::move(syncing);
@@ -77,18 +87,13 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint
     co_return outcome;
 }
 
-QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(Row obligation, Reload reload) const
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(VehicleObligationRecord obligation, Reload reload) const
 {
     QCoro::Task<> removing =
-        VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.value(QStringLiteral("id")).toInt(), m_vehicleId);
+        VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.id, m_vehicleId);
     co_await std::move(removing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(m_language);
-    co_await std::move(replanning);
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
     try {
         QCoro::Task<> syncing = syncObligation(obligation, true);
         co_await std::move(syncing);
@@ -98,11 +103,11 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(Row obligation, 
     co_return outcome;
 }
 
-QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, Rows obligations)
+QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, std::vector<VehicleObligationRecord> obligations)
 {
     if (!ExpiryNotificationService::instance().isCalendarEnabled())
         co_return;
-    for (const Row& obligation : obligations) {
+    for (const VehicleObligationRecord& obligation : obligations) {
         try {
             QCoro::Task<> syncing = flow.syncObligation(obligation, false);
             co_await std::move(syncing);
@@ -114,17 +119,12 @@ QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, Ro
 
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language, Reload reload)
 {
-    QCoro::Task<Rows> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
-    const Rows obligations = co_await std::move(removing);
-    VehicleChangeOutcome outcome;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    outcome.backedUp = co_await std::move(backup);
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(language);
-    co_await std::move(replanning);
+    QCoro::Task<std::vector<VehicleObligationRecord>> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
+    const std::vector<VehicleObligationRecord> obligations = co_await std::move(removing);
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), language);
+    VehicleChangeOutcome outcome = co_await std::move(following);
     const VehicleObligationFlow flow(vehicleId, QString(), language);
-    for (const Row& obligation : obligations) {
+    for (const VehicleObligationRecord& obligation : obligations) {
         try {
             QCoro::Task<> syncing = flow.syncObligation(obligation, true);
             co_await std::move(syncing);

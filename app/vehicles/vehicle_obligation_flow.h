@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/vehicles/vehicle_rules.h"
 
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -25,15 +25,22 @@ class VehicleObligationFlow {
 public:
     using Reload = std::function<QCoro::Task<>()>;
 
+    // The page's load while the page stands; nothing once it is gone.
+    template <typename Page>
+    static Reload reloadOf(Page* page)
+    {
+        return [self = QPointer<Page>(page)] { return self ? self->load() : nothingToReload(); };
+    }
+
     VehicleObligationFlow(qint64 vehicleId, QString vehicleName, QString language);
 
     // Writes the obligation (a write failure reaches the caller and nothing else runs), then
     // backup, reload, reminders and its calendar event.
     QCoro::Task<VehicleChangeOutcome> save(std::optional<qint64> id, VehicleObligation obligation, Reload reload) const;
-    QCoro::Task<VehicleChangeOutcome> remove(Row obligation, Reload reload) const;
+    QCoro::Task<VehicleChangeOutcome> remove(VehicleObligationRecord obligation, Reload reload) const;
     // Brings the events of the listed obligations up to date; failures are diagnostic lines.
     // Takes its own copy of the flow, so nobody has to keep one while it runs.
-    static QCoro::Task<> syncExisting(VehicleObligationFlow flow, Rows obligations);
+    static QCoro::Task<> syncExisting(VehicleObligationFlow flow, std::vector<VehicleObligationRecord> obligations);
 
     // Removes the vehicle with its entries and obligations, then backup, reload, reminders and
     // the obligations' events.
@@ -41,9 +48,12 @@ public:
 
     // The event of one obligation; AppError with the calendar message when the calendar sync is
     // on and the calendar was not updated.
-    QCoro::Task<> syncObligation(Row obligation, bool remove) const;
+    QCoro::Task<> syncObligation(VehicleObligationRecord obligation, bool remove) const;
 
 private:
+    static QCoro::Task<> nothingToReload();
+    // The steps every change shares: the waited backup, the reload and the reminders' re-plan.
+    static QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, QString language);
     static QCoro::Task<> refreshReminders(QString language);
     static QString calendarFailure(const QString& language);
 

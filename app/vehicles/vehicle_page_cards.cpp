@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-QWidget* vehicleParticularsCard(const Row& vehicle, const QString& language, QWidget* parent)
+QWidget* vehicleParticularsCard(const PersonalVehicle& vehicle, const QString& language, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = vehiclePageFrame(QStringLiteral("vehicleParticularsCard"), parent);
@@ -65,27 +65,24 @@ QWidget* vehicleParticularsCard(const Row& vehicle, const QString& language, QWi
     name->setObjectName(QStringLiteral("vehicleParticularsName"));
     name->setWordWrap(true);
     column->addWidget(name);
-    const SqlValue unit = vehicle.value(QStringLiteral("unit"));
-    QLabel* reading = plainLabel(pickText(language, "Ένδειξη: ", "Reading: ")
-                                     + vehicleReadingText(vehicle.value(QStringLiteral("reading")), QStringLiteral("0"))
-                                     + QLatin1Char(' ') + (unit.isNull() ? QStringLiteral("km") : unit.toText()),
+    QLabel* reading = plainLabel(pickText(language, "Ένδειξη: ", "Reading: ") + vehicleReadingText(vehicle.reading, QStringLiteral("0"))
+                                     + QLatin1Char(' ') + vehicle.unit.value_or(QStringLiteral("km")),
                                  14, 400, theme.scheme.onSurfaceVariant, card);
     reading->setObjectName(QStringLiteral("vehicleParticularsReading"));
     column->addWidget(reading);
-    const auto optional = [&](const char* column_, const char* greek, const char* english) {
-        const QString value = vehicle.value(QLatin1String(column_)).toText();
+    const auto optional = [&](const QString& value, const char* greek, const char* english) {
         if (value.isEmpty())
             return;
         QLabel* line = plainLabel(pickText(language, greek, english) + value, 14, 400, theme.scheme.onSurfaceVariant, card);
         line->setWordWrap(true);
         column->addWidget(line);
     };
-    optional("registration", "Πινακίδα: ", "Registration: ");
-    optional("serial", "Σειριακός: ", "Serial: ");
+    optional(vehicle.registration, "Πινακίδα: ", "Registration: ");
+    optional(vehicle.serial, "Σειριακός: ", "Serial: ");
     return card;
 }
 
-QWidget* vehicleObligationsCard(const Rows& obligations, const QString& language, const VehicleObligationActions& actions,
+QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obligations, const QString& language, const VehicleObligationActions& actions,
                                 QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
@@ -115,9 +112,9 @@ QWidget* vehicleObligationsCard(const Rows& obligations, const QString& language
         none->setWordWrap(true);
         column->addWidget(none);
     }
-    for (const Row& obligation : obligations) {
-        const QString id = obligation.value(QStringLiteral("id")).toText();
-        const QString kind = obligation.value(QStringLiteral("kind")).toText();
+    for (const VehicleObligationRecord& obligation : obligations) {
+        const QString id = QString::number(obligation.id);
+        const QString kind = obligation.kind.value_or(QString());
         auto* line = new VehiclePageTapLine(card);
         line->setObjectName(QStringLiteral("obligationLine_") + id);
         auto* row = new QHBoxLayout(line);
@@ -130,10 +127,9 @@ QWidget* vehicleObligationsCard(const Rows& obligations, const QString& language
         texts->setSpacing(2);
         QLabel* name = plainLabel(obligationName(kind, language), 15, 600, theme.scheme.onSurface, line);
         texts->addWidget(name);
-        const bool paid = obligation.value(QStringLiteral("paid")).toInt() == 1;
-        QLabel* detail = plainLabel(storedDateText(obligation.value(QStringLiteral("due_date")).toText()) + QStringLiteral(" · ")
-                                        + vehicleMoneyText(obligation.value(QStringLiteral("amount"))) + QStringLiteral(" · ")
-                                        + (paid ? pickText(language, "Εξοφλήθηκε", "Paid") : pickText(language, "Εκκρεμεί", "Unpaid")),
+        QLabel* detail = plainLabel(storedDateText(obligation.dueDate) + QStringLiteral(" · ") + vehicleMoneyText(obligation.amount)
+                                        + QStringLiteral(" · ")
+                                        + (obligation.paid ? pickText(language, "Εξοφλήθηκε", "Paid") : pickText(language, "Εκκρεμεί", "Unpaid")),
                                     13, 400, theme.scheme.onSurfaceVariant, line);
         detail->setObjectName(QStringLiteral("obligationDetail_") + id);
         detail->setWordWrap(true);
@@ -153,11 +149,11 @@ QWidget* vehicleObligationsCard(const Rows& obligations, const QString& language
     return card;
 }
 
-QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::function<void()> onEdit,
+QWidget* vehicleServiceCard(const VehicleService& entry, const QString& language, std::function<void()> onEdit,
                             std::function<void()> onDelete, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const QString id = entry.value(QStringLiteral("id")).toText();
+    const QString id = QString::number(entry.id);
     QFrame* frame = vehiclePageFrame(QStringLiteral("serviceCard_") + id, parent);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(2, 2, 2, 2);
@@ -169,16 +165,14 @@ QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::func
     row->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(entry.value(QStringLiteral("description")).toText(), 15, 600, theme.scheme.onSurface, card);
+    QLabel* title = plainLabel(entry.description, 15, 600, theme.scheme.onSurface, card);
     title->setWordWrap(true);
     texts->addWidget(title);
-    QLabel* summary = plainLabel(storedDateText(entry.value(QStringLiteral("service_date")).toText()) + QStringLiteral(" · ")
-                                     + vehicleMoneyText(entry.value(QStringLiteral("cost"))),
+    QLabel* summary = plainLabel(storedDateText(entry.serviceDate) + QStringLiteral(" · ") + vehicleMoneyText(entry.cost),
                                  13, 400, theme.scheme.onSurfaceVariant, card);
     summary->setObjectName(QStringLiteral("serviceSummary_") + id);
     texts->addWidget(summary);
-    const auto optional = [&](const char* column, const char* greek, const char* english, auto shown) {
-        const SqlValue value = entry.value(QLatin1String(column));
+    const auto optional = [&](const SqlValue& value, const char* greek, const char* english, auto shown) {
         if (value.isNull() || (value.isText() && value.toText().isEmpty()))
             return;
         QLabel* line = plainLabel(pickText(language, greek, english) + shown(value), 13, 400, theme.scheme.onSurfaceVariant, card);
@@ -188,10 +182,10 @@ QWidget* vehicleServiceCard(const Row& entry, const QString& language, std::func
     const auto reading = [](const SqlValue& value) { return vehicleReadingText(value, QString()); };
     const auto date = [](const SqlValue& value) { return storedDateText(value.toText()); };
     const auto plain = [](const SqlValue& value) { return value.toText(); };
-    optional("reading", "Ένδειξη: ", "Reading: ", reading);
-    optional("next_date", "Επόμενο: ", "Next: ", date);
-    optional("next_reading", "Επόμενη ένδειξη: ", "Next reading: ", reading);
-    optional("notes", "", "", plain);
+    optional(entry.reading, "Ένδειξη: ", "Reading: ", reading);
+    optional(entry.nextDate, "Επόμενο: ", "Next: ", date);
+    optional(entry.nextReading, "Επόμενη ένδειξη: ", "Next reading: ", reading);
+    optional(entry.notes, "", "", plain);
     row->addLayout(texts, 1);
     row->addWidget(vehicleCardMenu(QStringLiteral("serviceMenu_") + id, QStringLiteral("service"), language, card, onEdit,
                                    std::move(onDelete), card),

@@ -22,7 +22,7 @@ RecordsChanged vehicleChange(std::initializer_list<const char*> tables)
 QCoro::Task<VehicleRecords::Listing> VehicleRecords::list(AccountDatabase& records)
 {
     return records.read([](Database& db) {
-        return Listing{VehicleStore::companies(db), VehicleStore::vehicles(db)};
+        return Listing{VehicleOwnerCompany::fromRows(VehicleStore::companies(db)), PersonalVehicle::fromRows(VehicleStore::vehicles(db))};
     });
 }
 
@@ -37,20 +37,22 @@ QCoro::Task<qint64> VehicleRecords::saveVehicle(AccountDatabase& records, std::o
                                              });
 }
 
-QCoro::Task<Rows> VehicleRecords::removeVehicle(AccountDatabase& records, qint64 id)
+QCoro::Task<std::vector<VehicleObligationRecord>> VehicleRecords::removeVehicle(AccountDatabase& records, qint64 id)
 {
     return records.write(
         vehicleChange({"personal_vehicles", "personal_vehicle_services", "personal_vehicle_obligations"}),
         BackupPolicy::AwaitedByPage, [id](Database& db) {
-            return VehicleStore::removeVehicle(db, id);
+            return VehicleObligationRecord::fromRows(VehicleStore::removeVehicle(db, id));
         });
 }
 
 QCoro::Task<VehicleRecords::Page> VehicleRecords::page(AccountDatabase& records, qint64 vehicleId)
 {
     return records.read([vehicleId](Database& db) {
-        return Page{VehicleStore::vehicle(db, vehicleId), VehicleStore::services(db, vehicleId),
-                    VehicleStore::obligations(db, vehicleId)};
+        const std::optional<Row> vehicle = VehicleStore::vehicle(db, vehicleId);
+        return Page{vehicle ? std::optional<PersonalVehicle>(PersonalVehicle::fromRow(*vehicle)) : std::nullopt,
+                    VehicleService::fromRows(VehicleStore::services(db, vehicleId)),
+                    VehicleObligationRecord::fromRows(VehicleStore::obligations(db, vehicleId))};
     });
 }
 

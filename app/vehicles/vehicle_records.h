@@ -22,20 +22,20 @@ inline constexpr QLatin1String kVehicleBackupSubject("Personal vehicle");
 class VehicleRecords {
 public:
     struct Listing {
-        Rows companies;
-        Rows vehicles;
+        std::vector<VehicleOwnerCompany> companies;
+        std::vector<PersonalVehicle> vehicles;
     };
     // Prepares the tables, then reads the companies and the vehicles.
     static QCoro::Task<Listing> list(AccountDatabase& records);
     // values: the twelve columns of the vehicle dialog. Gives the vehicle's id.
     static QCoro::Task<qint64> saveVehicle(AccountDatabase& records, std::optional<qint64> id, Row values);
     // Gives the removed vehicle's obligations.
-    static QCoro::Task<Rows> removeVehicle(AccountDatabase& records, qint64 id);
+    static QCoro::Task<std::vector<VehicleObligationRecord>> removeVehicle(AccountDatabase& records, qint64 id);
 
     struct Page {
-        std::optional<Row> vehicle; // none when it is gone
-        Rows services;
-        Rows obligations;
+        std::optional<PersonalVehicle> vehicle; // none when it is gone
+        std::vector<VehicleService> services;
+        std::vector<VehicleObligationRecord> obligations;
     };
     static QCoro::Task<Page> page(AccountDatabase& records, qint64 vehicleId);
     static QCoro::Task<> saveService(AccountDatabase& records, std::optional<qint64> id, qint64 vehicleId, Row entry);

@@ -144,11 +144,11 @@ QString vehicleMoneyText(const SqlValue& value)
     return money ? money->text() : value.toText() + QStringLiteral(" €");
 }
 
-SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services)
+SqlValue vehicleCurrentReading(const PersonalVehicle& vehicle, const std::vector<VehicleService>& services)
 {
-    SqlValue current = vehicle.value(QStringLiteral("reading"));
-    for (const Row& entry : services) {
-        const SqlValue reading = entry.value(QStringLiteral("reading"));
+    SqlValue current = vehicle.reading;
+    for (const VehicleService& entry : services) {
+        const SqlValue& reading = entry.reading;
         if (reading.isNumber() && (!current.isNumber() || reading.toReal() > current.toReal()))
             current = reading;
     }
@@ -179,15 +179,19 @@ QDate vehicleAddMonths(QDate date, int months)
     return QDate(year, month, std::min(date.day(), last));
 }
 
-QString vehicleName(const Row& vehicle)
+QString vehicleName(const PersonalVehicle& vehicle)
 {
     QStringList parts;
-    for (const char* column : {"make", "model"}) {
-        const QString part = vehicle.value(QLatin1String(column)).toText();
-        if (!part.isEmpty())
-            parts << part;
+    for (const QString* part : {&vehicle.make, &vehicle.model}) {
+        if (!part->isEmpty())
+            parts << *part;
     }
     return parts.join(QLatin1Char(' '));
+}
+
+QString vehicleName(const Row& vehicle)
+{
+    return vehicleName(PersonalVehicle::fromRow(vehicle));
 }
 
 qint64 vehicleCents(double euros, const QString& column)
@@ -198,11 +202,11 @@ qint64 vehicleCents(double euros, const QString& column)
     return std::llround(euros * 100.0);
 }
 
-qint64 vehicleCostTotalCents(const Rows& services)
+qint64 vehicleCostTotalCents(const std::vector<VehicleService>& services)
 {
     qint64 total = 0;
-    for (const Row& service : services) {
-        const SqlValue cost = service.value(QStringLiteral("cost"));
+    for (const VehicleService& service : services) {
+        const SqlValue& cost = service.cost;
         const qint64 cents = cost.isNull() ? 0 : vehicleCents(cost.toReal(), QStringLiteral("cost"));
         if (__builtin_add_overflow(total, cents, &total))
             throw FormatError(QStringLiteral("The service total is too large."), QStringLiteral("Το σύνολο των service είναι υπερβολικά μεγάλο."));

@@ -2,6 +2,7 @@
 
 #include "app/core/field_problem.h"
 #include "app/core/row.h"
+#include "app/vehicles/vehicle_record.h"
 
 #include <QDate>
 #include <QString>
@@ -49,16 +50,18 @@ std::optional<QDate> vehicleDate(const SqlValue& value);
 QDate vehicleAddMonths(QDate date, int months);
 
 // The vehicle's reading as it stands: the highest of its own and its entries' readings.
-SqlValue vehicleCurrentReading(const Row& vehicle, const Rows& services);
+SqlValue vehicleCurrentReading(const PersonalVehicle& vehicle, const std::vector<VehicleService>& services);
 
 // make and model, the non-empty ones joined by one blank.
+QString vehicleName(const PersonalVehicle& vehicle);
+// The same of a stored row, for the company figures that read the rows themselves.
 QString vehicleName(const Row& vehicle);
 
 // Euros as stored to cents, halves away from zero. A value beyond the bound or not finite is
 // a FormatError that names the column.
 qint64 vehicleCents(double euros, const QString& column);
 // The sum of the entries' cost in cents (a missing cost counts 0), checked against overflow.
-qint64 vehicleCostTotalCents(const Rows& services);
+qint64 vehicleCostTotalCents(const std::vector<VehicleService>& services);
 
 // The vehicle dialog's fields as typed.
 struct VehicleForm {

@@ -31,9 +31,8 @@ namespace pelorin {
 namespace {
 
 // The stored value as the field shows it: a number in plain form, a text as it stands.
-QString serviceDialogText(const Row& entry, const char* column, const QString& fallback)
+QString serviceDialogText(const SqlValue& value, const QString& fallback)
 {
-    const SqlValue value = entry.value(QLatin1String(column));
     return value.isNull() ? fallback : vehicleStoredNumber(value, fallback);
 }
 
@@ -56,7 +55,8 @@ QLineEdit* serviceDialogNumber(const QString& text, const char* name, QWidget* p
 
 } // namespace
 
-QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, Row vehicle, std::optional<Row> entry, QString language)
+QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, PersonalVehicle vehicle, std::optional<VehicleService> entry,
+                                                          QString language)
 {
     auto result = std::make_shared<std::optional<Row>>();
     auto* dialog = new VehicleServiceDialog(vehicle, entry, language, result);
@@ -67,7 +67,8 @@ QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, Row veh
     co_return *result;
 }
 
-VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::optional<Row>& entry, const QString& language,
+VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry,
+                                           const QString& language,
                                            std::shared_ptr<std::optional<Row>> result)
     : m_language(language), m_result(std::move(result))
 {
@@ -80,21 +81,20 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     QVBoxLayout* column = frame.column;
     QWidget* form = column->parentWidget();
     connect(frame.save, &QPushButton::clicked, this, &VehicleServiceDialog::save);
-    const Row start = entry.value_or(Row());
+    const VehicleService start = entry.value_or(VehicleService());
     const auto tr = [&language](const char* greek, const char* english) { return pickText(language, greek, english); };
 
     const QDate today = Clock::instance().now().date();
     if (entry) {
-        m_schedule.serviceDate = vehicleDate(start.value(QStringLiteral("service_date"))).value_or(today);
-        m_schedule.nextDate = vehicleDate(start.value(QStringLiteral("next_date")));
+        m_schedule.serviceDate = vehicleDate(start.serviceDate).value_or(today);
+        m_schedule.nextDate = vehicleDate(start.nextDate);
     } else {
         m_schedule = ServiceSchedule::forNewEntry(today);
     }
 
     m_category = new QComboBox(form);
     m_category->setObjectName(QStringLiteral("serviceCategoryField"));
-    const SqlValue category = start.value(QStringLiteral("category"));
-    const QString categoryKey = category.isNull() ? QStringLiteral("service") : category.toText();
+    const QString categoryKey = start.category.value_or(QStringLiteral("service"));
     fillVehicleChoice(m_category, serviceCategories(), language, categoryKey, categoryKey);
     addVehicleField(column, tr("Κατηγορία", "Category"), m_category);
 
@@ -102,19 +102,16 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     auto* fuelColumn = static_cast<QVBoxLayout*>(m_fuelFields->layout());
     m_fuel = new QComboBox(m_fuelFields);
     m_fuel->setObjectName(QStringLiteral("serviceFuelField"));
-    SqlValue fuel = start.value(QStringLiteral("fuel_type"));
-    if (fuel.isNull())
-        fuel = vehicle.value(QStringLiteral("fuel_type"));
-    const QString fuelKey = fuel.isNull() ? QStringLiteral("unknown") : fuel.toText();
+    const QString fuelKey = start.fuelType.value_or(vehicle.fuelType.value_or(QStringLiteral("unknown")));
     fillVehicleChoice(m_fuel, serviceFuels(), language, fuelKey, fuelKey);
     addVehicleField(fuelColumn, tr("Καύσιμο", "Fuel"), m_fuel);
-    m_quantity = serviceDialogNumber(serviceDialogText(start, "fuel_liters", QString()), "serviceQuantityField", m_fuelFields);
+    m_quantity = serviceDialogNumber(serviceDialogText(start.fuelLiters, QString()), "serviceQuantityField", m_fuelFields);
     m_quantityLabel = addVehicleField(fuelColumn, QString(), m_quantity);
-    m_unitPrice = serviceDialogNumber(serviceDialogText(start, "fuel_unit_price", QString()), "serviceUnitPriceField", m_fuelFields);
+    m_unitPrice = serviceDialogNumber(serviceDialogText(start.fuelUnitPrice, QString()), "serviceUnitPriceField", m_fuelFields);
     addVehicleField(fuelColumn, tr("Τιμή ανά μονάδα €", "Unit price €"), m_unitPrice);
     column->addWidget(m_fuelFields);
 
-    m_description = new QLineEdit(start.value(QStringLiteral("description")).toText(), form);
+    m_description = new QLineEdit(start.description, form);
     m_description->setObjectName(QStringLiteral("serviceDescriptionField"));
     addVehicleField(column, tr("Περιγραφή *", "Description *"), m_description);
 
@@ -126,22 +123,20 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     column->addSpacing(4);
     column->addWidget(m_serviceDate, 0, Qt::AlignLeft);
 
-    const SqlValue unit = vehicle.value(QStringLiteral("unit"));
-    m_reading = serviceDialogNumber(serviceDialogText(start, "reading", QString()), "serviceReadingField", form);
-    addVehicleField(column, tr("Ένδειξη", "Reading") + QStringLiteral(" (") + (unit.isNull() ? QStringLiteral("km") : unit.toText()) + QLatin1Char(')'),
+    m_reading = serviceDialogNumber(serviceDialogText(start.reading, QString()), "serviceReadingField", form);
+    addVehicleField(column, tr("Ένδειξη", "Reading") + QStringLiteral(" (") + vehicle.unit.value_or(QStringLiteral("km")) + QLatin1Char(')'),
                     m_reading);
 
     m_workFields = serviceDialogGroup(form);
     auto* workColumn = static_cast<QVBoxLayout*>(m_workFields->layout());
-    m_labor = serviceDialogNumber(serviceDialogText(start, "labor_cost", QStringLiteral("0")), "serviceLaborField", m_workFields);
+    m_labor = serviceDialogNumber(serviceDialogText(start.laborCost, QStringLiteral("0")), "serviceLaborField", m_workFields);
     addVehicleField(workColumn, tr("Εργατικά €", "Labor €"), m_labor);
-    m_parts = serviceDialogNumber(serviceDialogText(start, "parts_cost", QStringLiteral("0")), "servicePartsField", m_workFields);
+    m_parts = serviceDialogNumber(serviceDialogText(start.partsCost, QStringLiteral("0")), "servicePartsField", m_workFields);
     addVehicleField(workColumn, tr("Ανταλλακτικά €", "Parts €"), m_parts);
     column->addWidget(m_workFields);
 
     // An entry that holds only its cost opens with the whole of it as the other cost.
-    const QString other = start.value(QStringLiteral("other_cost")).isNull() ? serviceDialogText(start, "cost", QStringLiteral("0"))
-                                                                             : serviceDialogText(start, "other_cost", QStringLiteral("0"));
+    const QString other = serviceDialogText(start.otherCost.isNull() ? start.cost : start.otherCost, QStringLiteral("0"));
     m_other = serviceDialogNumber(other, "serviceOtherField", form);
     addVehicleField(column, tr("Λοιπό κόστος / σύνολο €", "Other cost / total €"), m_other);
 
@@ -150,14 +145,13 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     column->addSpacing(2);
     column->addWidget(m_total);
 
-    m_supplier = new QLineEdit(start.value(QStringLiteral("supplier")).toText(), form);
+    m_supplier = new QLineEdit(start.supplier, form);
     m_supplier->setObjectName(QStringLiteral("serviceSupplierField"));
     addVehicleField(column, tr("Συνεργείο / προμηθευτής", "Workshop / supplier"), m_supplier);
 
     m_payment = new QComboBox(form);
     m_payment->setObjectName(QStringLiteral("servicePaymentField"));
-    const SqlValue payment = start.value(QStringLiteral("payment_status"));
-    const QString paymentKey = payment.isNull() ? QStringLiteral("unpaid") : payment.toText();
+    const QString paymentKey = start.paymentStatus.value_or(QStringLiteral("unpaid"));
     fillVehicleChoice(m_payment, paymentStatuses(), language, paymentKey, paymentKey);
     addVehicleField(column, tr("Κατάσταση πληρωμής", "Payment status"), m_payment);
 
@@ -205,10 +199,10 @@ VehicleServiceDialog::VehicleServiceDialog(const Row& vehicle, const std::option
     });
     column->addWidget(m_clearNextDate, 0, Qt::AlignLeft);
 
-    m_nextReading = serviceDialogNumber(serviceDialogText(start, "next_reading", QString()), "serviceNextReadingField", form);
+    m_nextReading = serviceDialogNumber(serviceDialogText(start.nextReading, QString()), "serviceNextReadingField", form);
     addVehicleField(column, tr("Επόμενη ένδειξη", "Next reading"), m_nextReading);
 
-    m_notes = new QPlainTextEdit(start.value(QStringLiteral("notes")).toText(), form);
+    m_notes = new QPlainTextEdit(start.notes, form);
     m_notes->setObjectName(QStringLiteral("serviceNotesField"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);

@@ -23,7 +23,6 @@
 #include "app/vehicles/vehicle_service_dialog.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,17 +34,12 @@ constexpr int kVehiclePageMaxWidth = 900;
 constexpr int kVehiclePagePadding = 16;
 constexpr int kVehiclePageFabRoom = 96;
 
-QCoro::Task<> vehiclePageNoReload()
-{
-    co_return;
-}
-
 } // namespace
 
-VehicleServicePage::VehicleServicePage(Row vehicle, bool isGreek, QWidget* parent)
+VehicleServicePage::VehicleServicePage(PersonalVehicle vehicle, bool isGreek, QWidget* parent)
     : QWidget(parent)
     , m_vehicle(std::move(vehicle))
-    , m_vehicleId(m_vehicle.value(QStringLiteral("id")).toInt())
+    , m_vehicleId(m_vehicle.id)
     , m_language(isGreek ? QStringLiteral("el") : QStringLiteral("en"))
     , m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
 {
@@ -99,13 +93,13 @@ void VehicleServicePage::build()
     QVBoxLayout* column = m_page->column();
     QWidget* page = m_page->canvas();
     if (m_page->showsContent()) {
-        Row particulars = m_vehicle;
-        particulars.set(QStringLiteral("reading"), vehicleCurrentReading(m_vehicle, m_services));
+        PersonalVehicle particulars = m_vehicle;
+        particulars.reading = vehicleCurrentReading(m_vehicle, m_services);
         column->addWidget(vehicleParticularsCard(particulars, m_language, page));
         column->addWidget(vehicleObligationsCard(
             m_obligations, m_language,
-            {[this] { editObligation(); }, [this](const Row& row) { editObligation(row); },
-             [this](const Row& row) { removeObligation(row); }},
+            {[this] { editObligation(); }, [this](const VehicleObligationRecord& obligation) { editObligation(obligation); },
+             [this](const VehicleObligationRecord& obligation) { removeObligation(obligation); }},
             page));
         QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + Money::fromCents(m_totalCents).text(),
                                      17, 700, theme.scheme.onSurface, page);
@@ -116,7 +110,7 @@ void VehicleServicePage::build()
         if (m_services.empty()) {
             column->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."), QStringLiteral("noServicesText"), page));
         }
-        for (const Row& entry : m_services)
+        for (const VehicleService& entry : m_services)
             column->addWidget(vehicleServiceCard(
                 entry, m_language, [this, entry] { edit(entry); }, [this, entry] { remove(entry); }, page));
         column->addSpacing(kVehiclePageFabRoom);
@@ -127,14 +121,14 @@ void VehicleServicePage::build()
     placeInCorner(m_addButton, 16);
 }
 
-QCoro::Task<> VehicleServicePage::edit(std::optional<Row> entry)
+QCoro::Task<> VehicleServicePage::edit(std::optional<VehicleService> entry)
 {
     ScreenGuard guard(this);
     QCoro::Task<std::optional<Row>> asking = VehicleServiceDialog::ask(this, m_vehicle, entry, m_language);
     const std::optional<Row> values = co_await std::move(asking);
     if (!values || !guard.ok())
         co_return;
-    const std::optional<qint64> id = entry ? std::optional<qint64>(entry->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    const std::optional<qint64> id = entry ? std::optional<qint64>(entry->id) : std::nullopt;
     QCoro::Task<bool> changing =
         awaitChangeOrShowError(this, VehicleRecords::saveService(AccountDatabase::instance(), id, m_vehicleId, *values));
     if (!co_await std::move(changing))
@@ -143,7 +137,7 @@ QCoro::Task<> VehicleServicePage::edit(std::optional<Row> entry)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> VehicleServicePage::remove(Row entry)
+QCoro::Task<> VehicleServicePage::remove(VehicleService entry)
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή καταχώρισης;", "Delete entry?"), QString(),
@@ -151,8 +145,7 @@ QCoro::Task<> VehicleServicePage::remove(Row entry)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, VehicleRecords::removeService(AccountDatabase::instance(), entry.value(QStringLiteral("id")).toInt(),
-                                                                   m_vehicleId));
+        awaitChangeOrShowError(this, VehicleRecords::removeService(AccountDatabase::instance(), entry.id, m_vehicleId));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
@@ -173,21 +166,18 @@ void VehicleServicePage::report(const VehicleChangeOutcome& outcome)
         TransientBar::show(this, *outcome.calendarError);
 }
 
-QCoro::Task<> VehicleServicePage::editObligation(std::optional<Row> obligation)
+QCoro::Task<> VehicleServicePage::editObligation(std::optional<VehicleObligationRecord> obligation)
 {
     ScreenGuard guard(this);
     QCoro::Task<std::optional<VehicleObligation>> asking = VehicleObligationDialog::ask(this, obligation, m_language);
     const std::optional<VehicleObligation> values = co_await std::move(asking);
     if (!values || !guard.ok())
         co_return;
-    const std::optional<qint64> id =
-        obligation ? std::optional<qint64>(obligation->value(QStringLiteral("id")).toInt()) : std::nullopt;
+    const std::optional<qint64> id = obligation ? std::optional<qint64>(obligation->id) : std::nullopt;
     const VehicleObligationFlow flow = m_flow;
     const QString language = m_language;
-    const QPointer<VehicleServicePage> self(this);
     try {
-        QCoro::Task<VehicleChangeOutcome> saving =
-            flow.save(id, *values, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        QCoro::Task<VehicleChangeOutcome> saving = flow.save(id, *values, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(saving);
         if (guard.ok())
             report(outcome);
@@ -197,7 +187,7 @@ QCoro::Task<> VehicleServicePage::editObligation(std::optional<Row> obligation)
     }
 }
 
-QCoro::Task<> VehicleServicePage::removeObligation(Row obligation)
+QCoro::Task<> VehicleServicePage::removeObligation(VehicleObligationRecord obligation)
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή υποχρέωσης;", "Delete obligation?"), QString(),
@@ -206,10 +196,8 @@ QCoro::Task<> VehicleServicePage::removeObligation(Row obligation)
         co_return;
     const VehicleObligationFlow flow = m_flow;
     const QString language = m_language;
-    const QPointer<VehicleServicePage> self(this);
     try {
-        QCoro::Task<VehicleChangeOutcome> removing =
-            flow.remove(obligation, [self] { return self ? self->load() : vehiclePageNoReload(); });
+        QCoro::Task<VehicleChangeOutcome> removing = flow.remove(obligation, VehicleObligationFlow::reloadOf(this));
         const VehicleChangeOutcome outcome = co_await std::move(removing);
         if (guard.ok())
             report(outcome);

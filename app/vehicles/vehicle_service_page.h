@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/vehicles/vehicle_obligation_flow.h"
 
 #include <QWidget>
@@ -21,16 +20,16 @@ class ListPage;
 class VehicleServicePage : public QWidget {
     Q_OBJECT
 public:
-    VehicleServicePage(Row vehicle, bool isGreek, QWidget* parent = nullptr);
+    VehicleServicePage(PersonalVehicle vehicle, bool isGreek, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
-    QCoro::Task<> edit(std::optional<Row> entry = std::nullopt);
-    QCoro::Task<> remove(Row entry);
-    QCoro::Task<> editObligation(std::optional<Row> obligation = std::nullopt);
-    QCoro::Task<> removeObligation(Row obligation);
+    QCoro::Task<> edit(std::optional<VehicleService> entry = std::nullopt);
+    QCoro::Task<> remove(VehicleService entry);
+    QCoro::Task<> editObligation(std::optional<VehicleObligationRecord> obligation = std::nullopt);
+    QCoro::Task<> removeObligation(VehicleObligationRecord obligation);
 
-    const Rows& services() const { return m_services; }
-    const Rows& obligations() const { return m_obligations; }
+    const std::vector<VehicleService>& services() const { return m_services; }
+    const std::vector<VehicleObligationRecord>& obligations() const { return m_obligations; }
     bool isLoading() const;
 
 private:
@@ -39,12 +38,12 @@ private:
     // The bars of a finished obligation change, when the page still stands.
     void report(const VehicleChangeOutcome& outcome);
 
-    Row m_vehicle;
+    PersonalVehicle m_vehicle;
     qint64 m_vehicleId = 0;
     QString m_language;
     VehicleObligationFlow m_flow;
-    Rows m_services;
-    Rows m_obligations;
+    std::vector<VehicleService> m_services;
+    std::vector<VehicleObligationRecord> m_obligations;
     qint64 m_totalCents = 0;
     ListPage* m_page = nullptr;
     QPushButton* m_addButton = nullptr;

@@ -55,7 +55,7 @@ CompanyOverviewData companyBenchData()
 
 CompanyReportContent companyBenchContent(const CompanyOverviewData& data)
 {
-    const Rows companies{Row{{"id", qint64(1)}, {"name", "Acme"}}};
+    const std::vector<Company> companies = Company::fromRows({Row{{"id", qint64(1)}, {"name", "Acme"}}});
     return CompanyExpenseReport::content(data, CompanyOverviewFilters{}, 1, companies, 2025, QStringLiteral("en"));
 }
 

@@ -46,8 +46,9 @@ Rows personalBenchRows()
 
 void benchReport(benchmark::State& state, const Rows* rows)
 {
+    const std::vector<PersonalFinanceEntry> entries = PersonalFinanceEntry::fromRows(*rows);
     for (auto _ : state) {
-        const PersonalFinanceReport::File file = PersonalFinanceReport::build(*rows, 0, 0, QStringLiteral("en"));
+        const PersonalFinanceReport::File file = PersonalFinanceReport::build(entries, 0, 0, QStringLiteral("en"));
         if (!file.bytes.startsWith("%PDF"))
             std::exit(2);
         benchmark::DoNotOptimize(file.bytes.data());

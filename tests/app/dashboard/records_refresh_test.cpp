@@ -78,7 +78,8 @@ protected:
 
     VehicleServicePage* openVehicle(qint64 vehicleId)
     {
-        auto* screen = new VehicleServicePage(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front(), false);
+        auto* screen = new VehicleServicePage(
+            PersonalVehicle::fromRow(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front()), false);
         RootNavigator::instance().setRoot(screen);
         EXPECT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
         return screen;

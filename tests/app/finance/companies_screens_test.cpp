@@ -64,7 +64,7 @@ protected:
         test::runDeferredDeletes();
     }
 
-    AadeConnectionScreen* openLookup(std::optional<Row> company = std::nullopt)
+    AadeConnectionScreen* openLookup(std::optional<Company> company = std::nullopt)
     {
         auto* screen = new AadeConnectionScreen(company);
         RootNavigator::instance().push(screen);

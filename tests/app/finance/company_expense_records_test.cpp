@@ -1,4 +1,5 @@
 #include "app/companies/company_category_store.h"
+#include "app/companies/company_expense_payment.h"
 #include "app/companies/company_expense_records.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_store.h"
@@ -43,7 +44,7 @@ protected:
         uuids.sort();
         return uuids;
     }
-    Rows companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
+    std::vector<Company> companies() { return test::taskResult(CompanyExpensesLoad::companies()); }
     qint64 count(const char* table)
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
@@ -89,9 +90,9 @@ TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderN
     const qint64 beta = addCompany("beta");
     const qint64 alpha = addCompany("Alpha");
     addExpense("loose");
-    const Rows listed = companies();
+    const std::vector<Company> listed = companies();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed.front().value(QStringLiteral("id")).toInt(), alpha);
+    EXPECT_EQ(listed.front().id, alpha);
     EXPECT_EQ(backupsAfterDebounce(), 0);
     EXPECT_TRUE(uuidsOf(alpha).isEmpty());
     EXPECT_TRUE(uuidsOf(beta).isEmpty());
@@ -167,9 +168,9 @@ TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedO
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), longest.toLower())), CompanyCategoryAddition::Duplicate);
 
     EXPECT_TRUE(CompanyCategoryStore::isDeletable(row));
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 1);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), CompanyCategory::fromRow(row))), 1);
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), row)), 0);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), CompanyCategory::fromRow(row))), 0);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
@@ -185,4 +186,43 @@ TEST(CompanyCategoryStoreTest, OnlyCustomRowsWithTheirPrefixMayBeDeleted)
     };
     for (const Row& row : cases)
         EXPECT_FALSE(CompanyCategoryStore::isDeletable(row)) << row.value("code").toText().toStdString();
+}
+
+// What the expense screens see of stored category and payment rows.
+TEST(CompanyCategoryStoreTest, StoredRowsReadAsTheirCategoriesAndPayments)
+{
+    struct CategoryCase {
+        const char* name;
+        Row row;
+        bool custom;
+        bool active;
+        bool deletable;
+    };
+    const CategoryCase categories[] = {
+        {"custom", Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", qint64(1)}, {"is_active", qint64(1)}}, true, true, true},
+        {"a flag held as text shows as custom but may not be deleted",
+         Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", "1"}, {"is_active", "0"}}, true, false, false},
+        {"default", Row{{"id", qint64(2)}, {"code", "taxes"}, {"is_custom", qint64(0)}, {"is_active", qint64(1)}}, false, true, false},
+        {"missing columns", Row{}, false, false, false},
+    };
+    for (const CategoryCase& c : categories) {
+        const CompanyCategory category = CompanyCategory::fromRow(c.row);
+        EXPECT_EQ(category.custom, c.custom) << c.name;
+        EXPECT_EQ(category.active, c.active) << c.name;
+        EXPECT_EQ(category.deletable, c.deletable) << c.name;
+    }
+    const CompanyCategory named = CompanyCategory::fromRow(Row{{"code", "custom_1"}, {"name_el", "Μαρίνα"}, {"name_en", SqlValue()}});
+    EXPECT_EQ(named.nameEl, QStringLiteral("Μαρίνα"));
+    EXPECT_TRUE(named.nameEn.isEmpty());
+
+    const CompanyExpensePayment active = CompanyExpensePayment::fromRow(
+        Row{{"uuid", "p1"}, {"amount_cents", "2500"}, {"payment_method", SqlValue()}, {"cancelled_at", SqlValue()}});
+    EXPECT_EQ(active.amountCents, 2500);
+    EXPECT_TRUE(active.paymentMethod.isEmpty());
+    EXPECT_FALSE(active.cancelled());
+    const CompanyExpensePayment cancelled =
+        CompanyExpensePayment::fromRow(Row{{"uuid", "p2"}, {"cancelled_at", "2025-03-01T10:00:00Z"}, {"cancellation_reason", "typo"}});
+    EXPECT_TRUE(cancelled.cancelled());
+    EXPECT_EQ(cancelled.cancellationReason, QStringLiteral("typo"));
+    EXPECT_FALSE(CompanyExpensePayment::fromRow(Row{{"cancelled_at", ""}}).cancelled());
 }

@@ -39,7 +39,7 @@ protected:
     CompanyReportContent content(const CompanyOverviewFilters& filters, std::optional<qint64> company = 3,
                                  const QString& language = QStringLiteral("en")) const
     {
-        const Rows companies{Row{{"id", qint64(3)}, {"name", "Acme"}}};
+        const std::vector<Company> companies = Company::fromRows({Row{{"id", qint64(3)}, {"name", "Acme"}}});
         return CompanyExpenseReport::content(m_data, filters, company, companies, kReportYear, language);
     }
     static QStringList titles(const CompanyReportContent& report)

@@ -116,8 +116,8 @@ TEST_F(CompanyLinkStoreTest, UnlinkingAVehicleLeavesOneThatMovedMeanwhileAndKeep
                                 "VALUES (?, '2025-01-01', 'Oil', 40)"),
                  {van});
     std::vector<qint64> ids;
-    for (const Row& row : load(alpha).vehicles)
-        ids.push_back(row.value(QStringLiteral("id")).toInt());
+    for (const PersonalVehicle& vehicle : load(alpha).vehicles)
+        ids.push_back(vehicle.id);
     EXPECT_EQ(ids, (std::vector<qint64>{car, van}));
 
     test::taskResult(CompanyLinkRecords::unlinkVehicle(service(), van, alpha));
@@ -143,7 +143,7 @@ TEST(CompanyLinkRecordsLabelTest, MakeAndModelElseTheStoredTypeThenTheRegistrati
         {Row{{"make", ""}, {"model", ""}}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompanyLinkRecords::vehicleLabel(c.vehicle), QString::fromUtf8(c.label));
+        EXPECT_EQ(CompanyLinkRecords::vehicleLabel(PersonalVehicle::fromRow(c.vehicle)), QString::fromUtf8(c.label));
 }
 
 TEST_F(CompanyLinkStoreTest, DeletingALinkedBoatTakesItsLinkSoTheCompanyCanGo)

@@ -149,12 +149,13 @@ TEST(CompanyRules, TheMissingListFollowsTheDialogOrderAndShrinksAsFieldsAreFille
 
 TEST(CompanyRules, BillingDetailsOfANameOnlyCompanyHaveFourLines)
 {
-    const Row company{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}};
+    const Company company = Company::fromRow(Row{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}});
     EXPECT_EQ(companyBillingText(company, QStringLiteral("en")),
               QStringLiteral("BILLING DETAILS\n────────────────\n\nCompany name: Aegean IKE"));
     EXPECT_EQ(companyBillingSubject(company, QStringLiteral("el")), QStringLiteral("Στοιχεία τιμολόγησης - Aegean IKE"));
 
-    const Row full{{"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}};
+    const Company full =
+        Company::fromRow(Row{{"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}});
     EXPECT_EQ(companyBillingText(full, QStringLiteral("en")).split(QLatin1Char('\n')).mid(3),
               (QStringList{"Company name: Aegean", "Tax ID: 123456783", "Legal form: ΙΚΕ", "City: Πειραιάς", "Phone: 210"}));
 }
@@ -171,4 +172,41 @@ TEST(CompanyRules, TheIconFollowsTheLegalForm)
     };
     for (const auto& [form, kind] : cases)
         EXPECT_EQ(companyIconKind(QString::fromUtf8(form)), kind) << form;
+}
+
+// What the companies' screens see of a stored row, and where the edit dialog starts from it.
+TEST(CompanyRules, AStoredRowReadsAsItsCompanyAndTheDialogStartsFromIt)
+{
+    struct Case {
+        const char* name;
+        Row row;
+        qint64 id;
+        QString companyName;
+        QString taxId;
+        QString city;
+    };
+    const Case cases[] = {
+        {"plain", Row{{"id", 4}, {"name", "Aegean IKE"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}}, 4, "Aegean IKE", "123456783",
+         "Πειραιάς"},
+        {"NULL texts read empty", Row{{"id", 5}, {"name", SqlValue()}, {"tax_id", SqlValue()}}, 5, "", "", ""},
+        {"numbers held as numbers read as text", Row{{"id", "6"}, {"tax_id", qint64(123456783)}}, 6, "", "123456783", ""},
+        {"blanks are kept for the rules to trim", Row{{"name", " Aegean "}}, 0, " Aegean ", "", ""},
+        {"missing columns", Row{}, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const Company company = Company::fromRow(c.row);
+        EXPECT_EQ(company.id, c.id) << c.name;
+        EXPECT_EQ(company.name, c.companyName) << c.name;
+        EXPECT_EQ(company.taxId, c.taxId) << c.name;
+        EXPECT_EQ(company.city, c.city) << c.name;
+    }
+
+    const Company stored = Company::fromRow(Row{{"id", 4}, {"name", "Aegean"}, {"phone", "210"}, {"email", SqlValue()}});
+    const CompanyTexts texts = companyStartingTexts(stored, CompanyTexts{{QStringLiteral("phone"), QStringLiteral("211")}});
+    EXPECT_EQ(texts.size(), 13);
+    EXPECT_EQ(texts.value(QStringLiteral("name")), QStringLiteral("Aegean"));
+    EXPECT_EQ(texts.value(QStringLiteral("phone")), QStringLiteral("211")); // the prefill wins
+    EXPECT_TRUE(texts.contains(QStringLiteral("email")));
+    EXPECT_TRUE(texts.value(QStringLiteral("email")).isEmpty());
+    EXPECT_EQ(companyStartingTexts(Company(), {}), Company().texts());
 }

@@ -151,7 +151,7 @@ TEST_F(GatewayRecordsTest, EachWriteAnnouncesItsTablesOnceAndAsksForItsBackupAnd
         {"category added", {"company_expense_categories"}, std::nullopt, GatewayBackup::Requested, "company_expense_categories",
          task([&] { return CompanyExpenseRecords::addCategory(records, QStringLiteral("Marina fees")); })},
         {"category deleted", {"company_expense_categories"}, std::nullopt, GatewayBackup::Requested, "company_expense_categories",
-         task([&] { return CompanyExpenseRecords::deleteCategory(records, customCategory()); })},
+         task([&] { return CompanyExpenseRecords::deleteCategory(records, CompanyCategory::fromRow(customCategory())); })},
         {"personal entry added", {"personal_finance_entries"}, std::nullopt, GatewayBackup::Requested, "personal_finance_entries",
          task([&] { return PersonalFinanceRecords::insert(records, {"2026-12-01", "expense", "Rent", 30050, {}}); })},
         {"personal entry edited", {"personal_finance_entries"}, std::nullopt, GatewayBackup::Requested, "personal_finance_entries",

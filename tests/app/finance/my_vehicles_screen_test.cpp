@@ -83,7 +83,7 @@ protected:
         settle();
         return screen;
     }
-    VehicleServicePage* openPage(const Row& vehicle, bool isGreek = false)
+    VehicleServicePage* openPage(const PersonalVehicle& vehicle, bool isGreek = false)
     {
         auto* page = new VehicleServicePage(vehicle, isGreek);
         RootNavigator::instance().push(page);
@@ -96,7 +96,8 @@ protected:
         test::taskResult(VehicleRecords::list(service()));
         return db().insert("personal_vehicles", values);
     }
-    Row vehicle(qint64 id) { return db().query("SELECT * FROM personal_vehicles WHERE id = ?", {id}).front(); }
+    Row storedVehicle(qint64 id) { return db().query("SELECT * FROM personal_vehicles WHERE id = ?", {id}).front(); }
+    PersonalVehicle vehicle(qint64 id) { return PersonalVehicle::fromRow(storedVehicle(id)); }
     static void choose(QComboBox* combo, const QVariant& value)
     {
         combo->setCurrentIndex(combo->findData(value));
@@ -153,12 +154,12 @@ TEST_F(MyVehiclesScreenTest, ANewVehicleStartsAsAPersonalCarAndAForkliftCountsHo
     find<QPushButton>(form, "vehicleSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return screen->vehicles().size() == 1; }));
     settle();
-    const Row stored = screen->vehicles().front();
-    EXPECT_EQ(stored.value("model").toText(), "H25");
-    EXPECT_EQ(stored.value("custom_type").toText(), "Crane");
-    EXPECT_EQ(stored.value("reading").toReal(), 12.5);
-    EXPECT_TRUE(stored.value("owner_company_id").isNull());
-    const QString id = stored.value("id").toText();
+    const PersonalVehicle stored = screen->vehicles().front();
+    EXPECT_EQ(stored.model, "H25");
+    EXPECT_EQ(stored.customType, "Crane");
+    EXPECT_EQ(stored.reading.toReal(), 12.5);
+    EXPECT_FALSE(stored.ownerCompanyId.has_value());
+    const QString id = QString::number(stored.id);
     EXPECT_EQ(find<QLabel>(find(screen, qPrintable("vehicleCard_" + id)), "vehicleCardDetail")->toolTip(),
               "Personal · Forklift · 12.5 h");
 }
@@ -184,7 +185,7 @@ TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUn
     find<QPushButton>(form, "vehicleSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !dialog<VehicleDialog>("vehicleDialog"); }));
     settle();
-    const Row after = vehicle(id);
+    const Row after = storedVehicle(id);
     EXPECT_EQ(after.value("type").toText(), "Hovercraft");
     EXPECT_EQ(after.value("owner_company_id").toInt(), 99);
     EXPECT_EQ(after.value("fuel_type").toText(), "diesel");
@@ -264,9 +265,9 @@ TEST_F(MyVehiclesScreenTest, AFuelEntryShowsItsTotalButStoresOnlyTheOtherCosts)
     find<QPushButton>(form, "serviceSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return page->services().size() == 1; }));
     settle();
-    const Row entry = page->services().front();
-    EXPECT_EQ(entry.value("cost").toReal(), 0.0);
-    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + entry.value("id").toText()))->text(), "31/08/2025 · 0,00 €");
+    const VehicleService entry = page->services().front();
+    EXPECT_EQ(entry.cost.toReal(), 0.0);
+    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + QString::number(entry.id)))->text(), "31/08/2025 · 0,00 €");
     EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
 }
 
@@ -292,9 +293,9 @@ TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollows
     find<QLineEdit>(form, "serviceReplaceEveryField")->clear();
     find<QPushButton>(form, "serviceSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !dialog<VehicleServiceDialog>("vehicleServiceDialog"); }));
-    ASSERT_TRUE(test::waitUntil([&] { return page->services().front().value("reading").toReal() == 12000; }));
-    EXPECT_EQ(page->services().front().value("cost").toReal(), 120.0);
-    EXPECT_EQ(page->services().front().value("next_reading").toReal(), 15000.0);
+    ASSERT_TRUE(test::waitUntil([&] { return page->services().front().reading.toReal() == 12000; }));
+    EXPECT_EQ(page->services().front().cost.toReal(), 120.0);
+    EXPECT_EQ(page->services().front().nextReading.toReal(), 15000.0);
 }
 
 TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsAnAmount)
@@ -314,11 +315,13 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
     find<QPushButton>(form, "obligationSaveButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return page->obligations().size() == 1; }));
     settle();
-    const Row stored = page->obligations().front();
-    EXPECT_EQ(stored.value("amount").toReal(), 12.5);
+    const VehicleObligationRecord shown = page->obligations().front();
+    const Row stored = db().query("SELECT * FROM personal_vehicle_obligations WHERE id = ?", {shown.id}).front();
+    EXPECT_EQ(shown.amount.toReal(), 12.5);
+    EXPECT_FALSE(shown.paid);
     EXPECT_EQ(stored.value("paid").toInt(), 0);
     EXPECT_TRUE(stored.value("paid_date").isNull());
-    EXPECT_EQ(find<QLabel>(page, qPrintable("obligationDetail_" + stored.value("id").toText()))->text(),
+    EXPECT_EQ(find<QLabel>(page, qPrintable("obligationDetail_" + QString::number(shown.id)))->text(),
               "31/08/2025 · 12,50 € · Unpaid");
 }
 

@@ -27,7 +27,7 @@ protected:
     }
     test::ReadPdf read(const Rows& rows, int year, int month, const QString& language, QString* fileName = nullptr)
     {
-        const PersonalFinanceReport::File file = PersonalFinanceReport::build(rows, year, month, language);
+        const PersonalFinanceReport::File file = PersonalFinanceReport::build(PersonalFinanceEntry::fromRows(rows), year, month, language);
         if (fileName)
             *fileName = file.fileName;
         return test::readPdf(file.bytes, m_dir.path());

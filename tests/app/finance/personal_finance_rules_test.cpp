@@ -14,6 +14,11 @@ Row personalRow(const char* date, const char* type, const char* category, qint64
     return Row{{"id", 1}, {"entry_date", date}, {"type", type}, {"category", category}, {"amount_cents", cents}, {"note", ""}};
 }
 
+PersonalFinanceEntry personalEntry(const char* date, const char* type, const char* category, qint64 cents)
+{
+    return PersonalFinanceEntry::fromRow(personalRow(date, type, category, cents));
+}
+
 } // namespace
 
 TEST(PersonalFinanceRules, AmountsReadAsTheDialogReadsThem)
@@ -56,9 +61,10 @@ TEST(PersonalFinanceRules, MoneyHasTwoDecimalsACommaAndNoGrouping)
 
 TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)
 {
-    const Rows rows{personalRow("2025-03-05", "expense", "Rent", 100), personalRow("2024-03-31T23:00:00", "income", "Salary", 200),
-                    personalRow("2025-04-01", "expense", "Rent", 300), personalRow("not a date", "expense", "Rent", 400),
-                    personalRow("", "expense", "Rent", 500)};
+    const std::vector<PersonalFinanceEntry> rows{
+        personalEntry("2025-03-05", "expense", "Rent", 100), personalEntry("2024-03-31T23:00:00", "income", "Salary", 200),
+        personalEntry("2025-04-01", "expense", "Rent", 300), personalEntry("not a date", "expense", "Rent", 400),
+        personalEntry("", "expense", "Rent", 500)};
     struct Case {
         int year;
         int month;
@@ -73,13 +79,13 @@ TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)
     };
     for (const Case& c : cases) {
         std::vector<qint64> found;
-        for (const Row& row : personalPeriodEntries(rows, c.year, c.month))
-            found.push_back(row.value(QStringLiteral("amount_cents")).toInt());
+        for (const PersonalFinanceEntry& entry : personalPeriodEntries(rows, c.year, c.month))
+            found.push_back(entry.amountCents);
         EXPECT_EQ(found, c.cents) << c.year << "/" << c.month;
     }
-    Row nullDate = rows.front();
+    Row nullDate = personalRow("2025-03-05", "expense", "Rent", 100);
     nullDate.set(QStringLiteral("entry_date"), SqlValue());
-    EXPECT_FALSE(personalEntryInPeriod(nullDate, 0, 0));
+    EXPECT_FALSE(personalEntryInPeriod(PersonalFinanceEntry::fromRow(nullDate), 0, 0));
 }
 
 TEST(PersonalFinanceRules, TotalsAndCategorySums)
@@ -91,10 +97,11 @@ TEST(PersonalFinanceRules, TotalsAndCategorySums)
 
     Row noCategory = personalRow("2025-03-01", "expense", "", 7);
     noCategory.set(QStringLiteral("category"), SqlValue());
-    const PersonalTotals totals = personalTotals({personalRow("2025-03-01", "income", "Salary", 10000),
-                                                  personalRow("2025-03-02", "expense", "Rent", 10000),
-                                                  personalRow("2025-03-03", "expense", "Boat club", 4000),
-                                                  personalRow("2025-03-04", "expense", "Tips", 1000), noCategory});
+    const PersonalTotals totals = personalTotals({personalEntry("2025-03-01", "income", "Salary", 10000),
+                                                  personalEntry("2025-03-02", "expense", "Rent", 10000),
+                                                  personalEntry("2025-03-03", "expense", "Boat club", 4000),
+                                                  personalEntry("2025-03-04", "expense", "Tips", 1000),
+                                                  PersonalFinanceEntry::fromRow(noCategory)});
     EXPECT_EQ(totals.income, 10000);
     EXPECT_EQ(totals.expenses, 15007);
     EXPECT_EQ(totals.balance, -5007);
@@ -104,7 +111,7 @@ TEST(PersonalFinanceRules, TotalsAndCategorySums)
     EXPECT_EQ(totals.categorySum(QString()), 7);
 
     const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
-    EXPECT_THROW(personalTotals({personalRow("2025-03-01", "income", "Salary", huge), personalRow("2025-03-01", "income", "Salary", huge)}),
+    EXPECT_THROW(personalTotals({personalEntry("2025-03-01", "income", "Salary", huge), personalEntry("2025-03-01", "income", "Salary", huge)}),
                  StateError);
 }
 
@@ -120,4 +127,36 @@ TEST(PersonalFinanceRules, CategoriesInTableOrderWithForeignTextsRaw)
     EXPECT_EQ(personalCategoryName(QStringLiteral("Restaurants"), QStringLiteral("en")), QStringLiteral("Dining / Coffee"));
     EXPECT_EQ(personalCategoryName(QStringLiteral("Water"), QStringLiteral("el")), QStringLiteral("Νερό / ΕΥΔΑΠ"));
     EXPECT_EQ(personalCategoryName(QStringLiteral("Boat club"), QStringLiteral("el")), QStringLiteral("Boat club"));
+}
+
+// What the screen, its cards and the report see of a stored row.
+TEST(PersonalFinanceRules, AStoredRowReadsAsItsEntry)
+{
+    struct Case {
+        const char* name;
+        Row row;
+        qint64 id;
+        QString date;
+        QString category;
+        qint64 cents;
+        QString note;
+    };
+    const Case cases[] = {
+        {"plain", Row{{"id", 4}, {"entry_date", "2025-03-05"}, {"type", "income"}, {"category", "Tips"}, {"amount_cents", 250}, {"note", "bar"}},
+         4, "2025-03-05", "Tips", 250, "bar"},
+        {"NULL texts read empty", Row{{"id", 5}, {"entry_date", SqlValue()}, {"category", SqlValue()}, {"note", SqlValue()}, {"amount_cents", 1}},
+         5, "", "", 1, ""},
+        {"numbers held as text", Row{{"id", "6"}, {"amount_cents", "1250"}, {"category", "Rent"}}, 6, "", "Rent", 1250, ""},
+        {"missing columns", Row{}, 0, "", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const PersonalFinanceEntry entry = PersonalFinanceEntry::fromRow(c.row);
+        EXPECT_EQ(entry.id, c.id) << c.name;
+        EXPECT_EQ(entry.entryDate, c.date) << c.name;
+        EXPECT_EQ(entry.category, c.category) << c.name;
+        EXPECT_EQ(entry.amountCents, c.cents) << c.name;
+        EXPECT_EQ(entry.note, c.note) << c.name;
+    }
+    EXPECT_EQ(PersonalFinanceEntry::fromRow(cases[0].row).type, QStringLiteral("income"));
+    EXPECT_TRUE(PersonalFinanceEntry::fromRow(cases[1].row).type.isEmpty());
 }

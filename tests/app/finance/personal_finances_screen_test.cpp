@@ -228,7 +228,7 @@ TEST_F(PersonalFinancesScreenTest, AnEditKeepsAForeignCategoryAndAnOldDate)
     const qint64 id = addEntry("1995-06-30", "expense", "Boat club", 500, "dues");
     const Row before = test::taskResult(PersonalFinanceRecords::list(service())).front();
     PersonalFinancesScreen* screen = open();
-    QCoro::Task<> editing = screen->edit(before);
+    QCoro::Task<> editing = screen->edit(PersonalFinanceEntry::fromRow(before));
     settle();
     ASSERT_TRUE(dialogShown());
     auto* category = find<QComboBox>(dialog(), "personalCategoryField");
@@ -251,10 +251,10 @@ TEST_F(PersonalFinancesScreenTest, DeletionAsksFirst)
     PersonalFinancesScreen* screen = open();
     const Row entry = test::taskResult(PersonalFinanceRecords::list(service())).front();
     Dialogs::answerNextConfirmForTesting(false);
-    test::taskResult(screen->remove(entry));
+    test::taskResult(screen->remove(PersonalFinanceEntry::fromRow(entry)));
     EXPECT_EQ(test::taskResult(PersonalFinanceRecords::list(service())).size(), 1u);
     Dialogs::answerNextConfirmForTesting(true);
-    test::taskResult(screen->remove(entry));
+    test::taskResult(screen->remove(PersonalFinanceEntry::fromRow(entry)));
     EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list(service())).empty());
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Delete entry?"));
     settle();

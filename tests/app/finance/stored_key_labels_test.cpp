@@ -58,7 +58,7 @@ TEST(StoredKeyLabelsTest, EnglishScreensAndReportsShowNoStoredGreekKey)
     // A company payment by bank transfer.
     const Row payment{{"uuid", "p1"}, {"expense_uuid", "e1"}, {"payment_date", "2026-12-18"}, {"amount_cents", 30050},
                       {"payment_method", "bank"}, {"notes", SqlValue()}, {"cancelled_at", SqlValue()}, {"cancellation_reason", SqlValue()}};
-    CompanyPaymentCard card(payment, QStringLiteral("en"));
+    CompanyPaymentCard card(CompanyExpensePayment::fromRow(payment), QStringLiteral("en"));
     const QString details = card.findChild<QLabel*>(QStringLiteral("paymentDetails"))->text();
     EXPECT_TRUE(details.contains(QStringLiteral("Bank Transfer"))) << details.toStdString();
     EXPECT_FALSE(details.contains(QStringLiteral("bank"))) << details.toStdString();

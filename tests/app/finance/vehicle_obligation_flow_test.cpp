@@ -66,7 +66,16 @@ protected:
         CalendarApi api = CalendarApi::forSession();
         return test::taskResult(api.listAll({}));
     }
-    Rows obligations() { return test::taskResult(VehicleRecords::page(AccountDatabase::instance(), 7)).obligations; }
+    std::vector<VehicleObligationRecord> obligations()
+    {
+        return test::taskResult(VehicleRecords::page(AccountDatabase::instance(), 7)).obligations;
+    }
+    // The stored rows, with the columns the page does not show.
+    Rows storedObligations()
+    {
+        return test::taskResult(AccountDatabase::instance().databaseForTesting())
+            ->query("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = 7 ORDER BY due_date DESC, id DESC");
+    }
     QStringList calendarRequests() const
     {
         QStringList found;
@@ -101,9 +110,11 @@ TEST_F(VehicleObligationFlowTest, ASavedObligationGetsOneEventAndItsRemindersUnt
     EXPECT_TRUE(saved.backedUp);
     EXPECT_EQ(saved.calendarError, std::nullopt);
     EXPECT_EQ(reloads, 1);
-    const Rows stored = obligations();
+    const std::vector<VehicleObligationRecord> records = obligations();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().id, 12);
+    const Rows stored = storedObligations();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored.front().value("id").toInt(), 12);
     EXPECT_EQ(stored.front().value("created_at").toText(), time().now().toUTC().toString("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 
     auto listed = events();
@@ -218,7 +229,7 @@ TEST_F(VehicleObligationFlowTest, APaidObligationSavedAgainNextDayKeepsItsPaidDa
     test::taskResult(flow().save(std::nullopt, insurance("2027-02-20", true), reload()));
     time().setNow(time().now().addDays(1));
     test::taskResult(flow().save(12, insurance("2027-02-21", true), reload()));
-    const Row stored = obligations().front();
+    const Row stored = storedObligations().front();
     EXPECT_EQ(stored.value("paid_date").toText(), firstDay);
     EXPECT_EQ(stored.value("due_date").toText(), "2027-02-21");
 }

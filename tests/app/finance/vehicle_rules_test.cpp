@@ -202,7 +202,8 @@ TEST(VehicleRulesTest, CostTotalsInCents)
     EXPECT_THROW(vehicleCents(9.1e13, "cost"), FormatError);
     EXPECT_THROW(vehicleCents(std::numeric_limits<double>::infinity(), "amount"), FormatError);
 
-    const Rows services{Row{{"cost", 12000.5}}, Row{{"cost", SqlValue()}}, Row{{"cost", 0.1}}, Row{{"cost", 0.2}}};
+    const std::vector<VehicleService> services =
+        VehicleService::fromRows({Row{{"cost", 12000.5}}, Row{{"cost", SqlValue()}}, Row{{"cost", 0.1}}, Row{{"cost", 0.2}}});
     EXPECT_EQ(vehicleCostTotalCents(services), 1200080);
     EXPECT_EQ(Money::fromCents(vehicleCostTotalCents(services)).text(), "12000,80 €");
     // Each stored cost as the total is written, not in its stored form ("100.5 €").
@@ -217,11 +218,81 @@ TEST(VehicleRulesTest, CostTotalsInCents)
         EXPECT_EQ(vehicleReadingText(s.stored, QStringLiteral("-")), QString::fromUtf8(s.reading)) << s.reading;
     }
     try {
-        vehicleCostTotalCents({Row{{"cost", 1e300}}});
+        vehicleCostTotalCents(VehicleService::fromRows({Row{{"cost", 1e300}}}));
         FAIL();
     } catch (const FormatError& error) {
         EXPECT_TRUE(error.text().contains("cost")) << error.text().toStdString();
     }
     // Many rows at the bound overflow a 64-bit sum: refused, never wrapped.
-    EXPECT_THROW(vehicleCostTotalCents(Rows(1100, Row{{"cost", 9e13}})), FormatError);
+    EXPECT_THROW(vehicleCostTotalCents(VehicleService::fromRows(Rows(1100, Row{{"cost", 9e13}}))), FormatError);
+}
+
+// What the list, the page and the dialogs see of stored rows: a NULL kept apart where the
+// screens show a default for it, numbers and texts as they are stored.
+TEST(VehicleRulesTest, StoredRowsReadAsTheirRecords)
+{
+    struct VehicleCase {
+        const char* name;
+        Row row;
+        std::optional<QString> type;
+        std::optional<QString> unit;
+        std::optional<QString> fuel;
+        std::optional<qint64> owner;
+        SqlValue reading;
+        QString year;
+    };
+    const VehicleCase vehicles[] = {
+        {"plain", Row{{"id", 3}, {"type", "Car"}, {"unit", "km"}, {"fuel_type", "diesel"}, {"owner_company_id", 9}, {"reading", 45000.0}, {"year", "2019"}},
+         "Car", "km", "diesel", 9, 45000.0, "2019"},
+        {"NULLs kept apart", Row{{"id", 3}, {"type", SqlValue()}, {"unit", SqlValue()}, {"fuel_type", SqlValue()}, {"owner_company_id", SqlValue()}},
+         std::nullopt, std::nullopt, std::nullopt, std::nullopt, SqlValue(), ""},
+        {"empty texts are not NULL", Row{{"type", ""}, {"unit", ""}}, QString(""), QString(""), std::nullopt, std::nullopt, SqlValue(), ""},
+        {"numbers held as text", Row{{"owner_company_id", "5"}, {"reading", "abc"}, {"year", 2020}}, std::nullopt, std::nullopt,
+         std::nullopt, 5, "abc", "2020"},
+    };
+    for (const VehicleCase& c : vehicles) {
+        const PersonalVehicle vehicle = PersonalVehicle::fromRow(c.row);
+        EXPECT_EQ(vehicle.type, c.type) << c.name;
+        EXPECT_EQ(vehicle.unit, c.unit) << c.name;
+        EXPECT_EQ(vehicle.fuelType, c.fuel) << c.name;
+        EXPECT_EQ(vehicle.ownerCompanyId, c.owner) << c.name;
+        EXPECT_EQ(vehicle.reading, c.reading) << c.name;
+        EXPECT_EQ(vehicle.year, c.year) << c.name;
+    }
+    EXPECT_EQ(vehicleName(PersonalVehicle::fromRow(Row{{"make", SqlValue()}, {"model", "Yaris"}})), "Yaris");
+    EXPECT_EQ(PersonalVehicle::fromRow(Row{{"id", 3}}).id, 3);
+
+    const VehicleService bare = VehicleService::fromRow(Row{{"id", 4}, {"cost", 120.0}, {"next_date", SqlValue()}});
+    EXPECT_EQ(bare.id, 4);
+    EXPECT_EQ(bare.cost, SqlValue(120.0));
+    EXPECT_TRUE(bare.otherCost.isNull());
+    EXPECT_EQ(bare.category, std::nullopt);
+    EXPECT_EQ(bare.paymentStatus, std::nullopt);
+    EXPECT_TRUE(bare.nextDate.isEmpty());
+    const VehicleService full = VehicleService::fromRow(Row{{"category", "fuel"}, {"fuel_liters", "40"}, {"payment_status", "paid"},
+                                                            {"next_reading", 15000.0}, {"notes", SqlValue()}});
+    EXPECT_EQ(full.category, QStringLiteral("fuel"));
+    EXPECT_EQ(full.fuelLiters, SqlValue("40"));
+    EXPECT_EQ(full.paymentStatus, QStringLiteral("paid"));
+    EXPECT_EQ(full.nextReading, SqlValue(15000.0));
+    EXPECT_TRUE(full.notes.isEmpty());
+
+    struct ObligationCase {
+        const char* name;
+        Row row;
+        std::optional<QString> kind;
+        bool paid;
+    };
+    const ObligationCase obligations[] = {
+        {"paid", Row{{"kind", "insurance"}, {"paid", 1}}, "insurance", true},
+        {"unpaid", Row{{"kind", "road_tax"}, {"paid", 0}}, "road_tax", false},
+        {"paid held as text", Row{{"paid", "1"}}, std::nullopt, true},
+        {"only 1 is paid", Row{{"paid", 2}}, std::nullopt, false},
+        {"missing columns", Row{}, std::nullopt, false},
+    };
+    for (const ObligationCase& c : obligations) {
+        const VehicleObligationRecord obligation = VehicleObligationRecord::fromRow(c.row);
+        EXPECT_EQ(obligation.kind, c.kind) << c.name;
+        EXPECT_EQ(obligation.paid, c.paid) << c.name;
+    }
 }

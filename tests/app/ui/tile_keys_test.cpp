@@ -47,7 +47,10 @@ TEST_F(TileKeysTest, EveryTileOpensWithReturnEnterAndSpaceAndWithNoOtherKey)
          [](QWidget* page, int& opened) { return countClicks(new InboxCategoryTile(CentreIcon::Sos, "Marivo", "Assistance", page), opened); }},
         {"vehicle card",
          [](QWidget* page, int& opened) {
-             return countClicks(new VehicleCard(Row{{"id", 7}, {"name", "Van"}, {"type", "Car"}}, {}, "en", {}, {}, page), opened);
+             PersonalVehicle van;
+             van.id = 7;
+             van.type = QStringLiteral("Car");
+             return countClicks(new VehicleCard(van, {}, "en", {}, {}, page), opened);
          }},
         {"company expense tile",
          [](QWidget* page, int& opened) {
