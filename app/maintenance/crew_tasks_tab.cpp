@@ -8,7 +8,7 @@
 #include "app/maintenance/active_crew_roles.h"
 #include "app/maintenance/maintenance_placeholder.h"
 #include "app/maintenance/maintenance_task_records.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/maintenance/status_counters.h"
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
@@ -112,7 +112,7 @@ QCoro::Task<> CrewTasksTab::readTick(int tick)
     std::optional<QString> vesselType;
     try {
         QCoro::Task<Rows> reading = MaintenanceTaskRecords::getTasksWithStatus(records, m_boatId);
-        tasks = recordList<CrewTask>(co_await std::move(reading));
+        tasks = recordsFromRows<CrewTask>(co_await std::move(reading));
         if (!guard.ok())
             co_return;
         QCoro::Task<std::optional<Boat>> boatReading = BoatRecords::getBoat(records, m_boatId);

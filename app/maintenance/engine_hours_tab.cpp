@@ -2,7 +2,7 @@
 
 #include "app/maintenance/engine_header_rules.h"
 #include "app/maintenance/engine_meter_records.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/account_database.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
@@ -37,7 +37,7 @@ QCoro::Task<> EngineHoursTab::readTick(int tick)
     std::vector<EngineMeterReading> readings;
     try {
         QCoro::Task<Rows> reading = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
-        readings = recordList<EngineMeterReading>(co_await std::move(reading));
+        readings = recordsFromRows<EngineMeterReading>(co_await std::move(reading));
     } catch (const std::exception& error) {
         if (guard.ok() && tick == m_tick)
             TransientBar::showError(this, error);

@@ -13,7 +13,7 @@
 #include "app/maintenance/inventory_options_sheet.h"
 #include "app/maintenance/inventory_photos.h"
 #include "app/maintenance/inventory_records.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/maintenance/inventory_rules.h"
 #include "app/maintenance/inventory_tile.h"
 #include "app/core/clock.h"
@@ -126,7 +126,7 @@ QCoro::Task<> InventoryScreen::reload()
     std::optional<QString> error;
     try {
         QCoro::Task<Rows> reading = InventoryRecords::items(records(), m_boatId);
-        items = recordList<InventoryItem>(co_await std::move(reading));
+        items = recordsFromRows<InventoryItem>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
@@ -424,7 +424,7 @@ QCoro::Task<> InventoryScreen::showHistory(InventoryItem item)
     std::vector<InventoryHistoryEntry> movements;
     try {
         QCoro::Task<Rows> reading = InventoryRecords::history(records(), m_boatId, item.id);
-        movements = recordList<InventoryHistoryEntry>(co_await std::move(reading));
+        movements = recordsFromRows<InventoryHistoryEntry>(co_await std::move(reading));
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::showError(this, error);

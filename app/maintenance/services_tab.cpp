@@ -7,7 +7,7 @@
 #include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/maintenance_placeholder.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/maintenance/service_card.h"
 #include "app/maintenance/service_fold_card.h"
 #include "app/maintenance/service_icons.h"
@@ -118,14 +118,14 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     std::optional<QString> error;
     try {
         QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this), m_boatId);
-        rows = recordList<PlannedService>(co_await std::move(reading));
+        rows = recordsFromRows<PlannedService>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
     std::map<QString, qint64> hours;
     try {
         QCoro::Task<Rows> readings = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
-        for (const EngineMeterReading& reading : recordList<EngineMeterReading>(co_await std::move(readings)))
+        for (const EngineMeterReading& reading : recordsFromRows<EngineMeterReading>(co_await std::move(readings)))
             hours[reading.engineKey] = reading.hours.value_or(0);
     } catch (const std::exception&) {
         hours.clear(); // an unreadable meter counts as no reading

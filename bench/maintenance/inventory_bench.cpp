@@ -5,7 +5,7 @@
 #include "app/core/json_value.h"
 #include "app/maintenance/inventory_equipment.h"
 #include "app/maintenance/inventory_records.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
@@ -67,7 +67,7 @@ void benchListPelorin(benchmark::State& state)
     size_t groups = 0;
     for (auto _ : state) {
         const std::vector<InventoryItem> items =
-            recordList<InventoryItem>(resultOf(InventoryRecords::items(service, kInventoryBoat)));
+            recordsFromRows<InventoryItem>(resultOf(InventoryRecords::items(service, kInventoryBoat)));
         const std::vector<InventoryCategoryCard> cards = InventoryEquipment::group(items, keys);
         groups = 0;
         for (const InventoryCategoryCard& card : cards)
@@ -91,7 +91,7 @@ void benchHistoryPelorin(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         const std::vector<InventoryHistoryEntry> history =
-            recordList<InventoryHistoryEntry>(resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem)));
+            recordsFromRows<InventoryHistoryEntry>(resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem)));
         rows = history.size();
         benchmark::DoNotOptimize(history.data());
     }

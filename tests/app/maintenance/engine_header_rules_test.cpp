@@ -1,5 +1,5 @@
 #include "app/maintenance/engine_header_rules.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(EngineHeaderRulesTest, TypedHoursAndHoursOnlyKeys)
     EXPECT_EQ(EngineHeaderRules::hoursInput("12.5"), std::nullopt);
     EXPECT_EQ(EngineHeaderRules::hoursInput(""), std::nullopt);
     EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys({}), QStringList{"port"});
-    EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys(recordList<EngineMeterReading>(
+    EXPECT_EQ(EngineHeaderRules::hoursOnlyKeys(recordsFromRows<EngineMeterReading>(
                   {Row{{"engine_key", "gen1"}}, Row{{"engine_key", "port"}}, Row{{"engine_key", "gen1"}}})),
               (QStringList{"gen1", "port"}));
 }

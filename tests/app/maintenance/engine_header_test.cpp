@@ -7,7 +7,7 @@
 #include "app/maintenance/maintenance_screen.h"
 #include "app/maintenance/meter_history_dialog.h"
 #include "app/maintenance/meter_reading_dialog.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -122,7 +122,7 @@ TEST_F(EngineHeaderTest, BadgesCountHourServices)
     taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 480));
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
-    const std::vector<PlannedService> services = recordList<PlannedService>(
+    const std::vector<PlannedService> services = recordsFromRows<PlannedService>(
         {Row{{"interval_hours", 100}, {"last_service_hours", 400}}, Row{{"interval_hours", 50}, {"last_service_hours", 400}},
          Row{{"interval_hours", SqlValue()}, {"last_service_hours", 400}}});
     auto* port = new EngineHeader(page, boat, "port", services, "en", {}, page);

@@ -6,7 +6,7 @@
 #include "app/maintenance/inventory_movement_form.h"
 #include "app/maintenance/inventory_record.h"
 #include "app/maintenance/planned_service.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST(MaintenanceRecordsTest, TheItemsFormShowsEveryStoredTextAndAKnownCategory)
 
 TEST(MaintenanceRecordsTest, AHistoryEntryReadsMissingValuesAsNothing)
 {
-    const std::vector<InventoryHistoryEntry> entries = recordList<InventoryHistoryEntry>(
+    const std::vector<InventoryHistoryEntry> entries = recordsFromRows<InventoryHistoryEntry>(
         {Row{{"quantity_change", "-1.5"}, {"quantity_after", 2}, {"movement_date", "2024-05-03T00:00:00.000"}, {"reason", "damage"}},
          Row{{"quantity_change", kNull}, {"quantity_after", kNull}, {"movement_date", kNull}, {"reason", kNull}}, Row()});
     ASSERT_EQ(entries.size(), 3u);
@@ -189,7 +189,7 @@ TEST(MaintenanceRecordsTest, APlannedServiceKeepsNoIntervalApartFromZero)
 
 TEST(MaintenanceRecordsTest, AMeterReadingWithoutHoursHasNone)
 {
-    const std::vector<EngineMeterReading> readings = recordList<EngineMeterReading>(
+    const std::vector<EngineMeterReading> readings = recordsFromRows<EngineMeterReading>(
         {Row{{"engine_key", "port"}, {"hours", 0}}, Row{{"engine_key", "center"}, {"hours", "1200"}},
          Row{{"engine_key", "stbd"}, {"hours", kNull}}});
     ASSERT_EQ(readings.size(), 3u);

@@ -1,5 +1,5 @@
 #include "app/maintenance/equipment_identities.h"
-#include "app/maintenance/record_list.h"
+#include "app/core/records_from_rows.h"
 #include "app/maintenance/service_grouping.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ const QStringList serviceTab{"tender", "outboard", "watermaker", "ac", "thruster
 QString layout(const std::vector<Row>& rows, const JsonValue& ids)
 {
     std::vector<PlannedService> visible;
-    for (const PlannedService& planned : recordList<PlannedService>(rows))
+    for (const PlannedService& planned : recordsFromRows<PlannedService>(rows))
         if (ServiceGrouping::isVisible(planned, serviceTab, ids))
             visible.push_back(planned);
     QStringList sections;
