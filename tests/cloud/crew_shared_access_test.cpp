@@ -98,6 +98,7 @@ TEST_F(CrewSharedBoatTest, EveryOperationAnswersEachKindOfCallerAsItsRightsSay)
     };
     const std::string ok = "OK";
     const std::string ownerOnly = "PERMISSION_DENIED: Only the owner can do this.";
+    const std::string previewRefused = "PERMISSION_DENIED: Only the owner or an administrator can preview a member.";
     const CrewAccessRow rows[] = {
         {"stranger", &stranger, false, std::vector<std::string>(10, kNotFound)},
         {"member without the rights", &without, false,
@@ -105,7 +106,13 @@ TEST_F(CrewSharedBoatTest, EveryOperationAnswersEachKindOfCallerAsItsRightsSay)
           ownerOnly, ownerOnly, crewAccessDenied("configuration.update"), crewAccessDenied("documents.download"),
           crewAccessDenied("documents.update"), crewAccessDenied("documents.update")}},
         {"member with the rights", &with, false, {ok, ok, ok, ok, ownerOnly, ownerOnly, ok, ok, ok, ok}},
+        // Naming a member with more rights lends none of them.
+        {"member without the rights previewing", &without, true,
+         {previewRefused, previewRefused, previewRefused, crewAccessDenied("documents.update"), ownerOnly, ownerOnly,
+          crewAccessDenied("configuration.update"), crewAccessDenied("documents.download"), crewAccessDenied("documents.update"),
+          crewAccessDenied("documents.update")}},
         {"owner", &owner, false, std::vector<std::string>(10, ok)},
+        {"owner previewing", &owner, true, std::vector<std::string>(10, ok)},
         {"administrator", &admiral, false, std::vector<std::string>(10, kNotFound)},
         {"administrator previewing", &admiral, true,
          {ok, ok, ok, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}},
