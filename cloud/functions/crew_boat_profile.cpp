@@ -2,6 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_record_values.h"
 #include "cloud/functions/crew_workspace_access.h"
 #include "cloud/functions/shared_record_schema.h"
 
@@ -25,7 +26,7 @@ Json checkedBoatProfile(const Json& data)
                             || (value.is_number() && std::isfinite(value.get<double>()));
         if (!scalar)
             throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " must be a text, a number, a boolean or null.");
-        if (value.is_string() && QString::fromStdString(value.get<std::string>()).size() > kMaxCrewTextLength)
+        if (value.is_string() && sharedTextLength(value.get_ref<const std::string&>()) > std::size_t(kMaxCrewTextLength))
             throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is too long.");
     }
     Json profile = Json::object();

@@ -17,16 +17,6 @@ namespace {
     throw CallableError(CallableStatus::InvalidArgument, where + table.key + "." + field.key + " must be " + what + " or null.");
 }
 
-std::size_t sharedValueLength(const std::string& utf8)
-{
-    std::size_t characters = 0;
-    for (const char byte : utf8) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            ++characters;
-    }
-    return characters;
-}
-
 // The largest magnitude at which every whole double is exact.
 constexpr double kSharedExactWhole = 9007199254740992.0;
 
@@ -37,7 +27,7 @@ Json checkedSharedValue(const SharedRecordTable& table, const SharedRecordField&
         return value;
     switch (field.type) {
     case SharedRecordType::Text:
-        if (!value.is_string() || sharedValueLength(value.get_ref<const std::string&>()) > kMaxSharedTextLength)
+        if (!value.is_string() || sharedTextLength(value.get_ref<const std::string&>()) > kMaxSharedTextLength)
             refuseSharedValue(where, table, field, "a text of at most 20000 characters");
         if (!field.linkedTable.empty() && !isSharedRecordId(value.get<std::string>()))
             refuseSharedValue(where, table, field, "a shared record id");
@@ -62,6 +52,16 @@ Json checkedSharedValue(const SharedRecordTable& table, const SharedRecordField&
 }
 
 } // namespace
+
+std::size_t sharedTextLength(const std::string& utf8)
+{
+    std::size_t characters = 0;
+    for (const char byte : utf8) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
+}
 
 std::string sharedRecordIdFor(const std::string& clientId)
 {

@@ -11,6 +11,9 @@ namespace pelorin::cloud {
 // The longest text a shared record's field may hold, in characters.
 constexpr std::size_t kMaxSharedTextLength = 20000;
 
+// The characters (code points) of a UTF-8 text.
+std::size_t sharedTextLength(const std::string& utf8);
+
 // "r_" and the first 40 hexadecimal digits of the SHA-256 of the id a client names a new record
 // by (a change's requestId, an import's sourceId).
 std::string sharedRecordIdFor(const std::string& clientId);

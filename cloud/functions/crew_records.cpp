@@ -35,7 +35,7 @@ std::string crewRecordsClientId(const Json& holder, const char* name, const std:
 {
     const auto it = holder.find(name);
     if (it == holder.end() || !it->is_string() || it->get_ref<const std::string&>().empty()
-        || it->get_ref<const std::string&>().size() > std::size_t(kMaxCrewTextLength))
+        || sharedTextLength(it->get_ref<const std::string&>()) > std::size_t(kMaxCrewTextLength))
         throw CallableError(CallableStatus::InvalidArgument, where + name + " must be a text of 1 to 200 characters.");
     return it->get<std::string>();
 }

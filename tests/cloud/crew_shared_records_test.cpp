@@ -195,6 +195,16 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
     EXPECT_EQ(outcome(call(owner, {{"op", "importRecords"}, {"boatId", boatId}, {"table", "inventory_movements"},
                                    {"records", {{{"sourceId", "local_2"}, {"data", {{"item_id", crewIdOf("local_9")}}}}}}})),
               "OK");
+    // Source ids count characters, not bytes.
+    const auto greekId = [](int characters) {
+        std::string id;
+        for (int i = 0; i < characters; ++i)
+            id += "α";
+        return id;
+    };
+    EXPECT_EQ(outcome(call(owner, {{"op", "importRecords"}, {"boatId", boatId}, {"table", "maintenance_log"},
+                                   {"records", {{{"sourceId", greekId(200)}, {"data", {{"task_key", "oil"}}}}}}})),
+              "OK");
     Json hundredOne = Json::array();
     for (int i = 0; i < 101; ++i)
         hundredOne.push_back(Json{{"sourceId", "local_" + std::to_string(i)}, {"data", Json::object()}});
@@ -208,6 +218,8 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
         {"a link that is no shared id", {{"table", "inventory_movements"}, {"records", {{{"sourceId", "a"}, {"data", {{"item_id", "local_9"}}}}}}},
          "INVALID_ARGUMENT: records[0]: inventory_movements.item_id must be a shared record id or null."},
         {"no source id", {{"table", "maintenance_log"}, {"records", {{{"data", Json::object()}}}}},
+         "INVALID_ARGUMENT: records[0]: sourceId must be a text of 1 to 200 characters."},
+        {"a source id of 201 characters", {{"table", "maintenance_log"}, {"records", {{{"sourceId", greekId(201)}, {"data", Json::object()}}}}},
          "INVALID_ARGUMENT: records[0]: sourceId must be a text of 1 to 200 characters."},
         {"the boats table", {{"table", "boats"}, {"records", Json::array()}},
          "INVALID_ARGUMENT: table boats is not a shared record table."},
