@@ -181,6 +181,9 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
 
     return m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
+        const qint64 now = vendor::nowMs();
+        db.execute(QStringLiteral("DELETE FROM crew_commit_answers WHERE workspace_id = ? AND created_ms < ?"),
+                   {workspaceId, now - kAnswerKeptMs});
         const SqlValue answered = db.scalar(
             QStringLiteral("SELECT answer FROM crew_commit_answers WHERE uid = ? AND workspace_id = ? AND request_id = ?"),
             {caller.uid, workspaceId, requestId});
@@ -194,7 +197,7 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
         Json answer{{"records", std::move(records)}};
         db.execute(QStringLiteral("INSERT INTO crew_commit_answers (uid, workspace_id, request_id, answer, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?)"),
-                   {caller.uid, workspaceId, requestId, QString::fromStdString(answer.dump()), vendor::nowMs()});
+                   {caller.uid, workspaceId, requestId, QString::fromStdString(answer.dump()), now});
         return answer;
     });
 }

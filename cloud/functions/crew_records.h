@@ -5,6 +5,7 @@
 #include "cloud/verified_caller.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstddef>
 
 namespace pelorin {
@@ -24,7 +25,8 @@ namespace pelorin::cloud {
 //   "data" (create, update), "requestId" (create) or "recordId" and "revision"}; all of them
 //   are checked and applied in one transaction, or none is. A create's id is derived from its
 //   requestId; update and delete name the record's current revision. The answer is kept per
-//   (caller, workspace, requestId): the same set sent again gets it back and changes nothing.
+//   (caller, workspace, requestId) for kAnswerKeptMs: the same set sent again gets it back and
+//   changes nothing.
 // - importRecords {"boatId", "table", "records": [{"sourceId", "data"}]}: {}; the owner only,
 //   at most kMaxImported records. A record's id is derived from its sourceId within the
 //   workspace and table; one already there has its data replaced, its revision raised and its
@@ -34,6 +36,9 @@ class CrewRecords {
 public:
     static constexpr std::size_t kMaxChanges = 1000;
     static constexpr std::size_t kMaxImported = 100;
+    // A client sends a set again within its 35-second wait; a week covers any retry, and the
+    // kept answers do not grow without end.
+    static constexpr qint64 kAnswerKeptMs = qint64(7) * 24 * 60 * 60 * 1000;
 
     explicit CrewRecords(CloudStore& store);
 

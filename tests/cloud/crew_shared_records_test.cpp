@@ -158,6 +158,17 @@ TEST_F(CrewSharedBoatTest, ASetSentAgainIsAppliedOnceAndAnotherAccountsSameReque
                       {"changes", {crewCreate("maintenance_log", "log-1", Json{{"task_key", "oil"}})}}};
     EXPECT_EQ(result(owner, create), result(owner, create));
     EXPECT_EQ(records("maintenance_log").size(), 1u);
+
+    // A kept answer goes after a week; the set is then a new one and its create finds its record.
+    const std::string ownerUid = owner.uid;
+    time().advance(std::chrono::hours(24 * 7 - 1));
+    owner = identitySession(server->port(), "owner@example.com");
+    ASSERT_EQ(owner.uid, ownerUid);
+    EXPECT_EQ(outcome(call(owner, create)), "OK");
+    time().advance(std::chrono::hours(2));
+    owner = identitySession(server->port(), "owner@example.com");
+    EXPECT_EQ(outcome(call(owner, create)), "ALREADY_EXISTS: changes[0]: this record exists already.");
+    EXPECT_EQ(records("maintenance_log").size(), 1u);
 }
 
 TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRaisesRevisionsAndKeepsAttachments)
