@@ -163,6 +163,9 @@ TEST_F(CrewSharedBoatTest, ThePreviewShowsTheMembersTablesAndRightsAndOnlyForOwn
         EXPECT_EQ(outcome(call(*previewer, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "boat_charters"},
                                             {"previewMemberId", reader.uid}})),
                   "PERMISSION_DENIED: This needs the finances.read permission.");
+        EXPECT_EQ(outcome(call(*previewer, {{"op", "exportRecords"}, {"boatId", boatId}, {"table", "document_records"},
+                                            {"previewMemberId", reader.uid}})),
+                  "PERMISSION_DENIED: This needs the data.export permission.");
     }
 
     const struct {
