@@ -17,10 +17,10 @@ namespace pelorin::cloud {
 // community banner and listing drafts of at most 1 MiB each, which also go to the drive.
 inline constexpr size_t defaultMaxBodyBytes = size_t(256) * 1024 * 1024;
 
-// Callable functions. The largest the program sends: a crew manifest selection of at most 200
-// member ids (about 25 KiB); every other call carries texts the functions cap at 1,000
-// characters. Still to come, a shared attachment of at most 512 KiB as Base64: 683 KiB with its
-// JSON. No function needs more yet; one that does gets a named cap of its own here.
+// Callable functions. The largest the program sends: a shared attachment of at most 512 KiB as
+// Base64, 683 KiB with its JSON; then a crew manifest selection of at most 200 member ids
+// (about 25 KiB); other calls carry texts the functions cap. No function needs more yet; one
+// that does gets a named cap of its own here.
 inline constexpr size_t functionMaxBodyBytes = size_t(1) * 1024 * 1024;
 
 // Identity (accounts:signInWithIdp, about 2 KiB with the Google access token), secure token

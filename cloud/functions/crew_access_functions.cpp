@@ -23,7 +23,9 @@ Json crewPermissions(const SqlValue& stored)
 
 } // namespace
 
-CrewAccessFunctions::CrewAccessFunctions(CloudStore& store) : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store)
+CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
+    : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store),
+      m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
@@ -68,6 +70,24 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return m_roster.roster(caller, call.data);
     if (name == "publishCharterMeters")
         return m_charterMeters.publish(caller, call.data);
+    if (name == "getSharedBoat")
+        return m_sharedBoat.get(caller, call.data);
+    if (name == "listRecords" || name == "exportRecords")
+        return m_records.listRecords(caller, call.data, name == "exportRecords");
+    if (name == "commitRecords")
+        return m_records.commitRecords(caller, call.data);
+    if (name == "importRecords")
+        return m_records.importRecords(caller, call.data);
+    if (name == "publishProfile")
+        return m_profile.publish(caller, call.data);
+    if (name == "updateProfile")
+        return m_profile.update(caller, call.data);
+    if (name == "getAttachment")
+        return m_attachments.get(caller, call.data);
+    if (name == "putAttachment")
+        return m_attachments.put(caller, call.data);
+    if (name == "removeAttachment")
+        return m_attachments.remove(caller, call.data);
     throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
 }
 
@@ -143,6 +163,8 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
         db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
         CrewInvitations::forgetWorkspace(db, id);
+        CrewRecords::forgetWorkspace(db, id);
+        CrewBoatProfile::forgetWorkspace(db, id);
         CrewCharterMeters::forgetWorkspace(db, id);
         CrewManifestFunctions::forgetWorkspace(db, id);
         MarivoChatFunctions::forgetVessel(db, id);

@@ -3,9 +3,13 @@
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/crew_attachments.h"
+#include "cloud/functions/crew_boat_profile.h"
 #include "cloud/functions/crew_charter_meters.h"
 #include "cloud/functions/crew_invitations.h"
+#include "cloud/functions/crew_records.h"
 #include "cloud/functions/crew_roster.h"
+#include "cloud/functions/crew_shared_boat.h"
 
 namespace pelorin::cloud {
 
@@ -19,12 +23,16 @@ namespace pelorin::cloud {
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
 // - deleteBoat {"boatId"}: {}; the owner only. The workspace goes in one transaction with every
-//   row that names it: members' access, invitations, charter meters, manifest consents and
-//   selections, and its assistance-network positions, alert preferences and incidents.
+//   row that names it: members' access, invitations, shared records with their attachments,
+//   the profile, kept change-set answers, charter meters, manifest consents and selections, and
+//   its assistance-network positions, alert preferences and incidents.
 // - listAdminCrewPreviewBoats {"memberId"}: {"boats"}, the workspaces where that account is a
 //   member (not the owner), each as listBoats answers it to that member; administrators only
 //   (the token's pelorinAdmin claim exactly true), others get PERMISSION_DENIED.
 // - publishCharterMeters: see CrewCharterMeters.
+// - getSharedBoat: see CrewSharedBoat; listRecords, exportRecords, commitRecords,
+//   importRecords: see CrewRecords; publishProfile, updateProfile: see CrewBoatProfile;
+//   getAttachment, putAttachment, removeAttachment: see CrewAttachments.
 class CrewAccessFunctions {
 public:
     explicit CrewAccessFunctions(CloudStore& store);
@@ -44,6 +52,10 @@ private:
     CrewInvitations m_invitations;
     CrewRoster m_roster;
     CrewCharterMeters m_charterMeters;
+    CrewRecords m_records;
+    CrewAttachments m_attachments;
+    CrewBoatProfile m_profile;
+    CrewSharedBoat m_sharedBoat;
 };
 
 } // namespace pelorin::cloud

@@ -1,31 +1,15 @@
 #include "cloud/functions/crew_permission_keys.h"
 
-#include <algorithm>
-#include <iterator>
+#include "app/core/crew_permission.h"
+
+#include <QString>
 
 namespace pelorin::cloud {
 
-namespace {
-
-constexpr std::string_view kCrewPermissionKeys[] = {
-    "directory.read",
-    "configuration.read", "configuration.create", "configuration.update", "configuration.delete",
-    "inventory.read", "inventory.create", "inventory.update", "inventory.delete",
-    "maintenance.read", "maintenance.create", "maintenance.update", "maintenance.delete",
-    "documents.read", "documents.create", "documents.update", "documents.delete",
-    "medical.read", "medical.create", "medical.update", "medical.delete",
-    "engine_fuel.read", "engine_fuel.create", "engine_fuel.update", "engine_fuel.delete",
-    "expenses.read", "expenses.create", "expenses.update", "expenses.delete",
-    "finances.read", "finances.create", "finances.update", "finances.delete",
-    "documents.download", "data.export",
-};
-static_assert(std::size(kCrewPermissionKeys) == 35);
-
-} // namespace
-
 bool isCrewPermissionKey(std::string_view key)
 {
-    return std::find(std::begin(kCrewPermissionKeys), std::end(kCrewPermissionKeys), key) != std::end(kCrewPermissionKeys);
+    // The client's one table of keys, so the server cannot know another list.
+    return crewPermissionFromKey(QString::fromUtf8(key.data(), qsizetype(key.size()))).has_value();
 }
 
 } // namespace pelorin::cloud

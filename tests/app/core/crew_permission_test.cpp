@@ -35,7 +35,7 @@ TEST(CrewPermissionTest, TextsThatAreNoKeyReadAsNone)
     }
 }
 
-// The crew function refuses a map with any other key, so the two lists must be the same 35.
+// The crew function refuses a map with any other key, so it must know every key the client writes.
 TEST(CrewPermissionTest, TheClientsKeysAreTheServersKeys)
 {
     for (CrewPermission permission : crewPermissions()) {

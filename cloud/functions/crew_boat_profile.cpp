@@ -1,0 +1,107 @@
+#include "cloud/functions/crew_boat_profile.h"
+
+#include "cloud/callable_error.h"
+#include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_record_values.h"
+#include "cloud/functions/crew_workspace_access.h"
+#include "cloud/functions/shared_record_schema.h"
+
+#include <cmath>
+
+namespace pelorin::cloud {
+
+namespace {
+
+// The profile in the shared key order; refused when it holds anything else.
+Json checkedBoatProfile(const Json& data)
+{
+    const auto given = data.find("profile");
+    if (given == data.end() || !given->is_object())
+        throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
+    const SharedRecordSchema& schema = sharedRecordSchema();
+    for (const auto& [key, value] : given->items()) {
+        if (!schema.isProfileKey(key))
+            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is not a boat profile field.");
+        const bool scalar = value.is_null() || value.is_boolean() || value.is_string()
+                            || (value.is_number() && std::isfinite(value.get<double>()));
+        if (!scalar)
+            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " must be a text, a number, a boolean or null.");
+        if (value.is_string() && sharedTextLength(value.get_ref<const std::string&>()) > std::size_t(kMaxCrewTextLength))
+            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is too long.");
+    }
+    Json profile = Json::object();
+    for (const std::string& key : schema.profileKeys()) {
+        if (given->contains(key))
+            profile[key] = given->at(key);
+    }
+    return profile;
+}
+
+qint64 storedProfileRevision(Database& db, const QString& workspaceId)
+{
+    return db.scalar(QStringLiteral("SELECT revision FROM crew_profiles WHERE workspace_id = ?"), {workspaceId}).toInt();
+}
+
+qint64 saveBoatProfile(Database& db, const QString& workspaceId, const Json& profile, qint64 revision)
+{
+    db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, ?)"
+                              " ON CONFLICT (workspace_id) DO UPDATE SET profile = excluded.profile, revision = excluded.revision"),
+               {workspaceId, QString::fromStdString(profile.dump()), revision});
+    return revision;
+}
+
+} // namespace
+
+CrewBoatProfile::CrewBoatProfile(CloudStore& store) : m_store(store)
+{
+    m_store.withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS crew_profiles ("
+                                        " workspace_id TEXT PRIMARY KEY, profile TEXT NOT NULL, revision INTEGER NOT NULL);"));
+    });
+}
+
+Json CrewBoatProfile::publish(const VerifiedCaller& caller, const Json& data)
+{
+    const QString workspaceId = crewTextArgument(data, "boatId");
+    const Json profile = checkedBoatProfile(data);
+    const qint64 revision = m_store.inTransaction([&](Database& db) {
+        crewOwnerAccess(db, workspaceId, caller);
+        return saveBoatProfile(db, workspaceId, profile, storedProfileRevision(db, workspaceId) + 1);
+    });
+    return Json{{"revision", revision}};
+}
+
+Json CrewBoatProfile::update(const VerifiedCaller& caller, const Json& data)
+{
+    const QString workspaceId = crewTextArgument(data, "boatId");
+    const QString name = crewTextArgument(data, "name");
+    const auto given = data.find("revision");
+    if (given == data.end() || !given->is_number_integer() || given->get<qint64>() < 0)
+        throw CallableError(CallableStatus::InvalidArgument, "revision must be a whole number.");
+    const Json profile = checkedBoatProfile(data);
+    const qint64 revision = m_store.inTransaction([&](Database& db) {
+        crewCallerAccess(db, workspaceId, caller).require("configuration.update");
+        const qint64 current = storedProfileRevision(db, workspaceId);
+        if (current != given->get<qint64>())
+            throw CallableError(CallableStatus::FailedPrecondition, "This record changed. Refresh the shared boat.");
+        db.execute(QStringLiteral("UPDATE crew_workspaces SET name = ? WHERE id = ?"), {name, workspaceId});
+        return saveBoatProfile(db, workspaceId, profile, current + 1);
+    });
+    return Json{{"revision", revision}};
+}
+
+Json CrewBoatProfile::stored(Database& db, const QString& workspaceId)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT profile, revision FROM crew_profiles WHERE workspace_id = ?"), {workspaceId});
+    if (rows.empty())
+        return Json{{"profile", Json::object()}, {"profileRevision", 0}};
+    return Json{{"profile", Json::parse(rows.front()["profile"].toText().toStdString())},
+                {"profileRevision", rows.front()["revision"].toInt()}};
+}
+
+void CrewBoatProfile::forgetWorkspace(Database& db, const QString& workspaceId)
+{
+    db.execute(QStringLiteral("DELETE FROM crew_profiles WHERE workspace_id = ?"), {workspaceId});
+}
+
+} // namespace pelorin::cloud
