@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/core/row.h"
+
+#include <QString>
+#include <optional>
+
+namespace pelorin {
+
+// What a charter card and the screens it opens go by. A NULL text reads as empty; a boat id
+// held as text counts by its number.
+struct CharterSummary {
+    QString uuid;
+    std::optional<qint64> boatId; // none when not stored
+    QString customerName;
+    QString startDate; // as stored, normally "YYYY-MM-DD"
+    std::optional<QString> usageType; // none when not stored, which counts as a charter
+
+    // A charter proper rather than private use or an empty run.
+    bool isCharterUse() const { return !usageType || *usageType == QLatin1String("charter"); }
+
+    static CharterSummary fromRow(const Row& row);
+};
+
+} // namespace pelorin
