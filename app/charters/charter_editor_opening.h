@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/charters/charter_editor_values.h"
+#include "app/charters/charter_side_records.h"
 #include "app/core/row.h"
 
 #include <QDate>
@@ -39,11 +40,11 @@ public:
     static QCoro::Task<CharterEditorValues> values(AccountDatabase& records, std::optional<Row> charter, qint64 boatId,
                                                    QString mode, QString language, QDate today);
 
-    // The side rows the values start from; empty on a shared boat.
+    // The side records the values start from; none on a shared boat.
     struct SideRows {
-        Rows vatSettings;
-        Rows extraReceipts;
-        Rows bareboatDetails;
+        std::optional<CharterVatSetting> vatSetting;
+        std::optional<CharterExtraReceipt> extraReceipt;
+        std::optional<Row> bareboatDetails; // read by the skipper fields' keys
     };
     // The values without reading: a new charter gets newUuid. FormatError for a stored amount
     // that cannot be read.

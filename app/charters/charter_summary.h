@@ -15,9 +15,14 @@ struct CharterSummary {
     QString customerName;
     QString startDate; // as stored, normally "YYYY-MM-DD"
     std::optional<QString> usageType; // none when not stored, which counts as a charter
+    // The charter's length; what is not stored, or not a number, reads as 0.
+    qint64 charterDays = 0;
+    double charterHours = 0;
 
     // A charter proper rather than private use or an empty run.
     bool isCharterUse() const { return !usageType || *usageType == QLatin1String("charter"); }
+    // Kept in hours: no whole day, some hours.
+    bool isSingleDay() const { return charterDays == 0 && charterHours > 0; }
 
     static CharterSummary fromRow(const Row& row);
 };
