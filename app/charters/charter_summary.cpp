@@ -11,6 +11,7 @@ CharterSummary CharterSummary::fromRow(const Row& row)
         charter.boatId = boatId.toInt();
     charter.customerName = row.value(QStringLiteral("customer_name")).toText();
     charter.startDate = row.value(QStringLiteral("start_date")).toText();
+    charter.endDate = row.value(QStringLiteral("end_date")).toText();
     charter.usageType = row.value(QStringLiteral("usage_type")).textOrNull();
     charter.charterDays = row.value(QStringLiteral("charter_days")).toInt();
     charter.charterHours = row.value(QStringLiteral("charter_hours")).toReal();

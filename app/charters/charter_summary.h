@@ -14,6 +14,7 @@ struct CharterSummary {
     std::optional<qint64> boatId; // none when not stored
     QString customerName;
     QString startDate; // as stored, normally "YYYY-MM-DD"
+    QString endDate;
     std::optional<QString> usageType; // none when not stored, which counts as a charter
     // The charter's length; what is not stored, or not a number, reads as 0.
     qint64 charterDays = 0;

@@ -1,4 +1,6 @@
+#include "app/boat_finances/boat_expense_entry.h"
 #include "app/boat_finances/company_choice.h"
+#include "app/charters/charter_passenger.h"
 #include "app/charters/charter_apa_entry.h"
 #include "app/charters/charter_side_records.h"
 #include "app/charters/charter_summary.h"
@@ -40,7 +42,16 @@ TEST(CharterTypedRecordsTest, ACharterCardReadsNullsTextNumbersAndMissingColumns
         EXPECT_EQ(charter.isCharterUse(), c.charterUse);
         EXPECT_EQ(charter.isSingleDay(), c.singleDay);
     }
-    EXPECT_EQ(CharterSummary::fromRow(Row{{"start_date", "2025-06-01"}}).startDate, QStringLiteral("2025-06-01"));
+    const CharterSummary dated = CharterSummary::fromRow(Row{{"start_date", "2025-06-01"}, {"end_date", nullptr}});
+    EXPECT_EQ(dated.startDate, QStringLiteral("2025-06-01"));
+    EXPECT_EQ(dated.endDate, QString());
+
+    const CharterPassenger passenger = CharterPassenger::fromRow(
+        Row{{"uuid", "p-1"}, {"full_name", "Maria Papadopoulou"}, {"nationality", "GR"}, {"document_number", nullptr}});
+    EXPECT_EQ(passenger.uuid, QStringLiteral("p-1"));
+    EXPECT_EQ(passenger.fullName, QStringLiteral("Maria Papadopoulou"));
+    EXPECT_EQ(passenger.nationality, QStringLiteral("GR"));
+    EXPECT_EQ(passenger.documentNumber, QString());
 }
 
 TEST(CharterTypedRecordsTest, AnApaEntryKeepsItsTextsAndReadsItsAmountAsAWholeNumber)
@@ -132,4 +143,35 @@ TEST(CompanyChoiceTest, APickerListsItsIdAndName)
         EXPECT_EQ(company.id, c.id);
         EXPECT_EQ(company.name, c.name);
     }
+}
+
+TEST(BoatExpenseEntryTest, AnExpenseCardCountsOnlyAmountsThePageCanCountAndIdsStoredAsIntegers)
+{
+    const struct {
+        const char* name;
+        SqlValue boatId;
+        SqlValue amount;
+        std::optional<qint64> boat;
+        std::optional<qint64> cents;
+        QString amountText;
+    } cases[] = {
+        {"integers", qint64(7), qint64(4550), 7, 4550, "4550"},
+        {"a real amount is cut to its cents", 7.0, 4550.5, std::nullopt, 4550, "4550.5"},
+        {"NULL amount is 0", QStringLiteral("7"), SqlValue(), std::nullopt, 0, ""},
+        {"a text amount is shown as stored", qint64(3), QStringLiteral("45,50"), 3, std::nullopt, "45,50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(Row{{"boat_id", c.boatId}, {"amount_cents", c.amount}});
+        EXPECT_EQ(expense.boatId, c.boat);
+        EXPECT_EQ(expense.amountCents, c.cents);
+        EXPECT_EQ(expense.amountText, c.amountText);
+    }
+    const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(Row{{"uuid", "e-1"}, {"title", nullptr}, {"receipt_type", "invoice"},
+                                                                   {"expense_date", "2025-03-01"}, {"category", "Καρνάγιο"}});
+    EXPECT_EQ(expense.uuid, QStringLiteral("e-1"));
+    EXPECT_EQ(expense.title, QString());
+    EXPECT_EQ(expense.receiptType, QStringLiteral("invoice"));
+    EXPECT_EQ(expense.expenseDate, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(expense.category, QStringLiteral("Καρνάγιο"));
 }
