@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/overview_records.h"
+#include "app/dashboard/yearly_money_records.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/core/errors.h"
 #include "app/dashboard/attention_records.h"
-#include "app/dashboard/overview_records.h"
+#include "app/dashboard/yearly_money_records.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/dashboard/overview_records.h"
+#include "app/dashboard/yearly_money_records.h"
 
 #include "app/dashboard/dashboard_values.h"
 
