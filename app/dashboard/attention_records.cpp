@@ -12,16 +12,6 @@ QString attentionName(const Row& row, const QString& column)
     return value.isBlob() ? QString() : value.toText();
 }
 
-template <typename Record>
-std::vector<Record> attentionRecords(const Rows& rows)
-{
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Row& row : rows)
-        records.push_back(Record::fromRow(row));
-    return records;
-}
-
 } // namespace
 
 AttentionNames AttentionNames::fromRow(const Row& row)
@@ -52,7 +42,7 @@ ExpiringRecord ExpiringRecord::fromRow(const Row& row)
 
 std::vector<ExpiringRecord> ExpiringRecord::fromRows(const Rows& rows)
 {
-    return attentionRecords<ExpiringRecord>(rows);
+    return dashboard_values::recordsOf<ExpiringRecord>(rows);
 }
 
 ServiceTaskStatus ServiceTaskStatus::fromRow(const Row& row)
@@ -67,7 +57,7 @@ ServiceTaskStatus ServiceTaskStatus::fromRow(const Row& row)
 
 std::vector<ServiceTaskStatus> ServiceTaskStatus::fromRows(const Rows& rows)
 {
-    return attentionRecords<ServiceTaskStatus>(rows);
+    return dashboard_values::recordsOf<ServiceTaskStatus>(rows);
 }
 
 } // namespace pelorin

@@ -11,16 +11,6 @@ qint64 overviewCents(const Row& row, const QString& column)
     return dashboard_values::roundAway(dashboard_values::number(row.value(column)).value_or(0.0));
 }
 
-template <typename Record>
-std::vector<Record> overviewRecords(const Rows& rows)
-{
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Row& row : rows)
-        records.push_back(Record::fromRow(row));
-    return records;
-}
-
 } // namespace
 
 const CharterPaymentTotals& OverviewCharter::payments() const
@@ -52,7 +42,7 @@ OverviewCharter OverviewCharter::fromRow(const Row& row)
 
 std::vector<OverviewCharter> OverviewCharter::fromRows(const Rows& rows)
 {
-    return overviewRecords<OverviewCharter>(rows);
+    return dashboard_values::recordsOf<OverviewCharter>(rows);
 }
 
 OverviewExpense OverviewExpense::fromRow(const Row& row)
@@ -72,7 +62,7 @@ OverviewExpense OverviewExpense::fromRow(const Row& row)
 
 std::vector<OverviewExpense> OverviewExpense::fromRows(const Rows& rows)
 {
-    return overviewRecords<OverviewExpense>(rows);
+    return dashboard_values::recordsOf<OverviewExpense>(rows);
 }
 
 OverviewFuel OverviewFuel::fromRow(const Row& row)
@@ -84,7 +74,7 @@ OverviewFuel OverviewFuel::fromRow(const Row& row)
 
 std::vector<OverviewFuel> OverviewFuel::fromRows(const Rows& rows)
 {
-    return overviewRecords<OverviewFuel>(rows);
+    return dashboard_values::recordsOf<OverviewFuel>(rows);
 }
 
 OverviewService OverviewService::fromRow(const Row& row)
@@ -94,7 +84,7 @@ OverviewService OverviewService::fromRow(const Row& row)
 
 std::vector<OverviewService> OverviewService::fromRows(const Rows& rows)
 {
-    return overviewRecords<OverviewService>(rows);
+    return dashboard_values::recordsOf<OverviewService>(rows);
 }
 
 OverviewReceipt OverviewReceipt::fromRow(const Row& row)
@@ -104,7 +94,7 @@ OverviewReceipt OverviewReceipt::fromRow(const Row& row)
 
 std::vector<OverviewReceipt> OverviewReceipt::fromRows(const Rows& rows)
 {
-    return overviewRecords<OverviewReceipt>(rows);
+    return dashboard_values::recordsOf<OverviewReceipt>(rows);
 }
 
 } // namespace pelorin
