@@ -5,6 +5,7 @@
 #include "app/boats/boat_access.h"
 #include "app/charters/charter_editor_opening.h"
 #include "app/charters/charter_screens.h"
+#include "app/charters/charter_summary.h"
 #include "app/charters/charter_workflow.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -175,9 +176,10 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
 {
     ScreenGuard guard(this);
     const bool canWrite = BoatAccess::allows(this, charter ? CrewPermission::FinancesUpdate : CrewPermission::FinancesCreate);
+    const std::optional<CharterSummary> stored = charter ? std::optional(CharterSummary::fromRow(*charter)) : std::nullopt;
     std::optional<qint64> boatId = m_selection.boatId;
-    if (charter && !charter->value(QStringLiteral("boat_id")).isNull())
-        boatId = charter->value(QStringLiteral("boat_id")).toInt();
+    if (stored && stored->boatId)
+        boatId = stored->boatId;
     if (!boatId)
         co_return;
     AccountDatabase& records = AccountDatabase::forContext(this);
@@ -187,13 +189,12 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
     if (!guard.ok())
         co_return;
     QString mode = modes.defaultMode();
-    if (charter) {
-        QCoro::Task<std::optional<QString>> readingMode =
-            CharterEditorOpening::storedMode(records, charter->value(QStringLiteral("uuid")).toText());
-        const std::optional<QString> stored = co_await std::move(readingMode);
+    if (stored) {
+        QCoro::Task<std::optional<QString>> readingMode = CharterEditorOpening::storedMode(records, stored->uuid);
+        const std::optional<QString> storedMode = co_await std::move(readingMode);
         if (!guard.ok())
             co_return;
-        mode = stored.value_or(mode);
+        mode = storedMode.value_or(mode);
     } else if (modes.both()) {
         QCoro::Task<std::optional<int>> choosing =
             Dialogs::choose(this, pickText(m_language, "Τύπος ναύλωσης", "Charter type"),
@@ -227,8 +228,7 @@ QCoro::Task<> BoatFinancesScreen::deleteCharter(Row charter)
     ScreenGuard guard(this);
     if (!CharterWorkflow::deletable(charter))
         co_return;
-    const SqlValue name = charter.value(QStringLiteral("customer_name"));
-    const QString customer = name.isNull() ? QString() : name.toText();
+    const QString customer = CharterSummary::fromRow(charter).customerName;
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(m_language, "Διαγραφή ναύλωσης", "Delete charter"),
         m_language == QLatin1String("el")

@@ -5,6 +5,7 @@
 #include "app/ui/button_text.h"
 
 #include "app/boat_finances/boat_expense_dialog.h"
+#include "app/boat_finances/boat_expense_entry.h"
 #include "app/boat_finances/boat_expense_service.h"
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_access.h"
@@ -56,13 +57,9 @@ private:
 };
 
 // The amount as the confirmation names it; a stored value the page cannot count as it is.
-QString expenseDeleteAmount(const Row& row)
+QString expenseDeleteAmount(const BoatExpenseEntry& expense)
 {
-    try {
-        return BoatFinancesMoney::money(BoatFinancesMoney::cents(row, QStringLiteral("amount_cents")));
-    } catch (const FormatError&) {
-        return row.value(QStringLiteral("amount_cents")).toText();
-    }
+    return expense.amountCents ? BoatFinancesMoney::money(*expense.amountCents) : expense.amountText;
 }
 
 } // namespace
@@ -135,16 +132,13 @@ QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
 QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
 {
     ScreenGuard guard(this);
-    const SqlValue uuidValue = row.value(QStringLiteral("uuid"));
-    const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
-    const SqlValue boatValue = row.value(QStringLiteral("boat_id"));
-    if (uuid.isEmpty() || !boatValue.isInteger() || boatValue.toInt() <= 0) {
+    const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(row);
+    if (expense.uuid.isEmpty() || !expense.boatId || *expense.boatId <= 0) {
         TransientBar::show(this, pickText(m_language, "Δεν είναι δυνατή η αναγνώριση του εξόδου.", "Unable to identify the expense."));
         co_return;
     }
-    const SqlValue titleValue = row.value(QStringLiteral("title"));
-    const QString title = QLatin1Char('"') + (titleValue.isNull() ? QString() : titleValue.toText()) + QLatin1Char('"');
-    const QString amount = expenseDeleteAmount(row);
+    const QString title = QLatin1Char('"') + expense.title + QLatin1Char('"');
+    const QString amount = expenseDeleteAmount(expense);
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(m_language, "Διαγραφή εξόδου;", "Delete expense?"),
         m_language == QLatin1String("el") ? QStringLiteral("Θέλεις να διαγράψεις το έξοδο %1 αξίας %2;").arg(title, amount)
@@ -155,7 +149,7 @@ QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
         co_return;
     try {
         QCoro::Task<std::optional<QString>> deleting =
-            BoatExpenseService::deleteExpense(AccountDatabase::forContext(this), uuid, boatValue.toInt(), m_language);
+            BoatExpenseService::deleteExpense(AccountDatabase::forContext(this), expense.uuid, *expense.boatId, m_language);
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;

@@ -1,5 +1,6 @@
 #include "app/boat_finances/boat_finances_ledgers.h"
 
+#include "app/boat_finances/boat_expense_entry.h"
 #include "app/boat_finances/boat_finances_charter_actions.h"
 #include "app/boat_finances/boat_finances_expense_actions.h"
 #include "app/boat_finances/boat_finances_figures.h"
@@ -8,6 +9,7 @@
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boat_finances/charter_card_buttons.h"
 #include "app/boats/boat_access.h"
+#include "app/charters/charter_summary.h"
 #include "app/core/date_text.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_expense_choices.h"
@@ -27,12 +29,6 @@ namespace pelorin {
 
 namespace {
 
-QString ledgerText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 QFrame* ledgerCard(const QString& objectName, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
@@ -48,8 +44,9 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     const QString& lang = context.language;
     const AppTheme theme = AppTheme::current();
     const Row& row = *line.row;
+    const CharterSummary charter = CharterSummary::fromRow(row);
     QFrame* card = ledgerCard(QStringLiteral("charterCard"), parent);
-    card->setProperty("uuid", ledgerText(row, "uuid"));
+    card->setProperty("uuid", charter.uuid);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -58,10 +55,10 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     auto* lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(4);
-    QLabel* name = plainLabel(ledgerText(row, "customer_name"), 15, 700, theme.scheme.onSurface, lines);
+    QLabel* name = plainLabel(charter.customerName, 15, 700, theme.scheme.onSurface, lines);
     name->setObjectName(QStringLiteral("charterCustomer"));
     lineColumn->addWidget(name);
-    QString details = ledgerText(row, "start_date") + QStringLiteral(" — ") + ledgerText(row, "end_date");
+    QString details = charter.startDate + QStringLiteral(" — ") + charter.endDate;
     if (line.money) {
         const CharterCheck::Money& m = *line.money;
         details += QStringLiteral(" · ") + BoatFinancesMoney::money(m.gross) + QStringLiteral(" · ") + pickText(lang, "Αποτέλεσμα", "Net")
@@ -93,18 +90,19 @@ QWidget* expenseCard(const FinancePageContext& context, const ExpenseLine& line,
     const QString& lang = context.language;
     const AppTheme theme = AppTheme::current();
     const Row& row = *line.row;
+    const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(row);
     QFrame* card = ledgerCard(QStringLiteral("expenseCard"), parent);
     auto* layout = new QHBoxLayout(card);
     layout->setContentsMargins(12, 10, 12, 10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(plainLabel(ledgerText(row, "title"), 15, 700, theme.scheme.onSurface, card));
-    const QString type = ledgerText(row, "receipt_type");
+    texts->addWidget(plainLabel(expense.title, 15, 700, theme.scheme.onSurface, card));
+    const QString& type = expense.receiptType;
     const QString typeText = type == QLatin1String("invoice") ? pickText(lang, "Τιμολόγιο", "Invoice")
         : type == QLatin1String("receipt")                    ? pickText(lang, "Απόδειξη", "Receipt")
                                                               : pickText(lang, "Χωρίς τύπο", "Unspecified");
-    texts->addWidget(plainLabel(storedDateText(ledgerText(row, "expense_date")) + QStringLiteral(" · ") + typeText + QStringLiteral(" · ")
-                                    + BoatExpenseChoices::categoryLabel(ledgerText(row, "category"), lang),
+    texts->addWidget(plainLabel(storedDateText(expense.expenseDate) + QStringLiteral(" · ") + typeText + QStringLiteral(" · ")
+                                    + BoatExpenseChoices::categoryLabel(expense.category, lang),
                                 12, 400, theme.scheme.onSurfaceVariant, card));
     if (!line.error.isEmpty())
         texts->addWidget(plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card));

@@ -2,6 +2,7 @@
 
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/charters/charter_records.h"
+#include "app/charters/charter_summary.h"
 #include "app/charters/passenger_manifest_export.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -20,7 +21,7 @@ QCoro::Task<> openPassengerManifest(BoatFinancesScreen* screen, Row charter)
                                             "The passenger list is available in the owner’s workspace."));
         co_return;
     }
-    const QString uuid = charter.value(QStringLiteral("uuid")).toText();
+    const QString uuid = CharterSummary::fromRow(charter).uuid;
     try {
         QCoro::Task<Rows> reading = CharterRecords::getCharterPassengers(AccountDatabase::forContext(screen), uuid);
         Rows passengers = co_await std::move(reading);

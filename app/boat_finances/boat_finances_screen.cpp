@@ -2,6 +2,7 @@
 
 #include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boat_finances/boat_finances_charter_actions.h"
+#include "app/boat_finances/company_choice.h"
 #include "app/boat_finances/boat_finances_expense_actions.h"
 #include "app/boat_finances/boat_finances_figures.h"
 #include "app/boat_finances/boat_finances_ledgers.h"
@@ -205,11 +206,10 @@ QComboBox* BoatFinancesScreen::companyCombo(QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("companyPicker"));
-    for (const Row& company : m_data.companies) {
-        const qint64 id = company.value(QStringLiteral("id")).toInt();
-        combo->addItem(financeSignIcon(FinanceSign::Building, 18, AppTheme::current().scheme.primary),
-                       company.value(QStringLiteral("name")).toText(), id);
-        if (m_selection.companyId == id)
+    for (const Row& row : m_data.companies) {
+        const CompanyChoice company = CompanyChoice::fromRow(row);
+        combo->addItem(financeSignIcon(FinanceSign::Building, 18, AppTheme::current().scheme.primary), company.name, company.id);
+        if (m_selection.companyId == company.id)
             combo->setCurrentIndex(combo->count() - 1);
     }
     connect(combo, &QComboBox::activated, this, [this, combo](int index) {

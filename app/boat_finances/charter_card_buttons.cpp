@@ -3,6 +3,7 @@
 #include "app/boat_finances/boat_finances_passenger_actions.h"
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/charters/charter_screens.h"
+#include "app/charters/charter_summary.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_pieces.h"
 
@@ -69,12 +70,10 @@ QPushButton* charterCardButton(const QString& objectName, const QString& text)
 }
 
 // The APA belongs to crewed charters of the own database only.
-bool charterCardHasApa(const FinancePageContext& context, const Row& charter)
+bool charterCardHasApa(const FinancePageContext& context, const Row& row)
 {
-    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
-    const bool charterUse = usage.isNull() || usage.toText() == QLatin1String("charter");
-    return context.data.ownDatabase && charterUse
-        && !context.data.bareboatCharterUuids.contains(charter.value(QStringLiteral("uuid")).toText());
+    const CharterSummary charter = CharterSummary::fromRow(row);
+    return context.data.ownDatabase && charter.isCharterUse() && !context.data.bareboatCharterUuids.contains(charter.uuid);
 }
 
 } // namespace

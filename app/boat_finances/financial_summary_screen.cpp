@@ -1,5 +1,6 @@
 #include "app/boat_finances/financial_summary_screen.h"
 
+#include "app/boat_finances/company_choice.h"
 #include "app/boat_finances/financial_summary_cards.h"
 #include "app/boat_finances/financial_summary_load.h"
 #include "app/boat_finances/financial_summary_report.h"
@@ -182,8 +183,8 @@ QWidget* FinancialSummaryScreen::pickers(QWidget* parent)
         auto* company = new QComboBox(box);
         company->setObjectName(QStringLiteral("summaryCompanyField"));
         for (const Row& row : m_companies) {
-            const SqlValue name = row.value(QStringLiteral("name"));
-            company->addItem(name.isNull() ? QString() : name.toText(), row.value(QStringLiteral("id")).toInt());
+            const CompanyChoice choice = CompanyChoice::fromRow(row);
+            company->addItem(choice.name, choice.id);
         }
         company->setCurrentIndex(std::max(0, company->findData(m_summary->company.value_or(0))));
         connect(company, &QComboBox::currentIndexChanged, this, [this, company] {

@@ -12,12 +12,12 @@
 
 namespace pelorin {
 
-CharterApaEntryCard::CharterApaEntryCard(const Row& entry, const QString& language, bool canEdit, QWidget* parent)
+CharterApaEntryCard::CharterApaEntryCard(const CharterApaEntry& entry, const QString& language, bool canEdit, QWidget* parent)
     : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
     setObjectName(QStringLiteral("apaEntryCard"));
-    setProperty("uuid", entry.value(QStringLiteral("uuid")).toText());
+    setProperty("uuid", entry.uuid);
     setStyleSheet(QStringLiteral("QFrame#apaEntryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     auto* layout = new QHBoxLayout(this);
@@ -25,12 +25,8 @@ CharterApaEntryCard::CharterApaEntryCard(const Row& entry, const QString& langua
     layout->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const auto text = [&entry](const char* column) {
-        const SqlValue value = entry.value(QLatin1String(column));
-        return value.isNull() ? QString() : value.toText();
-    };
-    QLabel* title = plainLabel(CharterApaRules::dateText(text("entry_date")) + QStringLiteral(" • ")
-                                   + CharterApaRules::categoryName(text("category"), language),
+    QLabel* title = plainLabel(CharterApaRules::dateText(entry.entryDate) + QStringLiteral(" • ")
+                                   + CharterApaRules::categoryName(entry.category, language),
                                14, 600, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("apaEntryTitle"));
     texts->addWidget(title);
@@ -44,7 +40,7 @@ CharterApaEntryCard::CharterApaEntryCard(const Row& entry, const QString& langua
 
     const bool positive = CharterApaRules::positive(entry);
     QLabel* amount = plainLabel((positive ? QStringLiteral("+") : QStringLiteral("-")) + QStringLiteral("€")
-                                    + CharterApaRules::money(CharterApaRules::amount(entry)),
+                                    + CharterApaRules::money(entry.amountCents),
                                 15, 700, positive ? theme.scheme.primary : theme.scheme.error, this);
     amount->setObjectName(QStringLiteral("apaEntryAmount"));
     amount->setWordWrap(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/charters/charter_apa_entry.h"
 
 #include <QFrame>
 
@@ -11,10 +11,10 @@ namespace pelorin {
 class CharterApaEntryCard : public QFrame {
     Q_OBJECT
 public:
-    CharterApaEntryCard(const Row& entry, const QString& language, bool canEdit, QWidget* parent = nullptr);
+    CharterApaEntryCard(const CharterApaEntry& entry, const QString& language, bool canEdit, QWidget* parent = nullptr);
 
 signals:
-    void removeRequested(const Row& entry);
+    void removeRequested(const CharterApaEntry& entry);
 };
 
 } // namespace pelorin

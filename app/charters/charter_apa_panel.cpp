@@ -306,9 +306,9 @@ void CharterApaPanel::showLedger()
         empty->setObjectName(QStringLiteral("apaNoEntries"));
         m_cards->addWidget(empty);
     }
-    for (const Row& entry : m_entries) {
+    for (const CharterApaEntry& entry : m_entries) {
         auto* card = new CharterApaEntryCard(entry, lang, m_in.canEdit, host);
-        connect(card, &CharterApaEntryCard::removeRequested, this, [this](const Row& row) { remove(row); });
+        connect(card, &CharterApaEntryCard::removeRequested, this, [this](const CharterApaEntry& removed) { remove(removed.uuid); });
         m_cards->addWidget(card);
     }
 }
@@ -319,7 +319,8 @@ QCoro::Task<> CharterApaPanel::reload()
     bool loaded = false;
     try {
         QCoro::Task<Rows> reading = CharterRecords::getCharterApaEntries(m_records, m_in.charterUuid);
-        Rows entries = co_await std::move(reading);
+        const Rows rows = co_await std::move(reading);
+        std::vector<CharterApaEntry> entries = CharterApaEntry::fromRows(rows);
         if (!guard.ok())
             co_return;
         m_entries = std::move(entries);
@@ -418,7 +419,7 @@ QCoro::Task<> CharterApaPanel::add()
     m_add->setEnabled(true);
 }
 
-QCoro::Task<> CharterApaPanel::remove(Row entry)
+QCoro::Task<> CharterApaPanel::remove(QString entryUuid)
 {
     ScreenGuard guard(this);
     const QString& lang = m_in.language;
@@ -429,7 +430,7 @@ QCoro::Task<> CharterApaPanel::remove(Row entry)
     if (!confirmed || !guard.ok())
         co_return;
     QCoro::Task<> deleting =
-        writeThenReload(CharterRecords::deleteCharterApaEntry(m_records, entry.value(QStringLiteral("uuid")).toText(), m_in.charterUuid));
+        writeThenReload(CharterRecords::deleteCharterApaEntry(m_records, entryUuid, m_in.charterUuid));
     co_await std::move(deleting);
 }
 

@@ -35,7 +35,7 @@ public:
     CharterApaPanel(AccountDatabase& records, Inputs inputs, QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
-    const Rows& entries() const { return m_entries; }
+    const std::vector<CharterApaEntry>& entries() const { return m_entries; }
     CharterApaFigures figures() const { return CharterApaFigures::of(m_entries); }
 
     // Reads the ledger again; the agreed-amount field then shows the stored amount.
@@ -45,7 +45,7 @@ public:
     // Adds the new-entry form's top-up or expense; ignored while an add runs.
     QCoro::Task<> add();
     // Asks, then deletes the entry.
-    QCoro::Task<> remove(Row entry);
+    QCoro::Task<> remove(QString entryUuid);
     // The statement to the print dialog; a failure is shown as "PDF failed: " and its text.
     QCoro::Task<> exportPdf();
 
@@ -62,7 +62,7 @@ private:
 
     AccountDatabase& m_records;
     const Inputs m_in;
-    Rows m_entries;
+    std::vector<CharterApaEntry> m_entries;
     bool m_loading = true;
     bool m_saving = false;
     bool m_adding = false;

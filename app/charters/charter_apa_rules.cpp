@@ -8,22 +8,12 @@
 
 namespace pelorin {
 
-namespace {
-
-QString apaRuleText(const Row& entry, const char* column)
-{
-    const SqlValue value = entry.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-} // namespace
-
-CharterApaFigures CharterApaFigures::of(const Rows& entries)
+CharterApaFigures CharterApaFigures::of(const std::vector<CharterApaEntry>& entries)
 {
     CharterApaFigures figures;
-    for (const Row& entry : entries) {
-        const QString kind = apaRuleText(entry, "kind");
-        const qint64 amount = CharterApaRules::amount(entry);
+    for (const CharterApaEntry& entry : entries) {
+        const QString& kind = entry.kind;
+        const qint64 amount = entry.amountCents;
         if (kind == QLatin1String("initial")) {
             figures.agreed += amount;
             figures.received += amount;
@@ -96,28 +86,20 @@ QString CharterApaRules::dateText(const QString& stored)
     return QStringLiteral("%1/%2/%3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
 }
 
-bool CharterApaRules::positive(const Row& entry)
+bool CharterApaRules::positive(const CharterApaEntry& entry)
 {
-    const QString kind = apaRuleText(entry, "kind");
-    return kind == QLatin1String("initial") || kind == QLatin1String("topup");
+    return entry.kind == QLatin1String("initial") || entry.kind == QLatin1String("topup");
 }
 
-qint64 CharterApaRules::amount(const Row& entry)
+bool CharterApaRules::deletable(const CharterApaEntry& entry)
 {
-    const SqlValue value = entry.value(QStringLiteral("amount_cents"));
-    return value.isNull() ? 0 : value.toInt();
+    return entry.kind == QLatin1String("topup") || entry.kind == QLatin1String("expense");
 }
 
-bool CharterApaRules::deletable(const Row& entry)
+QString CharterApaRules::cardSubtitle(const CharterApaEntry& entry, const QString& language)
 {
-    const QString kind = apaRuleText(entry, "kind");
-    return kind == QLatin1String("topup") || kind == QLatin1String("expense");
-}
-
-QString CharterApaRules::cardSubtitle(const Row& entry, const QString& language)
-{
-    QStringList parts{apaRuleText(entry, "location"), apaRuleText(entry, "description")};
-    const QString reference = apaRuleText(entry, "receipt_reference");
+    QStringList parts{entry.location, entry.description};
+    const QString& reference = entry.receiptReference;
     if (!reference.isEmpty())
         parts << pickText(language, "Παραστατικό", "Receipt") + QStringLiteral(": ") + reference;
     parts.removeAll(QString());

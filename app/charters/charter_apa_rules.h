@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/charters/charter_apa_entry.h"
 #include "app/core/row.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ struct CharterApaFigures {
     // Above 0 the yacht owes the client, below 0 the client owes the yacht.
     __int128 settlement() const { return received - expenses - refunded; }
 
-    static CharterApaFigures of(const Rows& entries);
+    static CharterApaFigures of(const std::vector<CharterApaEntry>& entries);
 };
 
 // The new-entry form of the APA page as typed.
@@ -50,12 +51,11 @@ public:
     static QString dateText(const QString& stored);
 
     // Initial and top-up entries add to the APA; expenses and refunds take from it.
-    static bool positive(const Row& entry);
-    static qint64 amount(const Row& entry);
+    static bool positive(const CharterApaEntry& entry);
     // Only what the new-entry form creates can be deleted here.
-    static bool deletable(const Row& entry);
+    static bool deletable(const CharterApaEntry& entry);
     // Location, description and "Receipt: " with the reference, the empty ones left out.
-    static QString cardSubtitle(const Row& entry, const QString& language);
+    static QString cardSubtitle(const CharterApaEntry& entry, const QString& language);
 
     // The typed agreed amount: empty is 0. FormatError "Enter a valid initial APA." otherwise.
     static qint64 initialAmount(const QString& typed);

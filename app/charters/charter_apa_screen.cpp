@@ -2,6 +2,7 @@
 
 #include "app/boats/boat_access.h"
 #include "app/charters/charter_page.h"
+#include "app/charters/charter_summary.h"
 #include "app/finance/boat_finances_data.h"
 #include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
@@ -41,11 +42,10 @@ void CharterApaScreen::buildPanel()
     m_list->column()->insertWidget(0, m_panel);
 }
 
-QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row charter)
+QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
 {
-    const SqlValue uuidValue = charter.value(QStringLiteral("uuid"));
-    const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
-    if (uuid.isEmpty())
+    const CharterSummary charter = CharterSummary::fromRow(row);
+    if (charter.uuid.isEmpty())
         co_return;
     QWidget* widget = screen->pageWidget();
     AccountDatabase& records = AccountDatabase::forContext(widget);
@@ -53,15 +53,13 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row charter)
         co_return;
     ScreenGuard guard(widget);
     QString boatName;
-    const SqlValue boatId = charter.value(QStringLiteral("boat_id"));
     for (const Boat& boat : screen->data().boats) {
-        if (!boatId.isNull() && boat.id() == boatId.toInt()) {
+        if (charter.boatId && boat.id() == *charter.boatId) {
             boatName = boat.name();
             break;
         }
     }
-    const SqlValue customer = charter.value(QStringLiteral("customer_name"));
-    CharterApaPanel::Inputs inputs{uuid, customer.isNull() ? QString() : customer.toText(), QString(), screen->language(),
+    CharterApaPanel::Inputs inputs{charter.uuid, charter.customerName, QString(), screen->language(),
                                    BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
     QCoro::Task<QVariant> page = RootNavigator::instance().push(new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);

@@ -30,12 +30,6 @@ public:
     void paint(QPainter&, const ReportMeasure&, const QRectF&, int, int) const override {}
 };
 
-QString apaStatementText(const Row& entry, const char* column)
-{
-    const SqlValue value = entry.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 // One table row, every cell left-aligned and wrapped inside its padding, a rule under it.
 ReportBlock apaStatementRow(QStringList cells, QFont font)
 {
@@ -110,14 +104,13 @@ QByteArray CharterApaStatement::build(const CharterApaStatementContent& content,
                                           fonts.bold(9));
     heading.keepWithNext = !content.entries.empty();
     document.add(std::move(heading));
-    for (const Row& entry : content.entries) {
-        const QString details = (apaStatementText(entry, "location") + QLatin1Char(' ') + apaStatementText(entry, "description")
-                                 + QLatin1Char(' ') + apaStatementText(entry, "receipt_reference"))
-                                    .trimmed();
-        document.add(apaStatementRow({CharterApaRules::dateText(apaStatementText(entry, "entry_date")),
-                                      CharterApaRules::categoryName(apaStatementText(entry, "category"), language), details,
+    for (const CharterApaEntry& entry : content.entries) {
+        const QString details =
+            (entry.location + QLatin1Char(' ') + entry.description + QLatin1Char(' ') + entry.receiptReference).trimmed();
+        document.add(apaStatementRow({CharterApaRules::dateText(entry.entryDate),
+                                      CharterApaRules::categoryName(entry.category, language), details,
                                       (CharterApaRules::positive(entry) ? QStringLiteral("+") : QStringLiteral("-"))
-                                          + CharterApaRules::money(CharterApaRules::amount(entry))},
+                                          + CharterApaRules::money(entry.amountCents)},
                                      fonts.regular(8)));
     }
     document.addSpace(14);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/charters/charter_apa_entry.h"
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace pelorin {
 
@@ -13,7 +14,7 @@ struct CharterApaStatementContent {
     QString charterUuid;
     QString customerName;
     QString captainName; // empty leaves the captain's lines blank for handwriting
-    Rows entries;
+    std::vector<CharterApaEntry> entries;
 };
 
 // The APA statement as a PDF set in the bundled Noto Sans: title, client and captain, the

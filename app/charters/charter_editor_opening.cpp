@@ -4,6 +4,7 @@
 #include "app/charters/charter_editor_fields.h"
 #include "app/charters/charter_live_figures.h"
 #include "app/charters/charter_side_store.h"
+#include "app/charters/charter_summary.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -55,10 +56,9 @@ QCoro::Task<CharterEditorOpening::Modes> CharterEditorOpening::allowedModes(Acco
     Modes modes;
     if (settings.empty())
         co_return modes;
-    const Row& first = settings.front();
-    const bool commercial = ceoStoredText(first, QStringLiteral("legal_status")) == QLatin1String("commercial");
-    modes.bareboat = commercial && first.value(QStringLiteral("bareboat_enabled")).toInt() == 1;
-    modes.crewed = commercial && first.value(QStringLiteral("crewed_enabled")).toInt() == 1;
+    const BoatCharterModes stored = BoatCharterModes::fromRow(settings.front());
+    modes.bareboat = stored.commercial && stored.bareboatEnabled;
+    modes.crewed = stored.commercial && stored.crewedEnabled;
     co_return modes;
 }
 
@@ -88,17 +88,24 @@ QCoro::Task<CharterEditorValues> CharterEditorOpening::values(AccountDatabase& r
 {
     SideRows side;
     if (!records.sharedProjection()) {
-        const QString uuid = charter ? ceoStoredText(*charter, QStringLiteral("uuid")) : QString();
+        const QString uuid = charter ? CharterSummary::fromRow(*charter).uuid : QString();
         const bool bareboatDetails = charter && mode == QLatin1String("bareboat");
         QCoro::Task<SideRows> reading = records.read([uuid, bareboatDetails](Database& db) {
             SideRows rows;
             if (uuid.isEmpty())
                 return rows;
             const QString key = QStringLiteral("charter_uuid");
-            rows.vatSettings = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_vat_settings"), key, uuid);
-            rows.extraReceipts = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_extra_receipts"), key, uuid);
-            if (bareboatDetails)
-                rows.bareboatDetails = CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"), key, uuid);
+            const Rows vat = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_vat_settings"), key, uuid);
+            if (!vat.empty())
+                rows.vatSetting = CharterVatSetting::fromRow(vat.front());
+            const Rows receipts = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_extra_receipts"), key, uuid);
+            if (!receipts.empty())
+                rows.extraReceipt = CharterExtraReceipt::fromRow(receipts.front());
+            if (bareboatDetails) {
+                const Rows details = CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"), key, uuid);
+                if (!details.empty())
+                    rows.bareboatDetails = details.front();
+            }
             return rows;
         });
         side = co_await std::move(reading);
@@ -111,26 +118,26 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
                                                      const QString& newUuid)
 {
     const Row stored = charter.value_or(Row());
+    const CharterSummary summary = CharterSummary::fromRow(stored);
     CharterEditorValues values;
     values.language = language;
     values.boatId = boatId;
     values.mode = mode;
-    values.uuid = charter ? ceoStoredText(stored, QStringLiteral("uuid")) : newUuid;
-    values.storedStartDate = ceoStoredText(stored, QStringLiteral("start_date"));
+    values.uuid = charter ? summary.uuid : newUuid;
+    values.storedStartDate = summary.startDate;
     values.usageType = ceoChoice(stored, "usage_type", {"charter", "private_use", "empty_run"});
 
-    if (!side.vatSettings.empty()) {
-        const Row& vat = side.vatSettings.front();
-        values.vatRate = vat.value(QStringLiteral("vat_rate")).toReal();
-        values.taxablePercent = vat.value(QStringLiteral("taxable_percent")).toReal();
-        values.vatReviewed = vat.value(QStringLiteral("reviewed")).toInt() == 1;
+    if (side.vatSetting) {
+        values.vatRate = side.vatSetting->vatRate;
+        values.taxablePercent = side.vatSetting->taxablePercent;
+        values.vatReviewed = side.vatSetting->reviewed;
     } else {
         values.vatRate = mode == QLatin1String("bareboat") ? 24 : 13;
         values.taxablePercent = 100;
         values.vatReviewed = false;
     }
-    if (!side.extraReceipts.empty())
-        values.directCashReceipt = CharterLiveFigures::moneyText(side.extraReceipts.front().value(QStringLiteral("amount_cents")).toInt());
+    if (side.extraReceipt)
+        values.directCashReceipt = CharterLiveFigures::moneyText(side.extraReceipt->amountCents);
 
     for (const CharterEditorField& field : CharterEditorFields::fields()) {
         const SqlValue value = stored.value(field.key);
@@ -151,7 +158,7 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
         values.texts.insert(field.key, text);
     }
 
-    const Row details = side.bareboatDetails.empty() ? Row() : side.bareboatDetails.front();
+    const Row details = side.bareboatDetails.value_or(Row());
     for (const CharterEditorField& field : CharterEditorFields::skipperFields()) {
         const QString text = ceoStoredText(details, field.key);
         values.texts.insert(field.key, text);
@@ -159,8 +166,7 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
             values.secondSkipper = true;
     }
 
-    values.singleDay = charter && stored.value(QStringLiteral("charter_days")).toInt() == 0
-        && stored.value(QStringLiteral("charter_hours")).toReal() > 0;
+    values.singleDay = charter && summary.isSingleDay();
     values.texts.insert(values.singleDay ? QStringLiteral("charter_days") : QStringLiteral("charter_hours"), QStringLiteral("0"));
 
     values.cleaningPaidBy = ceoChoice(stored, "cleaning_paid_by", {"owner", "charterer", "included"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/charters/charter_editor_values.h"
+#include "app/charters/charter_side_records.h"
 #include "app/core/row.h"
 
 #include <QDate>
@@ -33,17 +34,16 @@ public:
     // The mode an existing charter keeps whatever the settings say now: its stored mode, else
     // bareboat when it has bareboat details; none otherwise and on a shared boat.
     static QCoro::Task<std::optional<QString>> storedMode(AccountDatabase& records, QString charterUuid);
-    // The editor's values for the charter (none: a new one on the boat) in the mode. On the
-    // account database it first makes the receipt and VAT tables, and for an existing bareboat
-    // charter the bareboat details table, so they exist even when the editor is cancelled.
+    // The editor's values for the charter (none: a new one on the boat) in the mode, with its
+    // VAT settings, direct cash receipt and, for a bareboat charter, its skipper details.
     static QCoro::Task<CharterEditorValues> values(AccountDatabase& records, std::optional<Row> charter, qint64 boatId,
                                                    QString mode, QString language, QDate today);
 
-    // The side rows the values start from; empty on a shared boat.
+    // The side records the values start from; none on a shared boat.
     struct SideRows {
-        Rows vatSettings;
-        Rows extraReceipts;
-        Rows bareboatDetails;
+        std::optional<CharterVatSetting> vatSetting;
+        std::optional<CharterExtraReceipt> extraReceipt;
+        std::optional<Row> bareboatDetails; // read by the skipper fields' keys
     };
     // The values without reading: a new charter gets newUuid. FormatError for a stored amount
     // that cannot be read.

@@ -5,6 +5,7 @@
 #include "app/charters/charter_log_page.h"
 #include "app/charters/charter_log_records.h"
 #include "app/charters/charter_page.h"
+#include "app/charters/charter_summary.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
@@ -41,8 +42,7 @@ QCoro::Task<> openCharterLog(CharterPage* screen, Row charter)
     AccountDatabase& records = AccountDatabase::forContext(page);
     if (records.sharedProjection())
         co_return;
-    const SqlValue uuidValue = charter.value(QStringLiteral("uuid"));
-    const QString uuid = uuidValue.isNull() ? QString() : uuidValue.toText();
+    const QString uuid = CharterSummary::fromRow(charter).uuid;
     const bool mayEdit = BoatAccess::allows(page, CrewPermission::FinancesUpdate);
     const QString language = screen->language();
     try {

@@ -1,5 +1,6 @@
 #include "app/charters/charter_passengers_panel.h"
 
+#include "app/charters/charter_passenger.h"
 #include "app/charters/charter_passenger_dialog.h"
 #include "app/charters/charter_passenger_icons.h"
 #include "app/charters/charter_records.h"
@@ -22,16 +23,6 @@
 #include <QVBoxLayout>
 
 namespace pelorin {
-
-namespace {
-
-QString passengersPanelText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-} // namespace
 
 CharterPassengersPanel::CharterPassengersPanel(AccountDatabase& records, Inputs inputs, QWidget* parent)
     : QWidget(parent), m_records(records), m_inputs(std::move(inputs))
@@ -111,11 +102,11 @@ QWidget* CharterPassengersPanel::buildCard(const Row& passenger, QWidget* parent
                             .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(0, 0, 8, 0);
+    const CharterPassenger shown = CharterPassenger::fromRow(passenger);
     auto* tile = new ListTile(card);
     tile->setObjectName(QStringLiteral("passengerTile"));
-    tile->setTitle(passengersPanelText(passenger, "full_name"));
-    tile->setSubtitle(passengersPanelText(passenger, "nationality") + QStringLiteral(" · ")
-                      + passengersPanelText(passenger, "document_number"));
+    tile->setTitle(shown.fullName);
+    tile->setSubtitle(shown.nationality + QStringLiteral(" · ") + shown.documentNumber);
     tile->setTitleColor(theme.scheme.onSurface);
     tile->setSubtitleColor(theme.scheme.onSurfaceVariant);
     row->addWidget(tile, 1);
@@ -150,19 +141,20 @@ QCoro::Task<> CharterPassengersPanel::edit(std::optional<Row> passenger)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> CharterPassengersPanel::remove(Row passenger)
+QCoro::Task<> CharterPassengersPanel::remove(Row row)
 {
     ScreenGuard guard(this);
+    const CharterPassenger passenger = CharterPassenger::fromRow(row);
     const QString& language = m_inputs.language;
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Διαγραφή επιβάτη;", "Delete passenger?"),
-                                                passengersPanelText(passenger, "full_name"), pickText(language, "Διαγραφή", "Delete"),
+                                                passenger.fullName, pickText(language, "Διαγραφή", "Delete"),
                                                 pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     try {
         QCoro::Task<> deleting =
-            CharterRecords::deleteCharterPassenger(m_records, passengersPanelText(passenger, "uuid"), m_inputs.charterUuid);
+            CharterRecords::deleteCharterPassenger(m_records, passenger.uuid, m_inputs.charterUuid);
         co_await std::move(deleting);
     } catch (const AppError& error) {
         if (guard.ok())

@@ -1,5 +1,6 @@
 #include "app/charters/crew_manifest_dialog.h"
 
+#include "app/charters/charter_summary.h"
 #include "app/charters/crew_manifest_export.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -53,17 +54,15 @@ QCoro::Task<std::optional<CrewManifestEmbarkation>> CrewManifestDialog::ask(QWid
     co_return CrewManifestEmbarkation{texts.value(0), texts.value(1), texts.value(2)};
 }
 
-QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinancesData& data, Row charter, QString language)
+QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinancesData& data, Row row, QString language)
 {
     ScreenGuard guard(page);
-    const SqlValue startDate = charter.value(QStringLiteral("start_date"));
-    CrewManifestEmbarkation fields{startDate.isNull() ? QString() : startDate.toText(), QStringLiteral("11:00"), QString()};
-    const SqlValue uuid = charter.value(QStringLiteral("uuid"));
-    const QString charterId = uuid.isNull() ? QString() : uuid.toText();
-    const SqlValue boatId = charter.value(QStringLiteral("boat_id"));
+    const CharterSummary charter = CharterSummary::fromRow(row);
+    CrewManifestEmbarkation fields{charter.startDate, QStringLiteral("11:00"), QString()};
+    const QString charterId = charter.uuid;
     std::optional<QString> boatUuid;
     for (const Boat& boat : data.boats) {
-        if (!boatId.isNull() && boat.id() && *boat.id() == boatId.toInt()) {
+        if (charter.boatId && boat.id() == charter.boatId) {
             boatUuid = boat.uuid().value_or(QString());
             break;
         }

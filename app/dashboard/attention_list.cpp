@@ -71,12 +71,10 @@ int dashboardSortRank(const QString& type)
     return 99;
 }
 
-QString dashboardFirstText(std::initializer_list<SqlValue> values, const QString& language)
+QString dashboardFirstText(std::initializer_list<const QString*> values, const QString& language)
 {
-    for (const SqlValue& value : values) {
-        if (value.isNull() || value.isBlob())
-            continue;
-        const QString text = value.toText().trimmed();
+    for (const QString* value : values) {
+        const QString text = value->trimmed();
         if (!text.isEmpty())
             return text;
     }
@@ -89,20 +87,17 @@ bool dashboardIsGreek(const QString& language)
 }
 
 // Expired and expiring documents and medical items.
-void addExpiryItems(const Rows& rows, const QString& source, const AttentionInput& input, AttentionSummary& summary)
+void addExpiryItems(const std::vector<ExpiringRecord>& records, const QString& source, const AttentionInput& input,
+                    AttentionSummary& summary)
 {
-    for (const Row& row : rows) {
-        const SqlValue noExpiry = row.value(QStringLiteral("no_expiry"));
-        if (dashboard_values::number(noExpiry) == 1.0)
+    for (const ExpiringRecord& record : records) {
+        if (record.noExpiry)
             continue;
-        const SqlValue expiryValue = row.value(QStringLiteral("expiry_date"));
-        const std::optional<QDate> expiry =
-            dashboard_values::calendarDay(expiryValue.isNull() ? QString() : expiryValue.toText());
-        if (!expiry) {
+        if (!record.expiry) {
             ++summary.invalidExpiry;
             continue;
         }
-        const qint64 days = input.today.daysTo(*expiry);
+        const qint64 days = input.today.daysTo(*record.expiry);
         QString kind;
         if (days < 0) {
             ++summary.expired;
@@ -113,17 +108,17 @@ void addExpiryItems(const Rows& rows, const QString& source, const AttentionInpu
             ++summary.expiring;
             kind = QStringLiteral("expiring");
         }
-        summary.items.push_back({kind, itemName(row, source, input.language), daysLabel(days, input.language),
-                                 double(days), row.value(QStringLiteral("code")).toText(), source});
+        summary.items.push_back({kind, itemName(record.names, source, input.language), daysLabel(days, input.language),
+                                 double(days), record.code, source});
     }
 }
 
-void addShortageItems(const Rows& medical, const QString& language, AttentionSummary& summary)
+void addShortageItems(const std::vector<ExpiringRecord>& medical, const QString& language, AttentionSummary& summary)
 {
     summary.quantitiesComplete = !medical.empty();
-    for (const Row& row : medical) {
-        const std::optional<double> required = dashboard_values::number(row.value(QStringLiteral("required_quantity")));
-        const std::optional<double> onBoard = dashboard_values::number(row.value(QStringLiteral("quantity")));
+    for (const ExpiringRecord& record : medical) {
+        const std::optional<double>& required = record.requiredQuantity;
+        const std::optional<double>& onBoard = record.quantity;
         if (!required || !onBoard || *required < 0 || *onBoard < 0) {
             summary.quantitiesComplete = false;
             continue;
@@ -137,16 +132,15 @@ void addShortageItems(const Rows& medical, const QString& language, AttentionSum
                   .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard))
             : QStringLiteral("On board: %1 / %2 · Missing %3")
                   .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard));
-        summary.items.push_back({QStringLiteral("shortage"), itemName(row, QStringLiteral("medical"), language), subtitle,
-                                 std::nullopt, row.value(QStringLiteral("code")).toText(), QStringLiteral("medical")});
+        summary.items.push_back({QStringLiteral("shortage"), itemName(record.names, QStringLiteral("medical"), language), subtitle,
+                                 std::nullopt, record.code, QStringLiteral("medical")});
     }
 }
 
-void addServiceItems(const Rows& tasks, const QString& language, AttentionSummary& summary)
+void addServiceItems(const std::vector<ServiceTaskStatus>& tasks, const QString& language, AttentionSummary& summary)
 {
-    for (const Row& row : tasks) {
-        const SqlValue statusValue = row.value(QStringLiteral("status"));
-        const QString status = statusValue.isNull() ? QString() : statusValue.toText().toLower();
+    for (const ServiceTaskStatus& task : tasks) {
+        const QString status = task.status.toLower();
         const bool overdue = status == QLatin1String("overdue");
         if (!overdue && status != QLatin1String("soon"))
             continue;
@@ -154,7 +148,7 @@ void addServiceItems(const Rows& tasks, const QString& language, AttentionSummar
         QStringList parts;
         parts << (overdue ? pickText(language, QStringLiteral("Εκπρόθεσμο service"), QStringLiteral("Overdue service"))
                           : pickText(language, QStringLiteral("Πλησιάζει service"), QStringLiteral("Service due soon")));
-        const std::optional<double> daysLeft = dashboard_values::number(row.value(QStringLiteral("days_left")));
+        const std::optional<double>& daysLeft = task.daysLeft;
         if (daysLeft) {
             using dashboard_values::plainNumber;
             if (*daysLeft >= 0)
@@ -164,8 +158,8 @@ void addServiceItems(const Rows& tasks, const QString& language, AttentionSummar
                              + pickText(language, QStringLiteral(" ημέρες καθυστέρηση"), QStringLiteral(" days overdue"));
         }
         summary.items.push_back({overdue ? QStringLiteral("service_overdue") : QStringLiteral("service"),
-                                 itemName(row, QString(), language), parts.join(QStringLiteral(" · ")), daysLeft,
-                                 row.value(QStringLiteral("task_key")).toText(), QStringLiteral("service")});
+                                 itemName(task.names, QString(), language), parts.join(QStringLiteral(" · ")), daysLeft,
+                                 task.taskKey, QStringLiteral("service")});
     }
 }
 
@@ -179,17 +173,14 @@ QString documentName(const QString& key, const QString& language)
     return pickText(language, QString::fromUtf8(entry->greek), QString::fromUtf8(entry->english));
 }
 
-QString itemName(const Row& row, const QString& source, const QString& language)
+QString itemName(const AttentionNames& names, const QString& source, const QString& language)
 {
-    const QString code = row.value(QStringLiteral("code")).isNull() ? QString() : row.value(QStringLiteral("code")).toText();
-    if (source == QLatin1String("document") && findDashboardDocument(code))
-        return documentName(code, language);
+    if (source == QLatin1String("document") && findDashboardDocument(names.code))
+        return documentName(names.code, language);
     const bool greek = dashboardIsGreek(language);
-    return dashboardFirstText({row.value(greek ? QStringLiteral("name_el") : QStringLiteral("name_en")),
-                               row.value(greek ? QStringLiteral("name_en") : QStringLiteral("name_el")),
-                               row.value(greek ? QStringLiteral("title_el") : QStringLiteral("title_en")),
-                               row.value(QStringLiteral("name")), row.value(QStringLiteral("title")),
-                               row.value(QStringLiteral("code")), row.value(QStringLiteral("task_key"))},
+    return dashboardFirstText({greek ? &names.nameEl : &names.nameEn, greek ? &names.nameEn : &names.nameEl,
+                               greek ? &names.titleEl : &names.titleEn, &names.name, &names.title, &names.code,
+                               &names.taskKey},
                               language);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/dashboard/attention_records.h"
 
 #include <QDate>
 #include <QString>
@@ -19,11 +19,11 @@ struct AttentionItem {
     QString itemType; // "document", "medical" or "service": what a tap opens
 };
 
-// The rows one dashboard load works on; rows the member may not read are left empty.
+// The records one dashboard load works on; those the member may not read are left empty.
 struct AttentionInput {
-    Rows documents;
-    Rows medical;
-    Rows tasks;
+    std::vector<ExpiringRecord> documents;
+    std::vector<ExpiringRecord> medical;
+    std::vector<ServiceTaskStatus> tasks;
     QDate today;
     int windowDays = 30;
     QString language;
@@ -46,8 +46,8 @@ AttentionSummary summarize(const AttentionInput& input);
 
 // Display name of a document key; the key itself when it is not a known document.
 QString documentName(const QString& key, const QString& language);
-// Display name of a row whose family is source ("document", "medical" or a task's empty text).
-QString itemName(const Row& row, const QString& source, const QString& language);
+// Display name of a record whose family is source ("document", "medical" or a task's empty text).
+QString itemName(const AttentionNames& names, const QString& source, const QString& language);
 QString daysLabel(qint64 days, const QString& language);
 // Heading of the list for a filter ("expired", "expiring", "shortage", "service" or none).
 QString filterLabel(const std::optional<QString>& filter, int windowDays, const QString& language);

@@ -88,15 +88,15 @@ QCoro::Task<> DashboardModel::loadDashboard()
             co_return;
         AttentionInput input;
         if (BoatAccess::allows(m_context.data(), CrewPermission::DocumentsRead))
-            input.documents = std::move(report.documents);
+            input.documents = ExpiringRecord::fromRows(report.documents);
         if (BoatAccess::allows(m_context.data(), CrewPermission::MedicalRead))
-            input.medical = std::move(report.medical);
+            input.medical = ExpiringRecord::fromRows(report.medical);
 
         Rows tasks = co_await MaintenanceTaskRecords::getTasksWithStatus(service, boatId);
         if (!self || m_loadGeneration != generation)
             co_return;
         if (BoatAccess::allows(m_context.data(), CrewPermission::MaintenanceRead))
-            input.tasks = std::move(tasks);
+            input.tasks = ServiceTaskStatus::fromRows(tasks);
 
         input.today = Clock::instance().now().date();
         input.windowDays = windowDays;

@@ -6,7 +6,6 @@
 #include "app/charters/charter_store.h"
 #include "app/companies/company_ledger_store.h"
 #include "app/finance/boat_finance_store.h"
-#include "app/finance/charter_payment_totals.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
@@ -81,27 +80,14 @@ QString overviewLabel(const OverviewLabel& label, const QString& language)
     return pickText(language, QString::fromUtf8(label.greek), QString::fromUtf8(label.english));
 }
 
-QString overviewText(const Row& row, const QString& column)
+bool overviewBoatMatches(const std::optional<double>& id, qint64 boatId)
 {
-    const SqlValue value = row.value(column);
-    return value.isNull() ? QString() : value.toText();
-}
-
-// _number of a column, 0 when none, rounded.
-qint64 overviewRounded(const Row& row, const QString& column)
-{
-    return dashboard_values::roundAway(dashboard_values::number(row.value(column)).value_or(0.0));
-}
-
-bool overviewBoatMatches(const Row& row, qint64 boatId)
-{
-    const std::optional<double> id = dashboard_values::number(row.value(QStringLiteral("boat_id")));
     return id && qint64(std::trunc(*id)) == boatId;
 }
 
-bool overviewInYear(const Row& row, const QString& column, int year)
+bool overviewInYear(const QString& date, int year)
 {
-    const std::optional<QDate> day = dashboard_values::calendarDay(overviewText(row, column));
+    const std::optional<QDate> day = dashboard_values::calendarDay(date);
     return day && day->year() == year;
 }
 
@@ -151,15 +137,13 @@ QString displayExpenseCategory(const QString& text, const QString& language)
     return text;
 }
 
-QString classifyExpenseCategory(const Row& row, const QString& language)
+QString classifyExpenseCategory(const OverviewExpense& expense, const QString& language)
 {
-    const QString category = overviewText(row, QStringLiteral("category")).trimmed();
+    const QString category = expense.category.trimmed();
     if (!category.isEmpty())
         return displayExpenseCategory(category, language);
-    const QString joined = QStringList{overviewText(row, QStringLiteral("title")).toLower(),
-                                       overviewText(row, QStringLiteral("description")).toLower(),
-                                       overviewText(row, QStringLiteral("notes")).toLower(),
-                                       overviewText(row, QStringLiteral("vendor")).toLower()}
+    const QString joined = QStringList{expense.title.toLower(), expense.description.toLower(), expense.notes.toLower(),
+                                       expense.vendor.toLower()}
                                .join(QLatin1Char(' '));
     for (const KeywordGroup& group : overviewKeywordGroups()) {
         for (const char* keyword : group.keywords) {
@@ -181,13 +165,13 @@ QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint
     // to judge, and the year test keeps every date compute could place in the year.
     const QString yearMark = yearText(year);
     if (chartersAllowed) {
-        QCoro::Task<Rows> reading =
-            service.read([boatId, yearMark](Database& db) { return CharterStore::chartersOfYear(db, boatId, yearMark); });
+        QCoro::Task<std::vector<OverviewCharter>> reading = service.read(
+            [boatId, yearMark](Database& db) { return OverviewCharter::fromRows(CharterStore::chartersOfYear(db, boatId, yearMark)); });
         sources.charters = co_await std::move(reading);
     }
     if (expensesAllowed) {
-        QCoro::Task<Rows> reading =
-            service.read([boatId, yearMark](Database& db) { return BoatFinanceStore::expensesOfYear(db, boatId, yearMark); });
+        QCoro::Task<std::vector<OverviewExpense>> reading = service.read(
+            [boatId, yearMark](Database& db) { return OverviewExpense::fromRows(BoatFinanceStore::expensesOfYear(db, boatId, yearMark)); });
         sources.boatExpenses = co_await std::move(reading);
     }
     if (expensesAllowed && service.sharedProjection() == nullptr) {
@@ -195,13 +179,17 @@ QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint
         const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);
         const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
         if (!boatUuid.isEmpty()) {
-            QCoro::Task<Rows> reading = service.read(
-                [boatUuid, yearMark](Database& db) { return CompanyLedgerStore::expensesOfBoatYear(db, boatUuid, yearMark); });
+            QCoro::Task<std::vector<OverviewExpense>> reading = service.read([boatUuid, yearMark](Database& db) {
+                return OverviewExpense::fromRows(CompanyLedgerStore::expensesOfBoatYear(db, boatUuid, yearMark));
+            });
             sources.companyExpenses = co_await std::move(reading);
         }
     }
-    if (expensesAllowed)
-        sources.fuelRecords = co_await FuelLogRecords::getFuelRecordsOfYear(service, boatId, year);
+    if (expensesAllowed) {
+        QCoro::Task<Rows> reading = FuelLogRecords::getFuelRecordsOfYear(service, boatId, year);
+        const Rows fuel = co_await std::move(reading);
+        sources.fuelRecords = OverviewFuel::fromRows(fuel);
+    }
     co_return sources;
 }
 
@@ -215,13 +203,12 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
     if (sources.chartersAllowed) {
         const QString prefix = QString::number(year) + QLatin1Char('-');
         QSet<QString> yearUuids;
-        for (const Row& charter : sources.charters) {
-            if (!overviewBoatMatches(charter, boatId) || !overviewText(charter, QStringLiteral("start_date")).startsWith(prefix))
+        for (const OverviewCharter& charter : sources.charters) {
+            if (!overviewBoatMatches(charter.boatId, boatId) || !charter.startDate.startsWith(prefix))
                 continue;
-            overview.received += CharterPaymentTotals(charter).received();
-            const SqlValue uuid = charter.value(QStringLiteral("uuid"));
-            if (!uuid.isNull())
-                yearUuids.insert(uuid.toText());
+            overview.received += charter.payments().received();
+            if (charter.uuid)
+                yearUuids.insert(*charter.uuid);
         }
         if (!yearUuids.isEmpty()) {
             // Only the receipts of this year's charters leave the database, not the fleet's.
@@ -230,65 +217,52 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             for (const QString& uuid : std::as_const(yearUuids))
                 uuids.emplace_back(uuid);
             const QString uuidsJson = QString::fromUtf8(JsonValue(std::move(uuids)).serialize());
-            QCoro::Task<Rows> reading =
-                service.read([uuidsJson](Database& db) { return CharterSideStore::extraReceiptsOf(db, uuidsJson); });
-            const Rows receipts = co_await std::move(reading);
-            for (const Row& receipt : receipts) {
-                if (yearUuids.contains(overviewText(receipt, QStringLiteral("charter_uuid"))))
-                    overview.cashInHand += overviewRounded(receipt, QStringLiteral("amount_cents"));
+            QCoro::Task<std::vector<OverviewReceipt>> reading = service.read(
+                [uuidsJson](Database& db) { return OverviewReceipt::fromRows(CharterSideStore::extraReceiptsOf(db, uuidsJson)); });
+            const std::vector<OverviewReceipt> receipts = co_await std::move(reading);
+            for (const OverviewReceipt& receipt : receipts) {
+                if (yearUuids.contains(receipt.charterUuid))
+                    overview.cashInHand += receipt.amountCents;
             }
         }
-        for (const Row& charter : sources.charters) {
-            if (!overviewBoatMatches(charter, boatId) || !overviewInYear(charter, QStringLiteral("start_date"), year))
+        for (const OverviewCharter& charter : sources.charters) {
+            if (!overviewBoatMatches(charter.boatId, boatId) || !overviewInYear(charter.startDate, year))
                 continue;
-            overview.income += overviewRounded(charter, QStringLiteral("gross_cents"));
-            const qint64 diesel = overviewRounded(charter, QStringLiteral("diesel_cents"));
-            const qint64 cleaning = overviewText(charter, QStringLiteral("cleaning_paid_by")) == QLatin1String("charterer")
-                ? 0
-                : overviewRounded(charter, QStringLiteral("cleaning_cents"));
-            qint64 running = 0;
-            for (const char* column : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents",
-                                       "skipper_cents", "other_cents"})
-                running += overviewRounded(charter, QString::fromLatin1(column));
-            totals.add(overviewLabel(kFuelLabel, language), diesel);
-            totals.add(overviewLabel(kCharterExpensesLabel, language), cleaning + running - diesel);
-            totals.add(overviewLabel(kCommissionsLabel, language), CharterPaymentTotals(charter).commission());
+            overview.income += charter.grossCents;
+            const qint64 cleaning = charter.cleaningPaidBy == QLatin1String("charterer") ? 0 : charter.cleaningCents;
+            totals.add(overviewLabel(kFuelLabel, language), charter.dieselCents);
+            totals.add(overviewLabel(kCharterExpensesLabel, language), cleaning + charter.runningCents - charter.dieselCents);
+            totals.add(overviewLabel(kCommissionsLabel, language), charter.payments().commission());
         }
     }
 
     if (sources.expensesAllowed) {
-        for (const Row& expense : sources.boatExpenses) {
-            if (overviewBoatMatches(expense, boatId) && overviewInYear(expense, QStringLiteral("expense_date"), year))
-                totals.add(classifyExpenseCategory(expense, language), overviewRounded(expense, QStringLiteral("amount_cents")));
+        for (const OverviewExpense& expense : sources.boatExpenses) {
+            if (overviewBoatMatches(expense.boatId, boatId) && overviewInYear(expense.expenseDate, year))
+                totals.add(classifyExpenseCategory(expense, language), expense.amountCents);
         }
-        for (const Row& fuel : sources.fuelRecords) {
-            if (!overviewInYear(fuel, QStringLiteral("fuel_date"), year))
+        for (const OverviewFuel& fuel : sources.fuelRecords) {
+            if (!overviewInYear(fuel.fuelDate, year))
                 continue;
-            std::optional<double> euros = dashboard_values::number(fuel.value(QStringLiteral("total_cost")));
-            if (!euros) {
-                euros = dashboard_values::number(fuel.value(QStringLiteral("liters"))).value_or(0.0)
-                    * dashboard_values::number(fuel.value(QStringLiteral("price_per_liter"))).value_or(0.0);
-            }
-            totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(*euros * 100.0));
+            const double euros = fuel.totalCost.value_or(fuel.liters.value_or(0.0) * fuel.pricePerLiter.value_or(0.0));
+            totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(euros * 100.0));
         }
-        QCoro::Task<Rows> reading = service.read(
-            [boatId, yearMark = yearText(year)](Database& db) { return ServiceRecordStore::historyOfYear(db, boatId, yearMark); });
-        const Rows history = co_await std::move(reading);
-        for (const Row& service : history) {
-            if (!overviewInYear(service, QStringLiteral("service_date"), year))
+        QCoro::Task<std::vector<OverviewService>> reading = service.read([boatId, yearMark = yearText(year)](Database& db) {
+            return OverviewService::fromRows(ServiceRecordStore::historyOfYear(db, boatId, yearMark));
+        });
+        const std::vector<OverviewService> history = co_await std::move(reading);
+        for (const OverviewService& record : history) {
+            if (!overviewInYear(record.serviceDate, year))
                 continue;
-            const double cost = dashboard_values::number(service.value(QStringLiteral("cost"))).value_or(0.0);
-            totals.add(overviewLabel(kServiceLabel, language), dashboard_values::roundAway(cost * 100.0));
+            totals.add(overviewLabel(kServiceLabel, language), dashboard_values::roundAway(record.cost.value_or(0.0) * 100.0));
         }
         if (!sources.companyExpenses.empty()) {
             const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);
             const QString boatUuid = boat ? boat->uuid().value_or(QString()) : QString();
             if (!boatUuid.isEmpty()) {
-                for (const Row& expense : sources.companyExpenses) {
-                    if (overviewText(expense, QStringLiteral("boat_uuid")) == boatUuid
-                        && overviewInYear(expense, QStringLiteral("expense_date"), year))
-                        totals.add(classifyExpenseCategory(expense, language),
-                                   overviewRounded(expense, QStringLiteral("amount_cents")));
+                for (const OverviewExpense& expense : sources.companyExpenses) {
+                    if (expense.boatUuid == boatUuid && overviewInYear(expense.expenseDate, year))
+                        totals.add(classifyExpenseCategory(expense, language), expense.amountCents);
                 }
             }
         }

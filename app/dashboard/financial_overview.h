@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/dashboard/yearly_money_records.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -27,10 +27,10 @@ struct FinancialOverview {
 struct FinancialOverviewSources {
     bool chartersAllowed = false;
     bool expensesAllowed = false;
-    Rows charters;
-    Rows boatExpenses;
-    Rows companyExpenses;
-    Rows fuelRecords;
+    std::vector<OverviewCharter> charters;
+    std::vector<OverviewExpense> boatExpenses;
+    std::vector<OverviewExpense> companyExpenses;
+    std::vector<OverviewFuel> fuelRecords;
 };
 
 namespace financial_overview {
@@ -46,7 +46,7 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
                                        int year, QString language);
 
 // The category label of a boat or company expense: its stored category, else by keywords.
-QString classifyExpenseCategory(const Row& row, const QString& language);
+QString classifyExpenseCategory(const OverviewExpense& expense, const QString& language);
 // A stored category as shown: Greek labels get their English twin outside Greek.
 QString displayExpenseCategory(const QString& text, const QString& language);
 

@@ -22,7 +22,7 @@ QString isoIn(int days)
 AttentionSummary summarizeDocuments(Rows documents, const QString& language = QStringLiteral("en"))
 {
     AttentionInput input;
-    input.documents = std::move(documents);
+    input.documents = ExpiringRecord::fromRows(documents);
     input.today = attentionToday;
     input.language = language;
     return attention_list::summarize(input);
@@ -79,18 +79,18 @@ TEST(AttentionListTest, MedicalShortagesAndTasks)
     AttentionInput input;
     input.today = attentionToday;
     input.language = QStringLiteral("en");
-    input.medical = {
+    input.medical = ExpiringRecord::fromRows({
         Row{{"code", "bandage"}, {"expiry_date", SqlValue()}, {"quantity", 0}, {"required_quantity", 2},
             {"name_el", "Επίδεσμος"}, {"name_en", "Bandage"}},
         Row{{"code", "gauze"}, {"expiry_date", isoIn(100)}, {"quantity", 2.5}, {"required_quantity", 3},
             {"name_el", "Γάζα"}, {"name_en", ""}},
-    };
-    input.tasks = {
+    });
+    input.tasks = ServiceTaskStatus::fromRows({
         Row{{"task_key", "oil"}, {"name_el", "Λάδια"}, {"name_en", "Oil"}, {"status", "soon"}, {"days_left", 2}},
         Row{{"task_key", "belts"}, {"name_el", "Ιμάντες"}, {"name_en", "Belts"}, {"status", "OVERDUE"}, {"days_left", -3.0}},
         Row{{"task_key", "hull"}, {"name_el", "Γάστρα"}, {"name_en", "Hull"}, {"status", "ok"}, {"days_left", 50}},
         Row{{"task_key", "log"}, {"name_en", "Log"}, {"status", "never"}},
-    };
+    });
     const AttentionSummary summary = attention_list::summarize(input);
     EXPECT_EQ(summary.invalidExpiry, 1);
     EXPECT_EQ(summary.shortage, 2);
@@ -106,7 +106,7 @@ TEST(AttentionListTest, MedicalShortagesAndTasks)
     EXPECT_EQ(summary.items[3].subtitle, "Service due soon · in 2 days");
     EXPECT_EQ(summary.items[3].code, "oil");
 
-    input.medical.push_back(Row{{"code", "x"}, {"quantity", "abc"}, {"required_quantity", 1}});
+    input.medical.push_back(ExpiringRecord::fromRow(Row{{"code", "x"}, {"quantity", "abc"}, {"required_quantity", 1}}));
     EXPECT_FALSE(attention_list::summarize(input).quantitiesComplete);
     input.medical.clear();
     EXPECT_FALSE(attention_list::summarize(input).quantitiesComplete);
@@ -117,11 +117,11 @@ TEST(AttentionListTest, OrderIsRankThenDaysThenLabel)
     AttentionInput input;
     input.today = attentionToday;
     input.language = QStringLiteral("en");
-    input.documents = {documentDue("tepai", isoIn(3)), documentDue("nationality", isoIn(-2)),
-                       documentDue("insurance", isoIn(-2)), documentDue("e_registry", isoIn(-5))};
-    input.medical = {Row{{"code", "m"}, {"expiry_date", isoIn(200)}, {"quantity", 0}, {"required_quantity", 1},
-                         {"name_en", "Aspirin"}}};
-    input.tasks = {Row{{"task_key", "t1"}, {"name_en", "Zinc"}, {"status", "overdue"}}};
+    input.documents = ExpiringRecord::fromRows({documentDue("tepai", isoIn(3)), documentDue("nationality", isoIn(-2)),
+                                                documentDue("insurance", isoIn(-2)), documentDue("e_registry", isoIn(-5))});
+    input.medical = ExpiringRecord::fromRows({Row{{"code", "m"}, {"expiry_date", isoIn(200)}, {"quantity", 0},
+                                                  {"required_quantity", 1}, {"name_en", "Aspirin"}}});
+    input.tasks = ServiceTaskStatus::fromRows({Row{{"task_key", "t1"}, {"name_en", "Zinc"}, {"status", "overdue"}}});
     QStringList labels;
     for (const AttentionItem& item : attention_list::summarize(input).items)
         labels << item.label;

@@ -179,10 +179,13 @@ TEST(ExpenseCategoryTest, DisplayedCategories)
     EXPECT_EQ(financial_overview::displayExpenseCategory("Καρνάγιο", "en"), "Boatyard");
     EXPECT_EQ(financial_overview::displayExpenseCategory("Καρνάγιο", "el"), "Καρνάγιο");
     EXPECT_EQ(financial_overview::displayExpenseCategory("other", "en"), "other");
-    EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"category", "  "}, {"title", "Λιμάνι"}}, "el"), "Ελλιμενισμός / Μαρίνα");
-    EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"title", "x"}, {"notes", "ΤΈΛΗ"}}, "en"), "Fees / Permits");
-    EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"title", "Ασφάλιση"}}, "en"), "Other");
-    EXPECT_EQ(financial_overview::classifyExpenseCategory(Row{{"title", "x"}, {"vendor", "Marina Zeas"}}, "el"),
+    const auto classified = [](const Row& expense, const char* language) {
+        return financial_overview::classifyExpenseCategory(OverviewExpense::fromRow(expense), QString::fromLatin1(language));
+    };
+    EXPECT_EQ(classified(Row{{"category", "  "}, {"title", "Λιμάνι"}}, "el"), "Ελλιμενισμός / Μαρίνα");
+    EXPECT_EQ(classified(Row{{"title", "x"}, {"notes", "ΤΈΛΗ"}}, "en"), "Fees / Permits");
+    EXPECT_EQ(classified(Row{{"title", "Ασφάλιση"}}, "en"), "Other");
+    EXPECT_EQ(classified(Row{{"title", "x"}, {"vendor", "Marina Zeas"}}, "el"),
               "Ελλιμενισμός / Μαρίνα");
 }
 
@@ -203,13 +206,13 @@ TEST_F(FinancialOverviewTest, SourcesHoldTheBoatsRowsOfTheYearAndEveryOddlyStore
     const FinancialOverviewSources sources =
         taskResult(financial_overview::readSources(AccountDatabase::instance(), m_boatId, 2025, true, true));
     QStringList charters;
-    for (const Row& charter : sources.charters)
-        charters << charter["uuid"].toText();
+    for (const OverviewCharter& charter : sources.charters)
+        charters << charter.uuid.value_or(QString());
     EXPECT_EQ(charters, (QStringList{"c5", "c1", "c4"}));
     ASSERT_EQ(sources.boatExpenses.size(), 1u);
-    EXPECT_EQ(sources.boatExpenses.front()["amount_cents"].toInt(), 4000);
+    EXPECT_EQ(sources.boatExpenses.front().amountCents, 4000);
     ASSERT_EQ(sources.fuelRecords.size(), 1u);
-    EXPECT_EQ(sources.fuelRecords.front()["fuel_date"].toText(), QStringLiteral("2025-05-05"));
+    EXPECT_EQ(sources.fuelRecords.front().fuelDate, QStringLiteral("2025-05-05"));
 
     EXPECT_EQ(overview(true, true).income, 200000); // c1 and c5; c4's boat is no number
     EXPECT_EQ(overview(true, true, QStringLiteral("en"), 2024).income, 200000); // c2 and c6

@@ -7,9 +7,13 @@ using namespace pelorin;
 
 namespace {
 
-Row apaEntry(const char* kind, qint64 cents, const char* category = nullptr)
+CharterApaEntry apaEntry(const char* kind, qint64 cents, const char* category = nullptr)
 {
-    return Row{{"kind", kind}, {"category", category ? category : kind}, {"amount_cents", cents}};
+    CharterApaEntry entry;
+    entry.kind = QString::fromLatin1(kind);
+    entry.category = QString::fromLatin1(category ? category : kind);
+    entry.amountCents = cents;
+    return entry;
 }
 
 QString newEntryError(const QString& amount, const QString& language = QStringLiteral("en"))
@@ -43,7 +47,7 @@ TEST(CharterApaRulesTest, SettlementFollowsReceivedLessExpensesAndRefunds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expenses);
-        Rows entries{apaEntry("initial", 50000), apaEntry("topup", 20000), apaEntry("expense", c.expenses, "fuel")};
+        std::vector<CharterApaEntry> entries{apaEntry("initial", 50000), apaEntry("topup", 20000), apaEntry("expense", c.expenses, "fuel")};
         if (c.refunded > 0)
             entries.push_back(apaEntry("refund", c.refunded));
         const CharterApaFigures figures = CharterApaFigures::of(entries);
@@ -150,6 +154,8 @@ TEST(CharterApaRulesTest, OnlyTopUpsAndExpensesCanBeDeleted)
     EXPECT_TRUE(CharterApaRules::deletable(apaEntry("expense", 1)));
     EXPECT_FALSE(CharterApaRules::deletable(apaEntry("initial", 1)));
     EXPECT_FALSE(CharterApaRules::deletable(apaEntry("refund", 1)));
-    const Row entry{{"location", "Hydra"}, {"description", ""}, {"receipt_reference", "A-17"}};
+    CharterApaEntry entry;
+    entry.location = QStringLiteral("Hydra");
+    entry.receiptReference = QStringLiteral("A-17");
     EXPECT_EQ(CharterApaRules::cardSubtitle(entry, QStringLiteral("en")), QStringLiteral("Hydra • Receipt: A-17"));
 }
