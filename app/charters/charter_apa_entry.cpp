@@ -1,5 +1,7 @@
 #include "app/charters/charter_apa_entry.h"
 
+#include "app/core/records_from_rows.h"
+
 namespace pelorin {
 
 CharterApaEntry CharterApaEntry::fromRow(const Row& row)
@@ -18,11 +20,7 @@ CharterApaEntry CharterApaEntry::fromRow(const Row& row)
 
 std::vector<CharterApaEntry> CharterApaEntry::fromRows(const Rows& rows)
 {
-    std::vector<CharterApaEntry> entries;
-    entries.reserve(rows.size());
-    for (const Row& row : rows)
-        entries.push_back(fromRow(row));
-    return entries;
+    return recordsFromRows<CharterApaEntry>(rows);
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "app/charters/charter_log_records.h"
 
 #include "app/charters/charter_log_store.h"
+#include "app/core/records_from_rows.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
@@ -8,12 +9,7 @@ namespace pelorin {
 QCoro::Task<std::vector<CharterLogEntry>> CharterLogRecords::entries(AccountDatabase& records, QString charterUuid)
 {
     QCoro::Task<Rows> reading = records.read([charterUuid](Database& db) { return CharterLogStore::rows(db, charterUuid); });
-    const Rows rows = co_await std::move(reading);
-    std::vector<CharterLogEntry> entries;
-    entries.reserve(rows.size());
-    for (const Row& row : rows)
-        entries.push_back(CharterLogEntry::fromRow(row));
-    co_return entries;
+    co_return recordsFromRows<CharterLogEntry>(co_await std::move(reading));
 }
 
 QCoro::Task<> CharterLogRecords::save(AccountDatabase& records, QString charterUuid, QString kind, std::optional<qint64> id,

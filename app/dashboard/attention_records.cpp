@@ -1,5 +1,7 @@
 #include "app/dashboard/attention_records.h"
 
+#include "app/core/records_from_rows.h"
+
 #include "app/dashboard/dashboard_values.h"
 
 namespace pelorin {
@@ -42,7 +44,7 @@ ExpiringRecord ExpiringRecord::fromRow(const Row& row)
 
 std::vector<ExpiringRecord> ExpiringRecord::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<ExpiringRecord>(rows);
+    return recordsFromRows<ExpiringRecord>(rows);
 }
 
 ServiceTaskStatus ServiceTaskStatus::fromRow(const Row& row)
@@ -57,7 +59,7 @@ ServiceTaskStatus ServiceTaskStatus::fromRow(const Row& row)
 
 std::vector<ServiceTaskStatus> ServiceTaskStatus::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<ServiceTaskStatus>(rows);
+    return recordsFromRows<ServiceTaskStatus>(rows);
 }
 
 } // namespace pelorin

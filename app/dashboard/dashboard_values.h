@@ -23,17 +23,6 @@ std::optional<QDate> calendarDay(const QString& text);
 std::optional<double> number(const SqlValue& value);
 std::optional<double> number(const QString& text);
 
-// Each row as the record it holds, in the rows' order.
-template <typename Record>
-std::vector<Record> recordsOf(const Rows& rows)
-{
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Row& row : rows)
-        records.push_back(Record::fromRow(row));
-    return records;
-}
-
 // Nearest whole number, halves away from zero.
 qint64 roundAway(double value);
 

@@ -1,5 +1,7 @@
 #include "app/dashboard/yearly_money_records.h"
 
+#include "app/core/records_from_rows.h"
+
 #include "app/dashboard/dashboard_values.h"
 
 namespace pelorin {
@@ -42,7 +44,7 @@ OverviewCharter OverviewCharter::fromRow(const Row& row)
 
 std::vector<OverviewCharter> OverviewCharter::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<OverviewCharter>(rows);
+    return recordsFromRows<OverviewCharter>(rows);
 }
 
 OverviewExpense OverviewExpense::fromRow(const Row& row)
@@ -62,7 +64,7 @@ OverviewExpense OverviewExpense::fromRow(const Row& row)
 
 std::vector<OverviewExpense> OverviewExpense::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<OverviewExpense>(rows);
+    return recordsFromRows<OverviewExpense>(rows);
 }
 
 OverviewFuel OverviewFuel::fromRow(const Row& row)
@@ -74,7 +76,7 @@ OverviewFuel OverviewFuel::fromRow(const Row& row)
 
 std::vector<OverviewFuel> OverviewFuel::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<OverviewFuel>(rows);
+    return recordsFromRows<OverviewFuel>(rows);
 }
 
 OverviewService OverviewService::fromRow(const Row& row)
@@ -84,7 +86,7 @@ OverviewService OverviewService::fromRow(const Row& row)
 
 std::vector<OverviewService> OverviewService::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<OverviewService>(rows);
+    return recordsFromRows<OverviewService>(rows);
 }
 
 OverviewReceipt OverviewReceipt::fromRow(const Row& row)
@@ -94,7 +96,7 @@ OverviewReceipt OverviewReceipt::fromRow(const Row& row)
 
 std::vector<OverviewReceipt> OverviewReceipt::fromRows(const Rows& rows)
 {
-    return dashboard_values::recordsOf<OverviewReceipt>(rows);
+    return recordsFromRows<OverviewReceipt>(rows);
 }
 
 } // namespace pelorin
