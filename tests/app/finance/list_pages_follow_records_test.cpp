@@ -14,7 +14,6 @@
 #include "app/personal_finances/personal_finance_records.h"
 #include "app/personal_finances/personal_finances_screen.h"
 #include "app/store/database.h"
-#include "app/ui/dialogs.h"
 #include "app/ui/list_page.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/theme_controller.h"
@@ -50,7 +49,6 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
         LanguageController::resetForTesting();
         ThemeController::resetForTesting();
         FinanceTest::TearDown();
