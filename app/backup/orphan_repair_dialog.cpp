@@ -5,12 +5,12 @@
 #include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/scroll_column.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -36,12 +36,9 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     layout->addWidget(plainLabel(pickText(language, "Επιδιόρθωση παλιών εργασιών", "Repair orphaned maintenance tasks"), 20, 700,
                                  theme.scheme.onSurface, card));
 
-    auto* scroll = new QScrollArea(card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new ScrollColumn(QStringLiteral("orphanRepairScroll"), 6, card);
+    QWidget* content = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
     const QString count = QString::number(taskCount);
     const QString id = QString::number(orphanBoatId);
     const QString text = language == QLatin1String("el")
@@ -64,7 +61,6 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
         column->addWidget(choice);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     layout->addWidget(scroll, 1);
 
     auto* row = new QHBoxLayout;

@@ -7,11 +7,11 @@
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -30,13 +30,9 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
     layout->addWidget(heading);
 
     // The content scrolls when the window is too low for it.
-    auto* scroll = new QScrollArea(card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* scroll = new ScrollColumn(QStringLiteral("restorePreviewScroll"), 4, card);
+    QWidget* content = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
     for (const QString& line : lines) {
         if (line.isEmpty()) {
             column->addSpacing(10);
@@ -54,7 +50,6 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
     warning->setProperty("warningColour", warningColour);
     column->addWidget(warning);
     column->addStretch(1);
-    scroll->setWidget(content);
     layout->addWidget(scroll, 1);
 
     auto* row = new QHBoxLayout;

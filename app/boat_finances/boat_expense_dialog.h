@@ -2,18 +2,13 @@
 
 #include "app/boat_finances/boat_expense_service.h"
 #include "app/finance/boat_expense_form.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace pelorin {
 

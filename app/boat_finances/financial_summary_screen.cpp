@@ -4,11 +4,13 @@
 #include "app/boat_finances/financial_summary_cards.h"
 #include "app/boat_finances/financial_summary_load.h"
 #include "app/boat_finances/financial_summary_report.h"
+#include "app/companies/company_figure_tables.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/print/report_email_share.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
@@ -59,7 +61,8 @@ FinancialSummaryScreen::FinancialSummaryScreen(QWidget* parent)
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("summaryList"), kSummaryMaxWidth,
                            QMargins(kSummaryPadding, kSummaryPadding, kSummaryPadding, kSummaryPadding), kSummaryGap},
-                          [this] { build(); }, [this] { return load(); });
+                          [this] { build(); }, [this] { return load(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()});
     m_page->list()->viewport()->installEventFilter(this);
     build();
     load();

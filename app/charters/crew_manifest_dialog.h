@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/charters/crew_manifest_rules.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QString>
 #include <QWidget>
@@ -8,11 +9,6 @@
 #include <vector>
 
 #include <qcoro/qcorotask.h>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace pelorin {
 

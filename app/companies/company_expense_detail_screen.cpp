@@ -50,7 +50,10 @@ CompanyExpenseDetailScreen::CompanyExpenseDetailScreen(QString languageCode, QSt
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("companyExpenseDetailList"), kDetailMaxWidth,
                            QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding), 12, ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return refresh(); });
+                          [this] { build(); }, [this] { return refresh(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       {QStringLiteral("company_expenses"), QStringLiteral("company_expense_payments"),
+                                        QStringLiteral("company_expense_payment_audit")}});
     m_page->bar()->setBackValue([this] { return QVariant(m_changed); });
     refresh();
 }

@@ -83,7 +83,13 @@ CompanyExpenseFormScreen::CompanyExpenseFormScreen(QString languageCode, std::op
                           {QStringLiteral("companyExpenseFormList"), kExpenseFormMaxWidth,
                            QMargins(kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding), 12,
                            ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return loadCategories(); });
+                          [this] { build(); }, [this] { return loadCategories(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       {QStringLiteral("company_expense_categories"), QStringLiteral("boats")}},
+                          [this] {
+                              loadCategories();
+                              loadBoats();
+                          });
     build();
     loadCategories();
     loadBoats();

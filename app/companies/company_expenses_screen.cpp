@@ -4,12 +4,14 @@
 #include "app/companies/company_expense_icons.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_expenses_overview_section.h"
+#include "app/companies/company_figure_tables.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_icons.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
@@ -48,7 +50,15 @@ CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* pare
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("companyExpensesList"), kExpensesMaxWidth,
                            QMargins(kExpensesPadding, kExpensesPadding, kExpensesPadding, kExpensesPadding)},
-                          [this] { build(); }, [this] { return reloadCategories(); });
+                          [this] { build(); }, [this] { return reloadCategories(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       QStringList{QStringLiteral("company_expense_categories"), QStringLiteral("company_expenses"),
+                                                   QStringLiteral("company_expense_assignments"), QStringLiteral("company_expense_payments")}
+                                           + companyVehicleCostTables()},
+                          [this] {
+                              reloadCategories();
+                              reloadOverview();
+                          });
     m_page->list()->viewport()->installEventFilter(this);
     build();
     reloadCategories();

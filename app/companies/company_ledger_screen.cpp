@@ -55,7 +55,9 @@ CompanyLedgerScreen::CompanyLedgerScreen(qint64 companyId, QString companyName, 
 {
     setObjectName(QStringLiteral("companyLedgerScreen"));
     m_page = new ListPage(this, &m_language, {QStringLiteral("companyLedgerList"), 760, QMargins(16, 16, 16, 24)},
-                          [this] { build(); }, [this] { return load(); });
+                          [this] { build(); }, [this] { return load(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       {QStringLiteral("owner_company_boats"), QStringLiteral("boats"), QStringLiteral("personal_vehicles")}});
     build();
     load();
 }

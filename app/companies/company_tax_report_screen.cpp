@@ -1,5 +1,6 @@
 #include "app/companies/company_tax_report_screen.h"
 
+#include "app/companies/company_figure_tables.h"
 #include "app/companies/company_route_names.h"
 #include "app/companies/company_tax_card.h"
 #include "app/companies/company_tax_estimate.h"
@@ -59,7 +60,9 @@ CompanyTaxReportScreen::CompanyTaxReportScreen(std::optional<qint64> companyId, 
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("companyTaxReportList"), kTaxReportMaxWidth,
                            QMargins(kTaxReportPadding, kTaxReportPadding, kTaxReportPadding, kTaxReportPadding)},
-                          [this] { build(); }, [this] { return initialize(); });
+                          [this] { build(); }, [this] { return initialize(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()},
+                          [this] { loadFinancials(); });
     m_refresh = new QToolButton(m_page->bar());
     m_refresh->setObjectName(QStringLiteral("taxRefreshButton"));
     m_refresh->setAutoRaise(true);

@@ -43,7 +43,7 @@ MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidge
     setObjectName(QStringLiteral("myCompaniesScreen"));
     // The bottom margin keeps the last card clear of the floating button.
     m_page = new ListPage(this, &m_language, {QStringLiteral("companiesList"), 760, QMargins(16, 16, 16, 96)}, [this] { build(); },
-                          [this] { return load(); });
+                          [this] { return load(); }, RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("owner_companies")}});
     m_newButton = new QPushButton(this);
     m_newButton->setObjectName(QStringLiteral("newCompanyButton"));
     m_newButton->setCursor(Qt::PointingHandCursor);

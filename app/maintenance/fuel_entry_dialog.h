@@ -1,18 +1,13 @@
 #pragma once
 
 #include "app/maintenance/fuel_entry.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QString>
 #include <QWidget>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace pelorin {
 

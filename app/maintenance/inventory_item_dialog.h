@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/maintenance/inventory_item_form.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QHash>
 #include <QPointer>
@@ -9,12 +10,6 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace pelorin {
 

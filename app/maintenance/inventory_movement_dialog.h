@@ -1,19 +1,13 @@
 #pragma once
 
 #include "app/maintenance/inventory_movement_form.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
 
 namespace pelorin {
 

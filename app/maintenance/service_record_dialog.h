@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/maintenance/service_recording.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QMetaType>
 #include <QString>
@@ -8,12 +9,6 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace pelorin {
 

@@ -69,7 +69,8 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("personalFinancesList"), kPersonalMaxWidth,
                            QMargins(kPersonalPadding, kPersonalPadding, kPersonalPadding, kPersonalPadding)},
-                          [this] { build(); }, [this] { return load(); });
+                          [this] { build(); }, [this] { return load(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("personal_finance_entries")}});
     m_page->list()->viewport()->installEventFilter(this);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("personalAddButton"));

@@ -15,7 +15,7 @@
 namespace pelorin {
 
 ListPage::ListPage(QWidget* screen, QString* language, const Frame& frame, std::function<void()> build,
-                   std::function<QCoro::Task<>()> load)
+                   std::function<QCoro::Task<>()> load, RecordsScope records, std::function<void()> follow)
     : QObject(screen), m_language(language), m_build(std::move(build)), m_load(std::move(load))
 {
     const PageFrame parts = addPageFrame(screen, frame.maxWidth, frame.margins);
@@ -31,6 +31,12 @@ ListPage::ListPage(QWidget* screen, QString* language, const Frame& frame, std::
     if (frame.follow == Follow::LanguageAndTheme)
         connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
+    if (!follow)
+        follow = [this] { m_load(); };
+    new RecordsWatch(std::move(records), [this, follow = std::move(follow)] {
+        ++m_followed;
+        follow();
+    }, this);
 }
 
 QVBoxLayout* ListPage::column() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/errors.h"
+#include "app/store/records_watch.h"
 
 #include <QMargins>
 #include <QObject>
@@ -29,6 +30,10 @@ class NauticalAppBar;
 //
 // The screen keeps its load / build / handlers shape: load() reads through read(), build()
 // asks showsContent() before it adds the content.
+//
+// The page follows the records it shows, whichever page wrote them: the writes of one event-loop
+// turn that its scope covers lead to one reload, whether the page is on top or under others in
+// the stack (as the dashboard does), so it is current when it comes back into view.
 class ListPage : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +52,10 @@ public:
 
     // Lays the frame out on `screen`, which has no layout yet. `language` is the screen's own
     // language member (read when a failure is worded and shown, set when the app's changes);
-    // `build` draws the screen from its state; `load` reads again for "Try again".
+    // `build` draws the screen from its state; `load` reads again for "Try again". A write that
+    // `records` covers reads again through `follow`, or through `load` when none is given.
     ListPage(QWidget* screen, QString* language, const Frame& frame, std::function<void()> build,
-             std::function<QCoro::Task<>()> load);
+             std::function<QCoro::Task<>()> load, RecordsScope records, std::function<void()> follow = {});
 
     NauticalAppBar* bar() const { return m_bar; }
     CentredList* list() const { return m_list; }
@@ -62,6 +68,8 @@ public:
     bool isShown() const { return m_state == State::Shown; }
     // The text of the last failure, in the language of its moment.
     const QString& error() const { return m_error; }
+    // How often a write elsewhere has made the page read again.
+    int followedForTesting() const { return m_followed; }
 
     // Awaits `reading`; when it is still the newest read and the page still stands, hands the
     // data to `keep` (a throw there counts as a failed read), then shows the content or the
@@ -96,6 +104,7 @@ private:
     State m_state = State::Loading;
     QString m_error;
     quint64 m_reads = 0;
+    int m_followed = 0;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
 };

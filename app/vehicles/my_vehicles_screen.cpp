@@ -18,6 +18,7 @@
 #include "app/vehicles/vehicle_dialog.h"
 #include "app/vehicles/vehicle_icons.h"
 #include "app/vehicles/vehicle_obligation_flow.h"
+#include "app/vehicles/vehicle_change_finish.h"
 #include "app/vehicles/vehicle_records.h"
 #include "app/vehicles/vehicle_service_page.h"
 
@@ -43,7 +44,9 @@ MyVehiclesScreen::MyVehiclesScreen(QWidget* parent)
     m_page = new ListPage(this, &m_language,
                           {QStringLiteral("vehiclesList"), kVehiclesMaxWidth,
                            QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding)},
-                          [this] { build(); }, [this] { return load(); });
+                          [this] { build(); }, [this] { return load(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       {QStringLiteral("personal_vehicles"), QStringLiteral("owner_companies")}});
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addVehicleButton"));
@@ -123,14 +126,8 @@ QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<PersonalVehicle> vehic
     }(id, *values));
     if (!co_await std::move(changing))
         co_return;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    const bool backedUp = co_await std::move(backup);
-    if (!guard.ok())
-        co_return;
-    if (!backedUp)
-        TransientBar::show(this, vehicleBackupFailedText(m_language));
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
+    QCoro::Task<> finishing = finishVehicleChange(this, m_language, [this] { return load(); });
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> MyVehiclesScreen::deleteVehicle(PersonalVehicle vehicle)

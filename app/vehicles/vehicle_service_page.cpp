@@ -4,7 +4,6 @@
 #include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
-#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/corner_button.h"
@@ -18,6 +17,7 @@
 #include "app/vehicles/vehicle_icons.h"
 #include "app/vehicles/vehicle_obligation_dialog.h"
 #include "app/vehicles/vehicle_page_cards.h"
+#include "app/vehicles/vehicle_change_finish.h"
 #include "app/vehicles/vehicle_records.h"
 #include "app/vehicles/vehicle_rules.h"
 #include "app/vehicles/vehicle_service_dialog.h"
@@ -48,16 +48,15 @@ VehicleServicePage::VehicleServicePage(PersonalVehicle vehicle, bool isGreek, QW
                           {QStringLiteral("vehiclePageList"), kVehiclePageMaxWidth,
                            QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding), 12,
                            ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return load(); });
+                          [this] { build(); }, [this] { return load(); },
+                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                                       {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
+                                        QStringLiteral("personal_vehicle_obligations")}});
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addServiceButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { edit(); });
-    new RecordsWatch(RecordsScope{nullptr, std::nullopt,
-                                  {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
-                                   QStringLiteral("personal_vehicle_obligations")}},
-                     [this] { load(); }, this);
     build();
     load();
 }
@@ -148,14 +147,8 @@ QCoro::Task<> VehicleServicePage::remove(VehicleService entry)
         awaitChangeOrShowError(this, VehicleRecords::removeService(AccountDatabase::instance(), entry.id, m_vehicleId));
     if (!co_await std::move(changing))
         co_return;
-    QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
-    const bool backedUp = co_await std::move(backup);
-    if (!guard.ok())
-        co_return;
-    if (!backedUp)
-        TransientBar::show(this, vehicleBackupFailedText(m_language));
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
+    QCoro::Task<> finishing = finishVehicleChange(this, m_language, [this] { return load(); });
+    co_await std::move(finishing);
 }
 
 void VehicleServicePage::report(const VehicleChangeOutcome& outcome)

@@ -184,6 +184,8 @@ TEST_F(CompanyExpensesScreenTest, DeletingAnExpenseAsksThenRemovesItOrSaysWhyNot
                      {"cancelled_at", "2025-02-03T10:00:00Z"}});
     CompanyExpensesScreen* screen = open();
     backupsAfterDebounce();
+    // Assigning the expenses to the sole company was a write of the page's records: it read again.
+    waitFor(screen);
     openCard(screen, QStringLiteral("taxes"));
 
     Dialogs::answerNextConfirmForTesting(true);

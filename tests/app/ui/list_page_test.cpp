@@ -3,6 +3,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/core/timer_source.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/screen_guard.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -37,6 +38,10 @@ QCoro::Task<QStringList> scriptedAnswer(ScriptedRead read)
     co_return read.rows;
 }
 
+// The rows of the scripted page belong to this boat's table.
+constexpr qint64 kScriptedBoat = 7;
+const char* const kScriptedTable = "scripted_rows";
+
 // The smallest screen on the frame: each load takes the next read of its script; one label a
 // row, or the empty text.
 class ScriptedListScreen : public QWidget {
@@ -45,7 +50,8 @@ public:
         : m_script(std::move(script)), m_language(LanguageController::instance().language())
     {
         m_page = new ListPage(this, &m_language, {QStringLiteral("scriptedList"), 600, QMargins(8, 8, 8, 8), 12, follow},
-                              [this] { build(); }, [this] { return load(); });
+                              [this] { build(); }, [this] { return load(); },
+                              RecordsScope{nullptr, kScriptedBoat, {QLatin1String(kScriptedTable)}});
         build();
         load();
     }
@@ -269,4 +275,52 @@ TEST_F(ListPageTest, TheFailureFollowsTheLanguageOnlyWhenThePageDoes)
         EXPECT_EQ(find<QAbstractButton>("retryButton")->text(),
                   follow == ListPage::Follow::Theme ? QStringLiteral("Try again") : QString::fromUtf8("Δοκίμασε ξανά"));
     }
+}
+
+TEST_F(ListPageTest, WritesElsewhereReadAgainOnceWhileTheRowsStayShown)
+{
+    struct Case {
+        const char* name;
+        std::vector<RecordsChanged> notices; // all in one turn
+        bool readsAgain;
+    };
+    const QString table = QLatin1String(kScriptedTable);
+    const std::vector<Case> cases = {
+        {"three writes of the page's table and boat", {{{table}, kScriptedBoat}, {{table}, kScriptedBoat}, {{table}, kScriptedBoat}}, true},
+        {"an account-wide write of the table", {{{table}, std::nullopt}}, true},
+        {"the table of another boat", {{{table}, kScriptedBoat + 1}}, false},
+        {"another table of the boat", {{{QStringLiteral("fuel_log")}, kScriptedBoat}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedListScreen& screen = open({{0, {QStringLiteral("a")}, {}, false}, {100, {QStringLiteral("b")}, {}, false}});
+        after(0);
+        for (const RecordsChanged& notice : c.notices)
+            RecordsNotifier::instance().announce(notice);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.started(), 1u) << "read before the timer's next turn";
+        after(0);
+        EXPECT_EQ(screen.started(), c.readsAgain ? 2u : 1u);
+        EXPECT_EQ(screen.page()->followedForTesting(), c.readsAgain ? 1 : 0);
+        // No busy bar while the page reads again: the last rows stay until the new ones are in.
+        EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("a")});
+        after(100);
+        EXPECT_EQ(rowTexts(), QStringList{c.readsAgain ? QStringLiteral("b") : QStringLiteral("a")});
+    }
+}
+
+TEST_F(ListPageTest, AReadAfterAWriteElsewhereOvertakesAnOlderOne)
+{
+    ScriptedListScreen& screen = open({{0, {QStringLiteral("a")}, {}, false},
+                                       {200, {QStringLiteral("old")}, {}, false},
+                                       {50, {QStringLiteral("new")}, {}, false}});
+    after(0);
+    screen.load();
+    RecordsNotifier::instance().announce({{QLatin1String(kScriptedTable)}, kScriptedBoat});
+    after(0);
+    after(50);
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("new")});
+    after(150);
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("new")});
+    EXPECT_EQ(screen.settled(), (std::vector<bool>{true, true, false}));
 }
