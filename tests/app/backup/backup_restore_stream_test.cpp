@@ -113,13 +113,18 @@ protected:
 
 TEST_F(BackupRestoreStreamTest, EveryWritersDocumentRestoredAsItIsReadEndsAsTheWholeReadEnds)
 {
+    std::vector<std::pair<QString, JsonValue>> documents;
+    documents.reserve(5);
+    for (int version : {4, 7, 11, 13})
+        documents.emplace_back(QStringLiteral("v%1").arg(version), streamFixture(version));
     int fresh = 0;
-    for (int version : {4, 7, 11, 13}) {
-        SCOPED_TRACE(version);
-        const JsonValue document = streamFixture(version);
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const auto& [name, document] = documents[i];
+        SCOPED_TRACE(name.toStdString());
         moveToFreshDataFolder(QStringLiteral("whole-%1").arg(++fresh));
         ASSERT_EQ(restoreWhole(document), QString());
         const QString whole = state();
+        const QByteArray wholeBackup = test::taskResult(BackupDocumentBuilder::buildBackupData());
 
         moveToFreshDataFolder(QStringLiteral("streamed-%1").arg(++fresh));
         bool readWhole = true;
@@ -127,15 +132,13 @@ TEST_F(BackupRestoreStreamTest, EveryWritersDocumentRestoredAsItIsReadEndsAsTheW
         EXPECT_FALSE(readWhole);
         EXPECT_EQ(state(), whole);
         EXPECT_TRUE(state().contains(QString::fromLatin1(kStreamScan.toHex())));
+        const QByteArray streamedBackup = test::taskResult(BackupDocumentBuilder::buildBackupData());
+        EXPECT_EQ(streamedBackup, wholeBackup);
+        // Last, what this program writes from the richest of them.
+        if (name == QLatin1String("v13"))
+            documents.emplace_back(QStringLiteral("written"), JsonValue::parse(streamedBackup));
     }
-
-    // What this program writes from the last of them comes back whole on a fresh machine.
-    const QByteArray written = test::taskResult(BackupDocumentBuilder::buildBackupData());
-    moveToFreshDataFolder(QStringLiteral("streamed-%1").arg(++fresh));
-    bool readWhole = true;
-    ASSERT_EQ(restoreText(written, readWhole), QString());
-    EXPECT_FALSE(readWhole);
-    EXPECT_EQ(test::taskResult(BackupDocumentBuilder::buildBackupData()), written);
+    EXPECT_EQ(documents.size(), 5u);
 }
 
 TEST_F(BackupRestoreStreamTest, ARefusalFoundWhileReadingRollsBackAndGivesTheWholeReadsReason)
