@@ -156,7 +156,9 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    bench::fillBoatRecords(account.database(), boats);
+    // A fresh process restores over the account its parent filled.
+    if (!bench::isFreshChild())
+        bench::fillBoatRecords(account.database(), boats);
     gRestoreText = bench::resultOf(BackupDocumentBuilder::buildBackupData());
     gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText));
     for (const Row& row : account.database().query(QStringLiteral("SELECT * FROM boats ORDER BY id")))
@@ -165,13 +167,15 @@ int main(int argc, char** argv)
     qint64 rows = 0;
     for (const auto& [table, list] : gRawTables)
         rows += qint64(list.size());
-    std::printf("%d boats, %lld rows restored\n", boats, static_cast<long long>(rows));
+    if (!bench::isFreshChild())
+        std::printf("%lld boats, %lld rows restored\n", static_cast<long long>(gStoredBoats.size()),
+                    static_cast<long long>(rows));
 
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/rawInserts", benchRawInserts)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/restoreText", benchRestoreText)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/parseAndRawInserts", benchParseAndRawInserts)->Unit(benchmark::kMillisecond);
     return bench::runPairedBenchmarks(argc, argv,
-                                      {{"restore", "Backup/restore", "Backup/rawInserts"},
-                                       {"restore from text", "Backup/restoreText", "Backup/parseAndRawInserts"}});
+                                      {{"restore", "Backup/restore", "Backup/rawInserts", true},
+                                       {"restore from text", "Backup/restoreText", "Backup/parseAndRawInserts", true}});
 }
