@@ -19,8 +19,8 @@ class JsonValue;
 struct BackupContent;
 struct RestoreWebAttachment;
 
-// The write half of a restore: runs inside the caller's transaction after the content passed
-// its checks. Boats are matched by uuid and their per-boat rows replaced; finance and company
+// The write half of a restore: runs inside the caller's transaction, after the content passed
+// its checks or row by row as each row passes them. Boats are matched by uuid and their per-boat rows replaced; finance and company
 // records are added where missing; vehicles, owner companies and the side tables are replaced.
 // Every column name that comes from the backup is checked against the table before it reaches
 // SQL, and every value is bound.

@@ -6,6 +6,7 @@
 #include "app/core/errors.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace pelorin {
@@ -216,54 +217,76 @@ void BackupRestoreStream::writeRows(const QString& member, BackupRestoreStore& s
         store.beginVehicles();
         m_vehiclesBegun = true;
     }
-    while (m_reader.nextItem()) {
-        const JsonValue row = readRow();
-        if (boatRows) {
-            if (member == QLatin1String("serviceRecords")) {
-                const JsonValue* metadata = row.find(QStringLiteral("metadata"));
-                if (metadata && !metadata->isNull() && !metadata->isString())
-                    failStream(QStringLiteral("service record metadata that is not a text"));
-            }
+    // Chosen once for the list: each row is checked against the rows before it, then written.
+    std::function<void(const JsonValue&)> writeRow;
+    if (boatRows) {
+        const bool services = member == QLatin1String("serviceRecords");
+        writeRow = [this, &store, &table, tableName, services](const JsonValue& row) {
+            const JsonValue* metadata = services ? row.find(QStringLiteral("metadata")) : nullptr;
+            if (metadata && !metadata->isNull() && !metadata->isString())
+                failStream(QStringLiteral("service record metadata that is not a text"));
             m_checks.checkBoatReference(tableName, row);
             store.insertBoatRow(table, row);
-        } else if (inventoryItems) {
+        };
+    } else if (inventoryItems) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkInventoryItem(row);
             store.insertInventoryItem(row);
-        } else if (member == QLatin1String("inventoryMovements")) {
+        };
+    } else if (member == QLatin1String("inventoryMovements")) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkInventoryMovement(row);
             store.insertInventoryMovement(row);
-        } else if (member == QLatin1String("marineServices")) {
-            store.upsertMarineService(row);
-        } else if (member == QLatin1String("companyExpenseCategories")) {
+        };
+    } else if (member == QLatin1String("marineServices")) {
+        writeRow = [&store](const JsonValue& row) { store.upsertMarineService(row); };
+    } else if (member == QLatin1String("companyExpenseCategories")) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkExpenseCategory(row);
             store.insertExpenseCategory(row);
-        } else if (member == QLatin1String("companyExpenses")) {
+        };
+    } else if (member == QLatin1String("companyExpenses")) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkExpense(row);
             store.insertExpense(row);
-        } else if (member == QLatin1String("companyExpensePayments")) {
+        };
+    } else if (member == QLatin1String("companyExpensePayments")) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkPayment(row);
             store.insertPayment(row);
-        } else if (member == QLatin1String("companyPaymentAudit")) {
+        };
+    } else if (member == QLatin1String("companyPaymentAudit")) {
+        writeRow = [this, &store](const JsonValue& row) {
             m_checks.checkPaymentAudit(row);
             store.insertPaymentAudit(row);
-        } else if (member == QLatin1String("boatCharters")) {
+        };
+    } else if (member == QLatin1String("boatCharters")) {
+        writeRow = [this, &store, &table](const JsonValue& row) {
             if (m_version >= 11)
                 BackupContent::checkCharterPayments(row);
             m_checks.noteCharter(row);
             store.insertBoatFinance(table, row);
-        } else if (member == QLatin1String("boatFinanceExpenses")) {
-            store.insertBoatFinance(table, row);
-        } else if (member == QLatin1String("personalVehicles")) {
+        };
+    } else if (member == QLatin1String("boatFinanceExpenses")) {
+        writeRow = [&store, &table](const JsonValue& row) { store.insertBoatFinance(table, row); };
+    } else if (member == QLatin1String("personalVehicles")) {
+        writeRow = [this, &store, &table](const JsonValue& row) {
             m_checks.checkVehicle(row);
             store.insertVehicleRow(table, row);
-        } else if (member == QLatin1String("ownerCompanies")) {
+        };
+    } else if (member == QLatin1String("ownerCompanies")) {
+        writeRow = [this, &store, &table](const JsonValue& row) {
             m_checks.noteCompany(row);
             store.insertVehicleRow(table, row);
-        } else {
+        };
+    } else {
+        writeRow = [this, &store, &table](const JsonValue& row) {
             m_checks.checkVehicleRecord(row);
             store.insertVehicleRow(table, row);
-        }
+        };
     }
+    while (m_reader.nextItem())
+        writeRow(readRow());
 }
 
 void BackupRestoreStream::writeAdditionalTables(BackupRestoreStore& store)
