@@ -80,6 +80,15 @@ int BackupContent::schemaVersion(const JsonValue& document)
     return int(number);
 }
 
+void BackupContent::checkCharterPayments(const JsonValue& charter)
+{
+    for (const char* column : kContentChargeColumns) {
+        if (!charter.contains(QLatin1String(column)))
+            throw FormatError(QStringLiteral("Incomplete charter payment data in v11 backup."), QStringLiteral("Ελλιπή στοιχεία πληρωμών ναύλωσης στο αντίγραφο v11."));
+    }
+    CharterPaymentTotals(contentCharterRow(charter)).validateForSave();
+}
+
 BackupContent BackupContent::fromDocument(JsonValue document)
 {
     if (!document.isObject())
@@ -114,13 +123,8 @@ BackupContent BackupContent::fromDocument(JsonValue document)
         content.boatFinanceExpenses = contentList(document, "boatFinanceExpenses");
     }
     if (version >= 11) {
-        for (const JsonValue& charter : *content.boatCharters) {
-            for (const char* column : kContentChargeColumns) {
-                if (!charter.contains(QLatin1String(column)))
-                    throw FormatError(QStringLiteral("Incomplete charter payment data in v11 backup."), QStringLiteral("Ελλιπή στοιχεία πληρωμών ναύλωσης στο αντίγραφο v11."));
-            }
-            CharterPaymentTotals(contentCharterRow(charter)).validateForSave();
-        }
+        for (const JsonValue& charter : *content.boatCharters)
+            checkCharterPayments(charter);
     }
     if (version >= 12) {
         for (const char* key : {"personalVehicles", "personalVehicleServices", "personalVehicleObligations",

@@ -72,6 +72,9 @@ struct BackupContent {
     // FormatError "Unsupported backup schema: " + the value ("null" when absent). A value that
     // is not a number fails with a FormatError of its own.
     static int schemaVersion(const JsonValue& document);
+    // A charter of a version 11 or later backup: its four payment columns there and its
+    // payments adding up (FormatError otherwise).
+    static void checkCharterPayments(const JsonValue& charter);
 
     // Takes a decoded backup document apart: the schema version, the twelve lists every version
     // holds, the lists and charter payment rules each later version adds (FormatError with the

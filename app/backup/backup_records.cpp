@@ -5,11 +5,13 @@
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_restore_validation.h"
 #include "app/backup/backup_restore_store.h"
+#include "app/backup/backup_restore_stream.h"
 #include "app/backup/restore_local_rows_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
+#include <functional>
 #include <memory>
 
 namespace pelorin {
@@ -37,27 +39,46 @@ const QStringList kBackupRestoreTables{
     QStringLiteral("charter_extra_receipts"), QStringLiteral("charter_log_entries"), QStringLiteral("boat_expense_receipts"),
 };
 
+void requireRecordsAccount(const AccountDatabase& records)
+{
+    if (records.sharedProjection())
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+}
+
+// The restore's one transaction around its writes. Even the meter history table is created
+// inside it, so a failed restore leaves no trace.
+QCoro::Task<RestoreSummary> writeRecordsRestore(AccountDatabase& records, std::function<void(Database&)> writes)
+{
+    const AccountDatabase* gateway = &records;
+    QCoro::Task<RestoreSummary> restore =
+        records.write({kBackupRestoreTables, std::nullopt}, BackupPolicy::NoBackup, [writes, gateway](Database& db) {
+            gateway->ensureMeterHistory(db);
+            RestoreSummary summary;
+            summary.removedLocalRows = RestoreLocalRowsStore::keepMatching(db, [&db, &writes] { writes(db); });
+            return summary;
+        });
+    co_return co_await std::move(restore);
+}
+
 } // namespace
 
 QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
 {
-    if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+    requireRecordsAccount(records);
     // Everything is checked before the database is even opened: a refused backup touches nothing.
     BackupRestoreValidation::check(content);
     // Shared, not copied, into the body: a backup can be large.
     auto restored = std::make_shared<const BackupContent>(std::move(content));
-    const AccountDatabase* gateway = &records;
-    // Even the meter history table is created inside the transaction, so a failed restore
-    // leaves no trace.
-    QCoro::Task<RestoreSummary> restore = records.write({kBackupRestoreTables, std::nullopt}, BackupPolicy::NoBackup,
-                                                        [restored, gateway](Database& db) {
-                                                            gateway->ensureMeterHistory(db);
-                                                            RestoreSummary summary;
-                                                            summary.removedLocalRows = RestoreLocalRowsStore::keepMatching(
-                                                                db, [&db, &restored] { BackupRestoreStore(db, *restored).run(); });
-                                                            return summary;
-                                                        });
+    QCoro::Task<RestoreSummary> restore =
+        writeRecordsRestore(records, [restored](Database& db) { BackupRestoreStore(db).run(*restored); });
+    co_return co_await std::move(restore);
+}
+
+QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& records, BackupRestoreStream& stream)
+{
+    requireRecordsAccount(records);
+    BackupRestoreStream* reading = &stream;
+    QCoro::Task<RestoreSummary> restore = writeRecordsRestore(records, [reading](Database& db) { reading->write(db); });
     co_return co_await std::move(restore);
 }
 

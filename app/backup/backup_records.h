@@ -7,6 +7,7 @@
 namespace pelorin {
 
 class AccountDatabase;
+class BackupRestoreStream;
 struct BackupContent;
 
 // What a restore did beyond writing the backup's records.
@@ -46,6 +47,10 @@ public:
     // everything is written in one transaction, so the restore lands completely or not at all.
     // Local boats the backup does not carry keep their data. Schedules no backup.
     static QCoro::Task<RestoreSummary> restoreBackup(AccountDatabase& records, BackupContent content);
+    // The same restore from a document read as it comes (its head already read): every row is
+    // checked and written as it is read, in the one transaction, which a refusal found on the
+    // way rolls back. The stream must outlive the task.
+    static QCoro::Task<RestoreSummary> restoreBackup(AccountDatabase& records, BackupRestoreStream& stream);
 };
 
 } // namespace pelorin

@@ -11,6 +11,8 @@
 #include "app/core/json_value.h"
 #include "app/store/database.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {
@@ -36,38 +38,91 @@ QString writerStamp(const SqlValue& value)
 
 } // namespace
 
-BackupRestoreStore::BackupRestoreStore(Database& db, const BackupContent& content) : m_db(db), m_content(content) {}
+BackupRestoreStore::BackupRestoreStore(Database& db) : m_db(db) {}
 
-void BackupRestoreStore::run()
+void BackupRestoreStore::run(const BackupContent& content)
 {
-    restoreBoats();
-    const bool inventory = m_content.inventoryItems && m_content.inventoryMovements;
-    if (inventory)
+    restoreBoats(content.boats);
+    std::vector<std::pair<QString, const BackupRows*>> boatTables{
+        {QStringLiteral("document_records"), &content.documentRecords},
+        {QStringLiteral("medical_items"), &content.medicalItems},
+        {QStringLiteral("service_records"), &content.serviceRecords},
+        {QStringLiteral("service_history"), &content.serviceHistory},
+        {QStringLiteral("engine_hours"), &content.engineHours},
+    };
+    if (content.engineMeterHistory)
+        boatTables.emplace_back(QStringLiteral("engine_meter_history"), &*content.engineMeterHistory);
+    boatTables.insert(boatTables.end(), {
+                                            {QStringLiteral("maintenance_tasks"), &content.maintenanceTasks},
+                                            {QStringLiteral("maintenance_log"), &content.maintenanceLog},
+                                            {QStringLiteral("boat_config"), &content.boatConfigs},
+                                            {QStringLiteral("fuel_records"), &content.fuelRecords},
+                                            {QStringLiteral("hydraulic_equipment"), &content.hydraulicEquipment},
+                                            {QStringLiteral("service_checklists"), &content.serviceChecklists},
+                                        });
+    for (const auto& [table, rows] : boatTables) {
+        beginBoatTable(table);
+        for (const JsonValue& row : *rows)
+            insertBoatRow(table, row);
+    }
+    if (content.inventoryItems && content.inventoryMovements) {
         clearInventory();
-    clearPerBoatRows();
-    removeOrphanedTasks();
-    insertPerBoatRows();
-    if (inventory)
-        insertInventory();
-    if (m_content.marineServices)
-        upsertMarineServices();
-    if (m_content.boatCharters)
-        insertBoatFinances(QStringLiteral("boat_charters"), *m_content.boatCharters, true);
-    if (m_content.boatFinanceExpenses)
-        insertBoatFinances(QStringLiteral("boat_finance_expenses"), *m_content.boatFinanceExpenses, false);
-    insertCompanyRecords();
-    if (m_content.personalVehicles)
-        replaceVehicles();
-    if (m_content.additionalMenuTables)
-        replaceAdditionalTables();
-    if (m_content.personalVehicles || m_content.additionalMenuTables)
-        removeDanglingSideRows();
-    insertWebAttachments();
+        for (const JsonValue& item : *content.inventoryItems)
+            insertInventoryItem(item);
+        for (const JsonValue& movement : *content.inventoryMovements)
+            insertInventoryMovement(movement);
+    }
+    if (content.marineServices) {
+        for (const JsonValue& service : *content.marineServices)
+            upsertMarineService(service);
+    }
+    for (const auto& [table, rows] : {std::pair{QStringLiteral("boat_charters"), &content.boatCharters},
+                                      std::pair{QStringLiteral("boat_finance_expenses"), &content.boatFinanceExpenses}}) {
+        if (!*rows)
+            continue;
+        for (const JsonValue& row : **rows)
+            insertBoatFinance(table, row);
+    }
+    const std::pair<const std::optional<BackupRows>*, void (BackupRestoreStore::*)(const JsonValue&)> company[] = {
+        {&content.companyExpenseCategories, &BackupRestoreStore::insertExpenseCategory},
+        {&content.companyExpenses, &BackupRestoreStore::insertExpense},
+        {&content.companyExpensePayments, &BackupRestoreStore::insertPayment},
+        {&content.companyPaymentAudit, &BackupRestoreStore::insertPaymentAudit},
+    };
+    for (const auto& [rows, insert] : company) {
+        if (!*rows)
+            continue;
+        for (const JsonValue& row : **rows)
+            (this->*insert)(row);
+    }
+    if (content.personalVehicles) {
+        beginVehicles();
+        const std::pair<const char*, const BackupRows*> vehicleTables[] = {
+            {"owner_companies", &*content.ownerCompanies},
+            {"personal_vehicles", &*content.personalVehicles},
+            {"personal_vehicle_services", &*content.personalVehicleServices},
+            {"personal_vehicle_obligations", &*content.personalVehicleObligations},
+        };
+        for (const auto& [table, rows] : vehicleTables) {
+            for (const JsonValue& row : *rows)
+                insertVehicleRow(QLatin1String(table), row);
+        }
+    }
+    if (content.additionalMenuTables) {
+        beginAdditionalTables();
+        for (const auto& [table, rows] : *content.additionalMenuTables) {
+            beginAdditionalTable(table);
+            for (const JsonValue& row : rows)
+                insertAdditionalRow(table, row);
+        }
+    }
+    finish(content.personalVehicles || content.additionalMenuTables);
+    insertWebAttachments(content.webAttachments);
 }
 
-void BackupRestoreStore::restoreBoats()
+void BackupRestoreStore::restoreBoats(const BackupRows& boats)
 {
-    const QString boats = QStringLiteral("boats");
+    const QString table = QStringLiteral("boats");
     const Rows local = m_db.query(QStringLiteral("SELECT * FROM boats"));
     QHash<QString, qint64> localUuids;
     Rows legacy; // local rows without a uuid, which a backup boat may adopt
@@ -80,7 +135,7 @@ void BackupRestoreStore::restoreBoats()
             legacy.push_back(row);
     }
 
-    for (const JsonValue& backupBoat : m_content.boats) {
+    for (const JsonValue& backupBoat : boats) {
         const QString uuid = BackupRestoreValidation::text(backupBoat.value(QStringLiteral("uuid"))).trimmed();
         Row row = Boat::fromJson(backupBoat).toMap();
         row.remove(QStringLiteral("id"));
@@ -89,7 +144,7 @@ void BackupRestoreStore::restoreBoats()
         qint64 localId = 0;
         if (const auto known = localUuids.constFind(uuid); known != localUuids.constEnd()) {
             localId = *known;
-            updateRow(boats, row, QStringLiteral("id = ?"), {localId});
+            updateRow(table, row, QStringLiteral("id = ?"), {localId});
             debugLine(writerText("✅ RESTORE: UPDATE boat ") + uuid + QStringLiteral(" (id=%1)").arg(localId));
         } else {
             std::vector<size_t> candidates;
@@ -107,15 +162,15 @@ void BackupRestoreStore::restoreBoats()
                 throw StateError(QStringLiteral("Ambiguous legacy boat identity: ") + uuid);
             if (candidates.size() == 1) {
                 localId = legacy[candidates.front()].value(QStringLiteral("id")).toInt();
-                updateRow(boats, row, QStringLiteral("id = ? AND (uuid IS NULL OR TRIM(uuid) = '')"), {localId});
+                updateRow(table, row, QStringLiteral("id = ? AND (uuid IS NULL OR TRIM(uuid) = '')"), {localId});
                 // Adopted once: a later backup boat cannot take the same local boat.
                 legacy.erase(legacy.begin() + qsizetype(candidates.front()));
                 localUuids.insert(uuid, localId);
                 debugLine(QStringLiteral("RESTORE: ADOPT legacy boat id=%1").arg(localId));
             } else {
-                if (local.size() == 1 && m_content.boats.size() == 1 && local.front().value(QStringLiteral("uuid")).isNull())
+                if (local.size() == 1 && boats.size() == 1 && local.front().value(QStringLiteral("uuid")).isNull())
                     throw StateError(QStringLiteral("Legacy boat identity mismatch. Manual migration required."), QStringLiteral("Η παλιά ταυτότητα του σκάφους δεν ταιριάζει. Χρειάζεται χειροκίνητη μεταφορά."));
-                localId = insertRow(boats, row);
+                localId = insertRow(table, row);
                 localUuids.insert(uuid, localId);
                 debugLine(QStringLiteral("RESTORE: INSERT boat %1 (new id=%2)").arg(uuid).arg(localId));
             }
@@ -139,20 +194,14 @@ void BackupRestoreStore::clearInventory()
     }
 }
 
-void BackupRestoreStore::clearPerBoatRows()
+void BackupRestoreStore::beginBoatTable(const QString& table)
 {
-    QStringList tables{QStringLiteral("service_history"), QStringLiteral("service_records"),
-                       QStringLiteral("engine_hours")};
-    if (m_content.engineMeterHistory)
-        tables << QStringLiteral("engine_meter_history");
-    tables << QStringLiteral("maintenance_log") << QStringLiteral("maintenance_tasks") << QStringLiteral("boat_config")
-           << QStringLiteral("fuel_records") << QStringLiteral("medical_items") << QStringLiteral("document_records")
-           << QStringLiteral("hydraulic_equipment") << QStringLiteral("service_checklists");
-    for (const QString& table : tables) {
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
-        for (const qint64 boatId : std::as_const(m_restoredBoats))
-            runPrepared(sql, {boatId});
-    }
+    debugLine(writerText("🔄 RESTORE TABLE: ") + table);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
+    for (const qint64 boatId : std::as_const(m_restoredBoats))
+        runPrepared(sql, {boatId});
+    if (table == QLatin1String("maintenance_tasks"))
+        removeOrphanedTasks();
 }
 
 void BackupRestoreStore::removeOrphanedTasks()
@@ -168,188 +217,157 @@ void BackupRestoreStore::removeOrphanedTasks()
                   .arg(count));
 }
 
-void BackupRestoreStore::insertPerBoatRows()
+void BackupRestoreStore::insertBoatRow(const QString& table, const JsonValue& backupRow)
 {
-    std::vector<std::pair<QString, const BackupRows*>> tables{
-        {QStringLiteral("document_records"), &m_content.documentRecords},
-        {QStringLiteral("medical_items"), &m_content.medicalItems},
-        {QStringLiteral("service_records"), &m_content.serviceRecords},
-        {QStringLiteral("service_history"), &m_content.serviceHistory},
-        {QStringLiteral("engine_hours"), &m_content.engineHours},
-    };
-    if (m_content.engineMeterHistory)
-        tables.emplace_back(QStringLiteral("engine_meter_history"), &*m_content.engineMeterHistory);
-    tables.insert(tables.end(), {
-                                    {QStringLiteral("maintenance_tasks"), &m_content.maintenanceTasks},
-                                    {QStringLiteral("maintenance_log"), &m_content.maintenanceLog},
-                                    {QStringLiteral("boat_config"), &m_content.boatConfigs},
-                                    {QStringLiteral("fuel_records"), &m_content.fuelRecords},
-                                    {QStringLiteral("hydraulic_equipment"), &m_content.hydraulicEquipment},
-                                    {QStringLiteral("service_checklists"), &m_content.serviceChecklists},
-                                });
-    for (const auto& [table, rows] : tables) {
-        debugLine(writerText("🔄 RESTORE TABLE: ") + table + QStringLiteral(" (%1 items)").arg(rows->size()));
-        const bool services = table == QLatin1String("service_records");
-        for (const JsonValue& backupRow : *rows) {
-            const JsonValue boatId = backupRow.value(QStringLiteral("boat_id"));
-            const std::optional<qint64> localBoat = mappedBoat(boatId);
-            if (!localBoat) {
-                debugLine(kWriterWarning + QStringLiteral(" SKIP: boat_id=") + BackupRestoreValidation::display(boatId)
-                          + QStringLiteral(" not found"));
-                continue;
-            }
-            Row row = checkedRow(table, backupRow);
-            row.remove(QStringLiteral("id"));
-            row.set(QStringLiteral("boat_id"), *localBoat);
-            if (services) {
-                const SqlValue metadata = row.value(QStringLiteral("metadata"));
-                if (metadata.isText() && !metadata.toText().isEmpty())
-                    debugLine(writerText("  ✅ ") + row.value(QStringLiteral("service_key")).toText()
-                              + QStringLiteral(": metadata=") + metadata.toText());
-            }
-            insertRow(table, row);
-        }
+    const JsonValue boatId = backupRow.value(QStringLiteral("boat_id"));
+    const std::optional<qint64> localBoat = mappedBoat(boatId);
+    if (!localBoat) {
+        debugLine(kWriterWarning + QStringLiteral(" SKIP: boat_id=") + BackupRestoreValidation::display(boatId)
+                  + QStringLiteral(" not found"));
+        return;
     }
+    Row row = checkedRow(table, backupRow);
+    row.remove(QStringLiteral("id"));
+    row.set(QStringLiteral("boat_id"), *localBoat);
+    if (table == QLatin1String("service_records")) {
+        const SqlValue metadata = row.value(QStringLiteral("metadata"));
+        if (metadata.isText() && !metadata.toText().isEmpty())
+            debugLine(writerText("  ✅ ") + row.value(QStringLiteral("service_key")).toText() + QStringLiteral(": metadata=")
+                      + metadata.toText());
+    }
+    insertRow(table, row);
 }
 
-void BackupRestoreStore::insertInventory()
+void BackupRestoreStore::insertInventoryItem(const JsonValue& item)
 {
     const QString items = QStringLiteral("inventory_items");
-    const QString movements = QStringLiteral("inventory_movements");
-    QHash<qint64, qint64> itemIds;
-    for (const JsonValue& item : *m_content.inventoryItems) {
-        const JsonValue boatId = item.value(QStringLiteral("boat_id"));
-        const std::optional<qint64> localBoat = mappedBoat(boatId);
-        if (!localBoat)
-            throw StateError(QStringLiteral("Inventory references unknown boat: ") + BackupRestoreValidation::display(boatId));
-        Row row = checkedRow(items, item);
-        row.remove(QStringLiteral("id"));
-        row.set(QStringLiteral("boat_id"), *localBoat);
-        const qint64 newId = insertRow(items, row);
-        if (const auto backupId = BackupRestoreValidation::identifier(item.value(QStringLiteral("id"))))
-            itemIds.insert(*backupId, newId);
-    }
-    for (const JsonValue& movement : *m_content.inventoryMovements) {
-        const JsonValue itemId = movement.value(QStringLiteral("item_id"));
-        const std::optional<qint64> backupItem = BackupRestoreValidation::identifier(itemId);
-        if (!backupItem || !itemIds.contains(*backupItem))
-            throw StateError(QStringLiteral("Inventory movement references unknown item: ")
-                             + BackupRestoreValidation::display(itemId));
-        Row row = checkedRow(movements, movement);
-        row.remove(QStringLiteral("id"));
-        row.set(QStringLiteral("item_id"), itemIds.value(*backupItem));
-        insertRow(movements, row);
-    }
+    const JsonValue boatId = item.value(QStringLiteral("boat_id"));
+    const std::optional<qint64> localBoat = mappedBoat(boatId);
+    if (!localBoat)
+        throw StateError(QStringLiteral("Inventory references unknown boat: ") + BackupRestoreValidation::display(boatId));
+    Row row = checkedRow(items, item);
+    row.remove(QStringLiteral("id"));
+    row.set(QStringLiteral("boat_id"), *localBoat);
+    const qint64 newId = insertRow(items, row);
+    if (const auto backupId = BackupRestoreValidation::identifier(item.value(QStringLiteral("id"))))
+        m_itemIds.insert(*backupId, newId);
 }
 
-void BackupRestoreStore::upsertMarineServices()
+void BackupRestoreStore::insertInventoryMovement(const JsonValue& movement)
+{
+    const QString movements = QStringLiteral("inventory_movements");
+    const JsonValue itemId = movement.value(QStringLiteral("item_id"));
+    const std::optional<qint64> backupItem = BackupRestoreValidation::identifier(itemId);
+    if (!backupItem || !m_itemIds.contains(*backupItem))
+        throw StateError(QStringLiteral("Inventory movement references unknown item: ")
+                         + BackupRestoreValidation::display(itemId));
+    Row row = checkedRow(movements, movement);
+    row.remove(QStringLiteral("id"));
+    row.set(QStringLiteral("item_id"), m_itemIds.value(*backupItem));
+    insertRow(movements, row);
+}
+
+void BackupRestoreStore::upsertMarineService(const JsonValue& service)
 {
     const QString table = QStringLiteral("marine_services");
-    QSet<QString> seen;
-    for (const JsonValue& service : *m_content.marineServices) {
-        const QString uuid = BackupRestoreValidation::text(service.value(QStringLiteral("uuid"))).trimmed();
-        if (uuid.isEmpty() || seen.contains(uuid))
-            throw FormatError(QStringLiteral("Missing or duplicate marine service UUID: ") + uuid);
-        seen.insert(uuid);
-        const JsonValue source = service.value(QStringLiteral("source_type"));
-        if (!source.isString() || source.toString() != QLatin1String("personal"))
-            throw FormatError(QStringLiteral("Backup contains non-personal service data."), QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
-        Row row = checkedRow(table, service);
-        row.remove(QStringLiteral("id"));
-        if (hasRow(QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
-            updateRow(table, row, QStringLiteral("uuid = ?"), {uuid});
-        else
-            insertRow(table, row);
-    }
-}
-
-void BackupRestoreStore::insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters)
-{
-    const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE uuid = ?").arg(Database::quoteIdentifier(table));
-    for (const JsonValue& backupRow : rows) {
-        const JsonValue uuidValue = backupRow.value(QStringLiteral("uuid"));
-        const QString uuid = BackupRestoreValidation::text(uuidValue);
-        const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
-        if (uuid.isEmpty() || !localBoat)
-            throw FormatError(QStringLiteral("Invalid boat finance backup identity."), QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
-        if (hasRow(exists, uuid))
-            continue; // the local row wins
-        Row row = checkedRow(table, backupRow);
-        if (charters)
-            CharterPaymentTotals(row).validateForSave();
-        row.remove(QStringLiteral("id"));
-        row.set(QStringLiteral("boat_id"), *localBoat);
+    const QString uuid = BackupRestoreValidation::text(service.value(QStringLiteral("uuid"))).trimmed();
+    if (uuid.isEmpty() || m_marineServices.contains(uuid))
+        throw FormatError(QStringLiteral("Missing or duplicate marine service UUID: ") + uuid);
+    m_marineServices.insert(uuid);
+    const JsonValue source = service.value(QStringLiteral("source_type"));
+    if (!source.isString() || source.toString() != QLatin1String("personal"))
+        throw FormatError(QStringLiteral("Backup contains non-personal service data."), QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
+    Row row = checkedRow(table, service);
+    row.remove(QStringLiteral("id"));
+    if (hasRow(QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
+        updateRow(table, row, QStringLiteral("uuid = ?"), {uuid});
+    else
         insertRow(table, row);
-    }
 }
 
-void BackupRestoreStore::insertCompanyRecords()
+void BackupRestoreStore::insertBoatFinance(const QString& table, const JsonValue& backupRow)
 {
-    if (m_content.companyExpenseCategories) {
-        const QString table = QStringLiteral("company_expense_categories");
-        for (const JsonValue& category : *m_content.companyExpenseCategories) {
-            const SqlValue code = BackupRestoreValidation::text(category.value(QStringLiteral("code")));
-            if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
-                continue;
-            Row row = checkedRow(table, category);
-            row.remove(QStringLiteral("id"));
-            insertRow(table, row);
-        }
-    }
-    if (m_content.companyExpenses) {
-        const QString table = QStringLiteral("company_expenses");
-        for (const JsonValue& expense : *m_content.companyExpenses) {
-            const QString uuid = BackupRestoreValidation::text(expense.value(QStringLiteral("uuid")));
-            if (hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), uuid))
-                continue;
-            const QString code = BackupRestoreValidation::text(expense.value(QStringLiteral("category_code")));
-            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
-                throw FormatError(QStringLiteral("Unknown company expense category: ") + code);
-            const JsonValue boatUuid = expense.value(QStringLiteral("boat_uuid"));
-            if (boatUuid.isString() && !boatUuid.toString().trimmed().isEmpty()
-                && !hasRow(QStringLiteral("SELECT 1 FROM boats WHERE uuid = ?"), boatUuid.toString()))
-                throw FormatError(QStringLiteral("Unknown boat for company expense: ") + boatUuid.toString());
-            Row row = checkedRow(table, expense);
-            row.remove(QStringLiteral("id"));
-            insertRow(table, row);
-        }
-    }
-    if (m_content.companyExpensePayments) {
-        const QString table = QStringLiteral("company_expense_payments");
-        for (const JsonValue& payment : *m_content.companyExpensePayments) {
-            const QString uuid = BackupRestoreValidation::text(payment.value(QStringLiteral("uuid")));
-            if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), uuid))
-                continue;
-            const QString expense = BackupRestoreValidation::text(payment.value(QStringLiteral("expense_uuid")));
-            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), expense))
-                throw FormatError(QStringLiteral("Unknown company expense for payment: ") + expense);
-            Row row = checkedRow(table, payment);
-            row.remove(QStringLiteral("id"));
-            insertRow(table, row);
-        }
-    }
-    if (m_content.companyPaymentAudit) {
-        const QString table = QStringLiteral("company_expense_payment_audit");
-        for (const JsonValue& audit : *m_content.companyPaymentAudit) {
-            const QString uuid = BackupRestoreValidation::text(audit.value(QStringLiteral("uuid")));
-            const QString payment = BackupRestoreValidation::text(audit.value(QStringLiteral("payment_uuid")));
-            const Rows stored = m_db.query(
-                QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
-            if (!stored.empty()) {
-                if (stored.front().value(QStringLiteral("payment_uuid")).toText() != payment)
-                    throw FormatError(QStringLiteral("Conflicting audit UUID."), QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
-                continue;
-            }
-            if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
-                throw FormatError(QStringLiteral("Unknown payment for audit record: ") + payment);
-            Row row = checkedRow(table, audit);
-            row.remove(QStringLiteral("id"));
-            insertRow(table, row);
-        }
-    }
+    const bool charters = table == QLatin1String("boat_charters");
+    const JsonValue uuidValue = backupRow.value(QStringLiteral("uuid"));
+    const QString uuid = BackupRestoreValidation::text(uuidValue);
+    if (charters && !uuidValue.isNull())
+        m_charters.insert(uuid);
+    const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
+    if (uuid.isEmpty() || !localBoat)
+        throw FormatError(QStringLiteral("Invalid boat finance backup identity."), QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
+    if (hasRow(QStringLiteral("SELECT 1 FROM %1 WHERE uuid = ?").arg(Database::quoteIdentifier(table)), uuid))
+        return; // the local row wins
+    Row row = checkedRow(table, backupRow);
+    if (charters)
+        CharterPaymentTotals(row).validateForSave();
+    row.remove(QStringLiteral("id"));
+    row.set(QStringLiteral("boat_id"), *localBoat);
+    insertRow(table, row);
 }
 
-void BackupRestoreStore::replaceVehicles()
+void BackupRestoreStore::insertExpenseCategory(const JsonValue& category)
+{
+    const SqlValue code = BackupRestoreValidation::text(category.value(QStringLiteral("code")));
+    if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+        return;
+    const QString table = QStringLiteral("company_expense_categories");
+    Row row = checkedRow(table, category);
+    row.remove(QStringLiteral("id"));
+    insertRow(table, row);
+}
+
+void BackupRestoreStore::insertExpense(const JsonValue& expense)
+{
+    const QString uuid = BackupRestoreValidation::text(expense.value(QStringLiteral("uuid")));
+    if (hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), uuid))
+        return;
+    const QString code = BackupRestoreValidation::text(expense.value(QStringLiteral("category_code")));
+    if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_categories WHERE code = ?"), code))
+        throw FormatError(QStringLiteral("Unknown company expense category: ") + code);
+    const JsonValue boatUuid = expense.value(QStringLiteral("boat_uuid"));
+    if (boatUuid.isString() && !boatUuid.toString().trimmed().isEmpty()
+        && !hasRow(QStringLiteral("SELECT 1 FROM boats WHERE uuid = ?"), boatUuid.toString()))
+        throw FormatError(QStringLiteral("Unknown boat for company expense: ") + boatUuid.toString());
+    const QString table = QStringLiteral("company_expenses");
+    Row row = checkedRow(table, expense);
+    row.remove(QStringLiteral("id"));
+    insertRow(table, row);
+}
+
+void BackupRestoreStore::insertPayment(const JsonValue& payment)
+{
+    const QString uuid = BackupRestoreValidation::text(payment.value(QStringLiteral("uuid")));
+    if (hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), uuid))
+        return;
+    const QString expense = BackupRestoreValidation::text(payment.value(QStringLiteral("expense_uuid")));
+    if (!hasRow(QStringLiteral("SELECT 1 FROM company_expenses WHERE uuid = ?"), expense))
+        throw FormatError(QStringLiteral("Unknown company expense for payment: ") + expense);
+    const QString table = QStringLiteral("company_expense_payments");
+    Row row = checkedRow(table, payment);
+    row.remove(QStringLiteral("id"));
+    insertRow(table, row);
+}
+
+void BackupRestoreStore::insertPaymentAudit(const JsonValue& audit)
+{
+    const QString uuid = BackupRestoreValidation::text(audit.value(QStringLiteral("uuid")));
+    const QString payment = BackupRestoreValidation::text(audit.value(QStringLiteral("payment_uuid")));
+    const Rows stored =
+        m_db.query(QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
+    if (!stored.empty()) {
+        if (stored.front().value(QStringLiteral("payment_uuid")).toText() != payment)
+            throw FormatError(QStringLiteral("Conflicting audit UUID."), QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
+        return;
+    }
+    if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
+        throw FormatError(QStringLiteral("Unknown payment for audit record: ") + payment);
+    const QString table = QStringLiteral("company_expense_payment_audit");
+    Row row = checkedRow(table, audit);
+    row.remove(QStringLiteral("id"));
+    insertRow(table, row);
+}
+
+void BackupRestoreStore::beginVehicles()
 {
     m_columns.clear();
     m_statements.clear();
@@ -357,76 +375,59 @@ void BackupRestoreStore::replaceVehicles()
     for (const char* table :
          {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
         m_db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    const std::pair<const char*, const BackupRows*> tables[] = {
-        {"owner_companies", &*m_content.ownerCompanies},
-        {"personal_vehicles", &*m_content.personalVehicles},
-        {"personal_vehicle_services", &*m_content.personalVehicleServices},
-        {"personal_vehicle_obligations", &*m_content.personalVehicleObligations},
-    };
-    for (const auto& [table, rows] : tables) {
-        for (const JsonValue& row : *rows)
-            insertRow(QLatin1String(table), checkedRow(QLatin1String(table), row));
-    }
 }
 
-void BackupRestoreStore::replaceAdditionalTables()
+void BackupRestoreStore::insertVehicleRow(const QString& table, const JsonValue& row)
+{
+    insertRow(table, checkedRow(table, row));
+}
+
+void BackupRestoreStore::beginAdditionalTables()
 {
     m_columns.clear();
     m_statements.clear();
     m_inserts.clear();
+}
 
-    const AdditionalTables& tables = *m_content.additionalMenuTables;
-    auto rowsOf = [&tables](const QString& name) -> const BackupRows& {
-        for (const auto& [table, rows] : tables) {
-            if (table == name)
-                return rows;
-        }
-        throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
-    };
-
-    // Side rows of the backup's charters only; those of local charters the backup does not
-    // carry stay.
-    QSet<QString> charters;
-    if (m_content.boatCharters) {
-        for (const JsonValue& charter : *m_content.boatCharters) {
-            if (const JsonValue uuid = charter.value(QStringLiteral("uuid")); !uuid.isNull())
-                charters.insert(BackupRestoreValidation::text(uuid));
-        }
-    }
-    for (const char* name : kWriterCharterSideTables) {
-        const QString table = QLatin1String(name);
+void BackupRestoreStore::beginAdditionalTable(const QString& table)
+{
+    const bool charterSide = std::any_of(std::begin(kWriterCharterSideTables), std::end(kWriterCharterSideTables),
+                                         [&table](const char* name) { return table == QLatin1String(name); });
+    if (charterSide) {
+        // Side rows of the backup's charters only; those of local charters the backup does not
+        // carry stay.
         const QString clear = QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(Database::quoteIdentifier(table));
-        for (const QString& charter : std::as_const(charters))
+        for (const QString& charter : std::as_const(m_charters))
             runPrepared(clear, {charter});
-        for (const JsonValue& row : rowsOf(table))
-            insertRow(table, checkedRow(table, row));
-    }
-
-    // Replaced as a whole: they belong to the account, not to a boat or charter.
-    const QString assignments = QStringLiteral("company_expense_assignments");
-    m_db.execute(QStringLiteral("DELETE FROM company_expense_assignments"));
-    for (const JsonValue& row : rowsOf(assignments))
-        insertRow(assignments, checkedRow(assignments, row));
-
-    // Rows keyed by boat: only those of the restored boats are replaced.
-    for (const QString& table : {QStringLiteral("owner_company_boats"), QStringLiteral("boat_usage_settings")}) {
+    } else if (table == QLatin1String("company_expense_assignments") || table == QLatin1String("personal_finance_entries")) {
+        // Replaced as a whole: they belong to the account, not to a boat or charter.
+        m_db.execute(QStringLiteral("DELETE FROM %1").arg(Database::quoteIdentifier(table)));
+    } else if (table == QLatin1String("owner_company_boats") || table == QLatin1String("boat_usage_settings")) {
+        // Rows keyed by boat: only those of the restored boats are replaced.
         const QString clear = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
         for (const qint64 boatId : std::as_const(m_restoredBoats))
             runPrepared(clear, {boatId});
-        for (const JsonValue& backupRow : rowsOf(table)) {
-            const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
-            if (!localBoat)
-                throw StateError(QStringLiteral("Could not map boat ID in %1.").arg(table));
-            Row row = checkedRow(table, backupRow);
-            row.set(QStringLiteral("boat_id"), *localBoat);
-            insertRow(table, row);
-        }
+    } else {
+        throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
     }
+}
 
-    const QString personal = QStringLiteral("personal_finance_entries");
-    m_db.execute(QStringLiteral("DELETE FROM personal_finance_entries"));
-    for (const JsonValue& row : rowsOf(personal))
-        insertRow(personal, checkedRow(personal, row));
+void BackupRestoreStore::insertAdditionalRow(const QString& table, const JsonValue& backupRow)
+{
+    Row row = checkedRow(table, backupRow);
+    if (table == QLatin1String("owner_company_boats") || table == QLatin1String("boat_usage_settings")) {
+        const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
+        if (!localBoat)
+            throw StateError(QStringLiteral("Could not map boat ID in %1.").arg(table));
+        row.set(QStringLiteral("boat_id"), *localBoat);
+    }
+    insertRow(table, row);
+}
+
+void BackupRestoreStore::finish(bool sideTablesReplaced)
+{
+    if (sideTablesReplaced)
+        removeDanglingSideRows();
 }
 
 void BackupRestoreStore::removeDanglingSideRows()
@@ -457,11 +458,9 @@ void BackupRestoreStore::removeDanglingSideRows()
     }
 }
 
-void BackupRestoreStore::insertWebAttachments()
+void BackupRestoreStore::insertWebAttachments(const std::vector<RestoreWebAttachment>& attachments)
 {
-    if (m_content.webAttachments.empty())
-        return;
-    for (const RestoreWebAttachment& attachment : m_content.webAttachments) {
+    for (const RestoreWebAttachment& attachment : attachments) {
         if (attachment.boatUuid.trimmed().isEmpty() || attachment.documentKey.trimmed().isEmpty()
             || attachment.bytes.isEmpty())
             throw StateError(QStringLiteral("Invalid web attachment during restore"), QStringLiteral("Μη έγκυρο συνημμένο κατά την επαναφορά"));

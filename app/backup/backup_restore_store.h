@@ -10,38 +10,56 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace pelorin {
 
 class Database;
 class JsonValue;
 struct BackupContent;
+struct RestoreWebAttachment;
 
-// The write half of a restore: runs inside the caller's transaction after the content passed
-// its checks. Boats are matched by uuid and their per-boat rows replaced; finance and company
+// The write half of a restore: runs inside the caller's transaction, after the content passed
+// its checks or row by row as each row passes them. Boats are matched by uuid and their per-boat rows replaced; finance and company
 // records are added where missing; vehicles, owner companies and the side tables are replaced.
 // Every column name that comes from the backup is checked against the table before it reaches
 // SQL, and every value is bound.
 class BackupRestoreStore {
 public:
-    BackupRestoreStore(Database& db, const BackupContent& content);
+    explicit BackupRestoreStore(Database& db);
 
-    void run();
+    // Writes a whole content that passed its checks.
+    void run(const BackupContent& content);
+
+    // The same writes row by row, for a restore that writes as it reads. The boats come first;
+    // a table is begun (the rows it replaces cleared) before its rows; finish comes last.
+    void restoreBoats(const std::vector<JsonValue>& boats);
+    void beginBoatTable(const QString& table);
+    void insertBoatRow(const QString& table, const JsonValue& row);
+    void clearInventory();
+    void insertInventoryItem(const JsonValue& item);
+    void insertInventoryMovement(const JsonValue& movement);
+    void upsertMarineService(const JsonValue& service);
+    // boat_charters or boat_finance_expenses; the local row of the same uuid wins.
+    void insertBoatFinance(const QString& table, const JsonValue& row);
+    void insertExpenseCategory(const JsonValue& category);
+    void insertExpense(const JsonValue& expense);
+    void insertPayment(const JsonValue& payment);
+    void insertPaymentAudit(const JsonValue& audit);
+    // Empties the vehicles and owner companies, which the backup then holds whole.
+    void beginVehicles();
+    void insertVehicleRow(const QString& table, const JsonValue& row);
+    void beginAdditionalTables();
+    void beginAdditionalTable(const QString& table);
+    void insertAdditionalRow(const QString& table, const JsonValue& row);
+    // Side rows left without their company, boat or charter go, once vehicles or the side
+    // tables were replaced.
+    void finish(bool sideTablesReplaced);
 
 private:
-    void restoreBoats();
-    void clearInventory();
-    void clearPerBoatRows();
     void removeOrphanedTasks();
-    void insertPerBoatRows();
-    void insertInventory();
-    void upsertMarineServices();
-    void insertBoatFinances(const QString& table, const std::vector<JsonValue>& rows, bool charters);
-    void insertCompanyRecords();
-    void replaceVehicles();
-    void replaceAdditionalTables();
     void removeDanglingSideRows();
-    void insertWebAttachments();
+    void insertWebAttachments(const std::vector<RestoreWebAttachment>& attachments);
 
     // The backup row as a database row: every value single, every column one of the table's.
     // FormatError names the table and column otherwise.
@@ -60,7 +78,6 @@ private:
     std::optional<qint64> mappedBoat(const JsonValue& value) const;
 
     Database& m_db;
-    const BackupContent& m_content;
     QHash<QString, QStringList> m_columns;
     std::unordered_map<QString, Statement> m_statements; // by SQL text
     struct PreparedInsert {
@@ -72,6 +89,9 @@ private:
     QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
     QList<qint64> m_restoredBoats;     // local ids, in backup order
     QSet<qint64> m_restoredBoatSet;
+    QHash<qint64, qint64> m_itemIds;   // backup inventory item id -> local id
+    QSet<QString> m_marineServices;    // uuids seen
+    QSet<QString> m_charters;          // uuids of the backup's charters
 };
 
 } // namespace pelorin

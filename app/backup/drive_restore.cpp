@@ -4,30 +4,24 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_records.h"
+#include "app/backup/backup_restore_stream.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/drive_account_identity.h"
 #include "app/backup/file_system_error.h"
-#include "app/backup/staged_attachment_sweep.h"
+#include "app/backup/restored_attachment_files.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/core/paths.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
-
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QSet>
 
 namespace pelorin {
 
 namespace {
 
 const QString kVhfPreference = QStringLiteral("pelorin_vhf_custom_v2");
+const QString kNotAnObject = QStringLiteral("The drive backup is not a JSON object.");
 
 JsonValue decodeBackupObject(const QByteArray& bytes, const QString& notAnObject)
 {
@@ -66,122 +60,16 @@ void logServiceRecordMetadata(const JsonValue& document)
     debugLine(QStringLiteral("🔄 RESTORE: serviceRecords=%1, με metadata=%2").arg(records->size()).arg(withMetadata));
 }
 
-QString restoreMemberText(const JsonValue& row, const QString& key)
+// Every document record's attachment staged, one at a time, so that no more than one decoded
+// file is held at once. A failure leaves the staged files to be taken away again.
+void writeAttachmentFiles(BackupRows& records, RestoredAttachmentFiles& written)
 {
-    const JsonValue* value = row.find(key);
-    if (!value || value->isNull())
-        return {};
-    return value->isString() ? value->toString() : QString::fromUtf8(value->serialize());
-}
-
-// The attachment file's extension: the name's own when it is short and plain, else by type.
-QString restoredExtension(const JsonValue& record)
-{
-    static const QRegularExpression plain(QStringLiteral("^\\.[a-z0-9]{1,8}$"));
-    const QString name = restoreMemberText(record, QStringLiteral("attachment_name"));
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        const QString extension = name.mid(dot).toLower();
-        if (plain.match(extension).hasMatch())
-            return extension;
-    }
-    return restoreMemberText(record, QStringLiteral("attachment_type")) == QLatin1String("pdf") ? QStringLiteral(".pdf")
-                                                                                                 : QStringLiteral(".jpg");
-}
-
-// The attachment files one restore wrote, staged under ".temp" by the final names their
-// records give. They take those names only after the records committed; otherwise the staging
-// folder goes. A process ended in between leaves them to the start-up sweep.
-class RestoredFiles {
-public:
-    ~RestoredFiles()
-    {
-        if (!m_staging.isEmpty())
-            StagedAttachmentSweep::removeStagingFolder(m_staging);
-    }
-
-    // The staging folder, made at the first file.
-    QString folder(const QString& restoredFolder)
-    {
-        if (m_staging.isEmpty())
-            m_staging = StagedAttachmentSweep::makeStagingFolder(restoredFolder, QStringLiteral("restore"));
-        return m_staging;
-    }
-    void add(qsizetype position, const QString& stagedPath, const QString& finalPath)
-    {
-        m_positions.insert(position);
-        m_placements.emplace_back(stagedPath, finalPath);
-    }
-    bool staged(qsizetype position) const { return m_positions.contains(position); }
-
-    // After the commit: a file that cannot be moved now is left for the start-up sweep.
-    void place()
-    {
-        bool allPlaced = true;
-        for (const auto& [stagedPath, finalPath] : m_placements) {
-            QFile file(stagedPath);
-            if (!file.rename(finalPath)) {
-                allPlaced = false;
-                debugLine(QStringLiteral("⚠️ Restored attachment left staged until the next start: ") + file.errorString());
-            }
-        }
-        if (allPlaced)
-            StagedAttachmentSweep::removeStagingFolder(m_staging);
-        m_staging.clear();
-    }
-
-private:
-    QString m_staging;
-    QSet<qsizetype> m_positions;
-    std::vector<std::pair<QString, QString>> m_placements;
-};
-
-// Takes the attachment bytes out of the document records, one record at a time: each is
-// checked, decoded and staged, and its text dropped before the next, so no more than one
-// decoded file is held at once. A failure leaves the staged files to be taken away again.
-void writeAttachmentFiles(BackupRows& records, RestoredFiles& written)
-{
-    QString folder;
-    QString staging;
-    const qint64 micros = Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000;
-    for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
-        JsonValue& record = records[size_t(position)];
-        const QString key = record.contains(QStringLiteral("document_key"))
-            ? restoreMemberText(record, QStringLiteral("document_key"))
-            : QStringLiteral("unknown");
-        const JsonValue* data = record.find(QStringLiteral("attachment_data"));
-        const bool hasData = data && data->isString() && !data->toUtf8().isEmpty();
-        if (!restoreMemberText(record, QStringLiteral("attachment_path")).trimmed().isEmpty() && !hasData)
-            throw StateError(QStringLiteral("Restore blocked: missing attachment bytes for ") + key,
-                             QStringLiteral("Η επαναφορά μπλοκαρίστηκε: λείπουν τα δεδομένα του συνημμένου ") + key);
-        if (!data)
-            continue;
-        if (!hasData)
-            throw FormatError(QStringLiteral("Invalid attachment data for ") + key);
-        const auto decoded = QByteArray::fromBase64Encoding(data->toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            throw FormatError(QStringLiteral("Invalid Base64 attachment data for ") + key);
-        if (decoded.decoded.isEmpty())
-            throw FormatError(QStringLiteral("Empty attachment for ") + key);
-        record.remove(QStringLiteral("attachment_data"));
-
-        if (staging.isEmpty()) {
-            folder = AppPaths::ensureFolder(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
-            staging = written.folder(folder);
-        }
-        const QString name = QStringLiteral("restored_%1_%2%3").arg(micros).arg(position).arg(restoredExtension(record));
-        const QString path = QDir(staging).filePath(name);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(decoded.decoded) != decoded.decoded.size() || !file.commit())
-            throw FileSystemError(QStringLiteral("Could not write a restored attachment."),
-                                  QStringLiteral("Δεν ήταν δυνατή η εγγραφή ενός συνημμένου της επαναφοράς."), path);
-        written.add(position, path, QDir(folder).filePath(name));
-        record.insert(QStringLiteral("attachment_path"), QStringLiteral("documents/") + name);
-    }
+    for (qsizetype position = 0; position < qsizetype(records.size()); ++position)
+        written.stage(records[size_t(position)], position);
 }
 
 // Every attachment a record names is there, or staged by this restore.
-QCoro::Task<> requireAttachmentFiles(const BackupRows& records, const RestoredFiles& written)
+QCoro::Task<> requireAttachmentFiles(const BackupRows& records, const RestoredAttachmentFiles& written)
 {
     for (qsizetype position = 0; position < qsizetype(records.size()); ++position) {
         if (written.staged(position))
@@ -217,6 +105,14 @@ QCoro::Task<> saveRestoredBaseline(RemoteBackupVersion version)
     }
 }
 
+// The settings the backup carries for this device, once its records are restored.
+void applyDeviceSettings(const JsonValue& channels, const JsonValue& emailEnabled)
+{
+    if (channels.isArray())
+        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels.serialize()));
+    ExpiryNotificationService::instance().setEmailEnabled(emailEnabled.isBool() && emailEnabled.toBool());
+}
+
 } // namespace
 
 QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadBackup(Account account)
@@ -229,12 +125,20 @@ QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadBackup(Account accou
 
 QCoro::Task<std::optional<DriveRestore::CurrentBackup>> DriveRestore::downloadCurrentBackup(Account account)
 {
+    std::optional<CurrentText> current = co_await downloadCurrentText(account);
+    if (!current)
+        co_return std::nullopt;
+    co_return CurrentBackup{decodeBackupObject(current->text, kNotAnObject), current->version};
+}
+
+QCoro::Task<std::optional<DriveRestore::CurrentText>> DriveRestore::downloadCurrentText(Account account)
+{
     const std::optional<RemoteBackupVersion> current = co_await GoogleDriveService::getRemoteBackupVersion(account);
     if (!current)
         co_return std::nullopt;
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
-    const QByteArray bytes = co_await drive.download(current->id);
-    co_return CurrentBackup{decodeBackupObject(bytes, QStringLiteral("The drive backup is not a JSON object.")), *current};
+    QByteArray text = co_await drive.download(current->id);
+    co_return CurrentText{std::move(text), *current};
 }
 
 QCoro::Task<bool> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup previewed)
@@ -271,34 +175,68 @@ QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadPreviousBackup(Accou
 QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<JsonValue> previewedBackup)
 {
     debugLine(QStringLiteral("🔄 RESTORE: start"));
-    std::optional<RemoteBackupVersion> versionA;
-    std::optional<JsonValue> document = std::move(previewedBackup);
-    const bool fromDrive = !document;
-    if (fromDrive) {
-        versionA = co_await GoogleDriveService::getRemoteBackupVersion(account);
-        document = co_await downloadBackup(account);
-        if (versionA) {
-            const std::optional<RemoteBackupVersion> versionB = co_await GoogleDriveService::getRemoteBackupVersion(account);
-            if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
-                throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
-        }
+    if (previewedBackup) {
+        if (!previewedBackup->isObject())
+            throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
+        QCoro::Task<> restore = restoreDocument(std::move(*previewedBackup));
+        co_await std::move(restore);
+        co_return true;
     }
-    if (!document) {
+    const std::optional<RemoteBackupVersion> versionA = co_await GoogleDriveService::getRemoteBackupVersion(account);
+    std::optional<CurrentText> current = co_await downloadCurrentText(account);
+    if (versionA) {
+        const std::optional<RemoteBackupVersion> versionB = co_await GoogleDriveService::getRemoteBackupVersion(account);
+        if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
+            throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
+    }
+    if (!current) {
         debugLine(QStringLiteral("⚠️ RESTORE: backup == null"));
         co_return false;
     }
-    if (!document->isObject())
-        throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
+    QCoro::Task<> restore = restoreDocumentText(std::move(current->text));
+    co_await std::move(restore);
+    if (versionA)
+        co_await saveRestoredBaseline(*versionA);
+    co_return true;
+}
 
-    // Everything is checked before the database is touched; the files wait staged until it was.
-    logServiceRecordMetadata(*document);
-    // Kept aside: the lists move out of the document into the content.
-    const JsonValue channels = document->value(QStringLiteral("vhfChannels"));
-    const JsonValue emailEnabled = document->value(QStringLiteral("emailEnabled"));
-    BackupContent content = BackupContent::fromDocument(std::move(*document));
-
+QCoro::Task<> DriveRestore::restoreDocumentText(QByteArray text)
+{
+    bool restored = false;
     {
-        RestoredFiles written;
+        BackupRestoreStream stream(text);
+        RestoredAttachmentFiles written;
+        try {
+            stream.readHead(written);
+            co_await requireAttachmentFiles(stream.documentRecords(), written);
+            QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), stream);
+            m_lastRestore = co_await std::move(restore);
+            restored = true;
+        } catch (const std::exception& error) {
+            // Rolled back, its files gone: the whole read decides, with its own refusal.
+            debugLine(QStringLiteral("RESTORE: read whole: ") + errorText(error));
+        }
+        if (restored) {
+            written.place();
+            applyDeviceSettings(stream.vhfChannels(), stream.emailEnabled());
+        }
+    }
+    if (restored)
+        co_return;
+    QCoro::Task<> restore = restoreDocument(decodeBackupObject(text, kNotAnObject));
+    co_await std::move(restore);
+}
+
+QCoro::Task<> DriveRestore::restoreDocument(JsonValue document)
+{
+    // Everything is checked before the database is touched; the files wait staged until it was.
+    logServiceRecordMetadata(document);
+    // Kept aside: the lists move out of the document into the content.
+    const JsonValue channels = document.value(QStringLiteral("vhfChannels"));
+    const JsonValue emailEnabled = document.value(QStringLiteral("emailEnabled"));
+    BackupContent content = BackupContent::fromDocument(std::move(document));
+    {
+        RestoredAttachmentFiles written;
         writeAttachmentFiles(content.documentRecords, written);
         co_await requireAttachmentFiles(content.documentRecords, written);
         content.webAttachments.clear();
@@ -306,13 +244,7 @@ QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<
         m_lastRestore = co_await std::move(restore);
         written.place();
     }
-
-    if (channels.isArray())
-        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels.serialize()));
-    ExpiryNotificationService::instance().setEmailEnabled(emailEnabled.isBool() && emailEnabled.toBool());
-    if (fromDrive && versionA)
-        co_await saveRestoredBaseline(*versionA);
-    co_return true;
+    applyDeviceSettings(channels, emailEnabled);
 }
 
 } // namespace pelorin

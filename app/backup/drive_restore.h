@@ -4,6 +4,7 @@
 #include "app/backup/google_drive_service.h"
 #include "app/core/json_value.h"
 
+#include <QByteArray>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -36,10 +37,22 @@ public:
     // still holds that version ("Drive changed during restore; retry." otherwise), and then
     // records it as this machine's baseline and marks the database restored.
     QCoro::Task<bool> restoreCurrentBackup(Account account, CurrentBackup previewed);
+    // Restores the account's records from a backup document's text while reading it: the
+    // attachments staged and checked first, then every row written as it is read, in one
+    // transaction. A document the backup did not write in its own order, or one the restore
+    // refuses, is read whole and restored, or refused with its reason, as a previewed one is.
+    QCoro::Task<> restoreDocumentText(QByteArray text);
     // What the last restore through this object did.
     const RestoreSummary& lastRestore() const { return m_lastRestore; }
 
 private:
+    struct CurrentText {
+        QByteArray text;
+        RemoteBackupVersion version;
+    };
+    static QCoro::Task<std::optional<CurrentText>> downloadCurrentText(Account account);
+    QCoro::Task<> restoreDocument(JsonValue document);
+
     RestoreSummary m_lastRestore;
 };
 

@@ -1,12 +1,11 @@
 // Peak memory of the backup round trip against the attached data it carries: the backup built
-// into its bytes, those bytes read back and restored as the drive restore does (attachments
-// decoded and written as files, every row replaced). One round trip per process, so the
+// into its bytes, those bytes restored as the drive restore does while it reads them
+// (attachments decoded and written as files, every row replaced). One round trip per process, so the
 // process's own peak is the round trip's:
 //   backup_memory_bench [MiB of attached files, default 400]
 
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/drive_restore.h"
-#include "app/core/json_value.h"
 #include "bench/backup/backup_bench_account.h"
 #include "bench/support/bench_support.h"
 
@@ -57,10 +56,8 @@ int main(int argc, char** argv)
     {
         QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         documentSize = bytes.size();
-        std::optional<JsonValue> document = JsonValue::parse(bytes);
-        bytes.clear();
         DriveRestore restore;
-        bench::resultOf(restore.restoreFromDrive(std::nullopt, std::move(document)));
+        bench::resultOf(restore.restoreDocumentText(std::move(bytes)));
     }
     const qint64 peak = memoryStatusKiB("VmHWM:") * 1024;
 

@@ -1,12 +1,15 @@
 // The whole-account restore beside the same rows written straight through the SQLite C API:
 // every table the content carries emptied, then each row's members bound to one prepared
-// insert per table and column list, in one transaction. One account size per process, so the
-// two sizes can be set side by side for linearity:
+// insert per table and column list, in one transaction. Twice: from the content already read,
+// and from the document's text as the drive restore gets it, where the raw side parses the same
+// text before it inserts. One account size per process, so the two sizes can be set side by
+// side for linearity:
 //   backup_restore_bench [boats of 2,000 records, default 20]
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
+#include "app/backup/drive_restore.h"
 #include "app/core/json_value.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -25,8 +28,10 @@ namespace {
 using namespace pelorin;
 
 BackupContent gRestoreContent;
+QByteArray gRestoreText;
 // The tables the raw side writes, children after their parents, with their rows.
-std::vector<std::pair<QString, BackupRows>> gRawTables;
+using RawTables = std::vector<std::pair<QString, BackupRows>>;
+RawTables gRawTables;
 
 void restoreRawBind(sqlite3_stmt* statement, int index, const JsonValue& value)
 {
@@ -42,13 +47,13 @@ void restoreRawBind(sqlite3_stmt* statement, int index, const JsonValue& value)
     }
 }
 
-void rawRestore(sqlite3* db)
+void rawRestore(sqlite3* db, const RawTables& tables)
 {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (auto table = gRawTables.rbegin(); table != gRawTables.rend(); ++table)
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table)
         sqlite3_exec(db, ("DELETE FROM " + table->first.toStdString()).c_str(), nullptr, nullptr, nullptr);
     std::map<std::string, sqlite3_stmt*> prepared;
-    for (const auto& [table, rows] : gRawTables) {
+    for (const auto& [table, rows] : tables) {
         for (const JsonValue& row : rows) {
             std::string columns;
             std::string marks;
@@ -87,18 +92,23 @@ void benchRawInserts(benchmark::State& state)
 {
     sqlite3* db = bench::resultOf(AccountDatabase::instance().databaseForTesting())->handle();
     for (auto _ : state)
-        rawRestore(db);
+        rawRestore(db, gRawTables);
+}
+
+void benchRestoreText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DriveRestore restore;
+        bench::resultOf(restore.restoreDocumentText(gRestoreText));
+    }
 }
 
 // The raw side's tables: the boats as stored, then every list the content carries.
-void collectRawTables(Database& db)
+RawTables rawTablesOf(BackupContent c, const BackupRows& storedBoats)
 {
-    BackupRows boats;
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM boats ORDER BY id")))
-        boats.push_back(JsonValue::fromRow(row));
-    gRawTables.emplace_back(QStringLiteral("boats"), std::move(boats));
-    const BackupContent& c = gRestoreContent;
-    const std::pair<const char*, const BackupRows*> lists[] = {
+    RawTables tables;
+    tables.emplace_back(QStringLiteral("boats"), storedBoats);
+    std::pair<const char*, BackupRows*> lists[] = {
         {"document_records", &c.documentRecords}, {"medical_items", &c.medicalItems},
         {"service_records", &c.serviceRecords}, {"service_history", &c.serviceHistory},
         {"engine_hours", &c.engineHours}, {"maintenance_tasks", &c.maintenanceTasks},
@@ -107,8 +117,8 @@ void collectRawTables(Database& db)
         {"service_checklists", &c.serviceChecklists},
     };
     for (const auto& [table, rows] : lists)
-        gRawTables.emplace_back(QLatin1String(table), *rows);
-    const std::pair<const char*, const std::optional<BackupRows>*> optional[] = {
+        tables.emplace_back(QLatin1String(table), std::move(*rows));
+    std::pair<const char*, std::optional<BackupRows>*> optional[] = {
         {"engine_meter_history", &c.engineMeterHistory}, {"inventory_items", &c.inventoryItems},
         {"inventory_movements", &c.inventoryMovements}, {"company_expense_categories", &c.companyExpenseCategories},
         {"company_expenses", &c.companyExpenses}, {"company_expense_payments", &c.companyExpensePayments},
@@ -117,8 +127,19 @@ void collectRawTables(Database& db)
     };
     for (const auto& [table, rows] : optional) {
         if (*rows && !(*rows)->empty())
-            gRawTables.emplace_back(QLatin1String(table), **rows);
+            tables.emplace_back(QLatin1String(table), std::move(**rows));
     }
+    return tables;
+}
+
+BackupRows gStoredBoats;
+
+// The raw side of the restore from text: the same text parsed, then the same rows inserted.
+void benchParseAndRawInserts(benchmark::State& state)
+{
+    sqlite3* db = bench::resultOf(AccountDatabase::instance().databaseForTesting())->handle();
+    for (auto _ : state)
+        rawRestore(db, rawTablesOf(BackupContent::fromDocument(JsonValue::parse(gRestoreText)), gStoredBoats));
 }
 
 } // namespace
@@ -135,15 +156,26 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    bench::fillBoatRecords(account.database(), boats);
-    gRestoreContent = BackupContent::fromDocument(JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
-    collectRawTables(account.database());
+    // A fresh process restores over the account its parent filled.
+    if (!bench::isFreshChild())
+        bench::fillBoatRecords(account.database(), boats);
+    gRestoreText = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+    gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText));
+    for (const Row& row : account.database().query(QStringLiteral("SELECT * FROM boats ORDER BY id")))
+        gStoredBoats.push_back(JsonValue::fromRow(row));
+    gRawTables = rawTablesOf(gRestoreContent, gStoredBoats);
     qint64 rows = 0;
     for (const auto& [table, list] : gRawTables)
         rows += qint64(list.size());
-    std::printf("%d boats, %lld rows restored\n", boats, static_cast<long long>(rows));
+    if (!bench::isFreshChild())
+        std::printf("%lld boats, %lld rows restored\n", static_cast<long long>(gStoredBoats.size()),
+                    static_cast<long long>(rows));
 
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/rawInserts", benchRawInserts)->Unit(benchmark::kMillisecond);
-    return bench::runPairedBenchmarks(argc, argv, {{"restore", "Backup/restore", "Backup/rawInserts"}});
+    benchmark::RegisterBenchmark("Backup/restoreText", benchRestoreText)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Backup/parseAndRawInserts", benchParseAndRawInserts)->Unit(benchmark::kMillisecond);
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"restore", "Backup/restore", "Backup/rawInserts", true},
+                                       {"restore from text", "Backup/restoreText", "Backup/parseAndRawInserts", true}});
 }
