@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/meter_history_reading.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,9 +9,9 @@
 
 namespace pelorin {
 
-// One reading of the engine shown, with its local date.
+// One reading of the engine shown, with its local date; it points into the readings viewed.
 struct MeterHistoryLine {
-    Row reading;
+    const MeterHistoryReading* reading = nullptr;
     QDateTime localDate;
 };
 
@@ -28,16 +28,14 @@ struct MeterHistoryView {
 
 class MeterHistoryRules {
 public:
-    // rows: the boat's readings of every engine, newest first.
-    static MeterHistoryView view(const Rows& rows, const QString& key, int selectedYear, int currentYear);
-    // A reading's recorded_at in local time; none when it does not parse.
-    static std::optional<QDateTime> localDate(const Row& reading);
+    // readings: the boat's readings of every engine, newest first; they must outlive the view.
+    static MeterHistoryView view(const MeterHistoryReadings& readings, const QString& key, int selectedYear, int currentYear);
     // Whole hours without decimals, others with one.
     static QString useText(double hours);
     // The stored hours as a number reads: 1200, 1000.5.
     static QString hoursText(const SqlValue& hours);
     // Manual readings carry no source and a whole-number id.
-    static bool editable(const Row& reading);
+    static bool editable(const MeterHistoryReading& reading);
 };
 
 } // namespace pelorin
