@@ -38,8 +38,7 @@ std::optional<qint64> meterTime(const Row& row)
 
 std::optional<qint64> meterTime(const Row& row, MeterHistoryTime& times)
 {
-    const SqlValue value = row.value(QStringLiteral("recorded_at"));
-    return value.isNull() ? std::nullopt : times.micros(value.toText());
+    return times.micros(row.value(QStringLiteral("recorded_at")));
 }
 
 void meterRequireHours(qint64 hours)
@@ -289,10 +288,8 @@ MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
         }
         reading.engineKey = lastKey;
         reading.hours = select.column(2);
-        if (!select.columnIsNull(3)) {
-            reading.recordedAt = select.columnText(3);
-            reading.at = times.micros(reading.recordedAt);
-        }
+        reading.recordedAt = select.column(3);
+        reading.at = times.micros(reading.recordedAt);
     }
     Rows charterReadings;
     meterAddCharterReadings(db, boatId, charterReadings);

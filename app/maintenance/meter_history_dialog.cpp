@@ -210,7 +210,7 @@ void MeterHistoryDialog::build()
     body->show();
 }
 
-QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, const QDateTime& date, QWidget* parent)
+QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, const QDate& date, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     const QString& language = m_host.language;
@@ -226,7 +226,7 @@ QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, co
                                14, 600, theme.scheme.onSurface, row);
     hours->setObjectName(QStringLiteral("readingHours"));
     texts->addWidget(hours);
-    QStringList parts{date.date().toString(QStringLiteral("dd/MM/yyyy"))};
+    QStringList parts{date.toString(QStringLiteral("dd/MM/yyyy"))};
     const QString source = reading.source.value_or(QString());
     if (source == QLatin1String("checkin"))
         parts << pickText(language, "Παράδοση ναύλου", "Charter check-in");
@@ -306,7 +306,7 @@ QCoro::Task<> MeterHistoryDialog::editReading(MeterHistoryReading reading)
     const MeterHistoryHost host = m_host;
     const QString key = m_key;
     AccountDatabase& records = m_records;
-    const std::optional<IsoTimestamp> stored = IsoTimestamp::tryParse(reading.recordedAt);
+    const std::optional<IsoTimestamp> stored = IsoTimestamp::tryParse(reading.recordedAt.toText());
     const IsoTimestamp start = stored && stored->isValid() ? *stored : IsoTimestamp(Clock::instance().now());
     QCoro::Task<std::optional<MeterReadingChange>> asking =
         MeterReadingDialog::ask(this, MeterHistoryRules::hoursText(reading.hours),

@@ -2,6 +2,7 @@
 
 #include "app/maintenance/meter_history_reading.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -46,7 +47,7 @@ public:
 private:
     QCoro::Task<> load();
     void build();
-    QWidget* buildReading(const MeterHistoryReading& reading, const QDateTime& date, QWidget* parent);
+    QWidget* buildReading(const MeterHistoryReading& reading, const QDate& date, QWidget* parent);
 
     const MeterHistoryHost m_host;
     AccountDatabase& m_records;

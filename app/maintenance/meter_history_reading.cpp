@@ -12,11 +12,8 @@ MeterHistoryReading MeterHistoryReading::fromRow(const Row& row, MeterHistoryTim
         reading.id = id.toInt();
     reading.engineKey = row.value(QStringLiteral("engine_key")).toText();
     reading.hours = row.value(QStringLiteral("hours"));
-    const SqlValue recordedAt = row.value(QStringLiteral("recorded_at"));
-    if (!recordedAt.isNull()) {
-        reading.recordedAt = recordedAt.toText();
-        reading.at = times.micros(reading.recordedAt);
-    }
+    reading.recordedAt = row.value(QStringLiteral("recorded_at"));
+    reading.at = times.micros(reading.recordedAt);
     const SqlValue source = row.value(QStringLiteral("source"));
     if (!source.isNull())
         reading.source = source.toText();

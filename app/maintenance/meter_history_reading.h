@@ -16,7 +16,7 @@ struct MeterHistoryReading {
     std::optional<qint64> id; // a stored reading's whole-number id
     QString engineKey;
     SqlValue hours;           // as stored: a whole or a decimal number (charter readings)
-    QString recordedAt;       // as stored
+    SqlValue recordedAt;      // as stored (a short text needs no allocation of its own)
     std::optional<qint64> at; // recordedAt in microseconds since the epoch; none when it does not parse
     std::optional<QString> source; // "checkin" or "checkout"; none for a manual reading
     std::optional<QString> charterUuid;

@@ -23,13 +23,13 @@ MeterHistoryView MeterHistoryRules::view(const MeterHistoryReadings& readings, c
         view.anyReading = true;
         if (!reading.at)
             continue;
-        QDateTime date = times.local(*reading.at);
-        const int year = date.date().year();
+        const QDate date = times.localDate(*reading.at);
+        const int year = date.year();
         if (year != lastYear)
             years.insert(year);
         lastYear = year;
         if (selectedYear == 0 || year == selectedYear)
-            view.lines.push_back({&reading, std::move(date)});
+            view.lines.push_back({&reading, date});
     }
     years.erase(0);
     view.years.assign(years.begin(), years.end());

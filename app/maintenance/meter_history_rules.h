@@ -2,7 +2,7 @@
 
 #include "app/maintenance/meter_history_reading.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -12,7 +12,7 @@ namespace pelorin {
 // One reading of the engine shown, with its local date; it points into the readings viewed.
 struct MeterHistoryLine {
     const MeterHistoryReading* reading = nullptr;
-    QDateTime localDate;
+    QDate localDate;
 };
 
 // What the meter history shows of one engine for the selected year (0: all years).

@@ -2,7 +2,9 @@
 
 #include "app/core/iso_timestamp.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <ctime>
 
 namespace pelorin {
 
@@ -22,6 +24,12 @@ qint64 meterDaysFromCivil(qint64 year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+// The proleptic Gregorian date of a day counted from 1970-01-01.
+QDate meterCivilFromDays(qint64 days)
+{
+    return QDate::fromJulianDay(days + 2440588);
+}
+
 bool meterLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -39,22 +47,23 @@ struct MeterPlainTime {
     bool utc = false;
 };
 
-int meterDigits(QStringView text, qsizetype at, int count)
+int meterDigits(QByteArrayView text, qsizetype at, int count)
 {
     int value = 0;
     for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-std::optional<MeterPlainTime> meterPlainTime(QStringView text)
+// The stored bytes (UTF-8: every character taken apart here is ASCII).
+std::optional<MeterPlainTime> meterPlainTime(QByteArrayView text)
 {
     const qsizetype size = text.size();
-    if ((size != 10 && size < 19) || text[4] != u'-' || text[7] != u'-')
+    if ((size != 10 && size < 19) || text[4] != '-' || text[7] != '-')
         return std::nullopt;
     const int year = meterDigits(text, 0, 4);
     const int month = meterDigits(text, 5, 2);
@@ -67,7 +76,7 @@ std::optional<MeterPlainTime> meterPlainTime(QStringView text)
         plain.wallMicros = dayMicros;
         return plain;
     }
-    if ((text[10] != u'T' && text[10] != u' ') || text[13] != u':' || text[16] != u':')
+    if ((text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const int hour = meterDigits(text, 11, 2);
     const int minute = meterDigits(text, 14, 2);
@@ -76,11 +85,11 @@ std::optional<MeterPlainTime> meterPlainTime(QStringView text)
         return std::nullopt;
     qint64 fraction = 0;
     qsizetype at = 19;
-    if (at < size && (text[at] == u'.' || text[at] == u',')) {
+    if (at < size && (text[at] == '.' || text[at] == ',')) {
         const qsizetype first = ++at;
-        while (at < size && text[at] >= u'0' && text[at] <= u'9') {
+        while (at < size && text[at] >= '0' && text[at] <= '9') {
             if (at - first < 6)
-                fraction = fraction * 10 + (text[at].unicode() - u'0');
+                fraction = fraction * 10 + (text[at] - '0');
             ++at;
         }
         if (at == first)
@@ -88,7 +97,7 @@ std::optional<MeterPlainTime> meterPlainTime(QStringView text)
         for (qsizetype digits = at - first; digits < 6; ++digits)
             fraction *= 10;
     }
-    if (at < size && (text[at] == u'Z' || text[at] == u'z')) {
+    if (at < size && (text[at] == 'Z' || text[at] == 'z')) {
         plain.utc = true;
         ++at;
     }
@@ -106,9 +115,17 @@ qint64 meterFloorDiv(qint64 value, qint64 by)
 
 } // namespace
 
-std::optional<qint64> MeterHistoryTime::micros(QStringView text)
+std::optional<qint64> MeterHistoryTime::micros(const SqlValue& stored)
 {
-    if (const std::optional<MeterPlainTime> plain = meterPlainTime(text)) {
+    if (stored.isNull())
+        return std::nullopt;
+    std::optional<QByteArrayView> utf8 = stored.utf8IfHeld();
+    QByteArray converted;
+    if (!utf8 && stored.isText()) {
+        converted = stored.toText().toUtf8();
+        utf8 = QByteArrayView(converted);
+    }
+    if (const std::optional<MeterPlainTime> plain = utf8 ? meterPlainTime(*utf8) : std::nullopt) {
         if (plain->utc)
             return plain->wallMicros;
         // The offset of the wall time's own day gives the instant; it stands when that instant's
@@ -121,18 +138,18 @@ std::optional<qint64> MeterHistoryTime::micros(QStringView text)
                 return instant;
         }
     }
-    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(text.toString());
+    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(stored.toText());
     if (!parsed || !parsed->isValid())
         return std::nullopt;
     return parsed->dateTime().toMSecsSinceEpoch() * 1000 + parsed->extraMicroseconds();
 }
 
-QDateTime MeterHistoryTime::local(qint64 micros)
+QDate MeterHistoryTime::localDate(qint64 micros)
 {
     const qint64 ms = meterFloorDiv(micros, 1000);
     if (const std::optional<int> offset = dayOffset(meterFloorDiv(ms, kMeterMsPerDay)))
-        return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *offset);
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
+        return meterCivilFromDays(meterFloorDiv(ms + qint64(*offset) * 1000, kMeterMsPerDay));
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime().date();
 }
 
 std::optional<int> MeterHistoryTime::dayOffset(qint64 utcDay)
@@ -156,8 +173,16 @@ std::optional<int> MeterHistoryTime::dayOffset(qint64 utcDay)
 int MeterHistoryTime::boundaryOffset(qint64 utcDay)
 {
     auto known = m_boundaries.constFind(utcDay);
-    if (known == m_boundaries.cend())
-        known = m_boundaries.insert(utcDay, QDateTime::fromMSecsSinceEpoch(utcDay * kMeterMsPerDay, Qt::UTC).toLocalTime().offsetFromUtc());
+    if (known == m_boundaries.cend()) {
+        // The C library's own answer, as Qt's local time gets it, without Qt's wrapping.
+        const qint64 ms = utcDay * kMeterMsPerDay;
+        const std::time_t seconds = std::time_t(ms / 1000);
+        std::tm parts{};
+        const int offset = localtime_r(&seconds, &parts)
+            ? int(parts.tm_gmtoff)
+            : QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime().offsetFromUtc();
+        known = m_boundaries.insert(utcDay, offset);
+    }
     return *known;
 }
 

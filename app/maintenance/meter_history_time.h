@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "app/core/sql_value.h"
+
+#include <QDate>
 #include <QHash>
-#include <QStringView>
 #include <optional>
 
 namespace pelorin {
@@ -16,10 +17,10 @@ namespace pelorin {
 // the next read.
 class MeterHistoryTime {
 public:
-    // Microseconds since the epoch; none when the text does not parse.
-    std::optional<qint64> micros(QStringView text);
-    // The local date-time of an instant, to the millisecond.
-    QDateTime local(qint64 micros);
+    // Microseconds since the epoch of a stored time; none when it is NULL or does not parse.
+    std::optional<qint64> micros(const SqlValue& stored);
+    // The local date of an instant.
+    QDate localDate(qint64 micros);
 
 private:
     // Seconds east of UTC over the whole UTC day (days since the epoch), none when it changes.

@@ -233,7 +233,7 @@ void expectSameHistory(const MeterHistoryReadings& readings, const Rows& rows)
         EXPECT_EQ(reading.id, row.value("id").intOrNull());
         EXPECT_EQ(reading.engineKey, row.value("engine_key").toText());
         EXPECT_EQ(reading.hours, row.value("hours"));
-        EXPECT_EQ(reading.recordedAt, row.value("recorded_at").toText());
+        EXPECT_EQ(reading.recordedAt.toText(), row.value("recorded_at").toText());
         EXPECT_EQ(reading.source, row.value("source").textOrNull());
         EXPECT_EQ(reading.charterUuid, row.value("charter_uuid").textOrNull());
         EXPECT_EQ(reading.customerName, row.value("customer_name").toText());

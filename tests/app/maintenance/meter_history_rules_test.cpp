@@ -105,10 +105,10 @@ TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
     const MeterHistoryView view = MeterHistoryRules::view(rows, "port", 0, 2026);
     EXPECT_EQ(view.years, (std::vector<int>{2026, 2025}));
     ASSERT_EQ(view.lines.size(), 2u);
-    EXPECT_EQ(view.lines[0].localDate.date(), QDate(2026, 1, 1));
-    EXPECT_EQ(view.lines[1].localDate.date(), QDate(2025, 7, 1));
+    EXPECT_EQ(view.lines[0].localDate, QDate(2026, 1, 1));
+    EXPECT_EQ(view.lines[1].localDate, QDate(2025, 7, 1));
     pinTimeZone("America/New_York");
-    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 0, 2026).lines[0].localDate.date(), QDate(2025, 12, 31));
+    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 0, 2026).lines[0].localDate, QDate(2025, 12, 31));
 }
 
 } // namespace

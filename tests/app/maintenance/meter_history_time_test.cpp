@@ -67,16 +67,23 @@ TEST_F(MeterHistoryTimeTest, InstantsAndLocalDatesAgreeWithTheFullReadingInEvery
                 SCOPED_TRACE(std::string(zone) + " " + text);
                 const QString stored = QString::fromLatin1(text);
                 const std::optional<qint64> expected = referenceMicros(stored);
-                const std::optional<qint64> micros = times.micros(stored);
-                EXPECT_EQ(micros, expected);
-                if (!expected)
-                    continue;
-                const QDateTime local = IsoTimestamp::tryParse(stored)->dateTime().toLocalTime();
-                EXPECT_EQ(times.local(*expected).date(), local.date());
-                EXPECT_EQ(times.local(*expected).time(), local.time());
+                // As the database gives it and as a row made in memory holds it.
+                EXPECT_EQ(times.micros(SqlValue::fromUtf8(stored.toUtf8())), expected);
+                EXPECT_EQ(times.micros(SqlValue(stored)), expected);
+                if (expected) {
+                    EXPECT_EQ(times.localDate(*expected), IsoTimestamp::tryParse(stored)->dateTime().toLocalTime().date());
+                }
             }
         }
     }
+}
+
+TEST_F(MeterHistoryTimeTest, ANullTimeIsNoneAndANumberReadsAsItsText)
+{
+    pinTimeZone();
+    MeterHistoryTime times;
+    EXPECT_FALSE(times.micros(SqlValue()));
+    EXPECT_EQ(times.micros(SqlValue(qint64(20250101))), referenceMicros(QStringLiteral("20250101")));
 }
 
 TEST_F(MeterHistoryTimeTest, AnHourThatHappensTwiceIsOneOfItsTwoInstants)
@@ -87,21 +94,20 @@ TEST_F(MeterHistoryTimeTest, AnHourThatHappensTwiceIsOneOfItsTwoInstants)
         const char* zone;
         const char* text;
         qint64 earlierUtcMs; // the instant under the summer offset
-        int hour;            // of the wall time
     };
     const TwiceCase cases[] = {
-        {"Europe/Athens", "2025-10-26T03:30:00.000", QDateTime(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch(), 3},
-        {"America/New_York", "2025-11-02T01:30:00.000", QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC).toMSecsSinceEpoch(), 1},
+        {"Europe/Athens", "2025-10-26T03:30:00.000", QDateTime(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch()},
+        {"America/New_York", "2025-11-02T01:30:00.000", QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC).toMSecsSinceEpoch()},
     };
     for (const TwiceCase& c : cases) {
         SCOPED_TRACE(c.text);
         pinTimeZone(c.zone);
         MeterHistoryTime times;
-        const std::optional<qint64> micros = times.micros(QString::fromLatin1(c.text));
+        const std::optional<qint64> micros = times.micros(SqlValue::fromUtf8(QByteArray(c.text)));
         ASSERT_TRUE(micros);
         const qint64 earlier = c.earlierUtcMs * 1000;
         EXPECT_TRUE(*micros == earlier || *micros == earlier + qint64(3600) * 1000000) << *micros;
-        EXPECT_EQ(times.local(*micros).time(), QTime(c.hour, 30));
+        EXPECT_EQ(times.localDate(*micros), QDate::fromString(QString::fromLatin1(c.text).left(10), Qt::ISODate));
     }
 }
 
@@ -109,15 +115,16 @@ TEST_F(MeterHistoryTimeTest, ANewReadingSeesAChangedZone)
 {
     pinTimeZone("Europe/Athens");
     MeterHistoryTime athens;
-    const std::optional<qint64> lateUtc = athens.micros(QStringLiteral("2025-12-31T23:30:00Z"));
+    const std::optional<qint64> lateUtc = athens.micros(SqlValue::fromUtf8(QByteArray("2025-12-31T23:30:00Z")));
     ASSERT_TRUE(lateUtc);
-    EXPECT_EQ(athens.local(*lateUtc).date(), QDate(2026, 1, 1));
-    const std::optional<qint64> localNoon = athens.micros(QStringLiteral("2025-06-01T12:00:00.000"));
+    EXPECT_EQ(athens.localDate(*lateUtc), QDate(2026, 1, 1));
+    const SqlValue noon = SqlValue::fromUtf8(QByteArray("2025-06-01T12:00:00.000"));
+    const std::optional<qint64> localNoon = athens.micros(noon);
     ASSERT_TRUE(localNoon);
 
     pinTimeZone("America/New_York");
     MeterHistoryTime newYork;
-    EXPECT_EQ(newYork.local(*lateUtc).date(), QDate(2025, 12, 31));
+    EXPECT_EQ(newYork.localDate(*lateUtc), QDate(2025, 12, 31));
     // The same wall time is seven hours later in New York.
-    EXPECT_EQ(*newYork.micros(QStringLiteral("2025-06-01T12:00:00.000")) - *localNoon, qint64(7) * 3600 * 1000000);
+    EXPECT_EQ(*newYork.micros(noon) - *localNoon, qint64(7) * 3600 * 1000000);
 }
