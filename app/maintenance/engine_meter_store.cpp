@@ -202,11 +202,23 @@ void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& key
             return *a.at > *b.at;
         return a.rank < b.rank;
     });
-    std::vector<Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const MeterSortKey& key : keys)
-        sorted.push_back(std::move(entries[key.index]));
-    entries = std::move(sorted);
+    // Into place cycle by cycle, each entry moved once, without a second list.
+    std::vector<bool> placed(entries.size(), false);
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (placed[start] || keys[start].index == start) {
+            placed[start] = true;
+            continue;
+        }
+        Entry held = std::move(entries[start]);
+        size_t target = start;
+        while (keys[target].index != start) {
+            entries[target] = std::move(entries[keys[target].index]);
+            placed[target] = true;
+            target = keys[target].index;
+        }
+        entries[target] = std::move(held);
+        placed[target] = true;
+    }
 }
 
 void meterWriteCurrent(Database& db, qint64 boatId, const QString& engineKey, bool hadCurrent, const Row& reading)
@@ -274,6 +286,7 @@ MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
     // A boat has a few units: each key's text is made once and shared by its readings.
     QByteArray lastKeyUtf8;
     QString lastKey;
+    readings.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt()));
     Statement select(db, QStringLiteral("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?"));
     select.bind(1, boatId);
     while (select.step()) {

@@ -98,8 +98,8 @@ void benchMeterHistory(benchmark::State& state)
     }
 }
 
-// The history's own statements: the table made when missing, its readings, and the charter
-// readings' table check, columns, the boat's configuration and the charters.
+// The history's own statements: the table made when missing, its count and readings, and the
+// charter readings' table check, columns, the boat's configuration and the charters.
 void benchMeterRaw(benchmark::State& state)
 {
     sqlite3* db = gRaw->handle();
@@ -107,7 +107,8 @@ void benchMeterRaw(benchmark::State& state)
         gRaw->exec("CREATE TABLE IF NOT EXISTS engine_meter_history (id INTEGER PRIMARY KEY AUTOINCREMENT, boat_id INTEGER NOT NULL, "
                    "engine_key TEXT NOT NULL, engine_label TEXT NOT NULL, hours INTEGER NOT NULL, recorded_at TEXT NOT NULL, "
                    "UNIQUE(boat_id, engine_key, recorded_at, hours))");
-        qint64 seen = gRaw->select("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
+        qint64 seen = gRaw->select("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
+        seen += gRaw->select("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
         if (bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", "bareboat_charter_details") != 0) {
             seen += bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "bareboat_charter_details");
             seen += gRaw->select("SELECT * FROM boat_config WHERE boat_id = ? LIMIT 1", {kFuelBenchBoat});
