@@ -104,9 +104,12 @@ std::optional<int> bffYearOf(QByteArrayView text)
     return int(value);
 }
 
+// Ten characters alone (or before a last line break, as a pattern's end reads it), or before
+// "T" or a blank.
 std::optional<QDate> bffDateOf(QByteArrayView text)
 {
-    if (text.size() < 10 || (text.size() > 10 && text[10] != 'T' && text[10] != ' ') || text[4] != '-' || text[7] != '-')
+    const bool ends = text.size() == 10 || (text.size() == 11 && text[10] == '\n');
+    if (text.size() < 10 || (!ends && text[10] != 'T' && text[10] != ' ') || text[4] != '-' || text[7] != '-')
         return std::nullopt;
     for (const int at : {0, 1, 2, 3, 5, 6, 8, 9}) {
         if (!bffDigit(text[at]))

@@ -300,6 +300,8 @@ TEST(BoatFinancesDatesTest, TheYearAndTheDayADateTextBeginsWith)
         {"2024-06-01T10:00:00.000Z", 2024, QDate(2024, 6, 1)},
         {"2024-06-01 10:00", 2024, QDate(2024, 6, 1)},
         {"2024-06-01x", 2024, std::nullopt},
+        {"2024-06-01\n", 2024, QDate(2024, 6, 1)},
+        {"2024-06-01\n\n", 2024, std::nullopt},
         {"2024-02-30", 2024, std::nullopt},
         {"2024-6-1", 2024, std::nullopt},
         {"2024-", 2024, std::nullopt},
