@@ -5,10 +5,8 @@
 #include "app/core/json_value.h"
 #include "app/finance/boat_finances_money.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace pelorin {
@@ -24,12 +22,6 @@ bool bffSameBoat(const Row& row, qint64 boatId)
 {
     const SqlValue id = row.value(QStringLiteral("boat_id"));
     return id.isInteger() && id.toInt() == boatId;
-}
-
-bool bffCharterUse(const Row& charter)
-{
-    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
-    return usage.isNull() || usage.toText() == QLatin1String("charter");
 }
 
 // Adds every amount to its total, or none of them when one total would leave the integer range.
@@ -75,15 +67,61 @@ QDate bffAddYears(const QDate& date, int years)
     return QDate(date.year() + years, date.month(), 1).addDays(date.day() - 1);
 }
 
-std::optional<QDate> bffDateOf(const SqlValue& text)
+// A text's UTF-8 bytes, read in place where the value holds them.
+template <typename Read>
+auto bffWithUtf8(const SqlValue& text, Read read)
 {
-    if (!text.isText())
+    if (const std::optional<QByteArrayView> utf8 = text.utf8IfHeld())
+        return read(*utf8);
+    const QByteArray copy = text.toText().toUtf8();
+    return read(QByteArrayView(copy));
+}
+
+bool bffDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::optional<int> bffYearOf(QByteArrayView text)
+{
+    qsizetype at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative)
+        ++at;
+    const qsizetype first = at;
+    qint64 value = 0;
+    while (at < text.size() && bffDigit(text[at]) && at - first < 11)
+        value = value * 10 + (text[at++] - '0');
+    if (at == first || at >= text.size() || text[at] != '-')
         return std::nullopt;
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:$|[T ])"));
-    const QRegularExpressionMatch match = pattern.match(text.toText());
-    if (!match.hasMatch())
+    // Only the year as a number writes it: no leading zero, no "-0".
+    if ((at - first > 1 && text[first] == '0') || (negative && value == 0))
         return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+// Ten characters alone (or before a last line break, as a pattern's end reads it), or before
+// "T" or a blank.
+std::optional<QDate> bffDateOf(QByteArrayView text)
+{
+    const bool ends = text.size() == 10 || (text.size() == 11 && text[10] == '\n');
+    if (text.size() < 10 || (!ends && text[10] != 'T' && text[10] != ' ') || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    for (const int at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!bffDigit(text[at]))
+            return std::nullopt;
+    }
+    const auto number = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
@@ -118,16 +156,18 @@ AnnualCharterTarget bffAnnualTarget(const BoatFinancesData& data, qint64 boatId,
 
 } // namespace
 
-bool BoatFinancesFigures::inYear(const SqlValue& date, int year)
+std::optional<int> BoatFinancesFigures::yearOf(const SqlValue& date)
 {
     if (!date.isText())
-        return false;
-    char prefix[16];
-    const int length = std::snprintf(prefix, sizeof prefix, "%d-", year);
-    // Stored texts are held as UTF-8: compared in place, without a copy.
-    if (const std::optional<QByteArrayView> utf8 = date.utf8IfHeld())
-        return utf8->startsWith(QByteArrayView(prefix, length));
-    return date.toText().startsWith(QLatin1String(prefix, length));
+        return std::nullopt;
+    return bffWithUtf8(date, bffYearOf);
+}
+
+std::optional<QDate> BoatFinancesFigures::dateOf(const SqlValue& text)
+{
+    if (!text.isText())
+        return std::nullopt;
+    return bffWithUtf8(text, [](QByteArrayView utf8) { return bffDateOf(utf8); });
 }
 
 std::optional<std::pair<QDate, QDate>> BoatFinancesFigures::complianceWindow(const std::optional<QString>& eRegistryDate,
@@ -135,7 +175,7 @@ std::optional<std::pair<QDate, QDate>> BoatFinancesFigures::complianceWindow(con
 {
     if (!eRegistryDate)
         return std::nullopt;
-    const std::optional<QDate> registered = bffDateOf(SqlValue(*eRegistryDate));
+    const std::optional<QDate> registered = dateOf(SqlValue(*eRegistryDate));
     if (!registered || QDateTime(*registered, QTime(0, 0)) > now)
         return std::nullopt;
     QDate start = *registered;
@@ -186,11 +226,12 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     static const BoatFinancesData::BoatRows kNoRows;
     const auto own = data.rowsOfBoat.constFind(boatId);
     const BoatFinancesData::BoatRows& rows = own == data.rowsOfBoat.cend() ? kNoRows : *own;
-    for (const std::size_t i : rows.charters) {
+    for (const BoatFinancesData::CharterRow& entry : rows.charters) {
+        const std::size_t i = entry.index;
         const Row& charter = data.charters[i];
         const CharterCheck& check = data.charterChecks[i];
-        const bool thisYear = inYear(charter.value(QStringLiteral("start_date")), year);
-        if (bffCharterUse(charter)) {
+        const bool thisYear = entry.year == year;
+        if (entry.charterUse) {
             ++figures.charterCount;
             const bool counted = check.hours && bffAdd(figures.totalHours, *check.hours);
             if (!counted)
@@ -232,10 +273,10 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     figures.chartersLeftOut = int(leftOut.size());
     figures.totalDays = legalCharterDays(figures.totalHours);
 
-    for (const std::size_t i : rows.expenses) {
-        const Row& expense = data.expenses[i];
-        if (!inYear(expense.value(QStringLiteral("expense_date")), year))
+    for (const BoatFinancesData::DatedRow& entry : rows.expenses) {
+        if (entry.year != year)
             continue;
+        const Row& expense = data.expenses[entry.index];
         if (selection.receiptFilter != QLatin1String("all")
             && expense.value(QStringLiteral("receipt_type")).toText() != selection.receiptFilter)
             continue;
@@ -253,10 +294,14 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     }
 
     if (figures.boat && figures.boat->uuid()) {
-        for (const std::size_t i : data.companyExpensesOfBoat.value(*figures.boat->uuid())) {
-            const Row& expense = data.companyExpenses[i];
-            if (!inYear(expense.value(QStringLiteral("expense_date")), year))
+        static const std::vector<BoatFinancesData::DatedRow> kNoCompanyRows;
+        const auto company = data.companyExpensesOfBoat.constFind(*figures.boat->uuid());
+        const std::vector<BoatFinancesData::DatedRow>& companyRows =
+            company == data.companyExpensesOfBoat.cend() ? kNoCompanyRows : *company;
+        for (const BoatFinancesData::DatedRow& entry : companyRows) {
+            if (entry.year != year)
                 continue;
+            const Row& expense = data.companyExpenses[entry.index];
             try {
                 bffAdd(o.companyExpenses, BoatFinancesMoney::cents(expense, QStringLiteral("amount_cents")));
             } catch (const AppError&) {
@@ -264,10 +309,10 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             }
         }
     }
-    for (const std::size_t i : rows.services) {
-        const Row& service = data.serviceHistory[i];
-        if (!inYear(service.value(QStringLiteral("service_date")), year))
+    for (const BoatFinancesData::DatedRow& entry : rows.services) {
+        if (entry.year != year)
             continue;
+        const Row& service = data.serviceHistory[entry.index];
         if (const std::optional<qint64> cost = BoatFinancesMoney::euroHundredths(service.value(QStringLiteral("cost"))))
             bffAdd(o.services, *cost);
     }
@@ -284,7 +329,7 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     const auto fuel = data.fuelByBoat.find(boatId);
     if (fuel != data.fuelByBoat.end()) {
         for (const Row& refuel : fuel->second) {
-            if (!inYear(refuel.value(QStringLiteral("fuel_date")), year))
+            if (yearOf(refuel.value(QStringLiteral("fuel_date"))) != year)
                 continue;
             const SqlValue type = refuel.value(QStringLiteral("fuel_type"));
             const bool gasoline = type.isText() && type.toText() == QLatin1String("gasoline");
@@ -315,13 +360,12 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             ThreeYearCompliance compliance;
             compliance.start = window->first;
             compliance.end = window->second;
-            for (const std::size_t i : rows.charters) {
-                const Row& charter = data.charters[i];
-                if (!bffCharterUse(charter) || !data.charterChecks[i].hours)
+            for (const BoatFinancesData::CharterRow& entry : rows.charters) {
+                const std::optional<qint64>& hours = data.charterChecks[entry.index].hours;
+                if (!entry.charterUse || !hours)
                     continue;
-                const std::optional<QDate> start = bffDateOf(charter.value(QStringLiteral("start_date")));
-                if (start && *start >= compliance.start && *start < compliance.end)
-                    bffAdd(compliance.hours, *data.charterChecks[i].hours);
+                if (entry.start && *entry.start >= compliance.start && *entry.start < compliance.end)
+                    bffAdd(compliance.hours, *hours);
             }
             compliance.days = legalCharterDays(compliance.hours);
             const std::optional<qint64> base = baseTargetDays(*figures.boat);

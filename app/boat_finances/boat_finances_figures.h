@@ -71,8 +71,11 @@ struct BoatFinancesFigures {
     static BoatFinancesFigures compute(const BoatFinancesData& data, const BoatFinancesSelection& selection,
                                        const QDateTime& now);
 
-    // Whether a date text belongs to the year: it begins with the year and "-".
-    static bool inYear(const SqlValue& date, int year);
+    // The year a date text belongs to: it begins with the year as a number reads and "-"
+    // ("2024-…", "-5-…"); none for any other value.
+    static std::optional<int> yearOf(const SqlValue& date);
+    // A text that begins with a valid yyyy-MM-dd, alone or followed by "T" or a blank.
+    static std::optional<QDate> dateOf(const SqlValue& text);
     // The window from the initial e-Registry date (none when missing, unreadable or later than
     // now): three-year steps from that date until the one containing now. A day missing in the
     // end's month (29 February) carries into the next month.

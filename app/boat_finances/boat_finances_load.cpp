@@ -1,5 +1,7 @@
 #include "app/boat_finances/boat_finances_load.h"
 
+#include "app/boat_finances/boat_finances_figures.h"
+
 #include "app/boats/boat_store.h"
 #include "app/charters/bareboat_details_store.h"
 #include "app/charters/charter_legal_calculator.h"
@@ -108,21 +110,43 @@ void BoatFinancesLoad::index(BoatFinancesData& data)
 {
     data.rowsOfBoat.clear();
     data.companyExpensesOfBoat.clear();
+    const QString boatColumn = QStringLiteral("boat_id");
     // Rows without an integer boat id belong to no boat.
-    const auto add = [&data](const Rows& rows, std::vector<std::size_t> BoatFinancesData::BoatRows::*list) {
+    const auto boatOf = [&boatColumn](const Row& row) -> std::optional<qint64> {
+        const SqlValue boat = row.value(boatColumn);
+        return boat.isInteger() ? std::optional<qint64>(boat.toInt()) : std::nullopt;
+    };
+    const auto add = [&data, &boatOf](const Rows& rows, const QString& dateColumn,
+                                      std::vector<BoatFinancesData::DatedRow> BoatFinancesData::BoatRows::*list) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const SqlValue boat = rows[i].value(QStringLiteral("boat_id"));
-            if (boat.isInteger())
-                (data.rowsOfBoat[boat.toInt()].*list).push_back(i);
+            if (const std::optional<qint64> boat = boatOf(rows[i]))
+                (data.rowsOfBoat[*boat].*list).push_back({i, BoatFinancesFigures::yearOf(rows[i].value(dateColumn))});
         }
     };
-    add(data.charters, &BoatFinancesData::BoatRows::charters);
-    add(data.expenses, &BoatFinancesData::BoatRows::expenses);
-    add(data.serviceHistory, &BoatFinancesData::BoatRows::services);
+    const QString startColumn = QStringLiteral("start_date");
+    const QString usageColumn = QStringLiteral("usage_type");
+    for (std::size_t i = 0; i < data.charters.size(); ++i) {
+        const Row& charter = data.charters[i];
+        const std::optional<qint64> boat = boatOf(charter);
+        if (!boat)
+            continue;
+        const SqlValue start = charter.value(startColumn);
+        const SqlValue usage = charter.value(usageColumn);
+        BoatFinancesData::CharterRow entry;
+        entry.index = i;
+        entry.year = BoatFinancesFigures::yearOf(start);
+        entry.charterUse = usage.isNull() || usage.toText() == QLatin1String("charter");
+        entry.start = BoatFinancesFigures::dateOf(start);
+        data.rowsOfBoat[*boat].charters.push_back(entry);
+    }
+    add(data.expenses, QStringLiteral("expense_date"), &BoatFinancesData::BoatRows::expenses);
+    add(data.serviceHistory, QStringLiteral("service_date"), &BoatFinancesData::BoatRows::services);
+    const QString dateColumn = QStringLiteral("expense_date");
     for (std::size_t i = 0; i < data.companyExpenses.size(); ++i) {
-        const SqlValue uuid = data.companyExpenses[i].value(QStringLiteral("boat_uuid"));
+        const Row& expense = data.companyExpenses[i];
+        const SqlValue uuid = expense.value(QStringLiteral("boat_uuid"));
         if (uuid.isText())
-            data.companyExpensesOfBoat[uuid.toText()].push_back(i);
+            data.companyExpensesOfBoat[uuid.toText()].push_back({i, BoatFinancesFigures::yearOf(expense.value(dateColumn))});
     }
 }
 

@@ -8,7 +8,9 @@ namespace pelorin {
 QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
 {
     QHash<QString, qint64> companies;
-    for (const Row& row : db.query(QStringLiteral("SELECT expense_uuid, company_id FROM company_expense_assignments")))
+    const Rows rows = db.query(QStringLiteral("SELECT expense_uuid, company_id FROM company_expense_assignments"));
+    companies.reserve(qsizetype(rows.size()));
+    for (const Row& row : rows)
         companies.insert(row.value(QStringLiteral("expense_uuid")).toText(), row.value(QStringLiteral("company_id")).toInt());
     return companies;
 }

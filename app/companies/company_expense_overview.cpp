@@ -34,16 +34,32 @@ bool overviewHasDay(const QString& date)
     return date.size() >= 10 && overviewHasMonth(date) && date.at(7) == QLatin1Char('-') && overviewDigits(date, 8, 2);
 }
 
-QString overviewDate(const Row& row)
+QString overviewText(const Row& row, const QString& column)
 {
-    const SqlValue date = row.value(QStringLiteral("expense_date"));
-    return date.isNull() ? QString() : date.toText();
+    const SqlValue value = row.value(column);
+    return value.isNull() ? QString() : value.toText();
 }
 
 QString overviewCode(const Row& row)
 {
-    const SqlValue code = row.value(QStringLiteral("category_code"));
-    return code.isNull() ? QString() : code.toText();
+    return overviewText(row, QStringLiteral("category_code"));
+}
+
+// The year of a date that begins with a day and the month of one that begins with a month, as
+// numbers: the options are made from them without cutting a text per row.
+void overviewDateParts(const QString& date, int& year, int& month)
+{
+    if (!overviewHasMonth(date))
+        return;
+    const auto digits = [&date](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + (date.at(i).unicode() - '0');
+        return value;
+    };
+    month = digits(0, 4) * 100 + digits(5, 2);
+    if (overviewHasDay(date))
+        year = month / 100;
 }
 
 QStringList overviewDescending(const QSet<QString>& values)
@@ -77,6 +93,27 @@ private:
 
 } // namespace
 
+CompanyOverviewExpense::CompanyOverviewExpense(Row row)
+    : Row(std::move(row))
+    , uuid(overviewText(*this, QStringLiteral("uuid")))
+    , date(overviewText(*this, QStringLiteral("expense_date")))
+    , code(overviewCode(*this))
+    , group(int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code))))
+    , amount(value(QStringLiteral("amount_cents")).toInt())
+{
+    overviewDateParts(date, year, month);
+}
+
+CompanyOverviewVehicleCost::CompanyOverviewVehicleCost(Row row)
+    : Row(std::move(row))
+    , title(value(QStringLiteral("title")).toText())
+    , date(overviewText(*this, QStringLiteral("expense_date")))
+    , amount(value(QStringLiteral("amount_cents")).toInt())
+    , paid(value(QStringLiteral("paid_cents")).toInt())
+{
+    overviewDateParts(date, year, month);
+}
+
 std::vector<const Row*> CompanyOverview::expensesOf(const QString& group) const
 {
     std::vector<const Row*> rows;
@@ -91,6 +128,11 @@ qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const Row
 {
     const SqlValue uuid = expense.value(QStringLiteral("uuid"));
     return data.paidByExpense.value(uuid.isNull() ? QString() : uuid.toText(), 0);
+}
+
+qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const CompanyOverviewExpense& expense)
+{
+    return data.paidByExpense.value(expense.uuid, 0);
 }
 
 bool CompanyExpenseOverview::statusPasses(const QString& status, qint64 amount, qint64 paid)
@@ -139,35 +181,35 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
                                                int currentYear, const QString& language)
 {
     CompanyOverview view;
-    // Each expense's date and group once: the options, the filter and the totals all need them.
-    std::vector<QString> dates;
-    std::vector<QString> codes;
-    std::vector<QString> groups;
-    dates.reserve(data.expenses.size());
-    codes.reserve(data.expenses.size());
-    groups.reserve(data.expenses.size());
-    QSet<QString> years{QString::number(currentYear).rightJustified(4, QLatin1Char('0'))};
-    QSet<QString> months;
-    QSet<QString> groupOptions;
-    const auto collectDate = [&years, &months](const QString& date) {
-        if (overviewHasDay(date))
-            years.insert(date.left(4));
-        if (overviewHasMonth(date))
-            months.insert(date.left(7));
+    const QStringList& groupCodes = CompanyExpenseCategoryInfo::groupCodes();
+    // Distinct years and months as numbers first, only they become texts; the rows come by
+    // date, so a value like the one before is already in.
+    QSet<int> yearNumbers;
+    QSet<int> monthNumbers;
+    int lastYear = -1;
+    int lastMonth = -1;
+    std::vector<bool> groupSeen(size_t(groupCodes.size()), false);
+    const auto collectDate = [&](int year, int month) {
+        if (year >= 0 && year != lastYear)
+            yearNumbers.insert(year);
+        if (month >= 0 && month != lastMonth)
+            monthNumbers.insert(month);
+        lastYear = year;
+        lastMonth = month;
     };
-    for (const Row& expense : data.expenses) {
-        dates.push_back(overviewDate(expense));
-        codes.push_back(overviewCode(expense));
-        groups.push_back(CompanyExpenseCategoryInfo::groupCode(codes.back()));
-        collectDate(dates.back());
-        groupOptions.insert(groups.back());
+    for (const CompanyOverviewExpense& expense : data.expenses) {
+        collectDate(expense.year, expense.month);
+        groupSeen[size_t(expense.group)] = true;
     }
-    std::vector<QString> vehicleDates;
-    vehicleDates.reserve(data.vehicleExpenses.size());
-    for (const Row& row : data.vehicleExpenses) {
-        vehicleDates.push_back(overviewDate(row));
-        collectDate(vehicleDates.back());
-    }
+    for (const CompanyOverviewVehicleCost& cost : data.vehicleExpenses)
+        collectDate(cost.year, cost.month);
+    QSet<QString> years{QString::number(currentYear).rightJustified(4, QLatin1Char('0'))};
+    for (const int year : yearNumbers)
+        years.insert(QString::number(year).rightJustified(4, QLatin1Char('0')));
+    QSet<QString> months;
+    for (const int month : monthNumbers)
+        months.insert(QString::number(month / 100).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
+                      + QString::number(month % 100).rightJustified(2, QLatin1Char('0')));
 
     view.yearOptions = overviewDescending(years);
     view.effective.year = view.yearOptions.contains(stored.year) ? stored.year : kOverviewAll;
@@ -178,7 +220,10 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     }
     view.monthOptions = overviewDescending(offeredMonths);
     view.effective.month = view.monthOptions.contains(stored.month) ? stored.month : kOverviewAll;
-    view.categoryOptions = QStringList(groupOptions.cbegin(), groupOptions.cend());
+    for (size_t group = 0; group < groupSeen.size(); ++group) {
+        if (groupSeen[group])
+            view.categoryOptions << groupCodes[qsizetype(group)];
+    }
     std::sort(view.categoryOptions.begin(), view.categoryOptions.end());
     if (!data.vehicleExpenses.empty())
         view.categoryOptions << kOverviewVehicles;
@@ -196,36 +241,37 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
                 view.groupTiles << code;
         }
     }
-    for (const QString& group : CompanyExpenseCategoryInfo::groupCodes())
-        view.totals.perGroup.insert(group, 0);
+    std::vector<qint64> perGroup(size_t(groupCodes.size()), 0);
 
     const OverviewDateFilter dateFilter(view.effective);
-    for (size_t i = 0; i < data.expenses.size(); ++i) {
-        const Row& expense = data.expenses[i];
-        if (!dateFilter.passes(dates[i]))
+    const bool anyCategory = view.effective.category == kOverviewAll;
+    const qsizetype chosenGroup = groupCodes.indexOf(view.effective.category);
+    for (const CompanyOverviewExpense& expense : data.expenses) {
+        if (!dateFilter.passes(expense.date))
             continue;
-        if (view.effective.category != kOverviewAll && groups[i] != view.effective.category)
+        if (!anyCategory && expense.group != chosenGroup)
             continue;
-        const qint64 amount = expense.value(QStringLiteral("amount_cents")).toInt();
         const qint64 paid = paidOf(data, expense);
-        if (!statusPasses(view.effective.status, amount, paid))
+        if (!statusPasses(view.effective.status, expense.amount, paid))
             continue;
         view.expenses.push_back(&expense);
-        view.totals.companyCharged += amount;
+        view.totals.companyCharged += expense.amount;
         view.totals.companyPaid += paid;
-        view.totals.perGroup[groups[i]] += amount;
-        if (!knownCodes.contains(codes[i]))
+        perGroup[size_t(expense.group)] += expense.amount;
+        if (!knownCodes.contains(expense.code))
             view.unknownCategory.push_back(&expense);
     }
-    const bool vehiclesPass = view.effective.category == kOverviewAll || view.effective.category == kOverviewVehicles;
+    for (size_t group = 0; group < perGroup.size(); ++group)
+        view.totals.perGroup.insert(groupCodes[qsizetype(group)], perGroup[group]);
+    const bool vehiclesPass = anyCategory || view.effective.category == kOverviewVehicles;
     view.vehicleTile = vehiclesPass;
     for (size_t i = 0; vehiclesPass && i < data.vehicleExpenses.size(); ++i) {
-        if (!dateFilter.passes(vehicleDates[i]))
+        const CompanyOverviewVehicleCost& cost = data.vehicleExpenses[i];
+        if (!dateFilter.passes(cost.date))
             continue;
-        const Row& row = data.vehicleExpenses[i];
-        view.vehicleRows.push_back(&row);
-        view.totals.vehicleCharged += row.value(QStringLiteral("amount_cents")).toInt();
-        view.totals.vehiclePaid += row.value(QStringLiteral("paid_cents")).toInt();
+        view.vehicleRows.push_back(&cost);
+        view.totals.vehicleCharged += cost.amount;
+        view.totals.vehiclePaid += cost.paid;
     }
     return view;
 }

@@ -9,10 +9,37 @@
 
 namespace pelorin {
 
+// An expense row with the columns the overview reads, typed once as the row is kept. The row
+// stays for what shows it whole (a tile, a report line).
+struct CompanyOverviewExpense : Row {
+    // Implicit: a list of rows is kept as a list of expenses.
+    CompanyOverviewExpense(Row row);
+
+    QString uuid;  // empty when NULL
+    QString date;  // expense_date, empty when NULL
+    QString code;  // category_code, empty when NULL
+    int group = 0; // the code's group, as its place in CompanyExpenseCategoryInfo::groupCodes()
+    qint64 amount = 0; // amount_cents
+    int year = -1;  // of a date that begins with a day: 2025 of "2025-03-01"; -1 otherwise
+    int month = -1; // of a date that begins with a month: 202503 of "2025-03"; -1 otherwise
+};
+
+// A vehicle cost row (CompanyVehicleExpenses) with its date and money typed once.
+struct CompanyOverviewVehicleCost : Row {
+    CompanyOverviewVehicleCost(Row row);
+
+    QString title;
+    QString date;
+    qint64 amount = 0; // amount_cents
+    qint64 paid = 0;   // paid_cents
+    int year = -1;
+    int month = -1;
+};
+
 // What the company expenses screen loaded for one company (or for the expenses of no company).
 struct CompanyOverviewData {
-    Rows expenses;        // in scope, newest first
-    Rows vehicleExpenses; // the company's vehicle cost rows
+    std::vector<CompanyOverviewExpense> expenses;            // in scope, newest first
+    std::vector<CompanyOverviewVehicleCost> vehicleExpenses; // the company's vehicle cost rows
     Rows categoryRows;    // every category row, by Greek name
     QHash<QString, qint64> paidByExpense; // expense uuid to its active payments
     qint64 total = 0; // amounts in scope, no filters
@@ -55,7 +82,7 @@ struct CompanyOverview {
     CompanyOverviewFilters effective;
     QHash<QString, QString> names; // code to display name
     std::vector<const Row*> expenses;    // filtered, in order
-    std::vector<const Row*> vehicleRows; // filtered
+    std::vector<const CompanyOverviewVehicleCost*> vehicleRows; // filtered
     CompanyOverviewTotals totals;
     QStringList groupCards; // the category rows' group codes, in row order
     QStringList groupTiles; // those the category filter lets through
@@ -76,6 +103,7 @@ public:
                                   const QString& language);
     // The active payments of the expense, 0 when it has none.
     static qint64 paidOf(const CompanyOverviewData& data, const Row& expense);
+    static qint64 paidOf(const CompanyOverviewData& data, const CompanyOverviewExpense& expense);
     static CompanyPaymentStatus status(qint64 amount, qint64 paid);
     // Whether an amount with its paid part passes the payment filter ("all" passes everything).
     static bool statusPasses(const QString& status, qint64 amount, qint64 paid);

@@ -88,25 +88,27 @@ QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qin
 CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QString, qint64>& assignments, Rows categoryRows,
                                                const Rows& payments, const Rows& vehicleRows, std::optional<qint64> companyId)
 {
-    const QString uuidColumn = QStringLiteral("uuid");
     const QString amountColumn = QStringLiteral("amount_cents");
     const QString paidColumn = QStringLiteral("paid_cents");
     CompanyOverviewData data;
-    for (Row& expense : expenses) {
-        const auto assigned = assignments.constFind(companyLoadText(expense, uuidColumn));
+    data.expenses.reserve(expenses.size());
+    for (Row& row : expenses) {
+        CompanyOverviewExpense expense(std::move(row));
+        const auto assigned = assignments.constFind(expense.uuid);
         if (assigned == assignments.cend())
             ++data.unassignedCount;
         const bool inScope = companyId ? assigned != assignments.cend() && *assigned == *companyId : assigned == assignments.cend();
         if (inScope)
             data.expenses.push_back(std::move(expense));
     }
+    data.paidByExpense.reserve(qsizetype(data.expenses.size()));
     for (const Row& payment : payments) {
         if (!payment.value(QStringLiteral("cancelled_at")).isNull())
             continue;
         qint64& paid = data.paidByExpense[companyLoadText(payment, QStringLiteral("expense_uuid"))];
         paid = companyLoadAdd(paid, companyLoadCents(payment, amountColumn), amountColumn);
     }
-    for (const Row& expense : data.expenses) {
+    for (const CompanyOverviewExpense& expense : data.expenses) {
         data.total = companyLoadAdd(data.total, companyLoadCents(expense, amountColumn), amountColumn);
         data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
     }

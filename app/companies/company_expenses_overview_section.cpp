@@ -244,19 +244,19 @@ QWidget* CompanyExpensesOverviewSection::vehicleCard(const CompanyOverview& view
                                              text("Έξοδα Οχημάτων", "Vehicle expenses"), subtitle,
                                              m_state.openCards.value(kOverviewVehicleKey, false), this);
     connect(card, &CompanyExpenseGroupCard::openChanged, this, [set = m_hooks.setCardOpen](bool open) { set(kOverviewVehicleKey, open); });
-    for (const Row* row : view.vehicleRows) {
+    for (const CompanyOverviewVehicleCost* cost : view.vehicleRows) {
         auto* line = new QWidget(card);
         line->setObjectName(QStringLiteral("vehicleCostRow"));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(4, 2, 4, 2);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        QLabel* title = plainLabel(row->value(QStringLiteral("title")).toText(), 14, 500, theme.scheme.onSurface, line);
+        QLabel* title = plainLabel(cost->title, 14, 500, theme.scheme.onSurface, line);
         title->setWordWrap(true);
         texts->addWidget(title);
-        texts->addWidget(plainLabel(storedDateText(row->value(QStringLiteral("expense_date")).toText()), 12, 400, theme.scheme.onSurfaceVariant, line));
+        texts->addWidget(plainLabel(storedDateText(cost->date), 12, 400, theme.scheme.onSurfaceVariant, line));
         layout->addLayout(texts, 1);
-        layout->addWidget(plainLabel(BoatFinancesMoney::money(row->value(QStringLiteral("amount_cents")).toInt()), 14, 600,
+        layout->addWidget(plainLabel(BoatFinancesMoney::money(cost->amount), 14, 600,
                                      theme.scheme.onSurface, line));
         card->content()->addWidget(line);
     }

@@ -3,6 +3,7 @@
 #include "app/boats/boat.h"
 #include "app/core/row.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -46,12 +47,22 @@ struct BoatFinancesData {
     Rows companies; // by name, case-insensitively
     std::map<qint64, Rows> fuelByBoat;
     // Where each boat's charters, expenses and services stand in the lists above, and each
-    // boat uuid's company expenses, so that a boat's figures read only its own rows.
+    // boat uuid's company expenses, so that a boat's figures read only their own rows; with what
+    // every selection asks of a row typed once.
+    struct DatedRow {
+        std::size_t index = 0;
+        std::optional<int> year; // the year its date text begins with, as in "2024-…"
+    };
+    struct CharterRow : DatedRow {
+        bool charterUse = false;    // usage_type NULL or "charter"
+        std::optional<QDate> start; // a start_date that begins with a valid yyyy-MM-dd
+    };
     struct BoatRows {
-        std::vector<std::size_t> charters, expenses, services;
+        std::vector<CharterRow> charters;
+        std::vector<DatedRow> expenses, services;
     };
     QHash<qint64, BoatRows> rowsOfBoat;
-    QHash<QString, std::vector<std::size_t>> companyExpensesOfBoat;
+    QHash<QString, std::vector<DatedRow>> companyExpensesOfBoat;
     // The account's own database (not a shared boat's projection).
     bool ownDatabase = true;
     // The companies were read: the own database holds the companies table.

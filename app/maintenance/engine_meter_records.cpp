@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/maintenance/engine_meter_store.h"
+#include "app/maintenance/meter_history_time.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
@@ -64,6 +65,23 @@ QCoro::Task<Rows> EngineMeterRecords::getEngineMeterHistory(AccountDatabase& rec
             return EngineMeterStore::history(db, boatId);
         const SharedBoatHooks& hooks = gateway->sharedBoatHooks();
         return EngineMeterStore::sharedHistory(db, boatId, hooks.charterMeters ? hooks.charterMeters() : Rows());
+    });
+}
+
+QCoro::Task<MeterHistoryReadings> EngineMeterRecords::getMeterHistoryReadings(AccountDatabase& records, qint64 boatId)
+{
+    return records.read([gateway = &records, boatId](Database& db) {
+        gateway->ensureMeterHistory(db);
+        if (!gateway->sharedProjection())
+            return EngineMeterStore::readings(db, boatId);
+        const SharedBoatHooks& hooks = gateway->sharedBoatHooks();
+        const Rows rows = EngineMeterStore::sharedHistory(db, boatId, hooks.charterMeters ? hooks.charterMeters() : Rows());
+        MeterHistoryTime times;
+        MeterHistoryReadings readings;
+        readings.reserve(rows.size());
+        for (const Row& row : rows)
+            readings.push_back(MeterHistoryReading::fromRow(row, times));
+        return readings;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
+#include "app/maintenance/meter_history_reading.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +26,8 @@ public:
     static QCoro::Task<std::optional<Row>> getCurrentEngineHours(AccountDatabase& records, qint64 boatId,
                                                                  QString engineKey);
     static QCoro::Task<Rows> getEngineMeterHistory(AccountDatabase& records, qint64 boatId);
+    // The same history as typed readings, in the same order.
+    static QCoro::Task<MeterHistoryReadings> getMeterHistoryReadings(AccountDatabase& records, qint64 boatId);
     static QCoro::Task<> editEngineMeterReading(AccountDatabase& records, qint64 boatId, QString engineKey,
                                                 qint64 hours, qint64 readingId, IsoTimestamp recordedAt);
     static QCoro::Task<> deleteEngineMeterReading(AccountDatabase& records, qint64 boatId, QString engineKey,

@@ -4,8 +4,10 @@
 #include "app/core/json_value.h"
 #include "app/maintenance/boat_config_store.h"
 #include "app/maintenance/equipment_keys.h"
+#include "app/maintenance/meter_history_time.h"
 #include "app/core/iso_timestamp.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 #include "app/store/transaction.h"
 
 #include <algorithm>
@@ -32,6 +34,11 @@ std::optional<qint64> meterTime(const Row& row)
     const SqlValue value = row.value(QStringLiteral("recorded_at"));
     const std::optional<IsoTimestamp> moment = value.isNull() ? std::nullopt : IsoTimestamp::tryParse(value.toText());
     return moment ? std::optional<qint64>(meterMicros(*moment)) : std::nullopt;
+}
+
+std::optional<qint64> meterTime(const Row& row, MeterHistoryTime& times)
+{
+    return times.micros(row.value(QStringLiteral("recorded_at")));
 }
 
 void meterRequireHours(qint64 hours)
@@ -159,14 +166,59 @@ void meterAddCharterReadings(Database& db, qint64 boatId, Rows& entries)
     }
 }
 
-int meterSourceRank(const Row& entry)
+int meterSourceRank(const QString& source)
 {
-    const QString source = entry.value(QStringLiteral("source")).toText();
     if (source == QLatin1String("checkout"))
         return 0;
     if (source == QLatin1String("checkin"))
         return 1;
     return 2;
+}
+
+int meterSourceRank(const Row& entry)
+{
+    return meterSourceRank(entry.value(QStringLiteral("source")).toText());
+}
+
+// Newest first; at one instant check-out, then check-in, then plain readings; readings whose
+// time does not parse last. Small keys are sorted, each entry's time and rank worked out once,
+// and the entries then moved once into their places: tens of thousands of readings sort
+// without moving rows around.
+struct MeterSortKey {
+    std::optional<qint64> at;
+    int rank;
+    size_t index;
+};
+
+template <typename Entry>
+void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& keys)
+{
+    std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
+        if (a.at.has_value() != b.at.has_value())
+            return a.at.has_value();
+        if (!a.at)
+            return false;
+        if (*a.at != *b.at)
+            return *a.at > *b.at;
+        return a.rank < b.rank;
+    });
+    // Into place cycle by cycle, each entry moved once, without a second list.
+    std::vector<bool> placed(entries.size(), false);
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (placed[start] || keys[start].index == start) {
+            placed[start] = true;
+            continue;
+        }
+        Entry held = std::move(entries[start]);
+        size_t target = start;
+        while (keys[target].index != start) {
+            entries[target] = std::move(entries[keys[target].index]);
+            placed[target] = true;
+            target = keys[target].index;
+        }
+        entries[target] = std::move(held);
+        placed[target] = true;
+    }
 }
 
 void meterWriteCurrent(Database& db, qint64 boatId, const QString& engineKey, bool hadCurrent, const Row& reading)
@@ -225,6 +277,43 @@ Rows EngineMeterStore::history(Database& db, qint64 boatId)
     meterAddCharterReadings(db, boatId, entries);
     sortHistory(entries);
     return entries;
+}
+
+MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
+{
+    MeterHistoryReadings readings;
+    MeterHistoryTime times;
+    // A boat has a few units: each key's text is made once and shared by its readings.
+    QByteArray lastKeyUtf8;
+    QString lastKey;
+    readings.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt()));
+    Statement select(db, QStringLiteral("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?"));
+    select.bind(1, boatId);
+    while (select.step()) {
+        MeterHistoryReading& reading = readings.emplace_back();
+        if (const SqlValue id = select.column(0); id.isInteger())
+            reading.id = id.toInt();
+        const SqlValue key = select.column(1);
+        const std::optional<QByteArrayView> keyUtf8 = key.utf8IfHeld();
+        if (!keyUtf8 || lastKey.isNull() || *keyUtf8 != QByteArrayView(lastKeyUtf8)) {
+            lastKey = key.toText();
+            lastKeyUtf8 = keyUtf8 ? keyUtf8->toByteArray() : lastKey.toUtf8();
+        }
+        reading.engineKey = lastKey;
+        reading.hours = select.column(2);
+        reading.recordedAt = select.column(3);
+        reading.at = times.micros(reading.recordedAt);
+    }
+    Rows charterReadings;
+    meterAddCharterReadings(db, boatId, charterReadings);
+    for (const Row& row : charterReadings)
+        readings.push_back(MeterHistoryReading::fromRow(row, times));
+    std::vector<MeterSortKey> keys;
+    keys.reserve(readings.size());
+    for (size_t i = 0; i < readings.size(); ++i)
+        keys.push_back({readings[i].at, readings[i].source ? meterSourceRank(*readings[i].source) : 2, i});
+    meterSortByKeys(readings, keys);
+    return readings;
 }
 
 Rows EngineMeterStore::sharedHistory(Database& db, qint64 boatId, const Rows& charterMeters)
@@ -349,31 +438,12 @@ void EngineMeterStore::removeCurrent(Database& db, qint64 boatId, const QString&
 
 void EngineMeterStore::sortHistory(Rows& entries)
 {
-    // Small keys are sorted, each row's time and rank worked out once, and the rows then moved
-    // once into their places: tens of thousands of readings sort without moving rows around.
-    struct MeterSortKey {
-        std::optional<qint64> at;
-        int rank;
-        size_t index;
-    };
+    MeterHistoryTime times;
     std::vector<MeterSortKey> keys;
     keys.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({meterTime(entries[i]), meterSourceRank(entries[i]), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
-        if (a.at.has_value() != b.at.has_value())
-            return a.at.has_value();
-        if (!a.at)
-            return false;
-        if (*a.at != *b.at)
-            return *a.at > *b.at;
-        return a.rank < b.rank;
-    });
-    Rows sorted;
-    sorted.reserve(entries.size());
-    for (const MeterSortKey& key : keys)
-        sorted.push_back(std::move(entries[key.index]));
-    entries = std::move(sorted);
+        keys.push_back({meterTime(entries[i], times), meterSourceRank(entries[i]), i});
+    meterSortByKeys(entries, keys);
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
+#include "app/maintenance/meter_history_reading.h"
 
 #include <QDateTime>
 
@@ -21,6 +22,8 @@ public:
 
     // History rows of the account database and its charter check-in/check-out readings, sorted.
     static Rows history(Database& db, qint64 boatId);
+    // The same readings as history, typed: only the columns the history shows are read.
+    static MeterHistoryReadings readings(Database& db, qint64 boatId);
     // History rows of a shared boat, its current readings not yet in them, and the charter
     // readings the shared boat carries, sorted.
     static Rows sharedHistory(Database& db, qint64 boatId, const Rows& charterMeters);

@@ -91,9 +91,9 @@ QCoro::Task<> MeterHistoryDialog::load()
     m_rows.reset();
     m_failed = false;
     build();
-    Rows rows;
+    MeterHistoryReadings rows;
     try {
-        QCoro::Task<Rows> reading = EngineMeterRecords::getEngineMeterHistory(m_records, m_host.boatId);
+        QCoro::Task<MeterHistoryReadings> reading = EngineMeterRecords::getMeterHistoryReadings(m_records, m_host.boatId);
         rows = co_await std::move(reading);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Meter history not loaded: ") + errorText(error));
@@ -197,7 +197,7 @@ void MeterHistoryDialog::build()
                 rows->setContentsMargins(0, 0, 0, 0);
                 rows->setSpacing(2);
                 for (const MeterHistoryLine& line : view.lines)
-                    rows->addWidget(buildReading(line.reading, line.localDate, list));
+                    rows->addWidget(buildReading(*line.reading, line.localDate, list));
                 rows->addStretch(1);
                 scroll->setWidget(list);
                 scroll->setMinimumHeight(std::min(360, int(view.lines.size()) * 56));
@@ -210,7 +210,7 @@ void MeterHistoryDialog::build()
     body->show();
 }
 
-QWidget* MeterHistoryDialog::buildReading(const Row& reading, const QDateTime& date, QWidget* parent)
+QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, const QDate& date, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     const QString& language = m_host.language;
@@ -221,21 +221,21 @@ QWidget* MeterHistoryDialog::buildReading(const Row& reading, const QDateTime& d
     line->addWidget(plainLabel(QStringLiteral("⏱"), 16, 400, theme.scheme.onSurfaceVariant, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* hours = plainLabel(MeterHistoryRules::hoursText(reading.value(QStringLiteral("hours"))) + QLatin1Char(' ') +
+    QLabel* hours = plainLabel(MeterHistoryRules::hoursText(reading.hours) + QLatin1Char(' ') +
                                    pickText(language, "ώρες", "hours"),
                                14, 600, theme.scheme.onSurface, row);
     hours->setObjectName(QStringLiteral("readingHours"));
     texts->addWidget(hours);
-    QStringList parts{date.date().toString(QStringLiteral("dd/MM/yyyy"))};
-    const QString source = reading.value(QStringLiteral("source")).toText();
+    QStringList parts{date.toString(QStringLiteral("dd/MM/yyyy"))};
+    const QString source = reading.source.value_or(QString());
     if (source == QLatin1String("checkin"))
         parts << pickText(language, "Παράδοση ναύλου", "Charter check-in");
     else if (source == QLatin1String("checkout"))
         parts << pickText(language, "Επιστροφή ναύλου", "Charter check-out");
     else
         parts << pickText(language, "Χειροκίνητη καταχώριση", "Manual reading");
-    const QString customer = reading.value(QStringLiteral("customer_name")).toText().trimmed();
-    if (!reading.value(QStringLiteral("charter_uuid")).isNull() && !customer.isEmpty() &&
+    const QString customer = reading.customerName.trimmed();
+    if (reading.charterUuid && !customer.isEmpty() &&
         BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
         parts << customer;
     QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, theme.scheme.onSurfaceVariant, row);
@@ -263,7 +263,7 @@ QWidget* MeterHistoryDialog::buildReading(const Row& reading, const QDateTime& d
     return row;
 }
 
-QCoro::Task<> MeterHistoryDialog::deleteReading(Row reading)
+QCoro::Task<> MeterHistoryDialog::deleteReading(MeterHistoryReading reading)
 {
     ScreenGuard dialog(this);
     const QString& language = m_host.language;
@@ -281,7 +281,7 @@ QCoro::Task<> MeterHistoryDialog::deleteReading(Row reading)
     bool deleted = true;
     try {
         QCoro::Task<> deleting = EngineMeterRecords::deleteEngineMeterReading(m_records, host.boatId, m_key,
-                                                                              reading.value(QStringLiteral("id")).toInt());
+                                                                              reading.id.value_or(0));
         co_await std::move(deleting);
     } catch (const std::exception& error) {
         deleted = false;
@@ -300,16 +300,16 @@ QCoro::Task<> MeterHistoryDialog::deleteReading(Row reading)
         build();
 }
 
-QCoro::Task<> MeterHistoryDialog::editReading(Row reading)
+QCoro::Task<> MeterHistoryDialog::editReading(MeterHistoryReading reading)
 {
     ScreenGuard dialog(this);
     const MeterHistoryHost host = m_host;
     const QString key = m_key;
     AccountDatabase& records = m_records;
-    const std::optional<IsoTimestamp> stored = IsoTimestamp::tryParse(reading.value(QStringLiteral("recorded_at")).toText());
+    const std::optional<IsoTimestamp> stored = IsoTimestamp::tryParse(reading.recordedAt.toText());
     const IsoTimestamp start = stored && stored->isValid() ? *stored : IsoTimestamp(Clock::instance().now());
     QCoro::Task<std::optional<MeterReadingChange>> asking =
-        MeterReadingDialog::ask(this, MeterHistoryRules::hoursText(reading.value(QStringLiteral("hours"))),
+        MeterReadingDialog::ask(this, MeterHistoryRules::hoursText(reading.hours),
                                 start.dateTime().toLocalTime().date(), host.language);
     const std::optional<MeterReadingChange> change = co_await std::move(asking);
     if (!change || !host.screen)
@@ -319,7 +319,7 @@ QCoro::Task<> MeterHistoryDialog::editReading(Row reading)
     moment.setDate(change->day);
     try {
         QCoro::Task<> editing = EngineMeterRecords::editEngineMeterReading(records, host.boatId, key, change->hours,
-                                                                           reading.value(QStringLiteral("id")).toInt(),
+                                                                           reading.id.value_or(0),
                                                                            IsoTimestamp(moment, start.extraMicroseconds()));
         co_await std::move(editing);
     } catch (const std::exception& error) {

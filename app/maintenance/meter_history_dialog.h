@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/meter_history_reading.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,14 +40,14 @@ public:
     int selectedYear() const { return m_year; }
     bool busy() const { return m_busy; }
     // None while reading.
-    const std::optional<Rows>& rows() const { return m_rows; }
-    QCoro::Task<> deleteReading(Row reading);
-    QCoro::Task<> editReading(Row reading);
+    const std::optional<MeterHistoryReadings>& rows() const { return m_rows; }
+    QCoro::Task<> deleteReading(MeterHistoryReading reading);
+    QCoro::Task<> editReading(MeterHistoryReading reading);
 
 private:
     QCoro::Task<> load();
     void build();
-    QWidget* buildReading(const Row& reading, const QDateTime& date, QWidget* parent);
+    QWidget* buildReading(const MeterHistoryReading& reading, const QDate& date, QWidget* parent);
 
     const MeterHistoryHost m_host;
     AccountDatabase& m_records;
@@ -56,7 +57,7 @@ private:
     bool m_busy = false;
     bool m_failed = false;
     int m_reloads = 0;
-    std::optional<Rows> m_rows;
+    std::optional<MeterHistoryReadings> m_rows;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
 };

@@ -1,51 +1,44 @@
 #include "app/maintenance/meter_history_rules.h"
 
-#include "app/core/iso_timestamp.h"
+#include "app/maintenance/meter_history_time.h"
 
 #include <cmath>
 #include <set>
 
 namespace pelorin {
 
-std::optional<QDateTime> MeterHistoryRules::localDate(const Row& reading)
-{
-    const std::optional<IsoTimestamp> parsed = IsoTimestamp::tryParse(reading.value(QStringLiteral("recorded_at")).toText());
-    if (!parsed || !parsed->isValid())
-        return std::nullopt;
-    return parsed->dateTime().toLocalTime();
-}
-
-MeterHistoryView MeterHistoryRules::view(const Rows& rows, const QString& key, int selectedYear, int currentYear)
+MeterHistoryView MeterHistoryRules::view(const MeterHistoryReadings& readings, const QString& key, int selectedYear,
+                                         int currentYear)
 {
     MeterHistoryView view;
     std::set<int, std::greater<>> years{currentYear};
     if (selectedYear != 0)
         years.insert(selectedYear);
-    view.lines.reserve(rows.size());
-    // The key compared as the bytes the database gave, without decoding every row's key.
-    const QByteArray keyBytes = key.toUtf8();
-    const QString engineColumn = QStringLiteral("engine_key");
-    for (const Row& row : rows) {
-        const SqlValue engine = row.value(engineColumn);
-        const std::optional<QByteArrayView> engineBytes = engine.utf8IfHeld();
-        if (engineBytes ? *engineBytes != keyBytes : engine.toText() != key)
+    view.lines.reserve(readings.size());
+    MeterHistoryTime times;
+    std::optional<int> lastYear;
+    for (const MeterHistoryReading& reading : readings) {
+        if (reading.engineKey != key)
             continue;
         view.anyReading = true;
-        const std::optional<QDateTime> date = localDate(row);
-        if (!date)
+        if (!reading.at)
             continue;
-        years.insert(date->date().year());
-        if (selectedYear == 0 || date->date().year() == selectedYear)
-            view.lines.push_back({row, *date});
+        const QDate date = times.localDate(*reading.at);
+        const int year = date.year();
+        if (year != lastYear)
+            years.insert(year);
+        lastYear = year;
+        if (selectedYear == 0 || year == selectedYear)
+            view.lines.push_back({&reading, date});
     }
     years.erase(0);
     view.years.assign(years.begin(), years.end());
 
     std::vector<double> measured;
+    measured.reserve(view.lines.size());
     for (const MeterHistoryLine& line : view.lines) {
-        const SqlValue hours = line.reading.value(QStringLiteral("hours"));
-        if (hours.isNumber())
-            measured.push_back(hours.toReal());
+        if (line.reading->hours.isNumber())
+            measured.push_back(line.reading->hours.toReal());
     }
     if (!measured.empty()) {
         view.last = measured.front();
@@ -70,9 +63,9 @@ QString MeterHistoryRules::hoursText(const SqlValue& hours)
     return hours.isInteger() ? QString::number(hours.toInt()) : QString::number(hours.toReal());
 }
 
-bool MeterHistoryRules::editable(const Row& reading)
+bool MeterHistoryRules::editable(const MeterHistoryReading& reading)
 {
-    return reading.value(QStringLiteral("source")).isNull() && reading.value(QStringLiteral("id")).isInteger();
+    return !reading.source && reading.id.has_value();
 }
 
 } // namespace pelorin

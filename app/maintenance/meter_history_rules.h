@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/meter_history_reading.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace pelorin {
 
-// One reading of the engine shown, with its local date.
+// One reading of the engine shown, with its local date; it points into the readings viewed.
 struct MeterHistoryLine {
-    Row reading;
-    QDateTime localDate;
+    const MeterHistoryReading* reading = nullptr;
+    QDate localDate;
 };
 
 // What the meter history shows of one engine for the selected year (0: all years).
@@ -28,16 +28,14 @@ struct MeterHistoryView {
 
 class MeterHistoryRules {
 public:
-    // rows: the boat's readings of every engine, newest first.
-    static MeterHistoryView view(const Rows& rows, const QString& key, int selectedYear, int currentYear);
-    // A reading's recorded_at in local time; none when it does not parse.
-    static std::optional<QDateTime> localDate(const Row& reading);
+    // readings: the boat's readings of every engine, newest first; they must outlive the view.
+    static MeterHistoryView view(const MeterHistoryReadings& readings, const QString& key, int selectedYear, int currentYear);
     // Whole hours without decimals, others with one.
     static QString useText(double hours);
     // The stored hours as a number reads: 1200, 1000.5.
     static QString hoursText(const SqlValue& hours);
     // Manual readings carry no source and a whole-number id.
-    static bool editable(const Row& reading);
+    static bool editable(const MeterHistoryReading& reading);
 };
 
 } // namespace pelorin

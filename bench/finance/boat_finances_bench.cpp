@@ -155,7 +155,7 @@ void stepOnly(sqlite3* db, const char* sql, qint64 boat = 0)
 // Whether the load finds the table (it asks SQLite the same way).
 bool financeTableThere(sqlite3* db, const char* table)
 {
-    return bench::selectAndRead(db, QByteArray("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'") != 0;
+    return bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", table) != 0;
 }
 
 // The load's own reads (BoatFinancesLoad::read), statement for statement.

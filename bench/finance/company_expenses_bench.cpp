@@ -124,9 +124,12 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT expense_uuid, company_id FROM company_expense_assignments");
     stepOnly(db, "SELECT * FROM company_expense_categories ORDER BY name_el COLLATE NOCASE ASC");
     stepOnly(db, "SELECT * FROM company_expense_payments ORDER BY payment_date DESC, id DESC");
-    stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
-                 "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
-    stepOnly(db, "PRAGMA table_info(personal_vehicles)");
+    // The vehicle costs' checks, as the load asks them: the table, its columns, the two others.
+    const QByteArray tableThere = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?";
+    benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicles"));
+    benchmark::DoNotOptimize(bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "personal_vehicles"));
+    benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicle_services"));
+    benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicle_obligations"));
     stepOnly(db, "SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL");
     for (qint64 van = 1; van <= kVans; ++van) {
         stepOnly(db, "SELECT * FROM personal_vehicle_services WHERE vehicle_id = ?", van);

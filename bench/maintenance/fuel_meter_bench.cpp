@@ -3,7 +3,8 @@
 // 10,000 more of its starboard engine that the history filters out).
 //
 // Measured: the Fuel tab's read with its statistics and year list, and the meter history's
-// read with its view of all years, each beside a plain SQLite read of the same rows.
+// read with its view of all years, each beside the same statements stepped through the SQLite
+// C API with the same binds, every value read.
 
 #include "app/core/clock.h"
 #include "app/maintenance/engine_meter_records.h"
@@ -89,18 +90,35 @@ void benchMeterHistory(benchmark::State& state)
 {
     const int year = Clock::instance().now().date().year();
     for (auto _ : state) {
-        const Rows rows = bench::resultOf(EngineMeterRecords::getEngineMeterHistory(AccountDatabase::instance(), kFuelBenchBoat));
-        const MeterHistoryView view = MeterHistoryRules::view(rows, QStringLiteral("port"), 0, year);
+        const MeterHistoryReadings readings =
+            bench::resultOf(EngineMeterRecords::getMeterHistoryReadings(AccountDatabase::instance(), kFuelBenchBoat));
+        const MeterHistoryView view = MeterHistoryRules::view(readings, QStringLiteral("port"), 0, year);
         benchmark::DoNotOptimize(view.use);
         state.counters["shown"] = double(view.lines.size());
     }
 }
 
+// The history's own statements: the table made when missing, its count and readings, and the
+// charter readings' table check, columns, the boat's configuration and the charters.
 void benchMeterRaw(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(gRaw->select(
-            "SELECT * FROM engine_meter_history WHERE boat_id = ? ORDER BY recorded_at DESC, id DESC", {kFuelBenchBoat}));
+    sqlite3* db = gRaw->handle();
+    for (auto _ : state) {
+        gRaw->exec("CREATE TABLE IF NOT EXISTS engine_meter_history (id INTEGER PRIMARY KEY AUTOINCREMENT, boat_id INTEGER NOT NULL, "
+                   "engine_key TEXT NOT NULL, engine_label TEXT NOT NULL, hours INTEGER NOT NULL, recorded_at TEXT NOT NULL, "
+                   "UNIQUE(boat_id, engine_key, recorded_at, hours))");
+        qint64 seen = gRaw->select("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
+        seen += gRaw->select("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
+        if (bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", "bareboat_charter_details") != 0) {
+            seen += bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "bareboat_charter_details");
+            seen += gRaw->select("SELECT * FROM boat_config WHERE boat_id = ? LIMIT 1", {kFuelBenchBoat});
+            seen += gRaw->select("SELECT d.*, c.start_date, c.end_date, c.start_time, c.end_time, c.customer_name "
+                                 "FROM bareboat_charter_details d JOIN boat_charters c ON c.uuid = d.charter_uuid "
+                                 "WHERE c.boat_id = ?",
+                                 {kFuelBenchBoat});
+        }
+        benchmark::DoNotOptimize(seen);
+    }
 }
 
 } // namespace

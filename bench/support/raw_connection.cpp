@@ -46,6 +46,12 @@ qint64 RawConnection::select(const QByteArray& sql, std::initializer_list<qint64
     return selectAndRead(m_db, sql, values);
 }
 
+namespace {
+
+qint64 rawReadAll(sqlite3_stmt* statement);
+
+} // namespace
+
 qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<qint64> values)
 {
     sqlite3_stmt* statement = nullptr;
@@ -54,6 +60,23 @@ qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<q
     int index = 1;
     for (qint64 value : values)
         sqlite3_bind_int64(statement, index++, value);
+    return rawReadAll(statement);
+}
+
+qint64 selectAndReadWithText(sqlite3* db, const QByteArray& sql, const QByteArray& text)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        rawConnectionAbort(sqlite3_errmsg(db));
+    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    return rawReadAll(statement);
+}
+
+namespace {
+
+// Steps to the end reading every value, then finalizes.
+qint64 rawReadAll(sqlite3_stmt* statement)
+{
     qint64 seen = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const int columns = sqlite3_column_count(statement);
@@ -70,5 +93,7 @@ qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<q
     sqlite3_finalize(statement);
     return seen;
 }
+
+} // namespace
 
 } // namespace pelorin::bench

@@ -13,6 +13,8 @@ namespace pelorin::bench {
 // as a reader would; the sum of what it read keeps the work from being optimised away. Any
 // failure ends the benchmark with the reason.
 qint64 selectAndRead(sqlite3* db, const QByteArray& sql, std::initializer_list<qint64> values = {});
+// The same with one text bound, as the program binds a table's name.
+qint64 selectAndReadWithText(sqlite3* db, const QByteArray& sql, const QByteArray& text);
 
 // A second connection to a database file through the SQLite C API alone: the baseline a path
 // of the program is measured against. Any failure ends the benchmark with the reason.

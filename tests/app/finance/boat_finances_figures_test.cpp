@@ -287,3 +287,48 @@ TEST_F(BoatFinancesFiguresTest, ThreeYearCompliance)
     EXPECT_EQ(compliance->targetDays, 95) << "105 days, 12 years old at 2026";
     EXPECT_EQ(figures(bffData({}, bffBoat({{"e_registry_date", "2020-03-10"}}))).compliance->targetDays, std::nullopt);
 }
+
+TEST(BoatFinancesDatesTest, TheYearAndTheDayADateTextBeginsWith)
+{
+    struct DateCase {
+        SqlValue text;
+        std::optional<int> year;
+        std::optional<QDate> day;
+    };
+    const DateCase cases[] = {
+        {"2024-06-01", 2024, QDate(2024, 6, 1)},
+        {"2024-06-01T10:00:00.000Z", 2024, QDate(2024, 6, 1)},
+        {"2024-06-01 10:00", 2024, QDate(2024, 6, 1)},
+        {"2024-06-01x", 2024, std::nullopt},
+        {"2024-06-01\n", 2024, QDate(2024, 6, 1)},
+        {"2024-06-01\n\n", 2024, std::nullopt},
+        {"2024-02-30", 2024, std::nullopt},
+        {"2024-6-1", 2024, std::nullopt},
+        {"2024-", 2024, std::nullopt},
+        {"2024", std::nullopt, std::nullopt},
+        {"02024-06-01", std::nullopt, std::nullopt}, // no year writes a leading zero
+        {"0-01-01", 0, std::nullopt},
+        {"-5-01-01", -5, std::nullopt},
+        {"-0-01-01", std::nullopt, std::nullopt},
+        {"2147483647-01", 2147483647, std::nullopt},
+        {"2147483648-01", std::nullopt, std::nullopt},
+        {"99999999999999-01", std::nullopt, std::nullopt},
+        {QString::fromUtf8("２０２４-06-01"), std::nullopt, std::nullopt},
+        {"Μάιος 2024", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {SqlValue(), std::nullopt, std::nullopt},
+        {SqlValue(qint64(2024)), std::nullopt, std::nullopt},
+        {SqlValue(QByteArray("2024-06-01")), std::nullopt, std::nullopt},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.text.toText().toStdString());
+        EXPECT_EQ(BoatFinancesFigures::yearOf(c.text), c.year);
+        EXPECT_EQ(BoatFinancesFigures::dateOf(c.text), c.day);
+        // A text held as the database's bytes reads as one held as a QString.
+        if (c.text.isText()) {
+            const SqlValue stored = SqlValue::fromUtf8(c.text.toText().toUtf8());
+            EXPECT_EQ(BoatFinancesFigures::yearOf(stored), c.year);
+            EXPECT_EQ(BoatFinancesFigures::dateOf(stored), c.day);
+        }
+    }
+}

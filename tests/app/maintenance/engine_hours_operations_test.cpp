@@ -221,6 +221,54 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
     EXPECT_EQ(shared.projection().query("SELECT * FROM engine_hours"), before);
 }
 
+// The history dialog's typed readings and the history rows must be one history: the same
+// entries, in the same order, with the same values.
+void expectSameHistory(const MeterHistoryReadings& readings, const Rows& rows)
+{
+    ASSERT_EQ(readings.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        const MeterHistoryReading& reading = readings[i];
+        EXPECT_EQ(reading.id, row.value("id").intOrNull());
+        EXPECT_EQ(reading.engineKey, row.value("engine_key").toText());
+        EXPECT_EQ(reading.hours, row.value("hours"));
+        EXPECT_EQ(reading.recordedAt.toText(), row.value("recorded_at").toText());
+        EXPECT_EQ(reading.source, row.value("source").textOrNull());
+        EXPECT_EQ(reading.charterUuid, row.value("charter_uuid").textOrNull());
+        EXPECT_EQ(reading.customerName, row.value("customer_name").toText());
+    }
+}
+
+TEST_F(EngineHoursOperationsTest, TheTypedReadingsAreTheHistoryInItsOrder)
+{
+    setEngines(1);
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1200, at(1, 9)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1250, at(12, 18, 30)));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "gen1", "Generator", 40, at(5, 7)));
+    // A charter's check-out at the same instant as a manual reading comes first; a check-in
+    // and a check-out on one day; a stored time that does not parse goes last.
+    addCharter("c1", "2026-12-05", "2026-12-12", "1230", "1234,5", "09:00", "18:30");
+    db().execute("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours, recorded_at) "
+                 "VALUES (?, 'center', 'Engine', 1190, 'soon'), (?, 'center', 'Engine', 1195, '2026-12-02T08:00:00Z')",
+                 {boat, boat});
+    const Rows rows = taskResult(EngineMeterRecords::getEngineMeterHistory(service(), boat));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows.front().value("source").toText(), QStringLiteral("checkout"));
+    EXPECT_EQ(rows.back().value("recorded_at").toText(), QStringLiteral("soon"));
+    expectSameHistory(taskResult(EngineMeterRecords::getMeterHistoryReadings(service(), boat)), rows);
+
+    test::FakeSharedBoat shared;
+    AccountDatabase& boatService = shared.service();
+    shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
+    taskResult(EngineMeterRecords::saveEngineHours(boatService, 1, "center", "Engine", 300, at(2, 9)));
+    shared.charterMeters = {Row{{"engine_key", "center"}, {"hours", 320.0}, {"recorded_at", "2026-12-10T08:00:00.000"},
+                                {"source", "checkin"}, {"charter_uuid", "c-9"}, {"customer_name", "Nikos"}}};
+    const Rows sharedRows = taskResult(EngineMeterRecords::getEngineMeterHistory(boatService, 1));
+    ASSERT_EQ(sharedRows.size(), 2u);
+    expectSameHistory(taskResult(EngineMeterRecords::getMeterHistoryReadings(boatService, 1)), sharedRows);
+}
+
 TEST_F(EngineHoursOperationsTest, FuelStatisticsCountEveryLitreOverTheHoursBetweenReadings)
 {
     FuelStats empty = taskResult(FuelLogRecords::getFuelStats(service(), boat));

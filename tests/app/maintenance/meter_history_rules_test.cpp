@@ -1,5 +1,7 @@
 #include "app/maintenance/meter_history_rules.h"
 
+#include "app/maintenance/meter_history_time.h"
+
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,21 @@ Row charterReading(double hours, const char* at, const char* customer)
 {
     return Row{{"engine_key", "port"}, {"hours", hours}, {"recorded_at", at}, {"source", "checkout"}, {"charter_uuid", "c-1"},
                {"customer_name", customer}};
+}
+
+MeterHistoryReadings readingsOf(const Rows& rows)
+{
+    MeterHistoryTime times;
+    MeterHistoryReadings readings;
+    for (const Row& row : rows)
+        readings.push_back(MeterHistoryReading::fromRow(row, times));
+    return readings;
+}
+
+MeterHistoryReading readingOf(const Row& row)
+{
+    MeterHistoryTime times;
+    return MeterHistoryReading::fromRow(row, times);
 }
 
 class MeterHistoryRulesTest : public test::TestEnvironment {
@@ -53,7 +70,7 @@ TEST_F(MeterHistoryRulesTest, UseFirstLastAndDecrease)
     };
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const MeterHistoryView view = MeterHistoryRules::view(c.rows, "port", 0, 2026);
+        const MeterHistoryView view = MeterHistoryRules::view(readingsOf(c.rows), "port", 0, 2026);
         const auto text = [](const std::optional<double>& v) { return v ? MeterHistoryRules::useText(*v) : QStringLiteral("—"); };
         EXPECT_EQ(text(view.use), c.use);
         EXPECT_EQ(text(view.first), c.first);
@@ -64,8 +81,8 @@ TEST_F(MeterHistoryRulesTest, UseFirstLastAndDecrease)
 
 TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
 {
-    const Rows rows{manualReading(3, 1300, "2024-08-01T10:00:00.000"), manualReading(2, 1200, "2023-05-01T10:00:00.000"),
-                    manualReading(4, 40, "2024-01-01T10:00:00.000", "gen1"), manualReading(1, 1000, "bad date")};
+    const MeterHistoryReadings rows = readingsOf({manualReading(3, 1300, "2024-08-01T10:00:00.000"), manualReading(2, 1200, "2023-05-01T10:00:00.000"),
+                    manualReading(4, 40, "2024-01-01T10:00:00.000", "gen1"), manualReading(1, 1000, "bad date")});
     const MeterHistoryView all = MeterHistoryRules::view(rows, "port", 0, 2026);
     EXPECT_TRUE(all.anyReading);
     EXPECT_EQ(all.years, (std::vector<int>{2026, 2024, 2023}));
@@ -77,20 +94,21 @@ TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
     EXPECT_EQ(MeterHistoryRules::view(rows, "port", 2023, 2026).lines.size(), 1u);
     EXPECT_FALSE(MeterHistoryRules::view(rows, "starboard", 0, 2026).anyReading);
     EXPECT_TRUE(MeterHistoryRules::editable(rows.front()));
-    EXPECT_FALSE(MeterHistoryRules::editable(charterReading(10, "2026-01-01T00:00:00.000", "")));
+    EXPECT_FALSE(MeterHistoryRules::editable(readingOf(charterReading(10, "2026-01-01T00:00:00.000", ""))));
 }
 
 TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
 {
     // 23:30 UTC on New Year's Eve is already 01:30 on 1 January in Athens.
-    const Rows rows{manualReading(2, 1300, "2025-12-31T23:30:00Z"), manualReading(1, 1200, "2025-07-01T20:59:00+00:00")};
+    const MeterHistoryReadings rows =
+        readingsOf({manualReading(2, 1300, "2025-12-31T23:30:00Z"), manualReading(1, 1200, "2025-07-01T20:59:00+00:00")});
     const MeterHistoryView view = MeterHistoryRules::view(rows, "port", 0, 2026);
     EXPECT_EQ(view.years, (std::vector<int>{2026, 2025}));
     ASSERT_EQ(view.lines.size(), 2u);
-    EXPECT_EQ(view.lines[0].localDate.date(), QDate(2026, 1, 1));
-    EXPECT_EQ(view.lines[1].localDate.date(), QDate(2025, 7, 1));
+    EXPECT_EQ(view.lines[0].localDate, QDate(2026, 1, 1));
+    EXPECT_EQ(view.lines[1].localDate, QDate(2025, 7, 1));
     pinTimeZone("America/New_York");
-    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 0, 2026).lines[0].localDate.date(), QDate(2025, 12, 31));
+    EXPECT_EQ(MeterHistoryRules::view(rows, "port", 0, 2026).lines[0].localDate, QDate(2025, 12, 31));
 }
 
 } // namespace
