@@ -96,6 +96,13 @@ qreal ReportMeasure::textHeight(const QFont& font, const QString& text, qreal wi
     return ReportTextLayout(font, text, width, m_device).height();
 }
 
+int ReportMeasure::lineCount(const QFont& font, const QString& text, qreal width) const
+{
+    if (m_layouts)
+        return m_layouts->layout(font, text, width, m_device).lineCount();
+    return ReportTextLayout(font, text, width, m_device).lineCount();
+}
+
 QStringList ReportMeasure::lines(const QFont& font, const QString& text, qreal width) const
 {
     QStringList lines;

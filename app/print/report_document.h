@@ -30,6 +30,8 @@ public:
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_device); }
     // The height of text wrapped at width.
     qreal textHeight(const QFont& font, const QString& text, qreal width) const;
+    // The lines text wrapped at width takes.
+    int lineCount(const QFont& font, const QString& text, qreal width) const;
     // The text broken into the lines it takes at width (at word boundaries where it can, else
     // anywhere), so a long text can flow over pages one line at a time.
     QStringList lines(const QFont& font, const QString& text, qreal width) const;

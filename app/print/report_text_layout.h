@@ -26,6 +26,8 @@ public:
 
     // What QFontMetricsF(font, device).boundingRect(QRectF(0, 0, width, ...), Qt::TextWordWrap, text) gives.
     qreal height() const;
+    // The lines the text takes at its width; none for empty text.
+    int lineCount() const { return int(m_bottoms.size()); }
     // What painter.drawText(area, flags | Qt::TextWordWrap, text) draws; area is width wide.
     void draw(QPainter& painter, const QRectF& area, int flags) const;
 
