@@ -100,12 +100,11 @@ std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::
 {
     const qsizetype columns = rows.empty() ? 0 : rows.front().size();
     std::vector<qreal> natural(std::size_t(columns), 2 * kFinancePdfCellPad + 1);
-    const QFontMetricsF headingMetrics = measure.metrics(heading);
-    const QFontMetricsF dataMetrics = measure.metrics(data);
+    // Measured as the cells are laid out, so a cell that fits its column is painted from this layout.
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const QFontMetricsF& metrics = r == 0 ? headingMetrics : dataMetrics;
+        const QFont& font = r == 0 ? heading : data;
         for (qsizetype c = 0; c < std::min(columns, rows[r].size()); ++c)
-            natural[std::size_t(c)] = std::max(natural[std::size_t(c)], metrics.horizontalAdvance(rows[r][c]) + 2 * kFinancePdfCellPad);
+            natural[std::size_t(c)] = std::max(natural[std::size_t(c)], measure.naturalWidth(font, rows[r][c]) + 2 * kFinancePdfCellPad);
     }
     qreal total = 0;
     for (qreal& column : natural) {

@@ -103,6 +103,13 @@ int ReportMeasure::lineCount(const QFont& font, const QString& text, qreal width
     return ReportTextLayout(font, text, width, m_device).lineCount();
 }
 
+qreal ReportMeasure::naturalWidth(const QFont& font, const QString& text) const
+{
+    if (m_layouts)
+        return m_layouts->layout(font, text, ReportTextLayouts::kUnwrapped, m_device).naturalWidth();
+    return ReportTextLayout(font, text, ReportTextLayouts::kUnwrapped, m_device).naturalWidth();
+}
+
 QStringList ReportMeasure::lines(const QFont& font, const QString& text, qreal width) const
 {
     QStringList lines;

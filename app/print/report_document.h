@@ -32,6 +32,8 @@ public:
     qreal textHeight(const QFont& font, const QString& text, qreal width) const;
     // The lines text wrapped at width takes.
     int lineCount(const QFont& font, const QString& text, qreal width) const;
+    // The width of the widest of text's lines, unwrapped.
+    qreal naturalWidth(const QFont& font, const QString& text) const;
     // The text broken into the lines it takes at width (at word boundaries where it can, else
     // anywhere), so a long text can flow over pages one line at a time.
     QStringList lines(const QFont& font, const QString& text, qreal width) const;

@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {
@@ -66,6 +68,14 @@ ReportTextLayout::ReportTextLayout(const QFont& font, const QString& text, qreal
 
 ReportTextLayout::~ReportTextLayout() = default;
 
+bool ReportTextLayout::sameLineAt(qreal width) const
+{
+    // Spaces at the end of a line may or may not count against its width, so such a text is
+    // laid out anew.
+    return !m_variants && m_bottoms.size() == 1 && !m_text.isEmpty() && !m_text.back().isSpace()
+        && !m_text.contains(u'\n') && naturalWidth() < width;
+}
+
 qreal ReportTextLayout::height() const
 {
     return m_bottoms.empty() ? m_emptyHeight : m_bottoms.back();
@@ -116,15 +126,22 @@ void ReportTextLayout::draw(QPainter& painter, const QRectF& area, int flags) co
 
 size_t ReportTextLayouts::KeyHash::operator()(const Key& key) const
 {
-    return qHashMulti(0, key.text, key.width, key.font.families(), key.font.pointSizeF(), key.font.weight());
+    return qHashMulti(0, key.text, key.width);
 }
 
 const ReportTextLayout& ReportTextLayouts::layout(const QFont& font, const QString& text, qreal width, const QPaintDevice* device)
 {
-    auto found = m_layouts.find(Key{font, text, width});
-    if (found == m_layouts.end())
-        found = m_layouts.emplace(Key{font, text, width}, std::make_unique<ReportTextLayout>(font, text, width, device)).first;
-    return *found->second;
+    auto fonts = std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const auto& entry) { return entry.first == font; });
+    if (fonts == m_fonts.end())
+        fonts = m_fonts.emplace(m_fonts.end(), font, std::make_unique<Layouts>());
+    Layouts& layouts = *fonts->second;
+    auto found = layouts.find(Key{text, width});
+    if (found != layouts.end())
+        return *found->second;
+    // A text measured unwrapped that fits the width is the same single line there.
+    if (const auto whole = layouts.find(Key{text, kUnwrapped}); whole != layouts.end() && whole->second->sameLineAt(width))
+        return *whole->second;
+    return *layouts.emplace(Key{text, width}, std::make_unique<ReportTextLayout>(font, text, width, device)).first->second;
 }
 
 ReportTextLayouts::Scope::Scope(ReportTextLayouts& layouts, const QPaintDevice* device)

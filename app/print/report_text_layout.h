@@ -28,6 +28,10 @@ public:
     qreal height() const;
     // The lines the text takes at its width; none for empty text.
     int lineCount() const { return int(m_bottoms.size()); }
+    // The width of its widest line.
+    qreal naturalWidth() const { return m_widths.empty() ? 0 : m_widths.back(); }
+    // Whether the text, being one line here, is the same one line at width.
+    bool sameLineAt(qreal width) const;
     // What painter.drawText(area, flags | Qt::TextWordWrap, text) draws; area is width wide.
     void draw(QPainter& painter, const QRectF& area, int flags) const;
 
@@ -46,6 +50,9 @@ private:
 // device, drawReportText on that device paints from them.
 class ReportTextLayouts {
 public:
+    // The width a text is laid out at when it is not to wrap.
+    static constexpr qreal kUnwrapped = 0x01000000;
+
     const ReportTextLayout& layout(const QFont& font, const QString& text, qreal width, const QPaintDevice* device);
 
     class Scope {
@@ -65,18 +72,16 @@ public:
 
 private:
     struct Key {
-        QFont font;
         QString text;
         qreal width;
-        bool operator==(const Key& other) const
-        {
-            return width == other.width && text == other.text && font == other.font;
-        }
+        bool operator==(const Key& other) const { return width == other.width && text == other.text; }
     };
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
-    std::unordered_map<Key, std::unique_ptr<ReportTextLayout>, KeyHash> m_layouts;
+    using Layouts = std::unordered_map<Key, std::unique_ptr<ReportTextLayout>, KeyHash>;
+    // A report sets its texts in a handful of fonts, each passed around as copies of one.
+    std::vector<std::pair<QFont, std::unique_ptr<Layouts>>> m_fonts;
 };
 
 } // namespace pelorin

@@ -105,4 +105,46 @@ TEST_F(ReportTextLayoutTest, ADocumentsLayoutsAreKeptByFontTextAndWidthAndPaintO
     EXPECT_EQ(ReportTextLayouts::open(&page), nullptr);
 }
 
+TEST_F(ReportTextLayoutTest, AnUnwrappedTextThatFitsIsPaintedFromItsOneLineAndAnyOtherIsLaidOutAnew)
+{
+    const ReportFonts fonts;
+    const QFont font = fonts.regular(10);
+    struct FitCase {
+        const char* what;
+        QString text;
+        qreal width;
+        int flags;
+        bool reused;
+    };
+    const FitCase cases[] = {
+        {"fits, left", QStringLiteral("Diesel 120,5 L"), 200, Qt::AlignLeft | Qt::AlignTop, true},
+        {"fits, centred", QStringLiteral("Ποσό (€)"), 150, Qt::AlignHCenter | Qt::AlignTop, true},
+        {"too narrow: wraps", QStringLiteral("Diesel at the fuel dock of the marina"), 60, Qt::AlignLeft | Qt::AlignTop, false},
+        {"a space at the end", QStringLiteral("Diesel "), 200, Qt::AlignRight | Qt::AlignTop, false},
+        {"a line break", QStringLiteral("Diesel\nPetrol"), 200, Qt::AlignLeft | Qt::AlignTop, false},
+    };
+    for (const FitCase& each : cases) {
+        QImage painted = pointPage();
+        QImage laidOut = pointPage();
+        const QRectF area(12, 8, each.width, 120);
+        {
+            QPainter painter(&painted);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(area, each.flags | Qt::TextWordWrap, each.text);
+        }
+        ReportTextLayouts layouts;
+        const ReportTextLayout& whole = layouts.layout(font, each.text, ReportTextLayouts::kUnwrapped, &laidOut);
+        const ReportTextLayout& atWidth = layouts.layout(font, each.text, each.width, &laidOut);
+        EXPECT_EQ(&atWidth == &whole, each.reused) << each.what;
+        {
+            QPainter painter(&laidOut);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            atWidth.draw(painter, area, each.flags);
+        }
+        EXPECT_TRUE(painted == laidOut) << each.what;
+    }
+}
+
 } // namespace
