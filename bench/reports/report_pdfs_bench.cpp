@@ -2,6 +2,7 @@
 // muster list, the APA statement, the financial summary), each at a size a busy boat reaches,
 // against a raw baseline: QPdfWriter drawing the same text cells, in the report's own text
 // face with its pictograph fallbacks, one cell under another, without blocks, cards or frame.
+// Each pair is also measured as the first run of a fresh process.
 
 #include "app/boat_finances/financial_summary_figures.h"
 #include "app/boat_finances/financial_summary_report.h"
@@ -363,7 +364,7 @@ int main(int argc, char** argv)
     for (const BenchReport& report : reports) {
         benchmark::RegisterBenchmark((report.name + "/pelorin").c_str(), benchReport, &report.build)->Unit(ms);
         benchmark::RegisterBenchmark((report.name + "/raw").c_str(), benchRawCells, &report.cells, report.fonts)->Unit(ms);
-        pairs.push_back({report.name + " (goal <= 2)", report.name + "/pelorin", report.name + "/raw"});
+        pairs.push_back({report.name + " (goal <= 2)", report.name + "/pelorin", report.name + "/raw", true});
     }
     return bench::runPairedBenchmarks(argc, argv, std::move(pairs));
 }
