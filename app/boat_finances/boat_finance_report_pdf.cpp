@@ -100,12 +100,11 @@ std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::
 {
     const qsizetype columns = rows.empty() ? 0 : rows.front().size();
     std::vector<qreal> natural(std::size_t(columns), 2 * kFinancePdfCellPad + 1);
-    const QFontMetricsF headingMetrics = measure.metrics(heading);
-    const QFontMetricsF dataMetrics = measure.metrics(data);
+    // Measured as the cells are laid out, so a cell that fits its column is painted from this layout.
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const QFontMetricsF& metrics = r == 0 ? headingMetrics : dataMetrics;
+        const QFont& font = r == 0 ? heading : data;
         for (qsizetype c = 0; c < std::min(columns, rows[r].size()); ++c)
-            natural[std::size_t(c)] = std::max(natural[std::size_t(c)], metrics.horizontalAdvance(rows[r][c]) + 2 * kFinancePdfCellPad);
+            natural[std::size_t(c)] = std::max(natural[std::size_t(c)], measure.naturalWidth(font, rows[r][c]) + 2 * kFinancePdfCellPad);
     }
     qreal total = 0;
     for (qreal& column : natural) {
@@ -122,7 +121,7 @@ std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::
 ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector<qreal>> widths, QFont font, bool heading, bool zebra,
                             bool ruleBelow)
 {
-    const int flags = (heading ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+    const int flags = (heading ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     const qreal rule = ruleBelow ? kFinancePdfRowRuleWidth : 0;
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal) {
@@ -130,8 +129,9 @@ ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector
         qreal tallest = metrics.height();
         for (qsizetype c = 0; c < cells.size() && std::size_t(c) < widths->size(); ++c) {
             const qreal inner = std::max<qreal>(1, (*widths)[std::size_t(c)] - 2 * kFinancePdfCellPad);
-            // Most cells fit on one line; only those that do not are laid out wrapped.
-            if (metrics.horizontalAdvance(cells[c]) > inner)
+            // Most cells take one line; the row grows for those that do not. Each is laid out
+            // here once, and painted from that layout.
+            if (measure.lineCount(font, cells[c], inner) > 1)
                 tallest = std::max(tallest, measure.textHeight(font, cells[c], inner));
         }
         return tallest + 2 * kFinancePdfCellPad + rule;
@@ -142,14 +142,15 @@ ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector
             painter.fillRect(fill, kFinancePdfNavy);
         else if (zebra)
             painter.fillRect(fill, kFinancePdfZebra);
-        painter.setFont(font);
-        painter.setPen(heading ? QColor(Qt::white) : kFinancePdfText);
+        const QColor colour = heading ? QColor(Qt::white) : kFinancePdfText;
         qreal x = area.left();
         for (qsizetype c = 0; c < cells.size() && std::size_t(c) < widths->size(); ++c) {
             const qreal columnWidth = (*widths)[std::size_t(c)];
-            painter.drawText(QRectF(x, area.top(), columnWidth, area.height() - rule)
-                                 .adjusted(kFinancePdfCellPad, kFinancePdfCellPad, -kFinancePdfCellPad, -kFinancePdfCellPad),
-                             flags, cells[c]);
+            const qreal inner = std::max<qreal>(1, columnWidth - 2 * kFinancePdfCellPad);
+            drawReportText(painter,
+                           QRectF(x + kFinancePdfCellPad, area.top() + kFinancePdfCellPad, inner,
+                                  area.height() - rule - 2 * kFinancePdfCellPad),
+                           flags, font, colour, cells[c]);
             x += columnWidth;
         }
         if (ruleBelow)

@@ -65,6 +65,10 @@ ReportBlock reportCard(QColor stripe, std::vector<ReportCardRow> rows, qreal gap
         painter.fillRect(QRectF(card.left(), card.top(), kReportCardStripe, card.height()), stripe);
         const qreal left = card.left() + kReportCardStripe + kReportCardPadX;
         const qreal right = card.right() - kReportCardPadX;
+        // Each text at the width it was measured at, worked out as the measure does, so it is
+        // painted from the layout the measure made.
+        const ReportMeasure measure(painter.device());
+        const qreal inner = area.width() - kReportCardStripe - 2 * kReportCardPadX;
         qreal y = card.top() + kReportCardPadY;
         for (size_t i = 0; i < rows.size() && i < heights->size(); ++i) {
             const ReportCardRow& row = rows[i];
@@ -84,8 +88,9 @@ ReportBlock reportCard(QColor stripe, std::vector<ReportCardRow> rows, qreal gap
                                row.rightFont, row.rightColour, row.right);
                 textRight = right - rightWidth - kReportRightGap;
             }
-            drawReportText(painter, QRectF(textLeft, y, textRight - textLeft, height), Qt::AlignLeft | Qt::AlignTop, row.font,
-                           row.colour, row.text);
+            const qreal textWidth = inner - reportRowTextLeft(row) - reportRowRightWidth(measure, row);
+            drawReportText(painter, QRectF(textLeft, y, textWidth >= 20 ? textWidth : textRight - textLeft, height),
+                           Qt::AlignLeft | Qt::AlignTop, row.font, row.colour, row.text);
             y += height + kReportCardRowGap;
         }
     };

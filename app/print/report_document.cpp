@@ -1,6 +1,7 @@
 #include "app/print/report_document.h"
 
 #include "app/print/report_fonts.h"
+#include "app/print/report_text_layout.h"
 
 #include "pelorin_product_links.h"
 
@@ -90,7 +91,23 @@ struct ReportDocument::Writer {
 
 qreal ReportMeasure::textHeight(const QFont& font, const QString& text, qreal width) const
 {
-    return metrics(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+    if (m_layouts)
+        return m_layouts->layout(font, text, width, m_device).height();
+    return ReportTextLayout(font, text, width, m_device).height();
+}
+
+int ReportMeasure::lineCount(const QFont& font, const QString& text, qreal width) const
+{
+    if (m_layouts)
+        return m_layouts->layout(font, text, width, m_device).lineCount();
+    return ReportTextLayout(font, text, width, m_device).lineCount();
+}
+
+qreal ReportMeasure::naturalWidth(const QFont& font, const QString& text) const
+{
+    if (m_layouts)
+        return m_layouts->layout(font, text, ReportTextLayouts::kUnwrapped, m_device).naturalWidth();
+    return ReportTextLayout(font, text, ReportTextLayouts::kUnwrapped, m_device).naturalWidth();
 }
 
 QStringList ReportMeasure::lines(const QFont& font, const QString& text, qreal width) const
@@ -132,7 +149,10 @@ void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFon
 {
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(area, flags | Qt::TextWordWrap, text);
+    if (ReportTextLayouts* layouts = ReportTextLayouts::open(painter.device()))
+        layouts->layout(font, text, area.width(), painter.device()).draw(painter, area, flags);
+    else
+        painter.drawText(area, flags | Qt::TextWordWrap, text);
 }
 
 ReportDocument::ReportDocument(ReportPageFrame frame, const ReportFonts& fonts)
@@ -141,14 +161,14 @@ ReportDocument::ReportDocument(ReportPageFrame frame, const ReportFonts& fonts)
 }
 
 ReportDocument::ReportDocument(std::unique_ptr<ReportFrame> frame, const ReportFonts& fonts)
-    : m_writer(std::make_unique<Writer>()), m_frame(std::move(frame)), m_fonts(fonts)
+    : m_writer(std::make_unique<Writer>()), m_layouts(std::make_unique<ReportTextLayouts>()), m_frame(std::move(frame)), m_fonts(fonts)
 {
     m_writer->buffer.open(QIODevice::WriteOnly);
     QPdfWriter& pdf = m_writer->pdf;
     pdf.setResolution(72); // one device unit is one point
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     pdf.setCreator(QStringLiteral("Pelorin"));
-    m_measure = std::make_unique<ReportMeasure>(&pdf);
+    m_measure = std::make_unique<ReportMeasure>(&pdf, m_layouts.get());
 }
 
 ReportDocument::~ReportDocument() = default;
@@ -233,6 +253,7 @@ QByteArray ReportDocument::render(const QString& title)
     QPdfWriter& pdf = m_writer->pdf;
     pdf.setTitle(title);
     {
+        const ReportTextLayouts::Scope layouts(*m_layouts, &pdf);
         QPainter painter(&pdf);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal width = bodyWidth();

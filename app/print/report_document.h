@@ -17,20 +17,30 @@ class QRectF;
 namespace pelorin {
 
 class ReportFonts;
+class ReportTextLayouts;
 
 // Measures text as the page will draw it (points on the PDF's 72 dpi page).
 class ReportMeasure {
 public:
-    explicit ReportMeasure(const QPaintDevice* device) : m_device(device) {}
+    // With layouts, a measured text keeps its layout there for painting.
+    explicit ReportMeasure(const QPaintDevice* device, ReportTextLayouts* layouts = nullptr)
+        : m_device(device), m_layouts(layouts)
+    {
+    }
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_device); }
     // The height of text wrapped at width.
     qreal textHeight(const QFont& font, const QString& text, qreal width) const;
+    // The lines text wrapped at width takes.
+    int lineCount(const QFont& font, const QString& text, qreal width) const;
+    // The width of the widest of text's lines, unwrapped.
+    qreal naturalWidth(const QFont& font, const QString& text) const;
     // The text broken into the lines it takes at width (at word boundaries where it can, else
     // anywhere), so a long text can flow over pages one line at a time.
     QStringList lines(const QFont& font, const QString& text, qreal width) const;
 
 private:
     const QPaintDevice* m_device;
+    ReportTextLayouts* m_layouts;
 };
 
 // One piece of a report's body. Blocks never split: one that does not fit on the rest of a
@@ -102,6 +112,7 @@ private:
 
     struct Writer;
     std::unique_ptr<Writer> m_writer;
+    std::unique_ptr<ReportTextLayouts> m_layouts;
     std::unique_ptr<ReportMeasure> m_measure;
     std::unique_ptr<ReportFrame> m_frame;
     const ReportFonts& m_fonts;
@@ -111,7 +122,8 @@ private:
 // Text in capitals as Greek writes them: without the accents that lower case carries.
 QString reportCapitals(const QString& text);
 
-// Draws text in one colour and font, wrapped at the rectangle's width.
+// Draws text in one colour and font, wrapped at the rectangle's width; while a document
+// paints, from the layout its measure made.
 void drawReportText(QPainter& painter, const QRectF& area, int flags, const QFont& font, const QColor& colour,
                     const QString& text);
 

@@ -3,13 +3,32 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
 namespace pelorin {
+
+namespace {
+
+// SHA-256 of a font file through the cipher library, which uses the processor's SHA
+// instructions: the pictograph faces are megabytes, hashed at a process's first report.
+QByteArray fontDigest(const QByteArray& bytes)
+{
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &size, EVP_sha256(),
+                   nullptr)
+        != 1)
+        throw AppError(QStringLiteral("Unable to read font data."));
+    return digest;
+}
+
+} // namespace
 
 const QStringList& ReportFonts::pictographFiles()
 {
@@ -59,7 +78,7 @@ QString ReportFonts::addContent(const QString& key)
     // The family of each font content registered so far.
     static QHash<QByteArray, QString> registered;
     const QByteArray bytes = AssetBundle::instance().load(key);
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const QByteArray digest = fontDigest(bytes);
     const auto known = registered.constFind(digest);
     if (known != registered.constEnd())
         return *known;

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstring>
 #include <memory>
 
 namespace pelorin {
@@ -33,6 +34,66 @@ void requireNonce(const QByteArray& nonce)
 const unsigned char* cryptoBytes(const QByteArray& bytes)
 {
     return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+// Ciphertext and tag written at target, which has room for the plaintext and the tag.
+void sealInto(unsigned char* target, QByteArrayView associatedData, const QByteArray& key, const QByteArray& nonce,
+              QByteArrayView plaintext)
+{
+    requireNonce(nonce);
+    // A key of another size would be read past its end.
+    if (key.size() != BoatCryptoService::kKeySize)
+        throw StateError(QStringLiteral("Encryption failed"));
+    CipherContext context = newCipherContext();
+    int written = 0;
+    int finalWritten = 0;
+    const auto* associated = reinterpret_cast<const unsigned char*>(associatedData.data());
+    const auto* plain = reinterpret_cast<const unsigned char*>(plaintext.data());
+    const bool sealed =
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, BoatCryptoService::kNonceSize, nullptr) == 1
+        && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
+        && EVP_EncryptUpdate(context.get(), nullptr, &written, associated, int(associatedData.size())) == 1
+        && EVP_EncryptUpdate(context.get(), target, &written, plain, int(plaintext.size())) == 1
+        && EVP_EncryptFinal_ex(context.get(), target + written, &finalWritten) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, BoatCryptoService::kTagSize, target + plaintext.size()) == 1;
+    if (!sealed)
+        throw StateError(QStringLiteral("Encryption failed"));
+}
+
+// The plaintext of ciphertext followed by its tag, read where it lies.
+QByteArray openFrom(QByteArrayView associatedData, QByteArrayView ciphertextWithTag, const QByteArray& key,
+                    const QByteArray& nonce)
+{
+    requireNonce(nonce);
+    constexpr int tagSize = BoatCryptoService::kTagSize;
+    if (ciphertextWithTag.size() < tagSize)
+        throw FormatError(QStringLiteral("Ciphertext too short"));
+    if (key.size() != BoatCryptoService::kKeySize)
+        throw ArgumentError(QStringLiteral("Key must be 32 bytes"));
+    const qsizetype cipherSize = ciphertextWithTag.size() - tagSize;
+    QByteArray tag = ciphertextWithTag.last(tagSize).toByteArray();
+    CipherContext context = newCipherContext();
+    // One spare byte so an empty ciphertext still has a valid output pointer.
+    QByteArray out(cipherSize + 1, Qt::Uninitialized);
+    auto* target = reinterpret_cast<unsigned char*>(out.data());
+    int written = 0;
+    int finalWritten = 0;
+    const auto* associated = reinterpret_cast<const unsigned char*>(associatedData.data());
+    const auto* cipher = reinterpret_cast<const unsigned char*>(ciphertextWithTag.data());
+    const bool ready =
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, BoatCryptoService::kNonceSize, nullptr) == 1
+        && EVP_DecryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
+        && EVP_DecryptUpdate(context.get(), nullptr, &written, associated, int(associatedData.size())) == 1
+        && EVP_DecryptUpdate(context.get(), target, &written, cipher, int(cipherSize)) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) == 1;
+    if (!ready)
+        throw StateError(QStringLiteral("Decryption failed"));
+    if (EVP_DecryptFinal_ex(context.get(), target + written, &finalWritten) != 1)
+        throw AuthError(QString());
+    out.truncate(cipherSize);
+    return out;
 }
 
 } // namespace
@@ -94,54 +155,15 @@ QByteArray BoatCryptoService::deriveKeyNow(const QString& password, const QByteA
 QByteArray BoatCryptoService::encryptNow(const QByteArray& associatedData, const QByteArray& key,
                                          const QByteArray& nonce, const QByteArray& plaintext)
 {
-    requireNonce(nonce);
-    CipherContext context = newCipherContext();
     QByteArray out(plaintext.size() + kTagSize, Qt::Uninitialized);
-    auto* target = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
-    int finalWritten = 0;
-    const bool sealed =
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &written, cryptoBytes(associatedData), int(associatedData.size())) == 1
-        && EVP_EncryptUpdate(context.get(), target, &written, cryptoBytes(plaintext), int(plaintext.size())) == 1
-        && EVP_EncryptFinal_ex(context.get(), target + written, &finalWritten) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, target + plaintext.size()) == 1;
-    if (!sealed || key.size() != kKeySize)
-        throw StateError(QStringLiteral("Encryption failed"));
+    sealInto(reinterpret_cast<unsigned char*>(out.data()), associatedData, key, nonce, plaintext);
     return out;
 }
 
 QByteArray BoatCryptoService::decryptNow(const QByteArray& associatedData, const QByteArray& ciphertextWithTag,
                                          const QByteArray& key, const QByteArray& nonce)
 {
-    requireNonce(nonce);
-    if (ciphertextWithTag.size() < kTagSize)
-        throw FormatError(QStringLiteral("Ciphertext too short"));
-    if (key.size() != kKeySize)
-        throw ArgumentError(QStringLiteral("Key must be 32 bytes"));
-    const qsizetype cipherSize = ciphertextWithTag.size() - kTagSize;
-    QByteArray tag = ciphertextWithTag.right(kTagSize);
-    CipherContext context = newCipherContext();
-    // One spare byte so an empty ciphertext still has a valid output pointer.
-    QByteArray out(cipherSize + 1, Qt::Uninitialized);
-    auto* target = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
-    int finalWritten = 0;
-    const bool ready =
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_DecryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
-        && EVP_DecryptUpdate(context.get(), nullptr, &written, cryptoBytes(associatedData), int(associatedData.size())) == 1
-        && EVP_DecryptUpdate(context.get(), target, &written, cryptoBytes(ciphertextWithTag), int(cipherSize)) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
-    if (!ready)
-        throw StateError(QStringLiteral("Decryption failed"));
-    if (EVP_DecryptFinal_ex(context.get(), target + written, &finalWritten) != 1)
-        throw AuthError(QString());
-    out.truncate(cipherSize);
-    return out;
+    return openFrom(associatedData, ciphertextWithTag, key, nonce);
 }
 
 QCoro::Task<QByteArray> BoatCryptoService::deriveKey(QString password, QByteArray salt) const
@@ -171,11 +193,16 @@ QCoro::Task<QByteArray> BoatCryptoService::packBoatBackup(QString password, QByt
     const QByteArray salt = randomBytes(kSaltSize);
     const QByteArray nonce = randomBytes(kNonceSize);
     const QByteArray header = kCryptoMagic + versionBytes() + salt + nonce;
-    // One trip to the pool: the key never comes back to the UI thread.
+    // One trip to the pool: the key never comes back to the UI thread. The file is sealed in
+    // place after its header, not copied behind it.
     QCoro::Task<QByteArray> sealed = runOffUiThread<QByteArray>([password, salt, nonce, header, payload] {
-        return encryptNow(header, deriveKeyNow(password, salt), nonce, payload);
+        const QByteArray key = deriveKeyNow(password, salt);
+        QByteArray file(header.size() + payload.size() + kTagSize, Qt::Uninitialized);
+        std::memcpy(file.data(), header.constData(), size_t(header.size()));
+        sealInto(reinterpret_cast<unsigned char*>(file.data()) + header.size(), header, key, nonce, payload);
+        return file;
     });
-    co_return header + co_await std::move(sealed);
+    co_return co_await std::move(sealed);
 }
 
 QCoro::Task<QByteArray> BoatCryptoService::unpackBoatBackup(QByteArray file, QString password) const
@@ -190,10 +217,10 @@ QCoro::Task<QByteArray> BoatCryptoService::unpackBoatBackup(QByteArray file, QSt
     if (version != 1)
         throw FormatError(QStringLiteral("Unsupported version: %1").arg(version));
     QCoro::Task<QByteArray> opened = runOffUiThread<QByteArray>([file, password] {
-        const QByteArray header = file.left(kHeaderSize);
+        const QByteArrayView whole(file);
         const QByteArray salt = file.mid(4 + 2, kSaltSize);
         const QByteArray nonce = file.mid(4 + 2 + kSaltSize, kNonceSize);
-        return decryptNow(header, file.mid(kHeaderSize), deriveKeyNow(password, salt), nonce);
+        return openFrom(whole.first(kHeaderSize), whole.sliced(kHeaderSize), deriveKeyNow(password, salt), nonce);
     });
     co_return co_await std::move(opened);
 }

@@ -5,6 +5,7 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/row.h"
 #include "app/store/database.h"
+#include "app/transfer/attachment_base64.h"
 #include "app/transfer/boat_transfer_models.h"
 #include "app/transfer/boat_transfer_store.h"
 #include "app/transfer/boat_transfer_payload.h"
@@ -303,7 +304,7 @@ std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId,
     const QByteArray encoded = data.isNull() ? QByteArray() : data.toUtf8();
     if (encoded.isEmpty())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> decoded = decodeAttachmentBase64(encoded);
     if (!decoded)
         throw FormatError(QStringLiteral("Attachment %1 is not valid Base64").arg(key));
     const JsonValue name = attachment.value(QStringLiteral("name"));
@@ -315,7 +316,7 @@ std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId,
     entry.extension = importedExtension(name.isNull() ? QString() : name.toString());
     entry.tempPath = folder + QStringLiteral("/doc_%1_%2").arg(senderDocumentId).arg(entry.extension);
     QFile file(entry.tempPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(decoded.decoded) != decoded.decoded.size()
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*decoded) != decoded->size()
         || !file.flush())
         throw StateError(file.errorString());
     return entry;

@@ -120,5 +120,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BoatFinancePdf/5000/raw", benchRawCells, &content)->Unit(ms);
     return bench::runPairedBenchmarks(argc, argv,
                                       {{"boat finance CSV, 5000 rows", "BoatFinanceCsv/5000/pelorin", "BoatFinanceCsv/5000/raw"},
-                                       {"boat finance PDF, 5000 rows", "BoatFinancePdf/5000/pelorin", "BoatFinancePdf/5000/raw"}});
+                                       {"boat finance PDF, 5000 rows (goal <= 2)", "BoatFinancePdf/5000/pelorin", "BoatFinancePdf/5000/raw", true}});
 }

@@ -117,5 +117,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CompanyExpensesPdf/5000/pelorin", benchReport, &data)->Unit(ms);
     benchmark::RegisterBenchmark("CompanyExpensesPdf/5000/raw", benchRawCells, &content)->Unit(ms);
     return bench::runPairedBenchmarks(
-        argc, argv, {{"company expenses PDF, 5000 entries", "CompanyExpensesPdf/5000/pelorin", "CompanyExpensesPdf/5000/raw"}});
+        argc, argv, {{"company expenses PDF, 5000 entries (goal <= 2)", "CompanyExpensesPdf/5000/pelorin", "CompanyExpensesPdf/5000/raw", true}});
 }

@@ -103,5 +103,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PersonalFinancesPdf/5000/pelorin", benchReport, &rows)->Unit(ms);
     benchmark::RegisterBenchmark("PersonalFinancesPdf/5000/raw", benchRawCells, &rows)->Unit(ms);
     return bench::runPairedBenchmarks(
-        argc, argv, {{"personal finances PDF, 5000 entries", "PersonalFinancesPdf/5000/pelorin", "PersonalFinancesPdf/5000/raw"}});
+        argc, argv, {{"personal finances PDF, 5000 entries (goal <= 2)", "PersonalFinancesPdf/5000/pelorin", "PersonalFinancesPdf/5000/raw", true}});
 }

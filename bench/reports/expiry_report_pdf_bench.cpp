@@ -124,5 +124,5 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms);
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines (goal <= 2)", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw"}});
+    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines (goal <= 2)", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw", true}});
 }

@@ -3,6 +3,7 @@
 #include "app/core/row.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <exception>
@@ -39,8 +40,10 @@ T resultOf(QCoro::Task<T> task)
         finished = true;
     };
     settle(std::move(task), value, error, done);
+    // Waits as the program's event loop does: a spinning wait would take the core from work
+    // running off this thread.
     while (!done)
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)

@@ -1,7 +1,12 @@
 // One boat of 2,000 transferable records and 5 MB of attached files: the export to a sealed
-// transfer file and the import of that file as a new boat, each beside plain OpenSSL doing only
-// the key derivation (PBKDF2-HMAC-SHA256, 600,000 rounds) and the AES-256-GCM pass over the same
-// payload bytes, which every file costs whatever the program around it does.
+// transfer file and the import of that file as a new boat, each beside plain OpenSSL doing the
+// cryptography every such file costs whatever the program around it does: the key derivation
+// (PBKDF2-HMAC-SHA256, 600,000 rounds) and the AES-256-GCM pass with the file's header as
+// associated data and its tag, over the same payload bytes. The raw seal draws a fresh salt and
+// nonce and writes the whole file; the raw open reads the header of the very file the import
+// gets, decrypts its ciphertext and checks its tag. Each pair is also measured as the first run
+// of a fresh process. CPU time is the whole process's: the program seals and opens on a worker
+// thread.
 
 #include "app/account/account_storage.h"
 #include "app/store/database.h"
@@ -16,7 +21,10 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -56,28 +64,67 @@ QByteArray rawKey(const QByteArray& salt)
 {
     const QByteArray secret = kBenchPassword.toUtf8();
     QByteArray key(32, '\0');
-    PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      int(salt.size()), 600000, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()));
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), 600000, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()))
+        != 1)
+        std::exit(2);
     return key;
 }
 
-// Key and one GCM pass, encrypting or decrypting, with nothing else around them.
-QByteArray rawGcm(bool encrypt, const QByteArray& input)
+const unsigned char* bytesOf(const QByteArray& bytes)
 {
-    const QByteArray salt(16, 's');
-    const QByteArray nonce(12, 'n');
-    const QByteArray key = rawKey(salt);
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+constexpr int kRawHeader = 34;
+constexpr int kRawTag = 16;
+
+// The whole file: "BKBK", version, a fresh salt and nonce, the ciphertext and its tag.
+QByteArray rawSeal(const QByteArray& payload)
+{
+    QByteArray file(kRawHeader + payload.size() + kRawTag, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(file.data());
+    std::memcpy(out, "BKBK\x00\x01", 6);
+    if (RAND_bytes(out + 6, 16 + 12) != 1)
+        std::exit(2);
+    const QByteArray key = rawKey(file.mid(6, 16));
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    QByteArray out(input.size() + 16, Qt::Uninitialized);
-    auto* target = reinterpret_cast<unsigned char*>(out.data());
     int length = 0;
-    const auto* in = reinterpret_cast<const unsigned char*>(input.constData());
-    EVP_CipherInit_ex(context, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                      reinterpret_cast<const unsigned char*>(nonce.constData()), encrypt ? 1 : 0);
-    EVP_CipherUpdate(context, target, &length, in, int(input.size()));
-    EVP_CipherFinal_ex(context, target + length, &length);
+    const bool sealed = EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) == 1
+        && EVP_EncryptInit_ex(context, nullptr, nullptr, bytesOf(key), out + 6 + 16) == 1
+        && EVP_EncryptUpdate(context, nullptr, &length, out, kRawHeader) == 1
+        && EVP_EncryptUpdate(context, out + kRawHeader, &length, bytesOf(payload), int(payload.size())) == 1
+        && EVP_EncryptFinal_ex(context, out + kRawHeader + length, &length) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, kRawTag, out + kRawHeader + payload.size()) == 1;
     EVP_CIPHER_CTX_free(context);
-    return out;
+    if (!sealed)
+        std::exit(2);
+    return file;
+}
+
+// The payload of a file sealed as above, its tag checked.
+QByteArray rawOpen(const QByteArray& file)
+{
+    const qsizetype cipherSize = file.size() - kRawHeader - kRawTag;
+    const QByteArray key = rawKey(file.mid(6, 16));
+    QByteArray payload(cipherSize, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(payload.data());
+    const unsigned char* in = bytesOf(file);
+    QByteArray tag = file.right(kRawTag);
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int length = 0;
+    const bool opened = EVP_DecryptInit_ex(context, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) == 1
+        && EVP_DecryptInit_ex(context, nullptr, nullptr, bytesOf(key), in + 6 + 16) == 1
+        && EVP_DecryptUpdate(context, nullptr, &length, in, kRawHeader) == 1
+        && EVP_DecryptUpdate(context, out, &length, in + kRawHeader, int(cipherSize)) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_TAG, kRawTag, tag.data()) == 1
+        && EVP_DecryptFinal_ex(context, out + length, &length) == 1;
+    EVP_CIPHER_CTX_free(context);
+    if (!opened)
+        std::exit(2);
+    return payload;
 }
 
 void benchExport(benchmark::State& state)
@@ -90,7 +137,7 @@ void benchExport(benchmark::State& state)
 void benchRawSeal(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawGcm(true, gBenchPayload));
+        benchmark::DoNotOptimize(rawSeal(gBenchPayload).data());
 }
 
 void benchImport(benchmark::State& state)
@@ -108,7 +155,29 @@ void benchImport(benchmark::State& state)
 void benchRawOpen(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawGcm(false, gBenchPayload));
+        benchmark::DoNotOptimize(rawOpen(gBenchFile).data());
+}
+
+// The file and its payload as the starting process made them, kept beside its account so a
+// fresh process measures its first run without exporting first.
+QString benchFilePath(const char* name)
+{
+    return bench::accountRoot() + QLatin1Char('/') + QLatin1String(name);
+}
+
+void keepBenchBytes(const char* name, const QByteArray& bytes)
+{
+    QFile file(benchFilePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::exit(2);
+}
+
+QByteArray keptBenchBytes(const char* name)
+{
+    QFile file(benchFilePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        std::exit(2);
+    return file.readAll();
 }
 
 } // namespace
@@ -117,17 +186,26 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BenchAccount account;
-    fillTransferBench(account.database());
-    gBenchFile = bench::resultOf(BoatExportService::instance().exportBoat(1, {}, kBenchPassword));
-    gBenchPayload = bench::resultOf(BoatCryptoService::instance().unpackBoatBackup(gBenchFile, kBenchPassword));
-    std::printf("Transfer file %lld bytes, payload %lld bytes\n", static_cast<long long>(gBenchFile.size()),
-                static_cast<long long>(gBenchPayload.size()));
+    if (bench::isFreshChild()) {
+        gBenchFile = keptBenchBytes("bench.boatbackup");
+        gBenchPayload = keptBenchBytes("bench.payload");
+    } else {
+        fillTransferBench(account.database());
+        gBenchFile = bench::resultOf(BoatExportService::instance().exportBoat(1, {}, kBenchPassword));
+        gBenchPayload = rawOpen(gBenchFile);
+        if (gBenchPayload != bench::resultOf(BoatCryptoService::instance().unpackBoatBackup(gBenchFile, kBenchPassword)))
+            std::exit(2);
+        keepBenchBytes("bench.boatbackup", gBenchFile);
+        keepBenchBytes("bench.payload", gBenchPayload);
+        std::printf("Transfer file %lld bytes, payload %lld bytes\n", static_cast<long long>(gBenchFile.size()),
+                    static_cast<long long>(gBenchPayload.size()));
+    }
 
-    benchmark::RegisterBenchmark("Transfer/export", benchExport)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Transfer/rawSeal", benchRawSeal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Transfer/import", benchImport)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Transfer/rawOpen", benchRawOpen)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Transfer/export", benchExport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/rawSeal", benchRawSeal)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/import", benchImport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/rawOpen", benchRawOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
     return bench::runPairedBenchmarks(argc, argv,
-                                      {{"export", "Transfer/export", "Transfer/rawSeal"},
-                                       {"import", "Transfer/import", "Transfer/rawOpen"}});
+                                      {{"export / raw seal (goal <= 1.2)", "Transfer/export/process_time", "Transfer/rawSeal/process_time", true},
+                                       {"import / raw open (goal <= 1.2)", "Transfer/import/process_time", "Transfer/rawOpen/process_time", true}});
 }

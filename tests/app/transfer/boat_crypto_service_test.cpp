@@ -108,6 +108,9 @@ TEST_F(BoatCryptoServiceTest, RefusesUnusableArguments)
     EXPECT_EQ(refusal(crypto().encrypt({}, key, nonce.left(11), "x")), QStringLiteral("Nonce must be 12 bytes"));
     EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key, nonce + 'x')), QStringLiteral("Nonce must be 12 bytes"));
     EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(15, 'c'), key, nonce)), QStringLiteral("Ciphertext too short"));
+    // A short key is refused before the cipher reads 32 bytes of it.
+    EXPECT_EQ(refusal(crypto().encrypt({}, key.left(16), nonce, "x")), QStringLiteral("Bad state: Encryption failed"));
+    EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key.left(16), nonce)), QStringLiteral("Key must be 32 bytes"));
     EXPECT_EQ(refusal(crypto().unpackBoatBackup(test::sealTransferWithOpenSsl(password, salt, nonce, "x"), QString())),
               QStringLiteral("Password cannot be empty"));
 }

@@ -1,0 +1,70 @@
+#include "app/transfer/attachment_base64.h"
+
+#include <array>
+
+namespace pelorin {
+
+namespace {
+
+constexpr quint8 kNotBase64 = 0xFF;
+
+constexpr std::array<quint8, 256> base64Values()
+{
+    std::array<quint8, 256> values{};
+    values.fill(kNotBase64);
+    for (int i = 0; i < 26; ++i) {
+        values[size_t('A' + i)] = quint8(i);
+        values[size_t('a' + i)] = quint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values[size_t('0' + i)] = quint8(52 + i);
+    values[size_t('+')] = 62;
+    values[size_t('/')] = 63;
+    return values;
+}
+
+constexpr std::array<quint8, 256> kBase64Values = base64Values();
+
+} // namespace
+
+std::optional<QByteArray> decodeAttachmentBase64(QByteArrayView text)
+{
+    const auto* in = reinterpret_cast<const uchar*>(text.data());
+    qsizetype length = text.size();
+    if (length > 0 && in[length - 1] == '=') {
+        if (length % 4 != 0)
+            return std::nullopt;
+        length -= (length >= 2 && in[length - 2] == '=') ? 2 : 1;
+    }
+    const qsizetype groups = length / 4;
+    const qsizetype rest = length % 4;
+    // A lone last character carries no whole byte and is dropped, as Qt's decoder drops it.
+    QByteArray bytes(groups * 3 + (rest > 1 ? rest - 1 : 0), Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(bytes.data());
+    for (qsizetype group = 0; group < groups; ++group, in += 4, out += 3) {
+        const quint32 a = kBase64Values[in[0]], b = kBase64Values[in[1]], c = kBase64Values[in[2]], d = kBase64Values[in[3]];
+        // Every value is below 64; the mark of a foreign character is not.
+        if ((a | b | c | d) > 63)
+            return std::nullopt;
+        const quint32 bits = (a << 18) | (b << 12) | (c << 6) | d;
+        out[0] = uchar(bits >> 16);
+        out[1] = uchar(bits >> 8);
+        out[2] = uchar(bits);
+    }
+    quint32 bits = 0;
+    for (qsizetype i = 0; i < rest; ++i) {
+        const quint32 value = kBase64Values[in[i]];
+        if (value == kNotBase64)
+            return std::nullopt;
+        bits = (bits << 6) | value;
+    }
+    if (rest == 2) {
+        out[0] = uchar(bits >> 4);
+    } else if (rest == 3) {
+        out[0] = uchar(bits >> 10);
+        out[1] = uchar(bits >> 2);
+    }
+    return bytes;
+}
+
+} // namespace pelorin
