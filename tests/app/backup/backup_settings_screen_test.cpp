@@ -362,6 +362,9 @@ TEST_F(BackupSettingsScreenTest, AFinishedBackupShowsItsDriveVersionAndTheScreen
 
 TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsTheirTextIsRead)
 {
+    const DriveFile seeded = prepareRestoredMachine();
+    createDriveFile(GoogleDriveService::kPreviousBackupFileName, driveContent(seeded.id));
+    BackupSettingsScreen* screen = open();
     struct Case {
         const char* name;
         BackupSettingsScreen::RestoreSource source;
@@ -369,11 +372,8 @@ TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsThei
     for (const Case& c : {Case{"current", BackupSettingsScreen::RestoreSource::Current},
                           Case{"previous", BackupSettingsScreen::RestoreSource::Previous}}) {
         SCOPED_TRACE(c.name);
-        const DriveFile seeded = prepareRestoredMachine();
-        if (c.source == BackupSettingsScreen::RestoreSource::Previous)
-            createDriveFile(GoogleDriveService::kPreviousBackupFileName, driveContent(seeded.id));
-        BackupSettingsScreen* screen = open();
         test::DebugCapture capture;
+        const int reloads = m_reloads;
         screen->previewAndRestore(c.source);
         QWidget* preview = dialogShown(QStringLiteral("restorePreviewDialog"));
         ASSERT_TRUE(preview);
@@ -384,14 +384,11 @@ TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsThei
         press(preview, QStringLiteral("restorePreviewRestore"));
         waitIdle(screen);
         EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
-        EXPECT_EQ(message(), QStringLiteral("✅ Restore completed."));
+        EXPECT_EQ(m_reloads, reloads + 1);
         EXPECT_EQ(boatCount(), 1u);
-        // Only the whole document's read reports its service records and its fallback.
+        // Only the whole document's read reports its service records, and a fallback to it.
         EXPECT_TRUE(capture.contains(QStringLiteral("🔄 RESTORE: start")));
         EXPECT_TRUE(capture.lines().filter(QStringLiteral("RESTORE: serviceRecords=")).isEmpty());
         EXPECT_TRUE(capture.lines().filter(QStringLiteral("RESTORE: read whole")).isEmpty());
-        RootNavigator::instance().pop();
-        TearDown();
-        SetUp();
     }
 }
