@@ -96,45 +96,44 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
     const std::optional<QString> account = GoogleSession::instance().account();
     try {
         DriveRestore drive;
-        std::optional<JsonValue> document;
+        std::optional<RestorePreview::Backup> backup;
         std::optional<RemoteBackupVersion> version;
         if (source == RestoreSource::Current) {
             QCoro::Task<std::optional<DriveRestore::CurrentBackup>> download = drive.downloadCurrentBackup(account);
             std::optional<DriveRestore::CurrentBackup> current = co_await std::move(download);
             if (current) {
-                document = std::move(current->document);
+                backup = std::move(current->backup);
                 version = current->version;
             }
         } else if (source == RestoreSource::Previous) {
-            QCoro::Task<std::optional<JsonValue>> download = drive.downloadPreviousBackup(account);
-            document = co_await std::move(download);
+            QCoro::Task<std::optional<RestorePreview::Backup>> download = drive.downloadPreviousBackup(account);
+            backup = co_await std::move(download);
         } else {
-            QCoro::Task<std::optional<JsonValue>> download = FirestoreBackupCopy::instance().downloadFirestoreBackup();
-            document = co_await std::move(download);
+            QCoro::Task<std::optional<RestorePreview::Backup>> download = FirestoreBackupCopy::instance().downloadFirestoreBackup();
+            backup = co_await std::move(download);
         }
         if (!guard.ok())
             co_return;
-        if (!document)
+        if (!backup)
             throw StateError(QStringLiteral("No Google Drive backup found."), QStringLiteral("Δεν βρέθηκε backup στο Google Drive."));
-        RestorePreview::checkStructure(*document);
+        RestorePreview::checkStructure(backup->figures);
         QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
         const std::vector<Boat> boats = co_await std::move(readingBoats);
         if (!guard.ok())
             co_return;
         QCoro::Task<bool> asking = RestorePreviewDialog::ask(this, m_language, restoreSourceTitle(source, m_language),
-                                                             RestorePreview::lines(*document, m_language), !boats.empty());
+                                                             RestorePreview::lines(backup->figures, m_language), !boats.empty());
         const bool confirmed = co_await std::move(asking);
         if (confirmed && guard.ok()) {
-            bool restored = false;
+            // The text is restored as it is read, never held as a tree.
             if (version) {
-                QCoro::Task<bool> restoring = drive.restoreCurrentBackup(account, {std::move(*document), *version});
-                restored = co_await std::move(restoring);
+                QCoro::Task<> restoring = drive.restoreCurrentBackup(account, {std::move(*backup), *version});
+                co_await std::move(restoring);
             } else {
-                QCoro::Task<bool> restoring = drive.restoreFromDrive(account, std::move(document));
-                restored = co_await std::move(restoring);
+                debugLine(QStringLiteral("🔄 RESTORE: start"));
+                QCoro::Task<> restoring = drive.restoreDocumentText(std::move(backup->text));
+                co_await std::move(restoring);
             }
-            if (!restored)
-                throw StateError(QStringLiteral("Restore did not complete."), QStringLiteral("Η επαναφορά δεν ολοκληρώθηκε."));
             if (!guard.ok())
                 co_return;
             if (m_onDataChanged) {

@@ -115,20 +115,13 @@ void applyDeviceSettings(const JsonValue& channels, const JsonValue& emailEnable
 
 } // namespace
 
-QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadBackup(Account account)
-{
-    std::optional<CurrentBackup> current = co_await downloadCurrentBackup(account);
-    if (!current)
-        co_return std::nullopt;
-    co_return std::move(current->document);
-}
-
 QCoro::Task<std::optional<DriveRestore::CurrentBackup>> DriveRestore::downloadCurrentBackup(Account account)
 {
     std::optional<CurrentText> current = co_await downloadCurrentText(account);
     if (!current)
         co_return std::nullopt;
-    co_return CurrentBackup{decodeBackupObject(current->text, kNotAnObject), current->version};
+    RestorePreview::Figures figures = RestorePreview::read(current->text, FormatError(kNotAnObject));
+    co_return CurrentBackup{{std::move(current->text), std::move(figures)}, current->version};
 }
 
 QCoro::Task<std::optional<DriveRestore::CurrentText>> DriveRestore::downloadCurrentText(Account account)
@@ -141,23 +134,22 @@ QCoro::Task<std::optional<DriveRestore::CurrentText>> DriveRestore::downloadCurr
     co_return CurrentText{std::move(text), *current};
 }
 
-QCoro::Task<bool> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup previewed)
+QCoro::Task<> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup previewed)
 {
     const std::optional<RemoteBackupVersion> now = co_await GoogleDriveService::getRemoteBackupVersion(account);
     if (!now || now->id != previewed.version.id || now->version != previewed.version.version)
         throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
     const QString uid = CurrentUser::instance().uid();
-    const bool restored = co_await restoreFromDrive(account, std::move(previewed.document));
-    if (!restored)
-        co_return false;
+    debugLine(QStringLiteral("🔄 RESTORE: start"));
+    QCoro::Task<> restore = restoreDocumentText(std::move(previewed.backup.text));
+    co_await std::move(restore);
     // What the sign-in restore records, so this machine's next backup may replace that version.
     co_await saveRestoredBaseline(previewed.version);
     if (!uid.isEmpty())
         Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
-    co_return true;
 }
 
-QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadPreviousBackup(Account account)
+QCoro::Task<std::optional<RestorePreview::Backup>> DriveRestore::downloadPreviousBackup(Account account)
 {
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveListRequest request = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
@@ -168,8 +160,9 @@ QCoro::Task<std::optional<JsonValue>> DriveRestore::downloadPreviousBackup(Accou
         co_return std::nullopt;
     if (found.files.front().id.isEmpty())
         throw StateError(QStringLiteral("Previous backup has no file ID."), QStringLiteral("Το προηγούμενο αντίγραφο δεν έχει αναγνωριστικό αρχείου."));
-    const QByteArray bytes = co_await drive.download(found.files.front().id);
-    co_return decodeBackupObject(bytes, QStringLiteral("Invalid Previous backup JSON."));
+    QByteArray bytes = co_await drive.download(found.files.front().id);
+    RestorePreview::Figures figures = RestorePreview::read(bytes, FormatError(QStringLiteral("Invalid Previous backup JSON.")));
+    co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
 }
 
 QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<JsonValue> previewedBackup)

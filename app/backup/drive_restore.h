@@ -2,6 +2,7 @@
 
 #include "app/backup/backup_records.h"
 #include "app/backup/google_drive_service.h"
+#include "app/backup/restore_preview.h"
 #include "app/core/json_value.h"
 
 #include <QByteArray>
@@ -19,15 +20,14 @@ public:
 
     // The current backup with the drive version it was downloaded at.
     struct CurrentBackup {
-        JsonValue document;
+        RestorePreview::Backup backup;
         RemoteBackupVersion version;
     };
 
     // None when the drive has no current backup.
-    static QCoro::Task<std::optional<JsonValue>> downloadBackup(Account account = std::nullopt);
     static QCoro::Task<std::optional<CurrentBackup>> downloadCurrentBackup(Account account = std::nullopt);
     // None when the drive has no previous backup; two or more fail.
-    static QCoro::Task<std::optional<JsonValue>> downloadPreviousBackup(Account account = std::nullopt);
+    static QCoro::Task<std::optional<RestorePreview::Backup>> downloadPreviousBackup(Account account = std::nullopt);
 
     // Restores the account's records from a backup document. Without a previewed document it
     // reads the drive's current backup and records the baseline; false when there is none.
@@ -36,7 +36,7 @@ public:
     // Restores a downloaded current backup as the sign-in restore does: only while the drive
     // still holds that version ("Drive changed during restore; retry." otherwise), and then
     // records it as this machine's baseline and marks the database restored.
-    QCoro::Task<bool> restoreCurrentBackup(Account account, CurrentBackup previewed);
+    QCoro::Task<> restoreCurrentBackup(Account account, CurrentBackup previewed);
     // Restores the account's records from a backup document's text while reading it: the
     // attachments staged and checked first, then every row written as it is read, in one
     // transaction. A document the backup did not write in its own order, or one the restore

@@ -226,7 +226,7 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     debugLine(QStringLiteral("FIRESTORE BACKUP REPORT: ") + QString::fromUtf8(report.serialize()));
 }
 
-QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBackup()
+QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::downloadFirestoreBackup()
 {
     const std::optional<QString> uid = copySignedInUid();
     if (!uid)
@@ -264,11 +264,10 @@ QCoro::Task<std::optional<JsonValue>> FirestoreBackupCopy::downloadFirestoreBack
     if (copySignedInUid() != uid)
         throw StateError(QStringLiteral("Firebase account changed during download."), QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη λήψη."));
 
-    JsonValue document = JsonValue::parse(bytes);
-    if (!document.isObject())
-        throw FormatError(QStringLiteral("Invalid Firestore backup JSON."), QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud."));
+    RestorePreview::Figures figures = RestorePreview::read(
+        bytes, FormatError(QStringLiteral("Invalid Firestore backup JSON."), QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud.")));
     debugLine(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2").arg(manifest->id).arg(bytes.size()));
-    co_return document;
+    co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
 }
 
 void FirestoreBackupCopy::beginAccountReset(const QString& uid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/document_database.h"
+#include "app/backup/restore_preview.h"
 #include "app/core/json_value.h"
 #include "app/core/timer_source.h"
 
@@ -47,8 +48,9 @@ public:
     QCoro::Task<> _uploadFirestoreBackup(QByteArray bytes);
 
     // The newest complete snapshot of the signed-in account, verified against its manifest and
-    // decoded: a JSON object, or none when no complete snapshot exists.
-    QCoro::Task<std::optional<JsonValue>> downloadFirestoreBackup();
+    // its text with what the restore preview shows of it, or none when no complete snapshot
+    // exists. A text that is not a JSON object fails.
+    QCoro::Task<std::optional<RestorePreview::Backup>> downloadFirestoreBackup();
 
     // The full reset of the account's cloud copies: while it runs for an account, copies for that
     // account are refused. Begin throws StateError "A backup reset is already running." when a

@@ -1,6 +1,7 @@
 #include "app/backup/restore_preview.h"
 
 #include "app/core/errors.h"
+#include "app/core/json_pull_reader.h"
 #include "app/core/texts.h"
 
 namespace pelorin::RestorePreview {
@@ -13,120 +14,196 @@ const QStringList kPreviewMenuTables{
     QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_operating_modes"),
     QStringLiteral("boat_charter_apa"),         QStringLiteral("boat_charter_passengers")};
 
-bool previewIsList(const JsonValue& document, const QString& key)
-{
-    const JsonValue* value = document.find(key);
-    return value && value->isArray();
-}
-
-void previewRequireLists(const JsonValue& document, const QStringList& keys, const QString& failure)
+bool previewHasList(const QHash<QString, qsizetype>& lists, const QStringList& keys)
 {
     for (const QString& key : keys)
-        if (!previewIsList(document, key))
-            throw FormatError(failure);
+        if (!lists.contains(key))
+            return false;
+    return true;
 }
 
-qsizetype previewCount(const JsonValue& document, const QString& key)
+void previewRequireLists(const Figures& figures, const QStringList& keys, const QString& failure)
 {
-    const JsonValue* value = document.find(key);
-    return value && value->isArray() ? value->size() : 0;
+    if (!previewHasList(figures.lists, keys))
+        throw FormatError(failure);
 }
 
-qsizetype previewMenuCount(const JsonValue& document, const QString& table)
+bool previewCountsAttachment(const JsonValue& record)
 {
-    const JsonValue* tables = document.find(QStringLiteral("additionalMenuTables"));
-    return tables && tables->isObject() ? previewCount(*tables, table) : 0;
+    const JsonValue* data = record.isObject() ? record.find(QStringLiteral("attachment_data")) : nullptr;
+    return data && data->isString() && !data->toUtf8().isEmpty();
 }
 
-qint64 previewVersion(const JsonValue& document)
+// The list that comes next counted, each item read on its own; the items of documentRecords
+// also for their attachments.
+qsizetype previewCountItems(JsonPullReader& reader, int* attachments)
 {
-    const JsonValue* version = document.find(QStringLiteral("schemaVersion"));
-    return version && version->isInteger() ? version->toInt() : 0;
-}
-
-} // namespace
-
-void checkStructure(const JsonValue& document)
-{
-    const qint64 version = previewVersion(document);
-    if (!document.isObject() || version < 4 || version > 13)
-        throw FormatError(QStringLiteral("Unsupported backup schema."));
-    for (const char* key : {"boats", "documentRecords", "medicalItems", "serviceRecords", "serviceHistory", "engineHours",
-                            "maintenanceTasks", "maintenanceLog", "boatConfigs", "fuelRecords", "hydraulicEquipment",
-                            "serviceChecklists"})
-        if (!previewIsList(document, QLatin1String(key)))
-            throw FormatError(QStringLiteral("Invalid backup table: ") + QLatin1String(key));
-    if (version > 4)
-        previewRequireLists(document, {QStringLiteral("companyExpenseCategories")},
-                            QStringLiteral("Missing company expense categories in v5 backup."));
-    // The payment audit is tested before the expenses it audits, so a v7 lacking both names it.
-    if (version > 6)
-        previewRequireLists(document, {QStringLiteral("companyPaymentAudit")}, QStringLiteral("Missing payment audit in v7 backup."));
-    if (version > 5)
-        previewRequireLists(document, {QStringLiteral("companyExpenses"), QStringLiteral("companyExpensePayments")},
-                            QStringLiteral("Missing company financial tables in v6 backup."));
-    if (version > 7)
-        previewRequireLists(document, {QStringLiteral("boatCharters"), QStringLiteral("boatFinanceExpenses")},
-                            QStringLiteral("Missing boat financial tables."));
-    if (version > 8)
-        previewRequireLists(document, {QStringLiteral("inventoryItems"), QStringLiteral("inventoryMovements")},
-                            QStringLiteral("Missing inventory tables in v9 backup."));
-    if (version > 9)
-        previewRequireLists(document, {QStringLiteral("marineServices")}, QStringLiteral("Missing marine services in v10 backup."));
-    if (version > 11)
-        previewRequireLists(document,
-                            {QStringLiteral("ownerCompanies"), QStringLiteral("personalVehicles"),
-                             QStringLiteral("personalVehicleServices"), QStringLiteral("personalVehicleObligations")},
-                            QStringLiteral("Missing company or vehicle data in v12 backup."));
-    if (version == 13) {
-        const JsonValue* tables = document.find(QStringLiteral("additionalMenuTables"));
-        const QString failure = QStringLiteral("Missing additional menu data in v13 backup.");
-        if (!tables || !tables->isObject())
-            throw FormatError(failure);
-        previewRequireLists(*tables, kPreviewMenuTables, failure);
-    }
-}
-
-int attachmentCount(const JsonValue& document)
-{
-    int count = 0;
-    const JsonValue* records = document.find(QStringLiteral("documentRecords"));
-    if (!records || !records->isArray())
-        return 0;
-    for (const JsonValue& record : records->items()) {
-        const JsonValue* data = record.isObject() ? record.find(QStringLiteral("attachment_data")) : nullptr;
-        if (data && data->isString() && !data->toUtf8().isEmpty())
-            ++count;
+    qsizetype count = 0;
+    reader.enterArray();
+    while (reader.nextItem()) {
+        const JsonValue item = reader.read();
+        if (attachments && previewCountsAttachment(item))
+            ++*attachments;
+        ++count;
     }
     return count;
 }
 
-QStringList lines(const JsonValue& document, const QString& language)
+void previewReadMenuTables(JsonPullReader& reader, Figures& figures)
 {
-    const qint64 version = previewVersion(document);
+    figures.menuLists.clear();
+    figures.menuTables = true;
+    reader.enterObject();
+    while (const std::optional<QString> table = reader.nextMember()) {
+        if (reader.atArray()) {
+            figures.menuLists.insert(*table, previewCountItems(reader, nullptr));
+        } else {
+            reader.read();
+            figures.menuLists.remove(*table);
+        }
+    }
+}
+
+Figures previewStreamed(const QByteArray& text)
+{
+    Figures figures;
+    JsonPullReader reader(text);
+    reader.enterObject();
+    while (const std::optional<QString> member = reader.nextMember()) {
+        // Each member's last value decides, so every figure it gave before is forgotten first.
+        figures.lists.remove(*member);
+        const bool menu = *member == QLatin1String("additionalMenuTables");
+        if (menu && reader.atObject()) {
+            previewReadMenuTables(reader, figures);
+            continue;
+        }
+        if (menu) {
+            figures.menuTables = false;
+            figures.menuLists.clear();
+        }
+        const bool records = *member == QLatin1String("documentRecords");
+        if (records)
+            figures.attachments = 0;
+        if (*member == QLatin1String("schemaVersion"))
+            figures.version = 0;
+        if (*member == QLatin1String("exportedAt"))
+            figures.exportedAt.reset();
+        if (reader.atArray()) {
+            figures.lists.insert(*member, previewCountItems(reader, records ? &figures.attachments : nullptr));
+            continue;
+        }
+        const JsonValue value = reader.read();
+        if (*member == QLatin1String("schemaVersion") && value.isInteger())
+            figures.version = value.toInt();
+        else if (*member == QLatin1String("exportedAt") && value.isString())
+            figures.exportedAt = value.toString();
+    }
+    reader.finish();
+    return figures;
+}
+
+} // namespace
+
+Figures read(const QByteArray& text, const FormatError& notAnObject)
+{
+    try {
+        return previewStreamed(text);
+    } catch (const FormatError&) {
+        // The whole parse gives the fault its usual text.
+    }
+    const JsonValue document = JsonValue::parse(text);
+    if (!document.isObject())
+        throw notAnObject;
+    return figuresOf(document);
+}
+
+Figures figuresOf(const JsonValue& document)
+{
+    Figures figures;
+    for (const auto& [key, value] : document.members()) {
+        if (value.isArray())
+            figures.lists.insert(key, value.size());
+        else if (key == QLatin1String("schemaVersion") && value.isInteger())
+            figures.version = value.toInt();
+        else if (key == QLatin1String("exportedAt") && value.isString())
+            figures.exportedAt = value.toString();
+    }
+    if (const JsonValue* tables = document.find(QStringLiteral("additionalMenuTables")); tables && tables->isObject()) {
+        figures.menuTables = true;
+        for (const auto& [table, value] : tables->members())
+            if (value.isArray())
+                figures.menuLists.insert(table, value.size());
+    }
+    if (const JsonValue* records = document.find(QStringLiteral("documentRecords")); records && records->isArray())
+        for (const JsonValue& record : records->items())
+            figures.attachments += previewCountsAttachment(record) ? 1 : 0;
+    return figures;
+}
+
+void checkStructure(const Figures& figures)
+{
+    const qint64 version = figures.version;
+    if (version < 4 || version > 13)
+        throw FormatError(QStringLiteral("Unsupported backup schema."));
+    for (const char* key : {"boats", "documentRecords", "medicalItems", "serviceRecords", "serviceHistory", "engineHours",
+                            "maintenanceTasks", "maintenanceLog", "boatConfigs", "fuelRecords", "hydraulicEquipment",
+                            "serviceChecklists"})
+        if (!figures.lists.contains(QLatin1String(key)))
+            throw FormatError(QStringLiteral("Invalid backup table: ") + QLatin1String(key));
+    if (version > 4)
+        previewRequireLists(figures, {QStringLiteral("companyExpenseCategories")},
+                            QStringLiteral("Missing company expense categories in v5 backup."));
+    // The payment audit is tested before the expenses it audits, so a v7 lacking both names it.
+    if (version > 6)
+        previewRequireLists(figures, {QStringLiteral("companyPaymentAudit")}, QStringLiteral("Missing payment audit in v7 backup."));
+    if (version > 5)
+        previewRequireLists(figures, {QStringLiteral("companyExpenses"), QStringLiteral("companyExpensePayments")},
+                            QStringLiteral("Missing company financial tables in v6 backup."));
+    if (version > 7)
+        previewRequireLists(figures, {QStringLiteral("boatCharters"), QStringLiteral("boatFinanceExpenses")},
+                            QStringLiteral("Missing boat financial tables."));
+    if (version > 8)
+        previewRequireLists(figures, {QStringLiteral("inventoryItems"), QStringLiteral("inventoryMovements")},
+                            QStringLiteral("Missing inventory tables in v9 backup."));
+    if (version > 9)
+        previewRequireLists(figures, {QStringLiteral("marineServices")}, QStringLiteral("Missing marine services in v10 backup."));
+    if (version > 11)
+        previewRequireLists(figures,
+                            {QStringLiteral("ownerCompanies"), QStringLiteral("personalVehicles"),
+                             QStringLiteral("personalVehicleServices"), QStringLiteral("personalVehicleObligations")},
+                            QStringLiteral("Missing company or vehicle data in v12 backup."));
+    if (version == 13) {
+        if (!figures.menuTables || !previewHasList(figures.menuLists, kPreviewMenuTables))
+            throw FormatError(QStringLiteral("Missing additional menu data in v13 backup."));
+    }
+}
+
+QStringList lines(const Figures& figures, const QString& language)
+{
+    const qint64 version = figures.version;
     const auto counted = [&](const QString& label, qsizetype count) { return label + QString::number(count); };
-    const JsonValue* exported = document.find(QStringLiteral("exportedAt"));
-    QStringList shown{pickText(language, "Ημερομηνία", "Date") + QStringLiteral(": ")
-                          + (exported && exported->isString() ? exported->toString() : QStringLiteral("-")),
+    const auto listed = [&](const char* key) { return figures.lists.value(QLatin1String(key)); };
+    const auto menuListed = [&](const char* table) { return figures.menuLists.value(QLatin1String(table)); };
+    QStringList shown{pickText(language, "Ημερομηνία", "Date") + QStringLiteral(": ") + figures.exportedAt.value_or(QStringLiteral("-")),
                       QString(),
-                      counted(pickText(language, "Σκάφη: ", "Boats: "), previewCount(document, QStringLiteral("boats"))),
-                      counted(pickText(language, "Έγγραφα: ", "Documents: "), previewCount(document, QStringLiteral("documentRecords"))),
-                      counted(pickText(language, "Συνημμένα: ", "Attachments: "), attachmentCount(document)),
-                      counted(QStringLiteral("Service: "), previewCount(document, QStringLiteral("serviceRecords"))),
-                      counted(QStringLiteral("Service history: "), previewCount(document, QStringLiteral("serviceHistory")))};
+                      counted(pickText(language, "Σκάφη: ", "Boats: "), listed("boats")),
+                      counted(pickText(language, "Έγγραφα: ", "Documents: "), listed("documentRecords")),
+                      counted(pickText(language, "Συνημμένα: ", "Attachments: "), figures.attachments),
+                      counted(QStringLiteral("Service: "), listed("serviceRecords")),
+                      counted(QStringLiteral("Service history: "), listed("serviceHistory"))};
     if (version > 11) {
-        shown << counted(pickText(language, "Εταιρείες: ", "Companies: "), previewCount(document, QStringLiteral("ownerCompanies")));
-        shown << counted(pickText(language, "Οχήματα: ", "Vehicles: "), previewCount(document, QStringLiteral("personalVehicles")));
+        shown << counted(pickText(language, "Εταιρείες: ", "Companies: "), listed("ownerCompanies"));
+        shown << counted(pickText(language, "Οχήματα: ", "Vehicles: "), listed("personalVehicles"));
     }
     if (version == 13) {
         shown << counted(pickText(language, "Προσωπικά οικονομικά: ", "Personal finance entries: "),
-                         previewMenuCount(document, QStringLiteral("personal_finance_entries")));
+                         menuListed("personal_finance_entries"));
         shown << counted(pickText(language, "Επιβάτες ναύλωσης: ", "Charter passengers: "),
-                         previewMenuCount(document, QStringLiteral("boat_charter_passengers")));
+                         menuListed("boat_charter_passengers"));
     }
     if (version > 8) {
-        shown << counted(pickText(language, "Ανταλλακτικά: ", "Inventory: "), previewCount(document, QStringLiteral("inventoryItems")));
-        shown << counted(pickText(language, "Κινήσεις: ", "Movements: "), previewCount(document, QStringLiteral("inventoryMovements")));
+        shown << counted(pickText(language, "Ανταλλακτικά: ", "Inventory: "), listed("inventoryItems"));
+        shown << counted(pickText(language, "Κινήσεις: ", "Movements: "), listed("inventoryMovements"));
     }
     return shown;
 }

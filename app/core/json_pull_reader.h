@@ -36,6 +36,9 @@ public:
     bool nextItem();
     // Whether the value that comes next is null; it is read when it is.
     bool skipNull();
+    // Whether the value that comes next is an array or an object; nothing is read.
+    bool atArray();
+    bool atObject();
     // The value that comes next, whole.
     JsonValue read();
     // Only white space may follow the outermost value.
@@ -47,6 +50,7 @@ private:
         bool first;
     };
     bool nextEntry(char close, const char* expected);
+    bool nextOpens(char open);
 
     std::unique_ptr<JsonReader> m_reader;
     std::vector<Level> m_levels;

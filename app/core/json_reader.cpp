@@ -462,6 +462,23 @@ bool JsonPullReader::skipNull()
     return true;
 }
 
+bool JsonPullReader::nextOpens(char open)
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    return !reader.atEnd() && reader.peek() == open;
+}
+
+bool JsonPullReader::atArray()
+{
+    return nextOpens('[');
+}
+
+bool JsonPullReader::atObject()
+{
+    return nextOpens('{');
+}
+
 JsonValue JsonPullReader::read()
 {
     JsonReader& reader = *m_reader;

@@ -359,3 +359,36 @@ TEST_F(BackupSettingsScreenTest, AFinishedBackupShowsItsDriveVersionAndTheScreen
     BackupSettingsScreen* again = open();
     EXPECT_TRUE(status(again).startsWith(QStringLiteral("Successful backup this session: "))) << status(again).toStdString();
 }
+
+TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsTheirTextIsRead)
+{
+    const DriveFile seeded = prepareRestoredMachine();
+    createDriveFile(GoogleDriveService::kPreviousBackupFileName, driveContent(seeded.id));
+    BackupSettingsScreen* screen = open();
+    struct Case {
+        const char* name;
+        BackupSettingsScreen::RestoreSource source;
+    };
+    for (const Case& c : {Case{"current", BackupSettingsScreen::RestoreSource::Current},
+                          Case{"previous", BackupSettingsScreen::RestoreSource::Previous}}) {
+        SCOPED_TRACE(c.name);
+        test::DebugCapture capture;
+        const int reloads = m_reloads;
+        screen->previewAndRestore(c.source);
+        QWidget* preview = dialogShown(QStringLiteral("restorePreviewDialog"));
+        ASSERT_TRUE(preview);
+        QStringList lines;
+        for (QLabel* line : preview->findChildren<QLabel*>(QStringLiteral("restorePreviewLine")))
+            lines << line->text();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Boats: 1"))) << lines.join(QLatin1Char('|')).toStdString();
+        press(preview, QStringLiteral("restorePreviewRestore"));
+        waitIdle(screen);
+        EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
+        EXPECT_EQ(m_reloads, reloads + 1);
+        EXPECT_EQ(boatCount(), 1u);
+        // Only the whole document's read reports its service records, and a fallback to it.
+        EXPECT_TRUE(capture.contains(QStringLiteral("🔄 RESTORE: start")));
+        EXPECT_TRUE(capture.lines().filter(QStringLiteral("RESTORE: serviceRecords=")).isEmpty());
+        EXPECT_TRUE(capture.lines().filter(QStringLiteral("RESTORE: read whole")).isEmpty());
+    }
+}

@@ -250,11 +250,11 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     EXPECT_EQ(baseline->version, driveMetadata(seeded.id).version);
     EXPECT_TRUE(storedBaseline()->endsWith(QStringLiteral(R"("contentHash":null})")));
 
-    // The backup screen's restore of a downloaded document records no baseline.
+    // A restore of a downloaded document records no baseline.
     Preferences::instance().remove(BackupSyncState::key(kOwner));
-    const auto downloaded = test::taskResult(service.downloadBackup());
+    const auto downloaded = test::taskResult(service.downloadCurrentBackup());
     ASSERT_TRUE(downloaded);
-    EXPECT_TRUE(test::taskResult(service.restoreFromDrive(std::nullopt, *downloaded)));
+    EXPECT_TRUE(test::taskResult(service.restoreFromDrive(std::nullopt, JsonValue::parse(downloaded->backup.text))));
     EXPECT_FALSE(storedBaseline());
 }
 
@@ -264,7 +264,7 @@ TEST_F(DriveRestoreTest, ThePreviousBackupIsTheOneFileOfItsName)
     DriveRestore service;
     EXPECT_FALSE(test::taskResult(service.downloadPreviousBackup()));
     const DriveFile previous = createDriveFile(GoogleDriveService::kPreviousBackupFileName, R"({"schemaVersion":13})");
-    EXPECT_EQ(test::taskResult(service.downloadPreviousBackup())->value(QStringLiteral("schemaVersion")), JsonValue(13));
+    EXPECT_EQ(test::taskResult(service.downloadPreviousBackup())->figures.version, 13);
     test::taskResult(drive().updateContent(previous.id, GoogleDriveService::kPreviousBackupFileName,
                                            DriveContent{"[1]", QStringLiteral("application/json")},
                                            QStringLiteral("id")));

@@ -162,9 +162,9 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         // Done: nothing pending, no retry.
         EXPECT_EQ(retryTimers(), 0);
 
-        const std::optional<JsonValue> downloaded = test::taskResult(copy().downloadFirestoreBackup());
+        const std::optional<RestorePreview::Backup> downloaded = test::taskResult(copy().downloadFirestoreBackup());
         ASSERT_TRUE(downloaded);
-        EXPECT_EQ(downloaded->serialize(), bytes);
+        EXPECT_EQ(downloaded->text, bytes);
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
     time().advance(std::chrono::minutes(1));
     const QString newerPath = snapshots() + QLatin1Char('/') + nextSnapshotId();
     test::taskResult(copy()._queueFirestoreBackup(newer));
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->serialize(), newer);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, newer);
 
     // Newer documents that are no usable copy: an unfinished one and one of another feature.
     time().advance(std::chrono::minutes(1));
@@ -381,7 +381,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
                                    {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
                                    {QStringLiteral("chunkCount"), DocumentValue(1)}}));
     test::DebugCapture capture;
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->serialize(), newer);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, newer);
     EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2")
                                      .arg(newerPath.section(QLatin1Char('/'), -1))
                                      .arg(newer.size())));

@@ -49,7 +49,7 @@ TEST_F(GoogleDriveServiceTest, TheCurrentBackupIsTheOneFileOfItsNameOutsideTheTr
     createDriveFile(GoogleDriveService::kBackupFileName, "{}");
     EXPECT_EQ(errorOf(service.getRemoteBackupVersion()),
               QStringLiteral("Bad state: Multiple backup files detected. Automatic selection blocked."));
-    EXPECT_EQ(errorOf(DriveRestore::downloadBackup()),
+    EXPECT_EQ(errorOf(DriveRestore::downloadCurrentBackup()),
               QStringLiteral("Bad state: Multiple backup files detected. Automatic selection blocked."));
 }
 

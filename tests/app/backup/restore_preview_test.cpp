@@ -2,6 +2,11 @@
 #include "app/backup/backup_screen_rules.h"
 #include "app/backup/restore_preview.h"
 #include "app/core/errors.h"
+#include "tests/app/backup/backup_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +44,16 @@ JsonValue documentOfVersion(int version)
     return document;
 }
 
+// What the preview reads of the document's text.
+RestorePreview::Figures previewOf(const JsonValue& document)
+{
+    return RestorePreview::read(document.serialize(), FormatError(QStringLiteral("not an object")));
+}
+
 QString structureError(const JsonValue& document)
 {
     try {
-        RestorePreview::checkStructure(document);
+        RestorePreview::checkStructure(previewOf(document));
     } catch (const AppError& error) {
         return error.text();
     }
@@ -133,14 +144,68 @@ TEST(RestorePreview, LinesFollowTheVersion)
                                                  QStringLiteral("Documents: 5"), QStringLiteral("Attachments: 1"),
                                                  QStringLiteral("Service: 1"), QStringLiteral("Service history: 1")}
             + c.extra;
-        EXPECT_EQ(RestorePreview::lines(document, QStringLiteral("en")), expected) << c.version;
+        EXPECT_EQ(RestorePreview::lines(previewOf(document), QStringLiteral("en")), expected) << c.version;
     }
     JsonValue undated = documentOfVersion(13);
     undated.remove(QStringLiteral("exportedAt"));
-    const QStringList greek = RestorePreview::lines(undated, QStringLiteral("el"));
+    const QStringList greek = RestorePreview::lines(previewOf(undated), QStringLiteral("el"));
     EXPECT_EQ(greek.front(), QStringLiteral("Ημερομηνία: -"));
     EXPECT_TRUE(greek.contains(QStringLiteral("Service history: 1")));
     EXPECT_TRUE(greek.contains(QStringLiteral("Επιβάτες ναύλωσης: 1")));
+}
+
+TEST(RestorePreview, FiguresReadFromTheTextEqualTheWholeDocumentsAndFaultsKeepTheParsesText)
+{
+    QFile rich(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/backup_document_rich.json")));
+    ASSERT_TRUE(rich.open(QIODevice::ReadOnly));
+    std::vector<std::pair<QString, QByteArray>> texts{{QStringLiteral("rich"), rich.readAll()}};
+    for (int version : {4, 7, 11, 13})
+        texts.emplace_back(QStringLiteral("v%1").arg(version), test::backupFixture(version).serialize());
+    // A member named twice counts with its last value, whatever kind either value is.
+    for (const char* text :
+         {R"({"schemaVersion":13,"schemaVersion":[1],"exportedAt":"a","exportedAt":5})",
+          R"({"schemaVersion":[],"schemaVersion":12,"exportedAt":7,"exportedAt":"2026-01-02"})",
+          R"({"documentRecords":[{"attachment_data":"QQ=="},{"attachment_data":"QQ==","attachment_data":""}],"documentRecords":[{"attachment_data":"Qg=="},{}]})",
+          R"({"documentRecords":[{"attachment_data":"QQ=="}],"documentRecords":{"attachment_data":"QQ=="}})",
+          R"({"boats":[1,2],"boats":null,"additionalMenuTables":{"boat_charter_apa":[1],"boat_charter_apa":"x","owner_company_boats":[[],{}]}})",
+          R"({"additionalMenuTables":{"personal_finance_entries":[1]},"additionalMenuTables":[1,2,3]})",
+          R"({"additionalMenuTables":[1],"additionalMenuTables":{"personal_finance_entries":[{"a":[1,[2]]}]}})",
+          R"({})"})
+        texts.emplace_back(QString::fromUtf8(text), QByteArray(text));
+    for (const auto& [name, text] : texts) {
+        const RestorePreview::Figures streamed = RestorePreview::read(text, FormatError(QStringLiteral("not an object")));
+        const RestorePreview::Figures whole = RestorePreview::figuresOf(JsonValue::parse(text));
+        EXPECT_TRUE(streamed == whole) << name.toStdString();
+        EXPECT_EQ(RestorePreview::lines(streamed, QStringLiteral("el")), RestorePreview::lines(whole, QStringLiteral("el")))
+            << name.toStdString();
+    }
+    EXPECT_EQ(RestorePreview::read(texts.front().second, FormatError(QStringLiteral("-"))).lists.value(QStringLiteral("boats")),
+              JsonValue::parse(texts.front().second).value(QStringLiteral("boats")).size());
+
+    // A text the preview cannot read fails with the whole parse's own text; a value that is not
+    // an object with the caller's.
+    const auto failure = [](const QByteArray& text) {
+        try {
+            RestorePreview::read(text, FormatError(QStringLiteral("not an object")));
+        } catch (const AppError& error) {
+            return error.text();
+        }
+        return QString();
+    };
+    const auto parseFailure = [](const QByteArray& text) {
+        try {
+            JsonValue::parse(text);
+        } catch (const AppError& error) {
+            return error.text();
+        }
+        return QString();
+    };
+    for (const char* text : {R"({"boats":[1,2})", R"({"boats":[]} x)", R"({"boats":[01]})", "", R"({"a":1,})"}) {
+        EXPECT_FALSE(parseFailure(text).isEmpty()) << text;
+        EXPECT_EQ(failure(text), parseFailure(text)) << text;
+    }
+    for (const char* text : {"[1]", "\"text\"", "7", "null"})
+        EXPECT_EQ(failure(text), QStringLiteral("not an object")) << text;
 }
 
 TEST(BackupScreenRules, TheTypedWordIsTheLanguagesOwnExactly)
