@@ -3,6 +3,7 @@
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_access.h"
 #include "app/charters/bareboat_damage_lookup.h"
+#include "app/charters/charter_summary.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -62,14 +63,14 @@ QCoro::Task<> recordActionShowDamage(QLabel* mark, QString charterUuid, QString 
 void addCharterRecordActions(BoatFinancesScreen* screen, const QString& language, const Row& charter, QHBoxLayout* layout,
                              QWidget* parent)
 {
-    const SqlValue uuid = charter.value(QStringLiteral("uuid"));
-    if (uuid.isText() && !uuid.toText().isEmpty()) {
+    const QString uuid = CharterSummary::fromRow(charter).uuid;
+    if (!uuid.isEmpty()) {
         auto* mark = new QLabel(parent);
         mark->setObjectName(QStringLiteral("charterDamageMark"));
         mark->hide();
         // Right after the card's lines, ahead of the action icons.
         layout->insertWidget(1, mark, 0, Qt::AlignTop | Qt::AlignHCenter);
-        recordActionShowDamage(mark, uuid.toText(), language);
+        recordActionShowDamage(mark, uuid, language);
     }
     if (!BoatAccess::allows(screen, CrewPermission::FinancesDelete))
         return;

@@ -59,7 +59,7 @@ QString detailSnapshotValue(const QString& key, const JsonValue& value, const QS
 qint64 CompanyExpenseDetail::balance() const
 {
     qint64 balance = 0;
-    if (__builtin_sub_overflow(expense.value(QStringLiteral("amount_cents")).toInt(), paid, &balance))
+    if (__builtin_sub_overflow(expense.amountCents, paid, &balance))
         return std::numeric_limits<qint64>::min();
     return balance;
 }
@@ -70,7 +70,7 @@ CompanyExpenseDetail CompanyExpenseDetailRecords::read(Database& db, const QStri
     if (!expense)
         throw StateError(QStringLiteral("Expense not found"));
     CompanyExpenseDetail detail;
-    detail.expense = *expense;
+    detail.expense = CompanyExpenseRecord::fromRow(*expense);
     detail.payments = CompanyExpensePayment::fromRows(CompanyLedgerStore::payments(db, expenseUuid));
     for (const CompanyExpensePayment& payment : detail.payments) {
         if (payment.cancelled())

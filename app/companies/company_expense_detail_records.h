@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/companies/company_expense_payment.h"
-#include "app/core/row.h"
+#include "app/companies/company_expense_record.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,7 @@ class Database;
 
 // One company expense with every payment against it, cancelled ones included.
 struct CompanyExpenseDetail {
-    Row expense;
+    CompanyExpenseRecord expense;
     std::vector<CompanyExpensePayment> payments; // newest payment date first, then newest row
     qint64 paid = 0; // the payments not cancelled
     qint64 balance() const;

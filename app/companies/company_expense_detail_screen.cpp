@@ -35,12 +35,6 @@ namespace {
 constexpr int kDetailMaxWidth = 720;
 constexpr int kDetailPadding = 16;
 
-QString detailScreenText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
 } // namespace
 
 CompanyExpenseDetailScreen::CompanyExpenseDetailScreen(QString languageCode, QString expenseUuid, QWidget* parent)
@@ -94,16 +88,16 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
 {
     const AppTheme theme = AppTheme::current();
     QVBoxLayout* column = m_page->column();
-    const Row& expense = m_detail.expense;
-    QLabel* title = plainLabel(detailScreenText(expense, "title"), 22, 700, theme.scheme.onSurface, page);
+    const CompanyExpenseRecord& expense = m_detail.expense;
+    QLabel* title = plainLabel(expense.title, 22, 700, theme.scheme.onSurface, page);
     title->setObjectName(QStringLiteral("expenseTitle"));
     title->setWordWrap(true);
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
-    QLabel* date = plainLabel(storedDateText(detailScreenText(expense, "expense_date")), 14, 400, theme.scheme.onSurfaceVariant, page);
+    QLabel* date = plainLabel(storedDateText(expense.expenseDate), 14, 400, theme.scheme.onSurfaceVariant, page);
     date->setObjectName(QStringLiteral("expenseDate"));
     column->addWidget(date);
-    const QString description = detailScreenText(expense, "description");
+    const QString description = expense.description;
     if (!description.isEmpty()) {
         QLabel* label = plainLabel(description, 14, 400, theme.scheme.onSurface, page);
         label->setObjectName(QStringLiteral("expenseDescription"));
@@ -111,7 +105,7 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
         label->setTextFormat(Qt::PlainText);
         column->addWidget(label);
     }
-    column->addWidget(companyExpenseFigures(expense.value(QStringLiteral("amount_cents")).toInt(), m_detail.paid, m_language, page));
+    column->addWidget(companyExpenseFigures(expense.amountCents, m_detail.paid, m_language, page));
 
     const qint64 balance = m_detail.balance();
     auto* buttons = new QWidget(page);
@@ -154,7 +148,7 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
         column->addWidget(card);
     }
 
-    const QString notes = detailScreenText(expense, "notes");
+    const QString notes = expense.notes;
     if (!notes.isEmpty()) {
         column->addSpacing(6);
         column->addWidget(plainLabel(text("Σημειώσεις εξόδου", "Expense Notes"), 16, 700, theme.scheme.onSurface, page));

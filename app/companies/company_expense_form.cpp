@@ -7,41 +7,24 @@
 
 namespace pelorin {
 
-namespace {
-
-QString expenseFormText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-std::optional<QString> expenseFormOptional(const Row& row, const char* column)
-{
-    const QString text = expenseFormText(row, column);
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-} // namespace
-
-CompanyExpenseForm CompanyExpenseForm::start(const std::optional<Row>& expense, const QDate& today)
+CompanyExpenseForm CompanyExpenseForm::start(const std::optional<CompanyExpenseRecord>& expense, const QDate& today)
 {
     CompanyExpenseForm form;
     form.expenseDate = today;
     if (!expense)
         return form;
-    form.categoryCode = expenseFormOptional(*expense, "category_code");
-    form.subcategoryCode = expenseFormOptional(*expense, "subcategory_code");
-    form.boatUuid = expenseFormOptional(*expense, "boat_uuid");
-    form.title = expenseFormText(*expense, "title");
-    form.description = expenseFormText(*expense, "description");
-    form.amountText = companyAmountText(expense->value(QStringLiteral("amount_cents")).toInt());
-    const QDate stored = QDate::fromString(expenseFormText(*expense, "expense_date").left(10), Qt::ISODate);
+    form.categoryCode = expense->categoryCode;
+    form.subcategoryCode = expense->subcategoryCode;
+    form.boatUuid = expense->boatUuid;
+    form.title = expense->title;
+    form.description = expense->description;
+    form.amountText = companyAmountText(expense->amountCents);
+    const QDate stored = QDate::fromString(expense->expenseDate.left(10), Qt::ISODate);
     if (stored.isValid())
         form.expenseDate = stored;
-    const QString recurrence = expenseFormText(*expense, "recurrence");
-    if (!recurrence.isEmpty())
-        form.recurrence = recurrence;
-    form.notes = expenseFormText(*expense, "notes");
+    if (!expense->recurrence.isEmpty())
+        form.recurrence = expense->recurrence;
+    form.notes = expense->notes;
     return form;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_ledger_fields.h"
-#include "app/core/row.h"
+#include "app/companies/company_expense_record.h"
 
 #include <QDate>
 #include <QList>
@@ -39,7 +39,7 @@ struct CompanyExpenseForm {
     QString notes;
 
     // A new expense dated today, or the stored expense as its fields read.
-    static CompanyExpenseForm start(const std::optional<Row>& expense, const QDate& today);
+    static CompanyExpenseForm start(const std::optional<CompanyExpenseRecord>& expense, const QDate& today);
 
     // A new category drops the subcategory.
     void chooseCategory(const QString& code);

@@ -4,6 +4,7 @@
 #include "app/companies/company_expense_category_info.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_form_field.h"
+#include "app/companies/company_form_saving.h"
 #include "app/companies/company_ledger_records.h"
 #include "app/companies/company_money.h"
 #include "app/companies/company_payment_icons.h"
@@ -70,7 +71,7 @@ QComboBox* expenseFormCombo(const char* name, QWidget* parent)
 
 } // namespace
 
-CompanyExpenseFormScreen::CompanyExpenseFormScreen(QString languageCode, std::optional<Row> expense,
+CompanyExpenseFormScreen::CompanyExpenseFormScreen(QString languageCode, std::optional<CompanyExpenseRecord> expense,
                                                    std::optional<qint64> companyId, QWidget* parent)
     : QWidget(parent)
     , m_language(std::move(languageCode))
@@ -380,32 +381,26 @@ QCoro::Task<> CompanyExpenseFormScreen::save()
     m_amountField->setError(errors.amount);
     if (errors.any())
         co_return;
-    ScreenGuard guard(this);
-    setSaving(true);
     const CompanyExpenseFields fields = m_form.fields();
-    try {
-        AccountDatabase& records = AccountDatabase::instance();
-        if (m_expense) {
-            const SqlValue uuid = m_expense->value(QStringLiteral("uuid"));
-            QCoro::Task<> updating =
-                CompanyLedgerRecords::updateCompanyExpense(records, uuid.isNull() ? QString() : uuid.toText(), fields);
-            co_await std::move(updating);
-        } else {
-            QCoro::Task<QString> creating = CompanyLedgerRecords::createCompanyExpense(records, fields, m_companyId);
-            co_await std::move(creating);
-        }
-        if (!guard.ok())
-            co_return;
-        setSaving(false);
-        RootNavigator::instance().popPage(this, true);
-        co_return;
-    } catch (const std::exception& error) {
-        debugLine(QStringLiteral("Company expense save failed: ") + errorText(error));
-        if (guard.ok())
-            TransientBar::show(this, text("Δεν ήταν δυνατή η αποθήκευση του εξόδου.", "Could not save the expense."));
+    QCoro::Task<> saving = companySaveAndClose(
+        {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company expense save failed: "),
+         [language = m_language](const std::exception&) {
+             return pickText(language, "Δεν ήταν δυνατή η αποθήκευση του εξόδου.", "Could not save the expense.");
+         }},
+        [this, fields] { return store(fields); });
+    co_await std::move(saving);
+}
+
+QCoro::Task<> CompanyExpenseFormScreen::store(CompanyExpenseFields fields)
+{
+    AccountDatabase& records = AccountDatabase::instance();
+    if (m_expense) {
+        QCoro::Task<> updating = CompanyLedgerRecords::updateCompanyExpense(records, m_expense->uuid, fields);
+        co_await std::move(updating);
+    } else {
+        QCoro::Task<QString> creating = CompanyLedgerRecords::createCompanyExpense(records, fields, m_companyId);
+        co_await std::move(creating);
     }
-    if (guard.ok())
-        setSaving(false);
 }
 
 } // namespace pelorin

@@ -2,7 +2,6 @@
 
 #include "app/companies/company_expense_boats.h"
 #include "app/companies/company_expense_form.h"
-#include "app/core/row.h"
 
 #include <QList>
 #include <QWidget>
@@ -26,7 +25,7 @@ class ListPage;
 class CompanyExpenseFormScreen : public QWidget {
     Q_OBJECT
 public:
-    CompanyExpenseFormScreen(QString languageCode, std::optional<Row> expense = std::nullopt,
+    CompanyExpenseFormScreen(QString languageCode, std::optional<CompanyExpenseRecord> expense = std::nullopt,
                              std::optional<qint64> companyId = std::nullopt, QWidget* parent = nullptr);
 
     // Validates, then creates or updates; stays open with everything entered when it fails.
@@ -50,10 +49,12 @@ private:
     void showDate();
     void refreshInfoButton();
     void setSaving(bool saving);
+    // Creates or updates the expense from the fields given.
+    QCoro::Task<> store(CompanyExpenseFields fields);
     QString text(const char* greek, const char* english) const;
 
     QString m_language;
-    std::optional<Row> m_expense;
+    std::optional<CompanyExpenseRecord> m_expense;
     std::optional<qint64> m_companyId;
     CompanyExpenseForm m_form;
     std::vector<CompanyCategory> m_categories;

@@ -2,6 +2,7 @@
 
 #include "app/companies/company_amounts.h"
 #include "app/companies/company_form_field.h"
+#include "app/companies/company_form_saving.h"
 #include "app/companies/company_ledger_records.h"
 #include "app/companies/company_money.h"
 #include "app/companies/company_payment_icons.h"
@@ -209,32 +210,25 @@ QCoro::Task<> CompanyExpensePaymentForm::save()
     const std::optional<qint64> cents = CompanyAmounts::parseCents(m_amount->text());
     if (!amountError.isEmpty() || (m_reasonField && reason.isEmpty()) || !cents)
         co_return;
-    ScreenGuard guard(this);
-    setSaving(true);
-    try {
-        AccountDatabase& records = AccountDatabase::instance();
-        if (m_payment) {
-            CompanyPaymentEdit edit{*cents, m_notes->toPlainText(), companyDate(m_date), m_method,
-                                    m_payment->uuid, reason};
-            QCoro::Task<> updating = CompanyLedgerRecords::updateCompanyExpensePayment(records, edit);
-            co_await std::move(updating);
-        } else {
-            CompanyPaymentFields payment{*cents, m_expenseUuid, m_notes->toPlainText(), companyDate(m_date), m_method};
-            QCoro::Task<QString> adding = CompanyLedgerRecords::addCompanyExpensePayment(records, payment);
-            co_await std::move(adding);
-        }
-        if (!guard.ok())
-            co_return;
-        setSaving(false);
-        RootNavigator::instance().popPage(this, true);
-        co_return;
-    } catch (const std::exception& error) {
-        debugLine(QStringLiteral("Company payment save error: ") + errorText(error));
-        if (guard.ok())
-            TransientBar::show(this, CompanyPaymentRules::refusalText(error, m_language));
+    QCoro::Task<> saving = companySaveAndClose(
+        {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company payment save error: "),
+         [language = m_language](const std::exception& error) { return CompanyPaymentRules::refusalText(error, language); }},
+        [this, amount = *cents, reason] { return store(amount, reason); });
+    co_await std::move(saving);
+}
+
+QCoro::Task<> CompanyExpensePaymentForm::store(qint64 cents, QString reason)
+{
+    AccountDatabase& records = AccountDatabase::instance();
+    if (m_payment) {
+        CompanyPaymentEdit edit{cents, m_notes->toPlainText(), companyDate(m_date), m_method, m_payment->uuid, reason};
+        QCoro::Task<> updating = CompanyLedgerRecords::updateCompanyExpensePayment(records, edit);
+        co_await std::move(updating);
+    } else {
+        CompanyPaymentFields payment{cents, m_expenseUuid, m_notes->toPlainText(), companyDate(m_date), m_method};
+        QCoro::Task<QString> adding = CompanyLedgerRecords::addCompanyExpensePayment(records, payment);
+        co_await std::move(adding);
     }
-    if (guard.ok())
-        setSaving(false);
 }
 
 } // namespace pelorin

@@ -43,6 +43,8 @@ private:
     void repaintForTheme();
     void showDate();
     void setSaving(bool saving);
+    // Adds the payment, or stores the edit with its reason.
+    QCoro::Task<> store(qint64 cents, QString reason);
     QString text(const char* greek, const char* english) const;
 
     QString m_language;

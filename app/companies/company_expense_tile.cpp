@@ -18,23 +18,13 @@
 
 namespace pelorin {
 
-namespace {
-
-QString companyTileText(const Row& row, const char* column)
-{
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-} // namespace
-
-CompanyExpenseTile::CompanyExpenseTile(const Row& expense, qint64 paid, const QString& language,
+CompanyExpenseTile::CompanyExpenseTile(const CompanyExpenseRecord& expense, qint64 paid, const QString& language,
                                        const CompanyExpenseTileActions& actions, QWidget* parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("expenseTile_") + companyTileText(expense, "uuid"));
+    setObjectName(QStringLiteral("expenseTile_") + expense.uuid);
     setProperty("card", true);
-    if (actions.open && !companyTileText(expense, "uuid").isEmpty())
+    if (actions.open && !expense.uuid.isEmpty())
         companyTileOnTap(this, [open = actions.open, expense] { open(expense); });
     const AppTheme theme = AppTheme::current();
     auto* row = new QHBoxLayout(this);
@@ -46,20 +36,20 @@ CompanyExpenseTile::CompanyExpenseTile(const Row& expense, qint64 paid, const QS
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    QLabel* title = plainLabel(companyTileText(expense, "title"), 15, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(expense.title, 15, 600, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("expenseTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
-    QString dateLine = storedDateText(companyTileText(expense, "expense_date"));
-    const QString subcategory = companyTileText(expense, "subcategory_code");
-    if (!subcategory.isEmpty())
+    QString dateLine = storedDateText(expense.expenseDate);
+    if (expense.subcategoryCode)
         dateLine += QStringLiteral(" · ")
-                    + CompanyExpenseCategoryInfo::subcategoryLabel(companyTileText(expense, "category_code"), subcategory, language);
+                    + CompanyExpenseCategoryInfo::subcategoryLabel(expense.categoryCode.value_or(QString()), *expense.subcategoryCode,
+                                                                   language);
     QLabel* date = plainLabel(dateLine, 13, 400, theme.scheme.onSurfaceVariant, this);
     date->setObjectName(QStringLiteral("expenseDateLine"));
     date->setWordWrap(true);
     column->addWidget(date);
-    const qint64 amount = expense.value(QStringLiteral("amount_cents")).toInt();
+    const qint64 amount = expense.amountCents;
     auto* money = new QHBoxLayout;
     money->setSpacing(16);
     QLabel* charge = plainLabel(pickText(language, "Χρέωση", "Charge") + QStringLiteral(": ") + BoatFinancesMoney::money(amount), 13,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/companies/company_expense_record.h"
 
 #include <QFrame>
 #include <functional>
@@ -10,9 +10,9 @@ namespace pelorin {
 // What an expense tile offers: opening the expense when tapped, deleting it and, for an expense
 // of no company while companies exist, assigning it to one (empty: not offered).
 struct CompanyExpenseTileActions {
-    std::function<void(Row)> open;
-    std::function<void(Row)> remove;
-    std::function<void(Row)> assign;
+    std::function<void(CompanyExpenseRecord)> open;
+    std::function<void(CompanyExpenseRecord)> remove;
+    std::function<void(CompanyExpenseRecord)> assign;
     bool busy = false;
 };
 
@@ -20,7 +20,7 @@ struct CompanyExpenseTileActions {
 class CompanyExpenseTile : public QFrame {
     Q_OBJECT
 public:
-    CompanyExpenseTile(const Row& expense, qint64 paid, const QString& language, const CompanyExpenseTileActions& actions,
+    CompanyExpenseTile(const CompanyExpenseRecord& expense, qint64 paid, const QString& language, const CompanyExpenseTileActions& actions,
                        QWidget* parent = nullptr);
 };
 

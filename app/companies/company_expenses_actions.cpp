@@ -15,23 +15,13 @@
 
 namespace pelorin {
 
-namespace {
-
-QString expenseActionText(const Row& row, const char* column)
+QCoro::Task<> CompanyExpensesScreen::deleteExpense(CompanyExpenseRecord expense)
 {
-    const SqlValue value = row.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toText();
-}
-
-} // namespace
-
-QCoro::Task<> CompanyExpensesScreen::deleteExpense(Row expense)
-{
-    const QString uuid = expenseActionText(expense, "uuid");
+    const QString uuid = expense.uuid;
     if (m_busy || uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
-    const QString title = expenseActionText(expense, "title");
+    const QString title = expense.title;
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, text("Διαγραφή εξόδου", "Delete expense"),
         pickText(m_language, QStringLiteral("Θέλεις να διαγράψεις οριστικά το έξοδο «") + title + QStringLiteral("»;"),
@@ -67,9 +57,9 @@ QCoro::Task<> CompanyExpensesScreen::deleteExpense(Row expense)
     setBusy(false);
 }
 
-QCoro::Task<> CompanyExpensesScreen::assignExpense(Row expense)
+QCoro::Task<> CompanyExpensesScreen::assignExpense(CompanyExpenseRecord expense)
 {
-    const QString uuid = expenseActionText(expense, "uuid");
+    const QString uuid = expense.uuid;
     if (uuid.isEmpty() || m_companies.empty())
         co_return;
     ScreenGuard guard(this);

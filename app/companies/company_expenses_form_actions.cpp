@@ -19,14 +19,13 @@ QCoro::Task<> CompanyExpensesScreen::addExpense()
         reloadOverview();
 }
 
-QCoro::Task<> CompanyExpensesScreen::openExpense(Row expense)
+QCoro::Task<> CompanyExpensesScreen::openExpense(CompanyExpenseRecord expense)
 {
-    const SqlValue uuid = expense.value(QStringLiteral("uuid"));
-    if (uuid.isNull() || uuid.toText().isEmpty())
+    if (expense.uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
-        RootNavigator::instance().push(new CompanyExpenseDetailScreen(LanguageController::instance().language(), uuid.toText()));
+        RootNavigator::instance().push(new CompanyExpenseDetailScreen(LanguageController::instance().language(), expense.uuid));
     co_await std::move(shown);
     if (guard.ok())
         reloadOverview();

@@ -101,7 +101,7 @@ CompanyExpensesOverviewSection::CompanyExpensesOverviewSection(const CompanyOver
     for (const QString& code : view.groupCards)
         column->addWidget(groupCard(view, code));
     for (const Row* expense : view.unknownCategory)
-        column->addWidget(unknownTile(*expense));
+        column->addWidget(unknownTile(CompanyExpenseRecord::fromRow(*expense)));
 }
 
 QString CompanyExpensesOverviewSection::text(const char* greek, const char* english) const
@@ -282,17 +282,22 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
         none->setObjectName(QStringLiteral("noExpensesText"));
         card->content()->addWidget(none);
     }
-    card->fillWhenOpen([card, expenses, data = m_state.data, language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
-        for (const Row* expense : expenses)
-            content->addWidget(new CompanyExpenseTile(*expense, CompanyExpenseOverview::paidOf(*data, *expense), language, actions, card));
+    // The tiles' content is copied now: the screen may swap its data before the card opens.
+    std::vector<std::pair<CompanyExpenseRecord, qint64>> tiles;
+    tiles.reserve(expenses.size());
+    for (const Row* expense : expenses)
+        tiles.emplace_back(CompanyExpenseRecord::fromRow(*expense), CompanyExpenseOverview::paidOf(*m_state.data, *expense));
+    card->fillWhenOpen([card, tiles = std::move(tiles), language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
+        for (const auto& [expense, paid] : tiles)
+            content->addWidget(new CompanyExpenseTile(expense, paid, language, actions, card));
     });
     return card;
 }
 
-QWidget* CompanyExpensesOverviewSection::unknownTile(const Row& expense)
+QWidget* CompanyExpensesOverviewSection::unknownTile(const CompanyExpenseRecord& expense)
 {
     const AppTheme theme = AppTheme::current();
-    QFrame* tile = overviewCard(QStringLiteral("unknownCategoryTile_") + expense.value(QStringLiteral("uuid")).toText(), this);
+    QFrame* tile = overviewCard(QStringLiteral("unknownCategoryTile_") + expense.uuid, this);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
@@ -301,12 +306,12 @@ QWidget* CompanyExpensesOverviewSection::unknownTile(const Row& expense)
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(expense.value(QStringLiteral("title")).toText(), 14, 600, theme.scheme.onSurface, tile);
+    QLabel* title = plainLabel(expense.title, 14, 600, theme.scheme.onSurface, tile);
     title->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(plainLabel(text("Άγνωστη κατηγορία", "Unknown category"), 12, 400, theme.scheme.onSurfaceVariant, tile));
     row->addLayout(texts, 1);
-    if (m_hooks.tiles.open && !expense.value(QStringLiteral("uuid")).toText().isEmpty())
+    if (m_hooks.tiles.open && !expense.uuid.isEmpty())
         companyTileOnTap(tile, [open = m_hooks.tiles.open, expense] { open(expense); });
     return tile;
 }

@@ -41,7 +41,7 @@ private:
     QWidget* totalsCard(const CompanyOverview& view);
     QWidget* vehicleCard(const CompanyOverview& view);
     QWidget* groupCard(const CompanyOverview& view, const QString& code);
-    QWidget* unknownTile(const Row& expense);
+    QWidget* unknownTile(const CompanyExpenseRecord& expense);
     QString text(const char* greek, const char* english) const;
 
     CompanyOverviewSectionState m_state;

@@ -246,10 +246,10 @@ void CompanyExpensesScreen::buildOverview()
         buildOverview();
     };
     hooks.setCardOpen = [this](QString key, bool open) { m_openCards.insert(key, open); };
-    hooks.tiles.open = [this](Row expense) { openExpense(std::move(expense)); };
-    hooks.tiles.remove = [this](Row expense) { deleteExpense(std::move(expense)); };
+    hooks.tiles.open = [this](CompanyExpenseRecord expense) { openExpense(std::move(expense)); };
+    hooks.tiles.remove = [this](CompanyExpenseRecord expense) { deleteExpense(std::move(expense)); };
     if (!m_selected && !m_companies.empty())
-        hooks.tiles.assign = [this](Row expense) { assignExpense(std::move(expense)); };
+        hooks.tiles.assign = [this](CompanyExpenseRecord expense) { assignExpense(std::move(expense)); };
     hooks.tiles.busy = m_busy;
     host->addWidget(new CompanyExpensesOverviewSection(state, hooks, m_overviewHost));
 }

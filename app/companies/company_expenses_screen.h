@@ -3,6 +3,7 @@
 #include "app/companies/company.h"
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
+#include "app/companies/company_expense_record.h"
 #include "app/core/row.h"
 
 #include <QHash>
@@ -39,9 +40,9 @@ public:
     // The expense form for the selected company; the overview reloads after a save.
     QCoro::Task<> addExpense();
     // The expense's detail; the overview reloads on return, whatever it gives.
-    QCoro::Task<> openExpense(Row expense);
-    QCoro::Task<> deleteExpense(Row expense);
-    QCoro::Task<> assignExpense(Row expense);
+    QCoro::Task<> openExpense(CompanyExpenseRecord expense);
+    QCoro::Task<> deleteExpense(CompanyExpenseRecord expense);
+    QCoro::Task<> assignExpense(CompanyExpenseRecord expense);
     QCoro::Task<> addCategory();
     QCoro::Task<> deleteCategory(CompanyCategory category);
     // The PDF report of what the overview shows, downloaded or handed to the e-mail share;

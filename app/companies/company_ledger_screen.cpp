@@ -179,40 +179,38 @@ QCoro::Task<> companyLedgerBackUpAfterClosing()
 
 QCoro::Task<> CompanyLedgerScreen::manageBoats()
 {
+    return changeLinks([this] { return linkChosenBoat(); });
+}
+
+QCoro::Task<bool> CompanyLedgerScreen::linkChosenBoat()
+{
     ScreenGuard guard(this);
-    try {
-        QCoro::Task<CompanyBoatChoice> reading = CompanyLinkRecords::boatChoice(AccountDatabase::instance());
-        const CompanyBoatChoice choice = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        QStringList names;
-        for (const Boat& boat : choice.boats)
-            names << boat.name();
-        QCoro::Task<std::optional<int>> choosing =
-            CompanyLinkChoiceDialog::ask(this, text("Σύνδεση σκάφους", "Link boat"), QString(), names, text("Ακύρωση", "Cancel"));
-        const std::optional<int> chosen = co_await std::move(choosing);
-        if (!guard.ok() || !chosen)
-            co_return;
-        const qint64 boatId = choice.boats[size_t(*chosen)].id().value_or(0);
-        for (const CompanyBoatLink& link : choice.links) {
-            if (link.boatId != boatId)
-                continue;
-            if (link.companyId != m_companyId) {
-                TransientBar::show(this, text("Το σκάφος είναι ήδη συνδεδεμένο με άλλη εταιρεία. Αφαίρεσε πρώτα εκείνη τη σύνδεση.",
-                                              "This boat belongs to another company link. Unlink it there first."));
-                co_return;
-            }
-            break;
+    QCoro::Task<CompanyBoatChoice> reading = CompanyLinkRecords::boatChoice(AccountDatabase::instance());
+    const CompanyBoatChoice choice = co_await std::move(reading);
+    if (!guard.ok())
+        co_return false;
+    QStringList names;
+    for (const Boat& boat : choice.boats)
+        names << boat.name();
+    QCoro::Task<std::optional<int>> choosing =
+        CompanyLinkChoiceDialog::ask(this, text("Σύνδεση σκάφους", "Link boat"), QString(), names, text("Ακύρωση", "Cancel"));
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!guard.ok() || !chosen)
+        co_return false;
+    const qint64 boatId = choice.boats[size_t(*chosen)].id().value_or(0);
+    for (const CompanyBoatLink& link : choice.links) {
+        if (link.boatId != boatId)
+            continue;
+        if (link.companyId != m_companyId) {
+            TransientBar::show(this, text("Το σκάφος είναι ήδη συνδεδεμένο με άλλη εταιρεία. Αφαίρεσε πρώτα εκείνη τη σύνδεση.",
+                                          "This boat belongs to another company link. Unlink it there first."));
+            co_return false;
         }
-        QCoro::Task<bool> linking = CompanyLinkRecords::linkBoat(AccountDatabase::instance(), boatId, m_companyId);
-        co_await std::move(linking);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, errorText(error, m_language));
-        co_return;
+        break;
     }
-    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
-    co_await std::move(after);
+    QCoro::Task<bool> linking = CompanyLinkRecords::linkBoat(AccountDatabase::instance(), boatId, m_companyId);
+    co_await std::move(linking);
+    co_return true;
 }
 
 QCoro::Task<> CompanyLedgerScreen::unlinkBoat(qint64 boatId)
@@ -226,39 +224,37 @@ QCoro::Task<> CompanyLedgerScreen::unlinkBoat(qint64 boatId)
 
 QCoro::Task<> CompanyLedgerScreen::manageVehicles()
 {
+    return changeLinks([this] { return linkChosenVehicle(); });
+}
+
+QCoro::Task<bool> CompanyLedgerScreen::linkChosenVehicle()
+{
     ScreenGuard guard(this);
-    try {
-        QCoro::Task<std::vector<PersonalVehicle>> reading = CompanyLinkRecords::vehicleChoice(AccountDatabase::instance());
-        const std::vector<PersonalVehicle> vehicles = co_await std::move(reading);
-        if (!guard.ok())
-            co_return;
-        QStringList labels;
-        for (const PersonalVehicle& vehicle : vehicles)
-            labels << CompanyLinkRecords::vehicleLabel(vehicle);
-        const QString message = vehicles.empty() ? text("Δεν υπάρχουν οχήματα. Πρόσθεσε πρώτα ένα από την ενότητα «Τα Οχήματά μου».",
-                                                        "No vehicles found. Add one from My Vehicles first.")
-                                                 : QString();
-        QCoro::Task<std::optional<int>> choosing =
-            CompanyLinkChoiceDialog::ask(this, text("Σύνδεση οχήματος", "Link vehicle"), message, labels, text("Ακύρωση", "Cancel"));
-        const std::optional<int> chosen = co_await std::move(choosing);
-        if (!guard.ok() || !chosen)
-            co_return;
-        const PersonalVehicle& vehicle = vehicles[size_t(*chosen)];
-        if (vehicle.ownerCompanyId && *vehicle.ownerCompanyId != m_companyId) {
-            TransientBar::show(this, text("Το όχημα είναι ήδη συνδεδεμένο με άλλη εταιρεία. Άλλαξε πρώτα την εταιρεία του από «Τα Οχήματά μου».",
-                                          "This vehicle is assigned to another company. Change its company in My Vehicles first."));
-            co_return;
-        }
-        QCoro::Task<> linking =
-            CompanyLinkRecords::linkVehicle(AccountDatabase::instance(), vehicle.id, m_companyId);
-        co_await std::move(linking);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, errorText(error, m_language));
-        co_return;
+    QCoro::Task<std::vector<PersonalVehicle>> reading = CompanyLinkRecords::vehicleChoice(AccountDatabase::instance());
+    const std::vector<PersonalVehicle> vehicles = co_await std::move(reading);
+    if (!guard.ok())
+        co_return false;
+    QStringList labels;
+    for (const PersonalVehicle& vehicle : vehicles)
+        labels << CompanyLinkRecords::vehicleLabel(vehicle);
+    const QString message = vehicles.empty() ? text("Δεν υπάρχουν οχήματα. Πρόσθεσε πρώτα ένα από την ενότητα «Τα Οχήματά μου».",
+                                                    "No vehicles found. Add one from My Vehicles first.")
+                                             : QString();
+    QCoro::Task<std::optional<int>> choosing =
+        CompanyLinkChoiceDialog::ask(this, text("Σύνδεση οχήματος", "Link vehicle"), message, labels, text("Ακύρωση", "Cancel"));
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!guard.ok() || !chosen)
+        co_return false;
+    const PersonalVehicle& vehicle = vehicles[size_t(*chosen)];
+    if (vehicle.ownerCompanyId && *vehicle.ownerCompanyId != m_companyId) {
+        TransientBar::show(this, text("Το όχημα είναι ήδη συνδεδεμένο με άλλη εταιρεία. Άλλαξε πρώτα την εταιρεία του από «Τα Οχήματά μου».",
+                                      "This vehicle is assigned to another company. Change its company in My Vehicles first."));
+        co_return false;
     }
-    QCoro::Task<> after = guard.ok() ? reloadAndBackUp() : companyLedgerBackUpAfterClosing();
-    co_await std::move(after);
+    QCoro::Task<> linking =
+        CompanyLinkRecords::linkVehicle(AccountDatabase::instance(), vehicle.id, m_companyId);
+    co_await std::move(linking);
+    co_return true;
 }
 
 QCoro::Task<> CompanyLedgerScreen::unlinkVehicle(qint64 vehicleId)
@@ -272,14 +268,30 @@ QCoro::Task<> CompanyLedgerScreen::unlinkVehicle(qint64 vehicleId)
 
 QCoro::Task<> CompanyLedgerScreen::unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking)
 {
+    return changeLinks([this, question = std::move(question), detail = std::move(detail), unlinking = std::move(unlinking)] {
+        return confirmThenUnlink(question, detail, unlinking);
+    });
+}
+
+QCoro::Task<bool> CompanyLedgerScreen::confirmThenUnlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking)
+{
     ScreenGuard guard(this);
     QCoro::Task<bool> asking =
         Dialogs::confirm(this, question, detail, text("Αποσύνδεση", "Unlink"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
-        co_return;
+        co_return false;
+    QCoro::Task<> change = unlinking();
+    co_await std::move(change);
+    co_return true;
+}
+
+QCoro::Task<> CompanyLedgerScreen::changeLinks(std::function<QCoro::Task<bool>()> change)
+{
+    ScreenGuard guard(this);
     try {
-        QCoro::Task<> change = unlinking();
-        co_await std::move(change);
+        QCoro::Task<bool> changing = change();
+        if (!co_await std::move(changing))
+            co_return;
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, errorText(error, m_language));

@@ -31,6 +31,12 @@ private:
     QCoro::Task<> reloadAndBackUp();
     // Asks, unlinks, then reloads and backs up; a refusal shows its text and changes nothing else.
     QCoro::Task<> unlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking);
+    // Runs a link change, which answers whether it changed anything; a made change reloads and
+    // backs up, the backup also when the screen closed meanwhile. A failure shows its text.
+    QCoro::Task<> changeLinks(std::function<QCoro::Task<bool>()> change);
+    QCoro::Task<bool> linkChosenBoat();
+    QCoro::Task<bool> linkChosenVehicle();
+    QCoro::Task<bool> confirmThenUnlink(QString question, QString detail, std::function<QCoro::Task<>()> unlinking);
     void build();
     QWidget* header(QWidget* parent);
     QWidget* sectionHeading(const QString& title, const QString& tooltip, const char* objectName, QWidget* parent);

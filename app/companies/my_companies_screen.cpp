@@ -210,18 +210,12 @@ QCoro::Task<> MyCompaniesScreen::remove(Company company)
     ScreenGuard guard(this);
     const qint64 id = company.id;
     const QString name = company.name;
-    std::optional<CompanyDeleteGuard> held;
-    try {
-        QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(), id);
-        held = co_await std::move(guarding);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
+    QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(), id);
+    QCoro::Task<std::optional<std::optional<CompanyDeleteGuard>>> checking = awaitReadOrShowError(this, std::move(guarding));
+    const std::optional<std::optional<CompanyDeleteGuard>> checked = co_await std::move(checking);
+    if (!checked)
         co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    if (held) {
+    if (const std::optional<CompanyDeleteGuard>& held = *checked) {
         switch (*held) {
         case CompanyDeleteGuard::Vehicles:
             TransientBar::show(this, text("Η εταιρεία έχει συνδεδεμένα οχήματα.", "Company has linked vehicles."));

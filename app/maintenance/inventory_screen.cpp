@@ -23,6 +23,7 @@
 #include "app/ui/colour_contrast.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/awaited_change.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/theme_controller.h"
@@ -420,19 +421,13 @@ QCoro::Task<> InventoryScreen::moveStock(InventoryItem item)
 
 QCoro::Task<> InventoryScreen::showHistory(InventoryItem item)
 {
-    ScreenGuard guard(this);
-    std::vector<InventoryHistoryEntry> movements;
-    try {
-        QCoro::Task<Rows> reading = InventoryRecords::history(records(), m_boatId, item.id);
-        movements = recordsFromRows<InventoryHistoryEntry>(co_await std::move(reading));
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::showError(this, error);
+    QCoro::Task<Rows> reading = InventoryRecords::history(records(), m_boatId, item.id);
+    QCoro::Task<std::optional<Rows>> awaiting = awaitReadOrShowError(this, std::move(reading));
+    std::optional<Rows> rows = co_await std::move(awaiting);
+    if (!rows)
         co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> showing = InventoryHistoryDialog::show(this, std::move(movements), m_language);
+    QCoro::Task<> showing =
+        InventoryHistoryDialog::show(this, recordsFromRows<InventoryHistoryEntry>(*rows), m_language);
     co_await std::move(showing);
 }
 

@@ -28,7 +28,7 @@ QCoro::Task<> historyLoadInto(QPointer<ServiceHistoryDialog> dialog, ServiceCard
         QCoro::Task<Rows> loading = ServiceRecords::getServiceHistoryForService(*context.database, context.boatId, serviceKey);
         const Rows entries = co_await std::move(loading);
         if (dialog)
-            dialog->showEntries(entries);
+            dialog->showEntries(ServiceHistoryRecord::fromRows(entries));
     } catch (const std::exception& error) {
         if (dialog)
             dialog->showFailure(errorText(error, context.language));
@@ -57,11 +57,11 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
                                             BoatAccess::allows(screen, CrewPermission::MaintenanceDelete));
     const QPointer<ServiceHistoryDialog> held(dialog);
     const QPointer<QWidget> heldScreen(screen);
-    QObject::connect(dialog, &ServiceHistoryDialog::editRequested, dialog, [=](const Row& entry) {
+    QObject::connect(dialog, &ServiceHistoryDialog::editRequested, dialog, [=](const ServiceHistoryRecord& entry) {
         if (heldScreen)
             editEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
     });
-    QObject::connect(dialog, &ServiceHistoryDialog::deleteRequested, dialog, [=](const Row& entry) {
+    QObject::connect(dialog, &ServiceHistoryDialog::deleteRequested, dialog, [=](const ServiceHistoryRecord& entry) {
         if (heldScreen)
             deleteEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
     });
@@ -72,12 +72,12 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
 
 QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog,
                                                ServiceCardContext context, QString serviceKey, QString serviceName,
-                                               Row entry, std::function<void()> changed)
+                                               ServiceHistoryRecord entry, std::function<void()> changed)
 {
     ScreenGuard guard(screen);
-    const qint64 historyId = entry.value(QStringLiteral("id")).toInt();
+    const qint64 historyId = entry.id;
     QCoro::Task<std::optional<ServiceHistoryEntry>> asking = ServiceHistoryEntryDialog::ask(
-        historyAskOver(dialog, screen), ServiceHistoryEntry::fromRow(entry, Clock::instance().now().date()), serviceName,
+        historyAskOver(dialog, screen), ServiceHistoryEntry::fromRecord(entry, Clock::instance().now().date()), serviceName,
         context.language);
     const std::optional<ServiceHistoryEntry> edited = co_await std::move(asking);
     if (!edited || !historyStoreAlive(context, guard))
@@ -107,11 +107,11 @@ QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<Service
 
 QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog,
                                                  ServiceCardContext context, QString serviceKey, QString serviceName,
-                                                 Row entry, std::function<void()> changed)
+                                                 ServiceHistoryRecord entry, std::function<void()> changed)
 {
     ScreenGuard guard(screen);
     const QString language = context.language;
-    const qint64 historyId = entry.value(QStringLiteral("id")).toInt();
+    const qint64 historyId = entry.id;
     QCoro::Task<bool> asking = Dialogs::confirm(
         historyAskOver(dialog, screen), pickText(language, "Διαγραφή εγγραφής;", "Delete entry?"),
         pickText(language, "Η εγγραφή θα αφαιρεθεί οριστικά από το ιστορικό.",
@@ -121,6 +121,7 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
         co_return;
 
     Rows remaining;
+    std::vector<ServiceHistoryRecord> shown;
     std::optional<QString> failure;
     try {
         QCoro::Task<> deleting = ServiceRecords::deleteServiceHistory(*context.database, historyId);
@@ -130,8 +131,9 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
         QCoro::Task<Rows> reloading =
             ServiceRecords::getServiceHistoryForService(*context.database, context.boatId, serviceKey);
         remaining = co_await std::move(reloading);
-        for (const Row& row : remaining) {
-            if (row.value(QStringLiteral("id")).toInt() == historyId)
+        shown = ServiceHistoryRecord::fromRows(remaining);
+        for (const ServiceHistoryRecord& left : shown) {
+            if (left.id == historyId)
                 throw StateError(QStringLiteral("The entry still exists after deletion."));
         }
     } catch (const std::exception& error) {
@@ -148,7 +150,7 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
         co_return;
     }
     if (dialog)
-        dialog->showEntries(remaining);
+        dialog->showEntries(std::move(shown));
     debugLine(QStringLiteral("SERVICE HISTORY DELETE: id=%1, remaining=%2").arg(historyId).arg(remaining.size()));
     if (!historyStoreAlive(context, guard))
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/service_history_entry.h"
 #include "app/maintenance/service_card_actions.h"
 
 #include <QPointer>
@@ -28,10 +28,10 @@ public:
     // One correction: the entry and the record's last service in one write, then the calendar
     // resync, then the list closes and opens again. A failed write is told on the bar.
     static QCoro::Task<> editEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog, ServiceCardContext context,
-                                   QString serviceKey, QString serviceName, Row entry, std::function<void()> changed);
+                                   QString serviceKey, QString serviceName, ServiceHistoryRecord entry, std::function<void()> changed);
     // One deletion after its confirmation, then the calendar adjustment and the message.
     static QCoro::Task<> deleteEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog, ServiceCardContext context,
-                                     QString serviceKey, QString serviceName, Row entry, std::function<void()> changed);
+                                     QString serviceKey, QString serviceName, ServiceHistoryRecord entry, std::function<void()> changed);
 };
 
 } // namespace pelorin

@@ -101,18 +101,19 @@ void ServiceHistoryDialog::showFailure(const QString& text)
     m_list->addStretch(1);
 }
 
-void ServiceHistoryDialog::showEntries(const Rows& entries)
+void ServiceHistoryDialog::showEntries(std::vector<ServiceHistoryRecord> entries)
 {
     clearList();
-    m_entries = entries;
-    if (entries.empty()) {
+    m_entries = std::move(entries);
+    const std::vector<ServiceHistoryRecord>& shown = *m_entries;
+    if (shown.empty()) {
         QLabel* empty = plainLabel(pickText(m_language, "Δεν υπάρχει ιστορικό.", "No history yet."), 14, 400,
                                    AppTheme::current().scheme.onSurfaceVariant, m_canvas);
         empty->setObjectName(QStringLiteral("serviceHistoryEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         m_list->addWidget(empty);
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < shown.size(); ++i) {
         if (i > 0) {
             auto* divider = new QFrame(m_canvas);
             divider->setObjectName(QStringLiteral("serviceHistoryDivider"));
@@ -120,12 +121,12 @@ void ServiceHistoryDialog::showEntries(const Rows& entries)
             divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::current().divider.color.name()));
             m_list->addWidget(divider);
         }
-        m_list->addWidget(entryRow(entries[i]));
+        m_list->addWidget(entryRow(shown[i]));
     }
     m_list->addStretch(1);
 }
 
-QWidget* ServiceHistoryDialog::entryRow(const Row& entry)
+QWidget* ServiceHistoryDialog::entryRow(const ServiceHistoryRecord& entry)
 {
     const AppTheme theme = AppTheme::current();
     auto* row = new QWidget(m_canvas);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/core/row.h"
+#include "app/maintenance/service_history_entry.h"
 
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -20,23 +21,23 @@ public:
 
     void showLoading();
     void showFailure(const QString& text);
-    void showEntries(const Rows& entries);
+    void showEntries(std::vector<ServiceHistoryRecord> entries);
 
     // The entries shown, nothing while loading or after a failure.
-    const std::optional<Rows>& entries() const { return m_entries; }
+    const std::optional<std::vector<ServiceHistoryRecord>>& entries() const { return m_entries; }
 
 signals:
-    void editRequested(const Row& entry);
-    void deleteRequested(const Row& entry);
+    void editRequested(const ServiceHistoryRecord& entry);
+    void deleteRequested(const ServiceHistoryRecord& entry);
 
 private:
     void clearList();
-    QWidget* entryRow(const Row& entry);
+    QWidget* entryRow(const ServiceHistoryRecord& entry);
 
     const QString m_language;
     const bool m_canEdit;
     const bool m_canDelete;
-    std::optional<Rows> m_entries;
+    std::optional<std::vector<ServiceHistoryRecord>> m_entries;
     QWidget* m_canvas = nullptr;
     QVBoxLayout* m_list = nullptr;
 };

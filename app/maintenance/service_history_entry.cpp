@@ -25,19 +25,49 @@ std::optional<QString> historyEntryTrimmed(const QString& text)
 
 } // namespace
 
+ServiceHistoryRecord ServiceHistoryRecord::fromRow(const Row& row)
+{
+    ServiceHistoryRecord entry;
+    entry.id = row.value(QStringLiteral("id")).toInt();
+    entry.serviceDate = historyEntryText(row, "service_date");
+    const SqlValue hours = row.value(QStringLiteral("service_hours"));
+    if (!hours.isNull())
+        entry.serviceHours = hours.toInt();
+    entry.companyName = historyEntryText(row, "company_name");
+    entry.phone = historyEntryText(row, "phone");
+    entry.email = historyEntryText(row, "email");
+    const SqlValue cost = row.value(QStringLiteral("cost"));
+    if (!cost.isNull())
+        entry.cost = cost.toReal();
+    entry.notes = historyEntryText(row, "notes");
+    return entry;
+}
+
+std::vector<ServiceHistoryRecord> ServiceHistoryRecord::fromRows(const Rows& rows)
+{
+    std::vector<ServiceHistoryRecord> entries;
+    entries.reserve(rows.size());
+    for (const Row& row : rows)
+        entries.push_back(fromRow(row));
+    return entries;
+}
+
 ServiceHistoryEntry ServiceHistoryEntry::fromRow(const Row& entry, const QDate& today)
 {
+    return fromRecord(ServiceHistoryRecord::fromRow(entry), today);
+}
+
+ServiceHistoryEntry ServiceHistoryEntry::fromRecord(const ServiceHistoryRecord& entry, const QDate& today)
+{
     ServiceHistoryEntry form;
-    const QDate stored = QDate::fromString(historyEntryText(entry, "service_date").left(10), Qt::ISODate);
+    const QDate stored = QDate::fromString(entry.serviceDate.left(10), Qt::ISODate);
     form.date = stored.isValid() ? stored : today;
-    const SqlValue hours = entry.value(QStringLiteral("service_hours"));
-    form.hours = hours.isNull() ? QString() : QString::number(hours.toInt());
-    form.companyName = historyEntryText(entry, "company_name");
-    form.phone = historyEntryText(entry, "phone");
-    form.email = historyEntryText(entry, "email");
-    const SqlValue cost = entry.value(QStringLiteral("cost"));
-    form.cost = cost.isNull() ? QString() : costText(cost.toReal());
-    form.notes = historyEntryText(entry, "notes");
+    form.hours = entry.serviceHours ? QString::number(*entry.serviceHours) : QString();
+    form.companyName = entry.companyName;
+    form.phone = entry.phone;
+    form.email = entry.email;
+    form.cost = entry.cost ? costText(*entry.cost) : QString();
+    form.notes = entry.notes;
     return form;
 }
 
@@ -69,27 +99,25 @@ FieldProblems ServiceHistoryEntry::problems(const QString& language) const
     return found;
 }
 
-QString ServiceHistoryEntry::title(const Row& entry, const QString& language)
+QString ServiceHistoryEntry::title(const ServiceHistoryRecord& entry, const QString& language)
 {
-    const SqlValue hours = entry.value(QStringLiteral("service_hours"));
-    return QStringLiteral("📅 ") + EquipmentLabels::formatDate(historyEntryText(entry, "service_date"))
-        + QStringLiteral(" — ") + (hours.isNull() ? QStringLiteral("—") : QString::number(hours.toInt()))
-        + QLatin1Char(' ') + pickText(language, "ώρες", "h");
+    return QStringLiteral("📅 ") + EquipmentLabels::formatDate(entry.serviceDate) + QStringLiteral(" — ")
+        + (entry.serviceHours ? QString::number(*entry.serviceHours) : QStringLiteral("—")) + QLatin1Char(' ')
+        + pickText(language, "ώρες", "h");
 }
 
-QStringList ServiceHistoryEntry::details(const Row& entry)
+QStringList ServiceHistoryEntry::details(const ServiceHistoryRecord& entry)
 {
     QStringList lines;
     const auto add = [&lines](const QString& sign, const QString& text) {
         if (!text.isEmpty())
             lines << sign + text;
     };
-    add(QStringLiteral("👤 "), historyEntryText(entry, "company_name"));
-    add(QStringLiteral("📞 "), historyEntryText(entry, "phone"));
-    const SqlValue cost = entry.value(QStringLiteral("cost"));
-    if (!cost.isNull())
-        lines << QStringLiteral("💰 €") + costText(cost.toReal());
-    add(QStringLiteral("📝 "), historyEntryText(entry, "notes"));
+    add(QStringLiteral("👤 "), entry.companyName);
+    add(QStringLiteral("📞 "), entry.phone);
+    if (entry.cost)
+        lines << QStringLiteral("💰 €") + costText(*entry.cost);
+    add(QStringLiteral("📝 "), entry.notes);
     return lines;
 }
 

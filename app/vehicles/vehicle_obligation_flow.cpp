@@ -37,15 +37,24 @@ QCoro::Task<> VehicleObligationFlow::nothingToReload()
     co_return;
 }
 
-QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::afterChange(Reload reload, QString language)
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::afterChange(Reload reload, std::vector<VehicleObligationRecord> changed,
+                                                                     bool removed) const
 {
     VehicleChangeOutcome outcome;
     QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
     outcome.backedUp = co_await std::move(backup);
     QCoro::Task<> reloading = reload();
     co_await std::move(reloading);
-    QCoro::Task<> replanning = refreshReminders(language);
+    QCoro::Task<> replanning = refreshReminders(m_language);
     co_await std::move(replanning);
+    for (const VehicleObligationRecord& obligation : changed) {
+        try {
+            QCoro::Task<> syncing = syncObligation(obligation, removed);
+            co_await std::move(syncing);
+        } catch (const AppError& error) {
+            outcome.calendarError = error.text(m_language);
+        }
+    }
     co_return outcome;
 }
 
@@ -75,16 +84,9 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint
 {
     QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId, obligation);
     const qint64 savedId = co_await std::move(writing);
-    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
-    VehicleChangeOutcome outcome = co_await std::move(following);
     const VehicleObligationRecord saved{savedId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid};
-    try {
-        QCoro::Task<> syncing = syncObligation(saved, false);
-        co_await std::move(syncing);
-    } catch (const AppError& error) {
-        outcome.calendarError = error.text(m_language);
-    }
-    co_return outcome;
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), {saved}, false);
+    co_return co_await std::move(following);
 }
 
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(VehicleObligationRecord obligation, Reload reload) const
@@ -92,15 +94,8 @@ QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(VehicleObligatio
     QCoro::Task<> removing =
         VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.id, m_vehicleId);
     co_await std::move(removing);
-    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), m_language);
-    VehicleChangeOutcome outcome = co_await std::move(following);
-    try {
-        QCoro::Task<> syncing = syncObligation(obligation, true);
-        co_await std::move(syncing);
-    } catch (const AppError& error) {
-        outcome.calendarError = error.text(m_language);
-    }
-    co_return outcome;
+    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), {obligation}, true);
+    co_return co_await std::move(following);
 }
 
 QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, std::vector<VehicleObligationRecord> obligations)
@@ -120,19 +115,10 @@ QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, st
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language, Reload reload)
 {
     QCoro::Task<std::vector<VehicleObligationRecord>> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
-    const std::vector<VehicleObligationRecord> obligations = co_await std::move(removing);
-    QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), language);
-    VehicleChangeOutcome outcome = co_await std::move(following);
+    std::vector<VehicleObligationRecord> obligations = co_await std::move(removing);
     const VehicleObligationFlow flow(vehicleId, QString(), language);
-    for (const VehicleObligationRecord& obligation : obligations) {
-        try {
-            QCoro::Task<> syncing = flow.syncObligation(obligation, true);
-            co_await std::move(syncing);
-        } catch (const AppError& error) {
-            outcome.calendarError = error.text(language);
-        }
-    }
-    co_return outcome;
+    QCoro::Task<VehicleChangeOutcome> following = flow.afterChange(std::move(reload), std::move(obligations), true);
+    co_return co_await std::move(following);
 }
 
 } // namespace pelorin

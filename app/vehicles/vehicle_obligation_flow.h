@@ -52,8 +52,9 @@ public:
 
 private:
     static QCoro::Task<> nothingToReload();
-    // The steps every change shares: the waited backup, the reload and the reminders' re-plan.
-    static QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, QString language);
+    // The steps every change shares: the waited backup, the reload, the reminders' re-plan and
+    // the events of the changed obligations; the last calendar failure is the one reported.
+    QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, std::vector<VehicleObligationRecord> changed, bool removed) const;
     static QCoro::Task<> refreshReminders(QString language);
     static QString calendarFailure(const QString& language);
 

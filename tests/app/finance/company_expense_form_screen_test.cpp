@@ -51,7 +51,10 @@ protected:
     };
     Opened open(std::optional<Row> expense = std::nullopt, std::optional<qint64> company = std::nullopt)
     {
-        auto* screen = new CompanyExpenseFormScreen(QStringLiteral("en"), std::move(expense), company);
+        std::optional<CompanyExpenseRecord> edited;
+        if (expense)
+            edited = CompanyExpenseRecord::fromRow(*expense);
+        auto* screen = new CompanyExpenseFormScreen(QStringLiteral("en"), std::move(edited), company);
         auto result = test::awaitInBackground(RootNavigator::instance().push(screen));
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
         settle();

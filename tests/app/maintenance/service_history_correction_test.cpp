@@ -117,19 +117,49 @@ TEST_F(ServiceHistoryCorrectionTest, RowsListWhatIsThere)
 {
     const Row full{{"id", 1}, {"service_date", "2024-03-05"}, {"service_hours", 1250}, {"cost", 120.0},
                    {"notes", "Φίλτρα"}, {"company_name", "Marine Co"}, {"phone", "210"}, {"email", "x@y.gr"}};
-    EXPECT_EQ(ServiceHistoryEntry::title(full, "en"), QStringLiteral("📅 05/03/2024 — 1250 h"));
-    EXPECT_EQ(ServiceHistoryEntry::title(full, "el"), QStringLiteral("📅 05/03/2024 — 1250 ώρες"));
-    EXPECT_EQ(ServiceHistoryEntry::details(full),
+    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "en"), QStringLiteral("📅 05/03/2024 — 1250 h"));
+    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "el"), QStringLiteral("📅 05/03/2024 — 1250 ώρες"));
+    EXPECT_EQ(ServiceHistoryEntry::details(ServiceHistoryRecord::fromRow(full)),
               (QStringList{"👤 Marine Co", "📞 210", "💰 €120.0", "📝 Φίλτρα"}));
 
     const Row bare{{"id", 2}, {"service_date", "5/3/24"}, {"service_hours", SqlValue()}, {"cost", 85.5},
                    {"notes", ""}, {"company_name", SqlValue()}, {"phone", SqlValue()}, {"email", SqlValue()}};
-    EXPECT_EQ(ServiceHistoryEntry::title(bare, "en"), QStringLiteral("📅 5/3/24 — — h"));
-    EXPECT_EQ(ServiceHistoryEntry::details(bare), QStringList{"💰 €85.5"});
+    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(bare), "en"), QStringLiteral("📅 5/3/24 — — h"));
+    EXPECT_EQ(ServiceHistoryEntry::details(ServiceHistoryRecord::fromRow(bare)), QStringList{"💰 €85.5"});
 
     const ServiceHistoryEntry form = ServiceHistoryEntry::fromRow(full, QDate(2025, 1, 1));
     EXPECT_EQ(form.cost, QStringLiteral("120.0"));
     EXPECT_EQ(form.hours, QStringLiteral("1250"));
     EXPECT_EQ(form.date, QDate(2024, 3, 5));
     EXPECT_EQ(ServiceHistoryEntry::fromRow(bare, QDate(2025, 1, 1)).date, QDate(2025, 1, 1));
+}
+
+TEST(ServiceHistoryRecordTest, ARowReadsNullsTextNumbersAndMissingColumns)
+{
+    const struct {
+        const char* name;
+        Row row;
+        qint64 id;
+        QString date;
+        std::optional<qint64> hours;
+        std::optional<double> cost;
+        QString company;
+    } cases[] = {
+        {"stored values", Row{{"id", 4}, {"service_date", "2024-03-05"}, {"service_hours", 0}, {"cost", 0.0}, {"company_name", "Co"}},
+         4, "2024-03-05", 0, 0.0, "Co"},
+        {"NULL hours and cost stay unset, apart from a zero",
+         Row{{"id", 5}, {"service_date", SqlValue()}, {"service_hours", SqlValue()}, {"cost", SqlValue()}, {"company_name", SqlValue()}},
+         5, "", std::nullopt, std::nullopt, ""},
+        {"text-held numbers", Row{{"id", "6"}, {"service_hours", " 1250 "}, {"cost", "85.5"}}, 6, "", 1250, 85.5, ""},
+        {"missing columns", Row{{"service_date", "2025-01-01"}}, 0, "2025-01-01", std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ServiceHistoryRecord entry = ServiceHistoryRecord::fromRow(c.row);
+        EXPECT_EQ(entry.id, c.id);
+        EXPECT_EQ(entry.serviceDate, c.date);
+        EXPECT_EQ(entry.serviceHours, c.hours);
+        EXPECT_EQ(entry.cost, c.cost);
+        EXPECT_EQ(entry.companyName, c.company);
+    }
 }

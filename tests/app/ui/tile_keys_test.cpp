@@ -55,8 +55,12 @@ TEST_F(TileKeysTest, EveryTileOpensWithReturnEnterAndSpaceAndWithNoOtherKey)
         {"company expense tile",
          [](QWidget* page, int& opened) {
              CompanyExpenseTileActions actions;
-             actions.open = [&opened](const Row&) { ++opened; };
-             return new CompanyExpenseTile(Row{{"uuid", "e-1"}, {"title", "Harbour dues"}, {"amount_cents", 1200}}, 0, "en", actions, page);
+             actions.open = [&opened](const CompanyExpenseRecord&) { ++opened; };
+             CompanyExpenseRecord dues;
+             dues.uuid = QStringLiteral("e-1");
+             dues.title = QStringLiteral("Harbour dues");
+             dues.amountCents = 1200;
+             return new CompanyExpenseTile(dues, 0, "en", actions, page);
          }},
     };
     const struct {
