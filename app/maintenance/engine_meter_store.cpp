@@ -175,6 +175,17 @@ int meterSourceRank(const QString& source)
     return 2;
 }
 
+int meterSourceRank(MeterReadingSource source)
+{
+    switch (source) {
+    case MeterReadingSource::CheckOut: return 0;
+    case MeterReadingSource::CheckIn: return 1;
+    case MeterReadingSource::Manual:
+    case MeterReadingSource::Other: break;
+    }
+    return 2;
+}
+
 int meterSourceRank(const Row& entry)
 {
     return meterSourceRank(entry.value(QStringLiteral("source")).toText());
@@ -185,21 +196,27 @@ int meterSourceRank(const Row& entry)
 // and the entries then moved once into their places: tens of thousands of readings sort
 // without moving rows around.
 struct MeterSortKey {
-    std::optional<qint64> at;
-    int rank;
-    size_t index;
+    qint64 at;      // when hasAt
+    quint32 index;  // a history of four billion readings would not fit in memory anyway
+    quint8 rank;
+    bool hasAt;
+
+    MeterSortKey(std::optional<qint64> time, int sourceRank, size_t entry)
+        : at(time.value_or(0)), index(quint32(entry)), rank(quint8(sourceRank)), hasAt(time.has_value())
+    {
+    }
 };
 
 template <typename Entry>
 void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& keys)
 {
     std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
-        if (a.at.has_value() != b.at.has_value())
-            return a.at.has_value();
-        if (!a.at)
+        if (a.hasAt != b.hasAt)
+            return a.hasAt;
+        if (!a.hasAt)
             return false;
-        if (*a.at != *b.at)
-            return *a.at > *b.at;
+        if (a.at != b.at)
+            return a.at > b.at;
         return a.rank < b.rank;
     });
     // Into place cycle by cycle, each entry moved once, without a second list.
@@ -311,7 +328,7 @@ MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
     std::vector<MeterSortKey> keys;
     keys.reserve(readings.size());
     for (size_t i = 0; i < readings.size(); ++i)
-        keys.push_back({readings[i].at, readings[i].source ? meterSourceRank(*readings[i].source) : 2, i});
+        keys.emplace_back(readings[i].at, meterSourceRank(readings[i].source), i);
     meterSortByKeys(readings, keys);
     return readings;
 }
@@ -442,7 +459,7 @@ void EngineMeterStore::sortHistory(Rows& entries)
     std::vector<MeterSortKey> keys;
     keys.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({meterTime(entries[i], times), meterSourceRank(entries[i]), i});
+        keys.emplace_back(meterTime(entries[i], times), meterSourceRank(entries[i]), i);
     meterSortByKeys(entries, keys);
 }
 

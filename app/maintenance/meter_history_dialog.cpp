@@ -227,15 +227,14 @@ QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, co
     hours->setObjectName(QStringLiteral("readingHours"));
     texts->addWidget(hours);
     QStringList parts{date.toString(QStringLiteral("dd/MM/yyyy"))};
-    const QString source = reading.source.value_or(QString());
-    if (source == QLatin1String("checkin"))
+    if (reading.source == MeterReadingSource::CheckIn)
         parts << pickText(language, "Παράδοση ναύλου", "Charter check-in");
-    else if (source == QLatin1String("checkout"))
+    else if (reading.source == MeterReadingSource::CheckOut)
         parts << pickText(language, "Επιστροφή ναύλου", "Charter check-out");
     else
         parts << pickText(language, "Χειροκίνητη καταχώριση", "Manual reading");
-    const QString customer = reading.customerName.trimmed();
-    if (reading.charterUuid && !customer.isEmpty() &&
+    const QString customer = reading.customerName().trimmed();
+    if (reading.charterUuid() && !customer.isEmpty() &&
         BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
         parts << customer;
     QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, theme.scheme.onSurfaceVariant, row);

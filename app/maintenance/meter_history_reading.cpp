@@ -4,6 +4,18 @@
 
 namespace pelorin {
 
+MeterReadingSource MeterHistoryReading::sourceOf(const SqlValue& source)
+{
+    if (source.isNull())
+        return MeterReadingSource::Manual;
+    const QString text = source.toText();
+    if (text == QLatin1String("checkin"))
+        return MeterReadingSource::CheckIn;
+    if (text == QLatin1String("checkout"))
+        return MeterReadingSource::CheckOut;
+    return MeterReadingSource::Other;
+}
+
 MeterHistoryReading MeterHistoryReading::fromRow(const Row& row, MeterHistoryTime& times)
 {
     MeterHistoryReading reading;
@@ -14,13 +26,11 @@ MeterHistoryReading MeterHistoryReading::fromRow(const Row& row, MeterHistoryTim
     reading.hours = row.value(QStringLiteral("hours"));
     reading.recordedAt = row.value(QStringLiteral("recorded_at"));
     reading.at = times.micros(reading.recordedAt);
-    const SqlValue source = row.value(QStringLiteral("source"));
-    if (!source.isNull())
-        reading.source = source.toText();
+    reading.source = sourceOf(row.value(QStringLiteral("source")));
     const SqlValue charter = row.value(QStringLiteral("charter_uuid"));
-    if (!charter.isNull())
-        reading.charterUuid = charter.toText();
-    reading.customerName = row.value(QStringLiteral("customer_name")).toText();
+    QString customer = row.value(QStringLiteral("customer_name")).toText();
+    if (!charter.isNull() || !customer.isEmpty())
+        reading.charter = std::make_shared<const MeterReadingCharter>(MeterReadingCharter{charter.textOrNull(), std::move(customer)});
     return reading;
 }
 

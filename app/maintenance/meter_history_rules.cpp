@@ -34,21 +34,20 @@ MeterHistoryView MeterHistoryRules::view(const MeterHistoryReadings& readings, c
     years.erase(0);
     view.years.assign(years.begin(), years.end());
 
-    std::vector<double> measured;
-    measured.reserve(view.lines.size());
+    // Newest first: the first number is the last reading, each next one is older.
+    size_t measured = 0;
     for (const MeterHistoryLine& line : view.lines) {
-        if (line.reading->hours.isNumber())
-            measured.push_back(line.reading->hours.toReal());
-    }
-    if (!measured.empty()) {
-        view.last = measured.front();
-        view.first = measured.back();
-    }
-    for (size_t i = 0; i + 1 < measured.size(); ++i) {
-        if (measured[i] < measured[i + 1])
+        if (!line.reading->hours.isNumber())
+            continue;
+        const double hours = line.reading->hours.toReal();
+        if (!view.last)
+            view.last = hours;
+        else if (*view.first < hours)
             view.decreased = true;
+        view.first = hours;
+        ++measured;
     }
-    if (measured.size() >= 2 && !view.decreased)
+    if (measured >= 2 && !view.decreased)
         view.use = *view.last - *view.first;
     return view;
 }
@@ -65,7 +64,7 @@ QString MeterHistoryRules::hoursText(const SqlValue& hours)
 
 bool MeterHistoryRules::editable(const MeterHistoryReading& reading)
 {
-    return !reading.source && reading.id.has_value();
+    return reading.source == MeterReadingSource::Manual && reading.id.has_value();
 }
 
 } // namespace pelorin

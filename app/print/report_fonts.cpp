@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QRawFont>
 
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -38,12 +39,22 @@ const QStringList& ReportFonts::pictographFiles()
     return files;
 }
 
-ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile)
+ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile) : ReportFonts(regularFile, boldFile, true) {}
+
+ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile, bool withPictographs)
 {
-    m_families.append(add(regularFile));
-    add(boldFile);
+    Face regular = add(regularFile);
+    m_families.append(regular.family);
+    m_regularBytes = std::move(regular.bytes);
+    m_boldBytes = add(boldFile).bytes;
+    if (withPictographs)
+        addPictographs();
+}
+
+void ReportFonts::addPictographs()
+{
     for (const QString& file : pictographFiles()) {
-        const QString family = add(file);
+        const QString family = add(file).family;
         if (!m_families.contains(family))
             m_families.append(family);
     }
@@ -54,29 +65,46 @@ ReportFonts ReportFonts::notoSans()
     return ReportFonts(QString::fromLatin1(kNotoSansRegular), QString::fromLatin1(kNotoSansBold));
 }
 
-QString ReportFonts::add(const QString& key)
+ReportFonts ReportFonts::forTexts(const QStringList& texts)
+{
+    ReportFonts fonts(QString::fromLatin1(kRegular), QString::fromLatin1(kBold), false);
+    // The faces themselves, not the font database's choice, which may stand in another family.
+    const QRawFont regular(fonts.m_regularBytes, 12);
+    const QRawFont bold(fonts.m_boldBytes, 12);
+    for (const QString& text : texts) {
+        for (const char32_t point : text.toUcs4()) {
+            if (QChar::isSpace(point) || (regular.supportsCharacter(point) && bold.supportsCharacter(point)))
+                continue;
+            fonts.addPictographs();
+            return fonts;
+        }
+    }
+    return fonts;
+}
+
+ReportFonts::Face ReportFonts::add(const QString& key)
 {
     // A report registers its fonts each time; the file seen last time is not read and hashed
     // again (several megabytes, most of a short report's time).
     struct SeenFontFile {
         qint64 size;
         QDateTime modified;
-        QString family;
+        Face face;
     };
     static QHash<QString, SeenFontFile> seen;
     const QFileInfo file(AssetBundle::instance().filePath(key));
     const auto known = seen.constFind(file.absoluteFilePath());
     if (known != seen.constEnd() && known->size == file.size() && known->modified == file.lastModified())
-        return known->family;
-    const QString family = addContent(key);
-    seen.insert(file.absoluteFilePath(), {file.size(), file.lastModified(), family});
-    return family;
+        return known->face;
+    Face face = addContent(key);
+    seen.insert(file.absoluteFilePath(), {file.size(), file.lastModified(), face});
+    return face;
 }
 
-QString ReportFonts::addContent(const QString& key)
+ReportFonts::Face ReportFonts::addContent(const QString& key)
 {
-    // The family of each font content registered so far.
-    static QHash<QByteArray, QString> registered;
+    // Each font content registered so far, by its digest.
+    static QHash<QByteArray, Face> registered;
     const QByteArray bytes = AssetBundle::instance().load(key);
     const QByteArray digest = fontDigest(bytes);
     const auto known = registered.constFind(digest);
@@ -89,8 +117,9 @@ QString ReportFonts::addContent(const QString& key)
             QFontDatabase::removeApplicationFont(id);
         throw AppError(QStringLiteral("Unable to load font: \"%1\".").arg(key));
     }
-    registered.insert(digest, families.first());
-    return families.first();
+    const Face face{families.first(), bytes};
+    registered.insert(digest, face);
+    return face;
 }
 
 QFont ReportFonts::font(qreal points, bool bold) const

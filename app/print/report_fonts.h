@@ -23,16 +23,29 @@ public:
     ReportFonts(const QString& regularFile, const QString& boldFile);
     // Noto Sans regular and bold.
     static ReportFonts notoSans();
+    // Roboto, with the pictograph fonts only when one of the texts has a character Roboto lacks:
+    // a report that needs none does not read or register those large faces.
+    static ReportFonts forTexts(const QStringList& texts);
 
     QFont regular(qreal points) const { return font(points, false); }
     QFont bold(qreal points) const { return font(points, true); }
 
 private:
+    // A registered font file: its family and its bytes (shared with the font database's copy).
+    struct Face {
+        QString family;
+        QByteArray bytes;
+    };
+
+    ReportFonts(const QString& regularFile, const QString& boldFile, bool withPictographs);
+    void addPictographs();
     QFont font(qreal points, bool bold) const;
-    static QString add(const QString& key);
-    static QString addContent(const QString& key);
+    static Face add(const QString& key);
+    static Face addContent(const QString& key);
 
     QStringList m_families; // the text family first, then the pictograph families
+    QByteArray m_regularBytes;
+    QByteArray m_boldBytes;
 };
 
 } // namespace pelorin

@@ -185,6 +185,11 @@ void pdfServiceSection(ReportDocument& document, const PdfReportData& data)
     }
 }
 
+QString pdfTasksHeading(bool greek)
+{
+    return QStringLiteral("📋 ") + pdfText(greek, "ΕΡΓΑΣΙΕΣ", "TASKS");
+}
+
 void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
 {
     if (data.tasks.empty())
@@ -192,8 +197,7 @@ void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
     const ReportFonts& fonts = document.fonts();
     const bool greek = data.greek;
     document.addSpace(24);
-    document.add(reportTextLine(fonts.bold(16), report_colours::kSection,
-                                QStringLiteral("📋 ") + pdfText(greek, "ΕΡΓΑΣΙΕΣ", "TASKS"), 0, 8, true));
+    document.add(reportTextLine(fonts.bold(16), report_colours::kSection, pdfTasksHeading(greek), 0, 8, true));
     for (const auto& [label, tasks] : pdfGroups(data.tasks, [](const PdfTaskItem& task) { return task.role; })) {
         document.add(reportTextLine(fonts.bold(13), report_colours::kGroupLabel, label, 8, 4, true));
         for (const PdfTaskItem* task : tasks) {
@@ -245,11 +249,32 @@ void pdfCategories(ReportDocument& document, const PdfReportData& data)
     }
 }
 
+// The texts that may need more than the text face: what the user typed and the tasks heading's
+// symbol (every other label is plain Greek or Latin). Their fonts take in the pictograph faces
+// only when one of them needs a symbol.
+QStringList pdfDrawnTexts(const PdfReportData& data)
+{
+    QStringList texts{data.boatName, data.dateText};
+    for (const PdfServiceItem& service : data.services) {
+        texts << service.name << service.engineLabel << service.cost.value_or(QString()) << service.companyName.value_or(QString());
+    }
+    if (!data.tasks.empty())
+        texts << pdfTasksHeading(data.greek);
+    for (const PdfTaskItem& task : data.tasks)
+        texts << task.name << task.role;
+    for (const PdfReportCategory& category : data.categories) {
+        texts << reportCapitals(category.label);
+        for (const PdfReportItem& item : category.items)
+            texts << item.name << item.statusText << item.quantityText.value_or(QString());
+    }
+    return texts;
+}
+
 } // namespace
 
 QByteArray PdfGenerator::generateReport(const PdfReportData& data, const QImage& headerIcon)
 {
-    const ReportFonts fonts;
+    const ReportFonts fonts = ReportFonts::forTexts(pdfDrawnTexts(data));
     ReportDocument document(ReportPageFrame{headerIcon, data.boatName}, fonts);
     document.add(pdfTitleBlock(fonts, data));
     document.addSpace(16);

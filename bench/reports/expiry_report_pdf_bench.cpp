@@ -1,7 +1,8 @@
 // The expiry report PDF of a boat with 500 lines (five categories of 100), services and tasks
 // left out, against a raw baseline: QPdfWriter drawing the same cells (the title, the summary's
 // counts and labels, each category's label and each line's name, status, quantity and cost) in
-// the same font, one cell under another, without blocks, cards or page frame.
+// the same faces, regular or bold as the report sets them, one cell under another, without
+// blocks, cards or page frame. Neither side needs the pictograph faces for these cells.
 
 #include "app/core/asset_bundle.h"
 #include "app/reports/pdf_generator.h"
@@ -17,6 +18,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,48 +63,67 @@ void benchReport(benchmark::State& state, const PdfReportData* data, const QImag
     }
 }
 
+// One text cell the report draws, and whether the report sets it bold.
+struct Cell {
+    QString text;
+    bool bold;
+};
+
 // Every text cell the report draws, in its order.
-QStringList cellsOf(const PdfReportData& data)
+std::vector<Cell> cellsOf(const PdfReportData& data)
 {
-    QStringList cells{QStringLiteral("EXPIRY REPORT"), QStringLiteral("VESSEL"), data.boatName,
-                      QStringLiteral("Date  ") + data.dateText, QStringLiteral("STATUS OVERVIEW")};
+    std::vector<Cell> cells{{QStringLiteral("EXPIRY REPORT"), true}, {QStringLiteral("VESSEL"), false}, {data.boatName, true},
+                            {QStringLiteral("Date  ") + data.dateText, false}, {QStringLiteral("STATUS OVERVIEW"), true}};
     for (const int count : {data.expiredCount, data.soon15Count, data.soon60Count, data.shortCount})
-        cells << QString::number(count);
-    cells << QStringLiteral("Expired") << QStringLiteral("<15 days") << QStringLiteral("<60 days") << QStringLiteral("Missing")
-          << QStringLiteral("Estimated renewal cost") << QStringLiteral("€") + QString::number(data.totalCost, 'f', 2);
+        cells.push_back({QString::number(count), true});
+    for (const char* label : {"Expired", "<15 days", "<60 days", "Missing", "Estimated renewal cost"})
+        cells.push_back({QString::fromLatin1(label), false});
+    cells.push_back({QStringLiteral("€") + QString::number(data.totalCost, 'f', 2), true});
     for (const PdfReportCategory& category : data.categories) {
-        cells << category.label.toUpper();
+        cells.push_back({category.label.toUpper(), true});
         for (const PdfReportItem& item : category.items) {
-            cells << item.name << item.statusText;
+            cells.push_back({item.name, true});
+            cells.push_back({item.statusText, false});
             if (item.quantityText)
-                cells << *item.quantityText;
+                cells.push_back({*item.quantityText, false});
             if (item.cost && *item.cost > 0)
-                cells << QStringLiteral("Κόστος: €") + QString::number(*item.cost, 'f', 2);
+                cells.push_back({QStringLiteral("Κόστος: €") + QString::number(*item.cost, 'f', 2), false});
         }
     }
     return cells;
 }
 
+// The report's two text faces, registered as the report registers them: once per process, at the
+// first report (so a fresh process pays for it inside its first run on both sides), and kept.
+const std::pair<const bench::BundledFont, const bench::BundledFont>& rawFaces()
+{
+    static const auto* faces = new std::pair<const bench::BundledFont, const bench::BundledFont>(
+        std::piecewise_construct, std::forward_as_tuple(QStringLiteral("assets/fonts/Roboto-Regular.ttf"), 11),
+        std::forward_as_tuple(QStringLiteral("assets/fonts/Roboto-Bold.ttf"), 11));
+    return *faces;
+}
+
 void benchRawLines(benchmark::State& state, const PdfReportData* data)
 {
-    const bench::BundledFont bundled(QStringLiteral("assets/fonts/Roboto-Regular.ttf"), 11);
-    const QFont& font = bundled.font();
     for (auto _ : state) {
+        const QFont& regular = rawFaces().first.font();
+        QFont bold = rawFaces().second.font();
+        bold.setBold(true);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
         bench::setA4InPoints(pdf, 32);
         {
             QPainter painter(&pdf);
-            painter.setFont(font);
-            const qreal step = QFontMetricsF(font, &pdf).height();
+            const qreal step = QFontMetricsF(regular, &pdf).height();
             qreal y = step;
-            for (const QString& cell : cellsOf(*data)) {
+            for (const Cell& cell : cellsOf(*data)) {
                 if (y + step > pdf.height()) {
                     pdf.newPage();
                     y = step;
                 }
-                painter.drawText(QPointF(0, y), cell);
+                painter.setFont(cell.bold ? bold : regular);
+                painter.drawText(QPointF(0, y), cell.text);
                 y += step;
             }
         }

@@ -213,15 +213,23 @@ CharterApaStatementContent benchApaContent()
     content.charterUuid = QStringLiteral("charter-1");
     content.customerName = QStringLiteral("Anna Schmidt");
     content.captainName = QStringLiteral("Yannis Kostas");
-    content.entries.push_back(Row{{"kind", "initial"}, {"entry_date", "2026-03-01"}, {"category", "other"}, {"amount_cents", qint64(500000)}});
-    for (int i = 1; i < kApaEntries; ++i)
-        content.entries.push_back(Row{{"kind", kApaKinds[i % 5]},
-                                      {"entry_date", QDate(2026, 3, 1).addDays(i % 14).toString(Qt::ISODate)},
-                                      {"category", kApaCategories[i % 4]},
-                                      {"location", QStringLiteral("Poros")},
-                                      {"description", QStringLiteral("Supplies for the week, entry %1").arg(i)},
-                                      {"receipt_reference", QStringLiteral("R-%1").arg(10000 + i)},
-                                      {"amount_cents", qint64(1250 + i * 17)}});
+    CharterApaEntry initial;
+    initial.kind = QStringLiteral("initial");
+    initial.entryDate = QStringLiteral("2026-03-01");
+    initial.category = QStringLiteral("other");
+    initial.amountCents = 500000;
+    content.entries.push_back(initial);
+    for (int i = 1; i < kApaEntries; ++i) {
+        CharterApaEntry entry;
+        entry.kind = QString::fromLatin1(kApaKinds[i % 5]);
+        entry.entryDate = QDate(2026, 3, 1).addDays(i % 14).toString(Qt::ISODate);
+        entry.category = QString::fromLatin1(kApaCategories[i % 4]);
+        entry.location = QStringLiteral("Poros");
+        entry.description = QStringLiteral("Supplies for the week, entry %1").arg(i);
+        entry.receiptReference = QStringLiteral("R-%1").arg(10000 + i);
+        entry.amountCents = 1250 + i * 17;
+        content.entries.push_back(entry);
+    }
     return content;
 }
 
@@ -230,14 +238,10 @@ QStringList apaCells(const CharterApaStatementContent& content)
     QStringList cells{QStringLiteral("APA Statement"), QStringLiteral("Client: ") + content.customerName,
                       QStringLiteral("Captain: ") + content.captainName, QStringLiteral("Date"), QStringLiteral("Category"),
                       QStringLiteral("Description / Receipt"), QStringLiteral("Amount (€)")};
-    for (const Row& entry : content.entries) {
-        cells << CharterApaRules::dateText(entry.value(QStringLiteral("entry_date")).toText())
-              << CharterApaRules::categoryName(entry.value(QStringLiteral("category")).toText(), QStringLiteral("en"))
-              << (entry.value(QStringLiteral("location")).toText() + QLatin1Char(' ') + entry.value(QStringLiteral("description")).toText()
-                  + QLatin1Char(' ') + entry.value(QStringLiteral("receipt_reference")).toText())
-                     .trimmed()
-              << (CharterApaRules::positive(entry) ? QStringLiteral("+") : QStringLiteral("-"))
-                + CharterApaRules::money(CharterApaRules::amount(entry));
+    for (const CharterApaEntry& entry : content.entries) {
+        cells << CharterApaRules::dateText(entry.entryDate) << CharterApaRules::categoryName(entry.category, QStringLiteral("en"))
+              << (entry.location + QLatin1Char(' ') + entry.description + QLatin1Char(' ') + entry.receiptReference).trimmed()
+              << (CharterApaRules::positive(entry) ? QStringLiteral("+") : QStringLiteral("-")) + CharterApaRules::money(entry.amountCents);
     }
     for (const char* line : {"Initial APA (recorded): €5,000.00", "Received: €1,000.00", "Expenses: €3,000.00",
                              "Already refunded: €0.00", "Refund to client: €1,000.00", "Client signature", "Captain signature"})

@@ -221,6 +221,15 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
     EXPECT_EQ(shared.projection().query("SELECT * FROM engine_hours"), before);
 }
 
+MeterReadingSource sourceNamed(const std::optional<QString>& text)
+{
+    if (!text)
+        return MeterReadingSource::Manual;
+    if (*text == QLatin1String("checkin"))
+        return MeterReadingSource::CheckIn;
+    return *text == QLatin1String("checkout") ? MeterReadingSource::CheckOut : MeterReadingSource::Other;
+}
+
 // The history dialog's typed readings and the history rows must be one history: the same
 // entries, in the same order, with the same values.
 void expectSameHistory(const MeterHistoryReadings& readings, const Rows& rows)
@@ -234,9 +243,9 @@ void expectSameHistory(const MeterHistoryReadings& readings, const Rows& rows)
         EXPECT_EQ(reading.engineKey, row.value("engine_key").toText());
         EXPECT_EQ(reading.hours, row.value("hours"));
         EXPECT_EQ(reading.recordedAt.toText(), row.value("recorded_at").toText());
-        EXPECT_EQ(reading.source, row.value("source").textOrNull());
-        EXPECT_EQ(reading.charterUuid, row.value("charter_uuid").textOrNull());
-        EXPECT_EQ(reading.customerName, row.value("customer_name").toText());
+        EXPECT_EQ(reading.source, sourceNamed(row.value("source").textOrNull()));
+        EXPECT_EQ(reading.charterUuid(), row.value("charter_uuid").textOrNull());
+        EXPECT_EQ(reading.customerName(), row.value("customer_name").toText());
     }
 }
 

@@ -97,6 +97,38 @@ TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
     EXPECT_FALSE(MeterHistoryRules::editable(readingOf(charterReading(10, "2026-01-01T00:00:00.000", ""))));
 }
 
+TEST_F(MeterHistoryRulesTest, OnlyAManualStoredReadingIsEditableAndTheCharterStaysWithItsReading)
+{
+    const struct {
+        const char* what;
+        Row row;
+        MeterReadingSource source;
+        bool editable;
+        std::optional<QString> charter;
+        QString customer;
+    } cases[] = {
+        {"a stored manual reading", manualReading(4, 1200, "2026-05-01T10:00:00.000"), MeterReadingSource::Manual, true, std::nullopt, ""},
+        {"a current reading without an id", Row{{"engine_key", "port"}, {"hours", 1}, {"recorded_at", "2026-05-01"}},
+         MeterReadingSource::Manual, false, std::nullopt, ""},
+        {"a check-in", Row{{"engine_key", "port"}, {"hours", 2.5}, {"recorded_at", "2026-05-01"}, {"source", "checkin"},
+                           {"charter_uuid", "c-2"}, {"customer_name", "Eleni"}},
+         MeterReadingSource::CheckIn, false, QStringLiteral("c-2"), "Eleni"},
+        {"a check-out with an id", Row{{"id", 9}, {"engine_key", "port"}, {"hours", 3}, {"recorded_at", "2026-05-02"}, {"source", "checkout"}},
+         MeterReadingSource::CheckOut, false, std::nullopt, ""},
+        {"a source of another kind", Row{{"id", 7}, {"engine_key", "port"}, {"hours", 3}, {"recorded_at", "2026-05-02"}, {"source", "import"},
+                                         {"customer_name", "Nikos"}},
+         MeterReadingSource::Other, false, std::nullopt, "Nikos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeterHistoryReading reading = readingOf(c.row);
+        EXPECT_EQ(reading.source, c.source);
+        EXPECT_EQ(MeterHistoryRules::editable(reading), c.editable);
+        EXPECT_EQ(reading.charterUuid(), c.charter);
+        EXPECT_EQ(reading.customerName(), c.customer);
+    }
+}
+
 TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
 {
     // 23:30 UTC on New Year's Eve is already 01:30 on 1 January in Athens.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -139,6 +140,42 @@ TEST_F(PdfGeneratorTest, WithoutServicesTasksOrCostNeitherHeadingNorCostRowIsPri
     EXPECT_FALSE(text.contains(QStringLiteral("TASKS")));
     EXPECT_FALSE(text.contains(QStringLiteral("Estimated renewal cost")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("0\\s+Expired"))));
+}
+
+// The font files a PDF embeds, by their names in its font dictionaries.
+bool embedsFont(const QByteArray& pdf, const char* name)
+{
+    return pdf.contains(QByteArray("/BaseFont /") + name) || pdf.contains(QByteArray("+") + name);
+}
+
+TEST_F(PdfGeneratorTest, ASymbolInAnyTextIsDrawnFromThePictographFacesAndPlainTextNeedsNone)
+{
+    PdfReportData plain = sample(false);
+    plain.tasks.clear(); // its heading carries a symbol
+    struct SymbolCase {
+        const char* where;
+        std::function<void(PdfReportData&)> put;
+    };
+    const SymbolCase cases[] = {
+        {"boat name", [](PdfReportData& data) { data.boatName += QStringLiteral(" ⚓"); }},
+        {"line name", [](PdfReportData& data) { data.categories[0].items[0].name = QStringLiteral("🟢 Flares"); }},
+        {"category label", [](PdfReportData& data) { data.categories[2].label = QStringLiteral("⚕ Medicines"); }},
+        {"service company", [](PdfReportData& data) { data.services[0].companyName = QStringLiteral("Marina ⛵"); }},
+        {"the tasks heading", [](PdfReportData& data) { data.tasks = {{QStringLiteral("Bilge"), QStringLiteral("Crew"), QStringLiteral("ok")}}; }},
+    };
+    const QByteArray plainPdf = PdfGenerator::generateReport(plain, icon());
+    EXPECT_TRUE(embedsFont(plainPdf, "Roboto"));
+    EXPECT_FALSE(embedsFont(plainPdf, "Symbola"));
+    EXPECT_FALSE(embedsFont(plainPdf, "NotoSansSymbols2"));
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        PdfReportData data = plain;
+        c.put(data);
+        const QByteArray pdf = PdfGenerator::generateReport(data, icon());
+        EXPECT_TRUE(embedsFont(pdf, "Symbola") || embedsFont(pdf, "NotoSansSymbols2"));
+    }
+    // Once registered by one report, the faces stay out of a plain one.
+    EXPECT_FALSE(embedsFont(PdfGenerator::generateReport(plain, icon()), "Symbola"));
 }
 
 TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)

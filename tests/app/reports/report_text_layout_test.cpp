@@ -37,6 +37,32 @@ protected:
     void TearDown() override { AssetBundle::resetForTesting(); }
 };
 
+TEST_F(ReportTextLayoutTest, TheTextsDecideWhetherTheFontsTakeInThePictographFaces)
+{
+    const QStringList everyFamily = ReportFonts().regular(10).families();
+    ASSERT_GT(everyFamily.size(), 1);
+    const struct {
+        const char* what;
+        QStringList texts;
+        bool pictographs;
+    } cases[] = {
+        {"no texts", {}, false},
+        {"Latin, Greek, euro, bullet, dash", {QStringLiteral("Blue Wind"), QStringLiteral("Κόστος: €12.50 • —"), QStringLiteral("ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ")}, false},
+        {"line breaks, tabs and blanks", {QStringLiteral("Maria\nNikos\tGeorgiou\r\n \u00A0Eleni")}, false},
+        {"an anchor at the end of the last text", {QStringLiteral("Aura"), QStringLiteral("Port ⚓")}, true},
+        {"a coloured circle outside the basic plane", {QStringLiteral("🟢")}, true},
+        {"a stopwatch with its presentation selector", {QStringLiteral("⏱️ 1250 h")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReportFonts fonts = ReportFonts::forTexts(c.texts);
+        for (const QFont& font : {fonts.regular(10), fonts.bold(12)}) {
+            EXPECT_EQ(font.families(), c.pictographs ? everyFamily : everyFamily.mid(0, 1));
+            EXPECT_EQ(font.family(), everyFamily.first());
+        }
+    }
+}
+
 TEST_F(ReportTextLayoutTest, MeasuresAndPaintsEveryPixelAsThePaintersWrappedText)
 {
     const ReportFonts fonts;
