@@ -315,3 +315,55 @@ TEST(Json, APulledTextGivesWhatParsingItWholeGivesAndFailsWhereItFails)
     EXPECT_THROW(pulledJson("[1]"), FormatError);
     EXPECT_THROW(pulledJson(R"({"list":{}})"), FormatError);
 }
+
+// A value read as plain bytes in place where it can be, and whole where it cannot: the two
+// reads together must give what the whole read alone gives, and the reader must stand after
+// the value either way.
+TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
+{
+    const QByteArray longPlain = QByteArray(3000, 'Q') + "+/=09";
+    struct Case {
+        QByteArray value;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"\"" + longPlain + "\"", true},
+        {R"("ab")", true},
+        {R"("")", true},
+        {R"("a\u0041")", false},  // an escape: only a whole read decodes it
+        {R"("a\"b")", false},     // the first quote is escaped, not the end
+        {"\"\xce\xb1\"", false}, // UTF-8 beyond ASCII
+        {"\"a\tb\"", false},     // a control character is refused by the whole read
+        {"12", false},
+        {"null", false},
+        {R"({"a":"b"})", false},
+        {R"("unterminated)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.left(40).toStdString());
+        const QByteArray text = "{\"k\": " + c.value + " , \"z\":1}";
+        JsonValue whole;
+        QString wholeFault;
+        try {
+            whole = JsonValue::parse(text).value(QStringLiteral("k"));
+        } catch (const FormatError& error) {
+            wholeFault = error.text();
+        }
+        JsonPullReader reader(text);
+        reader.enterObject();
+        ASSERT_EQ(reader.nextMember(), QStringLiteral("k"));
+        const std::optional<QByteArrayView> plain = reader.readPlainString();
+        EXPECT_EQ(plain.has_value(), c.inPlace);
+        try {
+            const JsonValue pulled = plain ? JsonValue(QString::fromLatin1(*plain)) : reader.read();
+            EXPECT_TRUE(wholeFault.isEmpty()) << "read without the fault the whole read has";
+            EXPECT_EQ(pulled, whole);
+            EXPECT_EQ(reader.nextMember(), QStringLiteral("z"));
+            EXPECT_EQ(reader.read(), JsonValue(1));
+            EXPECT_EQ(reader.nextMember(), std::nullopt);
+            reader.finish();
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text(), wholeFault);
+        }
+    }
+}
