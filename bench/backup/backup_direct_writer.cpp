@@ -146,12 +146,11 @@ public:
                 QFile file(attached);
                 // A file left out would make this side do less than the program, which
                 // encodes every one or fails.
-                if (!file.open(QIODevice::ReadOnly)) {
+                m_out += ",\"attachment_data\":";
+                if (!file.open(QIODevice::ReadOnly) || !JsonWriter(m_out).writeBase64(file)) {
                     std::fprintf(stderr, "direct writer: cannot read %s\n", qPrintable(attached));
                     std::exit(2);
                 }
-                m_out += ",\"attachment_data\":";
-                JsonWriter(m_out).writeBase64(file);
             }
             m_out += '}';
         }

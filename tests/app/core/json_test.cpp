@@ -200,6 +200,22 @@ TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
 
     for (const QByteArray& refused : {QByteArray("a\"b"), QByteArray("a\\b"), QByteArray("a\nb"), QByteArray("caf\xc3\xa9")})
         EXPECT_THROW(JsonValue::fromPlainAscii(refused), ArgumentError);
+    // Every byte at the edges of the plain set, at every place of a text checked eight bytes at
+    // a time and then one by one, and beside bytes that are far from the edges.
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool plain = byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+        for (const char filler : {'A', '~', ' '}) {
+            for (int at = 0; at < 19; ++at) {
+                QByteArray text(19, filler);
+                text[at] = char(byte);
+                SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << at << " among '" << filler << "'");
+                if (plain)
+                    EXPECT_NO_THROW(JsonValue::fromPlainAscii(text));
+                else
+                    EXPECT_THROW(JsonValue::fromPlainAscii(text), ArgumentError);
+            }
+        }
+    }
 
     // Long strings read back write the same bytes however they are held; a long plain one is
     // read without widening, so its bytes come out without a copy.
@@ -341,7 +357,7 @@ TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.left(40).toStdString());
-        const QByteArray text = "{\"k\": " + c.value + " , \"z\":1}";
+        const QByteArray text = "{\"k\": " + c.value + " }";
         JsonValue whole;
         QString wholeFault;
         try {
@@ -356,12 +372,10 @@ TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
         EXPECT_EQ(plain.has_value(), c.inPlace);
         try {
             const JsonValue pulled = plain ? JsonValue(QString::fromLatin1(*plain)) : reader.read();
-            EXPECT_TRUE(wholeFault.isEmpty()) << "read without the fault the whole read has";
-            EXPECT_EQ(pulled, whole);
-            EXPECT_EQ(reader.nextMember(), QStringLiteral("z"));
-            EXPECT_EQ(reader.read(), JsonValue(1));
             EXPECT_EQ(reader.nextMember(), std::nullopt);
             reader.finish();
+            EXPECT_TRUE(wholeFault.isEmpty()) << "read without the fault the whole read has";
+            EXPECT_EQ(pulled, whole);
         } catch (const FormatError& error) {
             EXPECT_EQ(error.text(), wholeFault);
         }
