@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,10 @@ public:
     // Whether the value that comes next is an array or an object; nothing is read.
     bool atArray();
     bool atObject();
+    // The string that comes next as the bytes it is written as, in place in the text, when
+    // every one is plain ASCII (no escape, no control or non-ASCII byte), as base64 is; none,
+    // and nothing read, for any other value.
+    std::optional<QByteArrayView> readPlainString();
     // The value that comes next, whole.
     JsonValue read();
     // Only white space may follow the outermost value.

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <charconv>
+#include <cstring>
 
 namespace pelorin {
 
@@ -232,17 +233,28 @@ private:
             ++m_pos;
     }
 
+    // The bytes of the string that starts here up to its closing quote, when they are all
+    // plain ASCII; none otherwise. The quote is found first, then the run checked whole: both
+    // go many bytes at a time over megabytes of base64.
+    std::optional<QByteArrayView> plainStringAhead() const
+    {
+        const char* first = m_data + m_pos + 1;
+        const char* quote = m_pos + 1 < m_size
+            ? static_cast<const char*>(std::memchr(first, '"', size_t(m_size - m_pos - 1)))
+            : nullptr;
+        if (!quote || !JsonValue::isPlainAscii(QByteArrayView(first, quote - first)))
+            return std::nullopt;
+        return QByteArrayView(first, quote - first);
+    }
+
     // A long string of plain ASCII, such as base64 data, stays the bytes it was read from.
     JsonValue readStringValue()
     {
-        qsizetype end = m_pos + 1;
-        while (end < m_size && JsonValue::isPlainAsciiUnit(uchar(m_data[end])))
-            ++end;
-        const qsizetype length = end - m_pos - 1;
-        if (length < plainAsciiMinimum || end >= m_size || m_data[end] != '"')
+        const std::optional<QByteArrayView> plain = plainStringAhead();
+        if (!plain || plain->size() < plainAsciiMinimum)
             return readString();
-        JsonValue value(JsonValue::PlainAscii{QByteArray(m_data + m_pos + 1, length)});
-        m_pos = end + 1;
+        JsonValue value(JsonValue::PlainAscii{plain->toByteArray()});
+        m_pos += plain->size() + 2;
         return value;
     }
 
@@ -477,6 +489,18 @@ bool JsonPullReader::atArray()
 bool JsonPullReader::atObject()
 {
     return nextOpens('{');
+}
+
+std::optional<QByteArrayView> JsonPullReader::readPlainString()
+{
+    JsonReader& reader = *m_reader;
+    reader.skipSpace();
+    if (reader.atEnd() || reader.peek() != '"')
+        return std::nullopt;
+    const std::optional<QByteArrayView> plain = reader.plainStringAhead();
+    if (plain)
+        reader.m_pos += plain->size() + 2;
+    return plain;
 }
 
 JsonValue JsonPullReader::read()

@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 #include "app/core/sql_value.h"
 
+#include <cstring>
 #include <limits>
 
 namespace pelorin {
@@ -48,10 +49,24 @@ JsonValue::JsonValue(const Members& members) : m_value(Members())
 
 bool JsonValue::isPlainAscii(QByteArrayView text)
 {
-    bool plain = true;
-    // No early exit: a loop without one vectorises, and a refusal is the rare case.
-    for (const char c : text)
-        plain &= isPlainAsciiUnit(uchar(c));
+    // Eight bytes at a time: a byte at or above 0x80 shows in its own top bit, one below 0x20
+    // or equal to a quote or a backslash in the top bit of the usual subtract-and-mask tests,
+    // which are exact once no byte has its top bit set. Megabytes of base64 pass through here.
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 tops = 0x8080808080808080ULL;
+    const char* bytes = text.data();
+    const qsizetype whole = text.size() / 8 * 8;
+    quint64 marks = 0;
+    for (qsizetype i = 0; i < whole; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        const quint64 quote = word ^ (ones * '"');
+        const quint64 backslash = word ^ (ones * '\\');
+        marks |= word | ((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
+    }
+    bool plain = (marks & tops) == 0;
+    for (qsizetype i = whole; i < text.size(); ++i)
+        plain &= isPlainAsciiUnit(uchar(bytes[i]));
     return plain;
 }
 

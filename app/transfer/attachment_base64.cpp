@@ -25,6 +25,23 @@ constexpr std::array<quint8, 256> base64Values()
 
 constexpr std::array<quint8, 256> kBase64Values = base64Values();
 
+// A character's six bits already in their place within a group's 24, so a group costs four
+// loads and three ors; a foreign character sets a bit above them.
+constexpr quint32 kForeignBit = 1u << 24;
+
+constexpr std::array<quint32, 256> placedValues(int shift)
+{
+    std::array<quint32, 256> placed{};
+    for (size_t i = 0; i < placed.size(); ++i)
+        placed[i] = kBase64Values[i] == kNotBase64 ? kForeignBit : quint32(kBase64Values[i]) << shift;
+    return placed;
+}
+
+constexpr std::array<quint32, 256> kFirst = placedValues(18);
+constexpr std::array<quint32, 256> kSecond = placedValues(12);
+constexpr std::array<quint32, 256> kThird = placedValues(6);
+constexpr std::array<quint32, 256> kFourth = placedValues(0);
+
 } // namespace
 
 std::optional<QByteArray> decodeAttachmentBase64(QByteArrayView text)
@@ -41,16 +58,17 @@ std::optional<QByteArray> decodeAttachmentBase64(QByteArrayView text)
     // A lone last character carries no whole byte and is dropped, as Qt's decoder drops it.
     QByteArray bytes(groups * 3 + (rest > 1 ? rest - 1 : 0), Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(bytes.data());
+    // Refused after the loop, not inside it: a foreign character is the rare case.
+    quint32 marks = 0;
     for (qsizetype group = 0; group < groups; ++group, in += 4, out += 3) {
-        const quint32 a = kBase64Values[in[0]], b = kBase64Values[in[1]], c = kBase64Values[in[2]], d = kBase64Values[in[3]];
-        // Every value is below 64; the mark of a foreign character is not.
-        if ((a | b | c | d) > 63)
-            return std::nullopt;
-        const quint32 bits = (a << 18) | (b << 12) | (c << 6) | d;
+        const quint32 bits = kFirst[in[0]] | kSecond[in[1]] | kThird[in[2]] | kFourth[in[3]];
+        marks |= bits;
         out[0] = uchar(bits >> 16);
         out[1] = uchar(bits >> 8);
         out[2] = uchar(bits);
     }
+    if (marks & kForeignBit)
+        return std::nullopt;
     quint32 bits = 0;
     for (qsizetype i = 0; i < rest; ++i) {
         const quint32 value = kBase64Values[in[i]];

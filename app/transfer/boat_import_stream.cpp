@@ -29,6 +29,31 @@ QString streamTableOf(const QString& member)
     return {};
 }
 
+// One entry of the attachments, its members read one at a time so its data is decoded where
+// it lies in the payload. A member given twice counts by its last value, as in a whole read.
+std::optional<StagedAttachment> streamAttachment(JsonPullReader& reader, qint64 sender, const QString& key,
+                                                 const QString& stagingFolder)
+{
+    if (reader.skipNull())
+        throw FormatError(QStringLiteral("Attachment %1 is not an object").arg(key));
+    JsonValue others = JsonValue::object();
+    std::optional<QByteArrayView> inPlace;
+    JsonValue data;
+    reader.enterObject();
+    while (const std::optional<QString> member = reader.nextMember()) {
+        if (*member != QLatin1String("data")) {
+            others.insert(*member, reader.read());
+        } else if ((inPlace = reader.readPlainString())) {
+            data = JsonValue();
+        } else {
+            data = reader.read();
+        }
+    }
+    const QByteArray held = inPlace || data.isNull() ? QByteArray() : data.toUtf8();
+    return stageImportedAttachment(sender, key, others.value(QStringLiteral("name")), others.value(QStringLiteral("type")),
+                                   inPlace ? *inPlace : QByteArrayView(held), stagingFolder);
+}
+
 void streamAttachments(JsonPullReader& reader, BoatImportWriter& writer, const QString& stagingFolder,
                        std::vector<AttachmentPlacement>& placements)
 {
@@ -36,14 +61,15 @@ void streamAttachments(JsonPullReader& reader, BoatImportWriter& writer, const Q
         return;
     reader.enterObject();
     QSet<qint64> placed;
+    bool folderMade = false;
     while (const std::optional<QString> key = reader.nextMember()) {
-        const JsonValue attachment = reader.read();
         const qint64 sender = writer.senderDocumentId(*key);
         if (placed.contains(sender))
             throw FormatError(QStringLiteral("Attachment of document %1 given twice").arg(sender));
-        if (!QDir().mkpath(stagingFolder))
+        if (!folderMade && !QDir().mkpath(stagingFolder))
             throw StateError(QStringLiteral("Cannot create ") + stagingFolder);
-        const std::optional<StagedAttachment> staged = stageImportedAttachment(sender, *key, attachment, stagingFolder);
+        folderMade = true;
+        const std::optional<StagedAttachment> staged = streamAttachment(reader, sender, *key, stagingFolder);
         if (!staged)
             continue;
         placed.insert(sender);

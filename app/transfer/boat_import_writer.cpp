@@ -91,9 +91,8 @@ QString resolveNameConflict(Database& db, const QString& name)
 struct BoatImportWriter::State {
     State(Database& database, QString folder) : db(database), documentsFolder(std::move(folder)), inserts(database) {}
 
-    JsonValue ownRow(const JsonValue& entry) const
+    JsonValue ownRow(JsonValue row) const
     {
-        JsonValue row = entry;
         row.remove(QStringLiteral("id"));
         row.insert(QStringLiteral("boat_id"), imported.boatId);
         return row;
@@ -142,40 +141,41 @@ void BoatImportWriter::addBoat(const JsonValue& boatMember)
     state.boatAdded = true;
 }
 
-void BoatImportWriter::addRow(const QString& table, const JsonValue& entry)
+void BoatImportWriter::addRow(const QString& table, JsonValue entry)
 {
     State& state = *m_state;
     if (!state.boatAdded)
         throw FormatError(QStringLiteral("The file holds no boat"));
     if (table == QLatin1String("boat_config")) {
         if (entry.isObject()) {
-            state.inserts.insert(table, state.ownRow(entry));
+            state.inserts.insert(table, state.ownRow(std::move(entry)));
             state.configAdded = true;
         }
         return;
     }
     if (table == QLatin1String("document_records")) {
-        const JsonValue& document = importObject(entry, table);
-        const JsonValue id = document.value(QStringLiteral("id"));
+        importObject(entry, table);
+        const JsonValue id = entry.value(QStringLiteral("id"));
         if (!id.isNull() && !id.isInteger())
             throw FormatError(QStringLiteral("Invalid document ID"));
-        JsonValue row = state.ownRow(document);
+        const JsonValue key = entry.value(QStringLiteral("document_key"));
+        JsonValue row = state.ownRow(std::move(entry));
         row.insert(QStringLiteral("attachment_path"), JsonValue());
         const qint64 newId = state.inserts.insert(table, row);
         if (id.isInteger()) {
             state.documentIds.insert(id.toInt(), newId);
-            const JsonValue key = document.value(QStringLiteral("document_key"));
             if (key.isString() && !key.toString().isEmpty())
                 state.documentIdsByKey.insert(key.toString(), id.toInt());
         }
     } else if (table == QLatin1String("hydraulic_equipment")) {
-        const JsonValue& unit = importObject(entry, table);
-        JsonValue row = state.ownRow(unit);
-        const JsonValue powerUnit = unit.value(QStringLiteral("power_unit_id"));
-        if (unit.contains(QStringLiteral("power_unit_id")))
+        importObject(entry, table);
+        const JsonValue powerUnit = entry.value(QStringLiteral("power_unit_id"));
+        const bool namesUnit = entry.contains(QStringLiteral("power_unit_id"));
+        const JsonValue id = entry.value(QStringLiteral("id"));
+        JsonValue row = state.ownRow(std::move(entry));
+        if (namesUnit)
             row.insert(QStringLiteral("power_unit_id"), JsonValue());
         const qint64 newId = state.inserts.insert(table, row);
-        const JsonValue id = unit.value(QStringLiteral("id"));
         if (id.isInteger())
             state.unitIds.insert(id.toInt(), newId);
         if (powerUnit.isInteger())
@@ -186,7 +186,7 @@ void BoatImportWriter::addRow(const QString& table, const JsonValue& entry)
         const JsonValue id = entry.value(QStringLiteral("id"));
         if (!id.isInteger() || state.itemIds.contains(id.toInt()))
             throw FormatError(QStringLiteral("Invalid or duplicate inventory item ID"));
-        JsonValue row = state.ownRow(entry);
+        JsonValue row = state.ownRow(std::move(entry));
         row.insert(QStringLiteral("uuid"), newImportUuid());
         state.itemIds.insert(id.toInt(), state.inserts.insert(table, row));
     } else if (table == QLatin1String("inventory_movements")) {
@@ -195,13 +195,13 @@ void BoatImportWriter::addRow(const QString& table, const JsonValue& entry)
         const JsonValue itemId = entry.value(QStringLiteral("item_id"));
         if (!itemId.isInteger() || !state.itemIds.contains(itemId.toInt()))
             throw FormatError(QStringLiteral("Inventory movement references an unknown item"));
-        JsonValue row = entry;
-        row.remove(QStringLiteral("id"));
-        row.insert(QStringLiteral("uuid"), newImportUuid());
-        row.insert(QStringLiteral("item_id"), state.itemIds.value(itemId.toInt()));
-        state.inserts.insert(table, row);
+        entry.remove(QStringLiteral("id"));
+        entry.insert(QStringLiteral("uuid"), newImportUuid());
+        entry.insert(QStringLiteral("item_id"), state.itemIds.value(itemId.toInt()));
+        state.inserts.insert(table, entry);
     } else if (kImportPlainTables.contains(table) || table == QLatin1String("service_checklists")) {
-        JsonValue row = state.ownRow(importObject(entry, table));
+        importObject(entry, table);
+        JsonValue row = state.ownRow(std::move(entry));
         if (table == QLatin1String("service_records"))
             row.insert(QStringLiteral("calendar_event_id"), JsonValue());
         state.inserts.insert(table, row);
@@ -302,13 +302,18 @@ std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId,
         throw FormatError(QStringLiteral("Attachment %1 is not an object").arg(key));
     const JsonValue data = attachment.value(QStringLiteral("data"));
     const QByteArray encoded = data.isNull() ? QByteArray() : data.toUtf8();
+    return stageImportedAttachment(senderDocumentId, key, attachment.value(QStringLiteral("name")),
+                                   attachment.value(QStringLiteral("type")), encoded, folder);
+}
+
+std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key, const JsonValue& name,
+                                                        const JsonValue& type, QByteArrayView encoded, const QString& folder)
+{
     if (encoded.isEmpty())
         return std::nullopt;
     const std::optional<QByteArray> decoded = decodeAttachmentBase64(encoded);
     if (!decoded)
         throw FormatError(QStringLiteral("Attachment %1 is not valid Base64").arg(key));
-    const JsonValue name = attachment.value(QStringLiteral("name"));
-    const JsonValue type = attachment.value(QStringLiteral("type"));
     StagedAttachment entry;
     entry.senderDocumentId = senderDocumentId;
     entry.name = name.isNull() ? QStringLiteral("attachment") : name.toString();

@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -54,7 +55,7 @@ public:
     void addBoat(const JsonValue& boat);
     // One entry of a table's list by its table name; boat_config's one object is ignored when
     // it is not an object.
-    void addRow(const QString& table, const JsonValue& entry);
+    void addRow(const QString& table, JsonValue entry);
     // The sender's document an attachment's key names: its id, or the id of the document of
     // the file with that document_key; FormatError when it names none.
     qint64 senderDocumentId(const QString& key) const;
@@ -79,6 +80,9 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
 // Base64; StateError when the file cannot be written.
 std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key,
                                                         const JsonValue& attachment, const QString& folder);
+// The same from the entry's name and type and its data's Base64 text, read where it lies.
+std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key, const JsonValue& name,
+                                                        const JsonValue& type, QByteArrayView encoded, const QString& folder);
 
 // The name itself, else name + " (2)" … " (1000)", the first that no boat has exactly; past
 // that, name + " (<ms since 1970>)".

@@ -46,29 +46,56 @@ void BoatTransferStore::linkPowerUnit(Database& db, qint64 equipmentId, qint64 p
 
 qint64 BoatImportInserts::insert(const QString& table, const JsonValue& object)
 {
-    Row row;
-    for (const auto& [column, value] : object.members()) {
+    const JsonValue::Members& members = object.members();
+    for (const auto& [column, value] : members) {
         if (value.isArray() || value.isObject())
             throw FormatError(QStringLiteral("Column %1 of table %2 holds a list or an object").arg(column, table));
-        row.set(column, value.toSqlValue());
     }
-    prepared(table, row).runWithRow(row);
+    Statement& statement = prepared(table, members);
+    int index = 0;
+    try {
+        for (const auto& member : members)
+            statement.bind(++index, member.second.toSqlValue());
+        statement.run();
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    statement.reset();
     return m_db.lastInsertRowId();
 }
 
-Statement& BoatImportInserts::prepared(const QString& table, const Row& row)
+bool BoatImportInserts::Prepared::fits(const QString& otherTable, const JsonValue::Members& members) const
 {
-    const QStringList columns = row.columns();
+    if (table != otherTable || qsizetype(members.size()) != columns.size())
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i] != members[size_t(i)].first)
+            return false;
+    }
+    return true;
+}
+
+Statement& BoatImportInserts::prepared(const QString& table, const JsonValue::Members& members)
+{
+    // The rows of one table come one after another with the same columns.
+    if (m_last && m_last->fits(table, members))
+        return m_last->statement;
     for (Prepared& entry : m_prepared) {
-        if (entry.table == table && entry.columns == columns)
+        if (entry.fits(table, members)) {
+            m_last = &entry;
             return entry.statement;
+        }
     }
     const QStringList known = m_db.tableColumns(table);
+    QStringList columns;
     QStringList names;
     QStringList marks;
-    for (const QString& column : columns) {
+    for (const auto& member : members) {
+        const QString& column = member.first;
         if (!known.contains(column))
             throw ArgumentError(QStringLiteral("Unknown column %1 in table %2").arg(column, table));
+        columns << column;
         names << Database::quoteIdentifier(column);
         marks << QStringLiteral("?");
     }
@@ -77,7 +104,8 @@ Statement& BoatImportInserts::prepared(const QString& table, const Row& row)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
-    return m_prepared.back().statement;
+    m_last = &m_prepared.back();
+    return m_last->statement;
 }
 
 } // namespace pelorin

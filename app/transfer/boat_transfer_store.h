@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/store/statement.h"
 
@@ -10,7 +11,6 @@
 namespace pelorin {
 
 class Database;
-class JsonValue;
 
 // The statements of a boat's export and import, over the executor given.
 class BoatTransferStore {
@@ -44,12 +44,15 @@ private:
         QString table;
         QStringList columns;
         Statement statement;
+        // The same table and the members' names in this order.
+        bool fits(const QString& otherTable, const JsonValue::Members& members) const;
     };
 
-    Statement& prepared(const QString& table, const Row& row);
+    Statement& prepared(const QString& table, const JsonValue::Members& members);
 
     Database& m_db;
     std::deque<Prepared> m_prepared; // stays where it is while more are added
+    Prepared* m_last = nullptr;
 };
 
 } // namespace pelorin

@@ -3,9 +3,12 @@
 #include "app/core/json_value.h"
 #include "app/core/json_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
@@ -56,7 +59,10 @@ const DirectList kDirectLists[] = {
 
 class DirectWriter {
 public:
-    DirectWriter(sqlite3* db, QByteArray& out) : m_db(db), m_out(out) {}
+    DirectWriter(sqlite3* db, QString documentsRoot, QByteArray& out)
+        : m_db(db), m_documentsRoot(std::move(documentsRoot)), m_out(out)
+    {
+    }
 
     bool hasTable(const char* table)
     {
@@ -65,6 +71,14 @@ public:
         const bool found = sqlite3_step(statement) == SQLITE_ROW;
         sqlite3_finalize(statement);
         return found;
+    }
+
+    // The file a stored path names, found as the program finds it: a restored document's path
+    // is "documents/<name>" below the documents root, any other is the file's own path.
+    QString attachedFile(sqlite3_stmt* statement, int column) const
+    {
+        const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+        return stored.startsWith(QLatin1String("documents/")) ? QDir(m_documentsRoot).filePath(stored) : stored;
     }
 
     // Room the whole text needs: the database's pages three times over for the rows, and each
@@ -77,8 +91,7 @@ public:
         sqlite3_finalize(statement);
         statement = prepare("SELECT attachment_path FROM document_records WHERE attachment_path <> ''");
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            const qint64 bytes = QFileInfo(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))).size();
+            const qint64 bytes = QFileInfo(attachedFile(statement, 0)).size();
             size += qsizetype((bytes + 2) / 3 * 4) + 32;
         }
         sqlite3_finalize(statement);
@@ -121,7 +134,7 @@ public:
                 m_out += ':';
                 if (c == pathColumn && sqlite3_column_type(statement, c) == SQLITE_TEXT
                     && sqlite3_column_bytes(statement, c) > 0) {
-                    attached = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)));
+                    attached = attachedFile(statement, c);
                     m_out += "\"documents/";
                     m_out += QFileInfo(attached).fileName().toUtf8();
                     m_out += '"';
@@ -131,9 +144,13 @@ public:
             }
             if (!attached.isEmpty()) {
                 QFile file(attached);
-                file.open(QIODevice::ReadOnly);
+                // A file left out would make this side do less than the program, which
+                // encodes every one or fails.
                 m_out += ",\"attachment_data\":";
-                JsonWriter(m_out).writeBase64(file);
+                if (!file.open(QIODevice::ReadOnly) || !JsonWriter(m_out).writeBase64(file)) {
+                    std::fprintf(stderr, "direct writer: cannot read %s\n", qPrintable(attached));
+                    std::exit(2);
+                }
             }
             m_out += '}';
         }
@@ -200,6 +217,7 @@ private:
     }
 
     sqlite3* m_db;
+    QString m_documentsRoot;
     QByteArray& m_out;
 };
 
@@ -211,7 +229,7 @@ QByteArray writeBackupDirectly(sqlite3* db, const DirectBackupInputs& inputs)
     // left for it, and dropping the unused front of the buffer moves nothing.
     constexpr qsizetype headRoom = 16 * 1024;
     QByteArray out;
-    DirectWriter writer(db, out);
+    DirectWriter writer(db, inputs.documentsRoot, out);
     out.reserve(writer.estimate() + headRoom);
     out.resize(headRoom);
 

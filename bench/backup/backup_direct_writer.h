@@ -18,6 +18,8 @@ struct DirectBackupInputs {
     // own boat rules, everything else is read here.
     QByteArray boats;
     qint64 boatCount = 0;
+    // Where a restored document's "documents/<name>" lies.
+    QString documentsRoot;
 };
 
 // The baseline of the backup build: the same document, written straight from SQLite's own

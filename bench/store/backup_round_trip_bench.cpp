@@ -11,6 +11,7 @@
 #include "app/core/clock.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
+#include "app/core/paths.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "bench/backup/backup_bench_account.h"
@@ -67,6 +68,7 @@ bench::DirectBackupInputs directInputs()
     inputs.emailEnabled = ExpiryNotificationService::instance().isEmailEnabled();
     inputs.boatCount = qint64(boats.size());
     inputs.boats = JsonValue(std::move(boats)).serialize();
+    inputs.documentsRoot = AppPaths::documents();
     return inputs;
 }
 
@@ -111,18 +113,26 @@ int main(int argc, char** argv)
     Clock::setInstanceForTesting(&clock);
     bench::fillBackupAccount(account.database(), kAttachments, kAttachmentBytes);
 
-    // The baseline only counts if it writes the very bytes the backup does.
-    const QByteArray built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
-    const QByteArray direct = bench::writeBackupDirectly(account.database().handle(), directInputs());
-    std::printf("Direct writer bytes %s the backup's (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM",
-                static_cast<long long>(built.size()));
+    // The baseline only counts if it writes the very bytes the backup does, also after the
+    // restore bench has replaced the rows (its documents then name "documents/<file>").
+    const auto compareWriters = [&account](const char* when) {
+        const QByteArray built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+        const QByteArray direct = bench::writeBackupDirectly(account.database().handle(), directInputs());
+        std::printf("Direct writer bytes %s the backup's %s (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM", when,
+                    static_cast<long long>(built.size()));
+        return built == direct;
+    };
+    if (!compareWriters("before the runs"))
+        return 2;
 
     benchmark::RegisterBenchmark("Backup/build", benchBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/directWriter", benchDirectWriter)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/readContent", benchRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/restore", benchRestore)->Unit(benchmark::kMillisecond);
 
-    const int code = bench::runPairedBenchmarks(argc, argv, {{"backup build", "Backup/build", "Backup/directWriter"}});
+    int code = bench::runPairedBenchmarks(argc, argv, {{"backup build", "Backup/build", "Backup/directWriter"}});
+    if (!bench::isFreshChild() && !compareWriters("after the runs"))
+        code = 2;
     Clock::setInstanceForTesting(nullptr);
     return code;
 }

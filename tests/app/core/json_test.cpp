@@ -200,6 +200,22 @@ TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
 
     for (const QByteArray& refused : {QByteArray("a\"b"), QByteArray("a\\b"), QByteArray("a\nb"), QByteArray("caf\xc3\xa9")})
         EXPECT_THROW(JsonValue::fromPlainAscii(refused), ArgumentError);
+    // Every byte at the edges of the plain set, at every place of a text checked eight bytes at
+    // a time and then one by one, and beside bytes that are far from the edges.
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool plain = byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+        for (const char filler : {'A', '~', ' '}) {
+            for (int at = 0; at < 19; ++at) {
+                QByteArray text(19, filler);
+                text[at] = char(byte);
+                SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << at << " among '" << filler << "'");
+                if (plain)
+                    EXPECT_NO_THROW(JsonValue::fromPlainAscii(text));
+                else
+                    EXPECT_THROW(JsonValue::fromPlainAscii(text), ArgumentError);
+            }
+        }
+    }
 
     // Long strings read back write the same bytes however they are held; a long plain one is
     // read without widening, so its bytes come out without a copy.
@@ -314,4 +330,54 @@ TEST(Json, APulledTextGivesWhatParsingItWholeGivesAndFailsWhereItFails)
     // A piece of another kind than the reader expects.
     EXPECT_THROW(pulledJson("[1]"), FormatError);
     EXPECT_THROW(pulledJson(R"({"list":{}})"), FormatError);
+}
+
+// A value read as plain bytes in place where it can be, and whole where it cannot: the two
+// reads together must give what the whole read alone gives, and the reader must stand after
+// the value either way.
+TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
+{
+    const QByteArray longPlain = QByteArray(3000, 'Q') + "+/=09";
+    struct Case {
+        QByteArray value;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"\"" + longPlain + "\"", true},
+        {R"("ab")", true},
+        {R"("")", true},
+        {R"("a\u0041")", false},  // an escape: only a whole read decodes it
+        {R"("a\"b")", false},     // the first quote is escaped, not the end
+        {"\"\xce\xb1\"", false}, // UTF-8 beyond ASCII
+        {"\"a\tb\"", false},     // a control character is refused by the whole read
+        {"12", false},
+        {"null", false},
+        {R"({"a":"b"})", false},
+        {R"("unterminated)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.left(40).toStdString());
+        const QByteArray text = "{\"k\": " + c.value + " }";
+        JsonValue whole;
+        QString wholeFault;
+        try {
+            whole = JsonValue::parse(text).value(QStringLiteral("k"));
+        } catch (const FormatError& error) {
+            wholeFault = error.text();
+        }
+        JsonPullReader reader(text);
+        reader.enterObject();
+        ASSERT_EQ(reader.nextMember(), QStringLiteral("k"));
+        const std::optional<QByteArrayView> plain = reader.readPlainString();
+        EXPECT_EQ(plain.has_value(), c.inPlace);
+        try {
+            const JsonValue pulled = plain ? JsonValue(QString::fromLatin1(*plain)) : reader.read();
+            EXPECT_EQ(reader.nextMember(), std::nullopt);
+            reader.finish();
+            EXPECT_TRUE(wholeFault.isEmpty()) << "read without the fault the whole read has";
+            EXPECT_EQ(pulled, whole);
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text(), wholeFault);
+        }
+    }
 }

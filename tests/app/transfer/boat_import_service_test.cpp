@@ -282,6 +282,14 @@ TEST_F(BoatImportServiceTest, APayloadReadWholeOrWhileWrittenGivesTheSameBoat)
     const QByteArray boat = reordered.mid(boatStart, boatEnd - boatStart);
     reordered.remove(boatStart, boat.size());
     reordered.insert(1, boat);
+    // The data as another writer may put it, streamed all the same: with an escape (read whole,
+    // not in place), and given twice (the last one counts, as in a whole read).
+    QByteArray escaped = text;
+    escaped.replace("\"data\":\"TVqQAAMA", "\"data\":\"TVqQ\\u0041AMA");
+    QByteArray twice = text;
+    twice.replace("\"data\":\"TVqQ", "\"data\":\"!not base64!\",\"data\":\"TVqQ");
+    ASSERT_NE(escaped, text);
+    ASSERT_NE(twice, text);
     const struct {
         const char* name;
         QByteArray payload;
@@ -289,6 +297,8 @@ TEST_F(BoatImportServiceTest, APayloadReadWholeOrWhileWrittenGivesTheSameBoat)
         {"as the program seals it", sealed},
         {"with spaces", spaced},
         {"in another order", test::withTransferChecksum(reordered)},
+        {"with an escape in its data", test::withTransferChecksum(escaped)},
+        {"with its data given twice", test::withTransferChecksum(twice)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
