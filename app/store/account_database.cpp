@@ -62,6 +62,16 @@ QCoro::Task<Database*> AccountDatabase::database()
     co_return co_await AccountDatabaseCache::instance().database(account);
 }
 
+QCoro::Task<Database*> AccountDatabase::readableDatabase()
+{
+    if (m_projection && m_hooks.settled) {
+        QCoro::Task<> settling = m_hooks.settled();
+        co_await std::move(settling);
+    }
+    Database* db = co_await database();
+    co_return db;
+}
+
 QCoro::Task<> AccountDatabase::open()
 {
     QCoro::Task<Database*> opening = database();

@@ -30,6 +30,10 @@ struct SharedBoatHooks {
     std::function<QCoro::Task<int>(Row)> saveBoat;
     // The shared boat's charter meter readings (engine_key, hours, recorded_at, source).
     std::function<Rows()> charterMeters;
+    // Completes once no change set of the shared boat is pending (ChangeSetGate::settled);
+    // every read waits for it first, so none shows rows that may roll back. Work inside a
+    // change set reads through its executor and never comes here. Optional: none, no waiting.
+    std::function<QCoro::Task<>()> settled;
 };
 
 // Whether a committed write asks for the automatic backup. A shared boat never does.
@@ -91,6 +95,7 @@ public:
     using Result = std::invoke_result_t<Body&, Database&>;
 
     // Runs body(db) on the database and gives its result. Bodies are synchronous store calls.
+    // On a shared boat it first waits for a pending change set to end (SharedBoatHooks::settled).
     template <typename Body>
     QCoro::Task<Result<Body>> read(Body body);
 
@@ -134,6 +139,8 @@ private:
     // the process; never null. Throws StateError "Sign in before accessing account data." when
     // nobody is signed in, and whatever failed the open. Areas reach it through read and write.
     QCoro::Task<Database*> database();
+    // database(), once no change set of a shared boat is pending.
+    QCoro::Task<Database*> readableDatabase();
     AccountDatabase(Database& projection, SharedBoatHooks hooks);
 
     template <typename T>
@@ -182,7 +189,7 @@ QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::writeInOrder(QString
 template <typename T>
 QCoro::Task<T> AccountDatabase::readWith(std::function<T(Database&)> body)
 {
-    Database* db = co_await database();
+    Database* db = co_await readableDatabase();
     co_return body(*db);
 }
 

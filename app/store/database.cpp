@@ -9,21 +9,24 @@
 
 namespace pelorin {
 
-// Table columns by table name, dropped whenever this connection prepares a statement that
-// changes a table or rolls back, so inserts check their columns without asking the schema.
-struct Database::ColumnCache {
-    QHash<QString, QStringList> tables;
+struct Database::Hooks {
+    // Table columns by table name, dropped whenever this connection prepares a statement that
+    // changes a table or rolls back, so inserts check their columns without asking the schema.
+    QHash<QString, QStringList> columns;
+    std::unique_ptr<AccessRule> rule;
+    // The first refusal of the statement being prepared, until its caller throws it.
+    std::exception_ptr refusal;
 };
 
 namespace {
 
-int dropColumnsOnSchemaChange(void* cache, int action, const char* what, const char*, const char*, const char*)
+void dropColumnsOnSchemaChange(Database::Hooks& hooks, int action, const char* what)
 {
     switch (action) {
     case SQLITE_SAVEPOINT:
         // Rolling back to a savepoint may undo a table change; a whole rollback is hooked.
         if (what && std::strcmp(what, "ROLLBACK") == 0)
-            static_cast<Database::ColumnCache*>(cache)->tables.clear();
+            hooks.columns.clear();
         break;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
@@ -32,25 +35,60 @@ int dropColumnsOnSchemaChange(void* cache, int action, const char* what, const c
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_VTABLE:
     case SQLITE_ALTER_TABLE:
-        static_cast<Database::ColumnCache*>(cache)->tables.clear();
+        hooks.columns.clear();
         break;
     default: break;
     }
-    return SQLITE_OK;
 }
 
-void dropColumnsOnRollback(void* cache)
+// The connection's one authorizer: its own bookkeeping first, then the access rule.
+int authorizeOnConnection(void* data, int action, const char* first, const char* second, const char*, const char*)
 {
-    static_cast<Database::ColumnCache*>(cache)->tables.clear();
+    auto& hooks = *static_cast<Database::Hooks*>(data);
+    dropColumnsOnSchemaChange(hooks, action, first);
+    if (!hooks.rule)
+        return SQLITE_OK;
+    std::exception_ptr refusal;
+    // Nothing may unwind through SQLite: a rule that throws refuses with its error.
+    try {
+        refusal = hooks.rule->refusal(action, first, second);
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    if (!refusal)
+        return SQLITE_OK;
+    if (!hooks.refusal)
+        hooks.refusal = std::move(refusal);
+    return SQLITE_DENY;
+}
+
+void dropColumnsOnRollback(void* data)
+{
+    static_cast<Database::Hooks*>(data)->columns.clear();
 }
 
 } // namespace
 
 Database::Database(sqlite3* db, QString path)
-    : m_db(db), m_path(std::move(path)), m_columns(std::make_unique<ColumnCache>())
+    : m_db(db), m_path(std::move(path)), m_hooks(std::make_unique<Hooks>())
 {
-    sqlite3_set_authorizer(m_db, dropColumnsOnSchemaChange, m_columns.get());
-    sqlite3_rollback_hook(m_db, dropColumnsOnRollback, m_columns.get());
+    sqlite3_set_authorizer(m_db, authorizeOnConnection, m_hooks.get());
+    sqlite3_rollback_hook(m_db, dropColumnsOnRollback, m_hooks.get());
+}
+
+void Database::setAccessRule(std::unique_ptr<AccessRule> rule)
+{
+    if (m_hooks->rule)
+        throw StateError(QStringLiteral("The connection has an access rule already."));
+    m_hooks->rule = std::move(rule);
+}
+
+void Database::throwError(int rc)
+{
+    std::exception_ptr refusal = std::exchange(m_hooks->refusal, nullptr);
+    if (rc == SQLITE_AUTH && refusal)
+        std::rethrow_exception(refusal);
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
 }
 
 Database Database::openWith(const QString& path, int flags)
@@ -79,7 +117,7 @@ Database Database::openInMemory()
 }
 
 Database::Database(Database&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)), m_columns(std::move(other.m_columns))
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)), m_hooks(std::move(other.m_hooks))
 {
 }
 
@@ -89,7 +127,7 @@ Database& Database::operator=(Database&& other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
-        m_columns = std::move(other.m_columns);
+        m_hooks = std::move(other.m_hooks);
     }
     return *this;
 }
@@ -114,6 +152,9 @@ void Database::executeScript(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        if (rc == SQLITE_AUTH && m_hooks->refusal)
+            throwError(rc);
+        m_hooks->refusal = nullptr;
         throw DatabaseError(message, rc);
     }
 }
@@ -181,13 +222,13 @@ Statement Database::prepareInsert(const QString& table, const QStringList& colum
 QStringList Database::knownColumns(const QString& table, bool refresh)
 {
     if (!refresh) {
-        const auto cached = m_columns->tables.constFind(table);
-        if (cached != m_columns->tables.constEnd())
+        const auto cached = m_hooks->columns.constFind(table);
+        if (cached != m_hooks->columns.constEnd())
             return *cached;
     }
     requireTable(table);
     const QStringList columns = tableColumns(table);
-    m_columns->tables.insert(table, columns);
+    m_hooks->columns.insert(table, columns);
     return columns;
 }
 

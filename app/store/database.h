@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,25 @@ public:
 
     static QString quoteIdentifier(const QString& name);
 
-    // What the connection knows of its tables' columns (public only for SQLite's hooks).
-    struct ColumnCache;
+    // A further check of every statement the connection prepares. SQLite keeps one authorizer
+    // per connection and the connection's own bookkeeping uses it, so rules join it here.
+    class AccessRule {
+    public:
+        virtual ~AccessRule() = default;
+        // Null to allow the action; else the error the statement's caller gets instead of
+        // SQLite's "not authorized". The arguments are those of SQLite's authorizer (the action
+        // code and its first two names, either of which may be null).
+        virtual std::exception_ptr refusal(int action, const char* first, const char* second) = 0;
+    };
+    // Adds the rule, which the connection then owns; StateError when the connection has one.
+    void setAccessRule(std::unique_ptr<AccessRule> rule);
+    // Throws what made a call fail with code rc: the access rule's refusal when it denied the
+    // statement, else DatabaseError with SQLite's message.
+    [[noreturn]] void throwError(int rc);
+
+    // What the connection keeps for SQLite's hooks: the table columns it knows, the access rule
+    // and its last refusal (public only for those hooks).
+    struct Hooks;
 
 private:
     Database(sqlite3* db, QString path);
@@ -68,7 +86,7 @@ private:
     QStringList knownColumns(const QString& table, bool refresh);
     sqlite3* m_db = nullptr;
     QString m_path;
-    std::unique_ptr<ColumnCache> m_columns;
+    std::unique_ptr<Hooks> m_hooks;
 };
 
 } // namespace pelorin

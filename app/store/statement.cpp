@@ -16,7 +16,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(&db)
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc);
+        db.throwError(rc);
     }
 }
 
@@ -45,7 +45,7 @@ void Statement::finalize()
 void Statement::check(int rc) const
 {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())), rc);
+        m_db->throwError(rc);
 }
 
 Statement& Statement::bind(int index, const SqlValue& value)

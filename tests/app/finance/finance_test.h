@@ -35,7 +35,7 @@ public:
     SharedBoatHooks hooks()
     {
         return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
-                               {}, {}};
+                               {}, {}, {}};
     }
 
 private:

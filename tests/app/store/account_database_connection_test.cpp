@@ -186,7 +186,7 @@ public:
     SharedBoatHooks hooks()
     {
         return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
-                               {}, {}};
+                               {}, {}, {}};
     }
     int changeSets = 0;
 

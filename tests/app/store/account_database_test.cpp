@@ -26,7 +26,7 @@ public:
               *m_projection, SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) {
                                                  return run(std::move(body));
                                              },
-                                             {}, {}}))
+                                             {}, {}, {}}))
     {
     }
 
