@@ -29,7 +29,7 @@ const QString kSharedBoatPreviewReadOnly = QStringLiteral("Crew preview is read-
 const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπεται η επεξεργασία σκάφους.");
 const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
 
-// Columns of the boat's row form that are the local record's own, never its profile.
+// Columns of the projection's boat row that are its own, never taken from a profile.
 const QStringList kSharedBoatLocalColumns{QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("created_at"),
                                           QStringLiteral("updated_at"), QStringLiteral("calendar_event_id")};
 
@@ -336,7 +336,7 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     const QStringList& profileKeys = sharedBoatSchema().profileKeys();
     JsonValue profile = JsonValue::object();
     for (const auto& [column, value] : boat) {
-        if (profileKeys.contains(column) && !kSharedBoatLocalColumns.contains(column))
+        if (profileKeys.contains(column))
             profile.insert(column, JsonValue::fromSqlValue(value));
     }
     const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));

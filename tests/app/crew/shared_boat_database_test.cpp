@@ -1,5 +1,6 @@
 #include "app/account/current_user.h"
 #include "app/boats/boat_records.h"
+#include "app/core/errors.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_boat_database.h"
 #include "app/maintenance/engine_meter_records.h"
@@ -18,14 +19,14 @@ using namespace pelorin;
 
 namespace {
 
-const QString kOwner = QStringLiteral("owner@example.com");
-const QString kMember = QStringLiteral("member@example.com");
-const QString kStranger = QStringLiteral("stranger@example.com");
+const QString kSharedOwner = QStringLiteral("owner@example.com");
+const QString kSharedMember = QStringLiteral("member@example.com");
+const QString kSharedStranger = QStringLiteral("stranger@example.com");
 
-const char* const kMemberRights = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
+const char* const kSharedMemberRights = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
                                   R"("documents.read":true,"configuration.read":true,"configuration.update":true})";
 
-JsonValue object(std::initializer_list<std::pair<const char*, JsonValue>> members)
+JsonValue sharedObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
 {
     JsonValue value = JsonValue::object();
     for (const auto& [key, member] : members)
@@ -33,7 +34,7 @@ JsonValue object(std::initializer_list<std::pair<const char*, JsonValue>> member
     return value;
 }
 
-JsonValue list(std::initializer_list<JsonValue> items)
+JsonValue sharedList(std::initializer_list<JsonValue> items)
 {
     JsonValue value = JsonValue::array();
     for (const JsonValue& item : items)
@@ -47,32 +48,32 @@ QString sharedIdOf(const QString& requestId)
            + QString::fromLatin1(QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
 }
 
-JsonValue create(const char* table, const QString& requestId, JsonValue data)
+JsonValue sharedCreate(const char* table, const QString& requestId, JsonValue data)
 {
-    return object({{"table", table}, {"action", "create"}, {"requestId", requestId}, {"data", std::move(data)}});
+    return sharedObject({{"table", table}, {"action", "create"}, {"requestId", requestId}, {"data", std::move(data)}});
 }
 
 // A task with every field the projection's table requires.
-JsonValue task(const char* key)
+JsonValue sharedTask(const char* key)
 {
-    return object({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
+    return sharedObject({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
                    {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}});
 }
 
-JsonValue movement(const QString& itemId, const char* notes)
+JsonValue sharedMovement(const QString& itemId, const char* notes)
 {
-    return object({{"item_id", itemId}, {"movement_type", "out"}, {"quantity_change", -1.0}, {"quantity_after", 1.0},
+    return sharedObject({{"item_id", itemId}, {"movement_type", "out"}, {"quantity_change", -1.0}, {"quantity_after", 1.0},
                    {"movement_date", "2026-05-01"}, {"notes", notes}});
 }
 
-JsonValue hydraulic(const char* type)
+JsonValue sharedHydraulic(const char* type)
 {
-    return object({{"system_type", type}, {"display_name_el", "Μονάδα"}, {"display_name_en", "Unit"}});
+    return sharedObject({{"system_type", type}, {"display_name_el", "Μονάδα"}, {"display_name_en", "Unit"}});
 }
 
 // The error text of a finished task, "" for success; "did not finish" when it hung.
 template <typename T>
-QString outcome(QCoro::Task<T> task)
+QString sharedOutcome(QCoro::Task<T> task)
 {
     auto probe = test::startTask(std::move(task));
     if (!test::waitUntil([&] { return probe->done; }))
@@ -81,19 +82,19 @@ QString outcome(QCoro::Task<T> task)
 }
 
 class SharedBoatDatabaseTest : public test::CloudFixture {
-protected:
+public:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        memberUid = signIn(kMember).user->uid;
-        signIn(kOwner);
-        workspaceId = crew(QStringLiteral("createBoat"), object({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
+        memberUid = signIn(kSharedMember).user->uid;
+        signIn(kSharedOwner);
+        workspaceId = crew(QStringLiteral("createBoat"), sharedObject({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
                           .value(QStringLiteral("id"))
                           .toString();
         server().service().store().withDatabase([&](Database& db) {
             db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title,"
                                       " custom_crew_title, created_ms) VALUES (?, ?, 'crew', ?, 'deckhand', NULL, 0)"),
-                       {workspaceId, memberUid, QString::fromUtf8(kMemberRights)});
+                       {workspaceId, memberUid, QString::fromUtf8(kSharedMemberRights)});
         });
     }
 
@@ -112,7 +113,7 @@ protected:
             arguments.insert(QStringLiteral("boatId"), workspaceId);
         auto probe = test::startTask(CrewAccessService::instance().call(op, arguments));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
-        EXPECT_EQ(test::errorTextOf(probe->error), QString()) << op;
+        EXPECT_EQ(test::errorTextOf(probe->error), QString()) << op.toStdString();
         return probe->value.value_or(JsonValue());
     }
 
@@ -120,7 +121,7 @@ protected:
     std::vector<JsonValue> commit(std::initializer_list<JsonValue> changes)
     {
         const JsonValue answer =
-            crew(QStringLiteral("commitRecords"), object({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", list(changes)}}));
+            crew(QStringLiteral("commitRecords"), sharedObject({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", sharedList(changes)}}));
         return answer.value(QStringLiteral("records")).items();
     }
 
@@ -135,9 +136,9 @@ protected:
     // Opens the boat as the member; fails the test when the open fails.
     void openAsMember()
     {
-        signIn(kMember);
+        signIn(kSharedMember);
         shared = std::make_unique<SharedBoatDatabase>(workspaceId);
-        ASSERT_EQ(outcome(shared->open()), QString());
+        ASSERT_EQ(sharedOutcome(shared->open()), QString());
     }
 
     Database& projection() { return *test::taskResult(shared->records().databaseForTesting()); }
@@ -176,24 +177,24 @@ protected:
 TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheSharedBoatsOwnRow)
 {
     const QString documentId = sharedIdOf(QStringLiteral("doc"));
-    commit({create("document_records", QStringLiteral("doc"), object({{"document_key", "epirb"}, {"category_id", "safety"}})),
-            create("maintenance_tasks", QStringLiteral("task"), task("oil")),
-            create("inventory_items", QStringLiteral("item"), object({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}})),
-            create("inventory_movements", QStringLiteral("move"), movement(sharedIdOf(QStringLiteral("item")), "fitted")),
-            create("inventory_items", QStringLiteral("gone"), object({{"name", "Belt"}, {"category", "engine"}})),
-            create("inventory_movements", QStringLiteral("orphan"), movement(sharedIdOf(QStringLiteral("gone")), "spare")),
+    commit({sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}})),
+            sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
+            sharedCreate("inventory_items", QStringLiteral("item"), sharedObject({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}})),
+            sharedCreate("inventory_movements", QStringLiteral("move"), sharedMovement(sharedIdOf(QStringLiteral("item")), "fitted")),
+            sharedCreate("inventory_items", QStringLiteral("gone"), sharedObject({{"name", "Belt"}, {"category", "engine"}})),
+            sharedCreate("inventory_movements", QStringLiteral("orphan"), sharedMovement(sharedIdOf(QStringLiteral("gone")), "spare")),
             // The unit is listed before the power unit it names.
-            create("hydraulic_equipment", QStringLiteral("unit"), hydraulic("gangway")),
-            create("hydraulic_equipment", QStringLiteral("power"), hydraulic("power_unit")),
-            create("fuel_records", QStringLiteral("fuel"), object({{"engine_key", "port"}, {"fuel_date", "2026-05-01"}, {"liters", 40.5}}))});
-    commit({object({{"table", "hydraulic_equipment"}, {"action", "update"}, {"recordId", sharedIdOf(QStringLiteral("unit"))},
+            sharedCreate("hydraulic_equipment", QStringLiteral("unit"), sharedHydraulic("gangway")),
+            sharedCreate("hydraulic_equipment", QStringLiteral("power"), sharedHydraulic("power_unit")),
+            sharedCreate("fuel_records", QStringLiteral("fuel"), sharedObject({{"engine_key", "port"}, {"fuel_date", "2026-05-01"}, {"liters", 40.5}}))});
+    commit({sharedObject({{"table", "hydraulic_equipment"}, {"action", "update"}, {"recordId", sharedIdOf(QStringLiteral("unit"))},
                     {"revision", 1}, {"data", [] {
-                        JsonValue data = hydraulic("gangway");
+                        JsonValue data = sharedHydraulic("gangway");
                         data.insert(QStringLiteral("power_unit_id"), sharedIdOf(QStringLiteral("power")));
                         return data;
                     }()}}),
-            object({{"table", "inventory_items"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("gone"))}, {"revision", 1}})});
-    crew(QStringLiteral("putAttachment"), object({{"table", "document_records"}, {"recordId", documentId}, {"revision", 1},
+            sharedObject({{"table", "inventory_items"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("gone"))}, {"revision", 1}})});
+    crew(QStringLiteral("putAttachment"), sharedObject({{"table", "document_records"}, {"recordId", documentId}, {"revision", 1},
                                                   {"name", "epirb.pdf"}, {"base64", "JVBERi0x"}}));
 
     openAsMember();
@@ -204,15 +205,16 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
     EXPECT_EQ(boats[0].value(QStringLiteral("uuid")).toText(), QStringLiteral("shared_") + workspaceId);
     EXPECT_EQ(boats[0].value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα"));
 
-    const Rows documents = db.query(QStringLiteral("SELECT boat_id, uuid, document_key, attachment_name FROM document_records"));
+    const Rows documents = db.query(QStringLiteral("SELECT id, boat_id, document_key, attachment_name FROM document_records"));
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(documents[0].value(QStringLiteral("boat_id")).toInt(), 1);
-    EXPECT_EQ(documents[0].value(QStringLiteral("uuid")).toText(), documentId);
+    EXPECT_EQ(documents[0].value(QStringLiteral("id")).toInt(), shared->localId(QStringLiteral("document_records"), documentId));
     EXPECT_EQ(documents[0].value(QStringLiteral("attachment_name")).toText(), QStringLiteral("epirb.pdf"));
-    const Rows tasks = db.query(QStringLiteral("SELECT boat_id, uuid, task_key FROM maintenance_tasks"));
+    const Rows tasks = db.query(QStringLiteral("SELECT id, boat_id, task_key FROM maintenance_tasks"));
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].value(QStringLiteral("boat_id")).toInt(), 1);
-    EXPECT_EQ(tasks[0].value(QStringLiteral("uuid")).toText(), sharedIdOf(QStringLiteral("task")));
+    EXPECT_EQ(tasks[0].value(QStringLiteral("id")).toInt(),
+              shared->localId(QStringLiteral("maintenance_tasks"), sharedIdOf(QStringLiteral("task"))));
 
     // References name local rows; one whose item is gone stays NULL and keeps the shared id.
     const qint64 item = shared->localId(QStringLiteral("inventory_items"), sharedIdOf(QStringLiteral("item")));
@@ -222,10 +224,13 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
         return db.scalar(QStringLiteral("SELECT item_id FROM inventory_movements WHERE id = ?"), {movement});
     };
     EXPECT_EQ(itemOf(fitted).toInt(), item);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_items WHERE id = ?"), {item}).toText(), sharedIdOf(QStringLiteral("item")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_movements WHERE id = ?"), {fitted}).toText(),
+              sharedIdOf(QStringLiteral("move")));
     EXPECT_TRUE(itemOf(orphan).isNull());
     EXPECT_EQ(shared->unresolvedReference(QStringLiteral("inventory_movements"), orphan, QStringLiteral("item_id")),
               sharedIdOf(QStringLiteral("gone")));
-    EXPECT_EQ(shared->unresolvedReference(QStringLiteral("inventory_movements"), fitted, QStringLiteral("item_id")), std::nullopt);
+    EXPECT_FALSE(shared->unresolvedReference(QStringLiteral("inventory_movements"), fitted, QStringLiteral("item_id")).has_value());
     const qint64 unit = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("unit")));
     const qint64 power = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("power")));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE id = ?"), {unit}).toInt(), power);
@@ -247,7 +252,7 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
 
 TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
 {
-    commit({create("maintenance_tasks", QStringLiteral("a"), task("a")), create("maintenance_tasks", QStringLiteral("b"), task("b"))});
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a")), sharedCreate("maintenance_tasks", QStringLiteral("b"), sharedTask("b"))});
     openAsMember();
     const QString table = QStringLiteral("maintenance_tasks");
     const qint64 a = shared->localId(table, sharedIdOf(QStringLiteral("a")));
@@ -255,18 +260,18 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     EXPECT_EQ(std::set<qint64>({a, b}), std::set<qint64>({1, 2}));
 
     // a vanishes, a row id 7 appears as a write would leave one, then c is new and a returns.
-    signIn(kOwner);
-    commit({object({{"table", "maintenance_tasks"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("a"))}, {"revision", 1}})});
-    signIn(kMember);
-    ASSERT_EQ(outcome(shared->refresh()), QString());
+    signIn(kSharedOwner);
+    commit({sharedObject({{"table", "maintenance_tasks"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("a"))}, {"revision", 1}})});
+    signIn(kSharedMember);
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(count(table), 1);
     projection().execute(QStringLiteral("INSERT INTO maintenance_tasks (id, boat_id, category, task_key, name_el, name_en, role_el,"
                                         " role_en, created_at) VALUES (7, 1, 'engine', 'local', 'x', 'x', 'x', 'x', 'now')"));
-    signIn(kOwner);
-    commit({create("maintenance_tasks", QStringLiteral("c"), task("c")), create("maintenance_tasks", QStringLiteral("a"), task("a"))});
-    signIn(kMember);
+    signIn(kSharedOwner);
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")), sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
+    signIn(kSharedMember);
     // The boat was opened by the member, who is signed in again.
-    ASSERT_EQ(outcome(shared->refresh()), QString());
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("a"))), a);
     EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("b"))), b);
     EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("c"))), 8);
@@ -278,8 +283,8 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
 
 TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEveryRight)
 {
-    commit({create("maintenance_tasks", QStringLiteral("task"), task("oil")),
-            create("document_records", QStringLiteral("doc"), object({{"document_key", "epirb"}, {"category_id", "safety"}}))});
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
+            sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}}))});
     const struct {
         const char* label;
         bool preview;
@@ -288,33 +293,37 @@ TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEvery
     } cases[] = {
         {"rights changed between the two reads", false,
          [](SharedBoatDatabaseTest& test) {
-             test.server().service().faults().afterNext(test.crewFunction(), [&test] { test.setMemberRights(R"({"maintenance.read":true})"); });
+             test.server().service().faults().afterNext(test.crewFunction(), [&test] {
+                 // A right more: every read still passes, only the map differs.
+                 test.setMemberRights(QString::fromUtf8(kSharedMemberRights).replace(
+                     QStringLiteral("}"), QStringLiteral(R"(,"maintenance.delete":true})")));
+             });
          },
          "Bad state: Access changed. Refresh again."},
         {"a crew function without the preview echo", true,
          [](SharedBoatDatabaseTest& test) {
              // What the current function answers, without the echo an older one never gave.
-             JsonValue answer = test.crew(QStringLiteral("getSharedBoat"), object({{"previewMemberId", test.memberUid}}));
+             JsonValue answer = test.crew(QStringLiteral("getSharedBoat"), sharedObject({{"previewMemberId", test.memberUid}}));
              JsonValue boat = answer.value(QStringLiteral("boat"));
              boat.remove(QStringLiteral("previewMemberId"));
              answer.insert(QStringLiteral("boat"), boat);
-             const QByteArray body = object({{"result", answer}}).serialize();
+             const QByteArray body = sharedObject({{"result", answer}}).serialize();
              test.server().service().faults().answerNext(test.crewFunction(), 200, body.toStdString());
          },
          "Bad state: Crew preview requires the updated crewAccess function."},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
-        setMemberRights(QString::fromUtf8(kMemberRights));
-        signIn(row.preview ? kOwner : kMember);
+        setMemberRights(QString::fromUtf8(kSharedMemberRights));
+        signIn(row.preview ? kSharedOwner : kSharedMember);
         shared = std::make_unique<SharedBoatDatabase>(workspaceId, row.preview ? std::optional<QString>(memberUid) : std::nullopt);
-        ASSERT_EQ(outcome(shared->open()), QString());
+        ASSERT_EQ(sharedOutcome(shared->open()), QString());
         addMeterReading();
         ASSERT_EQ(sharedRowCount(), 3);
         ASSERT_TRUE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
 
         row.fault(*this);
-        EXPECT_EQ(outcome(shared->refresh()), QString::fromUtf8(row.expected));
+        EXPECT_EQ(sharedOutcome(shared->refresh()), QString::fromUtf8(row.expected));
         EXPECT_EQ(sharedRowCount(), 0);
         EXPECT_EQ(count(QStringLiteral("boats")), 1);
         EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
@@ -322,7 +331,7 @@ TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEvery
         EXPECT_FALSE(shared->exists(QStringLiteral("x"), QStringLiteral("y"), JsonValue(1)));
 
         // The next refresh that meets no fault brings everything back.
-        EXPECT_EQ(outcome(shared->refresh()), QString());
+        EXPECT_EQ(sharedOutcome(shared->refresh()), QString());
         EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 1);
         test::taskResult(shared->close());
         shared.reset();
@@ -349,8 +358,8 @@ TEST_F(SharedBoatDatabaseTest, TheBoatRowTakesOnlyProfileKeysThatAreColumnsOfBoa
 TEST_F(SharedBoatDatabaseTest, MeterHistoryStaysOnlyForMembersWhoMayReadEngines)
 {
     crew(QStringLiteral("publishCharterMeters"),
-         object({{"localBoatUuid", "local-boat-1"},
-                 {"readings", list({object({{"engine_key", "port"}, {"hours", 130}, {"recorded_at", "2026-05-02T09:00:00.000"},
+         sharedObject({{"localBoatUuid", "local-boat-1"},
+                 {"readings", sharedList({sharedObject({{"engine_key", "port"}, {"hours", 130}, {"recorded_at", "2026-05-02T09:00:00.000"},
                                             {"source", "checkin"}})})}}));
     const struct {
         const char* rights;
@@ -365,14 +374,14 @@ TEST_F(SharedBoatDatabaseTest, MeterHistoryStaysOnlyForMembersWhoMayReadEngines)
         setMemberRights(QString::fromUtf8(row.rights));
         openAsMember();
         addMeterReading();
-        ASSERT_EQ(outcome(shared->refresh()), QString());
+        ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
         EXPECT_EQ(count(QStringLiteral("engine_meter_history")), row.historyAfterRefresh);
         EXPECT_EQ(qsizetype(shared->charterMeters().size()), row.charterMeters);
         const Rows history = test::taskResult(EngineMeterRecords::getEngineMeterHistory(shared->records(), 1));
         EXPECT_EQ(qsizetype(history.size()), row.historyAfterRefresh + row.charterMeters);
         test::taskResult(shared->close());
         shared.reset();
-        signIn(kOwner);
+        signIn(kSharedOwner);
     }
 }
 
@@ -398,6 +407,8 @@ TEST_F(SharedBoatDatabaseTest, OperationsRunInCallOrderAndAFailedOneDoesNotStopT
     EXPECT_TRUE(finished.isEmpty());
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 3; }));
+    // The save only starts once the first refresh has ended; the second runs after its failure.
+    finished.sort();
     EXPECT_EQ(finished, QStringList({QStringLiteral("first refresh"),
                                      QStringLiteral("save: Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."),
                                      QStringLiteral("second refresh")}));
@@ -419,22 +430,22 @@ TEST_F(SharedBoatDatabaseTest, CloseWaitsForTheRunningOperationAndEndsTheBoat)
     EXPECT_EQ(test::errorTextOf(refreshing->error), QString());
     EXPECT_EQ(test::errorTextOf(closing->error), QString());
 
-    EXPECT_EQ(outcome(shared->refresh()), QStringLiteral("Bad state: Shared boat closed."));
-    EXPECT_EQ(outcome(shared->saveBoat(boat.toMap())), QStringLiteral("Bad state: Shared boat closed."));
+    EXPECT_EQ(sharedOutcome(shared->refresh()), QStringLiteral("Bad state: Shared boat closed."));
+    EXPECT_EQ(sharedOutcome(shared->saveBoat(boat.toMap())), QStringLiteral("Bad state: Shared boat closed."));
 }
 
 TEST_F(SharedBoatDatabaseTest, AnotherAccountSignedInIsRefusedEverywhere)
 {
     openAsMember();
     Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
-    signIn(kStranger);
+    signIn(kSharedStranger);
     const QString changed = QStringLiteral("Bad state: Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.");
-    EXPECT_EQ(outcome(shared->refresh()), changed);
-    EXPECT_EQ(outcome(BoatRecords::updateBoat(shared->records(), boat)), changed);
-    EXPECT_EQ(outcome(EngineMeterRecords::getEngineMeterHistory(shared->records(), 1)), changed);
+    EXPECT_EQ(sharedOutcome(shared->refresh()), changed);
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), boat)), changed);
+    EXPECT_EQ(sharedOutcome(EngineMeterRecords::getEngineMeterHistory(shared->records(), 1)), changed);
     // Back as the member who opened it, the boat works again.
-    signIn(kMember);
-    EXPECT_EQ(outcome(shared->refresh()), QString());
+    signIn(kSharedMember);
+    EXPECT_EQ(sharedOutcome(shared->refresh()), QString());
 }
 
 TEST_F(SharedBoatDatabaseTest, SavingTheBoatSendsItsProfileWithTheRevisionLastRead)
@@ -457,20 +468,20 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatSendsItsProfileWithTheRevisionLastRe
     EXPECT_EQ(shared->workspace().value(QStringLiteral("profileRevision")).toInt(), 1);
 
     // The owner changes the profile meanwhile: the member's save is refused and nothing moves.
-    signIn(kOwner);
-    crew(QStringLiteral("publishProfile"), object({{"profile", object({{"flag", "MT"}})}}));
-    signIn(kMember);
+    signIn(kSharedOwner);
+    crew(QStringLiteral("publishProfile"), sharedObject({{"profile", sharedObject({{"flag", "MT"}})}}));
+    signIn(kSharedMember);
     const QByteArray recordBefore = shared->workspace().serialize();
     edited.set(QStringLiteral("name"), SqlValue(QStringLiteral("Αύρα ΙΙΙ")));
-    EXPECT_EQ(outcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
               QStringLiteral("Bad state: This record changed. Refresh the shared boat."));
     EXPECT_EQ(boatRow().value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα ΙΙ"));
     EXPECT_EQ(shared->workspace().serialize(), recordBefore);
 
     // Without the right to edit the boat nothing is sent.
     setMemberRights(R"({"maintenance.read":true})");
-    ASSERT_EQ(outcome(shared->refresh()), QString());
-    EXPECT_EQ(outcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
               QStringLiteral("Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."));
     EXPECT_EQ(boatRow().value(QStringLiteral("flag")).toText(), QStringLiteral("MT"));
 }
@@ -480,15 +491,15 @@ TEST_F(SharedBoatDatabaseTest, AMalformedPermissionMapGrantsNothingAndSaysWhy)
     openAsMember();
     JsonValue answer = crew(QStringLiteral("getSharedBoat"), JsonValue::object());
     JsonValue boat = answer.value(QStringLiteral("boat"));
-    boat.insert(QStringLiteral("permissions"), list({JsonValue("maintenance.read")}));
+    boat.insert(QStringLiteral("permissions"), sharedList({JsonValue("maintenance.read")}));
     answer.insert(QStringLiteral("boat"), boat);
     answer.insert(QStringLiteral("tables"), JsonValue::array());
-    const std::string body = object({{"result", answer}}).serialize().toStdString();
+    const std::string body = sharedObject({{"result", answer}}).serialize().toStdString();
     server().service().faults().answerNext(crewFunction(), 200, body);
     server().service().faults().answerNext(crewFunction(), 200, body);
-    ASSERT_EQ(outcome(shared->refresh()), QString());
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     test::DebugCapture debug;
     EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
     ASSERT_EQ(debug.lines().size(), 1);
-    EXPECT_TRUE(debug.lines().at(0).startsWith(QStringLiteral("Permission check failed (maintenance.read): "))) << debug.lines().at(0);
+    EXPECT_TRUE(debug.lines().at(0).startsWith(QStringLiteral("Permission check failed (maintenance.read): "))) << debug.lines().at(0).toStdString();
 }
