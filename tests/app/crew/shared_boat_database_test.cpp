@@ -387,9 +387,11 @@ TEST_F(SharedBoatDatabaseTest, MeterHistoryStaysOnlyForMembersWhoMayReadEngines)
 
 TEST_F(SharedBoatDatabaseTest, OperationsRunInCallOrderAndAFailedOneDoesNotStopTheNext)
 {
-    setMemberRights(R"({"maintenance.read":true})");
     openAsMember();
     Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    // The boat may still be edited as last read; only the first refresh learns otherwise, so a
+    // save that ran before it ended would reach the crew function and get its refusal instead.
+    setMemberRights(R"({"maintenance.read":true})");
     QStringList finished;
     const auto track = [&finished](QString name, auto task) -> QCoro::Task<> {
         try {
