@@ -109,6 +109,7 @@ QCoro::Task<std::unique_ptr<Database>> AccountDatabase::createSharedProjection()
 {
     auto projection = DatabaseOpener::openInMemory();
     Schema::createMeterHistoryTable(*projection);
+    Schema::createSharedInventoryMovementsTable(*projection);
     co_return projection;
 }
 

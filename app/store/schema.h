@@ -63,6 +63,8 @@ public:
 
     // Inventory, directory and stored attachments (all if missing).
     static void createInventoryTables(Database& db);
+    // Remakes the (empty) movements table of a shared boat's projection with item_id nullable.
+    static void createSharedInventoryMovementsTable(Database& db);
     static void createMarineServicesTable(Database& db);
     static void ensureWebAttachmentsTable(Database& db);
 

@@ -6,6 +6,34 @@
 
 namespace pelorin {
 
+namespace {
+
+// itemRequired: " NOT NULL" in an account file; a shared boat's projection leaves it out, for a
+// movement whose item the member may not read.
+QString inventoryMovementsTableSql(const QString& itemRequired)
+{
+    return QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS inventory_movements (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uuid TEXT NOT NULL UNIQUE,
+  item_id INTEGER%1,
+  movement_type TEXT NOT NULL CHECK (movement_type IN ('in', 'out', 'adjustment')),
+  quantity_change REAL NOT NULL CHECK (quantity_change != 0),
+  quantity_after REAL NOT NULL CHECK (quantity_after >= 0),
+  movement_date TEXT NOT NULL,
+  reason TEXT,
+  notes TEXT,
+  created_at TEXT NOT NULL,
+  FOREIGN KEY (item_id) REFERENCES inventory_items(id) ON DELETE RESTRICT
+);
+CREATE INDEX IF NOT EXISTS idx_inventory_boat ON inventory_items(boat_id);
+CREATE INDEX IF NOT EXISTS idx_inventory_category ON inventory_items(boat_id, category);
+CREATE INDEX IF NOT EXISTS idx_inventory_movements_item ON inventory_movements(item_id, movement_date);
+)sql").arg(itemRequired);
+}
+
+} // namespace
+
 void Schema::createInventoryTables(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
@@ -34,23 +62,14 @@ CREATE TABLE IF NOT EXISTS inventory_items (
   updated_at TEXT NOT NULL,
   FOREIGN KEY (boat_id) REFERENCES boats(id) ON DELETE CASCADE
 );
-CREATE TABLE IF NOT EXISTS inventory_movements (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  uuid TEXT NOT NULL UNIQUE,
-  item_id INTEGER NOT NULL,
-  movement_type TEXT NOT NULL CHECK (movement_type IN ('in', 'out', 'adjustment')),
-  quantity_change REAL NOT NULL CHECK (quantity_change != 0),
-  quantity_after REAL NOT NULL CHECK (quantity_after >= 0),
-  movement_date TEXT NOT NULL,
-  reason TEXT,
-  notes TEXT,
-  created_at TEXT NOT NULL,
-  FOREIGN KEY (item_id) REFERENCES inventory_items(id) ON DELETE RESTRICT
-);
-CREATE INDEX IF NOT EXISTS idx_inventory_boat ON inventory_items(boat_id);
-CREATE INDEX IF NOT EXISTS idx_inventory_category ON inventory_items(boat_id, category);
-CREATE INDEX IF NOT EXISTS idx_inventory_movements_item ON inventory_movements(item_id, movement_date);
 )sql"));
+    db.executeScript(inventoryMovementsTableSql(QStringLiteral(" NOT NULL")));
+}
+
+void Schema::createSharedInventoryMovementsTable(Database& db)
+{
+    db.executeScript(QStringLiteral("DROP TABLE IF EXISTS inventory_movements;"));
+    db.executeScript(inventoryMovementsTableSql(QString()));
 }
 
 void Schema::createMarineServicesTable(Database& db)

@@ -145,8 +145,11 @@ TEST_F(SchemaTest, ProjectionsAreSeparateInMemoryDatabasesWithTheFullSchema)
     auto file = DatabaseOpener::openFile(filePath("reference.db"));
     AccountDatabase::instance().ensureMeterHistory(*file); // the account file gets it on first use
 
+    // The one difference: a shared movement may name an item the member cannot read.
     const QStringList difference = test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first));
-    EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
+    EXPECT_EQ(difference, (QStringList{"+inventory_movements.item_id INTEGER notnull=0 default=none pk=0",
+                                       "-inventory_movements.item_id INTEGER notnull=1 default=none pk=0"}))
+        << difference.join('\n').toStdString();
     EXPECT_TRUE(test::tableNames(*first).contains("engine_meter_history"));
     EXPECT_EQ(first->scalar("SELECT COUNT(*) FROM company_expense_categories").toInt(), 8);
     EXPECT_EQ(first->scalar("SELECT COUNT(*) FROM boats").toInt(), 0);

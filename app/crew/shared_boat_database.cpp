@@ -1,0 +1,368 @@
+#include "app/crew/shared_boat_database.h"
+
+#include "app/account/current_user.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
+#include "app/crew/crew_access_service.h"
+#include "app/crew/shared_boat_schema.h"
+#include "app/crew/shared_projection_rows.h"
+#include "app/crew/shared_projection_store.h"
+#include "app/crew/shared_rows.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/transaction.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+
+namespace pelorin {
+
+namespace {
+
+const QString kSharedBoatClosed = QStringLiteral("Shared boat closed.");
+const QString kSharedBoatPreviewEcho = QStringLiteral("Crew preview requires the updated crewAccess function.");
+const QString kSharedBoatAccessChanged = QStringLiteral("Access changed. Refresh again.");
+const QString kSharedBoatAccountChanged = QStringLiteral("Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.");
+const QString kSharedBoatPreviewReadOnly = QStringLiteral("Crew preview is read-only.");
+const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπεται η επεξεργασία σκάφους.");
+const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
+
+// Columns of the projection's boat row that are its own, never taken from a profile.
+const QStringList kSharedBoatLocalColumns{QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("created_at"),
+                                          QStringLiteral("updated_at"), QStringLiteral("calendar_event_id")};
+
+JsonValue sharedBoatNoRights()
+{
+    JsonValue record = JsonValue::object();
+    record.insert(QStringLiteral("owner"), false);
+    record.insert(QStringLiteral("permissions"), JsonValue::object());
+    return record;
+}
+
+QCoro::Task<JsonValue> sharedBoatCall(QString op, JsonValue arguments)
+{
+    QCoro::Task<JsonValue> answer = CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    co_return co_await std::move(answer);
+}
+
+} // namespace
+
+SharedBoatDatabase::SharedBoatDatabase(QString workspaceId, std::optional<QString> previewMemberId)
+    : m_workspaceId(std::move(workspaceId)), m_previewMemberId(std::move(previewMemberId))
+{
+}
+
+SharedBoatDatabase::~SharedBoatDatabase() = default;
+
+QCoro::Task<> SharedBoatDatabase::open()
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    if (m_raw)
+        throw StateError(QStringLiteral("The shared boat is open already."));
+    m_openingUid = CurrentUser::instance().uid();
+    QCoro::Task<std::unique_ptr<Database>> creating = AccountDatabase::createSharedProjection();
+    m_raw = co_await std::move(creating);
+    SharedBoatHooks hooks;
+    // Changes of shared records are not sent from this projection, so none may be kept.
+    hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> {
+        throw StateError(kSharedBoatNoAction);
+        co_return;
+    };
+    hooks.saveBoat = [this](Row boat) { return saveBoat(std::move(boat)); };
+    hooks.charterMeters = [this] { return charterMeters(); };
+    m_records = AccountDatabase::forProjection(*m_raw, std::move(hooks));
+    QCoro::Task<> refreshing = refresh();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<> SharedBoatDatabase::refresh()
+{
+    std::function<QCoro::Task<bool>()> job = [this]() -> QCoro::Task<bool> {
+        QCoro::Task<> refreshing = refreshNow();
+        co_await std::move(refreshing);
+        co_return true;
+    };
+    QCoro::Task<bool> queued = m_queue.run<bool>(std::move(job));
+    co_await std::move(queued);
+}
+
+QCoro::Task<int> SharedBoatDatabase::saveBoat(Row boat)
+{
+    std::function<QCoro::Task<int>()> job = [this, boat = std::move(boat)]() -> QCoro::Task<int> {
+        QCoro::Task<int> saving = saveBoatNow(boat);
+        co_return co_await std::move(saving);
+    };
+    QCoro::Task<int> queued = m_queue.run<int>(std::move(job));
+    co_return co_await std::move(queued);
+}
+
+QCoro::Task<> SharedBoatDatabase::close()
+{
+    m_closed = true;
+    std::function<QCoro::Task<bool>()> drained = []() -> QCoro::Task<bool> { co_return true; };
+    QCoro::Task<bool> waiting = m_queue.run<bool>(std::move(drained));
+    co_await std::move(waiting);
+    if (m_raw)
+        m_raw->close();
+}
+
+AccountDatabase& SharedBoatDatabase::records() const
+{
+    requireOpen();
+    return *m_records;
+}
+
+void SharedBoatDatabase::requireOpen() const
+{
+    if (!m_records)
+        throw StateError(QStringLiteral("The shared boat is not open."));
+}
+
+bool SharedBoatDatabase::exists(const QString& table, const QString& field, const JsonValue& value) const
+{
+    const auto records = m_sharedRecords.constFind(table);
+    if (records == m_sharedRecords.constEnd())
+        return false;
+    for (const auto& [localId, record] : *records) {
+        const JsonValue data = record.value(QStringLiteral("data"));
+        const JsonValue* held = data.isObject() ? data.find(field) : nullptr;
+        if (held && *held == value)
+            return true;
+    }
+    return false;
+}
+
+bool SharedBoatDatabase::can(const QString& module, const QString& action) const
+{
+    const QString key = module + QLatin1Char('.') + action;
+    try {
+        const JsonValue owner = m_workspace.value(QStringLiteral("owner"));
+        if (owner.isBool() && owner.toBool())
+            return true;
+        const JsonValue* permissions = m_workspace.find(QStringLiteral("permissions"));
+        if (!permissions)
+            return false;
+        // members() refuses anything but an object: a malformed map grants nothing.
+        for (const auto& [name, granted] : permissions->members()) {
+            if (name == key)
+                return granted.isBool() && granted.toBool();
+        }
+        return false;
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Permission check failed (%1): ").arg(key) + errorText(error));
+        return false;
+    }
+}
+
+QString SharedBoatDatabase::identity(const QString& requestId)
+{
+    const QByteArray digest = QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("r_") + QString::fromLatin1(digest.left(40));
+}
+
+void SharedBoatDatabase::checkIdentity() const
+{
+    if (CurrentUser::instance().uid() != m_openingUid)
+        throw StateError(kSharedBoatAccountChanged);
+}
+
+Rows SharedBoatDatabase::charterMeters() const
+{
+    checkIdentity();
+    Rows rows;
+    for (const JsonValue& reading : m_charterMeters)
+        rows.push_back(reading.toRow());
+    return rows;
+}
+
+std::optional<QString> SharedBoatDatabase::unresolvedReference(const QString& table, qint64 localId,
+                                                               const QString& column) const
+{
+    const QHash<QString, QString> columns = m_unresolved.value(table).value(localId);
+    const auto found = columns.constFind(column);
+    if (found == columns.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+JsonValue SharedBoatDatabase::readArguments() const
+{
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    if (m_previewMemberId)
+        arguments.insert(QStringLiteral("previewMemberId"), *m_previewMemberId);
+    return arguments;
+}
+
+QCoro::Task<> SharedBoatDatabase::refreshNow()
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    checkIdentity();
+    try {
+        const JsonValue arguments = readArguments();
+        QCoro::Task<JsonValue> reading = sharedBoatCall(QStringLiteral("getSharedBoat"), arguments);
+        const JsonValue first = co_await std::move(reading);
+        const JsonValue boat = first.value(QStringLiteral("boat"));
+        const JsonValue echo = boat.value(QStringLiteral("previewMemberId"));
+        if (m_previewMemberId && !(echo.isString() && echo.toString() == *m_previewMemberId))
+            throw StateError(kSharedBoatPreviewEcho);
+
+        FetchedTables fetched;
+        QSet<QString> seen;
+        for (const JsonValue& table : sharedRows(first.value(QStringLiteral("tables")))) {
+            const QString key = table.value(QStringLiteral("key")).toString();
+            // Only the shared tables are ever filled, and each once.
+            if (!sharedBoatSchema().contains(key) || seen.contains(key))
+                continue;
+            seen.insert(key);
+            JsonValue listing = arguments;
+            listing.insert(QStringLiteral("table"), key);
+            QCoro::Task<JsonValue> listed = sharedBoatCall(QStringLiteral("listRecords"), listing);
+            const JsonValue answer = co_await std::move(listed);
+            fetched.emplace_back(key, sharedRows(answer.value(QStringLiteral("records"))));
+        }
+
+        JsonValue again = arguments;
+        again.insert(QStringLiteral("includeCharterMeters"), true);
+        QCoro::Task<JsonValue> rereading = sharedBoatCall(QStringLiteral("getSharedBoat"), again);
+        const JsonValue second = co_await std::move(rereading);
+        const JsonValue secondBoat = second.value(QStringLiteral("boat"));
+        if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
+            || secondBoat.value(QStringLiteral("permissions")).serialize() != boat.value(QStringLiteral("permissions")).serialize())
+            throw StateError(kSharedBoatAccessChanged);
+
+        const JsonValue meters = second.value(QStringLiteral("charterMeters"));
+        std::vector<JsonValue> charterMeters = meters.isNull() ? std::vector<JsonValue>() : sharedRows(meters);
+        rebuild(boat, fetched);
+        checkIdentity();
+        m_charterMeters = std::move(charterMeters);
+        m_workspace = boat;
+    } catch (...) {
+        dropEverything();
+        throw;
+    }
+}
+
+void SharedBoatDatabase::dropEverything()
+{
+    m_workspace = sharedBoatNoRights();
+    m_charterMeters.clear();
+    Transaction transaction(*m_raw);
+    SharedProjectionStore::deleteMeterHistory(*m_raw);
+    SharedProjectionStore::deleteSharedRows(*m_raw);
+    transaction.commit();
+}
+
+void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fetched)
+{
+    Database& db = *m_raw;
+    Transaction transaction(db);
+    const JsonValue owner = boat.value(QStringLiteral("owner"));
+    const bool isOwner = owner.isBool() && owner.toBool();
+    const JsonValue* permissions = boat.find(QStringLiteral("permissions"));
+    const JsonValue* metersRead = permissions && permissions->isObject() ? permissions->find(QStringLiteral("engine_fuel.read")) : nullptr;
+    if (!isOwner && !(metersRead && metersRead->isBool() && metersRead->toBool()))
+        SharedProjectionStore::deleteMeterHistory(db);
+
+    // Ids first, over every table, so a reference may name a record of a table listed later;
+    // a new id lies past every row the projection holds now.
+    SharedIdsRead read;
+    for (const auto& [table, records] : fetched) {
+        const qint64 highest = SharedProjectionStore::highestRowId(db, table);
+        QHash<QString, qint64>& ids = read[table];
+        for (const JsonValue& record : records) {
+            const QString sharedId = record.value(QStringLiteral("id")).toString();
+            ids.insert(sharedId, m_localIds.assign(table, sharedId, highest));
+        }
+    }
+
+    SharedProjectionStore::deleteSharedRows(db);
+    SharedProjectionStore::deleteBoats(db);
+    const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
+
+    const QStringList boatColumns = SharedProjectionStore::columns(db, QStringLiteral("boats"));
+    Row boatRow;
+    const JsonValue profile = boat.value(QStringLiteral("profile"));
+    if (profile.isObject()) {
+        for (const auto& [key, value] : profile.members()) {
+            // The server's keys name columns: only those the table has, the rest ignored.
+            if (boatColumns.contains(key) && !kSharedBoatLocalColumns.contains(key))
+                boatRow.set(key, value.toSqlValue());
+        }
+    }
+    boatRow.set(QStringLiteral("id"), SqlValue(qint64(1)));
+    boatRow.set(QStringLiteral("uuid"), SqlValue(QStringLiteral("shared_") + m_workspaceId));
+    boatRow.set(QStringLiteral("name"), boat.value(QStringLiteral("name")).toSqlValue());
+    boatRow.set(QStringLiteral("created_at"), SqlValue(now));
+    boatRow.set(QStringLiteral("updated_at"), SqlValue(now));
+    SharedProjectionStore::insert(db, QStringLiteral("boats"), boatRow);
+
+    QHash<QString, std::map<qint64, JsonValue>> sharedRecords;
+    QHash<QString, QHash<qint64, QHash<QString, QString>>> unresolved;
+    for (const auto& [table, records] : fetched) {
+        const QStringList columns = SharedProjectionStore::columns(db, table);
+        std::map<qint64, JsonValue>& kept = sharedRecords[table];
+        for (const JsonValue& record : records) {
+            const qint64 localId = read.value(table).value(record.value(QStringLiteral("id")).toString());
+            const SharedProjectionRow row = sharedProjectionRow(table, columns, record, localId, read, now);
+            SharedProjectionStore::insert(db, table, row.row);
+            if (!row.unresolved.isEmpty())
+                unresolved[table].insert(localId, row.unresolved);
+            kept[localId] = record;
+        }
+    }
+    transaction.commit();
+    m_sharedRecords = std::move(sharedRecords);
+    m_unresolved = std::move(unresolved);
+}
+
+QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    if (m_previewMemberId)
+        throw StateError(kSharedBoatPreviewReadOnly);
+    checkIdentity();
+    if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
+        throw StateError(kSharedBoatNoBoatEdit);
+
+    // Only the particulars a workspace profile holds travel; the crew function refuses others.
+    const QStringList& profileKeys = sharedBoatSchema().profileKeys();
+    JsonValue profile = JsonValue::object();
+    for (const auto& [column, value] : boat) {
+        if (profileKeys.contains(column))
+            profile.insert(column, JsonValue::fromSqlValue(value));
+    }
+    const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));
+    const JsonValue revision = m_workspace.value(QStringLiteral("profileRevision"));
+
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    arguments.insert(QStringLiteral("revision"), revision.isInteger() ? revision : JsonValue(0));
+    arguments.insert(QStringLiteral("name"), name);
+    arguments.insert(QStringLiteral("profile"), profile);
+    QCoro::Task<JsonValue> sending = sharedBoatCall(QStringLiteral("updateProfile"), arguments);
+    const JsonValue answer = co_await std::move(sending);
+    checkIdentity();
+
+    Row values = profile.toRow();
+    values.set(QStringLiteral("name"), name.toSqlValue());
+    Transaction transaction(*m_raw);
+    SharedProjectionStore::updateBoat(*m_raw, values);
+    transaction.commit();
+
+    JsonValue record = m_workspace;
+    record.insert(QStringLiteral("name"), name);
+    record.insert(QStringLiteral("profile"), profile);
+    record.insert(QStringLiteral("profileRevision"), answer.value(QStringLiteral("revision")));
+    m_workspace = std::move(record);
+    co_return 1;
+}
+
+} // namespace pelorin

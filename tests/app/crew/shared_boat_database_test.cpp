@@ -1,0 +1,507 @@
+#include "app/account/current_user.h"
+#include "app/boats/boat_records.h"
+#include "app/core/errors.h"
+#include "app/crew/crew_access_service.h"
+#include "app/crew/shared_boat_database.h"
+#include "app/maintenance/engine_meter_records.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "tests/app/account/cloud_fixture.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/task_result.h"
+
+#include <QCryptographicHash>
+#include <functional>
+#include <set>
+
+using namespace pelorin;
+
+namespace {
+
+const QString kSharedOwner = QStringLiteral("owner@example.com");
+const QString kSharedMember = QStringLiteral("member@example.com");
+const QString kSharedStranger = QStringLiteral("stranger@example.com");
+
+const char* const kSharedMemberRights = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
+                                  R"("documents.read":true,"configuration.read":true,"configuration.update":true})";
+
+JsonValue sharedObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
+{
+    JsonValue value = JsonValue::object();
+    for (const auto& [key, member] : members)
+        value.insert(QString::fromUtf8(key), member);
+    return value;
+}
+
+JsonValue sharedList(std::initializer_list<JsonValue> items)
+{
+    JsonValue value = JsonValue::array();
+    for (const JsonValue& item : items)
+        value.append(item);
+    return value;
+}
+
+QString sharedIdOf(const QString& requestId)
+{
+    return QStringLiteral("r_")
+           + QString::fromLatin1(QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+}
+
+JsonValue sharedCreate(const char* table, const QString& requestId, JsonValue data)
+{
+    return sharedObject({{"table", table}, {"action", "create"}, {"requestId", requestId}, {"data", std::move(data)}});
+}
+
+// A task with every field the projection's table requires.
+JsonValue sharedTask(const char* key)
+{
+    return sharedObject({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
+                   {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}});
+}
+
+JsonValue sharedMovement(const QString& itemId, const char* notes)
+{
+    return sharedObject({{"item_id", itemId}, {"movement_type", "out"}, {"quantity_change", -1.0}, {"quantity_after", 1.0},
+                   {"movement_date", "2026-05-01"}, {"notes", notes}});
+}
+
+JsonValue sharedHydraulic(const char* type)
+{
+    return sharedObject({{"system_type", type}, {"display_name_el", "Μονάδα"}, {"display_name_en", "Unit"}});
+}
+
+// The error text of a finished task, "" for success; "did not finish" when it hung.
+template <typename T>
+QString sharedOutcome(QCoro::Task<T> task)
+{
+    auto probe = test::startTask(std::move(task));
+    if (!test::waitUntil([&] { return probe->done; }))
+        return QStringLiteral("did not finish");
+    return test::errorTextOf(probe->error);
+}
+
+class SharedBoatDatabaseTest : public test::CloudFixture {
+public:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        memberUid = signIn(kSharedMember).user->uid;
+        signIn(kSharedOwner);
+        workspaceId = crew(QStringLiteral("createBoat"), sharedObject({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
+                          .value(QStringLiteral("id"))
+                          .toString();
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title,"
+                                      " custom_crew_title, created_ms) VALUES (?, ?, 'crew', ?, 'deckhand', NULL, 0)"),
+                       {workspaceId, memberUid, QString::fromUtf8(kSharedMemberRights)});
+        });
+    }
+
+    void TearDown() override
+    {
+        if (shared)
+            test::taskResult(shared->close());
+        shared.reset();
+        CloudFixture::TearDown();
+    }
+
+    // A crew operation of whoever is signed in; fails the test when refused.
+    JsonValue crew(const QString& op, JsonValue arguments)
+    {
+        if (!workspaceId.isEmpty())
+            arguments.insert(QStringLiteral("boatId"), workspaceId);
+        auto probe = test::startTask(CrewAccessService::instance().call(op, arguments));
+        EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
+        EXPECT_EQ(test::errorTextOf(probe->error), QString()) << op.toStdString();
+        return probe->value.value_or(JsonValue());
+    }
+
+    // The owner's change set; gives the answer's records.
+    std::vector<JsonValue> commit(std::initializer_list<JsonValue> changes)
+    {
+        const JsonValue answer =
+            crew(QStringLiteral("commitRecords"), sharedObject({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", sharedList(changes)}}));
+        return answer.value(QStringLiteral("records")).items();
+    }
+
+    void setMemberRights(const QString& permissions)
+    {
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("UPDATE crew_members SET permissions = ? WHERE workspace_id = ? AND uid = ?"),
+                       {permissions, workspaceId, memberUid});
+        });
+    }
+
+    // Opens the boat as the member; fails the test when the open fails.
+    void openAsMember()
+    {
+        signIn(kSharedMember);
+        shared = std::make_unique<SharedBoatDatabase>(workspaceId);
+        ASSERT_EQ(sharedOutcome(shared->open()), QString());
+    }
+
+    Database& projection() { return *test::taskResult(shared->records().databaseForTesting()); }
+
+    qint64 count(const QString& table)
+    {
+        return projection().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table)).toInt();
+    }
+
+    // Rows of every shared table and the meter history.
+    qint64 sharedRowCount()
+    {
+        qint64 rows = count(QStringLiteral("engine_meter_history"));
+        for (const char* table : {"document_records", "maintenance_tasks", "inventory_items", "inventory_movements",
+                                  "hydraulic_equipment", "fuel_records"})
+            rows += count(QString::fromLatin1(table));
+        return rows;
+    }
+
+    void addMeterReading()
+    {
+        projection().execute(QStringLiteral("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours,"
+                                            " recorded_at) VALUES (1, 'port', 'Port', 120, '2026-05-01T10:00:00.000')"));
+    }
+
+    cloud::FaultTarget crewFunction() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
+
+    QString memberUid;
+    QString workspaceId;
+    int sets = 0;
+    std::unique_ptr<SharedBoatDatabase> shared;
+};
+
+} // namespace
+
+TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheSharedBoatsOwnRow)
+{
+    const QString documentId = sharedIdOf(QStringLiteral("doc"));
+    commit({sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}})),
+            sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
+            sharedCreate("inventory_items", QStringLiteral("item"), sharedObject({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}})),
+            sharedCreate("inventory_movements", QStringLiteral("move"), sharedMovement(sharedIdOf(QStringLiteral("item")), "fitted")),
+            sharedCreate("inventory_items", QStringLiteral("gone"), sharedObject({{"name", "Belt"}, {"category", "engine"}})),
+            sharedCreate("inventory_movements", QStringLiteral("orphan"), sharedMovement(sharedIdOf(QStringLiteral("gone")), "spare")),
+            // The unit is listed before the power unit it names.
+            sharedCreate("hydraulic_equipment", QStringLiteral("unit"), sharedHydraulic("gangway")),
+            sharedCreate("hydraulic_equipment", QStringLiteral("power"), sharedHydraulic("power_unit")),
+            sharedCreate("fuel_records", QStringLiteral("fuel"), sharedObject({{"engine_key", "port"}, {"fuel_date", "2026-05-01"}, {"liters", 40.5}}))});
+    commit({sharedObject({{"table", "hydraulic_equipment"}, {"action", "update"}, {"recordId", sharedIdOf(QStringLiteral("unit"))},
+                    {"revision", 1}, {"data", [] {
+                        JsonValue data = sharedHydraulic("gangway");
+                        data.insert(QStringLiteral("power_unit_id"), sharedIdOf(QStringLiteral("power")));
+                        return data;
+                    }()}}),
+            sharedObject({{"table", "inventory_items"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("gone"))}, {"revision", 1}})});
+    crew(QStringLiteral("putAttachment"), sharedObject({{"table", "document_records"}, {"recordId", documentId}, {"revision", 1},
+                                                  {"name", "epirb.pdf"}, {"base64", "JVBERi0x"}}));
+
+    openAsMember();
+    Database& db = projection();
+    const Rows boats = db.query(QStringLiteral("SELECT id, uuid, name FROM boats"));
+    ASSERT_EQ(boats.size(), 1u);
+    EXPECT_EQ(boats[0].value(QStringLiteral("id")).toInt(), 1);
+    EXPECT_EQ(boats[0].value(QStringLiteral("uuid")).toText(), QStringLiteral("shared_") + workspaceId);
+    EXPECT_EQ(boats[0].value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα"));
+
+    const Rows documents = db.query(QStringLiteral("SELECT id, boat_id, document_key, attachment_name FROM document_records"));
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].value(QStringLiteral("boat_id")).toInt(), 1);
+    EXPECT_EQ(documents[0].value(QStringLiteral("id")).toInt(), shared->localId(QStringLiteral("document_records"), documentId));
+    EXPECT_EQ(documents[0].value(QStringLiteral("attachment_name")).toText(), QStringLiteral("epirb.pdf"));
+    const Rows tasks = db.query(QStringLiteral("SELECT id, boat_id, task_key FROM maintenance_tasks"));
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].value(QStringLiteral("boat_id")).toInt(), 1);
+    EXPECT_EQ(tasks[0].value(QStringLiteral("id")).toInt(),
+              shared->localId(QStringLiteral("maintenance_tasks"), sharedIdOf(QStringLiteral("task"))));
+
+    // References name local rows; one whose item is gone stays NULL and keeps the shared id.
+    const qint64 item = shared->localId(QStringLiteral("inventory_items"), sharedIdOf(QStringLiteral("item")));
+    const qint64 fitted = shared->localId(QStringLiteral("inventory_movements"), sharedIdOf(QStringLiteral("move")));
+    const qint64 orphan = shared->localId(QStringLiteral("inventory_movements"), sharedIdOf(QStringLiteral("orphan")));
+    const auto itemOf = [&](qint64 movement) {
+        return db.scalar(QStringLiteral("SELECT item_id FROM inventory_movements WHERE id = ?"), {movement});
+    };
+    EXPECT_EQ(itemOf(fitted).toInt(), item);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_items WHERE id = ?"), {item}).toText(), sharedIdOf(QStringLiteral("item")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_movements WHERE id = ?"), {fitted}).toText(),
+              sharedIdOf(QStringLiteral("move")));
+    EXPECT_TRUE(itemOf(orphan).isNull());
+    EXPECT_EQ(shared->unresolvedReference(QStringLiteral("inventory_movements"), orphan, QStringLiteral("item_id")),
+              sharedIdOf(QStringLiteral("gone")));
+    EXPECT_FALSE(shared->unresolvedReference(QStringLiteral("inventory_movements"), fitted, QStringLiteral("item_id")).has_value());
+    const qint64 unit = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("unit")));
+    const qint64 power = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("power")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE id = ?"), {unit}).toInt(), power);
+
+    // A table the member may not read stays empty and unknown.
+    EXPECT_EQ(count(QStringLiteral("fuel_records")), 0);
+    EXPECT_FALSE(shared->exists(QStringLiteral("fuel_records"), QStringLiteral("engine_key"), JsonValue("port")));
+    EXPECT_TRUE(shared->exists(QStringLiteral("document_records"), QStringLiteral("document_key"), JsonValue("epirb")));
+    EXPECT_FALSE(shared->exists(QStringLiteral("document_records"), QStringLiteral("document_key"), JsonValue("flares")));
+
+    const struct {
+        const char* module;
+        const char* action;
+        bool granted;
+    } rights[] = {{"maintenance", "update", true}, {"maintenance", "delete", false}, {"engine_fuel", "read", false}};
+    for (const auto& right : rights)
+        EXPECT_EQ(shared->can(QString::fromLatin1(right.module), QString::fromLatin1(right.action)), right.granted) << right.action;
+}
+
+TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
+{
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a")), sharedCreate("maintenance_tasks", QStringLiteral("b"), sharedTask("b"))});
+    openAsMember();
+    const QString table = QStringLiteral("maintenance_tasks");
+    const qint64 a = shared->localId(table, sharedIdOf(QStringLiteral("a")));
+    const qint64 b = shared->localId(table, sharedIdOf(QStringLiteral("b")));
+    EXPECT_EQ(std::set<qint64>({a, b}), std::set<qint64>({1, 2}));
+
+    // a vanishes, a row id 7 appears as a write would leave one, then c is new and a returns.
+    signIn(kSharedOwner);
+    commit({sharedObject({{"table", "maintenance_tasks"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("a"))}, {"revision", 1}})});
+    signIn(kSharedMember);
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    EXPECT_EQ(count(table), 1);
+    projection().execute(QStringLiteral("INSERT INTO maintenance_tasks (id, boat_id, category, task_key, name_el, name_en, role_el,"
+                                        " role_en, created_at) VALUES (7, 1, 'engine', 'local', 'x', 'x', 'x', 'x', 'now')"));
+    signIn(kSharedOwner);
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")), sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
+    signIn(kSharedMember);
+    // The boat was opened by the member, who is signed in again.
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("a"))), a);
+    EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("b"))), b);
+    EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("c"))), 8);
+    const Rows rows = projection().query(QStringLiteral("SELECT id, task_key FROM maintenance_tasks ORDER BY id"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].value(QStringLiteral("id")).toInt(), 8);
+    EXPECT_EQ(rows[2].value(QStringLiteral("task_key")).toText(), QStringLiteral("c"));
+}
+
+TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEveryRight)
+{
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
+            sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}}))});
+    const struct {
+        const char* label;
+        bool preview;
+        std::function<void(SharedBoatDatabaseTest&)> fault;
+        const char* expected;
+    } cases[] = {
+        {"rights changed between the two reads", false,
+         [](SharedBoatDatabaseTest& test) {
+             test.server().service().faults().afterNext(test.crewFunction(), [&test] {
+                 // A right more: every read still passes, only the map differs.
+                 test.setMemberRights(QString::fromUtf8(kSharedMemberRights).replace(
+                     QStringLiteral("}"), QStringLiteral(R"(,"maintenance.delete":true})")));
+             });
+         },
+         "Bad state: Access changed. Refresh again."},
+        {"a crew function without the preview echo", true,
+         [](SharedBoatDatabaseTest& test) {
+             // What the current function answers, without the echo an older one never gave.
+             JsonValue answer = test.crew(QStringLiteral("getSharedBoat"), sharedObject({{"previewMemberId", test.memberUid}}));
+             JsonValue boat = answer.value(QStringLiteral("boat"));
+             boat.remove(QStringLiteral("previewMemberId"));
+             answer.insert(QStringLiteral("boat"), boat);
+             const QByteArray body = sharedObject({{"result", answer}}).serialize();
+             test.server().service().faults().answerNext(test.crewFunction(), 200, body.toStdString());
+         },
+         "Bad state: Crew preview requires the updated crewAccess function."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        setMemberRights(QString::fromUtf8(kSharedMemberRights));
+        signIn(row.preview ? kSharedOwner : kSharedMember);
+        shared = std::make_unique<SharedBoatDatabase>(workspaceId, row.preview ? std::optional<QString>(memberUid) : std::nullopt);
+        ASSERT_EQ(sharedOutcome(shared->open()), QString());
+        addMeterReading();
+        ASSERT_EQ(sharedRowCount(), 3);
+        ASSERT_TRUE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
+
+        row.fault(*this);
+        EXPECT_EQ(sharedOutcome(shared->refresh()), QString::fromUtf8(row.expected));
+        EXPECT_EQ(sharedRowCount(), 0);
+        EXPECT_EQ(count(QStringLiteral("boats")), 1);
+        EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
+        EXPECT_EQ(shared->workspace().serialize(), QByteArray(R"({"owner":false,"permissions":{}})"));
+        EXPECT_FALSE(shared->exists(QStringLiteral("x"), QStringLiteral("y"), JsonValue(1)));
+
+        // The next refresh that meets no fault brings everything back.
+        EXPECT_EQ(sharedOutcome(shared->refresh()), QString());
+        EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 1);
+        test::taskResult(shared->close());
+        shared.reset();
+    }
+}
+
+TEST_F(SharedBoatDatabaseTest, TheBoatRowTakesOnlyProfileKeysThatAreColumnsOfBoats)
+{
+    server().service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, 3)"),
+                   {workspaceId, QStringLiteral(R"({"flag":"GR","hull_colour":"blue","name\" = 'x'; DROP TABLE boats; --":1,)"
+                                                R"("port_of_registry":"Πειραιάς","uuid":"taken"})")});
+    });
+    openAsMember();
+    const Rows boats = projection().query(QStringLiteral("SELECT id, uuid, name, flag, port_of_registry FROM boats"));
+    ASSERT_EQ(boats.size(), 1u);
+    EXPECT_EQ(boats[0].value(QStringLiteral("uuid")).toText(), QStringLiteral("shared_") + workspaceId);
+    EXPECT_EQ(boats[0].value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα"));
+    EXPECT_EQ(boats[0].value(QStringLiteral("flag")).toText(), QStringLiteral("GR"));
+    EXPECT_EQ(boats[0].value(QStringLiteral("port_of_registry")).toText(), QStringLiteral("Πειραιάς"));
+    EXPECT_EQ(shared->workspace().value(QStringLiteral("profileRevision")).toInt(), 3);
+}
+
+TEST_F(SharedBoatDatabaseTest, MeterHistoryStaysOnlyForMembersWhoMayReadEngines)
+{
+    crew(QStringLiteral("publishCharterMeters"),
+         sharedObject({{"localBoatUuid", "local-boat-1"},
+                 {"readings", sharedList({sharedObject({{"engine_key", "port"}, {"hours", 130}, {"recorded_at", "2026-05-02T09:00:00.000"},
+                                            {"source", "checkin"}})})}}));
+    const struct {
+        const char* rights;
+        qint64 historyAfterRefresh;
+        qsizetype charterMeters;
+    } cases[] = {
+        {R"({"maintenance.read":true})", 0, 0},
+        {R"({"maintenance.read":true,"engine_fuel.read":true})", 1, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rights);
+        setMemberRights(QString::fromUtf8(row.rights));
+        openAsMember();
+        addMeterReading();
+        ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+        EXPECT_EQ(count(QStringLiteral("engine_meter_history")), row.historyAfterRefresh);
+        EXPECT_EQ(qsizetype(shared->charterMeters().size()), row.charterMeters);
+        const Rows history = test::taskResult(EngineMeterRecords::getEngineMeterHistory(shared->records(), 1));
+        EXPECT_EQ(qsizetype(history.size()), row.historyAfterRefresh + row.charterMeters);
+        test::taskResult(shared->close());
+        shared.reset();
+        signIn(kSharedOwner);
+    }
+}
+
+TEST_F(SharedBoatDatabaseTest, OperationsRunInCallOrderAndAFailedOneDoesNotStopTheNext)
+{
+    openAsMember();
+    Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    // The boat may still be edited as last read; only the first refresh learns otherwise, so a
+    // save that ran before it ended would reach the crew function and get its refusal instead.
+    setMemberRights(R"({"maintenance.read":true})");
+    QStringList finished;
+    const auto track = [&finished](QString name, auto task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+            finished << name;
+        } catch (const std::exception& error) {
+            finished << name + QStringLiteral(": ") + errorText(error);
+        }
+    };
+    server().service().faults().delayNext(crewFunction(), std::chrono::minutes(5));
+    track(QStringLiteral("first refresh"), shared->refresh());
+    track(QStringLiteral("save"), shared->saveBoat(boat.toMap()));
+    track(QStringLiteral("second refresh"), shared->refresh());
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    EXPECT_TRUE(finished.isEmpty());
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 3; }));
+    // The save only starts once the first refresh has ended; the second runs after its failure.
+    finished.sort();
+    EXPECT_EQ(finished, QStringList({QStringLiteral("first refresh"),
+                                     QStringLiteral("save: Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."),
+                                     QStringLiteral("second refresh")}));
+}
+
+TEST_F(SharedBoatDatabaseTest, CloseWaitsForTheRunningOperationAndEndsTheBoat)
+{
+    openAsMember();
+    Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    server().service().faults().delayNext(crewFunction(), std::chrono::minutes(5));
+    auto refreshing = test::startTask(shared->refresh());
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    auto closing = test::startTask(shared->close());
+    // Done at once had it not waited: the refresh is held on the server.
+    EXPECT_FALSE(closing->done);
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return closing->done; }));
+    EXPECT_TRUE(refreshing->done);
+    EXPECT_EQ(test::errorTextOf(refreshing->error), QString());
+    EXPECT_EQ(test::errorTextOf(closing->error), QString());
+
+    EXPECT_EQ(sharedOutcome(shared->refresh()), QStringLiteral("Bad state: Shared boat closed."));
+    EXPECT_EQ(sharedOutcome(shared->saveBoat(boat.toMap())), QStringLiteral("Bad state: Shared boat closed."));
+}
+
+TEST_F(SharedBoatDatabaseTest, AnotherAccountSignedInIsRefusedEverywhere)
+{
+    openAsMember();
+    Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    signIn(kSharedStranger);
+    const QString changed = QStringLiteral("Bad state: Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.");
+    EXPECT_EQ(sharedOutcome(shared->refresh()), changed);
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), boat)), changed);
+    EXPECT_EQ(sharedOutcome(EngineMeterRecords::getEngineMeterHistory(shared->records(), 1)), changed);
+    // Back as the member who opened it, the boat works again.
+    signIn(kSharedMember);
+    EXPECT_EQ(sharedOutcome(shared->refresh()), QString());
+}
+
+TEST_F(SharedBoatDatabaseTest, SavingTheBoatSendsItsProfileWithTheRevisionLastRead)
+{
+    openAsMember();
+    EXPECT_EQ(shared->workspace().value(QStringLiteral("profileRevision")).toInt(), 0);
+    Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    Row edited = boat.toMap();
+    edited.set(QStringLiteral("name"), SqlValue(QStringLiteral("Αύρα ΙΙ")));
+    edited.set(QStringLiteral("flag"), SqlValue(QStringLiteral("GR")));
+    ASSERT_EQ(test::taskResult(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))), 1);
+
+    const auto boatRow = [&] { return projection().query(QStringLiteral("SELECT name, flag FROM boats WHERE id = 1")).at(0); };
+    EXPECT_EQ(boatRow().value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα ΙΙ"));
+    EXPECT_EQ(boatRow().value(QStringLiteral("flag")).toText(), QStringLiteral("GR"));
+    const JsonValue saved = crew(QStringLiteral("getSharedBoat"), JsonValue::object()).value(QStringLiteral("boat"));
+    EXPECT_EQ(saved.value(QStringLiteral("name")).toString(), QStringLiteral("Αύρα ΙΙ"));
+    EXPECT_EQ(saved.value(QStringLiteral("profile")).value(QStringLiteral("flag")).toString(), QStringLiteral("GR"));
+    EXPECT_EQ(saved.value(QStringLiteral("profileRevision")).toInt(), 1);
+    EXPECT_EQ(shared->workspace().value(QStringLiteral("profileRevision")).toInt(), 1);
+
+    // The owner changes the profile meanwhile: the member's save is refused and nothing moves.
+    signIn(kSharedOwner);
+    crew(QStringLiteral("publishProfile"), sharedObject({{"profile", sharedObject({{"flag", "MT"}})}}));
+    signIn(kSharedMember);
+    const QByteArray recordBefore = shared->workspace().serialize();
+    edited.set(QStringLiteral("name"), SqlValue(QStringLiteral("Αύρα ΙΙΙ")));
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
+              QStringLiteral("Bad state: This record changed. Refresh the shared boat."));
+    EXPECT_EQ(boatRow().value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα ΙΙ"));
+    EXPECT_EQ(shared->workspace().serialize(), recordBefore);
+
+    // Without the right to edit the boat nothing is sent.
+    setMemberRights(R"({"maintenance.read":true})");
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))),
+              QStringLiteral("Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."));
+    EXPECT_EQ(boatRow().value(QStringLiteral("flag")).toText(), QStringLiteral("MT"));
+}
+
+TEST_F(SharedBoatDatabaseTest, AMalformedPermissionMapGrantsNothingAndSaysWhy)
+{
+    openAsMember();
+    JsonValue answer = crew(QStringLiteral("getSharedBoat"), JsonValue::object());
+    JsonValue boat = answer.value(QStringLiteral("boat"));
+    boat.insert(QStringLiteral("permissions"), sharedList({JsonValue("maintenance.read")}));
+    answer.insert(QStringLiteral("boat"), boat);
+    answer.insert(QStringLiteral("tables"), JsonValue::array());
+    const std::string body = sharedObject({{"result", answer}}).serialize().toStdString();
+    server().service().faults().answerNext(crewFunction(), 200, body);
+    server().service().faults().answerNext(crewFunction(), 200, body);
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    test::DebugCapture debug;
+    EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
+    ASSERT_EQ(debug.lines().size(), 1);
+    EXPECT_TRUE(debug.lines().at(0).startsWith(QStringLiteral("Permission check failed (maintenance.read): "))) << debug.lines().at(0).toStdString();
+}
