@@ -12,6 +12,7 @@
 #include "app/crew/shared_rows.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/projection_write_rule.h"
 #include "app/store/transaction.h"
 
 #include <QCryptographicHash>
@@ -65,6 +66,8 @@ QCoro::Task<> SharedBoatDatabase::open()
     m_openingUid = CurrentUser::instance().uid();
     QCoro::Task<std::unique_ptr<Database>> creating = AccountDatabase::createSharedProjection();
     m_raw = co_await std::move(creating);
+    // No write may reach the projection except the refresh's own and the boat's saved row.
+    m_writeRule = &ProjectionWriteRule::install(*m_raw, sharedBoatSchema().tableKeys());
     SharedBoatHooks hooks;
     // Changes of shared records are not sent from this projection, so none may be kept.
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> {
@@ -113,6 +116,12 @@ AccountDatabase& SharedBoatDatabase::records() const
 {
     requireOpen();
     return *m_records;
+}
+
+ProjectionWriteRule::Scope SharedBoatDatabase::exemptForTesting()
+{
+    requireOpen();
+    return m_writeRule->exempt();
 }
 
 void SharedBoatDatabase::requireOpen() const
@@ -252,6 +261,7 @@ void SharedBoatDatabase::dropEverything()
 {
     m_workspace = sharedBoatNoRights();
     m_charterMeters.clear();
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
     Transaction transaction(*m_raw);
     SharedProjectionStore::deleteMeterHistory(*m_raw);
     SharedProjectionStore::deleteSharedRows(*m_raw);
@@ -261,6 +271,7 @@ void SharedBoatDatabase::dropEverything()
 void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fetched)
 {
     Database& db = *m_raw;
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
     Transaction transaction(db);
     const JsonValue owner = boat.value(QStringLiteral("owner"));
     const bool isOwner = owner.isBool() && owner.toBool();
@@ -353,6 +364,7 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 
     Row values = profile.toRow();
     values.set(QStringLiteral("name"), name.toSqlValue());
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
     Transaction transaction(*m_raw);
     SharedProjectionStore::updateBoat(*m_raw, values);
     transaction.commit();

@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 #include "app/core/serial_queue.h"
 #include "app/crew/shared_local_ids.h"
+#include "app/store/projection_write_rule.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
+
 
 class AccountDatabase;
 class Database;
@@ -45,6 +47,8 @@ public:
 
     // The gateway over the projection. StateError before open.
     AccountDatabase& records() const;
+    // Rows a test arranges as a write would have left them; the table rule lets them in.
+    ProjectionWriteRule::Scope exemptForTesting();
     // Whether a shared record of the table holds value under field of its data.
     bool exists(const QString& table, const QString& field, const JsonValue& value) const;
     // True for the owner, else whether the permission map grants module.action exactly true.
@@ -77,6 +81,7 @@ private:
     QString m_workspaceId;
     std::optional<QString> m_previewMemberId;
     std::unique_ptr<Database> m_raw;
+    ProjectionWriteRule* m_writeRule = nullptr;
     std::unique_ptr<AccountDatabase> m_records;
     JsonValue m_workspace = JsonValue::object();
     std::vector<JsonValue> m_charterMeters;

@@ -77,6 +77,15 @@ SharedBoatSchema::SharedBoatSchema(const JsonValue& decoded)
     }
 }
 
+QStringList SharedBoatSchema::tableKeys() const
+{
+    QStringList keys;
+    keys.reserve(qsizetype(m_tables.size()));
+    for (const SharedBoatTable& table : m_tables)
+        keys << table.key;
+    return keys;
+}
+
 const SharedBoatTable* SharedBoatSchema::table(const QString& key) const
 {
     for (const SharedBoatTable& candidate : m_tables) {

@@ -41,6 +41,8 @@ public:
     explicit SharedBoatSchema(const JsonValue& decoded);
 
     const std::vector<SharedBoatTable>& tables() const { return m_tables; }
+    // The tables' keys in their order.
+    QStringList tableKeys() const;
     // nullptr for a key that is no shared table (boats, companies, ...).
     const SharedBoatTable* table(const QString& key) const;
     bool contains(const QString& key) const { return table(key) != nullptr; }

@@ -160,6 +160,7 @@ public:
 
     void addMeterReading()
     {
+        const ProjectionWriteRule::Scope exempt = shared->exemptForTesting();
         projection().execute(QStringLiteral("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours,"
                                             " recorded_at) VALUES (1, 'port', 'Port', 120, '2026-05-01T10:00:00.000')"));
     }
@@ -248,6 +249,16 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
     } rights[] = {{"maintenance", "update", true}, {"maintenance", "delete", false}, {"engine_fuel", "read", false}};
     for (const auto& right : rights)
         EXPECT_EQ(shared->can(QString::fromLatin1(right.module), QString::fromLatin1(right.action)), right.granted) << right.action;
+
+    // Only the refresh writes the projection: a statement from anywhere else is refused and keeps nothing.
+    const qint64 before = count(QStringLiteral("maintenance_tasks"));
+    try {
+        projection().execute(QStringLiteral("DELETE FROM maintenance_tasks"));
+        ADD_FAILURE() << "a write outside a change set went through";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unsupported shared database operation: DELETE outside a change set"));
+    }
+    EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), before);
 }
 
 TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
@@ -265,8 +276,11 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     signIn(kSharedMember);
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(count(table), 1);
-    projection().execute(QStringLiteral("INSERT INTO maintenance_tasks (id, boat_id, category, task_key, name_el, name_en, role_el,"
-                                        " role_en, created_at) VALUES (7, 1, 'engine', 'local', 'x', 'x', 'x', 'x', 'now')"));
+    {
+        const ProjectionWriteRule::Scope exempt = shared->exemptForTesting();
+        projection().execute(QStringLiteral("INSERT INTO maintenance_tasks (id, boat_id, category, task_key, name_el, name_en, role_el,"
+                                            " role_en, created_at) VALUES (7, 1, 'engine', 'local', 'x', 'x', 'x', 'x', 'now')"));
+    }
     signIn(kSharedOwner);
     commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")), sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
     signIn(kSharedMember);

@@ -19,10 +19,7 @@ using Mode = ProjectionWriteRule::Mode;
 
 QStringList sharedTableKeys()
 {
-    QStringList keys;
-    for (const SharedBoatTable& table : sharedBoatSchema().tables())
-        keys << table.key;
-    return keys;
+    return sharedBoatSchema().tableKeys();
 }
 
 class ProjectionWriteRuleTest : public test::StoreTest {
