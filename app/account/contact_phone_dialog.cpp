@@ -27,12 +27,11 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
     : m_language(language), m_answer(std::move(answer))
 {
     setObjectName(QStringLiteral("contactPhoneDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο επικοινωνίας", "Contact phone"), 20, 700, theme.scheme.onSurface, this));
-    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο (+30...)", "Phone (+30...)"), 13, 500, theme.scheme.onSurfaceVariant, this));
+    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο επικοινωνίας", "Contact phone"), 20, 700, &ColorScheme::onSurface, this));
+    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο (+30...)", "Phone (+30...)"), 13, 500, &ColorScheme::onSurfaceVariant, this));
     m_phone = new QLineEdit(phone, this);
     m_phone->setObjectName(QStringLiteral("contactPhoneField"));
     m_phone->setPlaceholderText(QStringLiteral("+306912345678"));
@@ -42,7 +41,7 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
     m_showOnPosts->setObjectName(QStringLiteral("contactShowOnPosts"));
     m_showOnPosts->setChecked(showPhoneOnPosts);
     layout->addWidget(m_showOnPosts);
-    m_error = plainLabel(QString(), 13, 500, theme.scheme.error, this);
+    m_error = plainLabel(QString(), 13, 500, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("contactErrorLine"));
     m_error->hide();
     layout->addWidget(m_error);

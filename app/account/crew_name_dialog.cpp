@@ -45,12 +45,11 @@ QString crewNameFieldStart(const QString& name)
 CrewNameDialog::CrewNameDialog(const QString& initialName, const QString& language)
 {
     setObjectName(QStringLiteral("crewNameDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainLabel(pickText(language, "Εμφανιζόμενο όνομα", "Display name"), 20, 700, theme.scheme.onSurface, this));
-    layout->addWidget(plainLabel(pickText(language, "Όνομα πληρώματος", "Crew name"), 13, 500, theme.scheme.onSurfaceVariant, this));
+    layout->addWidget(plainLabel(pickText(language, "Εμφανιζόμενο όνομα", "Display name"), 20, 700, &ColorScheme::onSurface, this));
+    layout->addWidget(plainLabel(pickText(language, "Όνομα πληρώματος", "Crew name"), 13, 500, &ColorScheme::onSurfaceVariant, this));
     m_field = new QLineEdit(crewNameFieldStart(initialName), this);
     m_field->setObjectName(QStringLiteral("crewNameField"));
     m_field->setValidator(new CrewNameLengthValidator(m_field));

@@ -27,14 +27,13 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
                                                                                 qsizetype taskCount, qint64 orphanBoatId,
                                                                                 std::vector<BoatChoice> boats)
 {
-    const AppTheme theme = AppTheme::current();
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("orphanRepairDialog"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     layout->addWidget(plainLabel(pickText(language, "Επιδιόρθωση παλιών εργασιών", "Repair orphaned maintenance tasks"), 20, 700,
-                                 theme.scheme.onSurface, card));
+                                 &ColorScheme::onSurface, card));
 
     auto* scroll = new ScrollColumn(QStringLiteral("orphanRepairScroll"), 6, card);
     QWidget* content = scroll->canvas();
@@ -46,13 +45,13 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
             + QStringLiteral(", που δεν υπάρχει πλέον. Αν ξέρεις το σωστό σκάφος, επίλεξέ το. Διαφορετικά μπορείς να διαγράψεις ΜΟΝΟ αυτές τις ορφανές εργασίες.")
         : QStringLiteral("Found ") + count + QStringLiteral(" tasks for missing boat ID ") + id
             + QStringLiteral(". Select their correct boat or delete ONLY these orphaned tasks.");
-    QLabel* message = plainLabel(text, 14, 400, theme.scheme.onSurface, content);
+    QLabel* message = plainLabel(text, 14, 400, &ColorScheme::onSurface, content);
     message->setObjectName(QStringLiteral("orphanRepairMessage"));
     message->setWordWrap(true);
     column->addWidget(message);
     QComboBox* choice = nullptr;
     if (!boats.empty()) {
-        column->addWidget(plainLabel(pickText(language, "Σωστό σκάφος", "Correct boat"), 13, 500, theme.scheme.onSurfaceVariant, content));
+        column->addWidget(plainLabel(pickText(language, "Σωστό σκάφος", "Correct boat"), 13, 500, &ColorScheme::onSurfaceVariant, content));
         choice = new QComboBox(content);
         choice->setObjectName(QStringLiteral("orphanRepairBoat"));
         for (const auto& [boatId, name] : boats)

@@ -25,7 +25,7 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* heading = plainLabel(title, 20, 700, theme.scheme.onSurface, card);
+    QLabel* heading = plainLabel(title, 20, 700, &ColorScheme::onSurface, card);
     heading->setObjectName(QStringLiteral("restorePreviewTitle"));
     layout->addWidget(heading);
 
@@ -38,16 +38,16 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
             column->addSpacing(10);
             continue;
         }
-        QLabel* label = plainLabel(line, 14, 400, theme.scheme.onSurface, content);
+        QLabel* label = plainLabel(line, 14, 400, &ColorScheme::onSurface, content);
         label->setObjectName(QStringLiteral("restorePreviewLine"));
         column->addWidget(label);
     }
     column->addSpacing(12);
-    const QColor warningColour = deviceHasBoats ? theme.scheme.error : theme.scheme.primary;
+    const SchemeColour warningColour = deviceHasBoats ? &ColorScheme::error : &ColorScheme::primary;
     QLabel* warning = plainLabel(RestorePreview::warning(language), 14, 600, warningColour, content);
     warning->setObjectName(QStringLiteral("restorePreviewWarning"));
     warning->setWordWrap(true);
-    warning->setProperty("warningColour", warningColour);
+    warning->setProperty("warningColour", theme.scheme.*warningColour);
     column->addWidget(warning);
     column->addStretch(1);
     layout->addWidget(scroll, 1);

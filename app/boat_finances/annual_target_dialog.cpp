@@ -32,15 +32,14 @@ QCoro::Task<std::optional<int>> AnnualTargetDialog::ask(QWidget* over, int daysI
 AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString& language) : m_language(language)
 {
     setObjectName(QStringLiteral("annualTargetDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
     QLabel* title = plainLabel(pickText(language, "Ετήσιος στόχος · ", "Annual target · ") + QString::number(year), 20, 600,
-                               theme.scheme.onSurface, this);
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("annualTargetTitle"));
     layout->addWidget(title);
-    QLabel* label = plainLabel(pickText(language, "Ημέρες ανά έτος", "Days per year"), 12, 400, theme.scheme.onSurfaceVariant, this);
+    QLabel* label = plainLabel(pickText(language, "Ημέρες ανά έτος", "Days per year"), 12, 400, &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(label);
     m_days = new QLineEdit(QString::number(daysInForce), this);
     m_days->setObjectName(QStringLiteral("annualTargetField"));
@@ -50,7 +49,7 @@ AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString&
     connect(m_days, &QLineEdit::returnPressed, this, &AnnualTargetDialog::save);
     layout->addWidget(m_days);
     layout->addWidget(plainLabel(pickText(language, "Ημέρες βάσει συνολικών ωρών / 24", "Days calculated from total hours / 24"), 12, 400,
-                                 theme.scheme.onSurfaceVariant, this));
+                                 &ColorScheme::onSurfaceVariant, this));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

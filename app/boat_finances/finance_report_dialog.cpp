@@ -41,16 +41,16 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "Αποστολή οικονομικής αναφοράς", "Email financial report"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Αποστολή οικονομικής αναφοράς", "Email financial report"), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("financeReportTitle"));
     layout->addWidget(title);
     QLabel* boat = plainLabel(m_content.boatName + QStringLiteral(" · ") + QString::number(m_content.year), 14, 500,
-                              theme.scheme.onSurfaceVariant, this);
+                              &ColorScheme::onSurfaceVariant, this);
     boat->setObjectName(QStringLiteral("financeReportBoatLine"));
     layout->addWidget(boat);
     layout->addSpacing(4);
 
-    QLabel* recipientLabel = plainLabel(pickText(language, "Email παραλήπτη", "Recipient email"), 12, 400, theme.scheme.onSurfaceVariant, this);
+    QLabel* recipientLabel = plainLabel(pickText(language, "Email παραλήπτη", "Recipient email"), 12, 400, &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(recipientLabel);
     m_recipient = new QLineEdit(CurrentUser::instance().email(), this);
     m_recipient->setObjectName(QStringLiteral("financeReportRecipient"));

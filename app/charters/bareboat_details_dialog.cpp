@@ -37,7 +37,7 @@ QFrame* bareboatDivider(QWidget* parent)
 
 QLabel* bareboatHeading(const QString& text, const QString& objectName, QWidget* parent)
 {
-    QLabel* heading = plainLabel(text, 15, 600, AppTheme::current().scheme.onSurface, parent);
+    QLabel* heading = plainLabel(text, 15, 600, &ColorScheme::onSurface, parent);
     heading->setObjectName(objectName);
     return heading;
 }
@@ -62,13 +62,12 @@ BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(
 {
     setObjectName(QStringLiteral("bareboatDetailsDialog"));
     const QString& language = m_form.language;
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     QLabel* title = plainLabel(m_form.checkout ? pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out")
                                                : pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"),
-                               20, 600, theme.scheme.onSurface, this);
+                               20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("bareboatTitle"));
     layout->addWidget(title);
 
@@ -88,7 +87,7 @@ BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(
     buildFields(column, canvas);
     QLabel* note = plainLabel(pickText(language, "Η καταχώριση δεν πιστοποιεί αυτόματα την εγκυρότητα διπλώματος ή την ευθύνη για ζημιές.",
                                        "Entries do not automatically verify licences or assign damage liability."),
-                              12, 400, theme.scheme.onSurfaceVariant, canvas);
+                              12, 400, &ColorScheme::onSurfaceVariant, canvas);
     note->setObjectName(QStringLiteral("bareboatLiabilityNote"));
     column->addWidget(note);
     column->addStretch(1);
@@ -121,7 +120,7 @@ void BareboatDetailsDialog::buildChecklist(QVBoxLayout* column, QWidget* canvas)
                                       QStringLiteral("bareboatChecklistHeading"), canvas));
     column->addWidget(plainLabel(pickText(language, "Τσέκαρε μόνο όσα ελέγχθηκαν και βρέθηκαν εντάξει. Τα κενά δεν θεωρούνται επιβεβαιωμένα.",
                                           "Tick only items inspected and found satisfactory. Unticked items are not confirmed."),
-                                 12, 400, AppTheme::current().scheme.onSurfaceVariant, canvas));
+                                 12, 400, &ColorScheme::onSurfaceVariant, canvas));
     const std::vector<BareboatChecklistItem>& items = BareboatDetailsRules::checklist();
     m_form.ticks.resize(items.size(), false);
     auto* ticks = new QWidget(canvas);
@@ -142,7 +141,6 @@ void BareboatDetailsDialog::buildChecklist(QVBoxLayout* column, QWidget* canvas)
 void BareboatDetailsDialog::buildDamage(QVBoxLayout* column, QWidget* canvas)
 {
     const QString& language = m_form.language;
-    const AppTheme theme = AppTheme::current();
     column->addWidget(bareboatHeading(pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out"),
                                       QStringLiteral("bareboatDamageHeading"), canvas));
     auto* group = new QButtonGroup(this);
@@ -170,7 +168,7 @@ void BareboatDetailsDialog::buildDamage(QVBoxLayout* column, QWidget* canvas)
     column->addLayout(row);
     QLabel* note = plainLabel(pickText(language, "Η ναύλωση θα επισημανθεί με κόκκινο θαυμαστικό στη λίστα.",
                                        "A red warning icon will appear on this charter."),
-                              12, 600, theme.scheme.error, canvas);
+                              12, 600, &ColorScheme::error, canvas);
     note->setObjectName(QStringLiteral("bareboatDamageNote"));
     note->setVisible(m_form.damageStatus == QLatin1String("damage"));
     m_damageNote = note;
@@ -184,7 +182,7 @@ void BareboatDetailsDialog::buildCleaning(QVBoxLayout* column, QWidget* canvas)
     column->addWidget(bareboatHeading(pickText(language, "Καθαρισμός και προετοιμασία", "Cleaning and preparation"),
                                       QStringLiteral("bareboatCleaningHeading"), canvas));
     QLabel* label = plainLabel(pickText(language, "Ποιος επιβαρύνεται τον καθαρισμό", "Cleaning paid by"), 12, 500,
-                               AppTheme::current().scheme.onSurfaceVariant, canvas);
+                               &ColorScheme::onSurfaceVariant, canvas);
     column->addWidget(label);
     auto* payer = new QComboBox(canvas);
     payer->setObjectName(QStringLiteral("bareboatCleaningPayer"));
@@ -202,14 +200,13 @@ void BareboatDetailsDialog::buildCleaning(QVBoxLayout* column, QWidget* canvas)
 void BareboatDetailsDialog::buildHandoverReadings(QVBoxLayout* column, QWidget* canvas)
 {
     const QString& language = m_form.language;
-    const AppTheme theme = AppTheme::current();
     column->addWidget(bareboatHeading(pickText(language, "Μετρήσεις κατά την παράδοση", "Handover readings"),
                                       QStringLiteral("bareboatHandoverReadingsHeading"), canvas));
     const QString notRecorded = pickText(language, "Δεν καταχωρίστηκε", "Not recorded");
     const auto entry = [&](const QString& label, const QString& value, const QString& objectName) {
         auto* row = new QHBoxLayout;
-        row->addWidget(plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas), 1);
-        QLabel* shown = plainLabel(value, 13, 600, theme.scheme.onSurface, canvas);
+        row->addWidget(plainLabel(label, 13, 500, &ColorScheme::onSurfaceVariant, canvas), 1);
+        QLabel* shown = plainLabel(value, 13, 600, &ColorScheme::onSurface, canvas);
         shown->setObjectName(objectName);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(shown, 1);

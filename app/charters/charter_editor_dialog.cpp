@@ -76,25 +76,24 @@ CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditor
 {
     setObjectName(QStringLiteral("charterEditorDialog"));
     const QString& language = m_values.language;
-    const AppTheme theme = AppTheme::current();
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(24, 20, 24, 16);
     m_layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Στοιχεία ναύλωσης", "Charter details"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Στοιχεία ναύλωσης", "Charter details"), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("charterDialogTitle"));
     m_layout->addWidget(title);
 
-    m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
+    m_error = plainLabel(QString(), 13, 600, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("charterErrorText"));
     m_error->hide();
     m_layout->addWidget(m_error);
-    m_errorPlace = plainLabel(QString(), 12, 500, theme.scheme.error, this);
+    m_errorPlace = plainLabel(QString(), 12, 500, &ColorScheme::error, this);
     m_errorPlace->setObjectName(QStringLiteral("charterErrorPlace"));
     m_errorPlace->hide();
     m_layout->addWidget(m_errorPlace);
     // The totals stay in sight below whichever step scrolls.
-    m_totals = plainLabel(QString(), 13, 600, theme.scheme.onSurfaceVariant, this);
+    m_totals = plainLabel(QString(), 13, 600, &ColorScheme::onSurfaceVariant, this);
     m_totals->setObjectName(QStringLiteral("charterTotalsStrip"));
     m_totals->setWordWrap(true);
     m_layout->addWidget(m_totals);
@@ -182,7 +181,7 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         auto* column = new QVBoxLayout(header);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, theme.scheme.onSurface, header);
+        QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, &ColorScheme::onSurface, header);
         line->setObjectName(QStringLiteral("charterStepLine"));
         column->addWidget(line);
         auto* progress = new QProgressBar(header);
@@ -227,7 +226,7 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         chips->addWidget(button, 1);
     }
     column->addLayout(chips);
-    QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, theme.scheme.onSurface, header);
+    QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, &ColorScheme::onSurface, header);
     line->setObjectName(QStringLiteral("charterStepLine"));
     column->addWidget(line);
     return header;

@@ -56,7 +56,7 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(CharterLogRules::label(kind, language), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(CharterLogRules::label(kind, language), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("charterLogEntryTitle"));
     layout->addWidget(title);
 
@@ -69,7 +69,7 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
     connect(m_timeButton, &QPushButton::clicked, this, [this] { pickTime(); });
     scroll->column()->addWidget(m_timeButton, 0, Qt::AlignLeft);
 
-    QLabel* placeLabel = plainLabel(pickText(language, "Τόπος", "Place"), 12, 500, theme.scheme.onSurfaceVariant, canvas);
+    QLabel* placeLabel = plainLabel(pickText(language, "Τόπος", "Place"), 12, 500, &ColorScheme::onSurfaceVariant, canvas);
     scroll->column()->addWidget(placeLabel);
     m_place = new QLineEdit(m_values.place, canvas);
     m_place->setObjectName(QStringLiteral("charterLogEntryPlace"));
@@ -84,12 +84,12 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
     m_gps->setCursor(Qt::PointingHandCursor);
     connect(m_gps, &QPushButton::clicked, this, &CharterLogEntryDialog::locate);
     scroll->column()->addWidget(m_gps, 0, Qt::AlignLeft);
-    m_position = plainLabel(QString(), 13, 400, theme.scheme.onSurfaceVariant, canvas);
+    m_position = plainLabel(QString(), 13, 400, &ColorScheme::onSurfaceVariant, canvas);
     m_position->setObjectName(QStringLiteral("charterLogEntryPosition"));
     m_position->setTextInteractionFlags(Qt::TextSelectableByMouse);
     scroll->column()->addWidget(m_position);
 
-    QLabel* windLabel = plainLabel(pickText(language, "Άνεμος (μποφόρ)", "Wind (Beaufort)"), 12, 500, theme.scheme.onSurfaceVariant, canvas);
+    QLabel* windLabel = plainLabel(pickText(language, "Άνεμος (μποφόρ)", "Wind (Beaufort)"), 12, 500, &ColorScheme::onSurfaceVariant, canvas);
     scroll->column()->addWidget(windLabel);
     m_beaufort = new QComboBox(canvas);
     m_beaufort->setObjectName(QStringLiteral("charterLogEntryBeaufort"));

@@ -56,11 +56,10 @@ CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEn
     , m_mayEdit(mayEdit)
 {
     setObjectName(QStringLiteral("charterLogPage"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Ημερολόγιο ναύλου", "Charter log"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Ημερολόγιο ναύλου", "Charter log"), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("charterLogTitle"));
     layout->addWidget(title);
 
@@ -75,7 +74,7 @@ CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEn
     }
     if (m_entries.empty()) {
         QLabel* empty = plainLabel(pickText(language, "Δεν υπάρχουν ακόμη καταχωρίσεις.", "No entries yet."), 14, 400,
-                                   theme.scheme.onSurfaceVariant, canvas);
+                                   &ColorScheme::onSurfaceVariant, canvas);
         empty->setObjectName(QStringLiteral("charterLogEmpty"));
         scroll->column()->addWidget(empty);
     }
@@ -151,15 +150,15 @@ QWidget* CharterLogPage::buildEntry(int index, QWidget* parent)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* label = plainLabel(CharterLogRules::label(entry.kind, m_language), 15, 600, theme.scheme.onSurface, card);
+    QLabel* label = plainLabel(CharterLogRules::label(entry.kind, m_language), 15, 600, &ColorScheme::onSurface, card);
     label->setObjectName(QStringLiteral("charterLogEntryLabel"));
     texts->addWidget(label);
-    QLabel* time = plainLabel(CharterLogRules::timeText(entry.values.recordedAt), 13, 400, theme.scheme.onSurfaceVariant, card);
+    QLabel* time = plainLabel(CharterLogRules::timeText(entry.values.recordedAt), 13, 400, &ColorScheme::onSurfaceVariant, card);
     time->setObjectName(QStringLiteral("charterLogEntryTime"));
     texts->addWidget(time);
     const QString detail = CharterLogRules::detail(entry.values, m_language);
     if (!detail.isEmpty()) {
-        QLabel* detailLine = plainLabel(detail, 13, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* detailLine = plainLabel(detail, 13, 400, &ColorScheme::onSurfaceVariant, card);
         detailLine->setObjectName(QStringLiteral("charterLogEntryDetail"));
         texts->addWidget(detailLine);
     }

@@ -54,7 +54,7 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     layout->setSpacing(12);
     QLabel* title = plainLabel(m_passenger ? pickText(language, "Επεξεργασία επιβάτη", "Edit passenger")
                                            : pickText(language, "Προσθήκη επιβάτη", "Add passenger"),
-                               20, 600, theme.scheme.onSurface, this);
+                               20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("passengerDialogTitle"));
     layout->addWidget(title);
 
@@ -69,7 +69,7 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     m_sex->setObjectName(QStringLiteral("passengerSex"));
     m_sex->addItems({QStringLiteral("M"), QStringLiteral("F")});
     m_sex->setCurrentIndex(start.sex == QLatin1String("F") ? 1 : 0);
-    QLabel* sexLabel = plainLabel(pickText(language, "Φύλο", "Sex"), 12, 400, theme.scheme.onSurfaceVariant, canvas);
+    QLabel* sexLabel = plainLabel(pickText(language, "Φύλο", "Sex"), 12, 400, &ColorScheme::onSurfaceVariant, canvas);
     sexLabel->setBuddy(m_sex);
     m_sex->setAccessibleName(sexLabel->text());
     scroll->column()->addWidget(sexLabel);
@@ -104,7 +104,7 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     layout->addWidget(scroll, 1);
 
     // Under the fields but outside their scrolling, so a refusal is seen whatever is scrolled.
-    m_error = plainLabel(QString(), 13, 500, theme.scheme.error, this);
+    m_error = plainLabel(QString(), 13, 500, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("passengerError"));
     m_error->hide();
     layout->addWidget(m_error);
@@ -127,8 +127,7 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
 QLineEdit* CharterPassengerDialog::addField(const char* key, const char* greek, const char* english, const QString& text,
                                             QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    QLabel* label = plainLabel(pickText(m_inputs.language, greek, english), 12, 400, theme.scheme.onSurfaceVariant, parent);
+    QLabel* label = plainLabel(pickText(m_inputs.language, greek, english), 12, 400, &ColorScheme::onSurfaceVariant, parent);
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QStringLiteral("passengerField_") + QLatin1String(key));
     label->setBuddy(edit);

@@ -34,7 +34,7 @@ public:
         setTitleColor(theme.scheme.onSurface);
         setSubtitleColor(theme.scheme.onSurfaceVariant);
         setMinimumHeight(48);
-        QLabel* code = plainLabel(nationality.code, 14, 700, theme.scheme.primary, this);
+        QLabel* code = plainLabel(nationality.code, 14, 700, &ColorScheme::primary, this);
         code->setAttribute(Qt::WA_TransparentForMouseEvents);
         row()->addWidget(code, 0, Qt::AlignVCenter);
     }
@@ -63,7 +63,7 @@ NationalityChooserDialog::NationalityChooserDialog(std::vector<ManifestNationali
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("nationalityChooserTitle"));
     layout->addWidget(title);
 

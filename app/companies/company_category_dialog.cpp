@@ -30,12 +30,11 @@ QCoro::Task<std::optional<QString>> CompanyCategoryDialog::ask(QWidget* over, QS
 CompanyCategoryDialog::CompanyCategoryDialog(const QString& language)
 {
     setObjectName(QStringLiteral("companyCategoryDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    layout->addWidget(plainLabel(pickText(language, "Νέα κατηγορία", "New Category"), 20, 600, theme.scheme.onSurface, this));
-    QLabel* label = plainLabel(pickText(language, "Όνομα κατηγορίας", "Category name"), 12, 400, theme.scheme.onSurfaceVariant, this);
+    layout->addWidget(plainLabel(pickText(language, "Νέα κατηγορία", "New Category"), 20, 600, &ColorScheme::onSurface, this));
+    QLabel* label = plainLabel(pickText(language, "Όνομα κατηγορίας", "Category name"), 12, 400, &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(label);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("categoryNameField"));

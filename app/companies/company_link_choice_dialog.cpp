@@ -34,11 +34,11 @@ CompanyLinkChoiceDialog::CompanyLinkChoiceDialog(const QString& title, const QSt
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    QLabel* heading = plainLabel(title, 20, 600, theme.scheme.onSurface, this);
+    QLabel* heading = plainLabel(title, 20, 600, &ColorScheme::onSurface, this);
     heading->setObjectName(QStringLiteral("companyLinkChoiceTitle"));
     layout->addWidget(heading);
     if (!message.isEmpty()) {
-        QLabel* text = plainLabel(message, 14, 400, theme.scheme.onSurfaceVariant, this);
+        QLabel* text = plainLabel(message, 14, 400, &ColorScheme::onSurfaceVariant, this);
         text->setObjectName(QStringLiteral("companyLinkChoiceMessage"));
         text->setWordWrap(true);
         layout->addWidget(text);

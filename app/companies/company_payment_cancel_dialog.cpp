@@ -50,15 +50,15 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(pickText(language, "Ακύρωση Πληρωμής", "Cancel Payment"), 20, 600, theme.scheme.onSurface, body));
+    layout->addWidget(plainLabel(pickText(language, "Ακύρωση Πληρωμής", "Cancel Payment"), 20, 600, &ColorScheme::onSurface, body));
     const QString money = Money::fromCents(amountCents).text();
     QLabel* message = plainLabel(pickText(language, QStringLiteral("Η πληρωμή ") + money + QStringLiteral(" θα παραμείνει στο ιστορικό ως ακυρωμένη."),
                                           QStringLiteral("The payment of ") + money + QStringLiteral(" will remain in history as cancelled.")),
-                                 14, 400, theme.scheme.onSurfaceVariant, body);
+                                 14, 400, &ColorScheme::onSurfaceVariant, body);
     message->setObjectName(QStringLiteral("cancelPaymentMessage"));
     message->setWordWrap(true);
     layout->addWidget(message);
-    QLabel* caption = plainLabel(pickText(language, "Αιτιολογία ακύρωσης", "Cancellation reason"), 12, 500, theme.scheme.onSurfaceVariant, body);
+    QLabel* caption = plainLabel(pickText(language, "Αιτιολογία ακύρωσης", "Cancellation reason"), 12, 500, &ColorScheme::onSurfaceVariant, body);
     layout->addWidget(caption);
     m_reason = new QPlainTextEdit(body);
     m_reason->setObjectName(QStringLiteral("cancelReasonField"));
@@ -73,7 +73,7 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
             m_reason->setPlainText(typed.left(kCancelDialogReasonLength));
     });
     layout->addWidget(m_reason);
-    m_error = plainLabel(QString(), 12, 500, theme.scheme.error, body);
+    m_error = plainLabel(QString(), 12, 500, &ColorScheme::error, body);
     m_error->setObjectName(QStringLiteral("cancelReasonError"));
     m_error->hide();
     layout->addWidget(m_error);

@@ -18,10 +18,10 @@ namespace pelorin {
 
 namespace {
 
-QLabel* historyValue(const QString& value, bool before, const AppTheme& theme, QWidget* parent)
+QLabel* historyValue(const QString& value, bool before, QWidget* parent)
 {
     QLabel* label = plainLabel(before ? value : QStringLiteral("→ ") + value, 13, before ? 400 : 700,
-                               before ? theme.scheme.onSurfaceVariant : theme.scheme.primary, parent);
+                               before ? &ColorScheme::onSurfaceVariant : &ColorScheme::primary, parent);
     label->setObjectName(before ? QStringLiteral("historyOldValue") : QStringLiteral("historyNewValue"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -35,27 +35,26 @@ QLabel* historyValue(const QString& value, bool before, const AppTheme& theme, Q
 
 QWidget* historyCard(const CompanyPaymentAuditEntry& entry, const QString& language, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("historyCard"));
     card->setProperty("card", true);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(4);
-    column->addWidget(plainLabel(entry.changedAt, 12, 400, theme.scheme.onSurfaceVariant, card));
+    column->addWidget(plainLabel(entry.changedAt, 12, 400, &ColorScheme::onSurfaceVariant, card));
     QLabel* reason = plainLabel(pickText(language, "Αιτιολογία", "Reason") + QStringLiteral(": ") + entry.reason, 14, 700,
-                                theme.scheme.onSurface, card);
+                                &ColorScheme::onSurface, card);
     reason->setObjectName(QStringLiteral("historyReason"));
     reason->setWordWrap(true);
     reason->setTextFormat(Qt::PlainText);
     column->addWidget(reason);
     for (const CompanyPaymentFieldChange& change : entry.changes) {
         column->addSpacing(4);
-        QLabel* label = plainLabel(change.label, 13, 600, theme.scheme.onSurface, card);
+        QLabel* label = plainLabel(change.label, 13, 600, &ColorScheme::onSurface, card);
         label->setObjectName(QStringLiteral("historyField"));
         column->addWidget(label);
-        column->addWidget(historyValue(change.before, true, theme, card));
-        column->addWidget(historyValue(change.after, false, theme, card));
+        column->addWidget(historyValue(change.before, true, card));
+        column->addWidget(historyValue(change.after, false, card));
     }
     return card;
 }
@@ -83,7 +82,7 @@ CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaym
     auto* icon = new QLabel(this);
     icon->setPixmap(companyPaymentSignPixmap(CompanyPaymentSign::History, 22, theme.scheme.primary, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    titleRow->addWidget(plainLabel(pickText(language, "Ιστορικό αλλαγών", "Change history"), 20, 600, theme.scheme.onSurface, this), 1);
+    titleRow->addWidget(plainLabel(pickText(language, "Ιστορικό αλλαγών", "Change history"), 20, 600, &ColorScheme::onSurface, this), 1);
     layout->addLayout(titleRow);
 
     auto* scroll = new QScrollArea(this);
@@ -96,7 +95,7 @@ CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaym
     column->setSpacing(8);
     if (entries.isEmpty()) {
         QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν καταγεγραμμένες αλλαγές.", "No recorded changes."), 14, 400,
-                                  theme.scheme.onSurfaceVariant, body);
+                                  &ColorScheme::onSurfaceVariant, body);
         none->setObjectName(QStringLiteral("historyEmpty"));
         column->addWidget(none);
     }

@@ -24,8 +24,7 @@ namespace {
 QLineEdit* batteryDetailsField(QVBoxLayout* column, const QString& label, const QString& name, const QString& text,
                                bool numeric, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    column->addWidget(plainLabel(label, 13, 600, theme.scheme.onSurfaceVariant, parent));
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
     if (numeric)
@@ -36,8 +35,7 @@ QLineEdit* batteryDetailsField(QVBoxLayout* column, const QString& label, const 
 
 QComboBox* batteryDetailsChoice(QVBoxLayout* column, const QString& label, const QString& name, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    column->addWidget(plainLabel(label, 13, 600, theme.scheme.onSurfaceVariant, parent));
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
     auto* choice = new QComboBox(parent);
     choice->setObjectName(name);
     column->addWidget(choice);
@@ -69,12 +67,11 @@ BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const 
     , m_answer(std::make_shared<std::optional<BatteryDetailsForm>>())
 {
     setObjectName(QStringLiteral("batteryDetailsDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
     QLabel* title = plainLabel(pickText(language, "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: ", "BATTERY DETAILS: ") + serviceName(service, language),
-                               18, 700, theme.scheme.onSurface, this);
+                               18, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("batteryDetailsTitle"));
     title->setWordWrap(true);
     outer->addWidget(title);
@@ -85,7 +82,7 @@ BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const 
                      "μπορούν να αλλάξουν εδώ.",
                      "⚠️ The stored details of this battery cannot be read. They are kept as they are and cannot be "
                      "changed here."),
-            13, 600, theme.scheme.error, this);
+            13, 600, &ColorScheme::error, this);
         warning->setObjectName(QStringLiteral("batteryDetailsUnreadable"));
         warning->setWordWrap(true);
         outer->addWidget(warning);

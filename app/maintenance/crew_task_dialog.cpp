@@ -37,7 +37,7 @@ QString crewTaskFrequencyLabel(const QString& frequency, CrewTaskDialog::Kind ki
 
 QLabel* crewTaskFieldLabel(const QString& text, QWidget* parent)
 {
-    return plainLabel(text, 13, 600, AppTheme::current().scheme.onSurfaceVariant, parent);
+    return plainLabel(text, 13, 600, &ColorScheme::onSurfaceVariant, parent);
 }
 
 } // namespace
@@ -63,7 +63,7 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
     column->addWidget(plainLabel(adding ? pickText(language, "ΝΕΑ ΕΡΓΑΣΙΑ", "NEW TASK") : pickText(language, "Επεξεργασία εργασίας", "Edit task"),
-                                 20, 700, AppTheme::current().scheme.onSurface, this));
+                                 20, 700, &ColorScheme::onSurface, this));
 
     column->addWidget(crewTaskFieldLabel(adding ? pickText(language, "Όνομα εργασίας *", "Task name *")
                                                 : pickText(language, "Όνομα εργασίας", "Task name"),

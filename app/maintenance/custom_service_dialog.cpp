@@ -24,8 +24,7 @@ namespace {
 
 QLineEdit* customServiceField(QVBoxLayout* column, const QString& label, const QString& name, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    column->addWidget(plainLabel(label, 13, 600, theme.scheme.onSurfaceVariant, parent));
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     column->addWidget(field);
@@ -55,11 +54,10 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
     , m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
 {
     setObjectName(QStringLiteral("customServiceDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΝΕΟ SERVICE", "NEW SERVICE"), 20, 700, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "ΝΕΟ SERVICE", "NEW SERVICE"), 20, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("customServiceTitle"));
     outer->addWidget(title);
 
@@ -70,7 +68,7 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
                                 QStringLiteral("customServiceName"), canvas);
     m_name->setPlaceholderText(pickText(language, "π.χ. Αλλαγή τσιμούχας", "e.g. Change seal"));
     column->addWidget(plainLabel(pickText(language, "Πού θα εμφανίζεται *", "Service destination *"), 13, 600,
-                                 theme.scheme.onSurfaceVariant, canvas));
+                                 &ColorScheme::onSurfaceVariant, canvas));
     m_destination = new QComboBox(canvas);
     m_destination->setObjectName(QStringLiteral("customServiceDestination"));
     // Long labels end in "…" instead of widening the dialog.

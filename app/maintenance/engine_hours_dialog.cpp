@@ -33,23 +33,22 @@ EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& languag
     , m_recordedAt(Clock::instance().now())
 {
     setObjectName(QStringLiteral("engineHoursDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(language, "Ενημέρωση Ωρών Μηχανής", "Update Engine Hours"), 20, 700, theme.scheme.onSurface, this));
+    column->addWidget(plainLabel(pickText(language, "Ενημέρωση Ωρών Μηχανής", "Update Engine Hours"), 20, 700, &ColorScheme::onSurface, this));
     QLabel* hint = plainLabel(pickText(language, "Εισάγετε τις τρέχουσες ώρες από το ωρόμετρο του ταμπλό:",
                                        "Enter current hours from dashboard gauge:"),
-                              13, 400, theme.scheme.onSurfaceVariant, this);
+                              13, 400, &ColorScheme::onSurfaceVariant, this);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addWidget(plainLabel(pickText(language, "⏱ Τρέχουσες Ώρες", "⏱ Current Hours"), 13, 600, theme.scheme.onSurfaceVariant, this));
+    column->addWidget(plainLabel(pickText(language, "⏱ Τρέχουσες Ώρες", "⏱ Current Hours"), 13, 600, &ColorScheme::onSurfaceVariant, this));
     auto* fieldRow = new QHBoxLayout;
     m_hours = new QLineEdit(currentHours > 0 ? QString::number(currentHours) : QString(), this);
     m_hours->setObjectName(QStringLiteral("engineHoursInput"));
     m_hours->setInputMethodHints(Qt::ImhDigitsOnly);
     fieldRow->addWidget(m_hours, 1);
-    fieldRow->addWidget(plainLabel(QStringLiteral("hrs"), 13, 400, theme.scheme.onSurfaceVariant, this));
+    fieldRow->addWidget(plainLabel(QStringLiteral("hrs"), 13, 400, &ColorScheme::onSurfaceVariant, this));
     column->addLayout(fieldRow);
     m_dateButton = new QPushButton(this);
     m_dateButton->setObjectName(QStringLiteral("readingDateButton"));
@@ -57,7 +56,7 @@ EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& languag
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
     showDate();
     column->addWidget(m_dateButton);
-    m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
+    m_error = plainLabel(QString(), 13, 600, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("engineHoursError"));
     m_error->setWordWrap(true);
     m_error->hide();

@@ -15,12 +15,12 @@ namespace pelorin {
 
 QLabel* InventoryDialogParts::fieldLabel(const QString& text, QWidget* parent)
 {
-    return plainLabel(text, 12, 500, AppTheme::current().scheme.onSurfaceVariant, parent);
+    return plainLabel(text, 12, 500, &ColorScheme::onSurfaceVariant, parent);
 }
 
 QLabel* InventoryDialogParts::fieldError(const QString& objectName, QWidget* parent)
 {
-    QLabel* error = plainLabel(QString(), 12, 400, AppTheme::current().scheme.error, parent);
+    QLabel* error = plainLabel(QString(), 12, 400, &ColorScheme::error, parent);
     error->setObjectName(objectName);
     error->hide();
     return error;

@@ -51,12 +51,12 @@ InventoryHistoryDialog::InventoryHistoryDialog(const std::vector<InventoryHistor
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "Ιστορικό κινήσεων", "Movement history"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Ιστορικό κινήσεων", "Movement history"), 20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
     layout->addWidget(title);
     if (movements.empty()) {
         QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν κινήσεις", "No movements yet"), 14, 400,
-                                  theme.scheme.onSurfaceVariant, this);
+                                  &ColorScheme::onSurfaceVariant, this);
         none->setObjectName(QStringLiteral("noMovements"));
         none->setAlignment(Qt::AlignCenter);
         layout->addWidget(none);

@@ -38,12 +38,12 @@ InventoryOptionsSheet::InventoryOptionsSheet(const QString& itemName, const Inve
     handle->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 2px; }").arg(theme.scheme.outlineVariant.name()));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    QLabel* name = plainLabel(itemName, 17, 600, theme.scheme.onSurface, this);
+    QLabel* name = plainLabel(itemName, 17, 600, &ColorScheme::onSurface, this);
     name->setObjectName(QStringLiteral("sheetTitle"));
     name->setContentsMargins(16, 0, 16, 0);
     name->setWordWrap(true);
     layout->addWidget(name);
-    QLabel* subtitle = plainLabel(pickText(language, "Επιλογές είδους", "Item actions"), 13, 400, theme.scheme.onSurfaceVariant, this);
+    QLabel* subtitle = plainLabel(pickText(language, "Επιλογές είδους", "Item actions"), 13, 400, &ColorScheme::onSurfaceVariant, this);
     subtitle->setContentsMargins(16, 0, 16, 4);
     layout->addWidget(subtitle);
 

@@ -58,14 +58,13 @@ MeterHistoryDialog::MeterHistoryDialog(MeterHistoryHost host, QString key, int y
     , m_year(year)
 {
     setObjectName(QStringLiteral("meterHistoryDialog"));
-    const AppTheme theme = AppTheme::current();
     m_host.rememberYear(m_year);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
     QLabel* title = plainLabel(pickText(m_host.language, "Ιστορικό ωρομέτρου", "Meter history") + QStringLiteral(" — ") +
                                    EquipmentLabels::engineLabel(m_key, m_host.language),
-                               18, 700, theme.scheme.onSurface, this);
+                               18, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("meterHistoryTitle"));
     title->setWordWrap(true);
     outer->addWidget(title);
@@ -119,14 +118,14 @@ void MeterHistoryDialog::build()
     const QString& language = m_host.language;
     QWidget* body = nullptr;
     if (m_failed) {
-        body = plainLabel(pickText(language, "Αδυναμία φόρτωσης ιστορικού", "Unable to load history"), 14, 400, theme.scheme.error, this);
+        body = plainLabel(pickText(language, "Αδυναμία φόρτωσης ιστορικού", "Unable to load history"), 14, 400, &ColorScheme::error, this);
     } else if (!m_rows) {
         body = buildLoadingBody(this);
         body->setMinimumHeight(120);
     } else {
         const MeterHistoryView view = MeterHistoryRules::view(*m_rows, m_key, m_year, Clock::instance().now().date().year());
         if (!view.anyReading) {
-            body = plainLabel(pickText(language, "Δεν υπάρχουν καταχωρίσεις", "No readings"), 14, 400, theme.scheme.onSurfaceVariant, this);
+            body = plainLabel(pickText(language, "Δεν υπάρχουν καταχωρίσεις", "No readings"), 14, 400, &ColorScheme::onSurfaceVariant, this);
         } else {
             body = new QWidget(this);
             auto* column = new QVBoxLayout(body);
@@ -148,11 +147,11 @@ void MeterHistoryDialog::build()
             auto* summary = new QHBoxLayout;
             summary->addWidget(plainLabel(m_year != 0 ? pickText(language, "Ώρες μεταξύ μετρήσεων", "Hours between readings")
                                                       : pickText(language, "Συνολική χρήση από την αρχική μέτρηση", "Total use since first reading"),
-                                          14, 500, theme.scheme.onSurface, body),
+                                          14, 500, &ColorScheme::onSurface, body),
                               1);
             QLabel* use = plainLabel(view.use ? MeterHistoryRules::useText(*view.use) + QLatin1Char(' ') + pickText(language, "ώρες", "hrs")
                                               : QStringLiteral("—"),
-                                     15, 700, theme.scheme.onSurface, body);
+                                     15, 700, &ColorScheme::onSurface, body);
             use->setObjectName(QStringLiteral("meterUse"));
             summary->addWidget(use);
             column->addLayout(summary);
@@ -162,7 +161,7 @@ void MeterHistoryDialog::build()
             QLabel* span = plainLabel(pickText(language, "Αρχική", "First") + QStringLiteral(": ") + figure(view.first) +
                                           QStringLiteral(" • ") + pickText(language, "Τελική", "Last") + QStringLiteral(": ") +
                                           figure(view.last),
-                                      13, 400, theme.scheme.onSurfaceVariant, body);
+                                      13, 400, &ColorScheme::onSurfaceVariant, body);
             span->setObjectName(QStringLiteral("meterSpan"));
             column->addWidget(span);
             QString note;
@@ -174,7 +173,7 @@ void MeterHistoryDialog::build()
             else
                 note = pickText(language, "Η πρώτη χρονολογική μέτρηση είναι η βάση αναφοράς.", "The earliest reading is the baseline.");
             QLabel* noteLabel = plainLabel(note, 12, view.decreased ? 600 : 400,
-                                           view.decreased ? theme.scheme.error : theme.scheme.onSurfaceVariant, body);
+                                           view.decreased ? &ColorScheme::error : &ColorScheme::onSurfaceVariant, body);
             noteLabel->setObjectName(QStringLiteral("meterNote"));
             noteLabel->setWordWrap(true);
             column->addWidget(noteLabel);
@@ -184,7 +183,7 @@ void MeterHistoryDialog::build()
             column->addWidget(divider);
             if (view.lines.empty()) {
                 QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν μετρήσεις για το έτος", "No readings for this year"), 13, 400,
-                                          theme.scheme.onSurfaceVariant, body);
+                                          &ColorScheme::onSurfaceVariant, body);
                 none->setObjectName(QStringLiteral("noReadingsForYear"));
                 column->addWidget(none);
             } else {
@@ -212,18 +211,17 @@ void MeterHistoryDialog::build()
 
 QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, const QDate& date, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
     const QString& language = m_host.language;
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("meterReading"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
-    line->addWidget(plainLabel(QStringLiteral("⏱"), 16, 400, theme.scheme.onSurfaceVariant, row));
+    line->addWidget(plainLabel(QStringLiteral("⏱"), 16, 400, &ColorScheme::onSurfaceVariant, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     QLabel* hours = plainLabel(MeterHistoryRules::hoursText(reading.hours) + QLatin1Char(' ') +
                                    pickText(language, "ώρες", "hours"),
-                               14, 600, theme.scheme.onSurface, row);
+                               14, 600, &ColorScheme::onSurface, row);
     hours->setObjectName(QStringLiteral("readingHours"));
     texts->addWidget(hours);
     QStringList parts{date.toString(QStringLiteral("dd/MM/yyyy"))};
@@ -237,7 +235,7 @@ QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, co
     if (reading.charterUuid() && !customer.isEmpty() &&
         BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
         parts << customer;
-    QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, theme.scheme.onSurfaceVariant, row);
+    QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, &ColorScheme::onSurfaceVariant, row);
     subtitle->setObjectName(QStringLiteral("readingSubtitle"));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);

@@ -33,17 +33,16 @@ MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, c
     , m_day(day)
 {
     setObjectName(QStringLiteral("meterReadingDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(language, "Επεξεργασία μέτρησης", "Edit reading"), 20, 700, theme.scheme.onSurface, this));
-    column->addWidget(plainLabel(pickText(language, "Ώρες", "Hours"), 13, 600, theme.scheme.onSurfaceVariant, this));
+    column->addWidget(plainLabel(pickText(language, "Επεξεργασία μέτρησης", "Edit reading"), 20, 700, &ColorScheme::onSurface, this));
+    column->addWidget(plainLabel(pickText(language, "Ώρες", "Hours"), 13, 600, &ColorScheme::onSurfaceVariant, this));
     m_hours = new QLineEdit(hours, this);
     m_hours->setObjectName(QStringLiteral("readingHoursField"));
     m_hours->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(m_hours);
-    m_error = plainLabel(pickText(language, "Μη έγκυρες ώρες", "Invalid hours"), 12, 600, theme.scheme.error, this);
+    m_error = plainLabel(pickText(language, "Μη έγκυρες ώρες", "Invalid hours"), 12, 600, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("readingHoursError"));
     m_error->hide();
     column->addWidget(m_error);

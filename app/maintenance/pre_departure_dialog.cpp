@@ -30,7 +30,7 @@ PreDepartureDialog::PreDepartureDialog(const QString& language)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
     column->addWidget(plainLabel(pickText(language, "Έλεγχοι πριν τον απόπλου", "Pre-departure checks"), 20, 700,
-                                 AppTheme::current().scheme.onSurface, this));
+                                 &ColorScheme::onSurface, this));
     const QString checks[] = {pickText(language, "Στάθμη καυσίμων", "Fuel level"),
                               pickText(language, "Κατάσταση μπαταρίας", "Battery condition"),
                               pickText(language, "Σεντίνα και αντλία", "Bilge and pump")};

@@ -27,8 +27,7 @@ namespace {
 QLineEdit* historyEntryField(QVBoxLayout* column, const QString& label, const QString& name, const QString& text,
                              Qt::InputMethodHints hints, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    column->addWidget(plainLabel(label, 13, 600, theme.scheme.onSurfaceVariant, parent));
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
     field->setInputMethodHints(hints);
@@ -60,11 +59,10 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
     , m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
 {
     setObjectName(QStringLiteral("serviceHistoryEntryDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΕΠΕΞΕΡΓΑΣΙΑ: ", "EDIT: ") + serviceName, 18, 700, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "ΕΠΕΞΕΡΓΑΣΙΑ: ", "EDIT: ") + serviceName, 18, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("historyEntryTitle"));
     title->setWordWrap(true);
     outer->addWidget(title);
@@ -88,7 +86,7 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
                                 Qt::ImhEmailCharactersOnly, canvas);
     m_cost = historyEntryField(column, pickText(language, "Κόστος (€)", "Cost (€)"), QStringLiteral("historyEntryCost"),
                                entry.cost, Qt::ImhFormattedNumbersOnly, canvas);
-    column->addWidget(plainLabel(pickText(language, "Σημειώσεις", "Notes"), 13, 600, theme.scheme.onSurfaceVariant, canvas));
+    column->addWidget(plainLabel(pickText(language, "Σημειώσεις", "Notes"), 13, 600, &ColorScheme::onSurfaceVariant, canvas));
     m_notes = new QPlainTextEdit(entry.notes, canvas);
     m_notes->setObjectName(QStringLiteral("historyEntryNotes"));
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 3 + 16);

@@ -26,11 +26,10 @@ QString serviceIntervalText(const std::optional<qint64>& interval)
 QLineEdit* serviceIntervalField(QVBoxLayout* column, const QString& sign, const QString& label, const QString& name,
                                 const QString& text, QWidget* parent)
 {
-    const AppTheme theme = AppTheme::current();
-    column->addWidget(plainLabel(label, 13, 600, theme.scheme.onSurfaceVariant, parent));
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(plainLabel(sign, 16, 400, theme.scheme.onSurfaceVariant, parent));
+    row->addWidget(plainLabel(sign, 16, 400, &ColorScheme::onSurfaceVariant, parent));
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -58,12 +57,11 @@ ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, cons
     : m_language(language)
 {
     setObjectName(QStringLiteral("serviceIntervalDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
     QLabel* title = plainLabel(pickText(language, "ΔΙΑΣΤΗΜΑ: ", "INTERVAL: ") + ServiceRecording::displayName(service, language),
-                               20, 700, theme.scheme.onSurface, this);
+                               20, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("serviceIntervalTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
@@ -72,7 +70,7 @@ ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, cons
     column->addSpacing(8);
     m_months = serviceIntervalField(column, QStringLiteral("📅"), pickText(language, "Ή κάθε X μήνες", "Or every X months"),
                                     QStringLiteral("intervalMonthsField"), serviceIntervalText(service.intervalMonths), this);
-    m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
+    m_error = plainLabel(QString(), 13, 600, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("intervalError"));
     m_error->setWordWrap(true);
     // Room for the message from the start: the card keeps the size it opened with.

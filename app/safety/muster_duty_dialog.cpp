@@ -30,16 +30,15 @@ QCoro::Task<std::optional<QString>> MusterDutyDialog::ask(QWidget* over, QString
 MusterDutyDialog::MusterDutyDialog(const QString& title, const QString& text, const QString& language)
 {
     setObjectName(QStringLiteral("musterDutyDialog"));
-    const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* heading = plainLabel(title, 20, 600, theme.scheme.onSurface, this);
+    QLabel* heading = plainLabel(title, 20, 600, &ColorScheme::onSurface, this);
     heading->setObjectName(QStringLiteral("musterDutyTitle"));
     layout->addWidget(heading);
     QLabel* label = plainLabel(pickText(language, "Υπεύθυνοι, αναπληρωτές, θέσεις και καθήκοντα",
                                         "Responsibilities, alternates, stations and duties"),
-                               12, 500, theme.scheme.onSurfaceVariant, this);
+                               12, 500, &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(label);
     m_text = new QPlainTextEdit(text, this);
     m_text->setObjectName(QStringLiteral("musterDutyText"));

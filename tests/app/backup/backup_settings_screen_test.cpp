@@ -16,6 +16,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
@@ -46,6 +47,7 @@ protected:
         Dialogs::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
+        test::resetTheme();
         test::DriveBackupFixture::TearDown();
     }
 
@@ -128,6 +130,9 @@ TEST_F(BackupSettingsScreenTest, AConflictIsResolvedByRestoringFromDriveAfterWhi
     // This device holds a boat: the warning is drawn in the error colour.
     EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("restorePreviewWarning"))->property("warningColour").value<QColor>(),
               AppTheme::current().scheme.error);
+    // The system may turn dark while the preview waits for an answer.
+    test::switchTheme(ThemeMode::Dark);
+    EXPECT_EQ(test::lightColoursShown(preview), QStringList());
     press(preview, QStringLiteral("restorePreviewRestore"));
     waitIdle(screen);
     EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
@@ -270,6 +275,8 @@ TEST_F(BackupSettingsScreenTest, TasksOfADeletedBoatOpenTheRepairAndReassigningT
     EXPECT_EQ(repair->findChild<QLabel*>(QStringLiteral("orphanRepairMessage"))->text(),
               QStringLiteral("Found 3 tasks for missing boat ID 7. Select their correct boat or delete ONLY these orphaned tasks."));
     EXPECT_FALSE(repair->findChild<QPushButton*>(QStringLiteral("orphanRepairReassign"))->isEnabled());
+    test::switchTheme(ThemeMode::Dark);
+    EXPECT_EQ(test::lightColoursShown(repair), QStringList());
     auto* boats = repair->findChild<QComboBox*>(QStringLiteral("orphanRepairBoat"));
     ASSERT_EQ(boats->count(), 1);
     EXPECT_EQ(boats->itemText(0), QStringLiteral("Thalassa (ID %1)").arg(thalassa));
