@@ -2,6 +2,7 @@
 
 #include "app/account/cloud_authentication.h"
 #include "app/account/cloud_service_error.h"
+#include "app/account/current_user.h"
 #include "app/account/google_token_refresher.h"
 #include "app/account/loopback_redirect_listener.h"
 #include "app/account/web_auth_token_store.h"
@@ -31,6 +32,13 @@ struct OAuthClientConfig {
     QString clientSecret;
 };
 
+struct GoogleTokens {
+    OAuthClientConfig config;
+    QString accessToken;
+    QString refreshToken; // empty when none came
+    QDateTime expiresAt; // null when the answer gave no lifetime
+};
+
 // Marks the control as waiting for the browser while it lives.
 class BrowserWaitMark {
 public:
@@ -56,6 +64,7 @@ private:
 namespace {
 
 using sign_in_detail::BrowserWaitMark;
+using sign_in_detail::GoogleTokens;
 using sign_in_detail::OAuthClientConfig;
 
 OAuthClientConfig readOAuthClientConfig(const QString& path)
@@ -152,6 +161,103 @@ QCoro::Task<> openInBrowser(QUrl url)
         throw StateError(QStringLiteral("Could not open the browser."), QStringLiteral("Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
 }
 
+// The browser part of every sign-in: the code from the redirect, exchanged for the tokens. None
+// when the control called it off.
+QCoro::Task<std::optional<GoogleTokens>> authorizeInBrowser(std::chrono::milliseconds browserTimeout,
+                                                            QPointer<BrowserSignInControl> control)
+{
+    if (AppPaths::localAppData().isEmpty())
+        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."), QStringLiteral("Ο φάκελος LOCALAPPDATA δεν είναι διαθέσιμος."));
+    const QString path = BrowserSignIn::configurationPath();
+    if (!QFileInfo::exists(path))
+        throw StateError(QStringLiteral("Windows OAuth configuration is missing."), QStringLiteral("Λείπουν οι ρυθμίσεις σύνδεσης OAuth."));
+    GoogleTokens result;
+    result.config = readOAuthClientConfig(path);
+    const QString verifier = BrowserSignIn::randomToken();
+    const QString state = BrowserSignIn::randomToken();
+    const QString challenge = BrowserSignIn::codeChallenge(verifier);
+
+    QCoro::Task<> reach = ensureSignInReachable();
+    co_await std::move(reach);
+
+    // Closed on every path below when the frame goes.
+    auto listener = std::make_unique<LoopbackRedirectListener>(state);
+    const QString redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listener->listen());
+    std::optional<QString> code;
+    {
+        const BrowserWaitMark waiting(control);
+        if (control)
+            QObject::connect(control, &BrowserSignInControl::cancelRequested, listener.get(), &LoopbackRedirectListener::cancel);
+        QCoro::Task<> opening = openInBrowser(authorizationUrl(result.config, redirectUri, state, challenge));
+        co_await std::move(opening);
+        QCoro::Task<std::optional<QString>> answer = listener->waitForCode(browserTimeout);
+        code = co_await std::move(answer);
+    }
+    if (!code)
+        co_return std::nullopt;
+
+    HttpRequest exchange;
+    exchange.method = "POST";
+    exchange.url = CloudEndpoints::url(CloudEndpoint::OAuthToken);
+    exchange.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    exchange.body = exchangeBody(result.config, *code, verifier, redirectUri);
+    exchange.timeout = BrowserSignIn::kExchangeTimeout;
+    const HttpResponse response = co_await HttpClient::instance().send(std::move(exchange));
+    if (response.status != 200) {
+        debugLine(QStringLiteral("Google token exchange refused: HTTP %1 %2")
+                      .arg(response.status)
+                      .arg(CloudServiceError::fromResponse(QStringLiteral("Google token"), response).reason()));
+        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status),
+                         QStringLiteral("Η ανταλλαγή του κωδικού σύνδεσης με τη Google απέτυχε (%1).").arg(response.status));
+    }
+    const JsonValue tokens = JsonValue::parse(response.body);
+    const JsonValue accessToken = tokens.isObject() ? tokens.value(QStringLiteral("access_token")) : JsonValue();
+    if (!accessToken.isString() || accessToken.toString().isEmpty())
+        throw StateError(QStringLiteral("Missing Google access token."), QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
+    const QDateTime obtainedAt = Clock::instance().nowUtc();
+    result.accessToken = accessToken.toString();
+    const JsonValue refreshToken = tokens.value(QStringLiteral("refresh_token"));
+    result.refreshToken = refreshToken.isString() ? refreshToken.toString() : QString();
+    const JsonValue expiresIn = tokens.value(QStringLiteral("expires_in"));
+    if (expiresIn.isInteger())
+        result.expiresAt = obtainedAt.addSecs(expiresIn.toInt());
+    std::optional<GoogleTokens> obtained = std::move(result);
+    co_return obtained;
+}
+
+// The account an access token was granted for, asked of the token endpoint; empty when the grant
+// carries no e-mail.
+QCoro::Task<QString> tokenEmail(QString accessToken)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.url = CloudEndpoints::url(CloudEndpoint::OAuthTokenInfo);
+    request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("access_token"), accessToken);
+    request.body = form.toString(QUrl::FullyEncoded).toUtf8();
+    request.timeout = BrowserSignIn::kExchangeTimeout;
+    const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
+    if (response.status != 200)
+        throw CloudServiceError::fromResponse(QStringLiteral("Google token"), response);
+    const JsonValue info = JsonValue::parse(response.body);
+    const JsonValue email = info.isObject() ? info.value(QStringLiteral("email")) : JsonValue();
+    co_return email.isString() ? email.toString() : QString();
+}
+
+// The tokens of the account now signed in, for the drive and calendar clients.
+void keepTokens(const GoogleTokens& tokens, const QString& email)
+{
+    WebAuthTokenStore& store = WebAuthTokenStore::instance();
+    store.setEmail(email);
+    store.setAccessToken(tokens.accessToken);
+    GoogleTokenRefresher::Grant grant;
+    grant.refreshToken = tokens.refreshToken;
+    grant.clientId = tokens.config.clientId;
+    grant.clientSecret = tokens.config.clientSecret;
+    GoogleTokenRefresher::instance().remember(grant, tokens.expiresAt);
+}
+
 } // namespace
 
 SignInUnreachableError::SignInUnreachableError()
@@ -200,73 +306,35 @@ QString BrowserSignIn::codeChallenge(const QString& verifier)
 QCoro::Task<std::optional<UserCredential>> BrowserSignIn::signInWindows(std::chrono::milliseconds browserTimeout,
                                                                         QPointer<BrowserSignInControl> control)
 {
-    if (AppPaths::localAppData().isEmpty())
-        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."), QStringLiteral("Ο φάκελος LOCALAPPDATA δεν είναι διαθέσιμος."));
-    const QString path = configurationPath();
-    if (!QFileInfo::exists(path))
-        throw StateError(QStringLiteral("Windows OAuth configuration is missing."), QStringLiteral("Λείπουν οι ρυθμίσεις σύνδεσης OAuth."));
-    const OAuthClientConfig config = readOAuthClientConfig(path);
-    const QString verifier = randomToken();
-    const QString state = randomToken();
-    const QString challenge = codeChallenge(verifier);
-
-    QCoro::Task<> reach = ensureSignInReachable();
-    co_await std::move(reach);
-
-    // Closed on every path below when the frame goes.
-    auto listener = std::make_unique<LoopbackRedirectListener>(state);
-    const QString redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listener->listen());
-    std::optional<QString> code;
-    {
-        const BrowserWaitMark waiting(control);
-        if (control)
-            QObject::connect(control, &BrowserSignInControl::cancelRequested, listener.get(), &LoopbackRedirectListener::cancel);
-        QCoro::Task<> opening = openInBrowser(authorizationUrl(config, redirectUri, state, challenge));
-        co_await std::move(opening);
-        QCoro::Task<std::optional<QString>> answer = listener->waitForCode(browserTimeout);
-        code = co_await std::move(answer);
-    }
-    if (!code)
+    QCoro::Task<std::optional<GoogleTokens>> authorizing = authorizeInBrowser(browserTimeout, std::move(control));
+    const std::optional<GoogleTokens> tokens = co_await std::move(authorizing);
+    if (!tokens)
         co_return std::nullopt;
-
-    HttpRequest exchange;
-    exchange.method = "POST";
-    exchange.url = CloudEndpoints::url(CloudEndpoint::OAuthToken);
-    exchange.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
-    exchange.body = exchangeBody(config, *code, verifier, redirectUri);
-    exchange.timeout = kExchangeTimeout;
-    const HttpResponse response = co_await HttpClient::instance().send(std::move(exchange));
-    if (response.status != 200) {
-        debugLine(QStringLiteral("Google token exchange refused: HTTP %1 %2")
-                      .arg(response.status)
-                      .arg(CloudServiceError::fromResponse(QStringLiteral("Google token"), response).reason()));
-        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status),
-                         QStringLiteral("Η ανταλλαγή του κωδικού σύνδεσης με τη Google απέτυχε (%1).").arg(response.status));
-    }
-    const JsonValue tokens = JsonValue::parse(response.body);
-    const JsonValue accessToken = tokens.isObject() ? tokens.value(QStringLiteral("access_token")) : JsonValue();
-    if (!accessToken.isString() || accessToken.toString().isEmpty())
-        throw StateError(QStringLiteral("Missing Google access token."), QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
-    const QDateTime obtainedAt = Clock::instance().nowUtc();
-
-    const UserCredential credential =
-        co_await CloudAuthentication::instance().signInWithGoogleAccessToken(accessToken.toString());
+    const UserCredential credential = co_await CloudAuthentication::instance().signInWithGoogleAccessToken(tokens->accessToken);
     if (!credential.user || credential.user->email.isEmpty())
         throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
-
-    WebAuthTokenStore& store = WebAuthTokenStore::instance();
-    store.setEmail(credential.user->email);
-    store.setAccessToken(accessToken.toString());
-    const JsonValue refreshToken = tokens.value(QStringLiteral("refresh_token"));
-    const JsonValue expiresIn = tokens.value(QStringLiteral("expires_in"));
-    GoogleTokenRefresher::Grant grant;
-    grant.refreshToken = refreshToken.isString() ? refreshToken.toString() : QString();
-    grant.clientId = config.clientId;
-    grant.clientSecret = config.clientSecret;
-    GoogleTokenRefresher::instance().remember(grant, expiresIn.isInteger() ? obtainedAt.addSecs(expiresIn.toInt()) : QDateTime());
-    listener->close();
+    keepTokens(*tokens, credential.user->email);
     std::optional<UserCredential> signedIn = credential;
     co_return signedIn;
+}
+
+QCoro::Task<bool> BrowserSignIn::authorizeAccount(QString email, std::chrono::milliseconds browserTimeout)
+{
+    QCoro::Task<std::optional<GoogleTokens>> authorizing = authorizeInBrowser(browserTimeout, {});
+    const std::optional<GoogleTokens> tokens = co_await std::move(authorizing);
+    if (!tokens)
+        co_return false;
+    QCoro::Task<QString> asking = tokenEmail(tokens->accessToken);
+    const QString granted = co_await std::move(asking);
+    if (granted.isEmpty())
+        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
+    // Also refused when another account signed in while the browser was out.
+    const QString wanted = WebAuthTokenStore::normalizeEmail(email);
+    if (WebAuthTokenStore::normalizeEmail(granted) != wanted
+        || WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email()) != wanted)
+        co_return false;
+    keepTokens(*tokens, granted);
+    co_return true;
 }
 
 } // namespace pelorin

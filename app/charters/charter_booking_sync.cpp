@@ -89,14 +89,10 @@ QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(Acco
     const QString email = WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email());
     if (uid.isEmpty() || email.isEmpty())
         co_return Outcome::OtherAccount;
-    QCoro::Task<std::optional<UserCredential>> signingIn = BrowserSignIn::signInWindows();
-    const std::optional<UserCredential> credential = co_await std::move(signingIn);
-    if (!credential)
-        throw StateError(QStringLiteral("Google authorization was canceled or denied."),
-                         QStringLiteral("Η εξουσιοδότηση Google ακυρώθηκε ή απορρίφθηκε."));
-    // Only a token of the account the records belong to may carry them to a calendar.
-    const WebAuthTokenStore& tokens = WebAuthTokenStore::instance();
-    if (CurrentUser::instance().uid() != uid || !tokens.hasToken() || tokens.email() != email)
+    // The browser's account is checked before anything is kept, so choosing another account
+    // there leaves this program signed in as it was.
+    QCoro::Task<bool> authorizing = BrowserSignIn::authorizeAccount(email);
+    if (!co_await std::move(authorizing) || CurrentUser::instance().uid() != uid)
         co_return Outcome::OtherAccount;
     QCoro::Task<Outcome> syncing = sync(records, std::move(charterUuid), std::move(language));
     co_return co_await std::move(syncing);

@@ -22,6 +22,7 @@ QString CloudEndpoints::name(CloudEndpoint endpoint)
     switch (endpoint) {
     case CloudEndpoint::OAuthAuthorize: return QStringLiteral("oauthAuthorize");
     case CloudEndpoint::OAuthToken: return QStringLiteral("oauthToken");
+    case CloudEndpoint::OAuthTokenInfo: return QStringLiteral("oauthTokenInfo");
     case CloudEndpoint::Identity: return QStringLiteral("identity");
     case CloudEndpoint::SecureToken: return QStringLiteral("secureToken");
     case CloudEndpoint::Drive: return QStringLiteral("drive");
@@ -38,6 +39,7 @@ QString CloudEndpoints::defaultBase(CloudEndpoint endpoint)
     switch (endpoint) {
     case CloudEndpoint::OAuthAuthorize: return QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
     case CloudEndpoint::OAuthToken: return QStringLiteral("https://oauth2.googleapis.com/token");
+    case CloudEndpoint::OAuthTokenInfo: return QStringLiteral("https://oauth2.googleapis.com/tokeninfo");
     case CloudEndpoint::Identity: return QStringLiteral("https://identitytoolkit.googleapis.com/v1");
     case CloudEndpoint::SecureToken: return QStringLiteral("https://securetoken.googleapis.com/v1");
     case CloudEndpoint::Drive: return QStringLiteral("https://www.googleapis.com/drive/v3");

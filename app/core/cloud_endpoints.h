@@ -9,6 +9,7 @@ namespace pelorin {
 enum class CloudEndpoint {
     OAuthAuthorize,
     OAuthToken,
+    OAuthTokenInfo,
     Identity,
     SecureToken,
     Drive,

@@ -250,6 +250,10 @@ bool GoogleOAuthStandin::serveToken(const HostRequest& request, httplib::Respons
         revoke(request.http, response);
         return true;
     }
+    if (request.path == "/tokeninfo") {
+        tokenInfo(request.http, response);
+        return true;
+    }
     return false;
 }
 
@@ -335,6 +339,25 @@ void GoogleOAuthStandin::revoke(const httplib::Request& request, httplib::Respon
     if (token.empty() || token.size() > vendor::maxTextBytes || !m_store.revoke(token))
         return answerOAuthError(response, 400, "invalid_token", "Token expired or revoked");
     vendor::answerJson(response, 200, Json::object());
+}
+
+// What an access token was granted for; the e-mail only with an e-mail scope.
+void GoogleOAuthStandin::tokenInfo(const httplib::Request& request, httplib::Response& response)
+{
+    const auto fields = request.method == "POST" ? vendor::parseFields(request) : std::nullopt;
+    std::string token = fields ? oauthField(*fields, "access_token") : std::string();
+    if (token.empty())
+        token = request.get_param_value("access_token");
+    const auto grant = m_store.accessGrant(token, vendor::nowMs());
+    if (!grant)
+        return answerOAuthError(response, 400, "invalid_token", "Invalid Value");
+    Json info{{"aud", grant->clientId.toStdString()}, {"azp", grant->clientId.toStdString()},
+              {"sub", grant->account.sub.toStdString()}, {"scope", grant->scope.toStdString()}};
+    if (grant->hasScope(QStringLiteral("email")) || grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/userinfo.email"))) {
+        info["email"] = grant->account.email.toStdString();
+        info["email_verified"] = "true";
+    }
+    vendor::answerJson(response, 200, info);
 }
 
 } // namespace pelorin::cloud

@@ -8,7 +8,7 @@ namespace pelorin::cloud {
 
 // Google's OAuth 2.0 endpoints for installed applications: the authorization page
 // (accounts.google.com/o/oauth2/v2/auth) and the token endpoint (oauth2.googleapis.com/token,
-// with /revoke beside it).
+// with /revoke and /tokeninfo beside it).
 //
 // The page asks for an e-mail (offering the request's login_hint, else the configured one; it
 // lists no accounts), signs that e-mail in (accounts are made on the fly) and
@@ -30,6 +30,7 @@ public:
 private:
     void token(const httplib::Request& request, httplib::Response& response);
     void revoke(const httplib::Request& request, httplib::Response& response);
+    void tokenInfo(const httplib::Request& request, httplib::Response& response);
 
     GoogleOAuthStore& m_store;
     const StandinSettings& m_settings;

@@ -255,6 +255,23 @@ TEST_F(GoogleOAuthStandinTest, AccessTokensExpireAndTheRefreshGrantRenewsThem)
     EXPECT_EQ(standinRequest(port(), "GET", about, {}, {}, bearer(renewed)).status, 401);
 }
 
+TEST_F(GoogleOAuthStandinTest, TokenInfoNamesTheAccountOfALiveAccessTokenOnly)
+{
+    const GoogleTokens tokens = googleTokens(port(), "crew@example.com");
+    const std::string info = "/oauth2.googleapis.com/tokeninfo";
+    const StandinReply answered = postForm(port(), info, {{"access_token", tokens.accessToken}});
+    ASSERT_EQ(answered.status, 200) << answered.text;
+    EXPECT_EQ(answered.body.at("email"), "crew@example.com");
+    EXPECT_EQ(answered.body.at("aud"), cloud::StandinSettings().oauthClientId.toStdString());
+    EXPECT_EQ(standinRequest(port(), "GET", info + "?access_token=" + tokens.accessToken, {}, {}, {}).body.at("email"),
+              "crew@example.com");
+
+    expectOAuthError(postForm(port(), info, {{"access_token", "ya29.nope"}}), 400, "invalid_token");
+    expectOAuthError(postForm(port(), info, {}), 400, "invalid_token");
+    time().advance(std::chrono::seconds(3599));
+    expectOAuthError(postForm(port(), info, {{"access_token", tokens.accessToken}}), 400, "invalid_token");
+}
+
 TEST_F(GoogleOAuthStandinTest, AClientWithASecretMustSendIt)
 {
     cloud::StandinSettings settings;

@@ -42,6 +42,8 @@ TEST_F(CloudEndpointsTest, VendorAddressesByDefaultAndLoopbackPathsUnderTheCloud
         {CloudEndpoint::OAuthAuthorize, "", "https://accounts.google.com/o/oauth2/v2/auth",
          "http://127.0.0.1:8123/accounts.google.com/o/oauth2/v2/auth"},
         {CloudEndpoint::OAuthToken, "", "https://oauth2.googleapis.com/token", "http://127.0.0.1:8123/oauth2.googleapis.com/token"},
+        {CloudEndpoint::OAuthTokenInfo, "", "https://oauth2.googleapis.com/tokeninfo",
+         "http://127.0.0.1:8123/oauth2.googleapis.com/tokeninfo"},
         {CloudEndpoint::Identity, "accounts:signInWithIdp", "https://identitytoolkit.googleapis.com/v1/accounts:signInWithIdp",
          "http://127.0.0.1:8123/identitytoolkit.googleapis.com/v1/accounts:signInWithIdp"},
         {CloudEndpoint::SecureToken, "/token", "https://securetoken.googleapis.com/v1/token",

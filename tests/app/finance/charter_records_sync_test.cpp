@@ -1,3 +1,4 @@
+#include "app/account/current_user.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_records.h"
@@ -259,9 +260,12 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithAnotherAccountSaysWhichAccount
         bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
         ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == c.text; }))
             << TransientBar::visibleText(page).toStdString();
-        // The other account's token never carries this account's charters.
+        // The other account's token never carries this account's charters, and choosing it in
+        // the browser does not sign this program in as that account.
         EXPECT_EQ(calendarRequests(), before);
         EXPECT_FALSE(bar->isShowing());
+        EXPECT_EQ(CurrentUser::instance().email(), kSyncOwner);
+        EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
