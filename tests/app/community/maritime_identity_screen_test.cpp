@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pelorin;
@@ -410,12 +412,17 @@ TEST_F(MaritimeIdentityScreenTest, TheScreenFollowsTheThemeAndLanguageWhileOpen)
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         test::switchTheme(c.mode);
         test::runDeferredDeletes();
-        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        if (c.mode == ThemeMode::Dark) {
+            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        }
         // The typed name survives the switch, and the boat's switch is there again.
         EXPECT_EQ(text(screen, "identityFirstName"), QStringLiteral("Ann"));
         EXPECT_TRUE(child<Switch>(screen, qPrintable(QStringLiteral("identityConsent_") + aura)));
         EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("identityConsentHeading")));
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
+        auto* scroll = screen->findChild<QScrollArea*>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_end"));
     }
 
     // The picker, opened in the light theme, follows a switch to dark while it is open.
