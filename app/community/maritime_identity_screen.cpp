@@ -58,6 +58,7 @@ MaritimeIdentityScreen::MaritimeIdentityScreen(QWidget* parent) : QWidget(parent
 QCoro::Task<> MaritimeIdentityScreen::loadProfile()
 {
     ScreenGuard guard(this);
+    m_loadFailed = false;
     try {
         QCoro::Task<JsonValue> fetching = MaritimeIdentityService::fetchProfile();
         const JsonValue profile = co_await std::move(fetching);
@@ -69,11 +70,19 @@ QCoro::Task<> MaritimeIdentityScreen::loadProfile()
             co_return;
         debugLine(QStringLiteral("Maritime identity not loaded: ") + errorText(error));
         m_form = {};
+        m_loadFailed = true;
         TransientBar::show(this, pickText(identityLanguage(), "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
                                           "Could not load profile. Check your connection."));
     }
     m_loading = false;
     build();
+}
+
+void MaritimeIdentityScreen::retryProfile()
+{
+    m_loading = true;
+    build();
+    loadProfile();
 }
 
 QCoro::Task<> MaritimeIdentityScreen::loadConsents()
@@ -110,6 +119,17 @@ void MaritimeIdentityScreen::build()
     QWidget* canvas = m_list->widget();
     if (m_loading) {
         m_list->column()->addWidget(buildLoadingBody(canvas), 1);
+        return;
+    }
+    // An empty form saved over a profile that could not be read would wipe it, so a failed
+    // load offers only another try.
+    if (m_loadFailed) {
+        m_list->column()->addWidget(buildLoadFailureBody(canvas,
+                                                         pickText(language, "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
+                                                                  "Could not load profile. Check your connection."),
+                                                         pickText(language, "Δοκίμασε ξανά", "Try again"),
+                                                         [this] { retryProfile(); }),
+                                    1);
         return;
     }
     buildForm(canvas, language);
@@ -334,7 +354,7 @@ QCoro::Task<> MaritimeIdentityScreen::pickNationality()
 
 QCoro::Task<> MaritimeIdentityScreen::save()
 {
-    if (m_saving || m_loading)
+    if (m_saving || m_loading || m_loadFailed)
         co_return;
     const QString language = identityLanguage();
     switch (maritimeIdentityProblem(m_form)) {

@@ -23,7 +23,8 @@ class Switch;
 // The user's private crew profile (the details a crew manifest needs, kept only in the cloud)
 // and, boat by boat, whether the owner or captain may export it into a manifest. Opening starts
 // the profile load and the consent load together; nothing is sent until the user saves, and
-// nothing is kept between openings.
+// nothing is kept between openings. A profile that could not be read shows the failure with
+// another try instead of an empty form.
 class MaritimeIdentityScreen : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
 
     const MaritimeIdentityForm& form() const { return m_form; }
     bool isLoading() const { return m_loading; }
+    // The profile could not be read: the page offers another try, and nothing can be saved.
+    bool loadFailed() const { return m_loadFailed; }
     bool isSaving() const { return m_saving; }
     bool consentLoaded() const { return m_consentLoaded; }
     bool consentBusy() const { return m_consentBusy; }
@@ -50,6 +53,7 @@ protected:
 
 private:
     QCoro::Task<> loadProfile();
+    void retryProfile();
     QCoro::Task<> loadConsents();
     void build();
     void buildForm(QWidget* canvas, const QString& language);
@@ -73,6 +77,7 @@ private:
 
     MaritimeIdentityForm m_form;
     bool m_loading = true;
+    bool m_loadFailed = false;
     bool m_saving = false;
     bool m_consentLoaded = false;
     bool m_consentBusy = false;

@@ -205,15 +205,32 @@ TEST_F(MaritimeIdentityScreenTest, ABirthDateOrNationalityThatIsNoneIsRefusedBef
     }
 }
 
-TEST_F(MaritimeIdentityScreenTest, ARefusedSaveNamesTheCodeAndMessageAndAFailedLoadLeavesAnEmptyForm)
+TEST_F(MaritimeIdentityScreenTest, AProfileThatCouldNotBeReadCannotBeOverwrittenUntilATryReadsIt)
 {
     signIn(QStringLiteral("ann@example.com"));
     test::ScriptedFunction profiles(server(), "privateCrewProfile");
     profiles.fail(cloud::CallableStatus::Unavailable, "down");
     MaritimeIdentityScreen* screen = open();
     EXPECT_TRUE(messageShown(QStringLiteral("Could not load profile. Check your connection.")));
-    EXPECT_EQ(screen->form(), MaritimeIdentityForm{});
-    EXPECT_TRUE(child<QLineEdit>(screen, "identityFirstName"));
+    EXPECT_TRUE(screen->loadFailed());
+    EXPECT_FALSE(screen->findChild<QLineEdit*>(QStringLiteral("identityFirstName")));
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("identitySaveButton")));
+    test::taskResult(screen->save());
+    EXPECT_EQ(profiles.calls().size(), 1u);
+
+    profiles.answer({{"profile", {{"firstName", "Ann"}, {"documentNumber", "AK123"}}}});
+    child<QPushButton>(screen, "retryButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+    EXPECT_FALSE(screen->loadFailed());
+    EXPECT_EQ(text(screen, "identityDocumentNumber"), QStringLiteral("AK123"));
+}
+
+TEST_F(MaritimeIdentityScreenTest, ARefusedSaveNamesTheCodeAndMessageAndKeepsTheForm)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    test::ScriptedFunction profiles(server(), "privateCrewProfile");
+    profiles.answer({{"profile", Json::object()}});
+    MaritimeIdentityScreen* screen = open();
 
     typeInto(screen, "identityFirstName", QStringLiteral("Ann"));
     profiles.fail(cloud::CallableStatus::InvalidArgument, "First name is too long.");
