@@ -211,17 +211,20 @@ void AccountSettingsScreen::addIdentityEntry(QWidget* canvas, const QString& lan
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    // The two lines stay together, centred, however tall the entry is.
+    texts->addStretch(1);
     texts->addWidget(plainLabel(title, 15, 600, theme.scheme.onSurface, entry));
     texts->addWidget(plainLabel(pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
                                          "Position, ID, nationality and manifest details"),
                                 13, 400, theme.scheme.onSurfaceVariant, entry));
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     auto* chevron = new QLabel(entry);
     chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     row->addWidget(chevron);
     for (QLabel* label : entry->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    entry->setMinimumHeight(row->sizeHint().height());
+    entry->setMinimumHeight(64);
     // The identity screen reads its own data; nothing here changes on return.
     connect(entry, &QPushButton::clicked, this,
             [] { RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeIdentity)); });

@@ -19,6 +19,7 @@
 #include "app/ui/transient_bar.h"
 #include "cloud/standins/identity_users.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 
@@ -264,6 +265,7 @@ TEST_F(AccountSettingsScreenTest, TheMaritimeDetailsEntryOpensTheIdentityScreenA
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->accessibleName(), QStringLiteral("Maritime & Personal Details"));
     QWidget* card = screen->findChild<QWidget*>(QStringLiteral("accountProfileCard"));
+    test::saveThemeShot(screen, QStringLiteral("account_settings_identity_entry"));
     entry->click();
     ASSERT_TRUE(qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()));
     RootNavigator::instance().pop();
