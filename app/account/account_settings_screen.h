@@ -14,10 +14,9 @@ class NauticalAppBar;
 enum class SignOutBackupChoice;
 
 // Who is signed in and how, the crew display name and contact phone of the assistance profile,
-// the entry to the maritime identity,
-// the administrators' entry, and the sign-out: the SessionEnd's steps, with the final drive
-// backup. Opened with insideSharedBoat set from a shared boat's dashboard: the sign-out then
-// makes no backup.
+// the entry to the maritime identity, the administrators' entry, and the sign-out: the
+// SessionEnd's steps, with the final drive backup. Opened with insideSharedBoat set from a
+// shared boat's dashboard: the sign-out then makes no backup.
 class AccountSettingsScreen : public QWidget {
     Q_OBJECT
 public:

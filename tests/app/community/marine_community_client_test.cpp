@@ -159,6 +159,8 @@ TEST_F(MarineCommunityClientTest, EachOperationSendsItsPayloadInOrderAndReadsIts
          {{"members", "u-b"}}, {}, "", nullptr, kUnexpected},
         {"interest with contact", communityInterestOf(R"({"name":"Bea","phone":"+306900000000"})"), Json::object(), {}, "",
          R"({"op":"interestWithContact","postId":"p1","name":"Bea","phone":"+306900000000"})", kDone},
+        {"interest whose contact names another post", communityInterestOf(R"({"postId":"p2","name":"Bea","phone":"+306900000000"})"),
+         Json::object(), {}, "", R"({"op":"interestWithContact","postId":"p1","name":"Bea","phone":"+306900000000"})", kDone},
         {"interest with CV", communityInterestOf(R"({"name":"Bea","email":"b@example.com","cv":{"role":"Chef"}})"),
          {{"cvShared", true}}, {}, "",
          R"({"op":"interestWithCv","postId":"p1","name":"Bea","email":"b@example.com","cv":{"role":"Chef"}})", kDone},
