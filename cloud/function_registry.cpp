@@ -16,6 +16,12 @@ void FunctionRegistry::add(const std::string& name, FunctionHandler handler, Fun
         throw ArgumentError(QStringLiteral("Function already registered: ") + shown);
 }
 
+void FunctionRegistry::replaceForTesting(const std::string& name, FunctionHandler handler, FunctionAccess access)
+{
+    std::lock_guard lock(m_mutex);
+    m_functions[name] = RegisteredFunction{std::move(handler), access};
+}
+
 std::optional<RegisteredFunction> FunctionRegistry::find(const std::string& name) const
 {
     std::lock_guard lock(m_mutex);

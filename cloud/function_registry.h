@@ -30,6 +30,8 @@ public:
     // Throws ArgumentError for an empty name, a name with "/", or a name already taken.
     void add(const std::string& name, FunctionHandler handler, FunctionAccess access = FunctionAccess::SignedIn);
     std::optional<RegisteredFunction> find(const std::string& name) const;
+    // Puts handler in place of whatever serves name, so a test can script a function's answers.
+    void replaceForTesting(const std::string& name, FunctionHandler handler, FunctionAccess access = FunctionAccess::SignedIn);
 
 private:
     mutable std::mutex m_mutex;

@@ -121,6 +121,7 @@ void AccountSettingsScreen::build()
     addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email, false);
     m_list->column()->addWidget(signIn);
 
+    addIdentityEntry(canvas, language);
     addAdminEntry(canvas, language);
 
     m_list->column()->addSpacing(12);
@@ -191,6 +192,45 @@ void AccountSettingsScreen::addProfileCard(QWidget* canvas, const QString& langu
     profileTexts->addStretch(1);
     profileRow->addLayout(profileTexts, 1);
     m_list->column()->addWidget(profile);
+}
+
+void AccountSettingsScreen::addIdentityEntry(QWidget* canvas, const QString& language)
+{
+    const AppTheme theme = AppTheme::current();
+    auto* entry = new QPushButton(canvas);
+    entry->setObjectName(QStringLiteral("maritimeIdentityButton"));
+    entry->setProperty("outlined", true);
+    entry->setCursor(Qt::PointingHandCursor);
+    const QString title = pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details");
+    entry->setAccessibleName(title);
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(14);
+    auto* icon = new QLabel(entry);
+    icon->setPixmap(nauticalPixmap(NauticalIcon::Person, 22, theme.scheme.primary, devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    // The two lines stay together, centred, however tall the entry is.
+    texts->addStretch(1);
+    texts->addWidget(plainLabel(title, 15, 600, theme.scheme.onSurface, entry));
+    texts->addWidget(plainLabel(pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
+                                         "Position, ID, nationality and manifest details"),
+                                13, 400, theme.scheme.onSurfaceVariant, entry));
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    auto* chevron = new QLabel(entry);
+    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    row->addWidget(chevron);
+    for (QLabel* label : entry->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    entry->setMinimumHeight(64);
+    // The identity screen reads its own data; nothing here changes on return.
+    connect(entry, &QPushButton::clicked, this,
+            [] { RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+    m_actions << entry;
+    m_list->column()->addSpacing(4);
+    m_list->column()->addWidget(entry);
 }
 
 void AccountSettingsScreen::addAdminEntry(QWidget* canvas, const QString& language)

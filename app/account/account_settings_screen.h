@@ -14,9 +14,9 @@ class NauticalAppBar;
 enum class SignOutBackupChoice;
 
 // Who is signed in and how, the crew display name and contact phone of the assistance profile,
-// the administrators' entry, and the sign-out: the SessionEnd's steps, with the final drive
-// backup. Opened with insideSharedBoat set from a shared boat's dashboard: the sign-out then
-// makes no backup.
+// the entry to the maritime identity, the administrators' entry, and the sign-out: the
+// SessionEnd's steps, with the final drive backup. Opened with insideSharedBoat set from a
+// shared boat's dashboard: the sign-out then makes no backup.
 class AccountSettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ private:
     QCoro::Task<> loadCrewProfile();
     QCoro::Task<> resolveAdmin();
     void addProfileCard(QWidget* canvas, const QString& language);
+    void addIdentityEntry(QWidget* canvas, const QString& language);
     void addAdminEntry(QWidget* canvas, const QString& language);
     QCoro::Task<SignOutBackupChoice> chooseAfterFailedBackup();
     void setSigningOut(bool signingOut);

@@ -6,7 +6,9 @@
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -33,6 +35,28 @@ CrewProfileNotice::CrewProfileNotice(const QString& language, QWidget* parent) :
                                          "Crew Manifest details are missing. Tap to complete them."),
                                 13, 400, theme.scheme.onErrorContainer, this));
     row->addLayout(texts, 1);
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onErrorContainer, devicePixelRatioF()));
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(title->text());
+}
+
+void CrewProfileNotice::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit opened();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void CrewProfileNotice::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit opened();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 } // namespace pelorin

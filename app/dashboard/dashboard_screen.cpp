@@ -432,6 +432,18 @@ QCoro::Task<> DashboardScreen::checkCrewProfile()
     build();
 }
 
+QCoro::Task<> DashboardScreen::openMaritimeIdentity()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<> pushed = pushRoute(QLatin1String(routes::kMaritimeIdentity));
+    co_await std::move(pushed);
+    // Only the notice follows what was saved there; the dashboard's records are not read again.
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> checking = checkCrewProfile();
+    co_await std::move(checking);
+}
+
 QWidget* DashboardScreen::buildContent(QWidget* parent)
 {
     const QString lang = dashLang();
@@ -457,8 +469,11 @@ QWidget* DashboardScreen::buildContent(QWidget* parent)
     if (BoatAccess::allows(this, CrewPermission::FinancesRead)
         || BoatAccess::allows(this, CrewPermission::ExpensesRead))
         column->addWidget(buildFinancialOverview(content));
-    if (m_crewProfile == CrewProfileState::Incomplete && BoatAccess::shared(this) && !dashPreviewing(this))
-        column->addWidget(new CrewProfileNotice(lang, content));
+    if (m_crewProfile == CrewProfileState::Incomplete && BoatAccess::shared(this) && !dashPreviewing(this)) {
+        auto* notice = new CrewProfileNotice(lang, content);
+        connect(notice, &CrewProfileNotice::opened, this, [this] { openMaritimeIdentity(); });
+        column->addWidget(notice);
+    }
     if (m_model->boats().size() >= 2)
         column->addWidget(buildBoatSelector(content));
     column->addWidget(buildCounters(content));

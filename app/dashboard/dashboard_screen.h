@@ -54,6 +54,8 @@ public:
     // Inside a shared boat (and never twice at once): asks whether the member's private crew
     // profile is complete and shows or hides the notice; a failure leaves the state as it was.
     QCoro::Task<> checkCrewProfile();
+    // The crew-profile notice's tap: the identity screen, then the check again once it closes.
+    QCoro::Task<> openMaritimeIdentity();
     enum class CrewProfileState { Pending, Complete, Incomplete };
     CrewProfileState crewProfileState() const { return m_crewProfile; }
     QCoro::Task<> chooseExpiryWindow();

@@ -3,6 +3,7 @@
 #include "app/account/account_routes.h"
 #include "app/backup/backup_routes.h"
 #include "app/boats/boat_routes.h"
+#include "app/community/community_routes.h"
 #include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
@@ -26,6 +27,7 @@ void registerAppRoutes()
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();
+    registerCommunityRoutes();
     registerCrewRoutes();
     registerFinanceRoutes();
     registerMaintenanceRoutes();

@@ -27,6 +27,8 @@ inline constexpr char kDashboard[] = "dashboard";
 inline constexpr char kMaintenance[] = "maintenance";
 // One boat's configuration: BoatPageArguments.
 inline constexpr char kBoatConfig[] = "boatConfig";
+// The user's private crew profile and manifest consents; no arguments.
+inline constexpr char kMaritimeIdentity[] = "maritimeIdentity";
 
 } // namespace pelorin::routes
 

@@ -2,6 +2,8 @@
 #include "app/account/account_settings_screen.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/community/community_routes.h"
+#include "app/community/maritime_identity_screen.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -17,6 +19,7 @@
 #include "app/ui/transient_bar.h"
 #include "cloud/standins/identity_users.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 
@@ -251,6 +254,26 @@ TEST_F(AccountSettingsScreenTest, ASecondPressWhileSigningOutDoesNothing)
     screen->signOut();
     EXPECT_EQ(Dialogs::requestsForTesting().size(), 1);
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("backButton"))->isVisible());
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("maritimeIdentityButton"))->isEnabled());
+}
+
+TEST_F(AccountSettingsScreenTest, TheMaritimeDetailsEntryOpensTheIdentityScreenAndTheAccountStaysAsItWas)
+{
+    registerCommunityRoutes();
+    AccountSettingsScreen* screen = open();
+    auto* entry = screen->findChild<QPushButton*>(QStringLiteral("maritimeIdentityButton"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->accessibleName(), QStringLiteral("Maritime & Personal Details"));
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("accountProfileCard"));
+    test::saveThemeShot(screen, QStringLiteral("account_settings_identity_entry"));
+    entry->click();
+    ASSERT_TRUE(qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()));
+    RootNavigator::instance().pop();
+    test::runDeferredDeletes();
+    EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
+    // The same widgets: nothing was built or read again on return.
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("accountProfileCard")), card);
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("maritimeIdentityButton")), entry);
 }
 
 namespace {

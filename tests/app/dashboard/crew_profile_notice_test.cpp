@@ -1,5 +1,7 @@
 #include "app/account/platform_callable.h"
 #include "app/boats/boat_database_scope.h"
+#include "app/community/community_routes.h"
+#include "app/community/maritime_identity_screen.h"
 #include "app/dashboard/crew_profile_status.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
@@ -14,6 +16,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -156,4 +159,24 @@ TEST_F(CrewProfileNoticeTest, AFailingCheckShowsNothingAndTheNextBuildAsksAgain)
     test::taskResult(dashboard->reload());
     ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
     EXPECT_TRUE(noticeShown(dashboard));
+}
+
+TEST_F(CrewProfileNoticeTest, ATapOpensTheIdentityScreenAndItsCloseChecksTheProfileAgain)
+{
+    registerCommunityRoutes();
+    saveProfile(crewProfile({{"documentNumber", ""}}));
+    DashboardScreen* dashboard = openShared(kMemberRecord);
+    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
+    ASSERT_TRUE(noticeShown(dashboard));
+    QWidget* dashboardPage = RootNavigator::instance().currentPage();
+
+    auto* notice = dashboard->findChild<QWidget*>(QStringLiteral("crewProfileNotice"));
+    QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(notice->width() / 2, notice->height() / 2));
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()); }));
+
+    saveProfile(crewProfile({}));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Complete; }));
+    EXPECT_FALSE(noticeShown(dashboard));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), dashboardPage);
 }

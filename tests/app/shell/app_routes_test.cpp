@@ -52,6 +52,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kCompanyExpenses),  QLatin1String(routes::kCompanyTaxReport),
         QLatin1String(routes::kBoatFinances),     QLatin1String(routes::kFinancialSummary),
         QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
+        QLatin1String(routes::kMaritimeIdentity),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 

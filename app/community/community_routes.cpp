@@ -1,0 +1,15 @@
+#include "app/community/community_routes.h"
+
+#include "app/community/maritime_identity_screen.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+
+namespace pelorin {
+
+void registerCommunityRoutes()
+{
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeIdentity),
+                                            [](const QVariant&) { return new MaritimeIdentityScreen; });
+}
+
+} // namespace pelorin
