@@ -142,6 +142,8 @@ AccountDatabase& SharedBoatDatabase::records() const
 ProjectionWriteRule::Scope SharedBoatDatabase::exemptForTesting()
 {
     requireOpen();
+    // What the test writes is no longer the state the last change set left.
+    m_committedRows.reset();
     return m_writeRule->exempt();
 }
 
@@ -289,6 +291,7 @@ void SharedBoatDatabase::dropEverything()
 {
     m_workspace = sharedBoatNoRights();
     m_charterMeters.clear();
+    m_committedRows.reset();
     const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
     Transaction transaction(*m_raw);
     SharedProjectionStore::deleteMeterHistory(*m_raw);
@@ -355,7 +358,9 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fet
             kept[localId] = record;
         }
     }
+    SharedTablesRead rebuilt = readSharedTables(db);
     transaction.commit();
+    m_committedRows = std::move(rebuilt);
     m_sharedRecords = std::move(sharedRecords);
     m_unresolved = std::move(unresolved);
 }
@@ -420,14 +425,16 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     const ChangeSetGate::Hold hold = m_gate.hold();
     Database& db = *m_raw;
     Transaction transaction(db);
-    const SharedTablesRead before = readSharedTables(db);
+    if (!m_committedRows)
+        m_committedRows = readSharedTables(db);
+    const SharedTablesRead& before = *m_committedRows;
     // The write is synchronous: its statements run inside the change set, and only they do.
     QCoro::Task<> writing = [&] {
         const ProjectionWriteRule::Scope changing = m_writeRule->changeSet();
         return write(db);
     }();
     co_await std::move(writing);
-    const SharedTablesRead after = readSharedTables(db);
+    SharedTablesRead after = readSharedTables(db);
 
     const std::vector<SharedChange> changes = sharedChanges(before, after, {m_sharedRecords, m_unresolved, m_localIds});
     for (const SharedChange& change : changes) {
@@ -436,6 +443,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     }
     if (changes.empty()) {
         transaction.commit();
+        m_committedRows = std::move(after);
         co_return;
     }
 
@@ -460,6 +468,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         m_stale = true;
         throw;
     }
+    m_committedRows = std::move(after);
     keepCommitted(changes, records);
 }
 

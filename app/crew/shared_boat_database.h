@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/core/serial_queue.h"
+#include "app/crew/shared_change_set.h"
 #include "app/crew/shared_local_ids.h"
 #include "app/store/change_set_gate.h"
 #include "app/store/projection_write_rule.h"
@@ -22,7 +23,6 @@ namespace pelorin {
 
 class AccountDatabase;
 class Database;
-struct SharedChange;
 
 // One shared boat opened by the signed-in member: an in-memory projection of the workspace's
 // shared records under a gateway of its own, so the ordinary record operations work on it.
@@ -114,6 +114,9 @@ private:
     QHash<QString, QHash<qint64, QHash<QString, QString>>> m_unresolved;
     bool m_closed = false;
     bool m_stale = false;
+    // The shared tables as the last rebuild or kept change set left them: the next change set's
+    // before state, so a write reads the tables once. None until read again.
+    std::optional<SharedTablesRead> m_committedRows;
     ChangeSetGate m_gate;
     CrewCall m_crewCall;
     QString m_openingUid;

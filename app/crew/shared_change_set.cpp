@@ -3,9 +3,9 @@
 #include "app/core/errors.h"
 #include "app/crew/shared_boat_schema.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 
 #include <QCryptographicHash>
-#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -36,7 +36,7 @@ public:
 
     std::vector<SharedChange> build(const SharedTablesRead& before, const SharedTablesRead& after)
     {
-        nameRowsAfter(after);
+        nameReferencedRows(after);
         std::vector<SharedChange> changes;
         const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
         for (size_t t = 0; t < tables.size(); ++t)
@@ -45,28 +45,39 @@ public:
     }
 
 private:
-    // The shared id of every row after the write: its record's, or a new request id's identity.
-    void nameRowsAfter(const SharedTablesRead& after)
+    // The shared ids a reference may name after the write, and before it: the rows of the
+    // referenced tables, each its record's id or, for a new row, a new request id's identity.
+    void nameReferencedRows(const SharedTablesRead& after)
     {
         for (const SharedTableRows& rows : after) {
+            if (!isReferenced(rows.table))
+                continue;
             const std::map<qint64, JsonValue>* records = recordsOf(rows.table);
             QHash<qint64, QString>& ids = m_idsAfter[rows.table];
-            for (qint64 id : rows.ids) {
-                const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
-                if (records && record != records->end()) {
-                    ids.insert(id, record->second.value(QStringLiteral("id")).toString());
-                    continue;
-                }
-                const QString requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                m_requestIds[rows.table].insert(id, requestId);
-                ids.insert(id, sharedRecordIdentity(requestId));
+            for (qint64 id : rows.ids)
+                ids.insert(id, sharedIdAfter(rows.table, records, id));
+            QHash<qint64, QString>& known = m_idsBefore[rows.table];
+            if (records) {
+                for (const auto& [id, record] : *records)
+                    known.insert(id, record.value(QStringLiteral("id")).toString());
             }
         }
-        for (const auto& [table, records] : m_known.records.asKeyValueRange()) {
-            QHash<qint64, QString>& ids = m_idsBefore[table];
-            for (const auto& [id, record] : records)
-                ids.insert(id, record.value(QStringLiteral("id")).toString());
-        }
+    }
+
+    static bool isReferenced(const QString& table)
+    {
+        return table == QLatin1String("inventory_items") || table == QLatin1String("hydraulic_equipment");
+    }
+
+    // A row's shared id after the write: its record's, or that of a request id drawn now.
+    QString sharedIdAfter(const QString& table, const std::map<qint64, JsonValue>* records, qint64 id)
+    {
+        const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
+        if (records && record != records->end())
+            return record->second.value(QStringLiteral("id")).toString();
+        const QString requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_requestIds[table].insert(id, requestId);
+        return sharedRecordIdentity(requestId);
     }
 
     const std::map<qint64, JsonValue>* recordsOf(const QString& table) const
@@ -118,30 +129,26 @@ private:
         return data;
     }
 
+    // Both reads are in id order, so one walk pairs the rows up.
     void compareTable(const SharedBoatTable& table, const SharedTableRows& before, const SharedTableRows& after,
-                      std::vector<SharedChange>& changes) const
+                      std::vector<SharedChange>& changes)
     {
-        QHash<qint64, size_t> afterIndex;
-        afterIndex.reserve(qsizetype(after.ids.size()));
-        for (size_t i = 0; i < after.ids.size(); ++i)
-            afterIndex.insert(after.ids[i], i);
-        QSet<qint64> seenBefore;
-        seenBefore.reserve(qsizetype(before.ids.size()));
         const std::map<qint64, JsonValue>* records = recordsOf(table.key);
-
-        for (size_t i = 0; i < before.ids.size(); ++i) {
-            const qint64 id = before.ids[i];
-            seenBefore.insert(id);
+        std::vector<size_t> created;
+        size_t a = 0;
+        for (size_t b = 0; b < before.ids.size(); ++b) {
+            const qint64 id = before.ids[b];
+            for (; a < after.ids.size() && after.ids[a] < id; ++a)
+                created.push_back(a);
             const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
             if (!records || record == records->end())
                 throw StateError(kSharedChangeNotShared);
-            const auto found = afterIndex.constFind(id);
-            if (found == afterIndex.constEnd()) {
+            if (a == after.ids.size() || after.ids[a] != id) {
                 changes.push_back(change(table, QStringLiteral("delete"), id, JsonValue(), &record->second));
                 continue;
             }
-            const std::vector<SqlValue>& was = before.values[i];
-            const std::vector<SqlValue>& now = after.values[*found];
+            const std::vector<SqlValue>& was = before.values[b];
+            const std::vector<SqlValue>& now = after.values[a++];
             if (was == now) {
                 // The same values name the same records, unless the write removed one of them.
                 requireReferences(table, now);
@@ -152,13 +159,15 @@ private:
                 continue;
             changes.push_back(change(table, QStringLiteral("update"), id, dataOf(table, fieldsAfter), &record->second));
         }
-        for (size_t i = 0; i < after.ids.size(); ++i) {
-            const qint64 id = after.ids[i];
-            if (seenBefore.contains(id))
-                continue;
+        for (; a < after.ids.size(); ++a)
+            created.push_back(a);
+        for (size_t index : created) {
+            const qint64 id = after.ids[index];
             if (m_known.localIds.isMapped(table.key, id))
                 throw StateError(kSharedChangeIdTaken);
-            changes.push_back(change(table, QStringLiteral("create"), id, dataOf(table, fieldsOf(table, id, after.values[i], m_idsAfter)),
+            if (!m_requestIds.value(table.key).contains(id))
+                sharedIdAfter(table.key, records, id);
+            changes.push_back(change(table, QStringLiteral("create"), id, dataOf(table, fieldsOf(table, id, after.values[index], m_idsAfter)),
                                      nullptr));
         }
     }
@@ -197,17 +206,15 @@ SharedTablesRead readSharedTables(Database& db)
             selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
                                                      : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
         SharedTableRows rows{table.key, {}, {}};
-        const Rows found = db.query(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        Statement statement(db, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                                     + Database::quoteIdentifier(table.key) + QStringLiteral(" ORDER BY id"));
-        rows.ids.reserve(found.size());
-        rows.values.reserve(found.size());
-        for (const Row& row : found) {
-            auto column = row.begin();
-            rows.ids.push_back((*column).second.toInt());
+        const int fields = int(table.fields.size());
+        while (statement.step()) {
+            rows.ids.push_back(statement.columnInt(0));
             std::vector<SqlValue> values;
-            values.reserve(table.fields.size());
-            for (++column; column != row.end(); ++column)
-                values.push_back((*column).second);
+            values.reserve(size_t(fields));
+            for (int f = 1; f <= fields; ++f)
+                values.push_back(statement.column(f));
             rows.values.push_back(std::move(values));
         }
         read.push_back(std::move(rows));

@@ -174,7 +174,15 @@ TEST_F(SharedBoatMutateTest, EachWriteSendsItsSharedChangesAsOneSet)
         {"a delete without the right", [](SharedBoatMutateTest& t) {
              return MaintenanceTaskRecords::deleteCustomMaintenanceTask(t.shared->records(), 1, QStringLiteral("oil"));
          }, "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {},
-         [](SharedBoatMutateTest& t) { EXPECT_EQ(t.count(QStringLiteral("maintenance_tasks")), 1); }},
+         [](SharedBoatMutateTest& t) {
+             EXPECT_EQ(t.count(QStringLiteral("maintenance_tasks")), 1);
+             // The refused write left nothing behind: the next one compares against the kept rows.
+             EXPECT_EQ(sharedOutcome(MaintenanceTaskRecords::updateCrewMaintenanceTask(
+                           t.shared->records(), 1, QStringLiteral("engine"), QString(), QStringLiteral("Oil again"),
+                           QStringLiteral("Μηχανικός"), QStringLiteral("Engineer"), QStringLiteral("oil"))),
+                       QString());
+             EXPECT_EQ(t.sentSummary(), QStringList({"maintenance_tasks update"}));
+         }},
         {"the boat's own row", [](SharedBoatMutateTest& t) {
              return t.write([](Database& db) { db.execute(QStringLiteral("UPDATE boats SET name = 'x'")); });
          }, "Bad state: This account section is not part of the shared boat.", {}, nullptr},
