@@ -7,6 +7,7 @@
 #include "app/core/iso_timestamp.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_boat_schema.h"
+#include "app/crew/shared_change_set.h"
 #include "app/crew/shared_projection_rows.h"
 #include "app/crew/shared_projection_store.h"
 #include "app/crew/shared_rows.h"
@@ -15,7 +16,7 @@
 #include "app/store/projection_write_rule.h"
 #include "app/store/transaction.h"
 
-#include <QCryptographicHash>
+#include <QUuid>
 #include <QSet>
 
 namespace pelorin {
@@ -29,6 +30,8 @@ const QString kSharedBoatAccountChanged = QStringLiteral("Ο λογαριασμ�
 const QString kSharedBoatPreviewReadOnly = QStringLiteral("Crew preview is read-only.");
 const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπεται η επεξεργασία σκάφους.");
 const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
+const QString kSharedBoatStale = QStringLiteral("Ανανέωσε τα κοινά δεδομένα πριν αποθηκεύσεις ξανά.");
+const QString kSharedBoatBadAnswer = QStringLiteral("Crew service unavailable. Check server deployment.");
 
 // Columns of the projection's boat row that are its own, never taken from a profile.
 const QStringList kSharedBoatLocalColumns{QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("created_at"),
@@ -42,10 +45,20 @@ JsonValue sharedBoatNoRights()
     return record;
 }
 
-QCoro::Task<JsonValue> sharedBoatCall(QString op, JsonValue arguments)
+// The answer's records, one {id, revision} per change in order; StateError for any other shape,
+// which leaves no way to know what the crew function kept.
+std::vector<JsonValue> sharedBoatCommitted(const JsonValue& answer, size_t changes)
 {
-    QCoro::Task<JsonValue> answer = CrewAccessService::instance().call(std::move(op), std::move(arguments));
-    co_return co_await std::move(answer);
+    const JsonValue* records = answer.find(QStringLiteral("records"));
+    if (!records || !records->isArray() || size_t(records->size()) != changes)
+        throw StateError(kSharedBoatBadAnswer);
+    for (const JsonValue& record : records->items()) {
+        const JsonValue* id = record.isObject() ? record.find(QStringLiteral("id")) : nullptr;
+        const JsonValue* revision = record.isObject() ? record.find(QStringLiteral("revision")) : nullptr;
+        if (!id || !id->isString() || id->toString().isEmpty() || !revision || !revision->isInteger())
+            throw StateError(kSharedBoatBadAnswer);
+    }
+    return records->items();
 }
 
 } // namespace
@@ -69,11 +82,8 @@ QCoro::Task<> SharedBoatDatabase::open()
     // No write may reach the projection except the refresh's own and the boat's saved row.
     m_writeRule = &ProjectionWriteRule::install(*m_raw, sharedBoatSchema().tableKeys());
     SharedBoatHooks hooks;
-    // Changes of shared records are not sent from this projection, so none may be kept.
-    hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> {
-        throw StateError(kSharedBoatNoAction);
-        co_return;
-    };
+    hooks.transaction = [this](std::function<QCoro::Task<>(Database&)> write) { return mutate(std::move(write)); };
+    hooks.settled = [this] { return m_gate.settled(); };
     hooks.saveBoat = [this](Row boat) { return saveBoat(std::move(boat)); };
     hooks.charterMeters = [this] { return charterMeters(); };
     m_records = AccountDatabase::forProjection(*m_raw, std::move(hooks));
@@ -86,6 +96,17 @@ QCoro::Task<> SharedBoatDatabase::refresh()
     std::function<QCoro::Task<bool>()> job = [this]() -> QCoro::Task<bool> {
         QCoro::Task<> refreshing = refreshNow();
         co_await std::move(refreshing);
+        co_return true;
+    };
+    QCoro::Task<bool> queued = m_queue.run<bool>(std::move(job));
+    co_await std::move(queued);
+}
+
+QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)> write)
+{
+    std::function<QCoro::Task<bool>()> job = [this, write = std::move(write)]() -> QCoro::Task<bool> {
+        QCoro::Task<> mutating = mutateNow(write);
+        co_await std::move(mutating);
         co_return true;
     };
     QCoro::Task<bool> queued = m_queue.run<bool>(std::move(job));
@@ -121,6 +142,8 @@ AccountDatabase& SharedBoatDatabase::records() const
 ProjectionWriteRule::Scope SharedBoatDatabase::exemptForTesting()
 {
     requireOpen();
+    // What the test writes is no longer the state the last change set left.
+    m_committedRows.reset();
     return m_writeRule->exempt();
 }
 
@@ -168,8 +191,14 @@ bool SharedBoatDatabase::can(const QString& module, const QString& action) const
 
 QString SharedBoatDatabase::identity(const QString& requestId)
 {
-    const QByteArray digest = QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("r_") + QString::fromLatin1(digest.left(40));
+    return sharedRecordIdentity(requestId);
+}
+
+QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue arguments)
+{
+    QCoro::Task<JsonValue> answer =
+        m_crewCall ? m_crewCall(std::move(op), std::move(arguments)) : CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    co_return co_await std::move(answer);
 }
 
 void SharedBoatDatabase::checkIdentity() const
@@ -214,7 +243,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
     checkIdentity();
     try {
         const JsonValue arguments = readArguments();
-        QCoro::Task<JsonValue> reading = sharedBoatCall(QStringLiteral("getSharedBoat"), arguments);
+        QCoro::Task<JsonValue> reading = callCrew(QStringLiteral("getSharedBoat"), arguments);
         const JsonValue first = co_await std::move(reading);
         const JsonValue boat = first.value(QStringLiteral("boat"));
         const JsonValue echo = boat.value(QStringLiteral("previewMemberId"));
@@ -231,14 +260,14 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
             seen.insert(key);
             JsonValue listing = arguments;
             listing.insert(QStringLiteral("table"), key);
-            QCoro::Task<JsonValue> listed = sharedBoatCall(QStringLiteral("listRecords"), listing);
+            QCoro::Task<JsonValue> listed = callCrew(QStringLiteral("listRecords"), listing);
             const JsonValue answer = co_await std::move(listed);
             fetched.emplace_back(key, sharedRows(answer.value(QStringLiteral("records"))));
         }
 
         JsonValue again = arguments;
         again.insert(QStringLiteral("includeCharterMeters"), true);
-        QCoro::Task<JsonValue> rereading = sharedBoatCall(QStringLiteral("getSharedBoat"), again);
+        QCoro::Task<JsonValue> rereading = callCrew(QStringLiteral("getSharedBoat"), again);
         const JsonValue second = co_await std::move(rereading);
         const JsonValue secondBoat = second.value(QStringLiteral("boat"));
         if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
@@ -251,6 +280,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         checkIdentity();
         m_charterMeters = std::move(charterMeters);
         m_workspace = boat;
+        m_stale = false;
     } catch (...) {
         dropEverything();
         throw;
@@ -261,6 +291,7 @@ void SharedBoatDatabase::dropEverything()
 {
     m_workspace = sharedBoatNoRights();
     m_charterMeters.clear();
+    m_committedRows.reset();
     const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
     Transaction transaction(*m_raw);
     SharedProjectionStore::deleteMeterHistory(*m_raw);
@@ -327,7 +358,9 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fet
             kept[localId] = record;
         }
     }
+    SharedTablesRead rebuilt = readSharedTables(db);
     transaction.commit();
+    m_committedRows = std::move(rebuilt);
     m_sharedRecords = std::move(sharedRecords);
     m_unresolved = std::move(unresolved);
 }
@@ -358,7 +391,7 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     arguments.insert(QStringLiteral("revision"), revision.isInteger() ? revision : JsonValue(0));
     arguments.insert(QStringLiteral("name"), name);
     arguments.insert(QStringLiteral("profile"), profile);
-    QCoro::Task<JsonValue> sending = sharedBoatCall(QStringLiteral("updateProfile"), arguments);
+    QCoro::Task<JsonValue> sending = callCrew(QStringLiteral("updateProfile"), arguments);
     const JsonValue answer = co_await std::move(sending);
     checkIdentity();
 
@@ -375,6 +408,100 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     record.insert(QStringLiteral("profileRevision"), answer.value(QStringLiteral("revision")));
     m_workspace = std::move(record);
     co_return 1;
+}
+
+QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database&)> write)
+{
+    if (m_previewMemberId)
+        throw StateError(kSharedBoatPreviewReadOnly);
+    if (m_stale)
+        throw StateError(kSharedBoatStale);
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    checkIdentity();
+
+    // Reads wait from before the transaction begins until after it has ended either way.
+    const ChangeSetGate::Hold hold = m_gate.hold();
+    Database& db = *m_raw;
+    Transaction transaction(db);
+    if (!m_committedRows)
+        m_committedRows = readSharedTables(db);
+    const SharedTablesRead& before = *m_committedRows;
+    // The write is synchronous: its statements run inside the change set, and only they do.
+    QCoro::Task<> writing = [&] {
+        const ProjectionWriteRule::Scope changing = m_writeRule->changeSet();
+        return write(db);
+    }();
+    co_await std::move(writing);
+    SharedTablesRead after = readSharedTables(db);
+
+    const std::vector<SharedChange> changes = sharedChanges(before, after, {m_sharedRecords, m_unresolved, m_localIds});
+    for (const SharedChange& change : changes) {
+        if (!can(change.module, change.action))
+            throw StateError(kSharedBoatNoAction);
+    }
+    if (changes.empty()) {
+        transaction.commit();
+        m_committedRows = std::move(after);
+        co_return;
+    }
+
+    JsonValue sent = JsonValue::array();
+    for (const SharedChange& change : changes)
+        sent.append(change.wire);
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    arguments.insert(QStringLiteral("changes"), std::move(sent));
+
+    // From here on the crew function may hold the changes: whatever fails leaves the boat stale,
+    // so nothing is sent again from rows it no longer matches.
+    std::vector<JsonValue> records;
+    try {
+        QCoro::Task<JsonValue> committing = callCrew(QStringLiteral("commitRecords"), std::move(arguments));
+        const JsonValue answer = co_await std::move(committing);
+        checkIdentity();
+        records = sharedBoatCommitted(answer, changes.size());
+        transaction.commit();
+    } catch (...) {
+        m_stale = true;
+        throw;
+    }
+    m_committedRows = std::move(after);
+    keepCommitted(changes, records);
+}
+
+void SharedBoatDatabase::keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records)
+{
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const SharedChange& change = changes[i];
+        std::map<qint64, JsonValue>& table = m_sharedRecords[change.table];
+        const auto unresolved = m_unresolved.find(change.table);
+        if (change.action == QLatin1String("delete")) {
+            table.erase(change.localId);
+            if (unresolved != m_unresolved.end())
+                unresolved->remove(change.localId);
+            continue;
+        }
+        const auto previous = table.find(change.localId);
+        JsonValue record = JsonValue::object();
+        const QString sharedId = records[i].value(QStringLiteral("id")).toString();
+        record.insert(QStringLiteral("id"), sharedId);
+        record.insert(QStringLiteral("revision"), records[i].value(QStringLiteral("revision")));
+        record.insert(QStringLiteral("data"), change.data);
+        // The attachment is the crew function's own business: the one last read stays.
+        record.insert(QStringLiteral("attachment"),
+                      previous == table.end() ? JsonValue() : previous->second.value(QStringLiteral("attachment")));
+        table[change.localId] = std::move(record);
+        m_localIds.enter(change.table, sharedId, change.localId);
+        // A reference the write set names its record now; one still NULL keeps its shared id.
+        if (unresolved != m_unresolved.end() && unresolved->contains(change.localId)) {
+            QHash<QString, QString>& columns = (*unresolved)[change.localId];
+            for (auto column = columns.begin(); column != columns.end();)
+                column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column) : columns.erase(column);
+        }
+    }
 }
 
 } // namespace pelorin

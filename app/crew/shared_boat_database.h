@@ -3,11 +3,14 @@
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/core/serial_queue.h"
+#include "app/crew/shared_change_set.h"
 #include "app/crew/shared_local_ids.h"
+#include "app/store/change_set_gate.h"
 #include "app/store/projection_write_rule.h"
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,10 +26,13 @@ class Database;
 
 // One shared boat opened by the signed-in member: an in-memory projection of the workspace's
 // shared records under a gateway of its own, so the ordinary record operations work on it.
-// refresh and saveBoat run one at a time in call order; each failure reaches its own caller
-// only. Close it (and wait) before it is destroyed.
+// refresh, mutate and saveBoat run one at a time in call order; each failure reaches its own
+// caller only. Close it (and wait) before it is destroyed.
 class SharedBoatDatabase {
 public:
+    // How the boat reaches the crew function: an operation and its arguments in, the result out.
+    using CrewCall = std::function<QCoro::Task<JsonValue>(QString op, JsonValue arguments)>;
+
     // previewMemberId: the owner reads the boat as that member sees it, and nothing is written.
     explicit SharedBoatDatabase(QString workspaceId, std::optional<QString> previewMemberId = std::nullopt);
     ~SharedBoatDatabase();
@@ -39,6 +45,12 @@ public:
     // Reads the workspace and every table the member may read, and rebuilds the projection in
     // one transaction. On failure the shared tables are emptied and every right is dropped.
     QCoro::Task<> refresh();
+    // One change set: runs write in one transaction of the projection, compares the shared
+    // tables before and after it, sends the differences as one commitRecords and keeps the
+    // transaction only when the crew function took them all. Reads of the gateway wait until it
+    // has ended. Refused while previewing, while stale (a commit failed after it was sent;
+    // until the next refresh), once closed and for another account.
+    QCoro::Task<> mutate(std::function<QCoro::Task<>(Database&)> write);
     // Sends the boat's profile (its row form) and updates the projection's boat row; gives 1.
     QCoro::Task<int> saveBoat(Row boat);
     // Ends the boat once the running and queued operations have ended; later ones fail with
@@ -49,6 +61,11 @@ public:
     AccountDatabase& records() const;
     // Rows a test arranges as a write would have left them; the table rule lets them in.
     ProjectionWriteRule::Scope exemptForTesting();
+    // Calls the crew function through call instead of CrewAccessService, e.g. to watch or alter
+    // what travels.
+    void setCrewCallForTesting(CrewCall call) { m_crewCall = std::move(call); }
+    // Set by a commit that failed after it was sent; a successful refresh clears it.
+    bool stale() const { return m_stale; }
     // Whether a shared record of the table holds value under field of its data.
     bool exists(const QString& table, const QString& field, const JsonValue& value) const;
     // True for the owner, else whether the permission map grants module.action exactly true.
@@ -73,6 +90,11 @@ private:
 
     QCoro::Task<> refreshNow();
     QCoro::Task<int> saveBoatNow(Row boat);
+    QCoro::Task<> mutateNow(std::function<QCoro::Task<>(Database&)> write);
+    QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
+    // The shared records and local ids after a change set the crew function took and the
+    // projection kept: records holds the answer's {id, revision} per change.
+    void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);
     JsonValue readArguments() const;
     void rebuild(const JsonValue& boat, const FetchedTables& fetched);
     void dropEverything();
@@ -91,6 +113,12 @@ private:
     // Per table, local row id -> reference column -> shared id the projection left NULL.
     QHash<QString, QHash<qint64, QHash<QString, QString>>> m_unresolved;
     bool m_closed = false;
+    bool m_stale = false;
+    // The shared tables as the last rebuild or kept change set left them: the next change set's
+    // before state, so a write reads the tables once. None until read again.
+    std::optional<SharedTablesRead> m_committedRows;
+    ChangeSetGate m_gate;
+    CrewCall m_crewCall;
     QString m_openingUid;
     SerialQueue m_queue;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace pelorin {
@@ -15,10 +16,15 @@ public:
     // highest known id and highestRowId (the projection's highest row id of that table), so a
     // row that a write created never shares its id with a record read later.
     qint64 assign(const QString& table, const QString& sharedId, qint64 highestRowId);
+    // Enters the row id a committed change gave the record; the table's highest id follows it.
+    void enter(const QString& table, const QString& sharedId, qint64 localId);
+    // Whether some shared record of the table holds this row id.
+    bool isMapped(const QString& table, qint64 localId) const;
 
 private:
     struct Table {
         QHash<QString, qint64> ids;
+        QSet<qint64> taken;
         qint64 highest = 0;
     };
     QHash<QString, Table> m_tables;

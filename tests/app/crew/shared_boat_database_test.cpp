@@ -6,7 +6,7 @@
 #include "app/maintenance/engine_meter_records.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "tests/app/account/cloud_fixture.h"
+#include "tests/app/crew/shared_boat_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
@@ -16,162 +16,11 @@
 #include <set>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
-const QString kSharedOwner = QStringLiteral("owner@example.com");
-const QString kSharedMember = QStringLiteral("member@example.com");
-const QString kSharedStranger = QStringLiteral("stranger@example.com");
-
-const char* const kSharedMemberRights = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
-                                  R"("documents.read":true,"configuration.read":true,"configuration.update":true})";
-
-JsonValue sharedObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
-{
-    JsonValue value = JsonValue::object();
-    for (const auto& [key, member] : members)
-        value.insert(QString::fromUtf8(key), member);
-    return value;
-}
-
-JsonValue sharedList(std::initializer_list<JsonValue> items)
-{
-    JsonValue value = JsonValue::array();
-    for (const JsonValue& item : items)
-        value.append(item);
-    return value;
-}
-
-QString sharedIdOf(const QString& requestId)
-{
-    return QStringLiteral("r_")
-           + QString::fromLatin1(QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
-}
-
-JsonValue sharedCreate(const char* table, const QString& requestId, JsonValue data)
-{
-    return sharedObject({{"table", table}, {"action", "create"}, {"requestId", requestId}, {"data", std::move(data)}});
-}
-
-// A task with every field the projection's table requires.
-JsonValue sharedTask(const char* key)
-{
-    return sharedObject({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
-                   {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}});
-}
-
-JsonValue sharedMovement(const QString& itemId, const char* notes)
-{
-    return sharedObject({{"item_id", itemId}, {"movement_type", "out"}, {"quantity_change", -1.0}, {"quantity_after", 1.0},
-                   {"movement_date", "2026-05-01"}, {"notes", notes}});
-}
-
-JsonValue sharedHydraulic(const char* type)
-{
-    return sharedObject({{"system_type", type}, {"display_name_el", "Μονάδα"}, {"display_name_en", "Unit"}});
-}
-
-// The error text of a finished task, "" for success; "did not finish" when it hung.
-template <typename T>
-QString sharedOutcome(QCoro::Task<T> task)
-{
-    auto probe = test::startTask(std::move(task));
-    if (!test::waitUntil([&] { return probe->done; }))
-        return QStringLiteral("did not finish");
-    return test::errorTextOf(probe->error);
-}
-
-class SharedBoatDatabaseTest : public test::CloudFixture {
-public:
-    void SetUp() override
-    {
-        CloudFixture::SetUp();
-        memberUid = signIn(kSharedMember).user->uid;
-        signIn(kSharedOwner);
-        workspaceId = crew(QStringLiteral("createBoat"), sharedObject({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
-                          .value(QStringLiteral("id"))
-                          .toString();
-        server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title,"
-                                      " custom_crew_title, created_ms) VALUES (?, ?, 'crew', ?, 'deckhand', NULL, 0)"),
-                       {workspaceId, memberUid, QString::fromUtf8(kSharedMemberRights)});
-        });
-    }
-
-    void TearDown() override
-    {
-        if (shared)
-            test::taskResult(shared->close());
-        shared.reset();
-        CloudFixture::TearDown();
-    }
-
-    // A crew operation of whoever is signed in; fails the test when refused.
-    JsonValue crew(const QString& op, JsonValue arguments)
-    {
-        if (!workspaceId.isEmpty())
-            arguments.insert(QStringLiteral("boatId"), workspaceId);
-        auto probe = test::startTask(CrewAccessService::instance().call(op, arguments));
-        EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
-        EXPECT_EQ(test::errorTextOf(probe->error), QString()) << op.toStdString();
-        return probe->value.value_or(JsonValue());
-    }
-
-    // The owner's change set; gives the answer's records.
-    std::vector<JsonValue> commit(std::initializer_list<JsonValue> changes)
-    {
-        const JsonValue answer =
-            crew(QStringLiteral("commitRecords"), sharedObject({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", sharedList(changes)}}));
-        return answer.value(QStringLiteral("records")).items();
-    }
-
-    void setMemberRights(const QString& permissions)
-    {
-        server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("UPDATE crew_members SET permissions = ? WHERE workspace_id = ? AND uid = ?"),
-                       {permissions, workspaceId, memberUid});
-        });
-    }
-
-    // Opens the boat as the member; fails the test when the open fails.
-    void openAsMember()
-    {
-        signIn(kSharedMember);
-        shared = std::make_unique<SharedBoatDatabase>(workspaceId);
-        ASSERT_EQ(sharedOutcome(shared->open()), QString());
-    }
-
-    Database& projection() { return *test::taskResult(shared->records().databaseForTesting()); }
-
-    qint64 count(const QString& table)
-    {
-        return projection().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table)).toInt();
-    }
-
-    // Rows of every shared table and the meter history.
-    qint64 sharedRowCount()
-    {
-        qint64 rows = count(QStringLiteral("engine_meter_history"));
-        for (const char* table : {"document_records", "maintenance_tasks", "inventory_items", "inventory_movements",
-                                  "hydraulic_equipment", "fuel_records"})
-            rows += count(QString::fromLatin1(table));
-        return rows;
-    }
-
-    void addMeterReading()
-    {
-        const ProjectionWriteRule::Scope exempt = shared->exemptForTesting();
-        projection().execute(QStringLiteral("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours,"
-                                            " recorded_at) VALUES (1, 'port', 'Port', 120, '2026-05-01T10:00:00.000')"));
-    }
-
-    cloud::FaultTarget crewFunction() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
-
-    QString memberUid;
-    QString workspaceId;
-    int sets = 0;
-    std::unique_ptr<SharedBoatDatabase> shared;
-};
+class SharedBoatDatabaseTest : public test::SharedBoatFixture {};
 
 } // namespace
 
@@ -270,17 +119,37 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     const qint64 b = shared->localId(table, sharedIdOf(QStringLiteral("b")));
     EXPECT_EQ(std::set<qint64>({a, b}), std::set<qint64>({1, 2}));
 
-    // a vanishes, a row id 7 appears as a write would leave one, then c is new and a returns.
+    // a vanishes; the member's write makes two tasks and keeps the second, so the known ids
+    // have a gap; then c is new and a returns.
     signIn(kSharedOwner);
     commit({sharedObject({{"table", "maintenance_tasks"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("a"))}, {"revision", 1}})});
+    setMemberRights(QString::fromUtf8(kSharedMemberRights).replace(QStringLiteral("}"), QStringLiteral(R"(,"maintenance.create":true})")));
     signIn(kSharedMember);
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(count(table), 1);
-    {
-        const ProjectionWriteRule::Scope exempt = shared->exemptForTesting();
-        projection().execute(QStringLiteral("INSERT INTO maintenance_tasks (id, boat_id, category, task_key, name_el, name_en, role_el,"
-                                            " role_en, created_at) VALUES (7, 1, 'engine', 'local', 'x', 'x', 'x', 'x', 'now')"));
+    const auto task = [](const char* key) {
+        return Row{{QStringLiteral("boat_id"), qint64(1)}, {QStringLiteral("category"), QStringLiteral("engine")},
+                   {QStringLiteral("task_key"), QString::fromLatin1(key)}, {QStringLiteral("name_el"), QStringLiteral("x")},
+                   {QStringLiteral("name_en"), QStringLiteral("x")}, {QStringLiteral("role_el"), QStringLiteral("x")},
+                   {QStringLiteral("role_en"), QStringLiteral("x")}, {QStringLiteral("created_at"), QStringLiteral("now")}};
+    };
+    const qint64 written = taskResult(shared->records().write(RecordsChanged{{table}, 1}, BackupPolicy::RequestBackup, [&](Database& db) {
+        const qint64 dropped = db.insert(table, task("dropped"));
+        const qint64 kept = db.insert(table, task("kept"));
+        db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE id = ?"), {dropped});
+        return kept;
+    }));
+    EXPECT_EQ(written, 4);
+    QString writtenId;
+    const JsonValue listed =
+        crew(QStringLiteral("listRecords"), sharedObject({{"table", "maintenance_tasks"}})).value(QStringLiteral("records"));
+    for (const JsonValue& record : listed.items()) {
+        if (record.value(QStringLiteral("data")).value(QStringLiteral("task_key")).toString() == QLatin1String("kept"))
+            writtenId = record.value(QStringLiteral("id")).toString();
     }
+    ASSERT_FALSE(writtenId.isEmpty());
+    EXPECT_EQ(shared->localId(table, writtenId), written);
+
     signIn(kSharedOwner);
     commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")), sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
     signIn(kSharedMember);
@@ -288,11 +157,13 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("a"))), a);
     EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("b"))), b);
-    EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("c"))), 8);
+    EXPECT_EQ(shared->localId(table, writtenId), written);
+    EXPECT_EQ(shared->localId(table, sharedIdOf(QStringLiteral("c"))), 5);
     const Rows rows = projection().query(QStringLiteral("SELECT id, task_key FROM maintenance_tasks ORDER BY id"));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2].value(QStringLiteral("id")).toInt(), 8);
-    EXPECT_EQ(rows[2].value(QStringLiteral("task_key")).toText(), QStringLiteral("c"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].value(QStringLiteral("task_key")).toText(), QStringLiteral("kept"));
+    EXPECT_EQ(rows[3].value(QStringLiteral("id")).toInt(), 5);
+    EXPECT_EQ(rows[3].value(QStringLiteral("task_key")).toText(), QStringLiteral("c"));
 }
 
 TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEveryRight)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/core/json_value.h"
+#include "app/core/sql_value.h"
+#include "app/crew/shared_local_ids.h"
+
+#include <QHash>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace pelorin {
+
+class Database;
+
+// The rows of one shared table as one read of the projection saw them, in id order: each the
+// local id and the values of the table's schema fields in schema order (NULL for a field the
+// table has no column for).
+struct SharedTableRows {
+    QString table;
+    std::vector<qint64> ids;
+    std::vector<std::vector<SqlValue>> values;
+};
+
+// Every shared table, in schema order.
+using SharedTablesRead = std::vector<SharedTableRows>;
+
+SharedTablesRead readSharedTables(Database& db);
+
+// The shared id of a record created from requestId: "r_" and the first 40 hex digits of the
+// SHA-256 of its UTF-8 text, as the crew function derives it.
+QString sharedRecordIdentity(const QString& requestId);
+
+// What a write's changes are worked out against: the shared records as last read or committed
+// (per table, local id -> {id, revision, data, attachment}), the reference columns the
+// projection left NULL with the shared id each names, and the local ids given out so far.
+struct SharedRecordsKnown {
+    const QHash<QString, std::map<qint64, JsonValue>>& records;
+    const QHash<QString, QHash<qint64, QHash<QString, QString>>>& unresolved;
+    const SharedLocalIds& localIds;
+};
+
+// One change of a change set.
+struct SharedChange {
+    QString table;
+    QString module;
+    QString action; // create, update or delete
+    qint64 localId = 0;
+    JsonValue data; // the shared data after the write; null for a delete
+    // The change as commitRecords takes it: table, action, data, then requestId for a create or
+    // recordId and revision otherwise.
+    JsonValue wire;
+};
+
+// The changes of a write whose shared tables read `before` and then `after`, in schema order
+// and per table the rows before in their order, then the new ones. A row whose shared data is
+// the same on both sides (only columns outside the schema changed) gives none, and neither
+// does a row made and removed within the write. A new row is named by the identity of a fresh
+// request id, so other rows of the same write may name it.
+// StateError "Referenced item is not available. Refresh the shared boat." when a reference
+// names a row that has no shared id; StateError when a new row takes a local id that belongs
+// to a shared record, or a row read before has no shared record.
+std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
+                                        const SharedRecordsKnown& known);
+
+} // namespace pelorin
