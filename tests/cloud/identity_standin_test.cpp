@@ -17,6 +17,7 @@ protected:
         TestEnvironment::SetUp();
         cloud::StandinSettings settings;
         settings.adminEmails = {QStringLiteral("admiral@example.com")};
+        settings.moderatorEmails = {QStringLiteral("moderator@example.com"), QStringLiteral("admiral@example.com")};
         server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), settings);
     }
     void TearDown() override
@@ -83,6 +84,9 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     ASSERT_EQ(admiral.status, 200) << admiral.text;
     ASSERT_TRUE(verified(admiral));
     EXPECT_TRUE(verified(admiral)->hasTrueClaim("pelorinAdmin"));
+    EXPECT_TRUE(verified(admiral)->hasTrueClaim("marineCommunityModerator"));
+    const StandinReply moderator = signInWithIdp(port(), googleTokens(port(), "moderator@example.com").accessToken);
+    EXPECT_EQ(verified(moderator)->claims, (Json{{"marineCommunityModerator", true}}));
 
     const StandinReply crew = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
     const QString crewUid = QString::fromStdString(crew.body.at("localId"));
@@ -108,6 +112,32 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     EXPECT_EQ(user.at("email"), "crew@example.com");
     EXPECT_EQ(user.at("providerUserInfo").at(0).at("providerId"), "google.com");
     EXPECT_EQ(Json::parse(user.at("customAttributes").get<std::string>()), (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+}
+
+TEST_F(IdentityStandinTest, AUserSetsAndRemovesTheProfilePhoto)
+{
+    const StandinReply signIn = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
+    const std::string idToken = signIn.body.at("idToken");
+    const auto lookedUp = [&] { return postJson(port(), identityPath("lookup"), Json{{"idToken", idToken}}).body.at("users").at(0); };
+
+    const StandinReply set = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", "https://photos.example.com/a.jpg"}});
+    ASSERT_EQ(set.status, 200) << set.text;
+    EXPECT_EQ(set.body.at("photoUrl"), "https://photos.example.com/a.jpg");
+    EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
+
+    for (const Json& photo : {Json("javascript:alert(1)"), Json("file:///etc/passwd"), Json("https://"), Json(7)}) {
+        SCOPED_TRACE(photo.dump());
+        const StandinReply refused = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", photo}});
+        EXPECT_EQ(refused.status, 400);
+        EXPECT_EQ(refused.body["error"]["message"], "INVALID_PHOTO_URL");
+    }
+    EXPECT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", "forged"}, {"photoUrl", "https://x.example/b.jpg"}})
+                  .body["error"]["message"],
+        "INVALID_ID_TOKEN");
+    EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
+
+    ASSERT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"deleteAttribute", Json::array({"PHOTO_URL"})}}).status, 200);
+    EXPECT_FALSE(lookedUp().contains("photoUrl"));
 }
 
 TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
