@@ -1,12 +1,14 @@
 #include "cloud/functions/community_board.h"
 
+#include "app/store/statement.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/community_post_rules.h"
 #include "cloud/functions/community_store.h"
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/standins/vendor_http.h"
 
-#include <QHash>
+#include <string>
+#include <unordered_map>
 
 namespace pelorin::cloud {
 
@@ -36,34 +38,38 @@ CommunityBoard::CommunityBoard(CloudStore& store, IdentityUsers& users) : m_stor
 Json CommunityBoard::list(const VerifiedCaller& caller)
 {
     return m_store.withDatabase([&](Database& db) {
-        const Rows rows = db.query(
-            QStringLiteral("SELECT p.id, p.category, p.specialty, p.title, p.body, p.author_uid FROM community_posts p"
-                           " WHERE p.status = 'published' AND NOT EXISTS (SELECT 1 FROM community_blocks b"
-                           "  WHERE b.blocker_uid = ?1 AND b.blocked_uid = p.author_uid)"
-                           " ORDER BY p.created_ms DESC, p.id"),
-            {caller.uid});
-        QHash<QString, CommunityAuthor> authors;
+        Statement feed(db, QStringLiteral("SELECT p.id, p.category, p.specialty, p.title, p.body, p.author_uid FROM community_posts p"
+                                          " WHERE p.status = 'published' AND p.author_uid NOT IN"
+                                          "  (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                                          " ORDER BY p.created_ms DESC, p.id"));
+        feed.bind(1, caller.uid);
+        const std::string callerUid = caller.uid.toStdString();
+        // Read once per author: a board has far fewer authors than posts.
+        std::unordered_map<std::string, CommunityAuthor> authors;
         Json posts = Json::array();
-        for (const Row& row : rows) {
-            const QString authorUid = row["author_uid"].toText();
+        while (feed.step()) {
+            std::string authorUid = communityUtf8(feed.column(5));
             auto author = authors.find(authorUid);
             if (author == authors.end()) {
-                const AssistanceProfile profile = storedAssistanceProfile(db, authorUid);
-                const std::optional<IdentityUser> user = m_users.find(authorUid);
-                author = authors.insert(authorUid,
-                    {profile.displayName.toStdString(), profile.showPhoneOnPosts ? profile.phone.toStdString() : std::string(),
-                        user ? user->photoUrl.toStdString() : std::string()});
+                const QString uid = QString::fromStdString(authorUid);
+                const AssistanceProfile profile = storedAssistanceProfile(db, uid);
+                const std::optional<IdentityUser> user = m_users.find(uid);
+                author = authors.emplace(authorUid,
+                                    CommunityAuthor{profile.displayName.toStdString(),
+                                        profile.showPhoneOnPosts ? profile.phone.toStdString() : std::string(),
+                                        user ? user->photoUrl.toStdString() : std::string()})
+                             .first;
             }
             Json post = Json::object();
-            post["id"] = row["id"].toText().toStdString();
-            post["category"] = row["category"].toText().toStdString();
-            post["specialty"] = row["specialty"].toText().toStdString();
-            post["title"] = row["title"].toText().toStdString();
-            post["body"] = row["body"].toText().toStdString();
-            post["authorName"] = author->name;
-            post["authorPhone"] = author->phone;
-            post["authorPhotoUrl"] = author->photoUrl;
-            post["isMine"] = authorUid == caller.uid;
+            post["id"] = communityUtf8(feed.column(0));
+            post["category"] = communityUtf8(feed.column(1));
+            post["specialty"] = communityUtf8(feed.column(2));
+            post["title"] = communityUtf8(feed.column(3));
+            post["body"] = communityUtf8(feed.column(4));
+            post["authorName"] = author->second.name;
+            post["authorPhone"] = author->second.phone;
+            post["authorPhotoUrl"] = author->second.photoUrl;
+            post["isMine"] = authorUid == callerUid;
             posts.push_back(std::move(post));
         }
         return Json{{"posts", std::move(posts)}};

@@ -85,6 +85,13 @@ void notifyCommunityMembers(Database& db, const QString& authorUid, const char* 
         {QString::fromLatin1(type), postId, postTitle, nowMs, authorUid});
 }
 
+std::string communityUtf8(const SqlValue& value)
+{
+    if (const std::optional<QByteArrayView> bytes = value.utf8IfHeld())
+        return std::string(bytes->data(), size_t(bytes->size()));
+    return value.toText().toStdString();
+}
+
 QString newCommunityId()
 {
     return QString::fromStdString(vendor::randomBase64Url(15));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace pelorin::cloud {
 
@@ -38,6 +39,9 @@ void addCommunityEvent(Database& db, const QString& recipientUid, const char* ty
 // A new post's event for every served account but its author and those who block the author.
 void notifyCommunityMembers(Database& db, const QString& authorUid, const char* type, const QString& postId,
     const QString& postTitle, qint64 nowMs);
+// A text column's UTF-8 bytes as the answer carries them, without a detour through QString.
+std::string communityUtf8(const SqlValue& value);
+
 // A new random id for a post or an event.
 QString newCommunityId();
 

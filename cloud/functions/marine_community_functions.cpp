@@ -1,5 +1,6 @@
 #include "cloud/functions/marine_community_functions.h"
 
+#include "app/store/statement.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/community_post_rules.h"
 #include "cloud/functions/community_store.h"
@@ -10,7 +11,7 @@ namespace {
 
 Json communityTextOrNull(const SqlValue& value)
 {
-    return value.isNull() ? Json(nullptr) : Json(value.toText().toStdString());
+    return value.isNull() ? Json(nullptr) : Json(communityUtf8(value));
 }
 
 } // namespace
@@ -71,27 +72,28 @@ Json MarineCommunityFunctions::dispatch(const CallContext& call)
 
 Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
 {
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT e.id, e.type, e.post_id, e.post_title, e.read,"
-                                       " e.interest_uid FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
-                                       " WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
-                                       " AND NOT EXISTS (SELECT 1 FROM community_blocks b WHERE b.blocker_uid = ?1"
-                                       "  AND (b.blocked_uid = p.author_uid OR b.blocked_uid = e.interest_uid))"
-                                       " ORDER BY e.created_ms DESC, e.id"),
-                        {caller.uid});
+    return m_store.withDatabase([&](Database& db) {
+        Statement read(db, QStringLiteral("SELECT e.id, e.type, e.post_id, e.post_title, e.read, e.interest_uid"
+                                          " FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
+                                          " WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
+                                          // The caller's blocks are read once, not probed per event.
+                                          " AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                                          " AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                                          " ORDER BY e.created_ms DESC, e.id"));
+        read.bind(1, caller.uid);
+        Json events = Json::array();
+        while (read.step()) {
+            Json event = Json::object();
+            event["id"] = communityUtf8(read.column(0));
+            event["type"] = communityUtf8(read.column(1));
+            event["postId"] = communityTextOrNull(read.column(2));
+            event["postTitle"] = communityTextOrNull(read.column(3));
+            event["read"] = read.columnInt(4) != 0;
+            event["interestUid"] = communityTextOrNull(read.column(5));
+            events.push_back(std::move(event));
+        }
+        return Json{{"events", std::move(events)}};
     });
-    Json events = Json::array();
-    for (const Row& row : rows) {
-        Json event = Json::object();
-        event["id"] = row["id"].toText().toStdString();
-        event["type"] = row["type"].toText().toStdString();
-        event["postId"] = communityTextOrNull(row["post_id"]);
-        event["postTitle"] = communityTextOrNull(row["post_title"]);
-        event["read"] = row["read"].toInt() != 0;
-        event["interestUid"] = communityTextOrNull(row["interest_uid"]);
-        events.push_back(std::move(event));
-    }
-    return Json{{"events", events}};
 }
 
 Json MarineCommunityFunctions::markNotificationRead(const VerifiedCaller& caller, const Json& data)

@@ -1,8 +1,12 @@
 #include "app/core/errors.h"
+#include "cloud/cloud_store.h"
+#include "cloud/standins/identity_users.h"
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +252,38 @@ TEST_F(IdentityStandinTest, TheRequestLogHoldsNoCodesOrTokens)
         for (const QString& line : log)
             EXPECT_FALSE(line.contains(QString::fromStdString(secret))) << line.toStdString();
     }
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+TEST(IdentityUsersStore, AStoreFromBeforeThePhotoKeepsItsUsersAndTakesPhotos)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cloud.db"));
+    {
+        // The table as stores kept it before users had a photo.
+        cloud::CloudStore old(path);
+        old.withDatabase([](Database& db) {
+            db.executeScript(QStringLiteral(
+                "CREATE TABLE identity_users (uid TEXT PRIMARY KEY, email TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
+                " google_sub TEXT NOT NULL UNIQUE, claims TEXT NOT NULL DEFAULT '{}', disabled INTEGER NOT NULL DEFAULT 0,"
+                " created_ms INTEGER NOT NULL, last_sign_in_ms INTEGER, last_refresh_ms INTEGER);"
+                "INSERT INTO identity_users (uid, email, email_verified, google_sub, claims, created_ms)"
+                " VALUES ('uid-1', 'old@example.com', 1, 'sub-1', '{\"marineCommunityModerator\":true}', 5);"));
+        });
+    }
+    cloud::CloudStore store(path);
+    cloud::IdentityUsers users(store);
+    const std::optional<cloud::IdentityUser> user = users.find(QStringLiteral("uid-1"));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email, QStringLiteral("old@example.com"));
+    EXPECT_EQ(user->claims, (Json{{"marineCommunityModerator", true}}));
+    EXPECT_TRUE(user->photoUrl.isEmpty());
+    ASSERT_TRUE(users.setPhotoUrl(QStringLiteral("uid-1"), QStringLiteral("https://photos.example.com/old.jpg")));
+    EXPECT_EQ(users.find(QStringLiteral("uid-1"))->photoUrl, QStringLiteral("https://photos.example.com/old.jpg"));
+    EXPECT_FALSE(users.setPhotoUrl(QStringLiteral("nobody"), QStringLiteral("https://photos.example.com/x.jpg")));
 }
 
 } // namespace pelorin::test
