@@ -1,5 +1,6 @@
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/support/cloud_server.h"
+#include "tests/support/community_seed.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ protected:
         server = std::make_unique<CloudServer>();
         alice = server->issueIdToken(QStringLiteral("alice-uid"), QStringLiteral("alice@example.com"));
         bob = server->issueIdToken(QStringLiteral("bob-uid"), QStringLiteral("bob@example.com"));
-        // Events of a post that is still on the board.
-        server->service().store().withDatabase([](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
-                                      " status, created_ms, updated_ms) VALUES ('p1', 'carol-uid', 'r1', 'crew', '', 'Crew wanted',"
-                                      " '', 'published', 500, 500)"));
-        });
+        seedPublishedCommunityPost(*server, QStringLiteral("p1"));
         seed("e1", "alice-uid", "newListing", "Crew wanted", nullptr, 1000);
         seed("e2", "alice-uid", "interest", "", QStringLiteral("bob-uid"), 3000);
         seed("e3", "bob-uid", "newJob", "Skipper", nullptr, 2000);
