@@ -79,7 +79,7 @@ CloudService::CloudService(CloudServiceOptions options)
         m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
         m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
-        m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store);
+        m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store, m_standins->identityUsers());
         m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
         m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
     });

@@ -26,6 +26,7 @@ struct SettingsOptions {
     QCommandLineOption accessTokenLifetime{QStringLiteral("access-token-lifetime"), QStringLiteral("Seconds an OAuth access token lives (default 3599)."), QStringLiteral("SECONDS"), QStringLiteral("3599")};
     QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"), QStringLiteral("Seconds an ID token lives (default 3600)."), QStringLiteral("SECONDS"), QStringLiteral("3600")};
     QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
+    QCommandLineOption moderatorEmail{QStringLiteral("moderator-email"), QStringLiteral("Give the account with this e-mail the community moderator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
     QCommandLineOption seedFirstBackup{QStringLiteral("seed-first-backup"), QStringLiteral("Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
     QCommandLineOption signInEmail{QStringLiteral("sign-in-email"), QStringLiteral("E-mail the sign-in page offers, unless the request names one."),
         QStringLiteral("EMAIL")};
@@ -49,7 +50,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, viesUrl, vendorRoot, printPort, verbose, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, moderatorEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, viesUrl, vendorRoot, printPort, verbose, help});
     }
 };
 
@@ -154,6 +155,11 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
         if (!email.contains(QLatin1Char('@')))
             throw ArgumentError(QStringLiteral("Invalid administrator e-mail: ") + email);
         standins.adminEmails.append(email.trimmed().toLower());
+    }
+    for (const QString& email : parser.values(options.moderatorEmail)) {
+        if (!email.contains(QLatin1Char('@')))
+            throw ArgumentError(QStringLiteral("Invalid moderator e-mail: ") + email);
+        standins.moderatorEmails.append(email.trimmed().toLower());
     }
     standins.seedFirstBackup = parser.isSet(options.seedFirstBackup);
     standins.signInEmail = parser.value(options.signInEmail).trimmed();

@@ -28,7 +28,7 @@ size_t routeBodyCap(std::string_view path, size_t uploadCap)
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     const std::string_view rest = path.substr(slash);
     if (FunctionsRouter::servesHost(host))
-        return functionMaxBodyBytes;
+        return rest == "/marineCommunity" ? communityFunctionMaxBodyBytes : functionMaxBodyBytes;
     if (host == FirestoreStandin::host)
         return documentDatabaseMaxBodyBytes;
     if (host == IdentityStandin::host)

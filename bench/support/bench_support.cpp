@@ -30,12 +30,6 @@ SqlValue sampleValue(const QString& column, const QString& type, int row)
 
 void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-QString& benchAccountRoot()
-{
-    static QString root;
-    return root;
-}
-
 } // namespace
 
 void fillTable(Database& db, const QString& table, int count, const std::function<Row(int)>& fixed)
@@ -87,28 +81,18 @@ void fillBoatRecords(Database& db, int boats)
     transaction.commit();
 }
 
-bool isFreshChild()
-{
-    return !qEnvironmentVariableIsEmpty("PELORIN_BENCH_FRESH");
-}
-
-QString accountRoot()
-{
-    return benchAccountRoot();
-}
-
 BenchAccount::BenchAccount()
 {
     keepHeapForReads();
     readLocalZoneOnce();
     qInstallMessageHandler(quietDiagnostics);
     if (isFreshChild()) {
-        benchAccountRoot() = qEnvironmentVariable("PELORIN_BENCH_ROOT");
+        setAccountRoot(freshChildRoot());
     } else {
         m_folder.emplace();
-        benchAccountRoot() = m_folder->path();
+        setAccountRoot(m_folder->path());
     }
-    AppPaths::setRootForTesting(benchAccountRoot());
+    AppPaths::setRootForTesting(accountRoot());
     CurrentUser::instance().setSignedIn(QStringLiteral("bench-account"), QStringLiteral("bench@example.com"));
     AreaPorts::connect();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/row.h"
+#include "bench/support/fresh_run_root.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -58,11 +59,6 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
 // kit (one item per catalogue code) and the rest spread over the other per-boat tables.
 void fillBoatRecords(Database& db, int boats);
 
-// True in a process started to measure one benchmark's first run: its account is the starting
-// process's, already filled, so the bench fills nothing.
-bool isFreshChild();
-// The folder of this process's BenchAccount.
-QString accountRoot();
 
 // A signed-in account in a temporary folder (in a fresh child, the starting process's), with
 // the program's diagnostic lines silenced and the heap kept as the program keeps it.

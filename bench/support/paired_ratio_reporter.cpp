@@ -2,7 +2,7 @@
 
 #include "app/core/local_zone.h"
 #include "app/core/read_heap.h"
-#include "bench/support/bench_support.h"
+#include "bench/support/fresh_run_root.h"
 
 #include <QCoreApplication>
 #include <QProcess>

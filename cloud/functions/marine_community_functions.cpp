@@ -1,6 +1,9 @@
 #include "cloud/functions/marine_community_functions.h"
 
+#include "app/store/statement.h"
 #include "cloud/callable_error.h"
+#include "cloud/functions/community_post_rules.h"
+#include "cloud/functions/community_store.h"
 
 namespace pelorin::cloud {
 
@@ -8,21 +11,15 @@ namespace {
 
 Json communityTextOrNull(const SqlValue& value)
 {
-    return value.isNull() ? Json(nullptr) : Json(value.toText().toStdString());
+    return value.isNull() ? Json(nullptr) : Json(communityUtf8(value));
 }
 
 } // namespace
 
-MarineCommunityFunctions::MarineCommunityFunctions(CloudStore& store) : m_store(store)
+MarineCommunityFunctions::MarineCommunityFunctions(CloudStore& store, IdentityUsers& users)
+    : m_store(store), m_board(store, users), m_interests(store), m_moderation(store)
 {
-    // One row per notification event and recipient.
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS community_events ("
-            " id TEXT PRIMARY KEY, recipient_uid TEXT NOT NULL, type TEXT NOT NULL, post_id TEXT, post_title TEXT,"
-            " interest_uid TEXT, read INTEGER NOT NULL DEFAULT 0, created_ms INTEGER NOT NULL);"
-            "CREATE INDEX IF NOT EXISTS community_events_recipient ON community_events (recipient_uid, created_ms);"));
-    });
+    m_store.withDatabase([](Database& db) { createCommunityTables(db); });
 }
 
 void MarineCommunityFunctions::registerIn(FunctionRegistry& functions)
@@ -33,44 +30,78 @@ void MarineCommunityFunctions::registerIn(FunctionRegistry& functions)
 Json MarineCommunityFunctions::dispatch(const CallContext& call)
 {
     const VerifiedCaller& caller = call.requireCaller();
-    const auto op = call.data.is_object() ? call.data.find("op") : call.data.end();
-    const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
-    if (name == "notifications")
-        return notifications(caller);
-    if (name == "markNotificationRead")
-        return markNotificationRead(caller, call.data);
-    throw CallableError(CallableStatus::InvalidArgument, "Unknown operation.");
+    const Json& data = call.data;
+    const auto op = data.is_object() ? data.find("op") : data.end();
+    const std::string name = op != data.end() && op->is_string() ? op->get<std::string>() : std::string();
+    using Handler = Json (*)(MarineCommunityFunctions&, const VerifiedCaller&, const Json&);
+    static const std::map<std::string, Handler> operations{
+        {"list", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.m_board.list(c); }},
+        {"publish", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.publish(c, d); }},
+        {"update", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.update(c, d); }},
+        {"remove", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.remove(c, d); }},
+        {"block", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.block(c, d); }},
+        {"report", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.report(c, d); }},
+        {"notifications", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.notifications(c); }},
+        {"markNotificationRead",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.markNotificationRead(c, d); }},
+        {"listInterests", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_interests.list(c, d); }},
+        {"interestWithContact",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+                return f.m_interests.declare(c, d, CommunityInterests::Extract::None);
+            }},
+        {"interestWithCv",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+                return f.m_interests.declare(c, d, CommunityInterests::Extract::Cv);
+            }},
+        {"interestWithPdf",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+                return f.m_interests.declare(c, d, CommunityInterests::Extract::Pdf);
+            }},
+        {"downloadInterestPdf",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_interests.downloadPdf(c, d); }},
+        {"listReports", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.m_moderation.listReports(c); }},
+        {"resolveReport",
+            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_moderation.resolveReport(c, d); }},
+    };
+    const auto handler = operations.find(name);
+    if (handler == operations.end())
+        throw CallableError(CallableStatus::InvalidArgument, "Unknown operation.");
+    m_store.withDatabase([&](Database& db) { noteCommunityMember(db, caller.uid); });
+    return handler->second(*this, caller, data);
 }
 
 Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
 {
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT id, type, post_id, post_title, read, interest_uid FROM community_events"
-                                       " WHERE recipient_uid = ? ORDER BY created_ms DESC, id"),
-                        {caller.uid});
+    return m_store.withDatabase([&](Database& db) {
+        Statement read(db, QStringLiteral("SELECT e.id, e.type, e.post_id, e.post_title, e.read, e.interest_uid"
+                                          " FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
+                                          " WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
+                                          // The caller's blocks are read once, not probed per event.
+                                          " AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                                          " AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                                          " ORDER BY e.created_ms DESC, e.id"));
+        read.bind(1, caller.uid);
+        Json events = Json::array();
+        while (read.step()) {
+            Json event = Json::object();
+            event["id"] = communityUtf8(read.column(0));
+            event["type"] = communityUtf8(read.column(1));
+            event["postId"] = communityTextOrNull(read.column(2));
+            event["postTitle"] = communityTextOrNull(read.column(3));
+            event["read"] = read.columnInt(4) != 0;
+            event["interestUid"] = communityTextOrNull(read.column(5));
+            events.push_back(std::move(event));
+        }
+        return Json{{"events", std::move(events)}};
     });
-    Json events = Json::array();
-    for (const Row& row : rows) {
-        Json event = Json::object();
-        event["id"] = row["id"].toText().toStdString();
-        event["type"] = row["type"].toText().toStdString();
-        event["postId"] = communityTextOrNull(row["post_id"]);
-        event["postTitle"] = communityTextOrNull(row["post_title"]);
-        event["read"] = row["read"].toInt() != 0;
-        event["interestUid"] = communityTextOrNull(row["interest_uid"]);
-        events.push_back(std::move(event));
-    }
-    return Json{{"events", events}};
 }
 
 Json MarineCommunityFunctions::markNotificationRead(const VerifiedCaller& caller, const Json& data)
 {
-    const auto eventId = data.find("eventId");
-    if (eventId == data.end() || !eventId->is_string() || eventId->get<std::string>().empty())
-        throw CallableError(CallableStatus::InvalidArgument, "eventId must be a text.");
+    const QString eventId = communityIdArgument(data, "eventId");
     const int changed = m_store.withDatabase([&](Database& db) {
         return db.execute(QStringLiteral("UPDATE community_events SET read = 1 WHERE id = ? AND recipient_uid = ?"),
-                          {QString::fromStdString(eventId->get<std::string>()), caller.uid});
+                          {eventId, caller.uid});
     });
     // Another member's event is answered as if it did not exist.
     if (changed == 0)

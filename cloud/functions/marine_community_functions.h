@@ -3,17 +3,25 @@
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
+#include "cloud/functions/community_board.h"
+#include "cloud/functions/community_interests.h"
+#include "cloud/functions/community_moderation.h"
+#include "cloud/standins/identity_users.h"
 
 namespace pelorin::cloud {
 
 // marineCommunity: the community board's function, one operation "op" in its data. Every
 // operation answers a map; an unknown one fails with INVALID_ARGUMENT "Unknown operation.".
+// The caller is always the token's account, which the board remembers: new posts notify every
+// account it has served. The board's operations are those of CommunityBoard, CommunityInterests
+// and CommunityModeration; the events are these:
 // - notifications: {"events": [{"id", "type", "postId", "postTitle", "read", "interestUid"}]},
-//   the caller's own events, newest first.
+//   the caller's own events, newest first, leaving out those of posts no longer published and
+//   those of accounts the caller blocks.
 // - markNotificationRead {"eventId"}: {}; only one of the caller's own events, else NOT_FOUND.
 class MarineCommunityFunctions {
 public:
-    explicit MarineCommunityFunctions(CloudStore& store);
+    MarineCommunityFunctions(CloudStore& store, IdentityUsers& users);
 
     void registerIn(FunctionRegistry& functions);
 
@@ -23,6 +31,9 @@ private:
     Json markNotificationRead(const VerifiedCaller& caller, const Json& data);
 
     CloudStore& m_store;
+    CommunityBoard m_board;
+    CommunityInterests m_interests;
+    CommunityModeration m_moderation;
 };
 
 } // namespace pelorin::cloud

@@ -179,16 +179,19 @@ void MarivoChatFunctions::requireVesselAccess(const VerifiedCaller& caller, cons
         throw CallableError(CallableStatus::PermissionDenied, "You have no access to this vessel.");
 }
 
+AssistanceProfile storedAssistanceProfile(Database& db, const QString& uid)
+{
+    const Rows rows = db.query(QStringLiteral("SELECT display_name, phone, show_phone FROM marivo_profiles WHERE uid = ?"), {uid});
+    if (rows.empty())
+        return {};
+    return {rows.front()["display_name"].toText(), rows.front()["phone"].toText(), rows.front()["show_phone"].toInt() == 1};
+}
+
 Json MarivoChatFunctions::getMyProfile(const VerifiedCaller& caller)
 {
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT display_name, phone, show_phone FROM marivo_profiles WHERE uid = ?"), {caller.uid});
-    });
-    if (rows.empty())
-        return Json{{"displayName", ""}, {"phone", ""}, {"showPhoneOnPosts", false}};
-    return Json{{"displayName", rows.front()["display_name"].toText().toStdString()},
-                {"phone", rows.front()["phone"].toText().toStdString()},
-                {"showPhoneOnPosts", rows.front()["show_phone"].toInt() != 0}};
+    const AssistanceProfile profile = m_store.withDatabase([&](Database& db) { return storedAssistanceProfile(db, caller.uid); });
+    return Json{{"displayName", profile.displayName.toStdString()}, {"phone", profile.phone.toStdString()},
+                {"showPhoneOnPosts", profile.showPhoneOnPosts}};
 }
 
 Json MarivoChatFunctions::saveMyProfile(const VerifiedCaller& caller, const Json& data)

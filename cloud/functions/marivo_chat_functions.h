@@ -26,6 +26,14 @@ namespace pelorin::cloud {
 //   per account a minute, whether it reached anyone or not.
 // - listMySosInbox {"boatId"}: {"incidents"}, the unexpired ones delivered to the vessel
 // - acknowledgeSos {"boatId", "incidentId", "response": "read"}: {}
+// An account's assistance profile as stored; empty texts and false when it saved none.
+struct AssistanceProfile {
+    QString displayName;
+    QString phone;
+    bool showPhoneOnPosts = false;
+};
+AssistanceProfile storedAssistanceProfile(Database& db, const QString& uid);
+
 class MarivoChatFunctions {
 public:
     explicit MarivoChatFunctions(CloudStore& store);

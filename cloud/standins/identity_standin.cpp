@@ -3,6 +3,10 @@
 #include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
+#include <QUrl>
+#include <algorithm>
+#include <optional>
+
 namespace pelorin::cloud {
 
 namespace {
@@ -42,7 +46,8 @@ IdentityStandin::IdentityStandin(IdentityUsers& users, GoogleOAuthStore& google,
 bool IdentityStandin::serve(const HostRequest& request, httplib::Response& response)
 {
     const bool signIn = request.path == "/v1/accounts:signInWithIdp";
-    if (!signIn && request.path != "/v1/accounts:lookup")
+    const bool update = request.path == "/v1/accounts:update";
+    if (!signIn && !update && request.path != "/v1/accounts:lookup")
         return false;
     if (!vendor::requireKeyedPost(request.http, m_settings.apiKey, response))
         return true;
@@ -53,6 +58,8 @@ bool IdentityStandin::serve(const HostRequest& request, httplib::Response& respo
     }
     if (signIn)
         signInWithIdp(body, response);
+    else if (update)
+        updateAccount(body, response);
     else
         lookup(body, response);
     return true;
@@ -84,10 +91,20 @@ void IdentityStandin::signInWithIdp(const Json& body, httplib::Response& respons
     IdentityUser& user = signIn.user;
     if (user.disabled)
         return answerIdentityError(response, "USER_DISABLED");
-    if (!user.email.isEmpty() && m_settings.adminEmails.contains(user.email.toLower()) && !user.isAdministrator()) {
-        user.claims["pelorinAdmin"] = true;
+    // A listed e-mail gains its claim at every sign-in that finds it missing.
+    bool claimsChanged = false;
+    const auto grantListed = [&](const QStringList& emails, const char* claim) {
+        const auto it = user.claims.find(claim);
+        const bool has = it != user.claims.end() && it->is_boolean() && it->get<bool>();
+        if (!user.email.isEmpty() && emails.contains(user.email.toLower()) && !has) {
+            user.claims[claim] = true;
+            claimsChanged = true;
+        }
+    };
+    grantListed(m_settings.adminEmails, "pelorinAdmin");
+    grantListed(m_settings.moderatorEmails, "marineCommunityModerator");
+    if (claimsChanged)
         m_users.setClaims(user.uid, user.claims);
-    }
 
     Json answer = Json::object();
     answer["kind"] = "identitytoolkit#VerifyAssertionResponse";
@@ -145,7 +162,42 @@ void IdentityStandin::lookup(const Json& body, httplib::Response& response)
         entry["customAttributes"] = user->claims.dump();
     if (user->lastRefreshMs > 0)
         entry["lastRefreshAt"] = vendor::rfc3339Millis(user->lastRefreshMs);
+    if (!user->photoUrl.isEmpty())
+        entry["photoUrl"] = user->photoUrl.toStdString();
     vendor::answerJson(response, 200, Json{{"kind", "identitytoolkit#GetAccountInfoResponse"}, {"users", Json::array({entry})}});
+}
+
+void IdentityStandin::updateAccount(const Json& body, httplib::Response& response)
+{
+    const auto caller = m_verifier.verify(stringMember(body, "idToken"));
+    if (!caller)
+        return answerIdentityError(response, "INVALID_ID_TOKEN");
+    const auto photo = body.find("photoUrl");
+    const auto remove = body.find("deleteAttribute");
+    const bool removesPhoto = remove != body.end() && remove->is_array() && std::find(remove->begin(), remove->end(), "PHOTO_URL") != remove->end();
+    std::optional<QString> photoUrl;
+    if (removesPhoto)
+        photoUrl = QString();
+    else if (photo != body.end()) {
+        // Only a web address a client can show: http(s), one line, of a bounded length.
+        const std::string url = photo->is_string() ? photo->get<std::string>() : std::string();
+        const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+        if (url.size() > vendor::maxTextBytes || !parsed.isValid() || (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http"))
+            || parsed.host().isEmpty())
+            return answerIdentityError(response, "INVALID_PHOTO_URL");
+        photoUrl = QString::fromStdString(url);
+    }
+    if (photoUrl && !m_users.setPhotoUrl(caller->uid, *photoUrl))
+        return answerIdentityError(response, "USER_NOT_FOUND");
+    const auto user = m_users.find(caller->uid);
+    if (!user)
+        return answerIdentityError(response, "USER_NOT_FOUND");
+    Json answer = Json{{"kind", "identitytoolkit#SetAccountInfoResponse"}, {"localId", user->uid.toStdString()}};
+    if (!user->email.isEmpty())
+        answer["email"] = user->email.toStdString();
+    if (!user->photoUrl.isEmpty())
+        answer["photoUrl"] = user->photoUrl.toStdString();
+    vendor::answerJson(response, 200, answer);
 }
 
 } // namespace pelorin::cloud

@@ -11,7 +11,8 @@ namespace pelorin::cloud {
 
 // The identity service (identitytoolkit.googleapis.com/v1): accounts:signInWithIdp with a Google
 // OAuth access token of the stand-in (the user is created or found by the Google account and
-// gets an ID token with its custom claims and a refresh token) and accounts:lookup by ID token.
+// gets an ID token with its custom claims and a refresh token), accounts:lookup by ID token and
+// accounts:update of the user's profile photo ("photoUrl", or "deleteAttribute": ["PHOTO_URL"]).
 // Every call needs the API key of the settings.
 class IdentityStandin {
 public:
@@ -24,6 +25,7 @@ public:
 private:
     void signInWithIdp(const Json& body, httplib::Response& response);
     void lookup(const Json& body, httplib::Response& response);
+    void updateAccount(const Json& body, httplib::Response& response);
 
     IdentityUsers& m_users;
     GoogleOAuthStore& m_google;

@@ -24,7 +24,7 @@ QString newIdentityUid()
 }
 
 constexpr const char* identityUserColumns =
-    "uid, email, email_verified, google_sub, claims, disabled, created_ms, last_sign_in_ms, last_refresh_ms";
+    "uid, email, email_verified, google_sub, claims, disabled, created_ms, last_sign_in_ms, last_refresh_ms, photo_url";
 
 IdentityUser identityUserFrom(const Row& row)
 {
@@ -40,6 +40,7 @@ IdentityUser identityUserFrom(const Row& row)
     user.createdMs = row["created_ms"].toInt();
     user.lastSignInMs = row["last_sign_in_ms"].intOrNull().value_or(0);
     user.lastRefreshMs = row["last_refresh_ms"].intOrNull().value_or(0);
+    user.photoUrl = row["photo_url"].textOrNull().value_or(QString());
     return user;
 }
 
@@ -62,6 +63,9 @@ IdentityUsers::IdentityUsers(CloudStore& store) : m_store(store)
             "CREATE INDEX IF NOT EXISTS identity_users_email ON identity_users (email COLLATE NOCASE);"
             "CREATE TABLE IF NOT EXISTS identity_refresh_tokens ("
             " token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created_ms INTEGER NOT NULL);"));
+        // Data folders from before the profile photo gain its column.
+        if (!db.tableColumns(QStringLiteral("identity_users")).contains(QStringLiteral("photo_url")))
+            db.executeScript(QStringLiteral("ALTER TABLE identity_users ADD COLUMN photo_url TEXT;"));
     });
 }
 
@@ -140,6 +144,14 @@ bool IdentityUsers::setClaims(const QString& uid, const Json& claims)
     }
     return m_store.withDatabase([&](Database& db) {
         return db.execute(QStringLiteral("UPDATE identity_users SET claims = ? WHERE uid = ?"), {QString::fromStdString(claims.dump()), uid}) > 0;
+    });
+}
+
+bool IdentityUsers::setPhotoUrl(const QString& uid, const QString& photoUrl)
+{
+    return m_store.withDatabase([&](Database& db) {
+        return db.execute(QStringLiteral("UPDATE identity_users SET photo_url = ? WHERE uid = ?"),
+                   {photoUrl.isEmpty() ? SqlValue() : SqlValue(photoUrl), uid}) > 0;
     });
 }
 

@@ -22,6 +22,7 @@ struct IdentityUser {
     qint64 createdMs = 0;
     qint64 lastSignInMs = 0;     // 0: never
     qint64 lastRefreshMs = 0;    // 0: never
+    QString photoUrl;            // empty when the user set none
 
     bool isAdministrator() const;
     // Whom this user's ID tokens name.
@@ -53,6 +54,8 @@ public:
     // format reserves; false for an unknown uid.
     bool setClaims(const QString& uid, const Json& claims);
     bool setDisabled(const QString& uid, bool disabled);
+    // An empty URL removes the photo; false for an unknown uid.
+    bool setPhotoUrl(const QString& uid, const QString& photoUrl);
 
     std::string issueRefreshToken(const QString& uid);
     // The uid behind a refresh token, marking the refresh time; nullopt for an unknown token.

@@ -17,6 +17,8 @@ struct StandinSettings {
     std::chrono::seconds idTokenLifetime{3600};
     // Accounts with these e-mails (lower case) carry the administrator claim from their next sign-in.
     QStringList adminEmails;
+    // Accounts with these e-mails (lower case) carry the community moderator claim from their next sign-in.
+    QStringList moderatorEmails;
     // A new account's drive starts with the backup of an empty account, so that a first
     // sign-in has a backup to restore (local runs have no other device to make one).
     bool seedFirstBackup = false;

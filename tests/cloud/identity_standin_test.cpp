@@ -1,8 +1,12 @@
 #include "app/core/errors.h"
+#include "cloud/cloud_store.h"
+#include "cloud/standins/identity_users.h"
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@ protected:
         TestEnvironment::SetUp();
         cloud::StandinSettings settings;
         settings.adminEmails = {QStringLiteral("admiral@example.com")};
+        settings.moderatorEmails = {QStringLiteral("moderator@example.com"), QStringLiteral("admiral@example.com")};
         server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), settings);
     }
     void TearDown() override
@@ -83,6 +88,9 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     ASSERT_EQ(admiral.status, 200) << admiral.text;
     ASSERT_TRUE(verified(admiral));
     EXPECT_TRUE(verified(admiral)->hasTrueClaim("pelorinAdmin"));
+    EXPECT_TRUE(verified(admiral)->hasTrueClaim("marineCommunityModerator"));
+    const StandinReply moderator = signInWithIdp(port(), googleTokens(port(), "moderator@example.com").accessToken);
+    EXPECT_EQ(verified(moderator)->claims, (Json{{"marineCommunityModerator", true}}));
 
     const StandinReply crew = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
     const QString crewUid = QString::fromStdString(crew.body.at("localId"));
@@ -108,6 +116,32 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     EXPECT_EQ(user.at("email"), "crew@example.com");
     EXPECT_EQ(user.at("providerUserInfo").at(0).at("providerId"), "google.com");
     EXPECT_EQ(Json::parse(user.at("customAttributes").get<std::string>()), (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+}
+
+TEST_F(IdentityStandinTest, AUserSetsAndRemovesTheProfilePhoto)
+{
+    const StandinReply signIn = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
+    const std::string idToken = signIn.body.at("idToken");
+    const auto lookedUp = [&] { return postJson(port(), identityPath("lookup"), Json{{"idToken", idToken}}).body.at("users").at(0); };
+
+    const StandinReply set = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", "https://photos.example.com/a.jpg"}});
+    ASSERT_EQ(set.status, 200) << set.text;
+    EXPECT_EQ(set.body.at("photoUrl"), "https://photos.example.com/a.jpg");
+    EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
+
+    for (const Json& photo : {Json("javascript:alert(1)"), Json("file:///etc/passwd"), Json("https://"), Json(7)}) {
+        SCOPED_TRACE(photo.dump());
+        const StandinReply refused = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", photo}});
+        EXPECT_EQ(refused.status, 400);
+        EXPECT_EQ(refused.body["error"]["message"], "INVALID_PHOTO_URL");
+    }
+    EXPECT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", "forged"}, {"photoUrl", "https://x.example/b.jpg"}})
+                  .body["error"]["message"],
+        "INVALID_ID_TOKEN");
+    EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
+
+    ASSERT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"deleteAttribute", Json::array({"PHOTO_URL"})}}).status, 200);
+    EXPECT_FALSE(lookedUp().contains("photoUrl"));
 }
 
 TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
@@ -218,6 +252,38 @@ TEST_F(IdentityStandinTest, TheRequestLogHoldsNoCodesOrTokens)
         for (const QString& line : log)
             EXPECT_FALSE(line.contains(QString::fromStdString(secret))) << line.toStdString();
     }
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+TEST(IdentityUsersStore, AStoreFromBeforeThePhotoKeepsItsUsersAndTakesPhotos)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cloud.db"));
+    {
+        // The table as stores kept it before users had a photo.
+        cloud::CloudStore old(path);
+        old.withDatabase([](Database& db) {
+            db.executeScript(QStringLiteral(
+                "CREATE TABLE identity_users (uid TEXT PRIMARY KEY, email TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
+                " google_sub TEXT NOT NULL UNIQUE, claims TEXT NOT NULL DEFAULT '{}', disabled INTEGER NOT NULL DEFAULT 0,"
+                " created_ms INTEGER NOT NULL, last_sign_in_ms INTEGER, last_refresh_ms INTEGER);"
+                "INSERT INTO identity_users (uid, email, email_verified, google_sub, claims, created_ms)"
+                " VALUES ('uid-1', 'old@example.com', 1, 'sub-1', '{\"marineCommunityModerator\":true}', 5);"));
+        });
+    }
+    cloud::CloudStore store(path);
+    cloud::IdentityUsers users(store);
+    const std::optional<cloud::IdentityUser> user = users.find(QStringLiteral("uid-1"));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email, QStringLiteral("old@example.com"));
+    EXPECT_EQ(user->claims, (Json{{"marineCommunityModerator", true}}));
+    EXPECT_TRUE(user->photoUrl.isEmpty());
+    ASSERT_TRUE(users.setPhotoUrl(QStringLiteral("uid-1"), QStringLiteral("https://photos.example.com/old.jpg")));
+    EXPECT_EQ(users.find(QStringLiteral("uid-1"))->photoUrl, QStringLiteral("https://photos.example.com/old.jpg"));
+    EXPECT_FALSE(users.setPhotoUrl(QStringLiteral("nobody"), QStringLiteral("https://photos.example.com/x.jpg")));
 }
 
 } // namespace pelorin::test

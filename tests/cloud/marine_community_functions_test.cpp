@@ -1,5 +1,6 @@
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/support/cloud_server.h"
+#include "tests/support/community_seed.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ protected:
         server = std::make_unique<CloudServer>();
         alice = server->issueIdToken(QStringLiteral("alice-uid"), QStringLiteral("alice@example.com"));
         bob = server->issueIdToken(QStringLiteral("bob-uid"), QStringLiteral("bob@example.com"));
+        seedPublishedCommunityPost(*server, QStringLiteral("p1"));
         seed("e1", "alice-uid", "newListing", "Crew wanted", nullptr, 1000);
         seed("e2", "alice-uid", "interest", "", QStringLiteral("bob-uid"), 3000);
         seed("e3", "bob-uid", "newJob", "Skipper", nullptr, 2000);

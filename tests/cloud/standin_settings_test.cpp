@@ -28,6 +28,7 @@ TEST_F(StandinSettingsTest, DefaultsAndOptions)
     EXPECT_EQ(defaults.accessTokenLifetime, std::chrono::seconds(3599));
     EXPECT_EQ(defaults.idTokenLifetime, std::chrono::seconds(3600));
     EXPECT_TRUE(defaults.adminEmails.isEmpty());
+    EXPECT_TRUE(defaults.moderatorEmails.isEmpty());
 
     const QString secretFile = root() + QStringLiteral("/client_secret");
     QFile file(secretFile);
@@ -37,7 +38,8 @@ TEST_F(StandinSettingsTest, DefaultsAndOptions)
     const cloud::StandinSettings set = standinSettingsFrom({QStringLiteral("--oauth-client-id"), QStringLiteral("client-7"),
         QStringLiteral("--oauth-client-secret-file"), secretFile, QStringLiteral("--api-key"), QStringLiteral("key-7"),
         QStringLiteral("--access-token-lifetime"), QStringLiteral("120"), QStringLiteral("--id-token-lifetime"), QStringLiteral("90"),
-        QStringLiteral("--admin-email"), QStringLiteral(" Admiral@Example.com"), QStringLiteral("--admin-email"), QStringLiteral("b@c.d")})
+        QStringLiteral("--admin-email"), QStringLiteral(" Admiral@Example.com"), QStringLiteral("--admin-email"), QStringLiteral("b@c.d"),
+        QStringLiteral("--moderator-email"), QStringLiteral("Mod@Example.com ")})
                                              .standins;
     EXPECT_EQ(set.oauthClientId, QStringLiteral("client-7"));
     EXPECT_EQ(set.oauthClientSecret, QStringLiteral("top-secret"));
@@ -46,7 +48,9 @@ TEST_F(StandinSettingsTest, DefaultsAndOptions)
     EXPECT_EQ(set.idTokenLifetime, std::chrono::seconds(90));
     EXPECT_EQ(set.adminEmails, (QStringList{QStringLiteral("admiral@example.com"), QStringLiteral("b@c.d")}));
     EXPECT_TRUE(cloud::CloudSettings::usage().contains(QStringLiteral("--oauth-client-id")));
+    EXPECT_EQ(set.moderatorEmails, (QStringList{QStringLiteral("mod@example.com")}));
     EXPECT_TRUE(cloud::CloudSettings::usage().contains(QStringLiteral("--admin-email")));
+    EXPECT_TRUE(cloud::CloudSettings::usage().contains(QStringLiteral("--moderator-email")));
 }
 
 TEST_F(StandinSettingsTest, BadValuesAreRefused)
@@ -56,6 +60,7 @@ TEST_F(StandinSettingsTest, BadValuesAreRefused)
         {QStringLiteral("--id-token-lifetime"), QStringLiteral("soon")},
         {QStringLiteral("--id-token-lifetime"), QStringLiteral("9999999")},
         {QStringLiteral("--admin-email"), QStringLiteral("nobody")},
+        {QStringLiteral("--moderator-email"), QStringLiteral("nobody")},
         {QStringLiteral("--oauth-client-secret-file"), root() + QStringLiteral("/missing")},
         {QStringLiteral("--api-key="), },
     };

@@ -7,30 +7,12 @@ namespace pelorin::test {
 
 CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, const cloud::StandinSettings& standins,
     const QString& vendorRoot)
+    : m_project(project), m_tokenSecret(tokenSecret.isEmpty() ? cloud::TokenSecret::generate() : tokenSecret),
+      m_standins(standins), m_vendorRoot(vendorRoot)
 {
     if (!m_dataDir.isValid())
         throw StateError(QStringLiteral("Cannot create a data folder for the cloud server."));
-    m_service = std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
-        m_dataDir.path(),
-        project,
-        tokenSecret.isEmpty() ? cloud::TokenSecret::generate() : tokenSecret,
-        [this](const QString& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.append(line);
-        },
-        standins,
-        cloud::defaultMaxBodyBytes,
-        cloud::defaultRequestHeadTimeout,
-        // Tests never reach the vendors: the functions call the stand-ins of this server.
-        [&vendorRoot] {
-            cloud::VendorCalls calls;
-            calls.root = vendorRoot;
-            calls.toSelf = vendorRoot.isEmpty();
-            return calls;
-        }(),
-    });
-    m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
-    m_thread = std::thread([this] { m_service->run(); });
+    start();
 }
 
 CloudServer::~CloudServer()
@@ -38,6 +20,39 @@ CloudServer::~CloudServer()
     m_service->stop();
     m_thread.join();
     m_service.reset();
+}
+
+void CloudServer::start()
+{
+    m_service = std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{
+        m_dataDir.path(),
+        m_project,
+        m_tokenSecret,
+        [this](const QString& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.append(line);
+        },
+        m_standins,
+        cloud::defaultMaxBodyBytes,
+        cloud::defaultRequestHeadTimeout,
+        // Tests never reach the vendors: the functions call the stand-ins of this server.
+        [this] {
+            cloud::VendorCalls calls;
+            calls.root = m_vendorRoot;
+            calls.toSelf = m_vendorRoot.isEmpty();
+            return calls;
+        }(),
+    });
+    m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
+    m_thread = std::thread([this] { m_service->run(); });
+}
+
+void CloudServer::restart()
+{
+    m_service->stop();
+    m_thread.join();
+    m_service.reset();
+    start();
 }
 
 QString CloudServer::baseUrl() const

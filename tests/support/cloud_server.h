@@ -52,12 +52,22 @@ public:
     // fault hooks (service().faults()) and expireAllTokens().
     cloud::CloudService& service() { return *m_service; }
 
+    // Stops the server and starts it again over the same data folder and token secret, as a
+    // restart of the program would; the port changes. Call it while no request is in flight.
+    void restart();
+
     // The request log lines so far ("POST /host/path 200"). A handled request's line is added
     // before its answer is sent.
     QStringList requestLog() const;
 
 private:
+    void start();
+
     QTemporaryDir m_dataDir;
+    QString m_project;
+    QByteArray m_tokenSecret;
+    cloud::StandinSettings m_standins;
+    QString m_vendorRoot;
     mutable std::mutex m_logMutex;
     QStringList m_log;
     std::unique_ptr<cloud::CloudService> m_service;

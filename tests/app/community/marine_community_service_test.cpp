@@ -6,6 +6,7 @@
 #include "app/community/community_function_error.h"
 #include "app/community/marine_community_service.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
@@ -17,6 +18,7 @@ class MarineCommunityServiceTest : public test::CloudFixture {
 protected:
     void seed(const QString& id, const QString& recipient, const QString& type, const SqlValue& interestUid, qint64 createdMs)
     {
+        test::seedPublishedCommunityPost(server(), QStringLiteral("p1"));
         server().service().store().withDatabase([&](Database& db) {
             db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
                                       " read, created_ms) VALUES (?, ?, ?, 'p1', 'Deckhand <b>wanted</b>', ?, 0, ?)"),

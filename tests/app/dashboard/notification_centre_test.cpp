@@ -16,6 +16,7 @@
 #include "tests/app/core/fake_tone_player.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/safety/fake_geolocation.h"
+#include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
 
 #include <QLabel>
@@ -115,6 +116,7 @@ protected:
     }
     void seedEvent(const QString& id, const QString& recipient, const QString& type, const QString& title, bool read, qint64 createdMs)
     {
+        test::seedPublishedCommunityPost(server(), QStringLiteral("p1"));
         server().service().store().withDatabase([&](Database& db) {
             db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
                                       " read, created_ms) VALUES (?, ?, ?, 'p1', ?, NULL, ?, ?)"),

@@ -8,6 +8,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
 
 #include <QPushButton>
@@ -56,6 +57,7 @@ protected:
     }
     void seedUnread(const QString& recipient, int count, int from = 0)
     {
+        test::seedPublishedCommunityPost(server(), QStringLiteral("p"));
         server().service().store().withDatabase([&](Database& db) {
             for (int i = from; i < from + count; ++i)
                 db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
