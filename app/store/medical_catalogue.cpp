@@ -5,7 +5,9 @@
 #include "app/store/statement.h"
 #include "app/store/transaction.h"
 
-#include <QSet>
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <span>
 
 namespace pelorin {
@@ -17,38 +19,49 @@ SqlValue catalogueText(const char* text)
     return text ? SqlValue(QString::fromUtf8(text)) : SqlValue();
 }
 
-std::vector<SqlValue> catalogueValues(const char* category, const MedicalCatalogueRow& row)
+// The cells of one row in the column order of catalogueColumns; the quantity, the one
+// integer column, has no text cell.
+constexpr size_t catalogueQuantityColumn = 2;
+
+std::array<const char*, 26> catalogueCells(const char* category, const MedicalCatalogueRow& row)
 {
     static const MedicalGuidance noGuidance;
     const MedicalGuidance& g = row.guidance ? *row.guidance : noGuidance;
-    return {
-        catalogueText(category),
-        catalogueText(row.code),
-        row.requiredQuantity,
-        catalogueText(row.quantity2To24h),
-        catalogueText(row.quantityUnder2h),
-        catalogueText(row.nameEl),
-        catalogueText(row.nameEn),
-        catalogueText(row.activeIngredient),
-        catalogueText(row.form),
-        catalogueText(g.descriptionEl),
-        catalogueText(g.descriptionEn),
-        catalogueText(g.searchKeywords),
-        catalogueText(g.firstAidEl),
-        catalogueText(g.firstAidEn),
-        catalogueText(g.warningsEl),
-        catalogueText(g.warningsEn),
-        catalogueText(g.recognitionEl),
-        catalogueText(g.recognitionEn),
-        catalogueText(g.treatmentEl),
-        catalogueText(g.treatmentEn),
-        catalogueText(g.reassessmentEl),
-        catalogueText(g.reassessmentEn),
-        catalogueText(g.monitoringEl),
-        catalogueText(g.monitoringEn),
-        catalogueText(g.evacuationEl),
-        catalogueText(g.evacuationEn),
-    };
+    return {category,        row.code,         nullptr,          row.quantity2To24h, row.quantityUnder2h,
+            row.nameEl,      row.nameEn,       row.activeIngredient, row.form,     g.descriptionEl,
+            g.descriptionEn, g.searchKeywords, g.firstAidEl,     g.firstAidEn,       g.warningsEl,
+            g.warningsEn,    g.recognitionEl,  g.recognitionEn,  g.treatmentEl,      g.treatmentEn,
+            g.reassessmentEl, g.reassessmentEn, g.monitoringEl,  g.monitoringEn,     g.evacuationEl,
+            g.evacuationEn};
+}
+
+std::vector<SqlValue> catalogueValues(const char* category, const MedicalCatalogueRow& row)
+{
+    const auto cells = catalogueCells(category, row);
+    std::vector<SqlValue> values;
+    values.reserve(cells.size());
+    for (size_t column = 0; column < cells.size(); ++column)
+        values.push_back(column == catalogueQuantityColumn ? SqlValue(row.requiredQuantity) : catalogueText(cells[column]));
+    return values;
+}
+
+// Compares the stored bytes, so the common open decodes none of the catalogue's texts.
+bool catalogueRowIsStored(const Statement& stored, const char* category, const MedicalCatalogueRow& row)
+{
+    const auto cells = catalogueCells(category, row);
+    for (size_t column = 0; column < cells.size(); ++column) {
+        const int index = int(column);
+        if (column == catalogueQuantityColumn) {
+            if (!(stored.column(index) == SqlValue(row.requiredQuantity)))
+                return false;
+        } else if (!cells[column]) {
+            if (!stored.columnIsNull(index))
+                return false;
+        } else if (stored.columnUtf8(index) != QByteArrayView(cells[column])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const QString catalogueColumns = QStringLiteral(
@@ -61,25 +74,26 @@ const QString catalogueColumns = QStringLiteral(
 // leave, in the same order; rows of other categories do not count.
 bool catalogueIsCurrent(Database& db, std::span<const MedicalCatalogueSection> sections)
 {
-    QSet<QString> categories;
-    std::vector<std::vector<SqlValue>> expected;
+    struct Expected {
+        const char* category;
+        const MedicalCatalogueRow* row;
+    };
+    std::vector<Expected> expected;
     for (const MedicalCatalogueSection& section : sections) {
-        categories.insert(QString::fromUtf8(section.category));
         for (const MedicalCatalogueRow& row : section.rows)
-            expected.push_back(catalogueValues(section.category, row));
+            expected.push_back({section.category, &row});
     }
     Statement stored(db, QStringLiteral("SELECT %1 FROM medical_catalog ORDER BY id").arg(catalogueColumns));
     size_t next = 0;
     while (stored.step()) {
-        if (!categories.contains(stored.column(0).toText()))
+        const std::optional<QByteArrayView> category = stored.columnUtf8(0);
+        if (!std::any_of(sections.begin(), sections.end(), [&category](const MedicalCatalogueSection& section) {
+                return category == QByteArrayView(section.category);
+            }))
             continue;
-        if (next == expected.size())
+        if (next == expected.size() || !catalogueRowIsStored(stored, expected[next].category, *expected[next].row))
             return false;
-        const std::vector<SqlValue>& values = expected[next++];
-        for (size_t column = 0; column < values.size(); ++column) {
-            if (!(stored.column(int(column)) == values[column]))
-                return false;
-        }
+        ++next;
     }
     return next == expected.size();
 }

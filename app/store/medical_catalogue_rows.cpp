@@ -1,56 +1,15 @@
 #include "app/store/medical_catalogue_rows.h"
 
+#include "app/core/errors.h"
+#include "app/store/medical_guidance_texts.h"
+
+#include <array>
+#include <set>
+#include <vector>
+
 namespace pelorin {
 
 namespace {
-
-constexpr MedicalGuidance catalogueM1Guidance{
-    .descriptionEl = "Χρησιμοποιείται στην επείγουσα αντιμετώπιση σοβαρής αλλεργικής αντίδρασης (αναφυλαξίας).",
-    .descriptionEn = "Used in the emergency treatment of severe allergic reactions (anaphylaxis).",
-    .searchKeywords = "αδρεναλίνη, αναφυλαξία, αναφυλακτικό σοκ, σοβαρή αλλεργική αντίδραση, δύσπνοια, πρήξιμο, adrenaline, epinephrine, anaphylaxis, allergic reaction",
-    .firstAidEl = "Κάλεσε άμεσα το 112 και ανέφερε πιθανή αναφυλαξία. Κράτησε το άτομο ξαπλωμένο. Αν δυσκολεύεται να αναπνεύσει, μπορεί να ανασηκωθεί προσεκτικά χωρίς απότομη αλλαγή θέσης. Μην το αφήσεις να σηκωθεί ή να περπατήσει.",
-    .firstAidEn = "Call emergency services immediately and report suspected anaphylaxis. Keep the person lying down. If breathing is difficult, they may be carefully propped up without a sudden change of position. Do not allow them to stand or walk.",
-    .warningsEl = "Μην αφήσεις το άτομο να σηκωθεί ή να περπατήσει, ακόμη κι αν αισθανθεί καλύτερα. Η ενδοφλέβια χορήγηση αδρεναλίνης πρέπει να γίνεται μόνο από κατάλληλα εκπαιδευμένο και έμπειρο επαγγελματία υγείας.",
-    .warningsEn = "Do not allow the person to stand or walk, even if they feel better. Intravenous adrenaline should only be administered by an appropriately trained and experienced healthcare professional.",
-    .recognitionEl = "Υποψιάσου αναφυλαξία όταν υπάρχει ξαφνική επιδείνωση με δυσκολία στην αναπνοή, συριγμό, πρήξιμο γλώσσας ή λαιμού, βραχνάδα, ζάλη, κατάρρευση ή απώλεια συνείδησης. Μπορεί να υπάρχουν κνίδωση, κοκκίνισμα ή πρήξιμο του δέρματος, αλλά τα δερματικά σημεία μπορεί και να απουσιάζουν.",
-    .recognitionEn = "Suspect anaphylaxis when there is sudden deterioration with difficulty breathing, wheezing, swelling of the tongue or throat, hoarse voice, dizziness, collapse or loss of consciousness. Hives, flushing or skin swelling may occur, but skin signs may also be absent.",
-    .treatmentEl = "Ενήλικας ή άτομο άνω των 12 ετών: εφόσον το διαθέσιμο σκεύασμα είναι αδρεναλίνη 1 mg/mL (1:1000), χορήγησε 0,5 mg = 0,5 mL ενδομυϊκά (IM) στο έξω-πλάγιο μέσο τμήμα του μηρού. Κράτησε τον ασθενή ξαπλωμένο. Αν δυσκολεύεται να αναπνεύσει, μπορεί να ανασηκωθεί προσεκτικά. Χορήγησε οξυγόνο εφόσον είναι διαθέσιμο και παρακολούθησε συνεχώς αεραγωγό, αναπνοή, κυκλοφορία και επίπεδο συνείδησης.",
-    .treatmentEn = "Adult or person over 12 years: if the available preparation is adrenaline 1 mg/mL (1:1000), give 0.5 mg = 0.5 mL intramuscularly (IM) into the anterolateral mid-thigh. Keep the patient lying down. If breathing is difficult, they may be carefully propped up. Give oxygen if available and continuously monitor airway, breathing, circulation and level of consciousness.",
-    .reassessmentEl = "Επανεκτίμησε μετά από 5 λεπτά. Αν εξακολουθούν να υπάρχουν απειλητικά προβλήματα στον αεραγωγό, την αναπνοή ή την κυκλοφορία, επανάλαβε την ίδια ενδομυϊκή δόση αδρεναλίνης. Συνέχισε την επανεκτίμηση και την παρακολούθηση του ασθενούς.",
-    .reassessmentEn = "Reassess after 5 minutes. If life-threatening airway, breathing or circulation problems persist, repeat the same intramuscular dose of adrenaline. Continue reassessment and monitoring of the patient.",
-    .monitoringEl = "Παρακολούθησε συνεχώς αεραγωγό, αναπνοή, σφυγμό, επίπεδο συνείδησης και γενική κατάσταση. Αν υπάρχει διαθέσιμος εξοπλισμός, κατέγραψε οξυγόνωση, αρτηριακή πίεση και καρδιακή συχνότητα. Μην αφήνεις τον ασθενή μόνο του, ακόμη και αν παρουσιάσει βελτίωση.",
-    .monitoringEn = "Continuously monitor airway, breathing, pulse, level of consciousness and overall condition. If equipment is available, record oxygen saturation, blood pressure and heart rate. Do not leave the patient alone, even if they appear to improve.",
-    .evacuationEl = "Ζήτησε το συντομότερο δυνατό ιατρική συμβουλή μέσω των διαθέσιμων μέσων επικοινωνίας του σκάφους και ενημέρωσε ότι πρόκειται για πιθανή αναφυλαξία. Δώσε θέση σκάφους, κατάσταση ασθενούς, ώρα έναρξης συμπτωμάτων, αδρεναλίνη που χορηγήθηκε και ώρες των δόσεων. Οργάνωσε την ταχύτερη ασφαλή μεταφορά ή ιατρική εκκένωση σύμφωνα με τις οδηγίες που θα λάβεις και τις επικρατούσες συνθήκες.",
-    .evacuationEn = "Seek medical advice as soon as possible using the vessels available communications and report suspected anaphylaxis. Provide the vessel position, patient condition, time symptoms began, adrenaline administered and the times of each dose. Arrange the fastest safe transfer or medical evacuation according to the medical advice received and prevailing conditions.",
-};
-
-constexpr MedicalGuidance catalogueY13Guidance{
-    .descriptionEl = "Γάντια μιας χρήσης για προστασία του διασώστη και του ασθενούς από επαφή με αίμα, σωματικά υγρά και μολυσματικό υλικό.",
-    .descriptionEn = "Single-use gloves for protecting the rescuer and patient from contact with blood, body fluids and potentially infectious material.",
-    .firstAidEl = "Φόρεσε καθαρά γάντια πριν από την επαφή και αντικατάστησέ τα αν σκιστούν ή μολυνθούν.",
-    .firstAidEn = "Put on clean gloves before contact and replace them if torn or contaminated.",
-    .warningsEl = "Τα γάντια δεν αντικαθιστούν την υγιεινή των χεριών. Είναι μιας χρήσης και δεν πρέπει να επαναχρησιμοποιούνται.",
-    .warningsEn = "Gloves do not replace hand hygiene. They are single use and must not be reused.",
-    .recognitionEl = "Χρησιμοποίησε γάντια όταν υπάρχει πιθανότητα επαφής με αίμα, σωματικά υγρά, τραύματα ή μολυσμένες επιφάνειες.",
-    .recognitionEn = "Use gloves whenever contact with blood, body fluids, wounds or contaminated surfaces is possible.",
-    .treatmentEl = "Αφαίρεσε τα γάντια προσεκτικά χωρίς να αγγίζεις το μολυσμένο εξωτερικό τους μέρος και απόρριψέ τα με ασφάλεια.",
-    .treatmentEn = "Remove gloves carefully without touching the contaminated outer surface and dispose of them safely.",
-    .reassessmentEl = "Μετά την αφαίρεση των γαντιών καθάρισε τα χέρια σύμφωνα με τις κατάλληλες πρακτικές υγιεινής χεριών.",
-    .reassessmentEn = "After removing the gloves, clean your hands according to appropriate hand-hygiene practices.",
-};
-
-constexpr MedicalGuidance catalogueA24Guidance{
-    .descriptionEl = "Εισπνεόμενο βρογχοδιασταλτικό για ανακούφιση αναστρέψιμου βρογχόσπασμου και συριγμού όταν ενδείκνυται.",
-    .descriptionEn = "Inhaled bronchodilator for relief of reversible bronchospasm and wheezing when indicated.",
-    .warningsEl = "Σοβαρή ή επιδεινούμενη αναπνευστική δυσχέρεια απαιτεί άμεση ιατρική ή τηλεϊατρική υποστήριξη και σχεδιασμό επείγουσας διακομιδής.",
-    .warningsEn = "Severe or worsening respiratory distress requires urgent medical or telemedical support and emergency evacuation planning.",
-    .recognitionEl = "Μπορεί να χρησιμοποιηθεί όταν υπάρχει συριγμός ή βρογχόσπασμος σύμφωνα με την κλινική εικόνα και την ιατρική καθοδήγηση.",
-    .recognitionEn = "May be used when wheezing or bronchospasm is present according to the clinical picture and medical guidance.",
-    .treatmentEl = "Χρησιμοποίησε το εισπνεόμενο σκεύασμα σύμφωνα με τον ιατρικό οδηγό του πλοίου, τις οδηγίες του προϊόντος και την ιατρική/τηλεϊατρική καθοδήγηση.",
-    .treatmentEn = "Use the inhaled preparation according to the ship medical guide, product instructions and medical/telemedical guidance.",
-    .reassessmentEl = "Επανεκτίμησε αναπνοή, συριγμό και γενική κατάσταση μετά τη χρήση.",
-    .reassessmentEn = "Reassess breathing, wheezing and general condition after use.",
-};
 
 constexpr MedicalCatalogueRow catalogueMedicines[] = {
     {.code = "M1",
@@ -58,8 +17,7 @@ constexpr MedicalCatalogueRow catalogueMedicines[] = {
      .nameEl = "Καρδιοκυκλοφοριακά - Συμπαθομιμητικά",
      .nameEn = "Cardiocirculatory - Sympathomimetics",
      .activeIngredient = "Αδρεναλίνη",
-     .form = "Injection 1 mg/mL (1:1000)",
-     .guidance = &catalogueM1Guidance},
+     .form = "Injection 1 mg/mL (1:1000)"},
     {"M2", 3, "Αντιστηθαγχικά", "Antianginal medicines"},
     {"M3", 1, "Διουρητικά", "Diuretics"},
     {"M4", 1, "Φυτομεταδιόνη (Βιταμίνη Κ)", "Phytomenadione (Vitamin K)"},
@@ -126,8 +84,7 @@ constexpr MedicalCatalogueRow catalogueMedicalSupplies[] = {
     {.code = "Y13",
      .requiredQuantity = 1,
      .nameEl = "ΓΑΝΤΙΑ ΜΙΑΣ ΧΡΗΣΗΣ",
-     .nameEn = "Disposable gloves",
-     .guidance = &catalogueY13Guidance},
+     .nameEn = "Disposable gloves"},
     {"Y14", 1, "ΑΥΤΟΚΟΛΛΗΤΟΙ ΕΠΙΔΕΣΜΟΙ (ΔΙΑΦΟΡΑ ΜΕΓΕΘΗ)", "Adhesive dressings (various sizes)"},
     {"Y15", 1, "ΑΠΟΣΤΕΙΡΩΜΕΝΟΙ ΠΙΕΣΤΙΚΟΙ ΕΠΙΔΕΣΜΟΙ (ΔΙΑΦΟΡΑ ΜΕΓΕΘΗ)", "Sterile pressure dressings (various sizes)"},
     {"Y16", 1, "ΑΥΤΟΚΟΛΛΗΤΑ ΡΑΜΜΑΤΑ Ή ΤΑΙΝΙΕΣ ΟΞΕΙΔΙΟΥ ΤΟΥ ΨΕΥΔΑΡΓΥΡΟΥ", "Adhesive sutures or zinc oxide tapes"},
@@ -192,8 +149,7 @@ constexpr MedicalCatalogueRow catalogueAntidotes[] = {
      .nameEl = "ΣΑΛΒΟΥΤΑΜΟΛΗ 100μg/dose",
      .nameEn = "Salbutamol 100 mcg/dose",
      .quantity2To24h = "5Χ200",
-     .quantityUnder2h = "1Χ200",
-     .guidance = &catalogueA24Guidance},
+     .quantityUnder2h = "1Χ200"},
     {"A25", 2, "ΑΕΡΑΓΩΓΟΣ GUEDEL ΜΕΓΕΘΟΣ 2", "Guedel airway size 2", nullptr, nullptr},
     {"A26", 2, "ΑΕΡΑΓΩΓΟΣ GUEDEL ΜΕΓΕΘΟΣ 3", "Guedel airway size 3", nullptr, nullptr},
     {"A27", 2, "ΑΕΡΑΓΩΓΟΣ GUEDEL ΜΕΓΕΘΟΣ 4", "Guedel airway size 4", nullptr, nullptr},
@@ -209,17 +165,43 @@ constexpr MedicalCatalogueRow catalogueAntidotes[] = {
     {"A39", 10, "ΣΥΡΙΓΓΑ 5cc", "Syringe 5 cc", "10", "-"},
     {"A40", 1, "Οδηγός πρώτων βοηθειών σε ατυχήματα που αφορούν επικίνδυνα φορτία IMDG Code", "First aid guide for accidents involving dangerous goods - IMDG Code", nullptr, nullptr},
 };
-constexpr MedicalCatalogueSection catalogueSections[] = {
-    {"medicines", catalogueMedicines},
-    {"medical_supplies", catalogueMedicalSupplies},
-    {"antidotes", catalogueAntidotes},
+
+// The rows with their guidance texts from the data file; every code of the file must be a row.
+struct CatalogueWithGuidance {
+    std::array<std::vector<MedicalCatalogueRow>, 3> rows;
+    std::array<MedicalCatalogueSection, 3> sections;
+
+    CatalogueWithGuidance()
+    {
+        const MedicalGuidanceTexts& texts = builtInMedicalGuidanceTexts();
+        const std::array<std::pair<const char*, std::span<const MedicalCatalogueRow>>, 3> tables{{
+            {"medicines", catalogueMedicines},
+            {"medical_supplies", catalogueMedicalSupplies},
+            {"antidotes", catalogueAntidotes},
+        }};
+        std::set<std::string_view> codes;
+        for (size_t section = 0; section < tables.size(); ++section) {
+            rows[section].assign(tables[section].second.begin(), tables[section].second.end());
+            for (MedicalCatalogueRow& row : rows[section]) {
+                row.guidance = texts.find(row.code);
+                codes.insert(row.code);
+            }
+            sections[section] = {tables[section].first, rows[section]};
+        }
+        for (const auto& entry : texts.byCode()) {
+            if (!codes.contains(entry.first))
+                throw FormatError(QStringLiteral("Medical guidance texts name an unknown code: %1")
+                                      .arg(QString::fromStdString(entry.first)));
+        }
+    }
 };
 
 } // namespace
 
 std::span<const MedicalCatalogueSection> medicalCatalogueSections()
 {
-    return catalogueSections;
+    static const CatalogueWithGuidance catalogue;
+    return catalogue.sections;
 }
 
 } // namespace pelorin

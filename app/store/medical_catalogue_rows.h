@@ -47,6 +47,7 @@ struct MedicalCatalogueSection {
 
 // The whole catalogue in write order: medicines, medical supplies, antidotes, each by
 // ascending code number. Row ids follow this order, and the antidotes page relies on it.
+// The guidance comes from the compiled-in texts; a malformed text file throws FormatError.
 std::span<const MedicalCatalogueSection> medicalCatalogueSections();
 
 } // namespace pelorin

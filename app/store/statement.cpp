@@ -136,6 +136,14 @@ QString Statement::columnName(int index) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
+std::optional<QByteArrayView> Statement::columnUtf8(int index) const
+{
+    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+}
+
 SqlValue Statement::column(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {

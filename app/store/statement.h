@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -42,6 +43,9 @@ public:
     double columnReal(int index) const;
     QString columnText(int index) const;
     bool columnIsNull(int index) const;
+    // The bytes of a text column as stored, without decoding them; none for any other type.
+    // Valid until the next step, reset or read of the same column.
+    std::optional<QByteArrayView> columnUtf8(int index) const;
     Row row() const;
 
 private:

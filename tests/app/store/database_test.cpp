@@ -140,3 +140,17 @@ TEST(Database, InsertFollowsTableChanges)
     db.insert(QStringLiteral("t"), Row{{"label", "h"}});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT label FROM t")).toText(), QStringLiteral("h"));
 }
+
+TEST(Statement, StoredUtf8IsReadOnlyFromTextColumns)
+{
+    Database db = Database::openInMemory();
+    Statement read(db, QStringLiteral("SELECT 'Ναλοξόνη', '', NULL, 7, x'4142', 2.5"));
+    ASSERT_TRUE(read.step());
+    ASSERT_TRUE(read.columnUtf8(0).has_value());
+    EXPECT_EQ(*read.columnUtf8(0), QByteArrayView("Ναλοξόνη"));
+    ASSERT_TRUE(read.columnUtf8(1).has_value());
+    EXPECT_TRUE(read.columnUtf8(1)->isEmpty());
+    // NULL, integer, blob and real: none, even where SQLite could render them as text.
+    for (int column = 2; column < 6; ++column)
+        EXPECT_FALSE(read.columnUtf8(column).has_value()) << column;
+}

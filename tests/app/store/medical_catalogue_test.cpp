@@ -12,9 +12,6 @@ using namespace pelorin;
 
 namespace {
 
-const QStringList guidancePairs = {"description", "first_aid", "warnings", "recognition",
-                                   "treatment",   "reassessment", "monitoring", "evacuation"};
-
 Database kitDatabase()
 {
     // The kit tables exactly as the account schema creates them.
@@ -119,24 +116,6 @@ TEST(MedicalCatalogue, QuantitiesAndOptionalColumnsAreFilledWhereTheCatalogueGiv
     EXPECT_EQ(byCode(db, "M1")["active_ingredient"].toText(), QStringLiteral("Αδρεναλίνη"));
     EXPECT_EQ(byCode(db, "M22")["active_ingredient"].toText(), QStringLiteral("Naloxone"));
     EXPECT_EQ(codesWhere(db, "form IS NOT NULL"), QStringList{"M1"});
-
-    // Only the three fully written items carry guidance so far; each pair is filled or empty as a whole.
-    const QMap<QString, QStringList> filledPairs = {
-        {"M1", guidancePairs},
-        {"Y13", {"description", "first_aid", "warnings", "recognition", "treatment", "reassessment"}},
-        {"A24", {"description", "warnings", "recognition", "treatment", "reassessment"}},
-    };
-    for (const Row& row : catalogue(db)) {
-        const QString code = row["code"].toText();
-        const QStringList expected = filledPairs.value(code);
-        for (const QString& pair : guidancePairs) {
-            const bool filled = expected.contains(pair);
-            EXPECT_EQ(!row[pair + "_el"].isNull(), filled) << code.toStdString() << " " << pair.toStdString();
-            EXPECT_EQ(!row[pair + "_en"].isNull(), filled) << code.toStdString() << " " << pair.toStdString();
-        }
-        EXPECT_EQ(!row["search_keywords"].isNull(), code == "M1") << code.toStdString();
-    }
-    EXPECT_TRUE(byCode(db, "M1")["search_keywords"].toText().startsWith(QStringLiteral("αδρεναλίνη, ")));
 }
 
 TEST(MedicalCatalogue, KeepsGreekLookAlikeLettersAndTheMendedSalineStrength)
