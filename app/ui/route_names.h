@@ -27,6 +27,8 @@ inline constexpr char kDashboard[] = "dashboard";
 inline constexpr char kMaintenance[] = "maintenance";
 // One boat's configuration: BoatPageArguments.
 inline constexpr char kBoatConfig[] = "boatConfig";
+// One item of a boat's medical kit: MedicineDetailsArguments.
+inline constexpr char kMedicineDetails[] = "medicineDetails";
 
 } // namespace pelorin::routes
 
@@ -105,6 +107,22 @@ struct MaintenanceArguments {
     QVariantMap toMap() const;
     static MaintenanceArguments fromMap(const QVariantMap& map);
     bool operator==(const MaintenanceArguments&) const = default;
+};
+
+// One item of a boat's medical kit. name is written as the item's name; the two texts are an
+// antidote's required quantities by the time to hospital care ashore.
+struct MedicineDetailsArguments {
+    qint64 boatId = 0;
+    QString language;
+    QString code;
+    QString name;
+    qint64 requiredQuantity = 0;
+    std::optional<QString> requiredQuantity2to24h;
+    std::optional<QString> requiredQuantityUnder2h;
+
+    QVariantMap toMap() const;
+    static MedicineDetailsArguments fromMap(const QVariantMap& map);
+    bool operator==(const MedicineDetailsArguments&) const = default;
 };
 
 } // namespace pelorin
