@@ -4,7 +4,6 @@
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/safety_route_names.h"
-#include "app/store/schema.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
@@ -127,11 +126,13 @@ TEST_F(MedicalKitPagesTest, TenQuickTapsWriteTenAndShareAtMostTwoBackupRuns)
 
 TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRight)
 {
-    Database projection = Database::openInMemory();
-    Schema::createDatabase(projection);
+    // A shared boat's projection carries the catalogue, as it is made when the boat opens.
+    std::unique_ptr<Database> made = test::taskResult(AccountDatabase::createSharedProjection());
+    Database& projection = *made;
     const qint64 sharedBoat = projection.insert(
         "boats", Row{{"uuid", "shared-a"}, {"name", "Thalassa"}, {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
-    projection.insert("medical_items", Row{{"boat_id", sharedBoat}, {"catalog_code", "A15"}, {"name", "x"}, {"category", "antidotes"}, {"quantity", 4}});
+    projection.insert("medical_items", Row{{"boat_id", sharedBoat}, {"catalog_code", "A15"}, {"name", "x"}, {"category", "antidotes"}, {"quantity", 4},
+                                         {"created_at", "2026-12-01T08:00:00.000"}, {"updated_at", "2026-12-01T08:00:00.000"}});
     int changeSets = 0;
     SharedBoatHooks hooks;
     hooks.transaction = [&](std::function<QCoro::Task<>(Database&)> body) -> QCoro::Task<> {
@@ -162,9 +163,10 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
         AntidotesScreen* screen = new AntidotesScreen(QStringLiteral("en"), sharedBoat, host);
         RootNavigator::instance().push(host);
         ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+        ASSERT_TRUE(card(screen, "A15") && card(screen, "A20"));
         EXPECT_EQ(card(screen, "A15")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA15);
         EXPECT_EQ(card(screen, "A20")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA20);
-        EXPECT_EQ(cardText(screen, "A15", "antidoteCount"), "4");
+        EXPECT_EQ(cardText(screen, "A15", "antidoteCount"), QString::number(held("A15").toInt()));
         if (member.buttonsOnA15) {
             // Another member wrote 6 meanwhile: each step starts from what is stored.
             projection.execute("UPDATE medical_items SET quantity = 6 WHERE catalog_code = 'A15'");

@@ -313,7 +313,8 @@ TEST_F(MedicineDetailsScreenTest, SaveWritesOneCalendarEventPatchesItAndClearing
     EXPECT_EQ(events[0].value("start").value("dateTime").toString(), "2027-07-15T06:00:00.000Z");
     EXPECT_EQ(events[0].value("end").value("dateTime").toString(), "2027-07-15T07:00:00.000Z");
     QStringList popups;
-    for (const JsonValue& reminder : events[0].value("reminders").value("overrides").items())
+    const JsonValue overrides = events[0].value("reminders").value("overrides");
+    for (const JsonValue& reminder : overrides.items())
         popups << QString::number(reminder.value("minutes").toInt());
     EXPECT_EQ(popups, QStringList({"40320", "10080", "1440"}));
     EXPECT_EQ(item("M1")->value("expiry_date").toText(), "2027-07-15T00:00:00.000");

@@ -60,6 +60,8 @@ public:
         columns.set(QStringLiteral("catalog_code"), code);
         if (!columns.contains(QStringLiteral("name")))
             columns.set(QStringLiteral("name"), code);
+        for (const char* stamp : {"created_at", "updated_at"})
+            columns.set(QLatin1String(stamp), QStringLiteral("2026-12-01T08:00:00.000"));
         if (!columns.contains(QStringLiteral("category")))
             columns.set(QStringLiteral("category"), medicalCategoryOf(code));
         db().insert(QStringLiteral("medical_items"), columns);
