@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backup/google_drive_service.h"
 #include "app/boats/calendar_service.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/row.h"
@@ -8,6 +9,7 @@
 #include "app/safety/safety_routes.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "tests/app/backup/drive_backup_fixture.h"
@@ -31,6 +33,14 @@ protected:
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
         prepareRestoredMachine();
+        // The queue as at start-up, counted: a save's backup is not awaited by its page, and a
+        // test ends only once every backup it started has ended.
+        DriveBackupPort::instance().connect([this](std::optional<QString> email) -> QCoro::Task<QString> {
+            ++backupsRunning;
+            const std::shared_ptr<int> running(&backupsRunning, [](int* count) { --*count; });
+            QCoro::Task<QString> backup = GoogleDriveService::backupToDrive(std::nullopt, std::move(email));
+            co_return co_await std::move(backup);
+        });
         boatId = db().scalar(QStringLiteral("SELECT id FROM boats LIMIT 1")).toInt();
         RootNavigator& navigator = RootNavigator::instance();
         registerSafetyRoutes();
@@ -40,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(waitUntil([this] { return backupsRunning == 0; }, 30000));
         RootNavigator::resetForTesting();
         Dialogs::resetForTesting();
         CalendarService::resetForTesting();
@@ -81,6 +92,7 @@ public:
     }
 
     qint64 boatId = 0;
+    int backupsRunning = 0;
 };
 
 } // namespace pelorin::test
