@@ -357,3 +357,27 @@ TEST_F(MedicineDetailsScreenTest, AFailedDriveBackupShowsItsBarForFiveSecondsAnd
     EXPECT_TRUE(TransientBar::visibleText(below).isEmpty());
     EXPECT_EQ(item("M2")->value("expiry_date").toText(), "2027-07-15T00:00:00.000");
 }
+
+TEST_F(MedicineDetailsScreenTest, ABoatWithoutAUuidKeepsTheItemAndSaysTheCalendarWasNotUpdated)
+{
+    ExpiryNotificationService::instance().setCalendarEnabled(true);
+    const qint64 noUuid = db().insert("boats", Row{{"uuid", ""}, {"name", "Ilios"}, {"created_at", "2025-03-14T09:26:53.589"},
+                                                   {"updated_at", "2025-03-14T09:26:53.589"}});
+    test::DebugCapture debug;
+    QWidget* below = RootNavigator::instance().currentPage();
+    MedicineDetailsArguments args = arguments("M4");
+    args.boatId = noUuid;
+    MedicineDetailsScreen* screen = open(args);
+    ASSERT_TRUE(screen);
+    pickExpiry(screen, QDate(2027, 7, 15));
+    ASSERT_TRUE(saveAndClose(screen));
+    EXPECT_EQ(TransientBar::visibleText(below), QStringLiteral("Medicine saved, but Google Calendar was not updated."));
+    EXPECT_TRUE(debug.contains("⚠️ Medicine Calendar sync failed: Boat UUID is required for Calendar sync."))
+        << debug.lines().join("\n").toStdString();
+    EXPECT_TRUE(debug.contains("OK: Medicine notifications rescheduled"));
+    EXPECT_TRUE(calendarEvents().empty());
+    const std::optional<Row> stored =
+        test::taskResult(MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M4"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value("expiry_date").toText(), "2027-07-15T00:00:00.000");
+}
