@@ -32,6 +32,7 @@
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 #include "app/ui/tile_keys.h"
@@ -197,11 +198,22 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
         QCoro::Task<bool> details = open(route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
         co_return co_await std::move(details);
     }
-    case ReminderRoute::Kind::Medicine:
-        // The medicine's own screen belongs to the medical kit, which this build does not carry yet.
-        TransientBar::show(from, QString::fromUtf8(isGreek ? "Το φαρμακείο δεν είναι ακόμη διαθέσιμο."
-                                                           : "The medical kit is not available yet."));
+    case ReminderRoute::Kind::Medicine: {
+        // The medical kit's editor, by its route; it backs up after its own save.
+        const Row& item = route.catalogItem;
+        const MedicineDetailsArguments medicine{
+            route.boatId,
+            isGreek ? QStringLiteral("el") : QStringLiteral("en"),
+            route.medicineCode,
+            item.value(isGreek ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText(),
+            item.value(QStringLiteral("required_quantity")).toInt(),
+            item.value(QStringLiteral("required_quantity_2_24h")).textOrNull(),
+            item.value(QStringLiteral("required_quantity_under_2h")).textOrNull()};
+        QCoro::Task<QVariant> editing =
+            RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineDetails), medicine.toMap());
+        co_await std::move(editing);
         co_return false;
+    }
     case ReminderRoute::Kind::Unavailable:
         TransientBar::show(from, ReminderRouter::unavailableText(isGreek));
         co_return false;

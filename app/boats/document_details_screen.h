@@ -35,7 +35,8 @@ public:
                                   bool isGreek);
 
     // Routes a tapped reminder's payload: a document reminder of this account's boat opens its
-    // details (on top of whatever page is uppermost); anything that no longer leads anywhere
+    // details (on top of whatever page is uppermost), a medical one the medical kit's editor by
+    // route; anything that no longer leads anywhere
     // shows "This reminder item is no longer available." over `from`. True when a document
     // was saved there, for the caller's backup.
     static QCoro::Task<bool> openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek);

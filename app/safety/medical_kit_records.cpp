@@ -70,6 +70,26 @@ QCoro::Task<> MedicalKitRecords::saveMedicalQuantity(AccountDatabase& records, q
                          });
 }
 
+QCoro::Task<std::optional<qint64>> MedicalKitRecords::stepMedicalQuantity(AccountDatabase& records, qint64 boatId,
+                                                                          QString code, QString category,
+                                                                          QString name, int step)
+{
+    const QString now = medicalKitTimestamp();
+    return records.write({kMedicalKitTables, boatId}, BackupPolicy::RequestBackup,
+                         [boatId, code, category, name, step, now](Database& db) -> std::optional<qint64> {
+                             const std::optional<Row> stored = MedicalKitStore::item(db, boatId, code);
+                             const qint64 next = (stored ? stored->value(QStringLiteral("quantity")).toInt() : 0) + step;
+                             if (next < 0)
+                                 return std::nullopt;
+                             const Row changes{{"quantity", next}, {"updated_at", now}};
+                             const Row created{{"boat_id", boatId},     {"catalog_code", code}, {"name", name},
+                                               {"category", category}, {"quantity", next},     {"created_at", now},
+                                               {"updated_at", now}};
+                             MedicalKitStore::upsertItem(db, boatId, code, changes, created);
+                             return next;
+                         });
+}
+
 QCoro::Task<> MedicalKitRecords::saveMedicalItem(AccountDatabase& records, qint64 boatId, QString code,
                                                  QString category, std::optional<QString> expiryDate, QString name,
                                                  std::optional<QString> productName, qint64 quantity,

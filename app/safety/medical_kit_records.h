@@ -25,6 +25,11 @@ public:
     static QCoro::Task<Rows> getMedicalCatalogForSearch(AccountDatabase& records, qint64 boatId);
     static QCoro::Task<> saveMedicalQuantity(AccountDatabase& records, qint64 boatId, QString code, QString category,
                                              QString name, qint64 quantity);
+    // One read-modify-write: the stored count (0 without an item) plus step, written when it is
+    // 0 or more; gives that count, or none when nothing was written. A new item gets category
+    // and name.
+    static QCoro::Task<std::optional<qint64>> stepMedicalQuantity(AccountDatabase& records, qint64 boatId, QString code,
+                                                                  QString category, QString name, int step);
     // Every column is written: an omitted location or note clears the stored one. Saves of one
     // item run one after another.
     static QCoro::Task<> saveMedicalItem(AccountDatabase& records, qint64 boatId, QString code, QString category,

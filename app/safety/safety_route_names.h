@@ -2,9 +2,38 @@
 
 #include "app/ui/route_names.h"
 
+#include <QString>
+#include <QVariantMap>
+
 namespace pelorin::routes {
 
 // A boat's muster list: BoatPageArguments (its language is not read).
 inline constexpr char kMusterList[] = "musterList";
+// What the medical catalogue holds about one item: MedicineInfoArguments.
+inline constexpr char kMedicineInfo[] = "medicineInfo";
+// The catalogue's antidotes with a boat's counts: BoatPageArguments (its name is not read).
+inline constexpr char kAntidotes[] = "antidotes";
 
 } // namespace pelorin::routes
+
+namespace pelorin {
+
+// name: what the app bar shows after the code.
+struct MedicineInfoArguments {
+    QString language;
+    QString code;
+    QString name;
+
+    QVariantMap toMap() const
+    {
+        return {{QStringLiteral("language"), language}, {QStringLiteral("code"), code}, {QStringLiteral("name"), name}};
+    }
+    static MedicineInfoArguments fromMap(const QVariantMap& map)
+    {
+        return {map.value(QStringLiteral("language")).toString(), map.value(QStringLiteral("code")).toString(),
+                map.value(QStringLiteral("name")).toString()};
+    }
+    bool operator==(const MedicineInfoArguments&) const = default;
+};
+
+} // namespace pelorin

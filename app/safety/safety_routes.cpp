@@ -1,5 +1,8 @@
 #include "app/safety/safety_routes.h"
 
+#include "app/safety/antidotes_screen.h"
+#include "app/safety/medicine_details_screen.h"
+#include "app/safety/medicine_info_screen.h"
 #include "app/safety/muster_list_screen.h"
 #include "app/safety/safety_route_names.h"
 #include "app/ui/root_navigator.h"
@@ -8,7 +11,11 @@ namespace pelorin {
 
 void registerSafetyRoutes()
 {
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kMusterList), &MusterListScreen::fromRoute);
+    RootNavigator& navigator = RootNavigator::instance();
+    navigator.registerRoute(QLatin1String(routes::kMusterList), &MusterListScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicineDetails), &MedicineDetailsScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicineInfo), &MedicineInfoScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kAntidotes), &AntidotesScreen::fromRoute);
 }
 
 } // namespace pelorin

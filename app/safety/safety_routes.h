@@ -2,7 +2,7 @@
 
 namespace pelorin {
 
-// The muster list's route.
+// The safety area's routes: the muster list and the medical kit's pages.
 void registerSafetyRoutes();
 
 } // namespace pelorin

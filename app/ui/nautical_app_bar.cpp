@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace pelorin {
 
@@ -24,13 +25,23 @@ NauticalAppBar::NauticalAppBar(QWidget* parent) : QWidget(parent)
 
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
+    m_overline = new ElidedLabel(QString(), this);
+    m_overline->setObjectName(QStringLiteral("appBarOverline"));
+    m_overline->hide();
+    auto* titles = new QVBoxLayout;
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(0);
+    titles->addStretch(1);
+    titles->addWidget(m_overline);
+    titles->addWidget(m_title);
+    titles->addStretch(1);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 8, 0);
     row->setSpacing(4);
     row->addWidget(m_back);
     row->addSpacing(12);
-    row->addWidget(m_title, 1);
+    row->addLayout(titles, 1);
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(0);
     row->addLayout(m_actions);
@@ -47,6 +58,12 @@ void NauticalAppBar::setTitle(const QString& title)
 QString NauticalAppBar::title() const
 {
     return m_title->fullText();
+}
+
+void NauticalAppBar::setOverline(const QString& text)
+{
+    m_overline->setFullText(text);
+    m_overline->setVisible(!text.isEmpty());
 }
 
 void NauticalAppBar::addAction(QWidget* action)
@@ -78,6 +95,10 @@ void NauticalAppBar::applyTheme()
     font.setWeight(QFont::Weight(theme.appBar.titleWeight));
     m_title->setFont(font);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QFont small = m_overline->font();
+    small.setPixelSize(12);
+    m_overline->setFont(small);
+    m_overline->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200); background: transparent;"));
 }
 
 } // namespace pelorin

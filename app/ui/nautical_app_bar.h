@@ -23,6 +23,8 @@ public:
 
     void setTitle(const QString& title);
     QString title() const;
+    // A line in small type above the title (a code, a kind); empty hides it.
+    void setOverline(const QString& text);
     // Adds a widget (usually a tool button) at the end of the bar.
     void addAction(QWidget* action);
     // False hides the back button while the screen must not be left (it is shown again, when
@@ -40,6 +42,7 @@ private:
     NauticalAppBarBackground* m_background = nullptr;
     BackButton* m_back = nullptr;
     ElidedLabel* m_title = nullptr;
+    ElidedLabel* m_overline = nullptr;
     QHBoxLayout* m_actions = nullptr;
 };
 

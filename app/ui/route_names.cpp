@@ -114,4 +114,29 @@ MaintenanceArguments MaintenanceArguments::fromMap(const QVariantMap& map)
             map.value(QStringLiteral("openAddFuelOnStart")).toBool()};
 }
 
+QVariantMap MedicineDetailsArguments::toMap() const
+{
+    QVariantMap map{{QStringLiteral("boatId"), boatId},
+                    {QStringLiteral("language"), language},
+                    {QStringLiteral("code"), code},
+                    {QStringLiteral("name"), name},
+                    {QStringLiteral("requiredQuantity"), requiredQuantity}};
+    if (requiredQuantity2to24h)
+        map.insert(QStringLiteral("requiredQuantity2to24h"), *requiredQuantity2to24h);
+    if (requiredQuantityUnder2h)
+        map.insert(QStringLiteral("requiredQuantityUnder2h"), *requiredQuantityUnder2h);
+    return map;
+}
+
+MedicineDetailsArguments MedicineDetailsArguments::fromMap(const QVariantMap& map)
+{
+    return {map.value(QStringLiteral("boatId")).toLongLong(),
+            map.value(QStringLiteral("language")).toString(),
+            map.value(QStringLiteral("code")).toString(),
+            map.value(QStringLiteral("name")).toString(),
+            map.value(QStringLiteral("requiredQuantity")).toLongLong(),
+            routeOptionalText(map, QStringLiteral("requiredQuantity2to24h")),
+            routeOptionalText(map, QStringLiteral("requiredQuantityUnder2h"))};
+}
+
 } // namespace pelorin

@@ -29,6 +29,8 @@ inline constexpr char kMaintenance[] = "maintenance";
 inline constexpr char kBoatConfig[] = "boatConfig";
 // The user's private crew profile and manifest consents; no arguments.
 inline constexpr char kMaritimeIdentity[] = "maritimeIdentity";
+// One item of a boat's medical kit: MedicineDetailsArguments.
+inline constexpr char kMedicineDetails[] = "medicineDetails";
 
 } // namespace pelorin::routes
 
@@ -107,6 +109,22 @@ struct MaintenanceArguments {
     QVariantMap toMap() const;
     static MaintenanceArguments fromMap(const QVariantMap& map);
     bool operator==(const MaintenanceArguments&) const = default;
+};
+
+// One item of a boat's medical kit. name is written as the item's name; the two texts are an
+// antidote's required quantities by the time to hospital care ashore.
+struct MedicineDetailsArguments {
+    qint64 boatId = 0;
+    QString language;
+    QString code;
+    QString name;
+    qint64 requiredQuantity = 0;
+    std::optional<QString> requiredQuantity2to24h;
+    std::optional<QString> requiredQuantityUnder2h;
+
+    QVariantMap toMap() const;
+    static MedicineDetailsArguments fromMap(const QVariantMap& map);
+    bool operator==(const MedicineDetailsArguments&) const = default;
 };
 
 } // namespace pelorin

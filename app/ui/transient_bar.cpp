@@ -57,9 +57,10 @@ TransientBar* TransientBar::barFor(QWidget* anywhere)
     return new TransientBar(anywhere->window());
 }
 
-void TransientBar::show(QWidget* anywhere, const QString& text, std::optional<QColor> background)
+void TransientBar::show(QWidget* anywhere, const QString& text, std::optional<QColor> background,
+                        std::chrono::milliseconds showFor)
 {
-    barFor(anywhere)->showMessage(text, background);
+    barFor(anywhere)->showMessage(text, background, showFor);
 }
 
 void TransientBar::showError(QWidget* anywhere, const std::exception& error)
@@ -73,14 +74,14 @@ QString TransientBar::visibleText(const QWidget* anywhere)
     return bar && bar->isShowing() ? bar->text() : QString();
 }
 
-void TransientBar::showMessage(const QString& text, std::optional<QColor> background)
+void TransientBar::showMessage(const QString& text, std::optional<QColor> background, std::chrono::milliseconds showFor)
 {
     m_background = background.value_or(kTransientBarBackground);
     m_label->setText(text);
     setVisible(true);
     placeInHost();
     raise();
-    m_hideTimer = TimerSource::instance().singleShot(kShowFor, [this] { dismiss(); });
+    m_hideTimer = TimerSource::instance().singleShot(showFor, [this] { dismiss(); });
 }
 
 void TransientBar::dismiss()

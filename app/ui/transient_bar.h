@@ -26,8 +26,9 @@ public:
 
     // Shows text on the bar that serves `anywhere`: the navigator's bar for its pages and their
     // dialogs, else a bar made on demand over anywhere's window. Without a background the bar
-    // is the usual dark grey.
-    static void show(QWidget* anywhere, const QString& text, std::optional<QColor> background = std::nullopt);
+    // is the usual dark grey. showFor: how long it stays.
+    static void show(QWidget* anywhere, const QString& text, std::optional<QColor> background = std::nullopt,
+                     std::chrono::milliseconds showFor = kShowFor);
     // Shows the error's user text unchanged, in Greek where the screens are and it has a wording.
     static void showError(QWidget* anywhere, const std::exception& error);
     // The bar that serves anywhere, or nullptr when none was made yet.
@@ -37,7 +38,8 @@ public:
 
     using QWidget::show;
 
-    void showMessage(const QString& text, std::optional<QColor> background = std::nullopt);
+    void showMessage(const QString& text, std::optional<QColor> background = std::nullopt,
+                     std::chrono::milliseconds showFor = kShowFor);
     void dismiss();
     QString text() const;
     QColor background() const { return m_background; }

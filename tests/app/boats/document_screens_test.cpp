@@ -14,6 +14,7 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
@@ -515,4 +516,40 @@ TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
     EXPECT_FALSE(routed->value);
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
     EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("This reminder item is no longer available."));
+}
+
+TEST_F(DocumentScreensTest, AMedicalReminderOpensTheMedicineEditorByRouteWithTheCatalogueItem)
+{
+    signInWithBoat();
+    QVariantMap opened;
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMedicineDetails), [&](const QVariant& arguments) {
+        opened = arguments.toMap();
+        return new QWidget;
+    });
+    QWidget* fleet = RootNavigator::instance().currentPage();
+    const QString uuid = *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat))->uuid();
+    struct Case {
+        bool greek;
+        const char* code;
+        MedicineDetailsArguments expected;
+    };
+    const Case cases[] = {
+        {true, "A20", {boat, "el", "A20", QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG"), 100, QStringLiteral("100"), QStringLiteral("20")}},
+        {false, "A2", {boat, "en", "A2", "Anaesthetic eye drops", 5, QStringLiteral("5"), std::nullopt}},
+        {false, "M1", {boat, "en", "M1", "Cardiocirculatory - Sympathomimetics", 5, std::nullopt, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        opened.clear();
+        const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
+            {"type", "medical"}, {"boatId", boat}, {"code", c.code}, {"boatUuid", uuid}}).serialize());
+        auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, c.greek));
+        ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }));
+        EXPECT_EQ(MedicineDetailsArguments::fromMap(opened), c.expected);
+        EXPECT_EQ(RootNavigator::instance().depth(), 2);
+        EXPECT_TRUE(TransientBar::visibleText(fleet).isEmpty());
+        RootNavigator::instance().pop();
+        ASSERT_TRUE(test::waitUntil([&] { return routed->done; }));
+        EXPECT_FALSE(routed->value);
+    }
 }

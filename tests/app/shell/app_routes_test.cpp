@@ -52,7 +52,8 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kCompanyExpenses),  QLatin1String(routes::kCompanyTaxReport),
         QLatin1String(routes::kBoatFinances),     QLatin1String(routes::kFinancialSummary),
         QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
-        QLatin1String(routes::kMaritimeIdentity),
+        QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
+        QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -97,6 +98,18 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          [] { return routeRoundTrips(BoatFinancesArguments{42, true, true, QStringLiteral("charter")}); }},
         {"boat finances from nothing", [] { return routeDefaultsFromNothing<BoatFinancesArguments>(); }},
         {"personal finances", [] { return routeRoundTrips(PersonalFinancesArguments{true}); }},
+        {"an antidote's details",
+         [] {
+             return routeRoundTrips(MedicineDetailsArguments{42, QStringLiteral("el"), QStringLiteral("A20"), QStringLiteral("Paracetamol"),
+                                                             100, QStringLiteral("100"), QStringLiteral("20")});
+         }},
+        {"a medicine's details without variants",
+         [] {
+             return routeRoundTrips(MedicineDetailsArguments{42, QStringLiteral("en"), QStringLiteral("M1"), QStringLiteral("Adrenaline"),
+                                                             5, std::nullopt, std::nullopt});
+         }},
+        {"medicine details from nothing", [] { return routeDefaultsFromNothing<MedicineDetailsArguments>(); }},
+        {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;
