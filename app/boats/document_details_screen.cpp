@@ -175,11 +175,12 @@ void DocumentDetailsScreen::applyTheme()
     refresh();
 }
 
-QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
                                               bool isGreek)
 {
     auto* screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
-    const QVariant result = co_await RootNavigator::instance().push(screen);
+    QCoro::Task<QVariant> shown = RootNavigator::of(from).push(screen);
+    const QVariant result = co_await std::move(shown);
     co_return result.isValid() && result.toBool();
 }
 
@@ -194,7 +195,7 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
     case ReminderRoute::Kind::Nothing:
         co_return false;
     case ReminderRoute::Kind::Document: {
-        QCoro::Task<bool> details = open(route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
+        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
         co_return co_await std::move(details);
     }
     case ReminderRoute::Kind::Medicine:
@@ -581,7 +582,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
         if (!guard.ok())
             co_return;
         m_actionBusy = false;
-        RootNavigator::instance().popPage(RootNavigator::pageContaining(this), true);
+        RootNavigator::of(this).popPage(RootNavigator::pageContaining(this), true);
         co_return;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));
