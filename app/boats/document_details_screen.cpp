@@ -10,6 +10,7 @@
 #include "app/boats/document_record_form.h"
 #include "app/boats/document_records.h"
 #include "app/boats/media_module.h"
+#include "app/core/construction_parent.h"
 #include "app/core/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/ui/app_theme.h"
@@ -178,8 +179,13 @@ void DocumentDetailsScreen::applyTheme()
 QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
                                               bool isGreek)
 {
-    auto* screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
-    QCoro::Task<QVariant> shown = RootNavigator::of(from).push(screen);
+    RootNavigator& stack = RootNavigator::of(from);
+    DocumentDetailsScreen* screen = nullptr;
+    {
+        const ConstructionParent::Scope placing(&stack);
+        screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
+    }
+    QCoro::Task<QVariant> shown = stack.push(screen);
     const QVariant result = co_await std::move(shown);
     co_return result.isValid() && result.toBool();
 }

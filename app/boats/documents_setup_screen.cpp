@@ -10,6 +10,7 @@
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
 #include "app/ui/colour_contrast.h"
+#include "app/core/construction_parent.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
@@ -326,7 +327,14 @@ QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
                                                              : "The medical kit is not available yet."));
         co_return;
     }
-    co_await RootNavigator::of(this).push(new DocumentCategoryScreen(this, categoryId, true));
+    RootNavigator& stack = RootNavigator::of(this);
+    DocumentCategoryScreen* category = nullptr;
+    {
+        const ConstructionParent::Scope placing(&stack);
+        category = new DocumentCategoryScreen(this, categoryId, true);
+    }
+    QCoro::Task<QVariant> shown = stack.push(category);
+    co_await std::move(shown);
 }
 
 QCoro::Task<> DocumentsSetupScreen::openDocumentDetails(QString documentKey)

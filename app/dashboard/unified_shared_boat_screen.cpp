@@ -15,6 +15,7 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
 #include <QPushButton>
@@ -71,6 +72,12 @@ UnifiedSharedBoatScreen::UnifiedSharedBoatScreen(JsonValue workspace, std::optio
 {
     setObjectName(QStringLiteral("sharedBoatScreen"));
     sharedViewColumn(this);
+    // The loading and error pages take their colours when built; the dashboard follows a
+    // theme switch itself and must not be closed for one.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        if (!m_pages)
+            showState();
+    });
     load();
 }
 
@@ -133,6 +140,9 @@ QCoro::Task<> UnifiedSharedBoatScreen::load()
 
 void UnifiedSharedBoatScreen::showState()
 {
+    // The pages above the dashboard close at once, their openers told.
+    if (m_pages)
+        m_pages->popUntilRoot();
     QWidget* next = m_loading ? buildLoadingPage() : m_error ? buildErrorPage() : buildShownPage();
     if (m_body) {
         // The old page may be the one whose handler asked for this: freed once it has returned.
@@ -214,7 +224,8 @@ QWidget* UnifiedSharedBoatScreen::buildShownPage()
 
     m_pages = new RootNavigator(host);
     hostColumn->addWidget(m_pages);
-    auto* dashboard = new DashboardScreen(1, sharedViewText(m_database->workspace(), QStringLiteral("name")), lang);
+    // Made inside the stack, so it finds the scope while it is built.
+    auto* dashboard = new DashboardScreen(1, sharedViewText(m_database->workspace(), QStringLiteral("name")), lang, m_pages);
     m_pages->setRoot(dashboard);
     return page;
 }

@@ -1,5 +1,6 @@
 #include "app/ui/root_navigator.h"
 
+#include "app/core/construction_parent.h"
 #include "app/core/errors.h"
 #include "app/ui/transient_bar.h"
 
@@ -140,6 +141,8 @@ QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments
     const auto route = routes.constFind(name);
     if (route == routes.cend())
         throw ArgumentError(QStringLiteral("Unknown route: ") + name);
+    // A nested stack's page finds what lies above the stack while it is being built.
+    const ConstructionParent::Scope placing(m_nested ? this : ConstructionParent::current());
     QWidget* page = (*route)(arguments);
     if (!page)
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);

@@ -165,7 +165,8 @@ public:
     {
         const JsonValue listing =
             crew(QStringLiteral("listRecords"), viewObject({{"boatId", workspaceId}, {"table", "document_records"}}));
-        for (const JsonValue& record : listing.value(QStringLiteral("records")).items()) {
+        const JsonValue records = listing.value(QStringLiteral("records"));
+        for (const JsonValue& record : records.items()) {
             if (record.value(QStringLiteral("id")).toString() == documentId)
                 return record;
         }
@@ -290,6 +291,21 @@ TEST_F(SharedBoatViewTest, EveryPageOpenedFromTheSharedDashboardWorksOnTheShared
         pushAndCheck(dashboard, route, arguments, shared, true);
         EXPECT_EQ(RootNavigator::instance().currentPage(), view);
     }
+    // A page reads its database while it is built, before it is placed: it already gets the
+    // shared boat's.
+    AccountDatabase* seenWhileBuilt = nullptr;
+    RootNavigator::instance().registerRoute(QStringLiteral("probe"), [&seenWhileBuilt](const QVariant&) {
+        auto* page = new QWidget;
+        seenWhileBuilt = &AccountDatabase::forContext(page);
+        return page;
+    });
+    auto probe = test::awaitInBackground(RootNavigator::of(dashboard).pushNamed(QStringLiteral("probe")));
+    EXPECT_EQ(seenWhileBuilt, shared);
+    RootNavigator::of(dashboard).pop();
+    auto outside = test::awaitInBackground(RootNavigator::instance().pushNamed(QStringLiteral("probe")));
+    EXPECT_EQ(seenWhileBuilt, &AccountDatabase::instance());
+    RootNavigator::instance().pop();
+
     // The same pages opened outside a shared boat use the account's own database.
     RootNavigator::instance().popPage(view);
     ASSERT_TRUE(test::waitUntil([&] { return viewClosed->done; }));
@@ -467,13 +483,21 @@ TEST_F(SharedBoatViewTest, TheAdministratorsPreviewAsksWhichBoatOrSaysThereIsNon
     auto shown = test::awaitInBackground(RootNavigator::instance().push(admins));
 
     Dialogs::answerNextChoiceForTesting(1);
-    test::taskResult(admins->_previewCrew(viewObject({{"uid", memberUid}, {"email", kViewMember}})));
-    // The preview ended when it was left: the choice came first.
+    auto previewing = test::startTask(admins->_previewCrew(viewObject({{"uid", memberUid}, {"email", kViewMember}})));
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage()); }));
+    auto* view = qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage());
+    settle(view);
+    // The choice came first, in the order the boats were listed; the second one is shown.
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, QStringLiteral("Επίλεξε κοινό σκάφος"));
-    EXPECT_EQ(asked[0].options.size(), 2);
+    ASSERT_EQ(asked[0].options.size(), 2);
     EXPECT_TRUE(asked[0].options.contains(QStringLiteral("Θάλασσα")));
+    ASSERT_TRUE(dashboardOf(view));
+    EXPECT_EQ(dashboardOf(view)->boatName(), asked[0].options[1]);
+    view->findChild<QAbstractButton*>(QStringLiteral("exitPreviewButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return previewing->done; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), admins);
 
     // Nobody's crew: the message, and no view.
     test::taskResult(admins->_previewCrew(viewObject({{"uid", "nobody-at-all"}, {"email", "nobody@example.com"}})));
