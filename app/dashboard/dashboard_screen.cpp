@@ -198,11 +198,14 @@ void DashboardScreen::onLanguageChanged()
 
 QCoro::Task<> DashboardScreen::reload()
 {
-    // A shared boat reloads from the crew function, and its view shows a new dashboard.
+    // A shared boat reloads from the crew function first; its view then usually puts a new
+    // dashboard in this one's place, hiding this one, which has nothing left to read.
     if (const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this)) {
+        const QPointer<DashboardScreen> self(this);
         QCoro::Task<> shared = scope->reload();
         co_await std::move(shared);
-        co_return;
+        if (!self || !self->isVisibleTo(self->window()))
+            co_return;
     }
     co_await m_model->loadDashboard();
 }
@@ -313,7 +316,7 @@ void DashboardScreen::buildSideMenu()
     });
     connect(m_sideMenu, &DashboardSideMenu::returnHomeRequested, this, [this] {
         setSideMenuOpen(false);
-        RootNavigator::of(this).leave(this);
+        RootNavigator::of(this).leave(RootNavigator::pageContaining(this));
     });
     m_sideMenu->setOpen(wasOpen);
 }

@@ -649,7 +649,8 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         shots(failed, QStringLiteral("error"));
         RootNavigator::instance().popPage(failed);
 
-        // The shared dashboard and, over it, the attachment sheet.
+        // The shared dashboard and, over it, the attachment sheet of a member who may change it.
+        setMemberRights(R"({"documents.read":true,"documents.download":true,"documents.update":true})");
         UnifiedSharedBoatScreen* view = openView();
         shots(view, QStringLiteral("dashboard"));
         auto sheet = test::awaitInBackground(viewSheet(dashboardOf(view)));

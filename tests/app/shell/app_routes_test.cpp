@@ -52,6 +52,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kCompanyExpenses),  QLatin1String(routes::kCompanyTaxReport),
         QLatin1String(routes::kBoatFinances),     QLatin1String(routes::kFinancialSummary),
         QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
+        QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -96,6 +97,20 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          [] { return routeRoundTrips(BoatFinancesArguments{42, true, true, QStringLiteral("charter")}); }},
         {"boat finances from nothing", [] { return routeDefaultsFromNothing<BoatFinancesArguments>(); }},
         {"personal finances", [] { return routeRoundTrips(PersonalFinancesArguments{true}); }},
+        {"shared boat in preview",
+         [] {
+             // Numbers keep their kind and members their order through the map.
+             const SharedBoatArguments given{JsonValue::parse(R"({"id":"w1","name":"Αύρα","size":12,"ratio":1.0})"),
+                                             QStringLiteral("uid-1"), QStringLiteral("m@example.com")};
+             const SharedBoatArguments back = SharedBoatArguments::fromMap(given.toMap());
+             return back.workspace.serialize() == given.workspace.serialize() && back.previewMemberId == given.previewMemberId
+                    && back.previewName == given.previewName;
+         }},
+        {"shared boat from nothing",
+         [] {
+             const SharedBoatArguments back = SharedBoatArguments::fromMap({});
+             return back.workspace.isObject() && !back.previewMemberId && !back.previewName;
+         }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;
