@@ -248,7 +248,7 @@ void AccountSettingsScreen::addAdminEntry(QWidget* canvas, const QString& langua
     entry->setProperty("outlined", true);
     entry->setMinimumHeight(48);
     entry->setCursor(Qt::PointingHandCursor);
-    connect(entry, &QPushButton::clicked, this, [] { RootNavigator::instance().push(new AdminAccountsScreen); });
+    connect(entry, &QPushButton::clicked, this, [this] { RootNavigator::of(this).push(new AdminAccountsScreen); });
     m_actions << entry;
     m_list->column()->addSpacing(4);
     m_list->column()->addWidget(entry);

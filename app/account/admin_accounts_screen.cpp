@@ -2,6 +2,7 @@
 
 #include "app/account/account_access_service.h"
 #include "app/account/admin_account_list.h"
+#include "app/account/crew_preview_port.h"
 #include "app/core/errors.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -9,6 +10,8 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/theme_controller.h"
@@ -245,6 +248,13 @@ QWidget* AdminAccountsScreen::userCard(const JsonValue& user, QWidget* parent)
     const bool suspended = isSuspendedAccount(user);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    auto* preview = new QPushButton(nauticalIcon(NauticalIcon::Visibility, 18, theme.scheme.primary),
+                                    buttonText(adminText("Προβολή ως πλήρωμα")), card);
+    preview->setObjectName(QStringLiteral("adminPreviewCrewButton"));
+    preview->setProperty("outlined", true);
+    preview->setEnabled(!m_busyUid && !(disabled.isBool() && disabled.toBool()));
+    connect(preview, &QPushButton::clicked, this, [this, user] { _previewCrew(user); });
+    buttons->addWidget(preview);
     auto* suspend = new QPushButton(buttonText(suspended ? adminText("Επανενεργοποίηση") : adminText("Αναστολή")), card);
     suspend->setObjectName(QStringLiteral("adminSuspendButton"));
     suspend->setProperty("outlined", true);
@@ -361,6 +371,62 @@ QCoro::Task<> AdminAccountsScreen::change(JsonValue user, QString action)
         build();
         TransientBar::show(this, adminText("Η αλλαγή απέτυχε: ") + errorText(error));
     }
+}
+
+QCoro::Task<> AdminAccountsScreen::_previewCrew(JsonValue user)
+{
+    if (m_busyUid)
+        co_return;
+    ScreenGuard guard(this);
+    const QString uid = adminUserText(user, "uid");
+    const QString email = adminUserText(user, "email");
+    m_busyUid = uid;
+    build();
+    try {
+        QCoro::Task<JsonValue> listing = CrewPreviewPort::instance().listBoats(uid);
+        const JsonValue answer = co_await std::move(listing);
+        if (!guard.ok())
+            co_return;
+        const JsonValue boats = answer.value(QStringLiteral("boats"));
+        std::vector<JsonValue> choices;
+        if (boats.isArray()) {
+            for (const JsonValue& boat : boats.items()) {
+                if (boat.isObject())
+                    choices.push_back(boat);
+            }
+        }
+        std::optional<JsonValue> chosen;
+        if (choices.empty()) {
+            TransientBar::show(this, adminText("Ο λογαριασμός δεν συμμετέχει ως πλήρωμα σε ενεργό κοινό σκάφος."));
+        } else if (choices.size() == 1) {
+            chosen = choices.front();
+        } else {
+            QStringList names;
+            for (const JsonValue& boat : choices) {
+                const JsonValue name = boat.value(QStringLiteral("name"));
+                names.push_back(name.isString() ? name.toString() : QString::fromUtf8(name.serialize()));
+            }
+            QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, adminText("Επίλεξε κοινό σκάφος"), names);
+            const std::optional<int> index = co_await std::move(choosing);
+            if (!guard.ok())
+                co_return;
+            if (index && *index >= 0 && *index < int(choices.size()))
+                chosen = choices[std::size_t(*index)];
+        }
+        if (chosen) {
+            const SharedBoatArguments arguments{*chosen, uid, email.isEmpty() ? uid : email};
+            QCoro::Task<QVariant> viewing =
+                RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat), arguments.toMap());
+            co_await std::move(viewing);
+        }
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, errorText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    m_busyUid.reset();
+    build();
 }
 
 } // namespace pelorin

@@ -20,8 +20,8 @@ namespace pelorin {
 class NauticalAppBar;
 class ScrollColumn;
 
-// The administrators' list of every account: counts, a search by e-mail or uid, and suspending
-// or reactivating an account. Its texts are Greek whatever the language. It checks no rights
+// The administrators' list of every account: counts, a search by e-mail or uid, suspending or
+// reactivating an account and viewing a shared boat as that account's crew member sees it. Its texts are Greek whatever the language. It checks no rights
 // itself: the account functions refuse whoever is not an administrator, and their errors show
 // as the load, search or change error.
 class AdminAccountsScreen : public QWidget {
@@ -36,6 +36,9 @@ public:
     QCoro::Task<> search();
     // action "suspend" or "unsuspend", after the administrator confirmed it.
     QCoro::Task<> change(JsonValue user, QString action);
+    // Opens, read-only, a shared boat the account is active crew on, as that member sees it;
+    // with several the administrator chooses one. Ends when the preview is left.
+    QCoro::Task<> _previewCrew(JsonValue user);
 
     const std::vector<JsonValue>& users() const { return m_users; }
     bool isLoading() const { return m_loading; }

@@ -1,5 +1,6 @@
 #include "app/boat_finances/boat_expense_dialog.h"
 
+#include "app/core/construction_parent.h"
 #include "app/core/clock.h"
 #include "app/core/date_text.h"
 #include "app/core/errors.h"
@@ -53,13 +54,18 @@ QLabel* expenseFieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-QCoro::Task<std::optional<BoatExpenseDialog::Saved>> BoatExpenseDialog::open(BoatExpenseForm form, bool canEdit, bool sharedBoat,
+QCoro::Task<std::optional<BoatExpenseDialog::Saved>> BoatExpenseDialog::open(const QWidget* from, BoatExpenseForm form, bool canEdit, bool sharedBoat,
                                                                             QString language)
 {
-    auto* page = new BoatExpenseDialog(std::move(form), canEdit, sharedBoat, std::move(language));
+    RootNavigator& stack = RootNavigator::of(from);
+    BoatExpenseDialog* page = nullptr;
+    {
+        const ConstructionParent::Scope placing(&stack);
+        page = new BoatExpenseDialog(std::move(form), canEdit, sharedBoat, std::move(language));
+    }
     // The page is deleted some time after it is popped; its result outlives it.
     const std::shared_ptr<std::optional<Saved>> result = page->m_result;
-    QCoro::Task<QVariant> shown = RootNavigator::instance().push(page);
+    QCoro::Task<QVariant> shown = stack.push(page);
     co_await std::move(shown);
     co_return *result;
 }
@@ -398,7 +404,7 @@ void BoatExpenseDialog::save()
         return;
     }
     *m_result = Saved{m_form, m_receipt};
-    RootNavigator::instance().popPage(this);
+    RootNavigator::of(this).popPage(this);
 }
 
 } // namespace pelorin

@@ -108,7 +108,7 @@ QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
             boat = BoatExpenseBoat{candidate.name(), candidate.uuid().value_or(QString())};
     }
     QCoro::Task<std::optional<BoatExpenseDialog::Saved>> editing =
-        BoatExpenseDialog::open(BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(this), m_language);
+        BoatExpenseDialog::open(this, BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(this), m_language);
     const std::optional<BoatExpenseDialog::Saved> saved = co_await std::move(editing);
     if (!saved || !guard.ok())
         co_return;

@@ -153,7 +153,7 @@ QCoro::Task<> BoatFinancesScreen::openBoatSetup(qint64 boatId)
     ScreenGuard guard(this);
     const BoatSetupRequest request{.language = m_language, .isEditing = true, .boatId = boatId, .returnBoatId = true};
     try {
-        QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
+        QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
         co_await std::move(page);
     } catch (const std::exception& error) {
         if (guard.ok())

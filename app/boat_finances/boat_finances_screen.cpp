@@ -348,7 +348,7 @@ QCoro::Task<> BoatFinancesScreen::openRefuelling()
         .crewTasksMode = false,
         .refuelMode = true,
         .openAddFuelOnStart = false};
-    QCoro::Task<QVariant> page = RootNavigator::instance().pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap());
+    QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap());
     co_await std::move(page);
     if (guard.ok())
         refresh();

@@ -1,5 +1,6 @@
 #include "app/boats/boat_database_scope.h"
 
+#include "app/core/construction_parent.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 
@@ -60,12 +61,18 @@ bool BoatDatabaseScope::place(QObject* host, Fields fields)
 
 BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
 {
+    const QObject* top = nullptr;
     for (const QObject* object = context; object; object = object->parent()) {
         if (auto* scope = qobject_cast<const BoatDatabaseScope*>(object))
             return const_cast<BoatDatabaseScope*>(scope);
         if (BoatDatabaseScope* scope = scopePlacedOn(object))
             return scope;
+        top = object;
     }
+    // A page still being made has no parent yet: it belongs where it is being made for.
+    const QObject* placing = ConstructionParent::current();
+    if (top && placing && top != placing && top->isWidgetType())
+        return maybeOf(placing);
     return nullptr;
 }
 

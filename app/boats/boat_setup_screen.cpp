@@ -616,7 +616,7 @@ QCoro::Task<> BoatSetupScreen::loadCompanies()
 QCoro::Task<> BoatSetupScreen::openCompanies()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> companies = RootNavigator::instance().pushNamed(QLatin1String(routes::kMyCompanies));
+    QCoro::Task<QVariant> companies = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMyCompanies));
     co_await std::move(companies);
     if (!guard.ok())
         co_return;
@@ -673,11 +673,11 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
         co_return;
     }
     if (m_request.isEditing) {
-        RootNavigator::instance().popPage(this, form.name.trimmed());
+        RootNavigator::of(this).popPage(this, form.name.trimmed());
         co_return;
     }
     if (m_request.returnBoatId) {
-        RootNavigator::instance().popPage(this, qlonglong(*savedId));
+        RootNavigator::of(this).popPage(this, qlonglong(*savedId));
         co_return;
     }
     // A further boat goes on to its documents; the set-up screen stays below them.

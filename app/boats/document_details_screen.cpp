@@ -10,6 +10,7 @@
 #include "app/boats/document_record_form.h"
 #include "app/boats/document_records.h"
 #include "app/boats/media_module.h"
+#include "app/core/construction_parent.h"
 #include "app/core/iso_timestamp.h"
 #include "app/boats/reminder_router.h"
 #include "app/ui/app_theme.h"
@@ -176,11 +177,17 @@ void DocumentDetailsScreen::applyTheme()
     refresh();
 }
 
-QCoro::Task<bool> DocumentDetailsScreen::open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
                                               bool isGreek)
 {
-    auto* screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
-    const QVariant result = co_await RootNavigator::instance().push(screen);
+    RootNavigator& stack = RootNavigator::of(from);
+    DocumentDetailsScreen* screen = nullptr;
+    {
+        const ConstructionParent::Scope placing(&stack);
+        screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
+    }
+    QCoro::Task<QVariant> shown = stack.push(screen);
+    const QVariant result = co_await std::move(shown);
     co_return result.isValid() && result.toBool();
 }
 
@@ -195,7 +202,7 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
     case ReminderRoute::Kind::Nothing:
         co_return false;
     case ReminderRoute::Kind::Document: {
-        QCoro::Task<bool> details = open(route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
+        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
         co_return co_await std::move(details);
     }
     case ReminderRoute::Kind::Medicine: {
@@ -593,7 +600,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
         if (!guard.ok())
             co_return;
         m_actionBusy = false;
-        RootNavigator::instance().popPage(RootNavigator::pageContaining(this), true);
+        RootNavigator::of(this).popPage(RootNavigator::pageContaining(this), true);
         co_return;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));

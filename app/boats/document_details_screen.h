@@ -30,8 +30,8 @@ public:
     DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, bool isGreek,
                           QWidget* parent = nullptr);
 
-    // Pushes the screen on the root navigator; true when the record was saved.
-    static QCoro::Task<bool> open(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
+    // Pushes the screen on the page stack that holds from; true when the record was saved.
+    static QCoro::Task<bool> open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
                                   bool isGreek);
 
     // Routes a tapped reminder's payload: a document reminder of this account's boat opens its

@@ -10,6 +10,7 @@
 #include "app/ui/app_theme.h"
 #include "app/boats/boat_access.h"
 #include "app/ui/colour_contrast.h"
+#include "app/core/construction_parent.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
@@ -193,7 +194,7 @@ void DocumentsSetupScreen::build()
     back->setToolTip(pick("Πίσω", "Back"));
     back->setText(QStringLiteral("\u2190"));
     back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-size: 20px; padding: 4px 8px; }"));
-    connect(back, &QToolButton::clicked, this, [this] { RootNavigator::instance().popPage(RootNavigator::pageContaining(this)); });
+    connect(back, &QToolButton::clicked, this, [this] { RootNavigator::of(this).popPage(RootNavigator::pageContaining(this)); });
     top->addWidget(back);
     auto* title = new QLabel(pick("Έγγραφα σκάφους", "Pelorin"), header);
     title->setObjectName(QStringLiteral("documentsTitle"));
@@ -315,7 +316,7 @@ QCoro::Task<> DocumentsSetupScreen::openRequestedDocument()
     QCoro::Task<bool> details = openDetails(*m_openDocumentKey);
     const bool followedUp = co_await std::move(details);
     if (followedUp && guard.ok())
-        RootNavigator::instance().popPage(RootNavigator::pageContaining(this));
+        RootNavigator::of(this).popPage(RootNavigator::pageContaining(this));
 }
 
 QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
@@ -326,7 +327,14 @@ QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
                                                              : "The medical kit is not available yet."));
         co_return;
     }
-    co_await RootNavigator::instance().push(new DocumentCategoryScreen(this, categoryId, true));
+    RootNavigator& stack = RootNavigator::of(this);
+    DocumentCategoryScreen* category = nullptr;
+    {
+        const ConstructionParent::Scope placing(&stack);
+        category = new DocumentCategoryScreen(this, categoryId, true);
+    }
+    QCoro::Task<QVariant> shown = stack.push(category);
+    co_await std::move(shown);
 }
 
 QCoro::Task<> DocumentsSetupScreen::openDocumentDetails(QString documentKey)
@@ -346,7 +354,7 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
     ScreenGuard guard(this);
     const qint64 boatId = *m_loadedBoatId;
     QCoro::Task<bool> details =
-        DocumentDetailsScreen::open(boatId, documentKey, found->name(isGreek()), found->categoryId, isGreek());
+        DocumentDetailsScreen::open(this, boatId, documentKey, found->name(isGreek()), found->categoryId, isGreek());
     const bool saved = co_await std::move(details);
     if (!saved || !guard.ok())
         co_return true;

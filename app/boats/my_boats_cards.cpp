@@ -184,22 +184,31 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     card->setProperty("card", true);
     card->setObjectName(QStringLiteral("sharedBoatCard_") + id);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 12, 8, 12);
-    row->setSpacing(14);
-    row->addWidget(fleetCardIcon(FleetIcon::SailingFilled, 28, theme.scheme.primary, card));
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(4);
+    QPushButton* area = fleetPressArea(QStringLiteral("openSharedBoat_") + id, card);
+    auto* areaRow = new QHBoxLayout(area);
+    areaRow->setContentsMargins(8, 4, 4, 4);
+    areaRow->setSpacing(14);
+    areaRow->addWidget(fleetCardIcon(FleetIcon::SailingFilled, 28, theme.scheme.primary, area));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // Names come from other users: plain text, one line.
-    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, card);
+    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, area);
     name->setObjectName(QStringLiteral("sharedBoatName"));
     name->setWordWrap(false);
     texts->addWidget(name);
     QLabel* role = fleetCardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
                                  + roleLabel(workspaceText(workspace, QStringLiteral("role")), isGreek()),
-                             13, 400, theme.scheme.onSurfaceVariant, card);
+                             13, 400, theme.scheme.onSurfaceVariant, area);
     role->setObjectName(QStringLiteral("sharedBoatRole"));
     texts->addWidget(role);
-    row->addLayout(texts, 1);
+    areaRow->addLayout(texts, 1);
+    areaRow->addWidget(fleetCardIcon(FleetIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, area));
+    area->setMinimumHeight(areaRow->sizeHint().height());
+    area->setCursor(Qt::PointingHandCursor);
+    connect(area, &QPushButton::clicked, this, [this, workspace] { _openSharedBoat(workspace); });
+    row->addWidget(area, 1);
     if (workspaceFlag(workspace, QStringLiteral("owner"))) {
         auto* remove = new QToolButton(card);
         remove->setObjectName(QStringLiteral("deleteSharedBoat_") + id);
@@ -220,7 +229,17 @@ QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
     if (!boat.id())
         co_return;
     const BoatPageArguments page{*boat.id(), boat.name(), language()};
-    QCoro::Task<QVariant> opened = RootNavigator::instance().pushNamed(route, page.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(route, page.toMap());
+    co_await std::move(opened);
+    if (guard.ok())
+        co_await _loadBoats();
+}
+
+QCoro::Task<> MyBoatsScreen::_openSharedBoat(JsonValue workspace)
+{
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> opened =
+        RootNavigator::of(this).pushNamed(QLatin1String(routes::kSharedBoat), SharedBoatArguments{workspace, {}, {}}.toMap());
     co_await std::move(opened);
     if (guard.ok())
         co_await _loadBoats();

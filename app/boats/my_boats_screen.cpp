@@ -99,7 +99,7 @@ QCoro::Task<> fleetMenuRun(QPointer<MyBoatsScreen> fleet, QCoro::Task<> (MyBoats
 QCoro::Task<> fleetMenuPush(QPointer<MyBoatsScreen> fleet, std::function<QWidget*()> page)
 {
     if (fleet)
-        co_await RootNavigator::instance().push(page());
+        co_await RootNavigator::of(fleet.data()).push(page());
 }
 
 QFrame* fleetCard(QWidget* parent)
@@ -450,7 +450,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             {"Πρόσθεσε εταιρεία, αν υπάρχει", "Add a company, if applicable",
              "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.", "Register your company to link it to your boat.",
              "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, routes::kMyCompanies,
-             [] { RootNavigator::instance().pushNamed(QLatin1String(routes::kMyCompanies)); }},
+             [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMyCompanies)); }},
             {"Καταχώρισε το σκάφος σου", "Register your boat",
              "Έχε πρόχειρα το όνομα, τα στοιχεία νηολογίου και τα ναυτικά έγγραφα.",
              "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat", FleetIcon::Add,
@@ -554,7 +554,7 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
 {
     ScreenGuard guard(this);
     const AccountSettingsArguments arguments{.insideSharedBoat = false};
-    QCoro::Task<QVariant> opened = RootNavigator::instance().pushNamed(QLatin1String(routes::kAccountSettings), arguments.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kAccountSettings), arguments.toMap());
     co_await std::move(opened);
     if (guard.ok())
         co_await _checkAccountStatus();
@@ -563,7 +563,7 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
 QCoro::Task<> MyBoatsScreen::_addBoat()
 {
     ScreenGuard guard(this);
-    auto& navigator = RootNavigator::instance();
+    auto& navigator = RootNavigator::of(this);
     // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
     const bool firstBoat = m_data.boats.empty();
     const BoatSetupRequest request{.language = language(), .isEditing = false, .boatId = std::nullopt, .returnBoatId = firstBoat};

@@ -71,6 +71,8 @@ private:
 
     // A page of one boat (its dashboard or configuration) on top of the fleet.
     QCoro::Task<> openBoatPage(QString route, Boat boat);
+    // A shared workspace's view on top of the fleet; the fleet reloads once it is left.
+    QCoro::Task<> _openSharedBoat(JsonValue workspace);
     QCoro::Task<> makeDefault(Boat boat);
     QCoro::Task<> _confirmDeleteBoat(Boat boat);
     QCoro::Task<> _confirmDeleteSharedBoat(JsonValue workspace);

@@ -61,7 +61,7 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
     }
     CharterApaPanel::Inputs inputs{charter.uuid, charter.customerName, QString(), screen->language(),
                                    BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
-    QCoro::Task<QVariant> page = RootNavigator::instance().push(new CharterApaScreen(records, boatName, std::move(inputs)));
+    QCoro::Task<QVariant> page = RootNavigator::of(widget).push(new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);
     // The ledger may have changed meanwhile.
     if (guard.ok())

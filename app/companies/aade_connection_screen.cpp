@@ -165,7 +165,7 @@ void AadeConnectionScreen::build()
     auto* myCompanies = new QPushButton(buttonText(text("Οι εταιρείες μου", "My companies")), manage);
     myCompanies->setObjectName(QStringLiteral("myCompaniesButton"));
     myCompanies->setProperty("outlined", true);
-    connect(myCompanies, &QPushButton::clicked, this, [] { RootNavigator::instance().push(new MyCompaniesScreen); });
+    connect(myCompanies, &QPushButton::clicked, this, [this] { RootNavigator::of(this).push(new MyCompaniesScreen); });
     manageColumn->addWidget(myCompanies, 0, Qt::AlignLeft);
     m_page->addWidget(manage);
     m_page->addStretch(1);
@@ -404,7 +404,7 @@ void AadeConnectionScreen::useViesCompany()
         return;
     }
     if (!m_company) {
-        RootNavigator::instance().push(new MyCompaniesScreen(*company));
+        RootNavigator::of(this).push(new MyCompaniesScreen(*company));
         return;
     }
     if (!viesMatchesStoredTaxId(m_company->taxId, *company, *m_result, m_country)) {
@@ -414,7 +414,7 @@ void AadeConnectionScreen::useViesCompany()
     QVariantMap result;
     for (auto it = company->cbegin(); it != company->cend(); ++it)
         result.insert(it.key(), it.value());
-    RootNavigator::instance().popPage(this, result);
+    RootNavigator::of(this).popPage(this, result);
 }
 
 } // namespace pelorin

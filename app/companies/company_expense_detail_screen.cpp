@@ -167,7 +167,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
-        RootNavigator::instance().push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
+        RootNavigator::of(this).push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
     const QVariant saved = co_await std::move(shown);
     if (guard.ok() && saved.toBool())
         markChanged();
@@ -179,7 +179,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::editPayment(CompanyExpensePayment paym
         co_return;
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
-        RootNavigator::instance().push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
+        RootNavigator::of(this).push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
     const QVariant saved = co_await std::move(shown);
     if (!guard.ok() || !saved.toBool())
         co_return;
@@ -192,7 +192,7 @@ QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
     if (!m_page->isShown())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::instance().push(new CompanyExpenseFormScreen(m_language, m_detail.expense));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(new CompanyExpenseFormScreen(m_language, m_detail.expense));
     const QVariant saved = co_await std::move(shown);
     if (!guard.ok() || !saved.toBool())
         co_return;

@@ -18,7 +18,7 @@ QCoro::Task<> companySaveAndClose(CompanyFormSaving form, std::function<QCoro::T
         if (!guard.ok())
             co_return;
         form.setSaving(false);
-        RootNavigator::instance().popPage(form.page, true);
+        RootNavigator::of(form.page).popPage(form.page, true);
         co_return;
     } catch (const std::exception& error) {
         debugLine(form.failureLog + errorText(error));

@@ -112,8 +112,8 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     auto* buttons = new QGridLayout;
     buttons->setSpacing(8);
     QPushButton* links = companiesCardButton(QStringLiteral("companyLinksButton"), text("Σκάφη & Οχήματα", "Boats & Vehicles"), true, card);
-    connect(links, &QPushButton::clicked, this, [company] {
-        RootNavigator::instance().push(new CompanyLedgerScreen(company.id, company.name));
+    connect(links, &QPushButton::clicked, this, [this, company] {
+        RootNavigator::of(this).push(new CompanyLedgerScreen(company.id, company.name));
     });
     buttons->addWidget(links, 0, 0);
     QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"), true, card);
@@ -123,8 +123,8 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     connect(vies, &QPushButton::clicked, this, [this, company] { updateExistingCompany(company); });
     buttons->addWidget(vies, 1, 0);
     QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"), text("Φορολογική αναφορά", "Tax report"), true, card);
-    connect(tax, &QPushButton::clicked, this, [company] {
-        RootNavigator::instance().push(new CompanyTaxReportScreen(company.id));
+    connect(tax, &QPushButton::clicked, this, [this, company] {
+        RootNavigator::of(this).push(new CompanyTaxReportScreen(company.id));
     });
     buttons->addWidget(tax, 1, 1);
     QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"), text("Αποστολή στοιχείων", "Share details"), true, card);

@@ -142,7 +142,7 @@ void MyCompaniesScreen::placeNewButton()
 QCoro::Task<> MyCompaniesScreen::openLookup()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> lookup = RootNavigator::instance().push(new AadeConnectionScreen);
+    QCoro::Task<QVariant> lookup = RootNavigator::of(this).push(new AadeConnectionScreen);
     co_await std::move(lookup);
     if (!guard.ok())
         co_return;
@@ -269,7 +269,7 @@ QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Company company)
 QCoro::Task<> MyCompaniesScreen::updateExistingCompany(Company company)
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> lookup = RootNavigator::instance().push(new AadeConnectionScreen(company));
+    QCoro::Task<QVariant> lookup = RootNavigator::of(this).push(new AadeConnectionScreen(company));
     const QVariant result = co_await std::move(lookup);
     if (!guard.ok() || result.typeId() != QMetaType::QVariantMap)
         co_return;

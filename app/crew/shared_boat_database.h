@@ -57,6 +57,8 @@ public:
     // "Shared boat closed.".
     QCoro::Task<> close();
 
+    // Whether open made the projection (its refresh may still have failed).
+    bool isOpen() const { return m_raw != nullptr; }
     // The gateway over the projection. StateError before open.
     AccountDatabase& records() const;
     // Rows a test arranges as a write would have left them; the table rule lets them in.

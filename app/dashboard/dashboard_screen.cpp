@@ -168,7 +168,9 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] { reload(); });
     // Figures follow every write to this boat or the account, whichever page made it.
-    new RecordsWatch(RecordsScope{nullptr, m_boatId, {}}, [this] { reload(); }, this);
+    // Also on a shared boat only the projection is read again: a write there is no reason to
+    // fetch the whole boat from the crew function.
+    new RecordsWatch(RecordsScope{nullptr, m_boatId, {}}, [this] { m_model->loadDashboard(); }, this);
     m_model->loadDashboard();
 }
 
@@ -196,6 +198,15 @@ void DashboardScreen::onLanguageChanged()
 
 QCoro::Task<> DashboardScreen::reload()
 {
+    // A shared boat reloads from the crew function first; its view then usually puts a new
+    // dashboard in this one's place, hiding this one, which has nothing left to read.
+    if (const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this)) {
+        const QPointer<DashboardScreen> self(this);
+        QCoro::Task<> shared = scope->reload();
+        co_await std::move(shared);
+        if (!self || !self->isVisibleTo(self->window()))
+            co_return;
+    }
     co_await m_model->loadDashboard();
 }
 
@@ -260,6 +271,9 @@ void DashboardScreen::buildAppBar()
         items.push_back({fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
                          menu_accent::kOrange});
+    if (shared)
+        items.push_back({nauticalIcon(NauticalIcon::Refresh, 24, iconColour), pickText(lang, "Ανανέωση δεδομένων", "Refresh shared data"),
+                         [self] { return dashMenuRun(self, &DashboardScreen::reload); }, menu_accent::kTeal});
     items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"), [self] {
                          return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kAbout)); });
                      },
@@ -302,7 +316,7 @@ void DashboardScreen::buildSideMenu()
     });
     connect(m_sideMenu, &DashboardSideMenu::returnHomeRequested, this, [this] {
         setSideMenuOpen(false);
-        RootNavigator::instance().pop();
+        RootNavigator::of(this).leave(RootNavigator::pageContaining(this));
     });
     m_sideMenu->setOpen(wasOpen);
 }
@@ -846,12 +860,12 @@ void DashboardScreen::switchBoat(const Boat& boat)
 {
     if (!boat.id())
         return;
-    RootNavigator::instance().pushReplacement(new DashboardScreen(*boat.id(), boat.name(), dashLang()));
+    RootNavigator::of(this).pushReplacement(new DashboardScreen(*boat.id(), boat.name(), dashLang()));
 }
 
 QCoro::Task<> DashboardScreen::pushRoute(QString route, QVariantMap arguments)
 {
-    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(route, arguments);
+    QCoro::Task<QVariant> pushed = RootNavigator::of(this).pushNamed(route, arguments);
     co_await std::move(pushed);
 }
 
@@ -865,9 +879,9 @@ QCoro::Task<> DashboardScreen::openDataScreen(QString route, QVariantMap argumen
     // A reset or restore there may have removed this boat: its dashboard would show a name with no records.
     QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(this), m_boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
-    if (!guard.ok() || boat || !RootNavigator::instance().isCurrent(this))
+    if (!guard.ok() || boat || !RootNavigator::of(this).isCurrent(this))
         co_return;
-    RootNavigator::instance().pushReplacementNamed(QLatin1String(routes::kMyBoats));
+    RootNavigator::of(this).pushReplacementNamed(QLatin1String(routes::kMyBoats));
 }
 
 } // namespace pelorin

@@ -571,7 +571,7 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
 
 QCoro::Task<> BoatConfigScreen::editBoatDetails()
 {
-    auto& navigator = RootNavigator::instance();
+    auto& navigator = RootNavigator::of(this);
     if (!mayUpdate())
         co_return;
     ScreenGuard guard(this);

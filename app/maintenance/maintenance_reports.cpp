@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/safe_file_name.h"
 #include "app/core/share.h"
 #include "app/core/texts.h"
 #include "app/maintenance/equipment_labels.h"
@@ -115,7 +116,7 @@ QString MaintenanceReports::fileName(const QString& boatName, const QDate& day)
 {
     QString name = boatName;
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return ReportEmailShare::safeFileName(QStringLiteral("Αναφορα_") + name + QLatin1Char('_') + reportDate(day) + QStringLiteral(".pdf"));
+    return safeFileName(QStringLiteral("Αναφορα_") + fileNameCharacters(name) + QLatin1Char('_') + reportDate(day) + QStringLiteral(".pdf"));
 }
 
 QByteArray MaintenanceReports::tasksPdf(const Rows& tasks, const MaintenanceReportContext& context)

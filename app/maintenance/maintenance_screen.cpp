@@ -421,7 +421,7 @@ void MaintenanceScreen::buildBody()
 
 QCoro::Task<> MaintenanceScreen::openAccount()
 {
-    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(QLatin1String(routes::kAccountSettings),
+    QCoro::Task<QVariant> pushed = RootNavigator::of(this).pushNamed(QLatin1String(routes::kAccountSettings),
                                                                        AccountSettingsArguments{.insideSharedBoat = false}.toMap());
     co_await std::move(pushed);
 }
@@ -449,7 +449,7 @@ QCoro::Task<> MaintenanceScreen::loadEquipmentIdentities()
 QCoro::Task<> MaintenanceScreen::openEquipmentSettings()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> pushed = RootNavigator::instance().pushNamed(
+    QCoro::Task<QVariant> pushed = RootNavigator::of(this).pushNamed(
         QLatin1String(routes::kBoatConfig), BoatPageArguments{m_boatId, m_boatName, m_language}.toMap());
     co_await std::move(pushed);
     if (!guard.ok())

@@ -3,8 +3,10 @@
 #include "app/account/current_user.h"
 #include "app/boats/boat_records.h"
 #include "app/core/errors.h"
+#include "app/core/file_picker.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
+#include "app/core/safe_file_name.h"
 #include "app/core/serial_queue.h"
 #include "app/crew/crew_access_service.h"
 #include "app/maintenance/engine_meter_records.h"
@@ -52,6 +54,14 @@ SerialQueue& SharedBoatPublisher::meterChain()
 void SharedBoatPublisher::resetForTesting()
 {
     publisherChainStorage() = std::make_unique<SerialQueue>();
+}
+
+QCoro::Task<> SharedBoatPublisher::saveBytes(QString fileName, QByteArray bytes)
+{
+    // Where it went is the user's business; cancelling answers nothing.
+    QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(std::move(bytes), safeFileName(fileName), QString(),
+                                                                      QStringLiteral("documents"));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> SharedBoatPublisher::syncCharterMeters(qint64 localBoatId, std::optional<QString> expectedBoatId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,11 @@ public:
     // account changed meanwhile, the boat or its uuid is missing, or no owned workspace is
     // linked to it. Crew and database errors reach the caller.
     QCoro::Task<> syncCharterMeters(qint64 localBoatId, std::optional<QString> expectedBoatId = std::nullopt);
+
+    // Offers bytes to the save-file dialog (no title) under the suggested name made safe first,
+    // since shared names come from other members. A cancelled dialog saves nothing and is no
+    // failure; a failed write reaches the caller.
+    static QCoro::Task<> saveBytes(QString fileName, QByteArray bytes);
 
     // The process-wide chain, fresh again (between tests).
     static void resetForTesting();

@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/printing.h"
+#include "app/core/safe_file_name.h"
 #include "app/core/share.h"
 
 #include <QDir>
@@ -11,18 +12,6 @@
 #include <QTemporaryDir>
 
 namespace pelorin {
-
-QString ReportEmailShare::safeFileName(const QString& name)
-{
-    static const QString refused = QStringLiteral("/\\:*?<>|\"");
-    QString safe;
-    safe.reserve(name.size());
-    for (const QChar c : name)
-        safe.append(refused.contains(c) || c.category() == QChar::Other_Control ? QLatin1Char('_') : c);
-    if (safe.startsWith(QLatin1Char('.')))
-        safe[0] = QLatin1Char('_');
-    return safe.isEmpty() ? QStringLiteral("_") : safe;
-}
 
 QString ReportEmailShare::shareText(const QString& body, const QString& to)
 {

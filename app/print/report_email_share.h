@@ -26,9 +26,6 @@ public:
     static QCoro::Task<> deliverPdf(bool email, QByteArray bytes, QString fileName, QString body, QString subject,
                                     QString language);
 
-    // The name with path separators, characters that Windows refuses, control characters and
-    // a leading dot replaced by "_".
-    static QString safeFileName(const QString& name);
     static QString shareText(const QString& body, const QString& to);
 };
 

@@ -247,7 +247,7 @@ QCoro::Task<> AboutAppScreen::open(QString link)
 
 void AboutAppScreen::openLicences()
 {
-    RootNavigator::instance().push(new OpenSourceLicencesScreen);
+    RootNavigator::of(this).push(new OpenSourceLicencesScreen);
 }
 
 } // namespace pelorin

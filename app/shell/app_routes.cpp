@@ -7,6 +7,7 @@
 #include "app/crew/crew_routes.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/dashboard/shared_boat_screen.h"
 #include "app/maintenance/maintenance_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/safety/safety_routes.h"
@@ -24,6 +25,8 @@ void registerAppRoutes()
     registerShellRoutes(navigator);
     navigator.registerRoute(QLatin1String(routes::kDashboard), &DashboardScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kSharedBoat), &SharedBoatScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kUnifiedSharedBoat), &UnifiedSharedBoatScreen::fromRoute);
     registerAccountRoutes();
     registerBackupRoutes();
     registerBoatRoutes();

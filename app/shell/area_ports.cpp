@@ -2,6 +2,7 @@
 
 #include "app/account/account_session_end.h"
 #include "app/account/assistance_profile_port.h"
+#include "app/account/crew_preview_port.h"
 #include "app/account/google_profile_menu.h"
 #include "app/account/session_end.h"
 #include "app/account/store_connection.h"
@@ -14,6 +15,7 @@
 #include "app/charters/charter_screens.h"
 #include "app/charters/crew_manifest_dialog.h"
 #include "app/community/community_onboarding_service.h"
+#include "app/crew/crew_access_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
 #include "app/safety/marivo_chat_service.h"
@@ -39,6 +41,11 @@ void AreaPorts::connect()
         [](QString phone, bool showPhoneOnPosts) {
             return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
         },
+    });
+    CrewPreviewPort::instance().connect([](QString memberId) {
+        JsonValue arguments = JsonValue::object();
+        arguments.insert(QStringLiteral("memberId"), memberId);
+        return CrewAccessService::instance().call(QStringLiteral("listAdminCrewPreviewBoats"), std::move(arguments));
     });
     // The boats read the medical kit, the community registration and the owner's companies
     // through ports.

@@ -115,7 +115,7 @@ QCoro::Task<> BoatTransferHubScreen::openTransfer(std::optional<Boat> boat)
     ScreenGuard guard(this);
     auto* screen = boat ? new BoatTransferScreen(boat->id().value_or(0), boat->name(), boat->vesselType(), m_language)
                         : new BoatTransferScreen(0, QString(), std::nullopt, m_language);
-    QCoro::Task<QVariant> shown = RootNavigator::instance().push(screen);
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(screen);
     co_await std::move(shown);
     if (!guard.ok())
         co_return;

@@ -39,7 +39,7 @@ BoatTransferScreen::BoatTransferScreen(qint64 boatId, QString boatName, std::opt
     }
     m_import = new TransferImportSection(m_language, m_progress, canvas);
     connect(m_import, &TransferImportSection::imported, this,
-            [this](qint64 newBoatId) { RootNavigator::instance().popPage(this, QVariant(newBoatId)); });
+            [this](qint64 newBoatId) { RootNavigator::of(this).popPage(this, QVariant(newBoatId)); });
     column->addWidget(m_import);
     column->addWidget(buildExplanation(canvas));
     column->addStretch(1);

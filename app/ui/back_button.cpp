@@ -20,7 +20,7 @@ BackButton::BackButton(QWidget* parent) : QToolButton(parent)
     // Hidden until the page is known: a page that is not pushed has nowhere to go back to.
     QToolButton::setVisible(false);
     connect(this, &QToolButton::clicked, this, &BackButton::goBack);
-    connect(&RootNavigator::instance(), &RootNavigator::currentPageChanged, this, &BackButton::refresh);
+    connect(&RootNavigator::instance(), &RootNavigator::anyTopChanged, this, &BackButton::refresh);
     if (parent)
         parent->installEventFilter(this);
 }
@@ -45,7 +45,8 @@ void BackButton::refresh()
     QWidget* page = RootNavigator::pageContaining(this);
     if (page && !m_allowed)
         RootNavigator::setBackAllowed(page, false);
-    const bool shown = m_allowed && page && RootNavigator::instance().isCurrent(page) && RootNavigator::instance().canPop();
+    const RootNavigator& navigator = RootNavigator::of(this);
+    const bool shown = m_allowed && page && navigator.isCurrent(page) && navigator.canGoBack();
     if (shown != isVisibleTo(parentWidget()))
         setVisible(shown);
 }
@@ -53,7 +54,7 @@ void BackButton::refresh()
 void BackButton::goBack()
 {
     if (QWidget* page = RootNavigator::pageContaining(this))
-        RootNavigator::instance().popPage(page, m_value ? m_value() : QVariant());
+        RootNavigator::of(this).leave(page, m_value ? m_value() : QVariant());
 }
 
 } // namespace pelorin

@@ -192,6 +192,18 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawPath(polylinePath({{3, 10}, {5.2, 12.6}, {7.8, 10.4}}));
         p.drawPath(polylinePath({{13, 8}, {13, 12.5}, {16, 14.5}}));
         break;
+    case NauticalIcon::Visibility: {
+        // An eye: two arcs meeting at the corners, with the pupil.
+        QPainterPath eye;
+        eye.moveTo(2, 12);
+        eye.quadTo(12, 2, 22, 12);
+        eye.quadTo(12, 22, 2, 12);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(eye);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    }
     case NauticalIcon::Close:
         p.setPen(line);
         p.drawLine(QPointF(6, 6), QPointF(18, 18));

@@ -41,6 +41,7 @@ enum class NauticalIcon {
     CloudDone,
     CloudUpload,
     Restore,
+    Visibility,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.

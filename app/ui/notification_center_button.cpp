@@ -48,7 +48,7 @@ void NotificationCenterButton::setLanguage(const QString& language)
 bool NotificationCenterButton::pageOnTop() const
 {
     const QWidget* page = RootNavigator::pageContaining(this);
-    return page && RootNavigator::instance().isCurrent(page);
+    return page && RootNavigator::of(this).isCurrent(page);
 }
 
 void NotificationCenterButton::refreshIfOnTop()
@@ -87,7 +87,7 @@ QCoro::Task<> NotificationCenterButton::refresh()
 QCoro::Task<> NotificationCenterButton::open()
 {
     QPointer<NotificationCenterButton> self(this);
-    QCoro::Task<QVariant> centre = RootNavigator::instance().pushNamed(
+    QCoro::Task<QVariant> centre = RootNavigator::of(this).pushNamed(
         QLatin1String(routes::kNotificationSettings),
         NotificationSettingsArguments{false, m_language}.toMap());
     co_await std::move(centre);

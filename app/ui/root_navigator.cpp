@@ -1,5 +1,6 @@
 #include "app/ui/root_navigator.h"
 
+#include "app/core/construction_parent.h"
 #include "app/core/errors.h"
 #include "app/ui/transient_bar.h"
 
@@ -39,9 +40,50 @@ void RootNavigator::resetForTesting()
 RootNavigator::RootNavigator()
 {
     setObjectName(QStringLiteral("rootNavigator"));
+    build();
+}
+
+RootNavigator::RootNavigator(QWidget* parent) : QWidget(parent), m_nested(true)
+{
+    setObjectName(QStringLiteral("nestedNavigator"));
+    build();
+}
+
+void RootNavigator::build()
+{
     m_layout = new QStackedLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_bar = new TransientBar(this);
+}
+
+RootNavigator& RootNavigator::of(const QWidget* context)
+{
+    if (QWidget* page = pageContaining(context))
+        return *static_cast<RootNavigator*>(page->parentWidget());
+    return instance();
+}
+
+RootNavigator* RootNavigator::outer() const
+{
+    if (!m_nested)
+        return nullptr;
+    QWidget* holder = pageContaining(this);
+    return holder ? static_cast<RootNavigator*>(holder->parentWidget()) : nullptr;
+}
+
+const QHash<QString, RootNavigator::RouteFactory>& RootNavigator::routeTable() const
+{
+    return m_nested ? instance().m_routes : m_routes;
+}
+
+bool RootNavigator::isCurrent(const QWidget* page) const
+{
+    if (!page || page != currentPage())
+        return false;
+    if (!m_nested)
+        return true;
+    const RootNavigator* holding = outer();
+    return holding && holding->isCurrent(pageContaining(this));
 }
 
 RootNavigator::~RootNavigator()
@@ -95,9 +137,12 @@ QCoro::Task<QVariant> RootNavigator::pushReplacement(QWidget* page, QVariant res
 
 QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments) const
 {
-    const auto route = m_routes.constFind(name);
-    if (route == m_routes.cend())
+    const auto& routes = routeTable();
+    const auto route = routes.constFind(name);
+    if (route == routes.cend())
         throw ArgumentError(QStringLiteral("Unknown route: ") + name);
+    // A nested stack's page finds what lies above the stack while it is being built.
+    const ConstructionParent::Scope placing(m_nested ? this : ConstructionParent::current());
     QWidget* page = (*route)(arguments);
     if (!page)
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);
@@ -142,7 +187,20 @@ bool RootNavigator::goBack()
     QWidget* top = currentPage();
     if (!top || top->property(kBackBlockedProperty).toBool())
         return false;
-    return pop();
+    if (canPop())
+        return pop();
+    RootNavigator* holding = outer();
+    return holding && holding->isCurrent(pageContaining(this)) && holding->goBack();
+}
+
+bool RootNavigator::leave(const QWidget* page, QVariant value)
+{
+    if (!page || !isCurrent(page))
+        return false;
+    if (canPop())
+        return pop(std::move(value));
+    RootNavigator* holding = outer();
+    return holding && holding->leave(pageContaining(this));
 }
 
 void RootNavigator::setBackAllowed(QWidget* page, bool allowed)
@@ -155,6 +213,7 @@ void RootNavigator::keyPressEvent(QKeyEvent* event)
 {
     const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
                       || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    // A nested stack on its first page lets the key through to the stack that holds it.
     if (back && canPop()) {
         goBack();
         event->accept();
@@ -176,6 +235,10 @@ void RootNavigator::registerRoute(const QString& name, RouteFactory factory)
 {
     if (name.isEmpty() || !factory)
         throw ArgumentError(QStringLiteral("A route needs a name and a factory"));
+    if (m_nested) {
+        instance().registerRoute(name, std::move(factory));
+        return;
+    }
     m_routes.insert(name, std::move(factory));
 }
 
@@ -244,6 +307,7 @@ void RootNavigator::announceTop()
     if (top != m_shownTop) {
         m_shownTop = top;
         emit currentPageChanged(top);
+        emit (m_nested ? instance() : *this).anyTopChanged();
     }
 }
 

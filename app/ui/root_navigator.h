@@ -19,11 +19,14 @@ namespace pelorin {
 
 class TransientBar;
 
-// The application's one stack of pages. Only the top page is shown. Pushing a page returns a
-// task that completes with the value the page is popped with; a page removed any other way
-// (replaced, cleared by popUntilRoot or setRoot, deleted) completes with an invalid QVariant.
-// Removed pages are hidden at once and deleted later, so a page may pop itself from its own
-// handlers.
+// A stack of pages. Only the top page is shown. Pushing a page returns a task that completes
+// with the value the page is popped with; a page removed any other way (replaced, cleared by
+// popUntilRoot or setRoot, deleted) completes with an invalid QVariant. Removed pages are hidden
+// at once and deleted later, so a page may pop itself from its own handlers.
+//
+// The application has one root stack (instance()). A page may hold a nested stack of its own
+// (a shared boat keeps its pages under its database scope): screens reach the stack that holds
+// them through of(), which also serves the root stack's routes.
 class RootNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +36,18 @@ public:
     // Deletes the process-wide navigator (its pages, routes and waiters complete with nothing).
     static void resetForTesting();
 
+    // The stack whose page holds context (the nearest nested stack), else the root stack.
+    static RootNavigator& of(const QWidget* context);
+
     // The navigator page that holds widget (or is widget), also after it was popped; nullptr
     // for widgets outside every navigator.
     static QWidget* pageContaining(const QWidget* widget);
 
+    // A nested stack inside parent, a page of another stack.
+    explicit RootNavigator(QWidget* parent);
     ~RootNavigator() override;
+
+    bool isNested() const { return m_nested; }
 
     // Shows page on top, taking ownership. ArgumentError for a null page or one already shown.
     QCoro::Task<QVariant> push(QWidget* page);
@@ -54,25 +64,33 @@ public:
     bool popPage(const QWidget* page, QVariant value = {});
     // Pops every page above the root.
     void popUntilRoot();
-    // The user's way back (back arrow, Escape, Alt+Left): pops the top page unless it said no.
+    // The user's way back (back arrow, Escape, Alt+Left): pops the top page unless it said no; on
+    // a nested stack's first page it leaves the page that holds the nested stack.
     bool goBack();
+    // The back arrow of page: pops it when it is on top above the first page, else leaves the
+    // nested stack as goBack does.
+    bool leave(const QWidget* page, QVariant value = {});
     // A page that must not be left for now (a save under way) says so here.
     static void setBackAllowed(QWidget* page, bool allowed);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 
     // Replaces any factory registered under name.
+    // Routes live on the root stack; a nested stack makes its pages from them.
     void registerRoute(const QString& name, RouteFactory factory);
-    bool hasRoute(const QString& name) const { return m_routes.contains(name); }
-    QStringList routeNames() const { return m_routes.keys(); }
+    bool hasRoute(const QString& name) const { return routeTable().contains(name); }
+    QStringList routeNames() const { return routeTable().keys(); }
     // The page a registered factory makes, for callers that place it themselves (a new root, a
     // menu's page); ArgumentError for an unknown name.
     QWidget* makeNamed(const QString& name, const QVariant& arguments = {}) const;
 
     QWidget* currentPage() const;
-    bool isCurrent(const QWidget* page) const { return page && page == currentPage(); }
+    // On top of this stack, and for a nested stack its holding page on top of its own stack.
+    bool isCurrent(const QWidget* page) const;
     int depth() const { return int(m_entries.size()); }
     bool canPop() const { return depth() > 1; }
+    // The back arrow has somewhere to go: a page to pop, or a nested stack to leave.
+    bool canGoBack() const { return canPop() || m_nested; }
 
     // The message bar shown over this navigator's pages.
     TransientBar* transientBar() const { return m_bar; }
@@ -85,6 +103,8 @@ signals:
     // The top page changed (nullptr when the stack is empty). Pages run their timers only while
     // they are on top.
     void currentPageChanged(QWidget* page);
+    // On the root stack only: the top page of this or of any nested stack changed.
+    void anyTopChanged();
 
 private:
     struct Entry {
@@ -95,7 +115,11 @@ private:
     };
 
     RootNavigator();
+    void build();
 
+    const QHash<QString, RouteFactory>& routeTable() const;
+    // The stack holding this nested stack's page; nullptr for the root stack.
+    RootNavigator* outer() const;
     void checkPushable(const QWidget* page) const;
     std::shared_ptr<PendingResult> addOnTop(QWidget* page);
     void removeAt(std::size_t index, QVariant value);
@@ -108,6 +132,8 @@ private:
     std::vector<Entry> m_entries;
     QHash<QString, RouteFactory> m_routes;
     QPointer<QWidget> m_shownTop;
+    bool m_nested = false;
 };
+
 
 } // namespace pelorin

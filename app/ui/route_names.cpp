@@ -139,4 +139,28 @@ MedicineDetailsArguments MedicineDetailsArguments::fromMap(const QVariantMap& ma
             routeOptionalText(map, QStringLiteral("requiredQuantityUnder2h"))};
 }
 
+QVariantMap SharedBoatArguments::toMap() const
+{
+    // As JSON text: the record's number kinds and key order survive the trip.
+    QVariantMap map{{QStringLiteral("workspace"), workspace.serialize()}};
+    if (previewMemberId)
+        map.insert(QStringLiteral("previewMemberId"), *previewMemberId);
+    if (previewName)
+        map.insert(QStringLiteral("previewName"), *previewName);
+    return map;
+}
+
+SharedBoatArguments SharedBoatArguments::fromMap(const QVariantMap& map)
+{
+    auto optionalText = [&map](const char* key) {
+        const QVariant value = map.value(QLatin1String(key));
+        return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    const QByteArray text = map.value(QStringLiteral("workspace")).toByteArray();
+    JsonValue workspace = text.isEmpty() ? JsonValue::object() : JsonValue::parse(text);
+    if (!workspace.isObject())
+        workspace = JsonValue::object();
+    return {std::move(workspace), optionalText("previewMemberId"), optionalText("previewName")};
+}
+
 } // namespace pelorin

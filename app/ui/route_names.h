@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json_value.h"
 #include "app/ui/page_action.h"
 
 #include <QString>
@@ -31,6 +32,10 @@ inline constexpr char kBoatConfig[] = "boatConfig";
 inline constexpr char kMaritimeIdentity[] = "maritimeIdentity";
 // One item of a boat's medical kit: MedicineDetailsArguments.
 inline constexpr char kMedicineDetails[] = "medicineDetails";
+// One shared workspace opened as a boat: SharedBoatArguments without a preview.
+inline constexpr char kSharedBoat[] = "sharedBoat";
+// The same view, also as a member sees it (crew preview): SharedBoatArguments.
+inline constexpr char kUnifiedSharedBoat[] = "unifiedSharedBoat";
 
 } // namespace pelorin::routes
 
@@ -125,6 +130,18 @@ struct MedicineDetailsArguments {
     QVariantMap toMap() const;
     static MedicineDetailsArguments fromMap(const QVariantMap& map);
     bool operator==(const MedicineDetailsArguments&) const = default;
+};
+
+// workspace: the crew function's workspace entry (a JSON object with `id`, `name`,
+// `localBoatUuid`, ...); with previewMemberId the boat is shown as that member sees it, under
+// previewName.
+struct SharedBoatArguments {
+    JsonValue workspace = JsonValue::object();
+    std::optional<QString> previewMemberId;
+    std::optional<QString> previewName;
+
+    QVariantMap toMap() const;
+    static SharedBoatArguments fromMap(const QVariantMap& map);
 };
 
 } // namespace pelorin

@@ -85,7 +85,7 @@ protected:
     // Opens the details of insurance and waits until the form shows.
     DocumentDetailsScreen* openInsurance(std::shared_ptr<test::Awaited<bool>>& result)
     {
-        result = test::awaitInBackground(DocumentDetailsScreen::open(boat, "insurance", "Insurance Policy", "documents", false));
+        result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", "Insurance Policy", "documents", false));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); }));
         QCoreApplication::processEvents(); // laid out, so clicks land on the controls

@@ -77,7 +77,7 @@ protected:
     static Opened open(const std::optional<Row>& row, bool canEdit, bool shared = false)
     {
         Opened opened = test::awaitInBackground(
-            BoatExpenseDialog::open(BoatExpenseForm::start(row, QDate(2025, 3, 14)), canEdit, shared, LanguageController::instance().language()));
+            BoatExpenseDialog::open(nullptr, BoatExpenseForm::start(row, QDate(2025, 3, 14)), canEdit, shared, LanguageController::instance().language()));
         settle();
         return opened;
     }

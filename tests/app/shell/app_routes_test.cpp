@@ -54,6 +54,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
         QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
         QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
+        QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -110,6 +111,20 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          }},
         {"medicine details from nothing", [] { return routeDefaultsFromNothing<MedicineDetailsArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
+        {"shared boat in preview",
+         [] {
+             // Numbers keep their kind and members their order through the map.
+             const SharedBoatArguments given{JsonValue::parse(R"({"id":"w1","name":"Αύρα","size":12,"ratio":1.0})"),
+                                             QStringLiteral("uid-1"), QStringLiteral("m@example.com")};
+             const SharedBoatArguments back = SharedBoatArguments::fromMap(given.toMap());
+             return back.workspace.serialize() == given.workspace.serialize() && back.previewMemberId == given.previewMemberId
+                    && back.previewName == given.previewName;
+         }},
+        {"shared boat from nothing",
+         [] {
+             const SharedBoatArguments back = SharedBoatArguments::fromMap({});
+             return back.workspace.isObject() && !back.previewMemberId && !back.previewName;
+         }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;

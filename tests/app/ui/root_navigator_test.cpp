@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <functional>
 
 using namespace pelorin;
 
@@ -257,4 +259,91 @@ TEST_F(RootNavigatorTest, TheApplicationShowsTheNavigatorAsItsRoot)
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("welcomeScreen"));
     delete view.root;
+}
+
+// A page holding a stack of its own, as a shared boat's view does.
+struct NestedStack {
+    QWidget* holder = nullptr;
+    RootNavigator* pages = nullptr;
+    QWidget* first = nullptr;
+};
+
+NestedStack nestedStackOn(RootNavigator& navigator)
+{
+    NestedStack stack;
+    stack.holder = namedPage(QStringLiteral("holder"));
+    stack.pages = new RootNavigator(stack.holder);
+    stack.first = namedPage(QStringLiteral("first"));
+    stack.pages->setRoot(stack.first);
+    navigator.push(stack.holder);
+    return stack;
+}
+
+TEST_F(RootNavigatorTest, ANestedStackServesItsOwnPagesAndTheRootsRoutes)
+{
+    auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+    root.registerRoute(QStringLiteral("details"), [](const QVariant&) { return namedPage(QStringLiteral("details")); });
+    const NestedStack stack = nestedStackOn(root);
+
+    auto* inside = new QLabel(stack.first);
+    EXPECT_EQ(&RootNavigator::of(inside), stack.pages);
+    EXPECT_EQ(&RootNavigator::of(stack.holder), &root);
+    QWidget outside;
+    EXPECT_EQ(&RootNavigator::of(&outside), &root);
+
+    // A page pushed from inside stays inside, built from the root stack's route.
+    auto opened = test::awaitInBackground(RootNavigator::of(inside).pushNamed(QStringLiteral("details")));
+    QWidget* details = stack.pages->currentPage();
+    ASSERT_EQ(details->objectName(), QStringLiteral("details"));
+    EXPECT_EQ(RootNavigator::pageContaining(new QLabel(details)), details);
+    EXPECT_EQ(root.depth(), 2);
+    EXPECT_TRUE(stack.pages->isCurrent(details));
+
+    // Under another page of the root stack, the nested top is not the page shown.
+    auto covering = test::awaitInBackground(root.push(namedPage(QStringLiteral("cover"))));
+    EXPECT_FALSE(stack.pages->isCurrent(details));
+    EXPECT_FALSE(stack.pages->leave(details));
+    root.pop();
+    EXPECT_TRUE(stack.pages->isCurrent(details));
+}
+
+TEST_F(RootNavigatorTest, BackClosesTheNestedTopPageAndOnTheFirstPageLeavesTheHolder)
+{
+    const struct {
+        const char* way;
+        std::function<void(const NestedStack&, QWidget* top)> back;
+    } ways[] = {
+        {"back arrow", [](const NestedStack& stack, QWidget* top) { stack.pages->leave(top); }},
+        {"goBack", [](const NestedStack& stack, QWidget*) { stack.pages->goBack(); }},
+        {"Escape", [](const NestedStack&, QWidget* top) { QTest::keyClick(top, Qt::Key_Escape); }},
+        {"Alt+Left", [](const NestedStack&, QWidget* top) { QTest::keyClick(top, Qt::Key_Left, Qt::AltModifier); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+        const NestedStack stack = nestedStackOn(root);
+        QWidget* details = namedPage(QStringLiteral("details"));
+        auto opened = test::awaitInBackground(stack.pages->push(details));
+
+        way.back(stack, details);
+        EXPECT_TRUE(test::waitUntil([&] { return opened->done; }));
+        EXPECT_EQ(stack.pages->currentPage(), stack.first);
+        EXPECT_EQ(root.currentPage(), stack.holder);
+
+        way.back(stack, stack.first);
+        EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("fleet"));
+        test::runDeferredDeletes();
+    }
+}
+
+TEST_F(RootNavigatorTest, APageThatSaysNoIsNotLeftThroughItsNestedStack)
+{
+    auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+    const NestedStack stack = nestedStackOn(root);
+    RootNavigator::setBackAllowed(stack.first, false);
+    EXPECT_FALSE(stack.pages->goBack());
+    RootNavigator::setBackAllowed(stack.first, true);
+    RootNavigator::setBackAllowed(stack.holder, false);
+    EXPECT_FALSE(stack.pages->goBack());
+    EXPECT_EQ(root.currentPage(), stack.holder);
 }

@@ -1,0 +1,299 @@
+#include "app/dashboard/unified_shared_boat_screen.h"
+
+#include "app/boats/boat_database_scope.h"
+#include "app/core/errors.h"
+#include "app/core/file_picker.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/crew/shared_boat_database.h"
+#include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/shared_document_attachments.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/load_failure_panel.h"
+#include "app/ui/loading_body.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+#include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+// A record's text member as text, numbers included; empty for anything else.
+QString sharedViewText(const JsonValue& record, const QString& key)
+{
+    const JsonValue value = record.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isNumber())
+        return QString::fromUtf8(value.serialize());
+    return {};
+}
+
+// Closing does not wait: the database ends its queued work and is freed here afterwards.
+QCoro::Task<> sharedViewCloseLater(std::shared_ptr<SharedBoatDatabase> database)
+{
+    try {
+        QCoro::Task<> closing = database->close();
+        co_await std::move(closing);
+    } catch (const std::exception&) {
+        // Nothing is left to show it on.
+    }
+}
+
+// The asking page is gone once the view reloaded or the user left it.
+bool sharedViewStillShown(const QPointer<QWidget>& screen)
+{
+    return screen && RootNavigator::of(screen).isCurrent(RootNavigator::pageContaining(screen));
+}
+
+QVBoxLayout* sharedViewColumn(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+} // namespace
+
+UnifiedSharedBoatScreen::UnifiedSharedBoatScreen(JsonValue workspace, std::optional<QString> previewMemberId,
+                                                 std::optional<QString> previewName, QWidget* parent)
+    : QWidget(parent)
+    , m_workspace(std::move(workspace))
+    , m_previewMemberId(std::move(previewMemberId))
+    , m_previewName(std::move(previewName))
+{
+    setObjectName(QStringLiteral("sharedBoatScreen"));
+    sharedViewColumn(this);
+    // The loading and error pages take their colours when built; the dashboard follows a
+    // theme switch itself and must not be closed for one.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        if (!m_pages)
+            showState();
+    });
+    load();
+}
+
+UnifiedSharedBoatScreen::~UnifiedSharedBoatScreen()
+{
+    if (m_database)
+        sharedViewCloseLater(std::move(m_database));
+}
+
+QWidget* UnifiedSharedBoatScreen::fromRoute(const QVariant& arguments)
+{
+    SharedBoatArguments given = SharedBoatArguments::fromMap(arguments.toMap());
+    return new UnifiedSharedBoatScreen(std::move(given.workspace), std::move(given.previewMemberId),
+                                       std::move(given.previewName));
+}
+
+RootNavigator* UnifiedSharedBoatScreen::pages() const
+{
+    return m_pages;
+}
+
+QString UnifiedSharedBoatScreen::language() const
+{
+    return LanguageController::instance().language();
+}
+
+QString UnifiedSharedBoatScreen::workspaceId() const
+{
+    return sharedViewText(m_workspace, QStringLiteral("id"));
+}
+
+QCoro::Task<> UnifiedSharedBoatScreen::load()
+{
+    QPointer<UnifiedSharedBoatScreen> self(this);
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    m_error.reset();
+    showState();
+    if (!m_database)
+        m_database = std::make_shared<SharedBoatDatabase>(workspaceId(), m_previewMemberId);
+    // Held by this frame too: the view may close while the database works.
+    const std::shared_ptr<SharedBoatDatabase> database = m_database;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> loading = database->isOpen() ? database->refresh() : database->open();
+        co_await std::move(loading);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    // Closed meanwhile, or a newer load has taken over.
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    m_loading = false;
+    if (failure)
+        m_error = std::move(failure);
+    else
+        ++m_reloadCount;
+    showState();
+}
+
+void UnifiedSharedBoatScreen::showState()
+{
+    // The pages above the dashboard close at once, their openers told.
+    if (m_pages)
+        m_pages->popUntilRoot();
+    QWidget* next = m_loading ? buildLoadingPage() : m_error ? buildErrorPage() : buildShownPage();
+    if (m_body) {
+        // The old page may be the one whose handler asked for this: freed once it has returned.
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = next;
+    layout()->addWidget(next);
+}
+
+QWidget* UnifiedSharedBoatScreen::buildLoadingPage()
+{
+    m_pages = nullptr;
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("sharedBoatLoading"));
+    sharedViewColumn(page)->addWidget(buildLoadingBody(page));
+    return page;
+}
+
+QWidget* UnifiedSharedBoatScreen::buildErrorPage()
+{
+    m_pages = nullptr;
+    const QString lang = language();
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("sharedBoatError"));
+    QVBoxLayout* column = sharedViewColumn(page);
+    auto* bar = new NauticalAppBar(page);
+    bar->setTitle(sharedViewText(m_workspace, QStringLiteral("name")));
+    column->addWidget(bar);
+    column->addWidget(buildLoadFailureBody(page, m_error.value_or(QString()), pickText(lang, "Επανάληψη", "Retry"),
+                                           [this] { load(); }),
+                      1);
+    return page;
+}
+
+QWidget* UnifiedSharedBoatScreen::buildShownPage()
+{
+    const QString lang = language();
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("sharedBoatShown"));
+    QVBoxLayout* column = sharedViewColumn(page);
+    if (m_previewMemberId) {
+        auto* bar = new NauticalAppBar(page);
+        bar->setObjectName(QStringLiteral("previewBanner"));
+        bar->setTitle(pickText(lang, "Προβολή ως ", "Viewing as ") + m_previewName.value_or(QString()));
+        auto* exit = new QPushButton(pickText(lang, "Έξοδος προβολής", "Exit preview"), bar);
+        exit->setObjectName(QStringLiteral("exitPreviewButton"));
+        exit->setProperty("onBar", true);
+        exit->setCursor(Qt::PointingHandCursor);
+        connect(exit, &QPushButton::clicked, this, [this] { RootNavigator::of(this).popPage(this); });
+        bar->addAction(exit);
+        column->addWidget(bar);
+    }
+    // The scope's host: every page of the nested stack is below it.
+    auto* host = new QWidget(page);
+    host->setObjectName(QStringLiteral("sharedBoatScopeHost"));
+    QVBoxLayout* hostColumn = sharedViewColumn(host);
+    column->addWidget(host, 1);
+
+    auto record = std::make_shared<JsonValue>(m_database->workspace());
+    record->insert(QStringLiteral("localBoatUuid"), m_workspace.value(QStringLiteral("localBoatUuid")));
+    const std::shared_ptr<SharedBoatDatabase> database = m_database;
+    const QPointer<UnifiedSharedBoatScreen> self(this);
+    BoatDatabaseScope::Fields fields;
+    fields.database = &database->records();
+    fields.boat = std::move(record);
+    fields.reload = [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->load();
+    };
+    fields.rowExists = [database](const QString& table, const QString& field, const JsonValue& value) {
+        return database->exists(table, field, value);
+    };
+    fields.attachments = [self](QWidget* screen, const QString& documentKey) -> QCoro::Task<> {
+        if (self)
+            co_await self->attachments(screen, documentKey);
+    };
+    BoatDatabaseScope::place(host, std::move(fields));
+
+    m_pages = new RootNavigator(host);
+    hostColumn->addWidget(m_pages);
+    // Made inside the stack, so it finds the scope while it is built.
+    auto* dashboard = new DashboardScreen(1, sharedViewText(m_database->workspace(), QStringLiteral("name")), lang, m_pages);
+    m_pages->setRoot(dashboard);
+    return page;
+}
+
+QCoro::Task<> UnifiedSharedBoatScreen::attachments(QWidget* screen, QString documentKey)
+{
+    if (m_previewMemberId || !m_database)
+        co_return;
+    const QPointer<UnifiedSharedBoatScreen> self(this);
+    const QPointer<QWidget> asking(screen);
+    const std::shared_ptr<SharedBoatDatabase> database = m_database;
+    const QString lang = language();
+    try {
+        const SharedDocumentAttachments files(*database, workspaceId());
+        QCoro::Task<SharedDocumentRecord> finding = files.find(documentKey);
+        const SharedDocumentRecord record = co_await std::move(finding);
+        if (!asking)
+            co_return;
+        const std::vector<SharedAttachmentAction> actions =
+            sharedAttachmentActions(record.attachmentName.has_value(), database->can(QStringLiteral("documents"), QStringLiteral("download")),
+                                    database->can(QStringLiteral("documents"), QStringLiteral("update")));
+        const QString title = record.attachmentName && !record.attachmentName->isEmpty()
+                                  ? *record.attachmentName
+                                  : pickText(lang, "Επισυναπτόμενο αρχείο", "Attachment");
+        if (actions.empty()) {
+            // Only the name: nothing this member may do with it.
+            QCoro::Task<bool> shown = Dialogs::confirm(asking, title, QString(), pickText(lang, "Κλείσιμο", "Close"), QString());
+            co_await std::move(shown);
+            co_return;
+        }
+        QStringList options;
+        for (const SharedAttachmentAction action : actions)
+            options.push_back(sharedAttachmentActionText(action, lang));
+        QCoro::Task<std::optional<int>> choosing = Dialogs::choose(asking, title, options);
+        const std::optional<int> chosen = co_await std::move(choosing);
+        if (!chosen || *chosen < 0 || *chosen >= int(actions.size()) || !asking)
+            co_return;
+        switch (actions[std::size_t(*chosen)]) {
+        case SharedAttachmentAction::Download: {
+            QCoro::Task<> downloading = files.download(record);
+            co_await std::move(downloading);
+            co_return;
+        }
+        case SharedAttachmentAction::Choose: {
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(
+                {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")}, QStringLiteral("documents"));
+            const std::optional<QString> path = co_await std::move(picking);
+            if (!path)
+                co_return;
+            QCoro::Task<> uploading = files.upload(record, *path);
+            co_await std::move(uploading);
+            break;
+        }
+        case SharedAttachmentAction::Remove: {
+            QCoro::Task<> removing = files.remove(record);
+            co_await std::move(removing);
+            break;
+        }
+        }
+    } catch (const std::exception& error) {
+        if (sharedViewStillShown(asking))
+            TransientBar::showError(asking, error);
+        co_return;
+    }
+    if (self) {
+        QCoro::Task<> reloading = self->load();
+        co_await std::move(reloading);
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/core/json_value.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+class RootNavigator;
+class SharedBoatDatabase;
+
+// One shared workspace opened as a boat: the ordinary dashboard over the shared projection, in
+// a page stack of its own under the boat's database scope, so every page opened from it reads
+// and writes the shared boat. With a preview member id the owner or an administrator sees the
+// boat as that member does, read-only, under a banner. Closing the view closes its database
+// without waiting for it.
+class UnifiedSharedBoatScreen : public QWidget {
+    Q_OBJECT
+public:
+    UnifiedSharedBoatScreen(JsonValue workspace, std::optional<QString> previewMemberId, std::optional<QString> previewName,
+                            QWidget* parent = nullptr);
+    ~UnifiedSharedBoatScreen() override;
+
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    // Opens the shared boat the first time (and again after an open that made nothing), else
+    // refreshes it. The loading page replaces the dashboard and every page above it at once; a
+    // failure is shown on the error page, never raised.
+    QCoro::Task<> load();
+    // The attachment sheet of one shared document, on behalf of the asking screen; its
+    // failures go to that screen's transient bar. Does nothing in crew preview.
+    QCoro::Task<> attachments(QWidget* screen, QString documentKey);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& error() const { return m_error; }
+    int reloadCount() const { return m_reloadCount; }
+    // The shared boat's own page stack while the dashboard is shown, else nullptr.
+    RootNavigator* pages() const;
+
+private:
+    void showState();
+    QWidget* buildLoadingPage();
+    QWidget* buildErrorPage();
+    QWidget* buildShownPage();
+    QString language() const;
+    QString workspaceId() const;
+
+    JsonValue m_workspace;
+    std::optional<QString> m_previewMemberId;
+    std::optional<QString> m_previewName;
+    // Shared with the load and attachment coroutines running on it, so it outlives the view
+    // until they and its close have ended.
+    std::shared_ptr<SharedBoatDatabase> m_database;
+    std::optional<QString> m_error;
+    bool m_loading = true;
+    int m_reloadCount = 0;
+    int m_loadGeneration = 0;
+    QWidget* m_body = nullptr;
+    QPointer<RootNavigator> m_pages;
+};
+
+} // namespace pelorin
