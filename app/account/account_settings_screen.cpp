@@ -227,7 +227,7 @@ void AccountSettingsScreen::addIdentityEntry(QWidget* canvas, const QString& lan
     entry->setMinimumHeight(64);
     // The identity screen reads its own data; nothing here changes on return.
     connect(entry, &QPushButton::clicked, this,
-            [] { RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+            [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
     m_actions << entry;
     m_list->column()->addSpacing(4);
     m_list->column()->addWidget(entry);

@@ -217,7 +217,7 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
             item.value(QStringLiteral("required_quantity_2_24h")).textOrNull(),
             item.value(QStringLiteral("required_quantity_under_2h")).textOrNull()};
         QCoro::Task<QVariant> editing =
-            RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineDetails), medicine.toMap());
+            RootNavigator::of(from).pushNamed(QLatin1String(routes::kMedicineDetails), medicine.toMap());
         co_await std::move(editing);
         co_return false;
     }

@@ -24,7 +24,8 @@ QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fil
     QTemporaryDir folder(AppPaths::ensureFolder(AppPaths::temp()) + QStringLiteral("/report-XXXXXX"));
     if (!folder.isValid())
         throw StateError(QStringLiteral("Unable to create a temporary folder for the report."));
-    const QString path = QDir(folder.path()).filePath(safeFileName(fileName));
+    // The name is made here around a boat's name: its separators are characters, not folders.
+    const QString path = QDir(folder.path()).filePath(safeFileName(fileNameCharacters(fileName)));
     if (QFileInfo(path).absolutePath() != QFileInfo(folder.path()).absoluteFilePath())
         throw ArgumentError(QStringLiteral("Invalid report file name."));
     QSaveFile file(path);

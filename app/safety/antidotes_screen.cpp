@@ -261,7 +261,7 @@ QCoro::Task<> AntidotesScreen::openItem(Row row)
                                         row.value(QStringLiteral("required_quantity")).toInt(),
                                         longer.textOrNull(),
                                         shorter.textOrNull()};
-    QCoro::Task<QVariant> editing = RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineDetails), item.toMap());
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails), item.toMap());
     co_await std::move(editing);
     if (!guard.ok())
         co_return;

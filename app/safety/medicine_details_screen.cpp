@@ -423,7 +423,7 @@ QCoro::Task<> MedicineDetailsScreen::saveItem()
         QWidget* host = page && page->parentWidget() ? page->parentWidget() : window();
         medicineDetailsBackup(QPointer<QWidget>(host), language);
     }
-    RootNavigator::instance().popPage(page);
+    RootNavigator::of(page).popPage(page);
 }
 
 } // namespace pelorin
