@@ -1,6 +1,5 @@
 #include "app/charters/charter_passenger_dialog.h"
 
-#include "app/charters/charter_passenger_icons.h"
 #include "app/charters/charter_records.h"
 #include "app/charters/manifest_nationalities.h"
 #include "app/charters/nationality_chooser_dialog.h"
@@ -12,6 +11,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -77,14 +77,14 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
 
     m_nationality = addField("nationality", "Ιθαγένεια (ISO3)", "Nationality (ISO3)", start.nationality, canvas);
     m_nationality->setReadOnly(true);
-    QAction* choose = m_nationality->addAction(passengerSignIcon(PassengerSign::DropDown, 20, theme.scheme.onSurfaceVariant),
+    QAction* choose = m_nationality->addAction(nauticalIcon(NauticalIcon::DropDown, 20, theme.scheme.onSurfaceVariant),
                                                QLineEdit::TrailingPosition);
     choose->setObjectName(QStringLiteral("passengerChooseNationality"));
     connect(choose, &QAction::triggered, this, [this] { chooseNationality(); });
 
     m_birthDate = addField("birth_date", "Ημ. γέννησης (YYYY-MM-DD)", "Date of birth (YYYY-MM-DD)", start.birthDate, canvas);
     m_birthDate->setReadOnly(true);
-    QAction* pick = m_birthDate->addAction(passengerSignIcon(PassengerSign::Calendar, 20, theme.scheme.onSurfaceVariant),
+    QAction* pick = m_birthDate->addAction(nauticalIcon(NauticalIcon::Calendar, 20, theme.scheme.onSurfaceVariant),
                                            QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("passengerPickBirthDate"));
     connect(pick, &QAction::triggered, this, [this] { pickBirthDate(); });

@@ -27,22 +27,6 @@ void passengerSignDraw(QPainter& p, PassengerSign sign, const QColor& colour)
         p.drawLine(QPointF(10.5, 10), QPointF(10.5, 17));
         p.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
         break;
-    case PassengerSign::Search:
-        p.drawEllipse(QRectF(4, 4, 11, 11));
-        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
-        break;
-    case PassengerSign::Calendar:
-        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
-        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
-        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
-        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
-        p.setBrush(colour);
-        p.drawRect(QRectF(7.5, 13, 3, 3));
-        break;
-    case PassengerSign::DropDown:
-        p.setBrush(colour);
-        p.drawPath(polygonPath({{7, 10}, {17, 10}, {12, 15}}));
-        break;
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace pelorin {
 
-// The signs of the passenger list, its dialog and the nationality chooser.
-enum class PassengerSign { PersonAdd, Delete, Search, Calendar, DropDown };
+// The signs of the passenger list and its dialog.
+enum class PassengerSign { PersonAdd, Delete };
 
 QIcon passengerSignIcon(PassengerSign sign, int size, const QColor& colour);
 

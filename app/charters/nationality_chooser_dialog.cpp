@@ -1,12 +1,12 @@
 #include "app/charters/nationality_chooser_dialog.h"
 
-#include "app/charters/charter_passenger_icons.h"
 #include "app/charters/nationality_search.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
 
@@ -71,7 +71,7 @@ NationalityChooserDialog::NationalityChooserDialog(std::vector<ManifestNationali
     m_search->setObjectName(QStringLiteral("nationalitySearch"));
     m_search->setPlaceholderText(pickText(language, "Χώρα, εθνικότητα ή κωδικός", "Country, nationality or code"));
     m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(passengerSignIcon(PassengerSign::Search, 20, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
+    m_search->addAction(nauticalIcon(NauticalIcon::Search, 20, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &NationalityChooserDialog::filter);
     layout->addWidget(m_search);

@@ -1,7 +1,6 @@
 #include "app/community/maritime_identity_screen.h"
 
 #include "app/account/callable_function.h"
-#include "app/community/maritime_identity_signs.h"
 #include "app/community/maritime_nationality_picker_dialog.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
@@ -14,6 +13,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -153,12 +153,12 @@ void MaritimeIdentityScreen::buildForm(QWidget* canvas, const QString& language)
                  &MaritimeIdentityForm::lastName, 80);
     m_birthDateField = addPickerField(canvas, QStringLiteral("identityBirthDate"), pickText(language, "Ημερομηνία γέννησης", "Date of birth"),
                                       QStringLiteral("YYYY-MM-DD"), m_form.birthDate,
-                                      identitySignIcon(IdentitySign::Calendar, 20, theme.scheme.onSurfaceVariant));
+                                      nauticalIcon(NauticalIcon::Calendar, 20, theme.scheme.onSurfaceVariant));
     addTextField(canvas, QStringLiteral("identityBirthPlace"), pickText(language, "Τόπος γέννησης", "Place of birth"),
                  &MaritimeIdentityForm::birthPlace, 80);
     m_nationalityField = addPickerField(canvas, QStringLiteral("identityNationality"), pickText(language, "Ιθαγένεια", "Nationality"),
                                         pickText(language, "Επιλογή χώρας", "Select country"), m_form.nationality,
-                                        identitySignIcon(IdentitySign::DropDown, 20, theme.scheme.onSurfaceVariant));
+                                        nauticalIcon(NauticalIcon::DropDown, 20, theme.scheme.onSurfaceVariant));
     addChoice(canvas, QStringLiteral("identitySex"), pickText(language, "Φύλο (για manifest)", "Sex (for manifest)"),
               &MaritimeIdentityForm::sex, maritimeSexChoices(m_form.sex), language);
     addChoice(canvas, QStringLiteral("identityDocumentType"), pickText(language, "Έγγραφο ταυτοποίησης", "Identity document"),
@@ -167,7 +167,7 @@ void MaritimeIdentityScreen::buildForm(QWidget* canvas, const QString& language)
                  &MaritimeIdentityForm::documentNumber, 60);
 
     column->addSpacing(6);
-    m_saveButton = new QPushButton(identitySignIcon(IdentitySign::Save, 20, theme.scheme.onPrimary),
+    m_saveButton = new QPushButton(nauticalIcon(NauticalIcon::Save, 20, theme.scheme.onPrimary),
                                    buttonText(pickText(language, "Αποθήκευση στοιχείων", "Save details")), canvas);
     m_saveButton->setObjectName(QStringLiteral("identitySaveButton"));
     m_saveButton->setMinimumHeight(48);
@@ -235,8 +235,8 @@ void MaritimeIdentityScreen::updateControls()
     }
 }
 
-QLineEdit* MaritimeIdentityScreen::addTextField(QWidget* canvas, const QString& objectName, const QString& label,
-                                                QString MaritimeIdentityForm::*value, int maxLength)
+QLineEdit* MaritimeIdentityScreen::addCaptionedField(QWidget* canvas, const QString& objectName, const QString& label,
+                                                     const QString& value)
 {
     const AppTheme theme = AppTheme::current();
     QLabel* caption = plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas);
@@ -244,28 +244,28 @@ QLineEdit* MaritimeIdentityScreen::addTextField(QWidget* canvas, const QString& 
     auto* field = new QLineEdit(canvas);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
-    field->setMaxLength(maxLength);
-    field->setText(m_form.*value);
+    field->setText(value);
     field->setMinimumHeight(40);
-    connect(field, &QLineEdit::textEdited, this, [this, value](const QString& text) { m_form.*value = text; });
     caption->setBuddy(field);
     m_list->column()->addWidget(field);
+    return field;
+}
+
+QLineEdit* MaritimeIdentityScreen::addTextField(QWidget* canvas, const QString& objectName, const QString& label,
+                                                QString MaritimeIdentityForm::*value, int maxLength)
+{
+    QLineEdit* field = addCaptionedField(canvas, objectName, label, m_form.*value);
+    field->setMaxLength(maxLength);
+    connect(field, &QLineEdit::textEdited, this, [this, value](const QString& text) { m_form.*value = text; });
     return field;
 }
 
 QLineEdit* MaritimeIdentityScreen::addPickerField(QWidget* canvas, const QString& objectName, const QString& label,
                                                   const QString& hint, const QString& value, const QIcon& icon)
 {
-    const AppTheme theme = AppTheme::current();
-    QLabel* caption = plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas);
-    m_list->column()->addWidget(caption);
-    auto* field = new QLineEdit(canvas);
-    field->setObjectName(objectName);
-    field->setAccessibleName(label);
+    QLineEdit* field = addCaptionedField(canvas, objectName, label, value);
     field->setReadOnly(true);
     field->setPlaceholderText(hint);
-    field->setText(value);
-    field->setMinimumHeight(40);
     field->setCursor(Qt::PointingHandCursor);
     QAction* open = field->addAction(icon, QLineEdit::TrailingPosition);
     connect(open, &QAction::triggered, this, [this, field] {
@@ -275,8 +275,6 @@ QLineEdit* MaritimeIdentityScreen::addPickerField(QWidget* canvas, const QString
             pickNationality();
     });
     field->installEventFilter(this);
-    caption->setBuddy(field);
-    m_list->column()->addWidget(field);
     return field;
 }
 

@@ -59,6 +59,8 @@ private:
     void buildForm(QWidget* canvas, const QString& language);
     void buildConsents();
     void updateControls();
+    // A caption above a one-line field holding value, both added to the list.
+    QLineEdit* addCaptionedField(QWidget* canvas, const QString& objectName, const QString& label, const QString& value);
     QLineEdit* addTextField(QWidget* canvas, const QString& objectName, const QString& label, QString MaritimeIdentityForm::*value,
                             int maxLength);
     QComboBox* addChoice(QWidget* canvas, const QString& objectName, const QString& label, QString MaritimeIdentityForm::*value,

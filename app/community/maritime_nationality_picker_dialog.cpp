@@ -1,11 +1,11 @@
 #include "app/community/maritime_nationality_picker_dialog.h"
 
-#include "app/community/maritime_identity_signs.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/theme_controller.h"
@@ -84,7 +84,7 @@ void MaritimeNationalityPickerDialog::applyTheme()
 {
     const AppTheme theme = AppTheme::current();
     styleLabel(m_title, 20, 600, theme.scheme.onSurface);
-    m_searchSign->setIcon(identitySignIcon(IdentitySign::Search, 20, theme.scheme.onSurfaceVariant));
+    m_searchSign->setIcon(nauticalIcon(NauticalIcon::Search, 20, theme.scheme.onSurfaceVariant));
     for (ListTile* tile : findChildren<ListTile*>()) {
         tile->setTitleColor(theme.scheme.onSurface);
         tile->setSubtitleColor(theme.scheme.onSurfaceVariant);

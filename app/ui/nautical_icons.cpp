@@ -11,6 +11,8 @@ namespace {
 void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
 {
     QPen line(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // The field signs are drawn a little finer than the screens' own.
+    const QPen fieldLine(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     switch (icon) {
     case NauticalIcon::Sailing:
         p.fillPath(polygonPath({{2.5, 16.5}, {21.5, 16.5}, {18, 21}, {6, 21}}), color);
@@ -204,6 +206,33 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawEllipse(QPointF(12, 12), 3, 3);
         break;
     }
+    case NauticalIcon::Calendar:
+        p.setPen(fieldLine);
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.setBrush(color);
+        p.drawRect(QRectF(7.5, 13, 3, 3));
+        break;
+    case NauticalIcon::DropDown:
+        p.setPen(fieldLine);
+        p.setBrush(color);
+        p.drawPath(polygonPath({{7, 10}, {17, 10}, {12, 15}}));
+        break;
+    case NauticalIcon::Search:
+        p.setPen(fieldLine);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(4, 4, 11, 11));
+        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+        break;
+    case NauticalIcon::Save:
+        p.setPen(fieldLine);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(polygonPath({{4, 4}, {17, 4}, {20, 7}, {20, 20}, {4, 20}}));
+        p.drawRect(QRectF(8, 4, 7, 5));
+        p.drawRect(QRectF(7.5, 13, 9, 7));
+        break;
     case NauticalIcon::Close:
         p.setPen(line);
         p.drawLine(QPointF(6, 6), QPointF(18, 18));

@@ -42,6 +42,11 @@ enum class NauticalIcon {
     CloudUpload,
     Restore,
     Visibility,
+    // The signs inside form fields: a date to pick, a list to open, a search; and saving.
+    Calendar,
+    DropDown,
+    Search,
+    Save,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.
