@@ -4,6 +4,7 @@
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/crew_record_values.h"
 #include "cloud/functions/crew_workspace_access.h"
+#include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <vector>
@@ -82,12 +83,18 @@ bool crewRecordExists(Database& db, const QString& workspaceId, const std::strin
                 .isNull();
 }
 
-// Every link of the data names a record of its table in this workspace as the set stands so far.
-void requireCrewLinks(Database& db, const QString& workspaceId, const CrewChange& change, std::size_t index)
+// Every link the change sets names a record of its table in this workspace as the set stands so
+// far. A link an update keeps as stored is not asked again: its record may have been deleted
+// since, and the rest of the row must stay editable.
+void requireCrewLinks(Database& db, const QString& workspaceId, const CrewChange& change, std::size_t index,
+                      const Json& stored = Json::object())
 {
     for (const SharedRecordField& field : change.table->fields) {
         const auto value = change.data.find(field.key);
         if (field.linkedTable.empty() || value == change.data.end() || value->is_null())
+            continue;
+        const auto kept = stored.find(field.key);
+        if (kept != stored.end() && *kept == *value)
             continue;
         if (!crewRecordExists(db, workspaceId, field.linkedTable, value->get<std::string>()))
             throw CallableError(CallableStatus::InvalidArgument, crewRecordsWhere(index) + change.table->key + "." + field.key
@@ -108,15 +115,16 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
                    {workspaceId, table, id, QString::fromStdString(change.data.dump())});
         return 1;
     }
-    const SqlValue current = db.scalar(
-        QStringLiteral("SELECT revision FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"), {workspaceId, table, id});
-    if (current.isNull() || current.toInt() != change.revision)
+    const Rows current = db.query(
+        QStringLiteral("SELECT revision, data FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"), {workspaceId, table, id});
+    if (current.empty() || current.front()["revision"].toInt() != change.revision)
         refuseStaleRecord();
     if (change.action == CrewChangeAction::Delete) {
         db.execute(QStringLiteral("DELETE FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"), {workspaceId, table, id});
         return change.revision;
     }
-    requireCrewLinks(db, workspaceId, change, index);
+    const Json stored = parseRequestJson(current.front()["data"].toText().toStdString());
+    requireCrewLinks(db, workspaceId, change, index, stored.is_object() ? stored : Json::object());
     db.execute(QStringLiteral("UPDATE crew_records SET data = ?, revision = revision + 1"
                               " WHERE workspace_id = ? AND table_key = ? AND id = ?"),
                {QString::fromStdString(change.data.dump()), workspaceId, table, id});

@@ -129,6 +129,30 @@ TEST_F(CrewSharedBoatTest, ACommitAppliesEveryChangeInOrderAndAnswersEachRevisio
     EXPECT_EQ(records("document_records"), Json::array());
 }
 
+TEST_F(CrewSharedBoatTest, AMovementWhoseItemWasDeletedStaysEditableButCannotBeLinkedToAMissingItem)
+{
+    const std::string item = crewIdOf("item-1");
+    const std::string movement = crewIdOf("move-1");
+    result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-1"},
+                   {"changes", {crewCreate("inventory_items", "item-1", Json{{"name", "Impeller"}}),
+                                crewCreate("inventory_movements", "move-1", Json{{"item_id", item}, {"movement_type", "in"}})}}});
+    result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-2"},
+                   {"changes", {{{"table", "inventory_items"}, {"action", "delete"}, {"recordId", item}, {"revision", 1}}}}});
+
+    // The link the movement already has is kept as it is; only a link the change sets is checked.
+    const auto update = [&](const std::string& requestId, const std::string& itemId, qint64 revision) {
+        return call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", requestId},
+                            {"changes", {{{"table", "inventory_movements"}, {"action", "update"}, {"recordId", movement},
+                                          {"revision", revision},
+                                          {"data", {{"item_id", itemId}, {"movement_type", "in"}, {"notes", "counted"}}}}}}});
+    };
+    EXPECT_EQ(outcome(update("set-3", item, 1)), "OK");
+    EXPECT_EQ(records("inventory_movements").at(0).at("data").at("notes"), "counted");
+    EXPECT_EQ(outcome(update("set-4", crewIdOf("nowhere"), 2)),
+              "INVALID_ARGUMENT: changes[0]: inventory_movements.item_id names no inventory_items record.");
+    EXPECT_EQ(records("inventory_movements").at(0).at("data").at("item_id"), item);
+}
+
 TEST_F(CrewSharedBoatTest, ASetSentAgainIsAppliedOnceAndAnotherAccountsSameRequestIdIsItsOwn)
 {
     const std::string documentId = createDocument("document-1");
