@@ -2,7 +2,7 @@
 
 namespace pelorin {
 
-// The muster list's route.
+// The safety area's routes: the muster list, the VHF channel guide and the collision regulations index.
 void registerSafetyRoutes();
 
 } // namespace pelorin
