@@ -6,6 +6,8 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 std::shared_ptr<VhfChannelBook> VhfChannelBook::forCurrentUser()

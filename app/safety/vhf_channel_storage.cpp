@@ -4,6 +4,8 @@
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {

@@ -45,7 +45,8 @@ protected:
     Json ids(const QString& token)
     {
         Json out = Json::array();
-        for (const Json& item : result(Json{{"op", "list"}}, token)["items"])
+        const Json listed = result(Json{{"op", "list"}}, token);
+        for (const Json& item : listed["items"])
             out.push_back(item["id"]);
         return out;
     }
