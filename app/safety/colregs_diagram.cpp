@@ -34,7 +34,7 @@ void paintColregsArrow(QPainter& painter, const ColregsDiagramArrow& arrow)
 void paintColregsLabel(QPainter& painter, const ColregsDiagramLabel& label)
 {
     QFont font = painter.font();
-    font.setPointSizeF(11);
+    font.setPixelSize(11); // design-space units, scaled with the drawing
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(label.colour);

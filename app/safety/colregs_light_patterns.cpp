@@ -19,7 +19,7 @@ constexpr int kColregsTagHeight = 14;
 void paintColregsTag(QPainter& painter, QPointF topCentre, const QString& text)
 {
     QFont font = painter.font();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     painter.setFont(font);
     painter.setPen(colregs_colours::kText);
     painter.drawText(QRectF(topCentre.x() - 80, topCentre.y(), 160, kColregsTagHeight), Qt::AlignCenter, text);
@@ -52,7 +52,7 @@ protected:
         light({200, 24}, kGreen, "Δεξιός", "Starboard");
         if (m_masthead)
             light({120, 48}, kWhite, "Εφίστιος", "Masthead");
-        light({120, 120}, kWhite, "Πρυμναίος", "Stern");
+        light({120, 112}, kWhite, "Πρυμναίος", "Stern");
     }
 
 private:

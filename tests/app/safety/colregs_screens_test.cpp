@@ -9,6 +9,7 @@
 #include "app/safety/safety_route_names.h"
 #include "app/safety/safety_routes.h"
 #include "app/safety/sailing_right_of_way_screen.h"
+#include "app/safety/vhf_channel_storage.h"
 #include "app/safety/vhf_channels_screen.h"
 #include "app/ui/back_button.h"
 #include "app/ui/dialogs.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -236,7 +238,11 @@ TEST_F(ColregsScreensTest, TheCrossingIsPaintedWhereItsGeometrySaysAtEveryWidth)
 TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
 {
     const std::vector<std::pair<QString, std::function<QWidget*()>>> pages{
-        {QStringLiteral("vhf"), [] { return new VhfChannelsScreen; }},
+        {QStringLiteral("vhf"), [] {
+             VhfChannelStorage(QString()).saveChannels({VhfChannel{QStringLiteral("1"), QStringLiteral("Zea marina"), QStringLiteral("Piraeus"),
+                                                                   QStringLiteral("9"), QStringLiteral("Call before entering"), {}, true}});
+             return new VhfChannelsScreen;
+         }},
         {QStringLiteral("colregs_home"), [] { return new ColregsScreen; }},
         {QStringLiteral("colregs_rules"), [] {
              auto* screen = new ColregsScreen;
@@ -252,7 +258,7 @@ TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
         LanguageController::instance().setLanguage(language);
         for (const auto& [name, make] : pages) {
             SCOPED_TRACE((name + QLatin1Char(' ') + language).toStdString());
-            test::resetTheme();
+            test::switchTheme(ThemeMode::Light);
             RootNavigator::instance().push(make());
             QWidget* page = RootNavigator::instance().currentPage();
             // Open the first cards, so that their drawings are in the pictures.
@@ -281,7 +287,7 @@ TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
             }
             for (int index = 0; index < 10; ++index) {
                 ColregsLightPatterns pattern(index, greek);
-                pattern.resize(width, pattern.heightForWidth(width) > 0 ? pattern.heightForWidth(width) : pattern.sizeHint().height());
+                pattern.resize(width, pattern.layout()->totalHeightForWidth(width));
                 test::saveThemeShot(&pattern, QStringLiteral("pattern_%1_%2").arg(index).arg(suffix));
             }
         }
