@@ -14,7 +14,7 @@
 
 namespace pelorin {
 
-QCoro::Task<> ColregsRuleDialog::show(QWidget* over, QString title, QString body, QString note, QString language)
+QCoro::Task<> ColregsRuleDialog::present(QWidget* over, QString title, QString body, QString note, QString language)
 {
     ModalOptions options;
     options.maxWidth = 560;

@@ -13,7 +13,7 @@ class ColregsRuleDialog : public QWidget {
     Q_OBJECT
 public:
     // Completes when the dialog is closed.
-    static QCoro::Task<> show(QWidget* over, QString title, QString body, QString note, QString language);
+    static QCoro::Task<> present(QWidget* over, QString title, QString body, QString note, QString language);
 
     ColregsRuleDialog(const QString& title, const QString& body, const QString& note, const QString& language);
     QSize sizeHint() const override;

@@ -294,7 +294,7 @@ QCoro::Task<> ColregsScreen::openRule(int rule)
     const QString language = colregsLanguage();
     const ColregsContent& content = colregsContent();
     const ColregsRuleSummary& summary = content.rules.at(size_t(rule - 1));
-    QCoro::Task<> shown = ColregsRuleDialog::show(
+    QCoro::Task<> shown = ColregsRuleDialog::present(
         this, colregsRuleHeading(content, rule, language), pickText(language, summary.textEl, summary.textEn),
         pickText(language, "Εκπαιδευτική σύνοψη — όχι το επίσημο πλήρες κείμενο του κανονισμού.",
                  "Educational summary — not the full authoritative rule text."),
@@ -306,7 +306,7 @@ QCoro::Task<> ColregsScreen::openAnnex(int annex)
 {
     const QString language = colregsLanguage();
     const ColregsAnnex& entry = colregsContent().annexes.at(size_t(annex));
-    QCoro::Task<> shown = ColregsRuleDialog::show(
+    QCoro::Task<> shown = ColregsRuleDialog::present(
         this, pickText(language, entry.el, entry.en),
         pickText(language, "Το επίσημο περιεχόμενο του παραρτήματος θα προστεθεί σε επόμενη έκδοση.",
                  "The authoritative annex content will be added in a future release."),

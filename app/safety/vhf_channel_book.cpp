@@ -7,20 +7,38 @@
 #include "app/core/errors.h"
 
 #include <algorithm>
+#include <map>
 
 namespace pelorin {
+
+namespace {
+
+// The books alive now, by account; one outlives its screen only while its sync runs.
+std::map<QString, std::weak_ptr<VhfChannelBook>>& vhfChannelBooks()
+{
+    static std::map<QString, std::weak_ptr<VhfChannelBook>> books;
+    return books;
+}
+
+} // namespace
 
 std::shared_ptr<VhfChannelBook> VhfChannelBook::forCurrentUser()
 {
     const QString uid = CurrentUser::instance().uid();
     VhfChannelStorage(uid).adoptSignedOutChanges();
-    return std::make_shared<VhfChannelBook>(uid);
+    std::weak_ptr<VhfChannelBook>& held = vhfChannelBooks()[uid];
+    if (std::shared_ptr<VhfChannelBook> running = held.lock())
+        return running;
+    auto book = std::make_shared<VhfChannelBook>(uid);
+    held = book;
+    return book;
 }
 
 VhfChannelBook::VhfChannelBook(QString uid) : m_storage(std::move(uid)) {}
 
-void VhfChannelBook::setChangedHandler(std::function<void()> changed)
+void VhfChannelBook::attach(std::function<void()> changed)
 {
+    m_shown = true;
     m_changed = std::move(changed);
 }
 

@@ -23,18 +23,18 @@ public:
     static constexpr std::chrono::seconds kTimeout{70};
 
     // The book of whoever is signed in (the signed-out keys when nobody is); an account takes
-    // over what was changed while signed out.
+    // over what was changed while signed out. A book whose sync still runs after its screen
+    // closed is handed to the next screen, so one account never has two syncs at once.
     static std::shared_ptr<VhfChannelBook> forCurrentUser();
     explicit VhfChannelBook(QString uid);
 
-    // Called after every change of the list or of syncing().
-    void setChangedHandler(std::function<void()> changed);
     // The screen went away: nothing is shown any more, answers no longer replace the list.
     void detach();
+    // A screen shows the book again.
+    void attach(std::function<void()> changed);
 
     const std::vector<VhfChannel>& channels() const { return m_custom; }
     bool syncing() const { return m_syncing; }
-    const VhfChannelStorage& storage() const { return m_storage; }
 
     // The stored list (an unreadable one is ignored), then a sync.
     QCoro::Task<> load();

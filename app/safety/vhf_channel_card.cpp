@@ -55,16 +55,16 @@ VhfChannelCard::VhfChannelCard(const VhfChannel& channel, const QString& languag
     }
     row->addLayout(texts, 1);
     if (channel.custom) {
-        m_delete = new QToolButton(this);
-        m_delete->setObjectName(QStringLiteral("vhfChannelDelete"));
-        m_delete->setIcon(QIcon(referenceSignPixmap(ReferenceSign::Delete, 22, theme.scheme.error)));
-        m_delete->setIconSize(QSize(22, 22));
-        m_delete->setToolTip(pickText(language, "Διαγραφή", "Delete"));
-        m_delete->setAccessibleName(m_delete->toolTip());
-        m_delete->setAutoRaise(true);
-        m_delete->setCursor(Qt::PointingHandCursor);
-        connect(m_delete, &QToolButton::clicked, this, &VhfChannelCard::deleteRequested);
-        row->addWidget(m_delete, 0, Qt::AlignTop);
+        auto* remove = new QToolButton(this);
+        remove->setObjectName(QStringLiteral("vhfChannelDelete"));
+        remove->setIcon(QIcon(referenceSignPixmap(ReferenceSign::Delete, 22, theme.scheme.error)));
+        remove->setIconSize(QSize(22, 22));
+        remove->setToolTip(pickText(language, "Διαγραφή", "Delete"));
+        remove->setAccessibleName(remove->toolTip());
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this, &VhfChannelCard::deleteRequested);
+        row->addWidget(remove, 0, Qt::AlignTop);
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <QFrame>
 
-class QToolButton;
-
 namespace pelorin {
 
 // One channel of the guide: the number in a round badge, the name, then the area, the note,
@@ -16,13 +14,8 @@ class VhfChannelCard : public QFrame {
 public:
     VhfChannelCard(const VhfChannel& channel, const QString& language, QWidget* parent);
 
-    QToolButton* deleteButton() const { return m_delete; }
-
 signals:
     void deleteRequested();
-
-private:
-    QToolButton* m_delete = nullptr;
 };
 
 // The card's lines under the name, in their order.

@@ -48,7 +48,7 @@ VhfChannelsScreen::VhfChannelsScreen(QWidget* parent) : QWidget(parent), m_book(
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setMinimumHeight(48);
     connect(m_add, &QPushButton::clicked, this, [this] { add(); });
-    m_book->setChangedHandler([this] { showChannels(); });
+    m_book->attach([this] { showChannels(); });
     connect(&ThemeController::instance(), &ThemeController::changed, this, &VhfChannelsScreen::rebuild);
     rebuild();
     m_book->load();

@@ -246,3 +246,25 @@ TEST_F(VhfChannelsSyncTest, TheDialogRefusesAFormWithoutANameOrAValidChannelAndK
     EXPECT_EQ(shown(screen), QStringList());
     EXPECT_EQ(outboxOps(QString()), QStringList());
 }
+
+TEST_F(VhfChannelsSyncTest, AGuideOpenedAgainWhileItsSyncRunsSharesThatSync)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    const QString ann = CurrentUser::instance().uid();
+    test::callCloudFunction(server().port(), "/" + server().functionsHost().toStdString() + "/vhfChannels",
+                            cloud::Json{{"op", "put"}, {"item", {{"id", "c1"}, {"name", "From the cloud"}}}}, server().issueIdToken(ann));
+    server().service().faults().delayNext(function(), std::chrono::minutes(5));
+    RootNavigator::instance().pushNamed(QLatin1String(routes::kVhfChannels));
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    close();
+
+    RootNavigator::instance().pushNamed(QLatin1String(routes::kVhfChannels));
+    auto* screen = qobject_cast<VhfChannelsScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->book().syncing());
+    const qsizetype calls = server().requestLog().filter(QStringLiteral("/vhfChannels")).size();
+    server().service().faults().releaseHeld();
+    settle(screen);
+    EXPECT_EQ(shown(screen), QStringList({"From the cloud"}));
+    EXPECT_EQ(server().requestLog().filter(QStringLiteral("/vhfChannels")).size(), calls + 1) << "the held list only";
+}
