@@ -100,25 +100,27 @@ void ColregsReferenceScreen::rebuild()
                                           referenceSignPixmap(sign, 32, theme.scheme.primary),
                                           colregsReferenceTitle(m_kind, language),
                                           pickText(language, "Γρήγορος οδηγός • Offline", "Quick reference • Offline"), page));
-    const std::vector<ColregsReferenceRow>& rows = colregsContent().rows(m_kind);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ColregsReferenceRow& row = rows[i];
-        const int index = int(i);
-        const QString name = QStringLiteral("colregsRow_%1_%2").arg(colregsReferenceKey(m_kind)).arg(index);
-        auto* card = new ReferenceFoldCard(name, referenceSignPixmap(sign, 24, theme.scheme.primary), greek ? row[0] : row[1],
-                                           QStringLiteral("COLREG ") + pickText(language, "Κανόνας", "Rule") + QLatin1Char(' ') + row[4],
-                                           expanded.contains(name), page);
-        switch (colregsRowDrawing(m_kind, index)) {
-        case ColregsRowDrawing::lightPattern: card->body()->addWidget(new ColregsLightPatterns(index, greek, card)); break;
-        case ColregsRowDrawing::crossing: card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, greek, card)); break;
-        case ColregsRowDrawing::blastStrip: card->body()->addWidget(colregsBlastStripWidget(index, card)); break;
-        case ColregsRowDrawing::none: break;
+    addReferenceContent(column, page, [&] {
+        const std::vector<ColregsReferenceRow>& rows = colregsContent().rows(m_kind);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const ColregsReferenceRow& row = rows[i];
+            const int index = int(i);
+            const QString name = QStringLiteral("colregsRow_%1_%2").arg(colregsReferenceKey(m_kind)).arg(index);
+            auto* card = new ReferenceFoldCard(name, referenceSignPixmap(sign, 24, theme.scheme.primary), greek ? row[0] : row[1],
+                                               QStringLiteral("COLREG ") + pickText(language, "Κανόνας", "Rule") + QLatin1Char(' ') + row[4],
+                                               expanded.contains(name), page);
+            switch (colregsRowDrawing(m_kind, index)) {
+            case ColregsRowDrawing::lightPattern: card->body()->addWidget(new ColregsLightPatterns(index, greek, card)); break;
+            case ColregsRowDrawing::crossing: card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, greek, card)); break;
+            case ColregsRowDrawing::blastStrip: card->body()->addWidget(colregsBlastStripWidget(index, card)); break;
+            case ColregsRowDrawing::none: break;
+            }
+            QLabel* text = plainLabel(greek ? row[2] : row[3], 14, 400, theme.scheme.onSurface, card);
+            text->setObjectName(QStringLiteral("colregsRowText"));
+            card->body()->addWidget(text);
+            column->addWidget(card);
         }
-        QLabel* text = plainLabel(greek ? row[2] : row[3], 14, 400, theme.scheme.onSurface, card);
-        text->setObjectName(QStringLiteral("colregsRowText"));
-        card->body()->addWidget(text);
-        column->addWidget(card);
-    }
+    });
     column->addWidget(referenceNote(QStringLiteral("colregsReferenceNote"),
                                     pickText(language,
                                              "Εκπαιδευτικές συνόψεις. Δεν αντικαθιστούν το επίσημο κείμενο του ΔΚΑΣ. Οι πραγματικές υποχρεώσεις "

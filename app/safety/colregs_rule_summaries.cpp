@@ -4,6 +4,8 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 
+#include <optional>
+
 namespace pelorin {
 
 namespace {
@@ -92,10 +94,27 @@ ColregsContent readColregsContent(const QByteArray& json)
     return content;
 }
 
+namespace {
+
+std::optional<ColregsContent>& colregsLoadedContent()
+{
+    static std::optional<ColregsContent> content;
+    return content;
+}
+
+} // namespace
+
 const ColregsContent& colregsContent()
 {
-    static const ColregsContent content = readColregsContent(AssetBundle::instance().load(QStringLiteral("colregs/colregs_content.json")));
-    return content;
+    std::optional<ColregsContent>& content = colregsLoadedContent();
+    if (!content)
+        content = readColregsContent(AssetBundle::instance().load(QStringLiteral("colregs/colregs_content.json")));
+    return *content;
+}
+
+void resetColregsContentForTesting()
+{
+    colregsLoadedContent().reset();
 }
 
 } // namespace pelorin

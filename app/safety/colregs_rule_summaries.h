@@ -53,9 +53,12 @@ struct ColregsContent {
     const std::vector<ColregsReferenceRow>& rows(ColregsReferenceKind kind) const;
 };
 
-// Read from the asset bundle on first use; throws FormatError when the asset is not of the
-// expected shape (41 rules, parts covering them without gap, 10, 9 and 9 rows, six cards).
+// Read from the asset bundle on first use (UI thread only); throws when the asset is missing, and
+// FormatError when it is not of the expected shape (41 rules, parts covering them without gap,
+// 10, 9 and 9 rows, six cards). A failed read is tried again on the next use.
 const ColregsContent& colregsContent();
+// Forgets what was read, so that the next use reads the asset again.
+void resetColregsContentForTesting();
 // The same checks over a text, for the loader and its tests.
 ColregsContent readColregsContent(const QByteArray& json);
 

@@ -242,6 +242,11 @@ void ColregsScreen::showResults()
         }
         delete item;
     }
+    addReferenceContent(m_results, m_resultsBox, [this] { listResults(); });
+}
+
+void ColregsScreen::listResults()
+{
     const QString language = colregsLanguage();
     const AppTheme theme = AppTheme::current();
     const ColregsContent& content = colregsContent();

@@ -36,6 +36,7 @@ private:
     void home(QVBoxLayout* column, QWidget* page);
     void rules(QVBoxLayout* column, QWidget* page);
     void showResults();
+    void listResults();
     QWidget* homeCard(int index, const QPixmap& sign, const QString& subtitle, const QString& title, QWidget* parent);
     void openHomeCard(int index);
     QCoro::Task<> openPage(QWidget* page);

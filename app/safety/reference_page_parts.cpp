@@ -1,5 +1,7 @@
 #include "app/safety/reference_page_parts.h"
 
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/column_card.h"
 #include "app/ui/plain_label.h"
@@ -33,6 +35,18 @@ QFrame* referenceHeaderCard(const QString& objectName, const QPixmap& sign, cons
     row->addLayout(texts, 1);
     qobject_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     return card;
+}
+
+void addReferenceContent(QVBoxLayout* column, QWidget* parent, const std::function<void()>& build)
+{
+    try {
+        build();
+    } catch (const std::exception& error) {
+        QLabel* failure = plainLabel(errorText(error, LanguageController::instance().language()), 14, 500,
+                                     AppTheme::current().scheme.error, parent);
+        failure->setObjectName(QStringLiteral("referenceContentFailure"));
+        column->addWidget(failure);
+    }
 }
 
 QLabel* referenceNote(const QString& objectName, const QString& text, QWidget* parent)

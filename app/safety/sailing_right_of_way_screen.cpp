@@ -84,9 +84,11 @@ void SailingRightOfWayScreen::rebuild()
                                           page));
     column->addWidget(new ColregsDiagram(ColregsDiagramType::sailingTacks, greek, page));
     column->addWidget(new ColregsDiagram(ColregsDiagramType::windwardLeeward, greek, page));
-    const std::vector<ColregsSailingCard>& cards = colregsContent().sailingCards;
-    for (size_t i = 0; i < cards.size(); ++i)
-        column->addWidget(sailingRuleCard(int(i), cards[i], greek, page));
+    addReferenceContent(column, page, [&] {
+        const std::vector<ColregsSailingCard>& cards = colregsContent().sailingCards;
+        for (size_t i = 0; i < cards.size(); ++i)
+            column->addWidget(sailingRuleCard(int(i), cards[i], greek, page));
+    });
     column->addWidget(referenceNote(QStringLiteral("sailingNote"),
                                     pickText(language,
                                              "Εκπαιδευτικός οδηγός offline. Δεν αντικαθιστά το επίσημο κείμενο του ΔΚΑΣ, τη σωστή φυλακή ή την "

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -203,6 +204,32 @@ TEST_F(ColregsScreensTest, TheHomeCardsOpenTheReferencePagesWithTheirDrawings)
     EXPECT_EQ(diagrams[0]->type(), ColregsDiagramType::sailingTacks);
     EXPECT_EQ(diagrams[1]->type(), ColregsDiagramType::windwardLeeward);
     EXPECT_EQ(sailing->findChildren<QLabel*>(QStringLiteral("sailingRuleReference")).size(), 6);
+}
+
+TEST_F(ColregsScreensTest, WithoutItsTextsAPageSaysSoInsteadOfFailing)
+{
+    resetColregsContentForTesting();
+    AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/no-such-folder"));
+    const std::vector<std::function<QWidget*()>> pages{
+        [] { return new ColregsReferenceScreen(ColregsReferenceKind::sounds); },
+        [] { return new SailingRightOfWayScreen; },
+        [] {
+            auto* screen = new ColregsScreen;
+            screen->setShowRules(true);
+            return screen;
+        },
+    };
+    for (const auto& make : pages) {
+        std::unique_ptr<QWidget> page(make());
+        const auto* failure = page->findChild<QLabel*>(QStringLiteral("referenceContentFailure"));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->text(), QStringLiteral("Unable to load asset: \"colregs/colregs_content.json\"."));
+    }
+    // Once the texts are there, the next page reads them.
+    AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
+    ColregsReferenceScreen screen(ColregsReferenceKind::sounds);
+    EXPECT_FALSE(screen.findChild<QLabel*>(QStringLiteral("referenceContentFailure")));
+    EXPECT_TRUE(screen.findChild<ReferenceFoldCard*>(QStringLiteral("colregsRow_sounds_8")));
 }
 
 TEST_F(ColregsScreensTest, ReferenceSubtitlesKeepTheLatinPrefixInGreek)
