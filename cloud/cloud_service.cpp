@@ -79,6 +79,7 @@ CloudService::CloudService(CloudServiceOptions options)
         m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
         m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
+        m_vhfChannels = std::make_unique<VhfChannelsFunctions>(m_store);
         m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store, m_standins->identityUsers());
         m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
         m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
@@ -102,6 +103,7 @@ CloudService::CloudService(CloudServiceOptions options)
     m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
     m_crewAccess->registerIn(m_functions);
     m_marivoChat->registerIn(m_functions);
+    m_vhfChannels->registerIn(m_functions);
     m_marineCommunity->registerIn(m_functions);
     m_privateCrewProfile->registerIn(m_functions);
     m_crewManifest->registerIn(m_functions);

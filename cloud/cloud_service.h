@@ -10,6 +10,7 @@
 #include "cloud/functions/marine_community_functions.h"
 #include "cloud/functions/private_crew_profile_functions.h"
 #include "cloud/functions/vat_check_functions.h"
+#include "cloud/functions/vhf_channels_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/request_limits.h"
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<AccountAccessFunctions> m_accountAccess;
     std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
+    std::unique_ptr<VhfChannelsFunctions> m_vhfChannels;
     std::unique_ptr<PrivateCrewProfileFunctions> m_privateCrewProfile;
     std::unique_ptr<CrewManifestFunctions> m_crewManifest;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;

@@ -12,7 +12,7 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/json_writer.h"
-#include "app/core/preferences.h"
+#include "app/safety/vhf_channel_storage.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 
@@ -381,8 +381,7 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
     report.insert(QStringLiteral("note"),
                   "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
     const QString exportedAt = builderNow();
-    const std::optional<QString> channels = Preferences::instance().getString(QStringLiteral("pelorin_vhf_custom_v2"));
-    const JsonValue vhfChannels = channels ? JsonValue::parse(channels->toUtf8()) : JsonValue::array();
+    const JsonValue vhfChannels = VhfChannelStorage::backupValue();
 
     // One output, reserved for the whole text: rows at their stored size, files at their
     // Base64 size, so the document is never copied while it grows.

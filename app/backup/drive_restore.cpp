@@ -14,13 +14,13 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
+#include "app/safety/vhf_channel_storage.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {
 
 namespace {
 
-const QString kVhfPreference = QStringLiteral("pelorin_vhf_custom_v2");
 const QString kNotAnObject = QStringLiteral("The drive backup is not a JSON object.");
 
 JsonValue decodeBackupObject(const QByteArray& bytes, const QString& notAnObject)
@@ -108,8 +108,7 @@ QCoro::Task<> saveRestoredBaseline(RemoteBackupVersion version)
 // The settings the backup carries for this device, once its records are restored.
 void applyDeviceSettings(const JsonValue& channels, const JsonValue& emailEnabled)
 {
-    if (channels.isArray())
-        Preferences::instance().setString(kVhfPreference, QString::fromUtf8(channels.serialize()));
+    VhfChannelStorage::restoreBackupValue(channels);
     ExpiryNotificationService::instance().setEmailEnabled(emailEnabled.isBool() && emailEnabled.toBool());
 }
 

@@ -13,6 +13,10 @@ inline constexpr char kMusterList[] = "musterList";
 inline constexpr char kMedicineInfo[] = "medicineInfo";
 // The catalogue's antidotes with a boat's counts: BoatPageArguments (its name is not read).
 inline constexpr char kAntidotes[] = "antidotes";
+// The VHF channel guide; no arguments.
+inline constexpr char kVhfChannels[] = "vhfChannels";
+// The collision regulations index; no arguments.
+inline constexpr char kColregs[] = "colregs";
 
 } // namespace pelorin::routes
 

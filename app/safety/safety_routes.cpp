@@ -1,10 +1,12 @@
 #include "app/safety/safety_routes.h"
 
 #include "app/safety/antidotes_screen.h"
+#include "app/safety/colregs_screen.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/muster_list_screen.h"
 #include "app/safety/safety_route_names.h"
+#include "app/safety/vhf_channels_screen.h"
 #include "app/ui/root_navigator.h"
 
 namespace pelorin {
@@ -16,6 +18,8 @@ void registerSafetyRoutes()
     navigator.registerRoute(QLatin1String(routes::kMedicineDetails), &MedicineDetailsScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicineInfo), &MedicineInfoScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kAntidotes), &AntidotesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kVhfChannels), &VhfChannelsScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kColregs), &ColregsScreen::fromRoute);
 }
 
 } // namespace pelorin

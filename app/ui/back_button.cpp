@@ -53,6 +53,10 @@ void BackButton::refresh()
 
 void BackButton::goBack()
 {
+    if (m_action) {
+        m_action();
+        return;
+    }
     if (QWidget* page = RootNavigator::pageContaining(this))
         RootNavigator::of(this).leave(page, m_value ? m_value() : QVariant());
 }

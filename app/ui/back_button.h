@@ -17,6 +17,9 @@ public:
     void setBackAllowed(bool allowed);
     // What a click pops the page with, asked at the click; none gives an invalid value.
     void setBackValue(std::function<QVariant()> value) { m_value = std::move(value); }
+    // A click runs this instead of popping (a view inside the page going back to another); the
+    // keyboard's way back still leaves the page. None: a click pops.
+    void setClickAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:
     // The bar that holds the arrow being shown is when the page may have become reachable.
@@ -28,6 +31,7 @@ private:
 
     bool m_allowed = true;
     std::function<QVariant()> m_value;
+    std::function<void()> m_action;
 };
 
 } // namespace pelorin

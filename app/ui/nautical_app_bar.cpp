@@ -81,6 +81,11 @@ void NauticalAppBar::setBackValue(std::function<QVariant()> value)
     m_back->setBackValue(std::move(value));
 }
 
+void NauticalAppBar::setBackAction(std::function<void()> action)
+{
+    m_back->setClickAction(std::move(action));
+}
+
 void NauticalAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

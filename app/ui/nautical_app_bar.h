@@ -32,6 +32,8 @@ public:
     void setBackAllowed(bool allowed);
     // The value the back arrow pops the screen with (the system's way back gives none).
     void setBackValue(std::function<QVariant()> value);
+    // What the back arrow does instead of popping (see BackButton::setClickAction).
+    void setBackAction(std::function<void()> action);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

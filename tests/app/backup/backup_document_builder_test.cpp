@@ -1,4 +1,5 @@
 #include "app/account/account_storage.h"
+#include "app/account/current_user.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/file_system_error.h"
@@ -7,6 +8,7 @@
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
+#include "app/safety/vhf_channel_storage.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 #include "tests/app/backup/backup_fixture.h"
@@ -126,7 +128,7 @@ TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocume
     fillEveryCarriedTable(db, boat, path);
     db.insert("document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"category_id", "legal"},
                                       {"attachment_path", ""}, {"updated_at", "2026-01-02T03:04:05.000"}});
-    Preferences::instance().setString("pelorin_vhf_custom_v2", R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
+    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
 
     QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -144,7 +146,7 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     test::addRow(db, "marine_services", Row{{"uuid", "mine"}, {"source_type", "personal"}});
     test::addRow(db, "marine_services", Row{{"uuid", "official"}, {"source_type", "official"}});
     db.executeScript("DROP TABLE IF EXISTS boat_charter_passengers");
-    Preferences::instance().setString("pelorin_vhf_custom_v2", R"([{"channel":72,"label":"Marina"}])");
+    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Marina"}])");
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     const JsonValue document = build();
@@ -178,7 +180,7 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     EXPECT_TRUE(bytes.startsWith(R"({"schemaVersion":13,"backupReport":{"generatedAt":")"));
     EXPECT_FALSE(bytes.contains("\n"));
 
-    Preferences::instance().setString("pelorin_vhf_custom_v2", "[not json");
+    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), "[not json");
     EXPECT_FALSE(buildError().isEmpty());
 }
 

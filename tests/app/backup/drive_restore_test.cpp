@@ -1,3 +1,4 @@
+#include "app/account/current_user.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
 #include "app/backup/backup_sync_state.h"
@@ -8,6 +9,7 @@
 #include "app/core/errors.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
+#include "app/safety/vhf_channel_storage.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 #include "tests/app/backup/backup_fixture.h"
@@ -130,7 +132,9 @@ TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), kScanBytes);
     }
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("pelorin_vhf_custom_v2")), QStringLiteral(R"(["72"])"));
+    // The channels belong to the signed-in account.
+    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(CurrentUser::instance().uid())), QStringLiteral(R"(["72"])"));
+    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::listKey(QString())));
     EXPECT_TRUE(ExpiryNotificationService::instance().isEmailEnabled());
 }
 
@@ -171,7 +175,7 @@ TEST_F(DriveRestoreTest, AnUnknownSchemaVersionIsRefusedBeforeAnythingIsWritten)
     }
     EXPECT_TRUE(restoredFiles().isEmpty());
     EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).empty());
-    EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("pelorin_vhf_custom_v2")));
+    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::listKey(CurrentUser::instance().uid())));
 }
 
 TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRestoreFails)
@@ -272,4 +276,26 @@ TEST_F(DriveRestoreTest, ThePreviousBackupIsTheOneFileOfItsName)
     createDriveFile(GoogleDriveService::kPreviousBackupFileName, "{}");
     EXPECT_EQ(errorOf(service.downloadPreviousBackup()),
               QStringLiteral("Bad state: Multiple Previous backups: selection blocked."));
+}
+
+TEST_F(DriveRestoreTest, TheVhfChannelsTravelWithTheSignedInAccountOnly)
+{
+    signIn(kOwner);
+    const QString uid = CurrentUser::instance().uid();
+    ASSERT_FALSE(uid.isEmpty());
+    const VhfChannel own{QStringLiteral("1"), QStringLiteral("Marina Zea"), QStringLiteral("Piraeus"), QStringLiteral("9"),
+                         QString(), QString(), true};
+    VhfChannelStorage(uid).saveChannels({own});
+    const QString otherKey = VhfChannelStorage::listKey(QStringLiteral("someone-else"));
+    Preferences::instance().setString(otherKey, QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
+    Preferences::instance().setString(VhfChannelStorage::listKey(QString()), QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
+
+    const JsonValue document = test::taskResult(BackupDocumentBuilder::buildDocument());
+    EXPECT_EQ(document.value(QStringLiteral("vhfChannels")).serialize(), JsonValue(JsonValue::Array{own.toJson()}).serialize());
+
+    EXPECT_EQ(restoreError(fixtureDocument(JsonValue(13), 13)), QString());
+    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(uid)), QStringLiteral(R"(["72"])"));
+    EXPECT_EQ(Preferences::instance().getString(otherKey), QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
+    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(QString())),
+              QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
 }
