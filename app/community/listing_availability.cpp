@@ -3,7 +3,8 @@
 #include "app/community/listing_body.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
+
+#include <array>
 
 namespace pelorin {
 
@@ -33,14 +34,29 @@ QDate availabilityWindowEnd(QDate firstDay)
     return QDate(firstDay.year(), firstDay.month(), 1).addMonths(12);
 }
 
+// Exactly four digits, a hyphen, two digits, a hyphen and two digits.
+bool availabilityDayShape(QStringView text)
+{
+    if (text.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 4 || i == 7;
+        if (hyphen ? text[i] != QLatin1Char('-') : (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
 // Strict base64url with padding: anything that does not encode back to the same text is refused.
-std::optional<QByteArray> availabilityBytes(const QString& text)
+std::optional<QByteArray> availabilityBytes(QStringView text)
 {
     if (text.size() > kAvailabilityMaxChars)
         return std::nullopt;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+    }
     const QByteArray ascii = text.toLatin1();
-    if (QString::fromLatin1(ascii) != text)
-        return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.toBase64(QByteArray::Base64UrlEncoding) != ascii || decoded.decoded.size() > kAvailabilityMaxBytes)
         return std::nullopt;
@@ -87,33 +103,40 @@ std::optional<PublishedCalendar> ListingAvailability::decode(const QString& text
     const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() != 2)
         return std::nullopt;
-    static const QRegularExpression dayShape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    if (!availabilityDayShape(parts[0]))
+        return std::nullopt;
     // An impossible day gives no calendar rather than rolling over into the next month.
-    const QDate first = QDate::fromString(parts[0], QStringLiteral("yyyy-MM-dd"));
-    if (!dayShape.match(parts[0]).hasMatch() || !first.isValid())
+    const QDate first(parts[0].left(4).toInt(), parts[0].mid(5, 2).toInt(), parts[0].mid(8, 2).toInt());
+    if (!first.isValid())
         return std::nullopt;
 
     PublishedCalendar calendar;
     calendar.firstDay = first;
     if (parts[1].startsWith(kAvailabilityVersion)) {
-        const std::optional<QByteArray> bytes = availabilityBytes(parts[1].mid(kAvailabilityVersion.size()));
+        const std::optional<QByteArray> bytes = availabilityBytes(QStringView(parts[1]).mid(kAvailabilityVersion.size()));
         if (!bytes)
             return std::nullopt;
         const QDate end = availabilityWindowEnd(first);
+        calendar.days.reserve(4 * bytes->size());
         for (qint64 i = 0; i < 4 * bytes->size(); ++i) {
             const QDate day = first.addDays(i);
             if (day >= end)
                 break;
             const int code = (quint8(bytes->at(i / 4)) >> (2 * (i % 4))) & 3;
             if (code != 0)
-                calendar.days.emplace(day, AvailabilityStatus(code));
+                calendar.days.emplace_back(day, AvailabilityStatus(code));
         }
     } else {
+        std::array<bool, kAvailabilityLegacyDays> listed{};
         for (const QString& piece : parts[1].split(QLatin1Char(','))) {
             bool ok = false;
             const int offset = piece.toInt(&ok);
             if (ok && offset >= 0 && offset < kAvailabilityLegacyDays)
-                calendar.days.emplace(first.addDays(offset), AvailabilityStatus::Available);
+                listed[offset] = true;
+        }
+        for (int offset = 0; offset < kAvailabilityLegacyDays; ++offset) {
+            if (listed[offset])
+                calendar.days.emplace_back(first.addDays(offset), AvailabilityStatus::Available);
         }
     }
     if (calendar.days.empty())

@@ -4,8 +4,9 @@
 
 #include <QDate>
 #include <QString>
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace pelorin {
 
@@ -15,9 +16,10 @@ enum class AvailabilityStatus { Available = 1, Booked = 2, Off = 3 };
 // "available", "booked" or "off".
 QString availabilityStatusWord(AvailabilityStatus status);
 
-// A listing's public calendar. Days are calendar days (the UTC midnights of their dates).
+// A listing's public calendar. Days are calendar days (the UTC midnights of their dates), each
+// once, in date order.
 struct PublishedCalendar {
-    std::map<QDate, AvailabilityStatus> days;
+    std::vector<std::pair<QDate, AvailabilityStatus>> days;
     QDate firstDay;
 
     bool operator==(const PublishedCalendar&) const = default;

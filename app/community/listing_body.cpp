@@ -235,7 +235,7 @@ std::optional<ListingBody::ListedArea> ListingBody::listedArea(const QString& lo
 {
     for (const ListingOption& area : areaOptions()) {
         for (const QString* label : {&area.greek, &area.english}) {
-            if (location == *label || location.startsWith(*label + kListingBodyJoin))
+            if (location.startsWith(*label) && (location.size() == label->size() || QStringView(location).mid(label->size()).startsWith(kListingBodyJoin)))
                 return ListedArea{area.key, *label};
         }
     }
