@@ -296,5 +296,6 @@ TEST_F(ListingDraftStorageTest, OperationsWaitTheirTurnAndASignOutMidSyncFailsOn
     EXPECT_EQ(test::errorTextOf(syncing->error), QStringLiteral("Bad state: Listing drafts account changed."));
     ASSERT_FALSE(saving->error);
     EXPECT_TRUE(saving->value->empty());
+    ASSERT_EQ(signIn(kOwner).user->uid, uid);
     EXPECT_EQ(driveEntries(uid), QByteArray());
 }
