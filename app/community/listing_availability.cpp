@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include <array>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -16,13 +16,12 @@ constexpr qsizetype kAvailabilityMaxBytes = 92;
 constexpr int kAvailabilityLegacyDays = 90;
 const QString kAvailabilityVersion = QStringLiteral("v2:");
 
-int availabilityCode(const JsonValue& dates, const QString& day)
+int availabilityCode(const JsonValue& status)
 {
-    const JsonValue* status = dates.find(day);
-    if (!status || !status->isString())
+    if (!status.isString())
         return 0;
-    const QString word = status->toString();
-    for (AvailabilityStatus known : {AvailabilityStatus::Available, AvailabilityStatus::Booked, AvailabilityStatus::Off}) {
+    const QString word = status.toString();
+    for (const AvailabilityStatus known : {AvailabilityStatus::Available, AvailabilityStatus::Booked, AvailabilityStatus::Off}) {
         if (word == availabilityStatusWord(known))
             return int(known);
     }
@@ -45,6 +44,21 @@ bool availabilityDayShape(QStringView text)
             return false;
     }
     return true;
+}
+
+// The date of a YYYY-MM-DD text. An impossible day gives none rather than rolling over.
+std::optional<QDate> availabilityDay(QStringView text)
+{
+    if (!availabilityDayShape(text))
+        return std::nullopt;
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            value = value * 10 + (text[i].unicode() - '0');
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
 // Strict base64url with padding: anything that does not encode back to the same text is refused.
@@ -74,8 +88,16 @@ QString availabilityStatusWord(AvailabilityStatus status)
         return QStringLiteral("booked");
     case AvailabilityStatus::Off:
         return QStringLiteral("off");
+    case AvailabilityStatus::None:
+        break;
     }
     return {};
+}
+
+AvailabilityStatus PublishedCalendar::status(QDate day) const
+{
+    const qint64 offset = firstDay.daysTo(day);
+    return offset >= 0 && offset < qint64(days.size()) ? days[offset] : AvailabilityStatus::None;
 }
 
 QString ListingAvailability::fromCv(const JsonValue& cv, QDate today)
@@ -86,9 +108,14 @@ QString ListingAvailability::fromCv(const JsonValue& cv, QDate today)
     const QDate first(today.year(), today.month(), 1);
     const qint64 days = first.daysTo(availabilityWindowEnd(first));
     QByteArray bytes((days + 3) / 4, '\0');
-    for (qint64 i = 0; i < days; ++i) {
-        const int code = availabilityCode(*dates, first.addDays(i).toString(Qt::ISODate));
-        bytes[i / 4] = char(quint8(bytes[i / 4]) | (code << (2 * (i % 4))));
+    // Each day of the window is looked up by its YYYY-MM-DD text: a key of another form names
+    // none of them.
+    for (const auto& [key, status] : dates->members()) {
+        const std::optional<QDate> day = availabilityDay(key);
+        const qint64 i = day ? first.daysTo(*day) : -1;
+        if (i < 0 || i >= days)
+            continue;
+        bytes[i / 4] = char(quint8(bytes[i / 4]) | (availabilityCode(status) << (2 * (i % 4))));
     }
     while (!bytes.isEmpty() && bytes.back() == '\0')
         bytes.chop(1);
@@ -100,45 +127,39 @@ QString ListingAvailability::fromCv(const JsonValue& cv, QDate today)
 
 std::optional<PublishedCalendar> ListingAvailability::decode(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 2)
+    // Exactly two parts: the base64url alphabet has no "/".
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash < 0 || text.indexOf(QLatin1Char('/'), slash + 1) >= 0)
         return std::nullopt;
-    if (!availabilityDayShape(parts[0]))
+    const QStringView date = QStringView(text).left(slash);
+    const QStringView encoded = QStringView(text).mid(slash + 1);
+    const std::optional<QDate> day = availabilityDay(date);
+    if (!day)
         return std::nullopt;
-    // An impossible day gives no calendar rather than rolling over into the next month.
-    const QDate first(parts[0].left(4).toInt(), parts[0].mid(5, 2).toInt(), parts[0].mid(8, 2).toInt());
-    if (!first.isValid())
-        return std::nullopt;
+    const QDate first = *day;
 
     PublishedCalendar calendar;
     calendar.firstDay = first;
-    if (parts[1].startsWith(kAvailabilityVersion)) {
-        const std::optional<QByteArray> bytes = availabilityBytes(QStringView(parts[1]).mid(kAvailabilityVersion.size()));
+    if (encoded.startsWith(kAvailabilityVersion)) {
+        const std::optional<QByteArray> bytes = availabilityBytes(encoded.mid(kAvailabilityVersion.size()));
         if (!bytes)
             return std::nullopt;
-        const QDate end = availabilityWindowEnd(first);
-        calendar.days.reserve(4 * bytes->size());
-        for (qint64 i = 0; i < 4 * bytes->size(); ++i) {
-            const QDate day = first.addDays(i);
-            if (day >= end)
-                break;
-            const int code = (quint8(bytes->at(i / 4)) >> (2 * (i % 4))) & 3;
-            if (code != 0)
-                calendar.days.emplace_back(day, AvailabilityStatus(code));
-        }
+        // Bits for days at or after the window's end are ignored.
+        const qint64 days = std::min<qint64>(4 * bytes->size(), first.daysTo(availabilityWindowEnd(first)));
+        calendar.days.resize(days);
+        for (qint64 i = 0; i < days; ++i)
+            calendar.days[i] = AvailabilityStatus((quint8(bytes->at(i / 4)) >> (2 * (i % 4))) & 3);
     } else {
-        std::array<bool, kAvailabilityLegacyDays> listed{};
-        for (const QString& piece : parts[1].split(QLatin1Char(','))) {
+        calendar.days.resize(kAvailabilityLegacyDays);
+        for (const QStringView piece : encoded.tokenize(QLatin1Char(','))) {
             bool ok = false;
             const int offset = piece.toInt(&ok);
             if (ok && offset >= 0 && offset < kAvailabilityLegacyDays)
-                listed[offset] = true;
-        }
-        for (int offset = 0; offset < kAvailabilityLegacyDays; ++offset) {
-            if (listed[offset])
-                calendar.days.emplace_back(first.addDays(offset), AvailabilityStatus::Available);
+                calendar.days[offset] = AvailabilityStatus::Available;
         }
     }
+    while (!calendar.days.empty() && calendar.days.back() == AvailabilityStatus::None)
+        calendar.days.pop_back();
     if (calendar.days.empty())
         return std::nullopt;
     return calendar;

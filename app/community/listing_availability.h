@@ -5,22 +5,24 @@
 #include <QDate>
 #include <QString>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace pelorin {
 
 // A day's state on a published calendar; the value is its 2-bit code.
-enum class AvailabilityStatus { Available = 1, Booked = 2, Off = 3 };
+enum class AvailabilityStatus : quint8 { None = 0, Available = 1, Booked = 2, Off = 3 };
 
-// "available", "booked" or "off".
+// "available", "booked" or "off"; empty for none.
 QString availabilityStatusWord(AvailabilityStatus status);
 
-// A listing's public calendar. Days are calendar days (the UTC midnights of their dates), each
-// once, in date order.
+// A listing's public calendar. Days are calendar days (the UTC midnights of their dates).
 struct PublishedCalendar {
-    std::vector<std::pair<QDate, AvailabilityStatus>> days;
     QDate firstDay;
+    // The state of each day from the first on, up to the last day that has one.
+    std::vector<AvailabilityStatus> days;
+
+    // None for a day outside the calendar.
+    AvailabilityStatus status(QDate day) const;
 
     bool operator==(const PublishedCalendar&) const = default;
 };

@@ -43,39 +43,95 @@ std::optional<QString> listingBodyRest(const QString& line, const QString& label
     return line.mid(label.size() + 2);
 }
 
-// Selects the options the line names; the names no option has are given back.
-QStringList listingBodySelect(const QString& rest, const ListingOptions& options, QStringList& selected)
+// Where the first ": " begins, -1 when there is none; a search for the colon alone is much
+// quicker than one for the pair.
+qsizetype listingBodySeparatorAt(QStringView line)
 {
-    QStringList names;
-    for (const QString& piece : rest.split(QLatin1Char(';'))) {
-        const QString name = piece.trimmed();
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
+    for (qsizetype colon = line.indexOf(QLatin1Char(':')); colon >= 0; colon = line.indexOf(QLatin1Char(':'), colon + 1)) {
+        if (colon + 1 < line.size() && line[colon + 1] == QLatin1Char(' '))
+            return colon;
+    }
+    return -1;
+}
+
+// A cheap first test before the full one: most labels differ in their first letter.
+bool listingBodyStartsWith(QStringView text, const QString& label)
+{
+    return text.size() >= label.size() && !label.isEmpty() && text.front() == label.front() && text.startsWith(label);
+}
+
+bool listingBodyHas(const std::vector<QStringView>& names, const QString& label)
+{
+    return std::find(names.begin(), names.end(), label) != names.end();
+}
+
+// Selects the options the line names; the names no option has are given back.
+QStringList listingBodySelect(QStringView rest, const ListingOptions& options, QStringList& selected)
+{
+    std::vector<QStringView> names;
+    for (const QStringView piece : rest.tokenize(QLatin1Char(';'))) {
+        const QStringView name = piece.trimmed();
+        if (!name.isEmpty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     for (const ListingOption& option : options) {
-        if (!names.contains(option.greek) && !names.contains(option.english))
+        if (!listingBodyHas(names, option.greek) && !listingBodyHas(names, option.english))
             continue;
         if (!selected.contains(option.key))
             selected << option.key;
-        names.removeAll(option.greek);
-        names.removeAll(option.english);
+        std::erase_if(names, [&](QStringView name) { return name == option.greek || name == option.english; });
     }
-    return names;
+    QStringList unknown;
+    for (const QStringView name : names)
+        unknown << name.toString();
+    return unknown;
+}
+
+// The lines joined by line feeds and trimmed, in one allocation.
+QString listingBodyJoinLines(const std::vector<QStringView>& lines)
+{
+    qsizetype size = lines.empty() ? 0 : qsizetype(lines.size()) - 1;
+    for (const QStringView line : lines)
+        size += line.size();
+    QString joined(size, Qt::Uninitialized);
+    QChar* out = joined.data();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            *out++ = QLatin1Char('\n');
+        out = std::copy(lines[i].begin(), lines[i].end(), out);
+    }
+    return joined.trimmed();
+}
+
+// The parts of a vessel text between its " / " separators.
+std::vector<QStringView> listingBodyVesselParts(QStringView vessel)
+{
+    std::vector<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype slash = vessel.indexOf(QLatin1Char('/')); slash >= 0; slash = vessel.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash >= 1 && slash + 1 < vessel.size() && vessel[slash - 1] == QLatin1Char(' ') && vessel[slash + 1] == QLatin1Char(' ')
+            && slash - 1 >= start) {
+            parts.push_back(vessel.mid(start, slash - 1 - start));
+            start = slash + 2;
+        }
+    }
+    parts.push_back(vessel.mid(start));
+    return parts;
 }
 
 void readListingBodyVessel(ListingComposerValues& values)
 {
     values.vesselTypeKey.clear();
     for (const ListingOption& type : vesselTypeOptions()) {
-        if (values.vessel.startsWith(type.greek) || values.vessel.startsWith(type.english)) {
+        if (listingBodyStartsWith(values.vessel, type.greek) || listingBodyStartsWith(values.vessel, type.english)) {
             values.vesselTypeKey = type.key;
             break;
         }
     }
     values.vesselSizeKey.clear();
-    const QStringList parts = values.vessel.split(kListingBodyJoin);
+    const std::vector<QStringView> parts = listingBodyVesselParts(values.vessel);
     for (const ListingOption& size : vesselSizeOptions()) {
-        if (parts.contains(size.greek) || parts.contains(size.english)) {
+        if (listingBodyHas(parts, size.greek) || listingBodyHas(parts, size.english)) {
             values.vesselSizeKey = size.key;
             break;
         }
@@ -135,58 +191,53 @@ ListingComposerValues ListingBody::read(const QString& body, ListingComposerValu
         {&kAreaLabel, &values.location}, {&kVesselLabel, &values.vessel}, {&kDatesLabel, &values.dates},
         {&kPayLabel, &values.pay}, {&kEmploymentLabel, &values.employment},
     };
-    QStringList description;
-    for (const QString& line : body.split(QLatin1Char('\n'))) {
+    const std::pair<const QString*, std::pair<const ListingOptions*, QStringList*>> selections[] = {
+        {&kCertificatesLabel, {&certificateOptions(), &values.certificateKeys}},
+        {&kLanguagesLabel, {&languageOptions(), &values.languageKeys}},
+    };
+    // Lines are read in place; only the values kept are copied out of the body.
+    std::vector<QStringView> description;
+    // Their texts stay in place while the list grows, so the views into them hold.
+    QStringList unknownSelections;
+    for (const QStringView line : QStringView(body).tokenize(QLatin1Char('\n'))) {
         if (line == kSeekingWorkLine) {
             values.listingType = ListingComposerValues::ListingType::Work;
             continue;
         }
-        if (crew) {
-            if (const auto rest = listingBodyRest(line, kAvailabilityLabel)) {
-                values.availability = *rest;
-                continue;
-            }
-        }
-        bool taken = false;
-        for (const auto& [label, target] : plainFields) {
-            if (const auto rest = listingBodyRest(line, *label)) {
-                *target = *rest;
-                taken = true;
-                break;
-            }
-        }
-        if (taken)
+        // No label holds ": ", so a line is the field of the text before its first one.
+        const qsizetype colon = listingBodySeparatorAt(line);
+        if (colon < 0) {
+            description.push_back(line);
             continue;
-        if (crew) {
-            const std::pair<const QString*, std::pair<const ListingOptions*, QStringList*>> selections[] = {
-                {&kCertificatesLabel, {&certificateOptions(), &values.certificateKeys}},
-                {&kLanguagesLabel, {&languageOptions(), &values.languageKeys}},
-            };
-            for (const auto& [label, target] : selections) {
-                if (const auto rest = listingBodyRest(line, *label)) {
-                    const QStringList unknown = listingBodySelect(*rest, *target.first, *target.second);
-                    if (!unknown.isEmpty())
-                        description << *label + kListingBodySeparator + unknown.join(QStringLiteral("; "));
-                    taken = true;
-                    break;
-                }
-            }
-            if (taken)
-                continue;
         }
-        const qsizetype colon = line.indexOf(kListingBodySeparator);
-        if (colon >= 0) {
-            QString name = line.left(colon);
-            if (name == kListingBodyOldExperienceLabel)
-                name = QStringLiteral("Είδος εμπειρίας");
-            if (values.details.contains(name)) {
-                values.details[name] = line.mid(colon + 2);
-                continue;
-            }
+        const QStringView name = line.left(colon);
+        const QStringView rest = line.mid(colon + 2);
+        if (crew && name == kAvailabilityLabel) {
+            values.availability = rest.toString();
+            continue;
         }
-        description << line;
+        const auto plain = std::find_if(std::begin(plainFields), std::end(plainFields), [&](const auto& field) { return name == *field.first; });
+        if (plain != std::end(plainFields)) {
+            *plain->second = rest.toString();
+            continue;
+        }
+        const auto selection = std::find_if(std::begin(selections), std::end(selections), [&](const auto& field) { return name == *field.first; });
+        if (crew && selection != std::end(selections)) {
+            const QStringList unknown = listingBodySelect(rest, *selection->second.first, *selection->second.second);
+            if (!unknown.isEmpty()) {
+                unknownSelections << *selection->first + kListingBodySeparator + unknown.join(QStringLiteral("; "));
+                description.push_back(unknownSelections.back());
+            }
+            continue;
+        }
+        const QString field = name == kListingBodyOldExperienceLabel ? QStringLiteral("Είδος εμπειρίας") : name.toString();
+        if (std::find(values.detailFields.cbegin(), values.detailFields.cend(), field) != values.detailFields.cend()) {
+            values.details.insert(field, rest.toString());
+            continue;
+        }
+        description.push_back(line);
     }
-    values.description = description.join(QLatin1Char('\n')).trimmed();
+    values.description = listingBodyJoinLines(description);
 
     if (crew && !values.location.isEmpty()) {
         if (const std::optional<ListedArea> area = listedArea(values.location)) {
@@ -235,7 +286,8 @@ std::optional<ListingBody::ListedArea> ListingBody::listedArea(const QString& lo
 {
     for (const ListingOption& area : areaOptions()) {
         for (const QString* label : {&area.greek, &area.english}) {
-            if (location.startsWith(*label) && (location.size() == label->size() || QStringView(location).mid(label->size()).startsWith(kListingBodyJoin)))
+            if (listingBodyStartsWith(location, *label)
+                && (location.size() == label->size() || QStringView(location).mid(label->size()).startsWith(kListingBodyJoin)))
                 return ListedArea{area.key, *label};
         }
     }

@@ -27,7 +27,7 @@ constexpr qsizetype kMaxLength = 2000;
 // The body text of the composer's values, option labels in that language.
 QString write(const ListingComposerValues& values, const QString& language);
 // The composer's values after opening on a body: `values` brings the category and the detail
-// fields the composer holds; everything the body names is set from it.
+// fields the composer shows; everything the body names is set from it.
 ListingComposerValues read(const QString& body, ListingComposerValues values);
 
 bool fits(const QString& body);

@@ -28,7 +28,8 @@ struct ListingComposerValues {
     // Option keys in selection order, each once.
     QStringList certificateKeys;
     QStringList languageKeys;
-    // The detail fields the composer holds, by Greek name.
+    // The detail fields the composer shows, by Greek name, and the texts they hold.
+    QStringList detailFields;
     QMap<QString, QString> details;
     QString description;
 

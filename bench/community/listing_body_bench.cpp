@@ -28,9 +28,9 @@ ListingComposerValues benchComposer(const QString& category)
     values.category = category;
     if (category == QLatin1String("crew")) {
         for (const ListingDetailField& field : crewOfferDetailFields())
-            values.details.insert(field.greek, QString());
+            values.detailFields << field.greek;
         for (const ListingDetailField& field : seekingWorkDetailFields())
-            values.details.insert(field.greek, QString());
+            values.detailFields << field.greek;
     }
     return values;
 }

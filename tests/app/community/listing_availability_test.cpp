@@ -24,6 +24,19 @@ JsonValue availabilityCv(std::initializer_list<std::pair<const char*, const char
     return cv;
 }
 
+// The calendar that marks these days.
+PublishedCalendar availabilityCalendar(QDate first, std::initializer_list<std::pair<QDate, AvailabilityStatus>> marked)
+{
+    PublishedCalendar calendar{first, {}};
+    for (const auto& [day, status] : marked) {
+        const qint64 offset = first.daysTo(day);
+        if (qint64(calendar.days.size()) <= offset)
+            calendar.days.resize(offset + 1);
+        calendar.days[offset] = status;
+    }
+    return calendar;
+}
+
 QString availabilityPayload(const QByteArray& bytes, QByteArray::Base64Options options = QByteArray::Base64UrlEncoding)
 {
     return QString::fromLatin1(bytes.toBase64(options));
@@ -50,12 +63,12 @@ TEST(ListingAvailabilityTest, TheCvsDatesBecomeTheLineOfTheWindowThatStartsThisM
     };
     for (const EncodeCase& c : cases)
         EXPECT_EQ(ListingAvailability::fromCv(c.cv, c.today), c.expected) << c.what;
-    EXPECT_EQ(ListingAvailability::decode(QStringLiteral("2026-12-01/v2:AAw=")), (PublishedCalendar{{{QDate(2026, 12, 6), kDayOff}}, QDate(2026, 12, 1)}));
+    EXPECT_EQ(ListingAvailability::decode(QStringLiteral("2026-12-01/v2:AAw=")), availabilityCalendar(QDate(2026, 12, 1), {{QDate(2026, 12, 6), kDayOff}}));
 
     // A window over a leap day holds 366 days: its last one sits in the 92nd byte.
     const QString leap = ListingAvailability::fromCv(availabilityCv({{"2027-03-01", "available"}, {"2028-02-29", "booked"}}), QDate(2027, 3, 10));
     EXPECT_EQ(leap.size(), qsizetype(QStringLiteral("2027-03-01/v2:").size() + 124));
-    EXPECT_EQ(ListingAvailability::decode(leap), (PublishedCalendar{{{QDate(2027, 3, 1), kDayAvailable}, {QDate(2028, 2, 29), kDayBooked}}, QDate(2027, 3, 1)}));
+    EXPECT_EQ(ListingAvailability::decode(leap), availabilityCalendar(QDate(2027, 3, 1), {{QDate(2027, 3, 1), kDayAvailable}, {QDate(2028, 2, 29), kDayBooked}}));
 }
 
 TEST(ListingAvailabilityTest, OnlyAWellFormedLineGivesACalendar)
@@ -71,26 +84,26 @@ TEST(ListingAvailabilityTest, OnlyAWellFormedLineGivesACalendar)
     };
     const QDate december(2026, 12, 1);
     const DecodeCase cases[] = {
-        {"worked example", QStringLiteral("2026-12-01/v2:CQ=="), PublishedCalendar{{{december, kDayAvailable}, {december.addDays(1), kDayBooked}}, december}},
+        {"worked example", QStringLiteral("2026-12-01/v2:CQ=="), availabilityCalendar(december, {{december, kDayAvailable}, {december.addDays(1), kDayBooked}})},
         {"a third part", QStringLiteral("2026-12-01/v2:CQ==/x"), std::nullopt},
         {"no separator", QStringLiteral("2026-12-01"), std::nullopt},
         {"month without its zero", QStringLiteral("2025-7-01/v2:CQ=="), std::nullopt},
         {"an impossible day does not roll over", QStringLiteral("2025-02-30/v2:CQ=="), std::nullopt},
         {"a space before the date", QStringLiteral(" 2026-12-01/v2:CQ=="), std::nullopt},
-        {"124 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full), PublishedCalendar{{{december.addDays(364), kDayAvailable}}, december}},
+        {"124 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full), availabilityCalendar(december, {{december.addDays(364), kDayAvailable}})},
         {"125 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full) + QLatin1Char('A'), std::nullopt},
         {"93 bytes", QStringLiteral("2026-12-01/v2:") + availabilityPayload(tooMany), std::nullopt},
         {"padding left out", QStringLiteral("2026-12-01/v2:CQ"), std::nullopt},
         {"standard alphabet", QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray("\xfb\xef", 2), QByteArray::Base64Encoding), std::nullopt},
         {"url alphabet", QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray("\xfb\xef", 2)),
-         PublishedCalendar{{{december, kDayOff}, {december.addDays(1), kDayBooked}, {december.addDays(2), kDayOff}, {december.addDays(3), kDayOff},
-                            {december.addDays(4), kDayOff}, {december.addDays(5), kDayOff}, {december.addDays(6), kDayBooked}, {december.addDays(7), kDayOff}},
-                           december}},
+         availabilityCalendar(december, {{december, kDayOff}, {december.addDays(1), kDayBooked}, {december.addDays(2), kDayOff},
+                                         {december.addDays(3), kDayOff}, {december.addDays(4), kDayOff}, {december.addDays(5), kDayOff},
+                                         {december.addDays(6), kDayBooked}, {december.addDays(7), kDayOff}})},
         {"bits past the last byte's use", QStringLiteral("2026-12-01/v2:CR=="), std::nullopt},
         {"no day marked", QStringLiteral("2026-12-01/v2:AA=="), std::nullopt},
         {"empty payload", QStringLiteral("2026-12-01/v2:"), std::nullopt},
         {"older form", QStringLiteral("2026-12-01/0,5,89,90,x"),
-         PublishedCalendar{{{december, kDayAvailable}, {december.addDays(5), kDayAvailable}, {december.addDays(89), kDayAvailable}}, december}},
+         availabilityCalendar(december, {{december, kDayAvailable}, {december.addDays(5), kDayAvailable}, {december.addDays(89), kDayAvailable}})},
         {"older form without a day", QStringLiteral("2026-12-01/90,-1"), std::nullopt},
     };
     for (const DecodeCase& c : cases)
@@ -103,8 +116,10 @@ TEST(ListingAvailabilityTest, BitsPastTheWindowsEndAreIgnored)
     const QString text = QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray(92, char(0xff)));
     const auto calendar = ListingAvailability::decode(text);
     ASSERT_TRUE(calendar);
-    EXPECT_EQ(calendar->days.size(), 365u);
-    EXPECT_EQ(calendar->days.rbegin()->first, QDate(2027, 11, 30));
+    EXPECT_EQ(calendar->days, std::vector<AvailabilityStatus>(365, kDayOff));
+    EXPECT_EQ(calendar->status(QDate(2027, 11, 30)), kDayOff);
+    EXPECT_EQ(calendar->status(QDate(2027, 12, 1)), AvailabilityStatus::None);
+    EXPECT_EQ(calendar->status(QDate(2026, 11, 30)), AvailabilityStatus::None);
 
     JsonValue post = JsonValue::object();
     post.insert(QStringLiteral("body"), QStringLiteral("Αγγελία: Αναζητώ εργασία\n") + ListingBody::kAvailabilityLabel + QStringLiteral(": ") + text);

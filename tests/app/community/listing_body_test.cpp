@@ -10,15 +10,15 @@ using ListingType = ListingComposerValues::ListingType;
 
 namespace {
 
-// The composer on the board's crew pages holds all twelve detail fields.
-QMap<QString, QString> crewDetailFields()
+// The composer on the board's crew pages shows all twelve detail fields.
+QStringList crewDetailFields()
 {
-    QMap<QString, QString> details;
+    QStringList fields;
     for (const ListingDetailField& field : crewOfferDetailFields())
-        details.insert(field.greek, QString());
+        fields << field.greek;
     for (const ListingDetailField& field : seekingWorkDetailFields())
-        details.insert(field.greek, QString());
-    return details;
+        fields << field.greek;
+    return fields;
 }
 
 // What the composer holds when it opens a listing of that category.
@@ -27,7 +27,7 @@ ListingComposerValues openedComposer(const QString& category)
     ListingComposerValues values;
     values.category = category;
     if (category == QLatin1String("crew"))
-        values.details = crewDetailFields();
+        values.detailFields = crewDetailFields();
     return values;
 }
 

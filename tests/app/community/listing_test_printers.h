@@ -27,9 +27,12 @@ inline void PrintTo(const ListingComposerValues& v, std::ostream* os)
 
 inline void PrintTo(const PublishedCalendar& calendar, std::ostream* os)
 {
-    *os << "from " << calendar.firstDay.toString(Qt::ISODate).toStdString() << ":";
-    for (const auto& [day, status] : calendar.days)
-        *os << " " << day.toString(Qt::ISODate).toStdString() << "=" << availabilityStatusWord(status).toStdString();
+    *os << "from " << calendar.firstDay.toString(Qt::ISODate).toStdString() << ", " << calendar.days.size() << " days:";
+    for (size_t i = 0; i < calendar.days.size(); ++i) {
+        if (calendar.days[i] != AvailabilityStatus::None)
+            *os << " " << calendar.firstDay.addDays(qint64(i)).toString(Qt::ISODate).toStdString() << "="
+                << availabilityStatusWord(calendar.days[i]).toStdString();
+    }
 }
 
 } // namespace pelorin
