@@ -53,6 +53,11 @@ void Preferences::resetForTesting()
     preferencesSlot().reset();
 }
 
+void Preferences::reload()
+{
+    m_settings->sync();
+}
+
 std::optional<QString> Preferences::getString(const QString& key) const
 {
     const QVariant v = m_settings->value(iniKey(key));

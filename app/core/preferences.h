@@ -16,6 +16,9 @@ public:
     // Drops the cached store so the next instance() reads the file again.
     static void resetForTesting();
 
+    // Reads the file again, so writes made elsewhere since the last read are seen.
+    void reload();
+
     std::optional<QString> getString(const QString& key) const;
     std::optional<bool> getBool(const QString& key) const;
     std::optional<qint64> getInt(const QString& key) const;

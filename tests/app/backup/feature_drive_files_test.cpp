@@ -1,7 +1,7 @@
 #include "app/account/drive_feature_names.h"
 #include "app/account/feature_drive_files.h"
-#include "app/backup/maritime_cv_version_conflict.h"
-#include "app/backup/private_snapshot_files.h"
+#include "app/account/maritime_cv_version_conflict.h"
+#include "app/account/private_snapshot_files.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/support/task_result.h"
 

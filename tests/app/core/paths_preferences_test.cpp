@@ -44,3 +44,20 @@ TEST_F(PathsPreferencesTest, ValuesKeepTheirKindAndSurviveAReload)
     again.remove(QStringLiteral("app_language"));
     EXPECT_FALSE(again.contains(QStringLiteral("app_language")));
 }
+
+TEST_F(PathsPreferencesTest, AReloadSeesWhatAnotherWriterPutInTheFile)
+{
+    auto& prefs = Preferences::instance();
+    prefs.setString(QStringLiteral("shared"), QStringLiteral("mine"));
+    prefs.setString(QStringLiteral("dropped"), QStringLiteral("mine"));
+    {
+        // Another process rewriting the file.
+        QFile file(AppPaths::preferencesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nshared=theirs\nadded=theirs too\n");
+    }
+    prefs.reload();
+    EXPECT_EQ(prefs.getString(QStringLiteral("shared")), QStringLiteral("theirs"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("added")), QStringLiteral("theirs too"));
+    EXPECT_FALSE(prefs.contains(QStringLiteral("dropped")));
+}

@@ -1,8 +1,7 @@
-#include "app/backup/private_snapshot_files.h"
+#include "app/account/private_snapshot_files.h"
 
 #include "app/account/drive_feature_names.h"
-#include "app/backup/google_drive_service.h"
-#include "app/backup/maritime_cv_version_conflict.h"
+#include "app/account/maritime_cv_version_conflict.h"
 #include "app/core/errors.h"
 
 namespace pelorin {
@@ -10,6 +9,7 @@ namespace pelorin {
 namespace {
 
 constexpr qint64 kCvSnapshotLimit = 1048576;
+const QString kSnapshotMimeType = QStringLiteral("application/json");
 
 FormatError cvSnapshotTooLarge()
 {
@@ -113,7 +113,7 @@ QCoro::Task<QString> PrivateSnapshotFiles::saveMaritimeCvData(Account account, J
     file.insert(QStringLiteral("schema"), 1);
     file.insert(QStringLiteral("uid"), uid);
     file.insert(QStringLiteral("data"), std::move(data));
-    DriveContent content{file.serialize(), GoogleDriveService::kJsonMimeType};
+    DriveContent content{file.serialize(), kSnapshotMimeType};
     if (content.bytes.size() > kCvSnapshotLimit)
         throw cvSnapshotTooLarge();
 
@@ -122,7 +122,7 @@ QCoro::Task<QString> PrivateSnapshotFiles::saveMaritimeCvData(Account account, J
         const std::optional<QString> app = co_await DriveFolders::ensureAppFolder(drive);
         DriveNewFile created;
         created.name = fileName;
-        created.mimeType = GoogleDriveService::kJsonMimeType;
+        created.mimeType = kSnapshotMimeType;
         created.parentId = co_await DriveFolders::findOrCreateFolder(drive, cvSnapshotFolderName(listingDrafts), app);
         created.appProperties.insert(DriveFeatureNames::privateSnapshotOwnerKey(fileName), uid);
         created.content = std::move(content);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/account/drive_folders.h"
+#include "app/core/json_value.h"
+
+#include <QString>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// The signed-in user's maritime CV as a read gives it.
+struct MaritimeCvRecord {
+    // The CV map, empty when there is none.
+    JsonValue data = JsonValue::object();
+    // The drive version the data is based on.
+    std::optional<QString> version;
+};
+
+// The maritime CV kept in three places: the local copy in the preferences (read first), the
+// private drive snapshot and the cloud document copy. Every wait is followed by a check that the
+// same user is still signed in, so one user's CV never reaches another.
+class MaritimeCvStorage {
+public:
+    using Account = DriveFolders::Account;
+
+    // The local copy, else the drive copy (kept locally with its version), else the cloud
+    // document copy. A drive failure falls back to the local copy. With `restore` the drive copy
+    // replaces the local one, and a missing or unreadable drive copy fails.
+    static QCoro::Task<MaritimeCvRecord> read(Account account = std::nullopt, bool restore = false);
+
+    // The preference key of a user's local copy.
+    static QString key(const QString& uid);
+
+private:
+    // Every failure (missing, not JSON, not an object) gives the empty map.
+    static JsonValue readLocal(const QString& key);
+    // The cloud document copy's `data`, none unless it is a map and the user stayed signed in.
+    static QCoro::Task<std::optional<JsonValue>> readFirestore(QString uid);
+};
+
+} // namespace pelorin
