@@ -19,6 +19,9 @@ inline CloudReply sendCloudRequest(int port, const std::string& method, const st
     const std::string& body = {}, httplib::Headers headers = {})
 {
     httplib::Client client("127.0.0.1", port);
+    // The library waits 5 s by default; a loaded machine takes longer over a 5 MiB upload.
+    client.set_read_timeout(std::chrono::seconds(60));
+    client.set_write_timeout(std::chrono::seconds(60));
     httplib::Request request;
     request.method = method;
     request.path = path;

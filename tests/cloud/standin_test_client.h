@@ -41,6 +41,8 @@ inline StandinReply standinRequest(int port, const std::string& method, const st
     const std::string& contentType = {}, httplib::Headers headers = {})
 {
     httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(60));
+    client.set_write_timeout(std::chrono::seconds(60));
     httplib::Request request;
     request.method = method;
     request.path = path;
