@@ -68,6 +68,14 @@ void TransientBar::showError(QWidget* anywhere, const std::exception& error)
     show(anywhere, errorText(error, LanguageController::instance().language()));
 }
 
+void TransientBar::showRefusalOr(QWidget* anywhere, const std::exception& error, const QString& otherwise)
+{
+    if (dynamic_cast<const StateError*>(&error))
+        showError(anywhere, error);
+    else
+        show(anywhere, otherwise);
+}
+
 QString TransientBar::visibleText(const QWidget* anywhere)
 {
     const TransientBar* bar = find(anywhere);
