@@ -1,6 +1,7 @@
 #include "app/ui/transient_bar.h"
 
 #include "app/core/errors.h"
+#include "app/core/refusal_error.h"
 #include "app/core/language_controller.h"
 #include "app/core/timer_source.h"
 
@@ -70,7 +71,7 @@ void TransientBar::showError(QWidget* anywhere, const std::exception& error)
 
 void TransientBar::showRefusalOr(QWidget* anywhere, const std::exception& error, const QString& otherwise)
 {
-    if (dynamic_cast<const StateError*>(&error))
+    if (dynamic_cast<const RefusalError*>(&error))
         showError(anywhere, error);
     else
         show(anywhere, otherwise);

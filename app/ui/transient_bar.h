@@ -31,8 +31,8 @@ public:
                      std::chrono::milliseconds showFor = kShowFor);
     // Shows the error's user text unchanged, in Greek where the screens are and it has a wording.
     static void showError(QWidget* anywhere, const std::exception& error);
-    // A refusal (StateError: the boat or the account forbids the change, such as a crew
-    // preview) tells its own reason; any other failure shows the screen's message otherwise.
+    // A refusal (RefusalError, such as a crew preview's) tells its own reason; any other
+    // failure shows the screen's message otherwise.
     static void showRefusalOr(QWidget* anywhere, const std::exception& error, const QString& otherwise);
     // The bar that serves anywhere, or nullptr when none was made yet.
     static TransientBar* find(const QWidget* anywhere);

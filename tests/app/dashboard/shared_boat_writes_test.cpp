@@ -35,7 +35,8 @@ public:
     // The shared data of the document of that key; null when the boat has no record of it.
     JsonValue sharedDocument(const QString& key)
     {
-        for (const JsonValue& record : sharedRecords("document_records").items()) {
+        const JsonValue all = sharedRecords("document_records");
+        for (const JsonValue& record : all.items()) {
             const JsonValue data = record.value(QStringLiteral("data"));
             if (data.value(QStringLiteral("document_key")).toString() == key)
                 return data;
@@ -67,14 +68,21 @@ public:
         return screen;
     }
 
-    MaintenanceScreen* openMaintenance(UnifiedSharedBoatScreen* view)
+    // The maintenance page pushed on the view's stack, once the tab the test uses has been built:
+    // the crew checklist alone, or the full page with its parts tab.
+    MaintenanceScreen* openMaintenance(UnifiedSharedBoatScreen* view, bool crewTasks)
     {
-        maintenanceClosed = test::awaitInBackground(RootNavigator::of(dashboardOf(view)).pushNamed(
-            QLatin1String(routes::kMaintenance), BoatPageArguments{1, QString::fromUtf8(kViewBoatName), QStringLiteral("en")}.toMap()));
+        MaintenanceArguments arguments;
+        arguments.boat = BoatPageArguments{1, QString::fromUtf8(kViewBoatName), QStringLiteral("en")};
+        arguments.crewTasksMode = crewTasks;
+        maintenanceClosed = test::awaitInBackground(
+            RootNavigator::of(dashboardOf(view)).pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap()));
         auto* screen = qobject_cast<MaintenanceScreen*>(view->pages()->currentPage());
         EXPECT_TRUE(screen);
         if (screen) {
-            EXPECT_TRUE(test::waitUntil([&] { return screen->tasksTab() && screen->partsTab() && !screen->partsTab()->loading(); }));
+            EXPECT_TRUE(test::waitUntil([&] {
+                return crewTasks ? screen->tasksTab() != nullptr : screen->partsTab() && !screen->partsTab()->loading();
+            }));
         }
         QCoreApplication::processEvents();
         return screen;
@@ -151,14 +159,19 @@ TEST_F(SharedBoatWritesTest, EveryWriteInAPreviewIsRefusedAndTheScreenSaysWhy)
          }},
         {"a maintenance task completed", "maintenance_log",
          [](SharedBoatWritesTest& t, UnifiedSharedBoatScreen* view) -> QWidget* {
-             MaintenanceScreen* screen = t.openMaintenance(view);
+             MaintenanceScreen* screen = t.openMaintenance(view, true);
+             if (!screen || !screen->tasksTab())
+                 return nullptr;
              Dialogs::answerNextConfirmForTesting(true);
              test::taskResult(screen->tasksTab()->completeTask(QStringLiteral("oil"), QStringLiteral("Oil")));
              return screen->tasksTab();
          }},
         {"an inventory item added", "inventory_items",
          [](SharedBoatWritesTest& t, UnifiedSharedBoatScreen* view) -> QWidget* {
-             InventoryScreen* parts = t.openMaintenance(view)->partsTab();
+             MaintenanceScreen* screen = t.openMaintenance(view, false);
+             if (!screen || !screen->partsTab())
+                 return nullptr;
+             InventoryScreen* parts = screen->partsTab();
              auto adding = test::startTask(parts->addItem());
              EXPECT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(parts) != nullptr; }));
              auto* dialog = qobject_cast<InventoryItemDialog*>(ModalOverlay::topmost(parts)->content());
