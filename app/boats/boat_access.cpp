@@ -59,9 +59,11 @@ bool BoatAccess::allows(const QObject* context, CrewPermission permission)
     return boatAccessAnswerOrNo(crewPermissionKey(permission), [&] { return can(context, permission); });
 }
 
-bool BoatAccess::allowsEdit(const QObject* context)
+bool BoatAccess::allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update, const QString& table,
+                                const QString& field, const JsonValue& value)
 {
-    return boatAccessAnswerOrNo(QStringLiteral("documents edit"), [&] { return edit(context); });
+    return boatAccessAnswerOrNo(table + QStringLiteral(" write"),
+                                [&] { return rowWrite(context, create, update, table, field, value); });
 }
 
 } // namespace pelorin

@@ -29,10 +29,11 @@ public:
     // Documents may be created or updated.
     static bool edit(const QObject* context);
 
-    // The answers screens build from: can() and edit(), with a damaged permission map counted
-    // as "no" and written to the debug line instead of escaping from a build step.
+    // The answers screens build from: can() and rowWrite(), with a damaged permission map
+    // counted as "no" and written to the debug line instead of escaping from a build step.
     static bool allows(const QObject* context, CrewPermission permission);
-    static bool allowsEdit(const QObject* context);
+    static bool allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update, const QString& table,
+                               const QString& field, const JsonValue& value);
 };
 
 } // namespace pelorin

@@ -174,6 +174,14 @@ void DocumentDetailsScreen::applyTheme()
                                   .arg(fill.name(), ink.name(), theme.scheme.surfaceContainerHigh.name(),
                                        theme.scheme.onSurfaceVariant.name()));
     }
+    // The style sheet draws every input alike; a field the member may not change must not look
+    // like one that takes typing.
+    const QString readOnly = m_canEdit ? QString()
+                                       : QStringLiteral("background: transparent; color: %1; border: 1px dashed %2;")
+                                             .arg(theme.scheme.onSurfaceVariant.name(), theme.scheme.outlineVariant.name());
+    for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
+                           static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
+        field->setStyleSheet(readOnly);
     refresh();
 }
 
@@ -263,7 +271,9 @@ void DocumentDetailsScreen::build()
     QWidget* body = list->widget();
     QVBoxLayout* column = list->column();
     column->setSpacing(6);
-    const bool canEdit = BoatAccess::allowsEdit(this);
+    m_canEdit = BoatAccess::allowsRowWrite(this, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                           QStringLiteral("document_records"), QStringLiteral("document_key"),
+                                           JsonValue(m_documentKey));
 
     m_issueTile = detailsTile(body, QStringLiteral("issueDateTile"));
     connect(m_issueTile, &QPushButton::clicked, this, [this] { pickDate(false); });
@@ -275,7 +285,7 @@ void DocumentDetailsScreen::build()
 
     m_noExpirySwitch = new Switch(text("Δεν λήγει", "No expiry"), body);
     m_noExpirySwitch->setObjectName(QStringLiteral("noExpirySwitch"));
-    m_noExpirySwitch->setEnabled(canEdit);
+    m_noExpirySwitch->setEnabled(m_canEdit);
     connect(m_noExpirySwitch, &Switch::toggled, this, &DocumentDetailsScreen::setNoExpiry);
     column->addWidget(m_noExpirySwitch);
     m_noExpiryLine = new QLabel(text("Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
@@ -294,7 +304,7 @@ void DocumentDetailsScreen::build()
     auto* quantity = new QHBoxLayout(m_quantityRow);
     quantity->setContentsMargins(4, 8, 4, 8);
     quantity->addWidget(new QLabel(text("Ποσότητα", "Quantity"), m_quantityRow), 1);
-    if (canEdit) {
+    if (m_canEdit) {
         auto* minus = new QToolButton(m_quantityRow);
         minus->setObjectName(QStringLiteral("quantityMinus"));
         minus->setText(QStringLiteral("\u2212"));
@@ -306,7 +316,7 @@ void DocumentDetailsScreen::build()
     m_quantityValue->setMinimumWidth(36);
     m_quantityValue->setAlignment(Qt::AlignCenter);
     quantity->addWidget(m_quantityValue);
-    if (canEdit) {
+    if (m_canEdit) {
         auto* plus = new QToolButton(m_quantityRow);
         plus->setObjectName(QStringLiteral("quantityPlus"));
         plus->setText(QStringLiteral("+"));
@@ -330,9 +340,10 @@ void DocumentDetailsScreen::build()
     m_notes->setObjectName(QStringLiteral("notesField"));
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 4 + 16);
     column->addWidget(m_notes);
-    for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
-                           static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
-        field->setEnabled(canEdit);
+    // Read-only rather than disabled, so a member may still copy a phone number or an address.
+    for (QLineEdit* field : {m_cost, m_company, m_phone, m_email})
+        field->setReadOnly(!m_canEdit);
+    m_notes->setReadOnly(!m_canEdit);
     // What the user typed is never overwritten by a record read later.
     for (QLineEdit* field : {m_cost, m_company, m_phone, m_email})
         connect(field, &QLineEdit::textEdited, this, [this] { m_awaitingRecord = false; });
@@ -344,7 +355,7 @@ void DocumentDetailsScreen::build()
     m_attachmentLayout->setContentsMargins(0, 12, 0, 12);
     column->addWidget(m_attachmentSection);
 
-    if (canEdit) {
+    if (m_canEdit) {
         m_save = new QPushButton(buttonText(text("Αποθήκευση", "Save")), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
@@ -605,8 +616,8 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, text("Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
-                                          "The action could not be completed. Please try again."));
+            TransientBar::showRefusalOr(this, error, text("Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
+                                                          "The action could not be completed. Please try again."));
     }
     if (guard.ok())
         m_actionBusy = false;

@@ -84,6 +84,9 @@ private:
     const QString m_itemName;
     const QString m_categoryId;
     const bool m_isGreek;
+    // Whether the member may write this record: its update right once the shared boat holds
+    // it, its create right for the first one; always outside a shared boat.
+    bool m_canEdit = false;
 
     bool m_loading = true;
     bool m_loaded = false;

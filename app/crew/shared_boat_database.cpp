@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/refusal_error.h"
 #include "app/core/iso_timestamp.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/shared_boat_schema.h"
@@ -204,7 +205,7 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
 void SharedBoatDatabase::checkIdentity() const
 {
     if (CurrentUser::instance().uid() != m_openingUid)
-        throw StateError(kSharedBoatAccountChanged);
+        throw RefusalError(kSharedBoatAccountChanged);
 }
 
 Rows SharedBoatDatabase::charterMeters() const
@@ -371,10 +372,10 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
         throw StateError(kSharedBoatClosed);
     requireOpen();
     if (m_previewMemberId)
-        throw StateError(kSharedBoatPreviewReadOnly);
+        throw RefusalError(kSharedBoatPreviewReadOnly);
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
-        throw StateError(kSharedBoatNoBoatEdit);
+        throw RefusalError(kSharedBoatNoBoatEdit);
 
     // Only the particulars a workspace profile holds travel; the crew function refuses others.
     const QStringList& profileKeys = sharedBoatSchema().profileKeys();
@@ -413,9 +414,9 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database&)> write)
 {
     if (m_previewMemberId)
-        throw StateError(kSharedBoatPreviewReadOnly);
+        throw RefusalError(kSharedBoatPreviewReadOnly);
     if (m_stale)
-        throw StateError(kSharedBoatStale);
+        throw RefusalError(kSharedBoatStale);
     if (m_closed)
         throw StateError(kSharedBoatClosed);
     requireOpen();
@@ -439,7 +440,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     const std::vector<SharedChange> changes = sharedChanges(before, after, {m_sharedRecords, m_unresolved, m_localIds});
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
-            throw StateError(kSharedBoatNoAction);
+            throw RefusalError(kSharedBoatNoAction);
     }
     if (changes.empty()) {
         transaction.commit();

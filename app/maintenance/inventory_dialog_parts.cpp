@@ -62,22 +62,19 @@ QCoro::Task<bool> InventoryDialogParts::saveWhileOpen(QWidget* dialog, QPointer<
                                                       QCoro::Task<> saving)
 {
     ScreenGuard guard(dialog);
-    bool saved = false;
     try {
         co_await std::move(saving);
-        saved = true;
-    } catch (const std::exception&) {
-        // The records wrote the error's debug line; the user sees the dialog's own message.
+    } catch (const std::exception& error) {
+        // The records wrote the error's debug line; the user sees the dialog's own message or
+        // the refusal's reason.
+        if (guard.ok() && over)
+            TransientBar::showRefusalOr(over, error, failure);
+        co_return false;
     }
     if (!guard.ok())
         co_return false;
-    if (saved) {
-        ModalOverlay::close(dialog, true);
-        co_return true;
-    }
-    if (over)
-        TransientBar::show(over, failure);
-    co_return false;
+    ModalOverlay::close(dialog, true);
+    co_return true;
 }
 
 } // namespace pelorin

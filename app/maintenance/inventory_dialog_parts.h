@@ -25,8 +25,8 @@ public:
     static QHBoxLayout* actions(QWidget* dialog, const QString& cancelText, const QString& saveText, QPushButton** cancel,
                                 QPushButton** save);
     // Awaits the save while the dialog stays open: closes it saved when the save succeeded;
-    // when it failed (the records wrote the error's debug line) shows failure on the screen
-    // and answers false, as it does when the dialog went away meanwhile.
+    // when it failed (the records wrote the error's debug line) shows failure, or a refusal's
+    // reason, on the screen and answers false, as it does when the dialog went away meanwhile.
     static QCoro::Task<bool> saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure, QCoro::Task<> saving);
 };
 

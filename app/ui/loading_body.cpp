@@ -34,7 +34,7 @@ QWidget* buildLoadFailureBody(QWidget* parent, const QString& message, const QSt
     body->setObjectName(QStringLiteral("loadFailure"));
     auto* column = new QVBoxLayout(body);
     column->addStretch(1);
-    QLabel* text = plainLabel(message, 15, 400, AppTheme::current().scheme.error, body);
+    QLabel* text = plainLabel(message, 15, 400, &ColorScheme::error, body);
     text->setObjectName(QStringLiteral("loadError"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "app/ui/transient_bar.h"
 
 #include "app/core/errors.h"
+#include "app/core/refusal_error.h"
 #include "app/core/language_controller.h"
 #include "app/core/timer_source.h"
 
@@ -66,6 +67,14 @@ void TransientBar::show(QWidget* anywhere, const QString& text, std::optional<QC
 void TransientBar::showError(QWidget* anywhere, const std::exception& error)
 {
     show(anywhere, errorText(error, LanguageController::instance().language()));
+}
+
+void TransientBar::showRefusalOr(QWidget* anywhere, const std::exception& error, const QString& otherwise)
+{
+    if (dynamic_cast<const RefusalError*>(&error))
+        showError(anywhere, error);
+    else
+        show(anywhere, otherwise);
 }
 
 QString TransientBar::visibleText(const QWidget* anywhere)

@@ -31,6 +31,9 @@ public:
                      std::chrono::milliseconds showFor = kShowFor);
     // Shows the error's user text unchanged, in Greek where the screens are and it has a wording.
     static void showError(QWidget* anywhere, const std::exception& error);
+    // A refusal (RefusalError, such as a crew preview's) tells its own reason; any other
+    // failure shows the screen's message otherwise.
+    static void showRefusalOr(QWidget* anywhere, const std::exception& error, const QString& otherwise);
     // The bar that serves anywhere, or nullptr when none was made yet.
     static TransientBar* find(const QWidget* anywhere);
     // The text on that bar while it shows, else an empty text.

@@ -95,7 +95,9 @@ TEST_F(BoatAccessTest, PermissionTable)
             // What a screen builds from: no, and the reason in the debug output.
             test::DebugCapture debug;
             EXPECT_FALSE(BoatAccess::allows(screen, c.permission));
-            EXPECT_FALSE(BoatAccess::allowsEdit(screen));
+            EXPECT_FALSE(BoatAccess::allowsRowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                                    QStringLiteral("document_records"), QStringLiteral("document_key"),
+                                                    JsonValue(QStringLiteral("epirb"))));
             EXPECT_TRUE(debug.contains(QStringLiteral("Invalid shared boat permissions.")));
         } else {
             EXPECT_EQ(BoatAccess::can(screen, c.permission), c.answer == Yes);
