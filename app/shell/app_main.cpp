@@ -31,7 +31,7 @@ public:
     }
 
 protected:
-    void showRoot() override { m_view->setRootWidget(new PelorinApp); }
+    void showRoot() override { m_view->setRootWidget(new PelorinApp(m_view->rootParent())); }
 
 private:
     engine::EngineView* m_view;

@@ -46,11 +46,12 @@ PelorinApp::PelorinApp(QWidget* parent)
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ThemedControlStyle(fusion));
+    // Styled before the first screen is built: a style sheet set over built widgets restyles
+    // each of them again, fonts and sizes included.
+    applyTheme();
 
     auto& navigator = RootNavigator::instance();
     registerAppRoutes();
-    if (navigator.depth() == 0)
-        navigator.setRoot(new WelcomeScreen);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +60,10 @@ PelorinApp::PelorinApp(QWidget* parent)
     column->addWidget(m_overlay, 1);
     m_footer = new NauticalFooter(this);
     column->addWidget(m_footer);
+    // Built in its place under the navigator: moving a built page under new parents restyles
+    // every widget of it again.
+    if (navigator.depth() == 0)
+        navigator.setRoot(new WelcomeScreen(&navigator));
 
     connect(&ThemeController::instance(), &ThemeController::changed, this, &PelorinApp::applyFrame);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &PelorinApp::applyFrame);
@@ -70,7 +75,7 @@ PelorinApp::PelorinApp(QWidget* parent)
         connect(input, &QInputMethod::keyboardRectangleChanged, this, &PelorinApp::updateFooter);
         connect(input, &QInputMethod::visibleChanged, this, &PelorinApp::updateFooter);
     }
-    applyFrame();
+    applyFrameControls();
 
     auto* foreground = new ForegroundWatch(this);
     connect(foreground, &ForegroundWatch::changed, &AppForeground::instance(), &AppForeground::setForeground);
@@ -112,6 +117,12 @@ void PelorinApp::changeEvent(QEvent* event)
 
 void PelorinApp::applyFrame()
 {
+    applyTheme();
+    applyFrameControls();
+}
+
+void PelorinApp::applyTheme()
+{
     m_applyingFrame = true;
     if (ThemeController::instance().mode() == ThemeMode::System) {
         // The platform's own palette must be in place while the system's preference is read.
@@ -121,7 +132,10 @@ void PelorinApp::applyFrame()
     QApplication::setPalette(theme.palette());
     qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
     m_applyingFrame = false;
+}
 
+void PelorinApp::applyFrameControls()
+{
     m_overlay->setGreek(LanguageController::instance().isGreek());
     updateFooter();
 }

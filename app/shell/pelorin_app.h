@@ -38,6 +38,10 @@ protected:
 
 private:
     void applyFrame();
+    // The application's palette and style sheet for the current theme.
+    void applyTheme();
+    // The overlay's language and the footer.
+    void applyFrameControls();
     void updateFooter();
     qreal keyboardInset() const;
     // Opens the notification centre after the current frame when a payload waits, navigation

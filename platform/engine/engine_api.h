@@ -41,6 +41,9 @@ class EngineView {
 public:
     virtual ~EngineView() = default;
     virtual void setRootWidget(QWidget* root) = 0;
+    // The widget the root goes into, or null. A root built as its child is styled once, in
+    // place; one moved in after it was built restyles every widget it holds.
+    virtual QWidget* rootParent() { return nullptr; }
 };
 
 struct EngineContext {

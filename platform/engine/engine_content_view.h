@@ -17,6 +17,7 @@ public:
 
     // Takes ownership of root; a previous root is deleted once control returns to the loop.
     void setRootWidget(QWidget* root) override;
+    QWidget* rootParent() override { return this; }
     QWidget* rootWidget() const { return m_root; }
 
 signals:

@@ -19,7 +19,16 @@ namespace {
 class AppMainTestView final : public engine::EngineView {
 public:
     QPointer<QWidget> root;
-    void setRootWidget(QWidget* widget) override { root = widget; }
+    QWidget* offeredParent = nullptr;
+    QWidget* parentOnArrival = nullptr;
+    bool welcomePageInsideOnArrival = false;
+    void setRootWidget(QWidget* widget) override
+    {
+        root = widget;
+        parentOnArrival = widget->parentWidget();
+        welcomePageInsideOnArrival = widget->findChild<QWidget*>(QStringLiteral("welcomeScreen")) != nullptr;
+    }
+    QWidget* rootParent() override { return offeredParent; }
 };
 
 // Only the cloud core plugin, answering when the test says so.
@@ -105,4 +114,26 @@ TEST_F(AppMainTest, TheRootAppearsInTheViewOnceStartUpHasRun)
     EXPECT_TRUE(qobject_cast<PelorinApp*>(m_view.root.data()));
     EXPECT_TRUE(SosPushService::instance().isInitialized());
     EXPECT_EQ(LanguageController::instance().language(), QStringLiteral("el"));
+}
+
+TEST_F(AppMainTest, TheRootArrivesBuiltInsideTheWidgetTheViewOffers)
+{
+    // A page moved under new parents after it was built is restyled widget by widget; the
+    // first screen is built in its place instead.
+    QWidget holder;
+    m_view.offeredParent = &holder;
+    AppMainTestChannels registry;
+    PlatformChannels::instance().attach(&registry);
+    engine::EngineContext context;
+    context.view = &m_view;
+    context.channels = &registry;
+
+    EXPECT_EQ(appMain(context), 0);
+    ASSERT_TRUE(test::waitUntil([&] {
+        registry.answerAll();
+        return !m_view.root.isNull();
+    }));
+    EXPECT_EQ(m_view.parentOnArrival, &holder);
+    EXPECT_TRUE(m_view.welcomePageInsideOnArrival);
+    delete m_view.root.data();
 }
