@@ -23,7 +23,9 @@ std::vector<MedicalKitCategory> medicalKitCategories(const JsonValue& list)
     for (const JsonValue& entry : list.items()) {
         MedicalKitCategory category{entry.value(QStringLiteral("el")).toString(),
                                     entry.value(QStringLiteral("en")).toString(), {}};
-        for (const JsonValue& item : entry.value(QStringLiteral("items")).items())
+        // Held here: a range over a temporary's items would outlive it.
+        const JsonValue items = entry.value(QStringLiteral("items"));
+        for (const JsonValue& item : items.items())
             category.items.push_back({item.value(QStringLiteral("code")).toString(),
                                       item.value(QStringLiteral("el")).toString(),
                                       item.value(QStringLiteral("en")).toString(),
