@@ -18,6 +18,7 @@ MedicalExpiryBox::MedicalExpiryBox(const MedicalExpiryBadge& badge, bool reacts,
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(10);
     m_sign = new QLabel(QStringLiteral("📅"), this);
+    m_sign->setObjectName(QStringLiteral("medicalExpirySign"));
     line->addWidget(m_sign);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -30,6 +31,7 @@ MedicalExpiryBox::MedicalExpiryBox(const MedicalExpiryBadge& badge, bool reacts,
     texts->addWidget(m_date);
     line->addLayout(texts, 1);
     m_edit = new QLabel(QStringLiteral("✎"), this);
+    m_edit->setObjectName(QStringLiteral("medicalExpirySign"));
     line->addWidget(m_edit);
     setBadge(badge);
 }
@@ -43,6 +45,7 @@ void MedicalExpiryBox::setBadge(const MedicalExpiryBadge& badge)
     setStyleSheet(QStringLiteral("#medicalExpiryBox { background: %1; border: 1.5px solid %2; border-radius: 10px; }"
                                  "QLabel { background: transparent; border: none; color: %3; }"
                                  "#medicalExpiryLabel { font-size: 14px; font-weight: 600; }"
+                                 "#medicalExpirySign { font-size: 18px; }"
                                  "#medicalExpiryDate { font-size: 13px; color: %4; }")
                       .arg(QColor::fromRgb(badge.background).name(), QColor::fromRgb(badge.border).name(), text.name(),
                            faded.name(QColor::HexArgb)));

@@ -130,6 +130,9 @@ QToolButton* MedicalKitListScreen::infoButton(const MedicalKitItem& item, QWidge
     info->setToolTip(pickText(m_language, "Πληροφορίες & Πρώτες Βοήθειες", "Information & First Aid"));
     info->setAccessibleName(info->toolTip());
     info->setFixedSize(36, 36);
+    QFont sign = info->font();
+    sign.setPixelSize(20);
+    info->setFont(sign);
     const QPointer<MedicalKitListScreen> screen(this);
     const MedicineInfoArguments arguments{m_language, item.code, item.name(m_language)};
     connect(info, &QToolButton::clicked, this, [screen, arguments] {

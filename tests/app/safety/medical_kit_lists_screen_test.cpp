@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -427,6 +428,12 @@ TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhi
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
+            if (QWidget* green = card(screen, "M3")) {
+                // The green box sits below the first screenful.
+                screen->findChild<QScrollArea*>()->ensureWidgetVisible(green);
+                settle();
+                test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark_lower").arg(QLatin1String(page.name), QLatin1String(language)));
+            }
             RootNavigator::instance().popUntilRoot();
             settle();
         }
