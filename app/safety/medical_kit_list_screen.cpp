@@ -12,6 +12,7 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/load_failure_panel.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/page_frame.h"
@@ -67,10 +68,12 @@ QCoro::Task<> MedicalKitListScreen::load()
             co_return;
         takeRows(rows);
     } catch (const std::exception& error) {
-        // The page keeps what it showed; the next return from the editor reads again.
         debugLine(QStringLiteral("Medical kit list load failed: ") + errorText(error));
         if (!guard.ok())
             co_return;
+        // A later read that fails keeps what the page already shows.
+        if (m_loading)
+            m_loadError = errorText(error, m_language);
     }
     m_loading = false;
     rebuild();
@@ -115,6 +118,18 @@ void MedicalKitListScreen::rebuild()
     column->addWidget(kit);
     if (m_loading) {
         column->addWidget(buildLoadingBody(page));
+        return;
+    }
+    if (m_loadError) {
+        auto* failure = new LoadFailurePanel(m_language, pickText(m_language, "Το φαρμακείο δεν φορτώθηκε", "The medical kit could not be loaded"),
+                                             *m_loadError, page);
+        connect(failure, &LoadFailurePanel::retryRequested, this, [this] {
+            m_loadError.reset();
+            m_loading = true;
+            rebuild();
+            load();
+        });
+        column->addWidget(failure);
         return;
     }
     for (const MedicalKitItem& item : m_category.items)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -64,6 +65,8 @@ private:
     const QString m_storedCategory;
     CentredList* m_list = nullptr;
     bool m_loading = true;
+    // The first load's failure, shown with a retry in place of counts that would look real.
+    std::optional<QString> m_loadError;
     // The shown count and decrease button of each card, moved in place so typing elsewhere on
     // the page is not interrupted by a rebuild.
     QHash<QString, QLabel*> m_countLabels;

@@ -439,3 +439,20 @@ TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhi
         }
     }
 }
+
+TEST_F(MedicalKitListsScreenTest, AFirstLoadThatFailsShowsNoCountsUntilARetryReads)
+{
+    storeItem("M19", Row{{"quantity", 6}});
+    db().execute("ALTER TABLE medical_items RENAME TO medical_items_away");
+    auto* screen = new MedicinesScreen(QStringLiteral("en"), boatId, 2);
+    RootNavigator::instance().push(screen);
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+    settle();
+    // No card a tap could write a count of 1 over the stored 6 from.
+    EXPECT_FALSE(card(screen, "M19"));
+    auto* retry = screen->findChild<QPushButton*>("retryButton");
+    ASSERT_TRUE(retry);
+    db().execute("ALTER TABLE medical_items_away RENAME TO medical_items");
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M19") == "6"; }));
+}
