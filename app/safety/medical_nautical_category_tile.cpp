@@ -49,17 +49,16 @@ QFont MedicalNauticalCategoryTile::labelFont() const
     return font;
 }
 
-QRectF MedicalNauticalCategoryTile::labelRect() const
+qreal MedicalNauticalCategoryTile::labelWidth() const
 {
-    const qreal top = kMedicalTilePadding + kMedicalTileSmallSign + 6;
-    return QRectF(kMedicalTilePadding, top, width() - 2 * kMedicalTilePadding, height() - top - kMedicalTilePadding);
+    return width() - 2 * kMedicalTilePadding;
 }
 
 QStringList MedicalNauticalCategoryTile::shownLines() const
 {
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
-    const qreal width = labelRect().width();
+    const qreal width = labelWidth();
     QStringList lines;
     QTextLayout layout(m_label, font);
     layout.beginLayout();

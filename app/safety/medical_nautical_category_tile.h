@@ -33,7 +33,7 @@ protected:
 
 private:
     QFont labelFont() const;
-    QRectF labelRect() const;
+    qreal labelWidth() const;
 
     QString m_label;
     MedicalTileSign m_icon;
