@@ -17,6 +17,9 @@ inline constexpr char kAntidotes[] = "antidotes";
 inline constexpr char kVhfChannels[] = "vhfChannels";
 // The collision regulations index; no arguments.
 inline constexpr char kColregs[] = "colregs";
+// One category of a boat's kit composition: MedicalKitListArguments.
+inline constexpr char kMedicines[] = "medicines";
+inline constexpr char kMedicalSupplies[] = "medicalSupplies";
 
 } // namespace pelorin::routes
 
@@ -38,6 +41,25 @@ struct MedicineInfoArguments {
                 map.value(QStringLiteral("name")).toString()};
     }
     bool operator==(const MedicineInfoArguments&) const = default;
+};
+
+// categoryIndex: the category's place in the medicines or the supplies composition.
+struct MedicalKitListArguments {
+    QString language;
+    qint64 boatId = 0;
+    int categoryIndex = 0;
+
+    QVariantMap toMap() const
+    {
+        return {{QStringLiteral("language"), language}, {QStringLiteral("boatId"), boatId},
+                {QStringLiteral("categoryIndex"), categoryIndex}};
+    }
+    static MedicalKitListArguments fromMap(const QVariantMap& map)
+    {
+        return {map.value(QStringLiteral("language")).toString(), map.value(QStringLiteral("boatId")).toLongLong(),
+                map.value(QStringLiteral("categoryIndex")).toInt()};
+    }
+    bool operator==(const MedicalKitListArguments&) const = default;
 };
 
 } // namespace pelorin

@@ -2,8 +2,12 @@
 
 #include "app/safety/antidotes_screen.h"
 #include "app/safety/colregs_screen.h"
+#include "app/safety/medical_supplies_categories_screen.h"
+#include "app/safety/medical_supplies_screen.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
+#include "app/safety/medicines_categories_screen.h"
+#include "app/safety/medicines_screen.h"
 #include "app/safety/muster_list_screen.h"
 #include "app/safety/safety_route_names.h"
 #include "app/safety/vhf_channels_screen.h"
@@ -20,6 +24,10 @@ void registerSafetyRoutes()
     navigator.registerRoute(QLatin1String(routes::kAntidotes), &AntidotesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kVhfChannels), &VhfChannelsScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kColregs), &ColregsScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicinesCategories), &MedicinesCategoriesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicalSuppliesCategories), &MedicalSuppliesCategoriesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicines), &MedicinesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicalSupplies), &MedicalSuppliesScreen::fromRoute);
 }
 
 } // namespace pelorin

@@ -55,6 +55,8 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
         QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
         QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
+        QLatin1String(routes::kMedicinesCategories), QLatin1String(routes::kMedicalSuppliesCategories),
+        QLatin1String(routes::kMedicines),        QLatin1String(routes::kMedicalSupplies),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
@@ -112,6 +114,8 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          }},
         {"medicine details from nothing", [] { return routeDefaultsFromNothing<MedicineDetailsArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
+        {"kit list", [] { return routeRoundTrips(MedicalKitListArguments{QStringLiteral("el"), 7, 5}); }},
+        {"kit list from nothing", [] { return routeDefaultsFromNothing<MedicalKitListArguments>(); }},
         {"shared boat in preview",
          [] {
              // Numbers keep their kind and members their order through the map.

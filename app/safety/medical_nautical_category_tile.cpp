@@ -1,0 +1,139 @@
+#include "app/safety/medical_nautical_category_tile.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr qreal kMedicalTileRadius = 22;
+constexpr int kMedicalTileLargeSign = 90;
+constexpr int kMedicalTileSmallSign = 29;
+constexpr qreal kMedicalTilePadding = 14;
+
+} // namespace
+
+MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, MedicalTileSign icon,
+                                                         std::function<void()> onTap, QWidget* parent, int maxLines)
+    : QWidget(parent), m_label(std::move(label)), m_icon(icon), m_onTap(std::move(onTap)), m_maxLines(maxLines)
+{
+    setObjectName(QStringLiteral("medicalCategoryTile"));
+    setAccessibleName(m_label);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+QPainterPath MedicalNauticalCategoryTile::wavePath(const QSizeF& size)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QPainterPath wave(QPointF(0, 0.76 * h));
+    wave.quadTo(QPointF(0.32 * w, 0.68 * h), QPointF(0.6 * w, 0.77 * h));
+    wave.quadTo(QPointF(0.85 * w, 0.85 * h), QPointF(w, 0.74 * h));
+    wave.lineTo(w, h);
+    wave.lineTo(0, h);
+    wave.closeSubpath();
+    return wave;
+}
+
+QFont MedicalNauticalCategoryTile::labelFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(16);
+    font.setWeight(QFont::ExtraBold);
+    return font;
+}
+
+qreal MedicalNauticalCategoryTile::labelWidth() const
+{
+    return width() - 2 * kMedicalTilePadding;
+}
+
+QStringList MedicalNauticalCategoryTile::shownLines() const
+{
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    const qreal width = labelWidth();
+    QStringList lines;
+    QTextLayout layout(m_label, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == m_maxLines - 1) {
+            // The last line takes the rest of the text, cut with an ellipsis where it overflows.
+            lines << metrics.elidedText(m_label.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << m_label.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void MedicalNauticalCategoryTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    QPainterPath card;
+    card.addRoundedRect(bounds, kMedicalTileRadius, kMedicalTileRadius);
+    p.setClipPath(card);
+
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
+    gradient.setColorAt(0, QColor(0xFF0B2041u));
+    gradient.setColorAt(0.5, QColor(0xFF0B506Au));
+    gradient.setColorAt(1, QColor(0xFF0B8490u));
+    p.fillRect(bounds, gradient);
+
+    QColor wave(0xFF24B7C5u);
+    wave.setAlphaF(0.22f);
+    p.fillPath(wavePath(bounds.size()), wave);
+
+    const qreal ratio = devicePixelRatioF();
+    QColor faint(Qt::white);
+    faint.setAlphaF(0.17f);
+    p.drawPixmap(QPointF(width() + 8 - kMedicalTileLargeSign, 12),
+                 medicalTileSignPixmap(m_icon, kMedicalTileLargeSign, faint, ratio));
+
+    const QStringList lines = shownLines();
+    const QFontMetricsF metrics(labelFont());
+    const qreal labelHeight = metrics.lineSpacing() * lines.size();
+    const qreal labelTop = height() - kMedicalTilePadding - labelHeight;
+    p.drawPixmap(QPointF(kMedicalTilePadding, labelTop - 6 - kMedicalTileSmallSign),
+                 medicalTileSignPixmap(m_icon, kMedicalTileSmallSign, QColor(0xFF9DE9E9u), ratio));
+    p.setFont(labelFont());
+    p.setPen(Qt::white);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(kMedicalTilePadding, labelTop + metrics.ascent() + i * metrics.lineSpacing()), lines.at(i));
+
+    if (m_pressed || underMouse()) {
+        // The ripple's stand-in: a light veil while pressed or hovered.
+        QColor veil(Qt::white);
+        veil.setAlphaF(m_pressed ? 0.16f : 0.06f);
+        p.fillRect(bounds, veil);
+    }
+}
+
+void MedicalNauticalCategoryTile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+    }
+}
+
+void MedicalNauticalCategoryTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    update();
+    if (tapped && m_onTap)
+        m_onTap();
+}
+
+} // namespace pelorin
