@@ -32,6 +32,10 @@ inline constexpr char kBoatConfig[] = "boatConfig";
 inline constexpr char kMaritimeIdentity[] = "maritimeIdentity";
 // One item of a boat's medical kit: MedicineDetailsArguments.
 inline constexpr char kMedicineDetails[] = "medicineDetails";
+// A boat's kit composition, as tiles of its medicine or its supply categories:
+// BoatPageArguments (its name is not read).
+inline constexpr char kMedicinesCategories[] = "medicinesCategories";
+inline constexpr char kMedicalSuppliesCategories[] = "medicalSuppliesCategories";
 // One shared workspace opened as a boat: SharedBoatArguments without a preview.
 inline constexpr char kSharedBoat[] = "sharedBoat";
 // The same view, also as a member sees it (crew preview): SharedBoatArguments.
