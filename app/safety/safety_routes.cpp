@@ -1,11 +1,13 @@
 #include "app/safety/safety_routes.h"
 
 #include "app/safety/antidotes_screen.h"
+#include "app/safety/medical_kit_screen.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/muster_list_screen.h"
 #include "app/safety/safety_route_names.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 
 namespace pelorin {
 
@@ -16,6 +18,11 @@ void registerSafetyRoutes()
     navigator.registerRoute(QLatin1String(routes::kMedicineDetails), &MedicineDetailsScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicineInfo), &MedicineInfoScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kAntidotes), &AntidotesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicalKit), &MedicalKitScreen::fromRoute);
+    // The side menu's tile, after the boat's document tiles (registered before this area).
+    SectionTable::instance().add({QStringLiteral("boatManagement"), QStringLiteral("medical"),
+                                  QLatin1String(routes::kMedicalKit), {}, QStringLiteral("Φαρμακείο"),
+                                  QStringLiteral("Medical Kit"), {CrewPermission::MedicalRead}});
 }
 
 } // namespace pelorin

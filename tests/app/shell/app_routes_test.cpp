@@ -55,6 +55,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
         QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
+        QLatin1String(routes::kMedicalKit),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -110,6 +111,10 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
                                                              5, std::nullopt, std::nullopt});
          }},
         {"medicine details from nothing", [] { return routeDefaultsFromNothing<MedicineDetailsArguments>(); }},
+        {"the medical kit on an item",
+         [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("el")}, QStringLiteral("M19")}); }},
+        {"the medical kit", [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("en")}, std::nullopt}); }},
+        {"medical kit from nothing", [] { return routeDefaultsFromNothing<MedicalKitArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
         {"shared boat in preview",
          [] {
