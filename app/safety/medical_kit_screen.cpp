@@ -96,7 +96,7 @@ MedicalKitScreen::MedicalKitScreen(QString language, qint64 boatId, std::optiona
     searchRow->setContentsMargins(16, 16, 16, 4);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("medicalSearchField"));
-    m_search->setMaximumWidth(788);
+    m_search->setMaximumWidth(820);
     m_search->setMinimumHeight(44);
     m_search->setPlaceholderText(pickText(m_language, "Αναζήτηση σε όλο το φαρμακείο...", "Search the entire medical kit..."));
     auto* searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
@@ -320,13 +320,13 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(14, 10, 10, 10);
     line->setSpacing(12);
-    QLabel* badge = plainLabel(code.isEmpty() ? QStringLiteral("?") : code, 12, 700, &ColorScheme::onPrimaryContainer, card);
+    // Coloured once: the page is built again on a theme switch.
+    auto* badge = new QLabel(code.isEmpty() ? QStringLiteral("?") : code, card);
     badge->setObjectName(QStringLiteral("codeBadge"));
-    badge->setWordWrap(false);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(44, 44);
-    badge->setStyleSheet(badge->styleSheet()
-                         + QStringLiteral("QLabel { background: %1; border-radius: 22px; }").arg(theme.scheme.primaryContainer.name()));
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 22px; font-size: 12px; font-weight: 700; }")
+                             .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     line->addWidget(badge, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;

@@ -222,6 +222,7 @@ TEST_F(DashboardNavigationTest, TheMedicalKitOpensFromItsSideMenuTileAndAMedical
     settle();
 
     // Nothing is on board, so the catalogue's items are listed as shortages.
+    click(screen, QStringLiteral("counter_shortage"));
     const std::vector<AttentionItem> items = screen->model().visibleItems();
     const auto medical = std::find_if(items.begin(), items.end(), [](const AttentionItem& item) { return item.itemType == "medical"; });
     ASSERT_NE(medical, items.end());

@@ -264,13 +264,14 @@ TEST_F(MedicalKitScreenTest, AGuidePageShowsActionsEmergencyRelatedItemsInCatalo
 
 TEST_F(MedicalKitScreenTest, TheHubAndAGuideFollowTheLanguageAndAThemeSwitchWhileOpen)
 {
-    storeItem("M1", Row{{"quantity", 3}, {"product_name", "Anapen"}, {"location", "Chart table"}});
+    storeItem("M1", Row{{"quantity", 3}});
+    storeItem("M49", Row{{"quantity", 1}, {"product_name", "Flamigel"}, {"location", "Chart table"}});
     struct Page {
         const char* name;
         const char* query;
         const char* guide;
     };
-    for (const Page& page : {Page{"hub_tiles", "", nullptr}, Page{"hub_results", "sting", nullptr}, Page{"guide_14", "sting", "incidentResult_14"},
+    for (const Page& page : {Page{"hub_tiles", "", nullptr}, Page{"hub_results", "burn", nullptr}, Page{"guide_14", "sting", "incidentResult_14"},
                              Page{"hub_none", "?!", nullptr}}) {
         for (const char* language : {"en", "el"}) {
             SCOPED_TRACE(std::string(page.name) + " " + language);
