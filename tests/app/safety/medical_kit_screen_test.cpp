@@ -1,5 +1,6 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
+#include "app/safety/medical_hub_tile.h"
 #include "app/safety/medical_incident_screen.h"
 #include "app/safety/medical_incidents.h"
 #include "app/safety/medical_kit_screen.h"
@@ -293,4 +294,17 @@ TEST_F(MedicalKitScreenTest, TheHubAndAGuideFollowTheLanguageAndAThemeSwitchWhil
             settle();
         }
     }
+}
+
+TEST(MedicalHubTileTest, ALabelIsCutAtThreeLinesWithAnEllipsis)
+{
+    MedicalHubTile tile(QStringLiteral("Medical supplies for every voyage, long or short, near the coast or far offshore, by day or night"),
+                        MedicalHubIcon::MedicalServices);
+    tile.resize(200, 142);
+    const QStringList lines = tile.shownLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    MedicalHubTile shortTile(QStringLiteral("Antidotes"), MedicalHubIcon::Science);
+    shortTile.resize(200, 142);
+    EXPECT_EQ(shortTile.shownLines(), QStringList({"Antidotes"}));
 }
