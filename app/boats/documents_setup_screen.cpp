@@ -20,7 +20,6 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
-#include "app/ui/transient_bar.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -236,8 +235,9 @@ void DocumentsSetupScreen::build()
     grid->setSpacing(12);
     int cell = 0;
     for (const CategoryItem& category : DocumentCatalogue::categories()) {
-        // The medical kit has no screen yet: its cell is left out, as for a member who may not read it.
-        if (category.id == QLatin1String("medical") || !BoatAccess::allows(this, CrewPermission::DocumentsRead))
+        // The medical cell is the kit's, read under its own right.
+        const bool medical = category.id == QLatin1String("medical");
+        if (!BoatAccess::allows(this, medical ? CrewPermission::MedicalRead : CrewPermission::DocumentsRead))
             continue;
         auto* card = new SetupCategoryCell(category, greek, m_items);
         const QString id = category.id;
@@ -322,9 +322,9 @@ QCoro::Task<> DocumentsSetupScreen::openRequestedDocument()
 QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
 {
     if (categoryId == QLatin1String("medical")) {
-        // The medical kit has a screen of its own, which this build does not carry yet.
-        TransientBar::show(this, QString::fromUtf8(isGreek() ? "Το φαρμακείο δεν είναι ακόμη διαθέσιμο."
-                                                             : "The medical kit is not available yet."));
+        const MedicalKitArguments kit{{m_boatId, m_boatName, m_language}, std::nullopt};
+        QCoro::Task<QVariant> kitShown = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicalKit), kit.toMap());
+        co_await std::move(kitShown);
         co_return;
     }
     RootNavigator& stack = RootNavigator::of(this);

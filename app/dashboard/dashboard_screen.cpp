@@ -121,12 +121,6 @@ QColor dashAttentionColour(const QString& type, const ColorScheme& scheme)
     return scheme.onSurfaceVariant;
 }
 
-// The medical kit does not exist yet: its items open nothing.
-bool dashAttentionOpens(const AttentionItem& item)
-{
-    return item.itemType != QLatin1String("medical");
-}
-
 // Account-menu entries run after the sheet has closed; by then the dashboard may be gone.
 QCoro::Task<> dashMenuRun(QPointer<DashboardScreen> screen, std::function<QCoro::Task<>(DashboardScreen*)> action)
 {
@@ -605,11 +599,10 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
             divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outlineVariant.name()));
             rows->addWidget(divider);
         }
-        const bool opens = dashAttentionOpens(item);
         auto* row = new QPushButton(card);
         row->setObjectName(QStringLiteral("attentionRow%1").arg(i));
         row->setFlat(true);
-        row->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        row->setCursor(Qt::PointingHandCursor);
         row->setToolTip(item.label);
         row->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
         auto* line = new QHBoxLayout(row);
@@ -624,12 +617,10 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         texts->addWidget(label);
         texts->addWidget(plainLabel(item.subtitle, 13, 400, theme.scheme.onSurfaceVariant, row));
         line->addLayout(texts, 1);
-        if (opens) {
-            auto* chevron = new QLabel(row);
-            chevron->setObjectName(QStringLiteral("attentionChevron"));
-            chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
-            line->addWidget(chevron);
-        }
+        auto* chevron = new QLabel(row);
+        chevron->setObjectName(QStringLiteral("attentionChevron"));
+        chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+        line->addWidget(chevron);
         for (QLabel* child : row->findChildren<QLabel*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         // As tall as its texts need at the width it gets: a height fixed before the row had a
@@ -835,8 +826,14 @@ QCoro::Task<> DashboardScreen::openSectionEntry(QString id)
 
 QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
 {
-    if (!dashAttentionOpens(item))
+    if (item.itemType == QLatin1String("medical")) {
+        // The kit opens on the item's editor; closing the editor closes the kit too.
+        const MedicalKitArguments kit{{m_boatId, m_boatName, dashLang()}, item.code};
+        QCoro::Task<> medical = pushRoute(QLatin1String(routes::kMedicalKit), kit.toMap());
+        QCoro::Task<> openedMedical = openSection(std::move(medical));
+        co_await std::move(openedMedical);
         co_return;
+    }
     if (item.itemType == QLatin1String("service")) {
         // The task alone, in the crew's checklist.
         const MaintenanceArguments task{.boat = {m_boatId, m_boatName, dashLang()},

@@ -2,6 +2,7 @@
 
 #include "app/safety/antidotes_screen.h"
 #include "app/safety/colregs_screen.h"
+#include "app/safety/medical_kit_screen.h"
 #include "app/safety/medical_supplies_categories_screen.h"
 #include "app/safety/medical_supplies_screen.h"
 #include "app/safety/medicine_details_screen.h"
@@ -12,6 +13,7 @@
 #include "app/safety/safety_route_names.h"
 #include "app/safety/vhf_channels_screen.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 
 namespace pelorin {
 
@@ -28,6 +30,11 @@ void registerSafetyRoutes()
     navigator.registerRoute(QLatin1String(routes::kMedicalSuppliesCategories), &MedicalSuppliesCategoriesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicines), &MedicinesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicalSupplies), &MedicalSuppliesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicalKit), &MedicalKitScreen::fromRoute);
+    // The side menu's tile, after the boat's document tiles (registered before this area).
+    SectionTable::instance().add({QStringLiteral("boatManagement"), QStringLiteral("medical"),
+                                  QLatin1String(routes::kMedicalKit), {}, QStringLiteral("Φαρμακείο"),
+                                  QStringLiteral("Medical Kit"), {CrewPermission::MedicalRead}});
 }
 
 } // namespace pelorin

@@ -139,6 +139,19 @@ MedicineDetailsArguments MedicineDetailsArguments::fromMap(const QVariantMap& ma
             routeOptionalText(map, QStringLiteral("requiredQuantityUnder2h"))};
 }
 
+QVariantMap MedicalKitArguments::toMap() const
+{
+    QVariantMap map = boat.toMap();
+    if (openCode)
+        map.insert(QStringLiteral("openCode"), *openCode);
+    return map;
+}
+
+MedicalKitArguments MedicalKitArguments::fromMap(const QVariantMap& map)
+{
+    return {BoatPageArguments::fromMap(map), routeOptionalText(map, QStringLiteral("openCode"))};
+}
+
 QVariantMap SharedBoatArguments::toMap() const
 {
     // As JSON text: the record's number kinds and key order survive the trip.

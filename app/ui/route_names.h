@@ -40,6 +40,8 @@ inline constexpr char kMedicalSuppliesCategories[] = "medicalSuppliesCategories"
 inline constexpr char kSharedBoat[] = "sharedBoat";
 // The same view, also as a member sees it (crew preview): SharedBoatArguments.
 inline constexpr char kUnifiedSharedBoat[] = "unifiedSharedBoat";
+// One boat's medical kit, its search and first-aid guides: MedicalKitArguments.
+inline constexpr char kMedicalKit[] = "medicalKit";
 
 } // namespace pelorin::routes
 
@@ -134,6 +136,16 @@ struct MedicineDetailsArguments {
     QVariantMap toMap() const;
     static MedicineDetailsArguments fromMap(const QVariantMap& map);
     bool operator==(const MedicineDetailsArguments&) const = default;
+};
+
+// openCode: the catalogue code whose item editor opens at once (an attention row's item).
+struct MedicalKitArguments {
+    BoatPageArguments boat;
+    std::optional<QString> openCode;
+
+    QVariantMap toMap() const;
+    static MedicalKitArguments fromMap(const QVariantMap& map);
+    bool operator==(const MedicalKitArguments&) const = default;
 };
 
 // workspace: the crew function's workspace entry (a JSON object with `id`, `name`,

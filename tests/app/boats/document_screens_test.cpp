@@ -6,7 +6,9 @@
 #include "app/boats/document_records.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/core/json_value.h"
+#include "app/safety/safety_routes.h"
 #include "app/core/preferences.h"
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
@@ -14,11 +16,13 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "app/ui/route_names.h"
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -66,6 +70,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         Dialogs::resetForTesting();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
@@ -460,12 +465,46 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     EXPECT_TRUE(status("eepsepa").endsWith("No expiry date"));
     EXPECT_FALSE(screen->findChild<QWidget*>("documentCard_hand_flares")); // another category
 
-    // The grid shows every category but the medical kit, which has no screen yet.
+    // The grid shows every category; the medical cell opens the boat's medical kit.
+    registerSafetyRoutes();
     auto* grid = new DocumentsSetupScreen("el", boat, "Αύρα");
     RootNavigator::instance().push(grid);
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 6);
-    EXPECT_FALSE(grid->findChild<QAbstractButton*>("categoryCard_medical"));
+    EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), 7);
+    auto* medical = grid->findChild<QAbstractButton*>("categoryCard_medical");
+    ASSERT_TRUE(medical);
+    medical->click();
+    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().currentPage()->objectName() == "medicalKitScreen"; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->findChild<QLineEdit*>("medicalSearchField")->placeholderText(),
+              QString::fromUtf8("Αναζήτηση σε όλο το φαρμακείο..."));
+}
+
+TEST_F(DocumentScreensTest, AMemberSeesTheMedicalCellUnderTheKitsReadRightAndTheOthersUnderTheDocumentsOne)
+{
+    signInWithBoat();
+    const struct {
+        const char* permissions;
+        int cells;
+        bool medical;
+    } cases[] = {
+        {R"({"medical.read":true})", 1, true},
+        {R"({"documents.read":true})", 6, false},
+        {R"({"documents.read":true,"medical.read":true})", 7, true},
+        {R"({})", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.permissions);
+        auto* host = new QWidget;
+        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(QByteArray(R"({"owner":false,"permissions":)") + c.permissions + "}"),
+                                                         &AccountDatabase::instance()));
+        auto* grid = new DocumentsSetupScreen("en", boat, "Aura", std::nullopt, std::nullopt, host);
+        RootNavigator::instance().push(host);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->findChildren<QAbstractButton*>(QRegularExpression("^categoryCard_")).size(), c.cells);
+        EXPECT_EQ(grid->findChild<QAbstractButton*>("categoryCard_medical") != nullptr, c.medical);
+        RootNavigator::instance().popUntilRoot();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingNoExpiryEverywhere)

@@ -3,6 +3,7 @@
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/boats/my_boats_screen.h"
+#include "app/core/asset_bundle.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/dashboard/dashboard_model.h"
@@ -200,6 +201,43 @@ TEST_F(DashboardNavigationTest, ATileOfTheSideMenuClosesTheMenuAndOpensItsSectio
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("sideMenuScrim"))->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("documentsSetupScreen"));
+}
+
+TEST_F(DashboardNavigationTest, TheMedicalKitOpensFromItsSideMenuTileAndAMedicalAttentionRowOnTheItemsEditor)
+{
+    AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
+    const std::vector<SectionEntry> tiles = SectionTable::instance().group(QStringLiteral("boatManagement"));
+    ASSERT_EQ(tiles.size(), 7u);
+    EXPECT_EQ(tiles.back().id, "medical");
+    EXPECT_EQ(tiles.back().english, "Medical Kit");
+    EXPECT_EQ(tiles.back().greek, QString::fromUtf8("Φαρμακείο"));
+    EXPECT_EQ(tiles.back().permissions, std::vector<CrewPermission>{CrewPermission::MedicalRead});
+
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    click(screen, QStringLiteral("tile_medical"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("medicalKitScreen"));
+    RootNavigator::instance().pop();
+    settle();
+
+    // Nothing is on board, so the catalogue's items are listed as shortages.
+    click(screen, QStringLiteral("counter_shortage"));
+    const std::vector<AttentionItem> items = screen->model().visibleItems();
+    const auto medical = std::find_if(items.begin(), items.end(), [](const AttentionItem& item) { return item.itemType == "medical"; });
+    ASSERT_NE(medical, items.end());
+    auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("attentionRow%1").arg(medical - items.begin()));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("attentionChevron")));
+    row->click();
+    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().currentPage()->objectName() == "medicineDetailsScreen"; }));
+    EXPECT_EQ(RootNavigator::instance().depth(), 3);
+    EXPECT_EQ(RootNavigator::instance().currentPage()->findChild<NauticalAppBar*>()->findChild<QLabel*>(QStringLiteral("appBarOverline"))->text(),
+              medical->code);
+    // Closing the editor closes the kit under it too.
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().depth() == 1; }));
+    AssetBundle::resetForTesting();
 }
 
 TEST_F(DashboardNavigationTest, TheBoatReportTileOpensTheReportAndComingBackDoesNotReload)

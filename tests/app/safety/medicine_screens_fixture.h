@@ -12,6 +12,7 @@
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/section_table.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/support/task_result.h"
 
@@ -52,6 +53,7 @@ protected:
     {
         EXPECT_TRUE(waitUntil([this] { return backupsRunning == 0; }, 30000));
         RootNavigator::resetForTesting();
+        SectionTable::resetForTesting();
         Dialogs::resetForTesting();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();

@@ -58,6 +58,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMedicinesCategories), QLatin1String(routes::kMedicalSuppliesCategories),
         QLatin1String(routes::kMedicines),        QLatin1String(routes::kMedicalSupplies),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
+        QLatin1String(routes::kMedicalKit),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -113,6 +114,10 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
                                                              5, std::nullopt, std::nullopt});
          }},
         {"medicine details from nothing", [] { return routeDefaultsFromNothing<MedicineDetailsArguments>(); }},
+        {"the medical kit on an item",
+         [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("el")}, QStringLiteral("M19")}); }},
+        {"the medical kit", [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("en")}, std::nullopt}); }},
+        {"medical kit from nothing", [] { return routeDefaultsFromNothing<MedicalKitArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
         {"kit list", [] { return routeRoundTrips(MedicalKitListArguments{QStringLiteral("el"), 7, 5}); }},
         {"kit list from nothing", [] { return routeDefaultsFromNothing<MedicalKitListArguments>(); }},
