@@ -209,6 +209,11 @@ TEST_F(CrewManagerOperationsTest, ACaptainManagesCrewEntriesWithinHisOwnRights)
     // The owner may do what the captain may not.
     EXPECT_EQ(outcome(call(owner, editOf(mate))), "OK");
     EXPECT_EQ(memberEntry(mate.uid).at("role"), "crew");
+
+    // A captain's invitation to the owner's own address does not make the owner crew.
+    ASSERT_EQ(outcome(call(captain, {{"op", "invite"}, {"boatId", boatId}, {"email", "owner@example.com"}, {"role", "crew"}})), "OK");
+    const std::string toOwner = result(owner, {{"op", "listInvites"}}).at("invites").at(0).at("id");
+    EXPECT_EQ(outcome(call(owner, {{"op", "acceptInvite"}, {"inviteId", toOwner}})), "FAILED_PRECONDITION: You already own this boat.");
 }
 
 // Every member change carries the revision last read; one read before another change, or
