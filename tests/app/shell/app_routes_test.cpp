@@ -55,6 +55,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
         QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
+        QLatin1String(routes::kCrewBoat),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -125,6 +126,11 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
              const SharedBoatArguments back = SharedBoatArguments::fromMap({});
              return back.workspace.isObject() && !back.previewMemberId && !back.previewName;
          }},
+        {"crew boat with tasks only",
+         [] { return routeRoundTrips(CrewBoatArguments{JsonValue::parse(R"({"id":"w1","owner":false,"revision":3})"), false, true}); }},
+        {"crew boat with members only",
+         [] { return routeRoundTrips(CrewBoatArguments{JsonValue::parse(R"({"id":"w1","name":"Αύρα"})"), true, false}); }},
+        {"crew boat from nothing", [] { return routeDefaultsFromNothing<CrewBoatArguments>(); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;
