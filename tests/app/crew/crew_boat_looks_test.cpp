@@ -3,6 +3,7 @@
 #include "tests/app/crew/crew_boat_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace pelorin;
@@ -56,6 +57,15 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->text().toLower(),
                   QString::fromUtf8(c.inviteButton).toLower());
         saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
+        // Texts other people typed show as they were typed, markup included.
+        int typed = 0;
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("<b>"))) {
+                ++typed;
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+        EXPECT_EQ(typed, 1);
 
         const QString language = QString::fromLatin1(c.language);
         cards(screen, QStringLiteral("inviteCard")).at(0)->click();

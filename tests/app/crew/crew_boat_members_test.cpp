@@ -38,6 +38,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
         QCoreApplication::processEvents();
+        runDeferredDeletes();
     }
 
     static Switch* permissionSwitch(QWidget* editor, const char* key)

@@ -102,6 +102,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     Dialogs::answerNextDateForTesting(QDate(2026, 5, 3));
     editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
     QCoreApplication::processEvents();
+    runDeferredDeletes();
     EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, Clock::instance().now().date());
     EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: 2026-05-03"));
     auto* assignee = editor->findChild<QComboBox*>(QStringLiteral("taskAssignee"));
@@ -132,6 +133,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     QCoreApplication::processEvents();
     EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, QDate(2026, 5, 3));
     editor->findChild<QToolButton*>(QStringLiteral("taskDueDateClear"))->click();
+    runDeferredDeletes();
     EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: —"));
     auto* status = editor->findChild<QComboBox*>(QStringLiteral("taskStatus"));
     status->setCurrentIndex(1);
