@@ -11,6 +11,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -21,6 +22,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
+#include <QTransform>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,13 @@ namespace {
 QString accessEditorLanguage()
 {
     return LanguageController::instance().language();
+}
+
+// A closed section points right, an open one down.
+QIcon accessEditorChevron(bool open, const QColor& colour)
+{
+    const QPixmap right = nauticalPixmap(NauticalIcon::ChevronRight, 24, colour, 2.0);
+    return QIcon(open ? right.transformed(QTransform().rotate(90)) : right);
 }
 
 } // namespace
@@ -156,13 +166,15 @@ void CrewAccessEditorScreen::addModuleSections(QWidget* canvas)
     const AppTheme theme = AppTheme::current();
     for (const CrewPermissionPart& module : crewPermissionModules()) {
         QFrame* card = columnCard(QStringLiteral("module_") + module.key, canvas);
-        auto* header = new QPushButton(pickText(language, module.greek, module.english), card);
+        auto* header = new QPushButton(buttonText(pickText(language, module.greek, module.english)), card);
         header->setObjectName(QStringLiteral("moduleHeader_") + module.key);
         header->setFlat(true);
         header->setCheckable(true);
         header->setChecked(m_openModules.contains(module.key));
         header->setCursor(Qt::PointingHandCursor);
-        header->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600; color: %1;").arg(theme.scheme.onSurface.name()));
+        header->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px; font-weight: 600; color: %1;").arg(theme.scheme.onSurface.name()));
+        header->setLayoutDirection(Qt::RightToLeft);
+        header->setIcon(accessEditorChevron(header->isChecked(), theme.scheme.onSurfaceVariant));
         card->layout()->addWidget(header);
         auto* body = new QWidget(card);
         body->setObjectName(QStringLiteral("moduleBody_") + module.key);
@@ -174,8 +186,9 @@ void CrewAccessEditorScreen::addModuleSections(QWidget* canvas)
             rows->addWidget(addSwitch(body, module.key + QLatin1Char('.') + action.key, pickText(language, action.greek, action.english)));
         }
         body->setVisible(header->isChecked());
-        connect(header, &QPushButton::toggled, this, [this, body, key = module.key](bool open) {
+        connect(header, &QPushButton::toggled, this, [this, header, body, key = module.key](bool open) {
             body->setVisible(open);
+            header->setIcon(accessEditorChevron(open, AppTheme::current().scheme.onSurfaceVariant));
             if (open)
                 m_openModules.insert(key);
             else

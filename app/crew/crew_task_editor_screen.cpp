@@ -155,9 +155,9 @@ QWidget* CrewTaskEditorScreen::dueDateRow(QWidget* canvas)
     open->setObjectName(QStringLiteral("taskDueDate"));
     open->setFlat(true);
     open->setCursor(Qt::PointingHandCursor);
-    open->setText(pickText(language, "Προθεσμία", "Due date") + QStringLiteral(": ")
-                  + (m_form->dueDate.isEmpty() ? QStringLiteral("—") : m_form->dueDate));
-    open->setStyleSheet(QStringLiteral("text-align: left; color: %1;").arg(theme.scheme.onSurface.name()));
+    open->setText(buttonText(pickText(language, "Προθεσμία", "Due date") + QStringLiteral(": ")
+                             + (m_form->dueDate.isEmpty() ? QStringLiteral("—") : m_form->dueDate)));
+    open->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px; color: %1;").arg(theme.scheme.onSurface.name()));
     connect(open, &QPushButton::clicked, this, [this] { pickDueDate(); });
     row->addWidget(open, 1);
     auto* clear = new QToolButton(card);

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -72,6 +74,9 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         auto* access = qobject_cast<CrewAccessEditorScreen*>(RootNavigator::instance().currentPage());
         ASSERT_TRUE(access);
         saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_access"));
+        QScrollBar* scroll = access->findChild<QScrollArea*>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_access_switches"));
         // Opened in one theme, the editor follows a switch to the other.
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
