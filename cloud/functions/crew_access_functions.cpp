@@ -3,6 +3,7 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/crew_manifest_functions.h"
+#include "cloud/functions/crew_member_store.h"
 #include "cloud/functions/marivo_chat_functions.h"
 #include "cloud/standins/vendor_http.h"
 
@@ -25,16 +26,14 @@ Json crewPermissions(const SqlValue& stored)
 
 CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
     : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store),
-      m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters)
+      m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters), m_changes(store), m_tasks(store)
 {
     m_store.withDatabase([](Database& db) {
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS crew_workspaces ("
             " id TEXT PRIMARY KEY, owner_uid TEXT NOT NULL, request_id TEXT NOT NULL, name TEXT NOT NULL,"
-            " created_ms INTEGER NOT NULL, UNIQUE (owner_uid, request_id));"
-            "CREATE TABLE IF NOT EXISTS crew_members ("
-            " workspace_id TEXT NOT NULL, uid TEXT NOT NULL, role TEXT NOT NULL, permissions TEXT NOT NULL,"
-            " crew_title TEXT, custom_crew_title TEXT, created_ms INTEGER NOT NULL, PRIMARY KEY (workspace_id, uid));"));
+            " created_ms INTEGER NOT NULL, UNIQUE (owner_uid, request_id));"));
+        createCrewMemberTables(db);
     });
 }
 
@@ -68,6 +67,22 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         return listAdminCrewPreviewBoats(caller, call.data);
     if (name == "roster")
         return m_roster.roster(caller, call.data);
+    if (name == "updateInvite")
+        return m_changes.updateInvite(caller, call.data);
+    if (name == "cancelInvite")
+        return m_changes.cancelInvite(caller, call.data);
+    if (name == "updateMember")
+        return m_changes.updateMember(caller, call.data);
+    if (name == "revokeMember")
+        return m_changes.revokeMember(caller, call.data);
+    if (name == "listTasks")
+        return m_tasks.listTasks(caller, call.data);
+    if (name == "createTask")
+        return m_tasks.createTask(caller, call.data);
+    if (name == "updateTask")
+        return m_tasks.updateTask(caller, call.data);
+    if (name == "deleteTask")
+        return m_tasks.deleteTask(caller, call.data);
     if (name == "publishCharterMeters")
         return m_charterMeters.publish(caller, call.data);
     if (name == "getSharedBoat")
@@ -161,8 +176,9 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
             throw CallableError(CallableStatus::NotFound, "Shared boat not found.");
         if (rows.front()["owner"].toInt() == 0)
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
-        db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {id});
+        forgetCrewMembers(db, id);
         CrewInvitations::forgetWorkspace(db, id);
+        CrewTasks::forgetWorkspace(db, id);
         CrewRecords::forgetWorkspace(db, id);
         CrewBoatProfile::forgetWorkspace(db, id);
         CrewCharterMeters::forgetWorkspace(db, id);

@@ -7,9 +7,11 @@
 #include "cloud/functions/crew_boat_profile.h"
 #include "cloud/functions/crew_charter_meters.h"
 #include "cloud/functions/crew_invitations.h"
+#include "cloud/functions/crew_membership_changes.h"
 #include "cloud/functions/crew_records.h"
 #include "cloud/functions/crew_roster.h"
 #include "cloud/functions/crew_shared_boat.h"
+#include "cloud/functions/crew_tasks.h"
 
 namespace pelorin::cloud {
 
@@ -19,11 +21,12 @@ namespace pelorin::cloud {
 //   "crewTitle", "customCrewTitle"}]}, the workspaces the caller owns or is a member of,
 //   oldest first. An owner's permission map is empty: the owner may do everything.
 // - invite, listInvites, acceptInvite, declineInvite, listInviteResponses: see CrewInvitations.
-// - roster: see CrewRoster.
+// - roster: see CrewRoster; updateInvite, cancelInvite, updateMember, revokeMember: see
+//   CrewMembershipChanges; listTasks, createTask, updateTask, deleteTask: see CrewTasks.
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
 // - deleteBoat {"boatId"}: {}; the owner only. The workspace goes in one transaction with every
-//   row that names it: members' access, invitations, shared records with their attachments,
+//   row that names it: members' access, invitations, tasks, shared records with their attachments,
 //   the profile, kept change-set answers, charter meters, manifest consents and selections, and
 //   its assistance-network positions, alert preferences and incidents.
 // - listAdminCrewPreviewBoats {"memberId"}: {"boats"}, the workspaces where that account is a
@@ -56,6 +59,8 @@ private:
     CrewAttachments m_attachments;
     CrewBoatProfile m_profile;
     CrewSharedBoat m_sharedBoat;
+    CrewMembershipChanges m_changes;
+    CrewTasks m_tasks;
 };
 
 } // namespace pelorin::cloud

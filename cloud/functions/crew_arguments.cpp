@@ -47,4 +47,12 @@ QString optionalCrewName(const Json& data, const char* name)
     return text;
 }
 
+qint64 crewRevisionArgument(const Json& data)
+{
+    const auto revision = data.find("revision");
+    if (revision == data.end() || !revision->is_number_integer() || revision->get<qint64>() < 0)
+        throw CallableError(CallableStatus::InvalidArgument, "revision must be a whole number.");
+    return revision->get<qint64>();
+}
+
 } // namespace pelorin::cloud

@@ -21,4 +21,8 @@ QString optionalCrewName(const Json& data, const char* name);
 // or too long.
 QString optionalCrewText(const Json& data, const char* name);
 
+// The revision a change was read at: a whole number, zero or more; refused (INVALID_ARGUMENT)
+// otherwise.
+qint64 crewRevisionArgument(const Json& data);
+
 } // namespace pelorin::cloud

@@ -2,7 +2,10 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
-#include "cloud/functions/crew_permission_keys.h"
+#include "cloud/functions/crew_manager_rules.h"
+#include "cloud/functions/crew_member_fields.h"
+#include "cloud/functions/crew_member_store.h"
+#include "cloud/functions/crew_workspace_access.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QRegularExpression>
@@ -25,21 +28,6 @@ QString inviteeEmail(const Json& data)
     return email;
 }
 
-// The permission map as stored: an object of crew permission keys, each true or false.
-QString invitePermissions(const Json& data)
-{
-    const auto it = data.find("permissions");
-    if (it == data.end() || it->is_null())
-        return QStringLiteral("{}");
-    if (!it->is_object())
-        throw CallableError(CallableStatus::InvalidArgument, "permissions must be an object.");
-    for (const auto& [key, value] : it->items()) {
-        if (!value.is_boolean() || !isCrewPermissionKey(key))
-            throw CallableError(CallableStatus::InvalidArgument, "permissions must map names to true or false.");
-    }
-    return QString::fromStdString(it->dump());
-}
-
 SqlValue textOrNull(const QString& text)
 {
     return text.isEmpty() ? SqlValue() : SqlValue(text);
@@ -59,19 +47,6 @@ QString verifiedEmail(const VerifiedCaller& caller)
     return email;
 }
 
-void requireWorkspaceOwner(Database& db, const QString& workspaceId, const QString& uid)
-{
-    const Rows rows = db.query(
-        QStringLiteral("SELECT w.owner_uid = ?2 AS owner, EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id"
-                       " AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
-        {workspaceId, uid});
-    // Strangers learn nothing about workspaces they have no part in.
-    if (rows.empty() || (rows.front()["owner"].toInt() == 0 && rows.front()["member"].toInt() == 0))
-        throw CallableError(CallableStatus::NotFound, "Shared boat not found.");
-    if (rows.front()["owner"].toInt() == 0)
-        throw CallableError(CallableStatus::PermissionDenied, "Only the owner can invite crew.");
-}
-
 } // namespace
 
 CrewInvitations::CrewInvitations(CloudStore& store) : m_store(store)
@@ -85,6 +60,9 @@ CrewInvitations::CrewInvitations(CloudStore& store) : m_store(store)
             " created_ms INTEGER NOT NULL, answered_ms INTEGER);"
             "CREATE INDEX IF NOT EXISTS crew_invites_email ON crew_invites (email, status);"
             "CREATE INDEX IF NOT EXISTS crew_invites_owner ON crew_invites (owner_uid, status);"));
+        // Data folders from before invitation changes gain the revision.
+        if (!db.tableColumns(QStringLiteral("crew_invites")).contains(QStringLiteral("revision")))
+            db.executeScript(QStringLiteral("ALTER TABLE crew_invites ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;"));
     });
 }
 
@@ -92,17 +70,10 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
     const QString email = inviteeEmail(data);
-    const QString role = crewTextArgument(data, "role");
-    if (role == QLatin1String("owner"))
-        throw CallableError(CallableStatus::InvalidArgument, "A workspace has one owner.");
-    const QString permissions = invitePermissions(data);
-    const QString firstName = optionalCrewName(data, "firstName");
-    const QString lastName = optionalCrewName(data, "lastName");
-    const QString phone = optionalCrewText(data, "phone");
-    const QString crewTitle = optionalCrewText(data, "crewTitle");
-    const QString customCrewTitle = optionalCrewText(data, "customCrewTitle");
+    const CrewMemberFields fields = crewMemberFields(data, CrewPermissionMapShape::SomeKeys);
     m_store.inTransaction([&](Database& db) {
-        requireWorkspaceOwner(db, workspaceId, caller.uid);
+        const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
+        requireCrewManagerMaySet(manager, QStringLiteral("crew"), fields, Json::object());
         if (email == normalisedEmail(caller.email))
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot invite yourself.");
         const SqlValue pending = db.scalar(
@@ -114,8 +85,9 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
                                   " last_name, phone, crew_title, custom_crew_title, permissions, status, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'pending', ?)"),
                    {QStringLiteral("i_") + QString::fromStdString(vendor::randomBase64Url(18)), workspaceId, caller.uid,
-                    normalisedEmail(caller.email), email, role, textOrNull(firstName), textOrNull(lastName),
-                    textOrNull(phone), textOrNull(crewTitle), textOrNull(customCrewTitle), permissions, vendor::nowMs()});
+                    normalisedEmail(caller.email), email, fields.role, textOrNull(fields.firstName),
+                    textOrNull(fields.lastName), textOrNull(fields.phone), textOrNull(fields.crewTitle),
+                    textOrNull(fields.customCrewTitle), QString::fromStdString(fields.permissions.dump()), vendor::nowMs()});
     });
     return Json::object();
 }
@@ -154,17 +126,13 @@ Json CrewInvitations::answer(const VerifiedCaller& caller, const Json& data, boo
         const Row& invite = rows.front();
         if (invite["status"].toText() != QLatin1String("pending"))
             throw CallableError(CallableStatus::FailedPrecondition, "The invitation has already been answered.");
-        const QString workspaceId = invite["workspace_id"].toText();
         if (accept) {
-            if (invite["owner_uid"].toText() == caller.uid)
+            // Whoever sent it, the workspace's owner never joins his own crew.
+            const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"),
+                                                {invite["workspace_id"]});
+            if (ownerUid.toText() == caller.uid)
                 throw CallableError(CallableStatus::FailedPrecondition, "You already own this boat.");
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title,"
-                                      " custom_crew_title, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?)"
-                                      " ON CONFLICT (workspace_id, uid) DO UPDATE SET role = excluded.role,"
-                                      " permissions = excluded.permissions, crew_title = excluded.crew_title,"
-                                      " custom_crew_title = excluded.custom_crew_title"),
-                       {workspaceId, caller.uid, invite["role"], invite["permissions"], invite["crew_title"],
-                        invite["custom_crew_title"], vendor::nowMs()});
+            joinCrewMember(db, invite, caller.uid, vendor::nowMs());
         }
         db.execute(QStringLiteral("UPDATE crew_invites SET status = ?, answered_uid = ?, answered_ms = ? WHERE id = ?"),
                    {accept ? QStringLiteral("accepted") : QStringLiteral("declined"), caller.uid, vendor::nowMs(), inviteId});

@@ -11,13 +11,13 @@ namespace pelorin::cloud {
 // or decline it, nobody else.
 // - invite {"boatId", "email", "role", "firstName"?, "lastName"?, "phone"?, "crewTitle"?,
 //   "customCrewTitle"?, "permissions"? (crew permission keys, each true or false)}: {}; the
-//   workspace owner only. Names must be readable (no control or direction characters).
-//   The e-mail is kept trimmed and in lower case; one pending invitation per workspace and
-//   e-mail.
+//   workspace owner or a captain, within what crewMemberFields accepts and
+//   requireCrewManagerMaySet allows (a captain invites crew with rights he holds). The e-mail is
+//   kept trimmed and in lower case; one pending invitation per workspace and e-mail.
 // - listInvites: {"invites": [{"id", "boatName", "ownerEmail", "role", "permissions"}]}, the
 //   pending invitations to the caller's verified e-mail, oldest first.
 // - acceptInvite / declineInvite {"inviteId"}: {}; only while pending. Accepting makes the
-//   caller a member with the invitation's role, crew title and permissions.
+//   caller a member with the invitation's role, crew title, permissions and contact fields.
 // - listInviteResponses: {"responses": [{"status", "email", "boatName", "crewTitle"}]}, the
 //   answers to the caller's own invitations, in the order they came.
 class CrewInvitations {

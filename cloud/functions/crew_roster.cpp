@@ -1,7 +1,8 @@
 #include "cloud/functions/crew_roster.h"
 
-#include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_member_fields.h"
+#include "cloud/functions/crew_workspace_access.h"
 
 #include <set>
 
@@ -14,13 +15,7 @@ Json rosterText(const SqlValue& value)
     return value.isNull() ? Json(nullptr) : Json(value.toText().toStdString());
 }
 
-Json rosterPermissions(const SqlValue& stored)
-{
-    const Json permissions = Json::parse(stored.toText().toStdString(), nullptr, false);
-    return permissions.is_object() ? permissions : Json::object();
-}
-
-// One roster entry from a row holding the invitation's columns.
+// One roster entry from a member or invitation row.
 Json rosterEntry(const Row& row, bool active)
 {
     Json entry = Json::object();
@@ -29,11 +24,12 @@ Json rosterEntry(const Row& row, bool active)
     entry["active"] = active;
     entry["crewTitle"] = rosterText(row["crew_title"]);
     entry["customCrewTitle"] = rosterText(row["custom_crew_title"]);
-    entry["permissions"] = rosterPermissions(row["permissions"]);
+    entry["permissions"] = storedCrewPermissions(row["permissions"].toText());
     entry["email"] = rosterText(row["email"]);
     entry["firstName"] = rosterText(row["first_name"]);
     entry["lastName"] = rosterText(row["last_name"]);
     entry["phone"] = rosterText(row["phone"]);
+    entry["revision"] = row["revision"].toInt();
     return entry;
 }
 
@@ -57,26 +53,15 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
     return m_store.withDatabase([&](Database& db) {
-        const Rows access = db.query(
-            QStringLiteral("SELECT w.owner_uid, w.owner_uid = ?2 AS owner, m.uid IS NOT NULL AS member, m.role"
-                           " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?2"
-                           " WHERE w.id = ?1"),
-            {workspaceId, caller.uid});
-        // An unknown workspace is refused like a foreign one: strangers learn nothing.
-        if (access.empty() || (access.front()["owner"].toInt() == 0 && access.front()["member"].toInt() == 0))
-            throw CallableError(CallableStatus::PermissionDenied, "Only the owner and the crew can read the roster.");
-        const bool owner = access.front()["owner"].toInt() != 0;
-        const bool manager = owner || access.front()["role"].toText() == QLatin1String("captain");
+        const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
+        const bool manager = access.owner || access.captain;
+        const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"), {workspaceId});
 
         Json members = Json::array();
-        members.push_back(Json{{"id", access.front()["owner_uid"].toText().toStdString()}, {"role", "owner"}, {"active", true}});
-        // The contact fields come from the newest invitation the member accepted.
+        members.push_back(Json{{"id", ownerUid.toText().toStdString()}, {"role", "owner"}, {"active", true}});
         const Rows joined = db.query(
-            QStringLiteral("SELECT m.uid AS id, m.role, m.crew_title, m.custom_crew_title, m.permissions, i.email,"
-                           " i.first_name, i.last_name, i.phone FROM crew_members m"
-                           " LEFT JOIN crew_invites i ON i.id = (SELECT id FROM crew_invites WHERE workspace_id = m.workspace_id"
-                           " AND answered_uid = m.uid AND status = 'accepted' ORDER BY answered_ms DESC, id DESC LIMIT 1)"
-                           " WHERE m.workspace_id = ? ORDER BY m.created_ms, m.uid"),
+            QStringLiteral("SELECT uid AS id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name,"
+                           " phone, revision FROM crew_members WHERE workspace_id = ? ORDER BY created_ms, uid"),
             {workspaceId});
         for (const Row& row : joined) {
             Json entry = rosterEntry(row, true);
@@ -85,10 +70,10 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
         }
 
         Json invites = Json::array();
-        if (owner) {
+        if (manager) {
             const Rows pending = db.query(
-                QStringLiteral("SELECT id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name, phone"
-                               " FROM crew_invites WHERE workspace_id = ? AND status = 'pending' ORDER BY created_ms, id"),
+                QStringLiteral("SELECT id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name, phone,"
+                               " revision FROM crew_invites WHERE workspace_id = ? AND status = 'pending' ORDER BY created_ms, id"),
                 {workspaceId});
             for (const Row& row : pending)
                 invites.push_back(rosterEntry(row, false));

@@ -25,21 +25,24 @@ struct WorkspaceAccessRow {
     QString name;
     bool owner = false;
     bool member = false;
+    bool captain = false;
     Json permissions = Json::object();
 };
 
 WorkspaceAccessRow workspaceAccessRow(Database& db, const QString& workspaceId, const QString& uid)
 {
     const Rows rows = db.query(
-        QStringLiteral("SELECT w.name, w.owner_uid = ?2 AS owner, m.uid IS NOT NULL AS member, m.permissions"
+        QStringLiteral("SELECT w.name, w.owner_uid = ?2 AS owner, m.uid IS NOT NULL AS member, m.role, m.permissions"
                        " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?2"
                        " WHERE w.id = ?1"),
         {workspaceId, uid});
     if (rows.empty())
         return {};
     const Row& row = rows.front();
-    return {true, row["name"].toText(), row["owner"].toInt() != 0, row["member"].toInt() != 0,
-            row["member"].toInt() != 0 ? workspaceAccessMap(row["permissions"]) : Json::object()};
+    const bool member = row["member"].toInt() != 0;
+    return {true, row["name"].toText(), row["owner"].toInt() != 0, member,
+            member && row["role"].toText() == QLatin1String("captain"),
+            member ? workspaceAccessMap(row["permissions"]) : Json::object()};
 }
 
 } // namespace
@@ -73,7 +76,7 @@ CrewWorkspaceAccess crewCallerAccess(Database& db, const QString& workspaceId, c
     const WorkspaceAccessRow row = workspaceAccessRow(db, workspaceId, caller.uid);
     if (!row.exists || (!row.owner && !row.member))
         refuseCrewWorkspace();
-    return {workspaceId, row.name, row.owner, row.permissions, {}};
+    return {workspaceId, row.name, row.owner, row.captain, row.permissions, {}};
 }
 
 CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller, const Json& data)
@@ -90,7 +93,15 @@ CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, con
     const WorkspaceAccessRow previewed = workspaceAccessRow(db, workspaceId, previewMemberId);
     if (!previewed.member)
         throw CallableError(CallableStatus::NotFound, "Crew member not found.");
-    return {workspaceId, own.name, false, previewed.permissions, previewMemberId};
+    return {workspaceId, own.name, false, false, previewed.permissions, previewMemberId};
+}
+
+CrewWorkspaceAccess crewManagerAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller)
+{
+    CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
+    if (!access.owner && !access.captain)
+        throw CallableError(CallableStatus::PermissionDenied, "Only the owner or a captain can manage the crew.");
+    return access;
 }
 
 CrewWorkspaceAccess crewOwnerAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller)

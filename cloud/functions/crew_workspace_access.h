@@ -18,6 +18,7 @@ struct CrewWorkspaceAccess {
     QString workspaceId;
     QString name;
     bool owner = false;
+    bool captain = false;              // a member with role captain: manages the crew beside the owner
     Json permissions = Json::object(); // the member's stored map
     QString previewMemberId;           // set when an owner or administrator reads as that member
 
@@ -36,6 +37,10 @@ CrewWorkspaceAccess crewCallerAccess(Database& db, const QString& workspaceId, c
 // member, which only the owner or an administrator may take. An administrator who is neither
 // owner nor member reads only this way.
 CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller, const Json& data);
+
+// The caller manages the crew (the owner or a captain): strangers get NOT_FOUND, crew
+// PERMISSION_DENIED.
+CrewWorkspaceAccess crewManagerAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller);
 
 // The caller owns the workspace: strangers get NOT_FOUND, members PERMISSION_DENIED.
 CrewWorkspaceAccess crewOwnerAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller);

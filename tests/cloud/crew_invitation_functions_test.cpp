@@ -155,7 +155,7 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
         std::string error;
     };
     const Refusal refusals[] = {
-        {"a member invites", inviteDeckhand("cook@example.com"), deckhand, "PERMISSION_DENIED: Only the owner can invite crew."},
+        {"a member invites", inviteDeckhand("cook@example.com"), deckhand, "PERMISSION_DENIED: Only the owner or a captain can manage the crew."},
         {"a stranger invites", inviteDeckhand("cook@example.com"), stranger, "NOT_FOUND: Shared boat not found."},
         {"unknown workspace", otherBoat, owner, "NOT_FOUND: Shared boat not found."},
         {"not an e-mail", inviteDeckhand("cook at example.com"), owner, "INVALID_ARGUMENT: email is not an e-mail address."},
@@ -167,7 +167,7 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
         {"an action the directory lacks", withPermissions({{"directory.update", true}}), owner, badMap},
         {"permissions as a list", withPermissions(Json::array({"maintenance.read"})), owner,
          "INVALID_ARGUMENT: permissions must be an object."},
-        {"a second owner", ownerRole, owner, "INVALID_ARGUMENT: A workspace has one owner."},
+        {"a second owner", ownerRole, owner, "INVALID_ARGUMENT: role must be crew or captain."},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -218,10 +218,10 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     const Json ownerEntry{{"id", "owner-uid"}, {"role", "owner"}, {"active", true}};
     const Json deckhandEntry{{"id", "deckhand-uid"}, {"role", "crew"}, {"active", true}, {"crewTitle", "deckhand"},
         {"customCrewTitle", nullptr}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}},
-        {"email", "deckhand@example.com"}, {"firstName", "Nikos"}, {"lastName", nullptr}, {"phone", nullptr}};
+        {"email", "deckhand@example.com"}, {"firstName", "Nikos"}, {"lastName", nullptr}, {"phone", nullptr}, {"revision", 1}};
     const Json captainEntry{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
         {"customCrewTitle", nullptr}, {"permissions", {{"documents.read", true}}}, {"email", "captain@example.com"},
-        {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}};
+        {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}, {"revision", 1}};
     // An ordinary member sees the others by name and position only, not their phone or access.
     const Json captainAsCrewSeesIt{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
         {"customCrewTitle", nullptr}, {"email", "captain@example.com"}, {"firstName", "Eleni"}, {"lastName", "Pappa"}};
@@ -235,7 +235,7 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     };
     const Reader readers[] = {
         {"the owner", owner, Json::array({ownerEntry, deckhandEntry, captainEntry}), 1},
-        {"a captain", captain, Json::array({ownerEntry, deckhandEntry, captainEntry}), 0},
+        {"a captain", captain, Json::array({ownerEntry, deckhandEntry, captainEntry}), 1},
         {"a crew member", deckhand, Json::array({ownerEntry, deckhandEntry, captainAsCrewSeesIt}), 0},
     };
     for (const Reader& reader : readers) {
@@ -248,7 +248,7 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     EXPECT_EQ(pending.at("email"), "cook@example.com");
     EXPECT_EQ(pending.at("active"), false);
 
-    const std::string refused = "PERMISSION_DENIED: Only the owner and the crew can read the roster.";
+    const std::string refused = "NOT_FOUND: Shared boat not found.";
     const QString invitee = server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com"));
     EXPECT_EQ(errorOf(crew(roster, stranger)), refused);
     EXPECT_EQ(errorOf(crew(roster, invitee)), refused) << "an invitation alone grants nothing";

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/store/database.h"
+
+#include <QString>
+
+namespace pelorin::cloud {
+
+// The members of crew workspaces. A member row holds the access and the contact fields of the
+// invitation it came from, and a revision every change raises. Revoking a member removes the
+// row, so every access check finds a stranger; the revision it had is kept beside, so a member
+// who joins again never reuses one and a change read before the removal stays stale.
+void createCrewMemberTables(Database& db);
+
+// Makes uid a member from an accepted invitation row (a crew_invites row), or refreshes the
+// membership it already has, raising its revision.
+void joinCrewMember(Database& db, const Row& invite, const QString& uid, qint64 nowMs);
+
+// Removes the member, whose current revision the caller has checked, and keeps that revision.
+void revokeCrewMember(Database& db, const QString& workspaceId, const QString& uid, qint64 revision, qint64 nowMs);
+
+// Removes a workspace's members and their kept revisions; runs inside the caller's transaction.
+void forgetCrewMembers(Database& db, const QString& workspaceId);
+
+} // namespace pelorin::cloud
