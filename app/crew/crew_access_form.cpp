@@ -39,9 +39,11 @@ CrewAccessForm CrewAccessForm::fromRecord(const JsonValue& record)
     form.customCrewTitle = crewFieldText(record, QStringLiteral("customCrewTitle"));
     const JsonValue permissions = record.value(QStringLiteral("permissions"));
     if (permissions.isObject()) {
-        form.m_permissions = JsonValue::object();
-        for (const auto& [key, value] : permissions.members())
-            form.m_permissions.insert(key, value == JsonValue(true));
+        // All 35 keys in map order, as the function takes them, whatever the stored map lacks
+        // or holds beside them.
+        form.m_permissions = crewRoleDefaults(form.role);
+        for (const QString& key : form.m_permissions.keys())
+            form.m_permissions.insert(key, permissions.value(key) == JsonValue(true));
     } else {
         form.m_permissions = crewRoleDefaults(form.role);
     }

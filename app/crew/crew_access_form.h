@@ -15,8 +15,8 @@ public:
     // A new invitation: role crew with its defaults, title `other`.
     static CrewAccessForm newInvite();
     // A roster member, or an invitation when the record carries `pendingInvite` true. A title
-    // the table does not know becomes `other`; the map keeps only exactly-true values, or is
-    // the role's defaults when the record has none.
+    // the table does not know becomes `other`; the map holds the 35 keys, each true only when
+    // the record's value is exactly true, or is the role's defaults when the record has none.
     static CrewAccessForm fromRecord(const JsonValue& record);
 
     Kind kind() const { return m_kind; }

@@ -64,7 +64,11 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
         const bool owner = member.value(QStringLiteral("role")) == JsonValue("owner");
         const QPixmap mark = owner ? crewShieldPixmap(28, theme.scheme.primary, ratio)
                                    : nauticalPixmap(NauticalIcon::Person, 28, theme.scheme.primary, ratio);
-        auto* card = new CrewRecordCard(mark, crewPersonTitle(member), crewMemberSubtitle(member, language), section);
+        // An entry with neither names nor e-mail (the owner's, as the roster lists it) is titled
+        // by its subtitle rather than left blank.
+        const QString title = crewPersonTitle(member);
+        const QString subtitle = crewMemberSubtitle(member, language);
+        auto* card = new CrewRecordCard(mark, title.isEmpty() ? subtitle : title, title.isEmpty() ? QString() : subtitle, section);
         card->setObjectName(QStringLiteral("memberCard%1").arg(i));
         if (locked) {
             card->setInert();

@@ -24,7 +24,7 @@ JsonValue accessMember(const char* title = "deckhand")
     return JsonValue::parse(QByteArray(R"({"id":"uid-b","revision":4,"email":"b@example.com","firstName":" Νίκος ","lastName":"Π",)"
                                        R"("phone":"+30 69","role":"crew","crewTitle":")")
                             + title + R"(","customCrewTitle":null,)"
-                            + R"("permissions":{"maintenance.read":true,"maintenance.update":"true","documents.read":1}})");
+                            + R"("permissions":{"maintenance.read":true,"maintenance.update":"true","documents.read":1,"boat.sink":true}})");
 }
 
 } // namespace
@@ -84,7 +84,9 @@ TEST(CrewAccessFormTest, ARecordOpensWithExactlyTrueValuesOrItsRolesDefaults)
 {
     const CrewAccessForm member = CrewAccessForm::fromRecord(accessMember());
     EXPECT_EQ(member.kind(), CrewAccessForm::Kind::Member);
-    EXPECT_EQ(member.permissions().serialize(), QByteArray(R"({"maintenance.read":true,"maintenance.update":false,"documents.read":false})"));
+    // Only exactly true grants, and the map is whole again for the function, a stray key gone.
+    EXPECT_EQ(accessGranted(member.permissions()), QStringLiteral("maintenance.read"));
+    EXPECT_EQ(member.permissions().keys(), crewRoleDefaults(QStringLiteral("crew")).keys());
     EXPECT_EQ(member.firstName, QStringLiteral(" Νίκος "));
 
     CrewAccessForm captain = CrewAccessForm::fromRecord(

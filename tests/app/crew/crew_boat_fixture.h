@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 #include <mutex>
@@ -202,6 +203,15 @@ public:
                 return tile;
         }
         return nullptr;
+    }
+
+    // Typed key by key, Greek letters too (the test library's key clicks know ASCII only).
+    static void typeText(QWidget* field, const QString& text)
+    {
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(field, &press);
+        }
     }
 
     static QString errorCard(QWidget* screen)

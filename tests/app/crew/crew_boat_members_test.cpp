@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTest>
 #include <QToolButton>
 
 using namespace pelorin;
@@ -26,7 +25,7 @@ protected:
         auto* line = editor->findChild<QLineEdit*>(QLatin1String(field));
         ASSERT_TRUE(line);
         line->selectAll();
-        QTest::keyClicks(line, text);
+        typeText(line, text);
     }
 
     static void chooseTitle(QWidget* editor, const char* id)
@@ -51,7 +50,8 @@ protected:
     {
         signIn(kCrewOwnerA);
         const JsonValue roster = crewOk(QStringLiteral("roster"), onBoat());
-        for (const JsonValue& entry : roster.value(QLatin1String(list)).items()) {
+        const JsonValue entries = roster.value(QLatin1String(list));
+        for (const JsonValue& entry : entries.items()) {
             if (entry.value(QStringLiteral("email")) == JsonValue(email))
                 return entry;
         }
@@ -90,6 +90,7 @@ TEST_F(CrewBoatMembersTest, EachViewerSeesTheLocksOfItsRoleAndCrewSeeNoMembersAn
             return sign;
         };
         EXPECT_EQ(locked(members[0]), viewer.ownerCardLocked);
+        EXPECT_EQ(members[0]->title(), QStringLiteral("Owner"));
         ListTile* captain = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Κώστας Παπάς"));
         ListTile* crew = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"));
         ASSERT_TRUE(captain && crew);
@@ -204,7 +205,10 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
     EXPECT_TRUE(permissionSwitch(editor, "documents.download")->isChecked());
     permissionSwitch(editor, "documents.read")->click();
     EXPECT_FALSE(permissionSwitch(editor, "documents.download")->isChecked());
+    takeOps();
     editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+        << TransientBar::visibleText(editor).toStdString();
     settle(screen);
     EXPECT_EQ(takeOps().front(), "updateInvite");
     EXPECT_EQ(rosterEntry("invites", QStringLiteral("cook@example.com")).value(QStringLiteral("permissions")).value(QStringLiteral("documents.download")),
@@ -232,8 +236,9 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
     EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->isEnabled());
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessCustomTitle"))->text(), QStringLiteral("Γάτα "));
     editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+        << TransientBar::visibleText(editor).toStdString();
     settle(screen);
-    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }));
     const JsonValue member = rosterEntry("members", kCrewMemberB);
     EXPECT_EQ(member.value(QStringLiteral("crewTitle")), JsonValue("other"));
     EXPECT_EQ(member.value(QStringLiteral("customCrewTitle")), JsonValue("Γάτα"));

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 
 using namespace pelorin;
@@ -35,9 +34,11 @@ protected:
         return crewOk(QStringLiteral("listTasks"), onBoat()).value(QStringLiteral("tasks")).items();
     }
 
+    // The screen goes on once the page has closed, a turn of the event loop later.
     static void saveEditor(CrewTaskEditorScreen* editor)
     {
         editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
+        QCoreApplication::processEvents();
     }
 };
 
@@ -97,7 +98,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
-    QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("  Λάδια  "));
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("  Λάδια  "));
     editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->setPlainText(QStringLiteral("  10W-40 \n"));
     Dialogs::answerNextDateForTesting(QDate(2026, 5, 3));
     editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
@@ -156,7 +157,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee")));
-    QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Σκοινιά"));
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Σκοινιά"));
     saveEditor(editor);
     settle(screen);
     EXPECT_EQ(errorCard(screen), QString());
@@ -185,7 +186,7 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     EXPECT_FALSE(screen->isLoading());
 
     screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
-    QTest::keyClicks(editorOnTop()->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
+    typeText(editorOnTop()->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
     saveEditor(editorOnTop());
     settle(screen);
     EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask"}));
@@ -199,7 +200,7 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
-    QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Λάδια"));
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Λάδια"));
     screen->load();
     ASSERT_TRUE(screen->isLoading());
     takeOps();
