@@ -161,7 +161,7 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
 QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
 {
     ScreenGuard guard(this);
-    auto form = std::make_shared<CrewTaskForm>(CrewTaskForm::fromTask(task ? &*task : nullptr));
+    auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(task ? &*task : nullptr));
     QCoro::Task<QVariant> editing = RootNavigator::of(this).push(new CrewTaskEditorScreen(form, m_members, manager()));
     const QVariant saved = co_await std::move(editing);
     if (!guard.ok() || !saved.toBool())

@@ -47,7 +47,7 @@ QLabel* taskEditorCaption(const QString& text, QWidget* canvas)
 
 } // namespace
 
-CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<CrewTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
+CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
                                            QWidget* parent)
     : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/crew/crew_task_form.h"
+#include "app/crew/shared_task_form.h"
 
 #include <QWidget>
 #include <memory>
@@ -21,7 +21,7 @@ class NauticalAppBar;
 class CrewTaskEditorScreen : public QWidget {
     Q_OBJECT
 public:
-    CrewTaskEditorScreen(std::shared_ptr<CrewTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
+    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
                          QWidget* parent = nullptr);
 
     QCoro::Task<> pickDueDate();
@@ -30,7 +30,7 @@ private:
     void rebuild();
     QWidget* dueDateRow(QWidget* canvas);
 
-    std::shared_ptr<CrewTaskForm> m_form;
+    std::shared_ptr<SharedTaskForm> m_form;
     std::vector<JsonValue> m_roster;
     bool m_chooseAssignee;
     NauticalAppBar* m_bar = nullptr;

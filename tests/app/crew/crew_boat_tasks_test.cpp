@@ -164,7 +164,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     EXPECT_EQ(ownerTasks().at(0).value(QStringLiteral("assigneeUid")), JsonValue(""));
 
     // A manager's editor over a task whose assignee left the roster shows nobody and keeps him.
-    auto form = std::make_shared<CrewTaskForm>(CrewTaskForm::fromTask(nullptr));
+    auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(nullptr));
     form->assigneeUid = QStringLiteral("uid-gone");
     CrewTaskEditorScreen kept(form, {crewObject({{"id", "uid-b"}, {"email", "b@example.com"}})}, true);
     auto* assignee = kept.findChild<QComboBox*>(QStringLiteral("taskAssignee"));

@@ -8,10 +8,10 @@
 namespace pelorin {
 
 // The values of the shared task editor and the operation they make.
-class CrewTaskForm {
+class SharedTaskForm {
 public:
     // A new task (no record) or a listed one; a missing status is `open`, other fields empty.
-    static CrewTaskForm fromTask(const JsonValue* task);
+    static SharedTaskForm fromTask(const JsonValue* task);
 
     bool isNew() const { return m_new; }
     // "YYYY-MM-DD" of a picked date.

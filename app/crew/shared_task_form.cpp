@@ -1,12 +1,12 @@
-#include "app/crew/crew_task_form.h"
+#include "app/crew/shared_task_form.h"
 
 #include "app/crew/crew_boat_rules.h"
 
 namespace pelorin {
 
-CrewTaskForm CrewTaskForm::fromTask(const JsonValue* task)
+SharedTaskForm SharedTaskForm::fromTask(const JsonValue* task)
 {
-    CrewTaskForm form;
+    SharedTaskForm form;
     if (!task)
         return form;
     form.m_new = false;
@@ -21,18 +21,18 @@ CrewTaskForm CrewTaskForm::fromTask(const JsonValue* task)
     return form;
 }
 
-void CrewTaskForm::pickDueDate(const QDate& date)
+void SharedTaskForm::pickDueDate(const QDate& date)
 {
     dueDate = date.toString(Qt::ISODate);
 }
 
-QDate CrewTaskForm::pickerStart(const QDate& today) const
+QDate SharedTaskForm::pickerStart(const QDate& today) const
 {
     const QDate due = QDate::fromString(dueDate, Qt::ISODate);
     return due.isValid() ? due : today;
 }
 
-JsonValue CrewTaskForm::task() const
+JsonValue SharedTaskForm::task() const
 {
     JsonValue task = JsonValue::object();
     task.insert(QStringLiteral("title"), title.trimmed());
@@ -43,12 +43,12 @@ JsonValue CrewTaskForm::task() const
     return task;
 }
 
-QString CrewTaskForm::operation() const
+QString SharedTaskForm::operation() const
 {
     return m_new ? QStringLiteral("createTask") : QStringLiteral("updateTask");
 }
 
-JsonValue CrewTaskForm::arguments() const
+JsonValue SharedTaskForm::arguments() const
 {
     JsonValue arguments = JsonValue::object();
     if (!m_new) {
