@@ -38,9 +38,7 @@ public:
     // A new task without a record, else that task.
     QCoro::Task<> editTask(std::optional<JsonValue> task);
 
-    const JsonValue& currentBoat() const { return m_boat; }
     bool isLoading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error; }
 
 private:
     void rebuild();
