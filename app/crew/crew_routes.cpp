@@ -1,5 +1,6 @@
 #include "app/crew/crew_routes.h"
 
+#include "app/crew/crew_boat_screen.h"
 #include "app/crew/crew_route_names.h"
 #include "app/crew/crew_tasks_screen.h"
 #include "app/ui/root_navigator.h"
@@ -10,6 +11,7 @@ namespace pelorin {
 void registerCrewRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewTasks), &CrewTasksScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewBoat), &CrewBoatScreen::fromRoute);
     SectionTable::instance().add({QStringLiteral("crewTasks"), QStringLiteral("crewTasksChecks"), QLatin1String(routes::kCrewTasks),
                                   {}, QStringLiteral("Εργασίες & έλεγχοι πληρώματος"), QStringLiteral("Crew tasks & checks"), {}});
 }

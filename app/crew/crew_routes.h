@@ -2,7 +2,7 @@
 
 namespace pelorin {
 
-// The crew tasks screen's route and its side-menu tile.
+// The crew tasks screen's and the crew boat screen's routes, and the side-menu tile.
 void registerCrewRoutes();
 
 } // namespace pelorin

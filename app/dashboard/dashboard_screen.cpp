@@ -1,4 +1,5 @@
 #include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/shared_tasks_entry.h"
 
 #include "app/ui/button_text.h"
 #include "app/store/records_watch.h"
@@ -265,6 +266,10 @@ void DashboardScreen::buildAppBar()
         items.push_back({fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
                          menu_accent::kOrange});
+    if (shared)
+        items.push_back({fleetIcon(FleetIcon::Group, 24, iconColour), pickText(lang, "Κοινές εργασίες", "Shared tasks"),
+                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return openSharedTasks(s); }); },
+                         menu_accent::kIndigo});
     if (shared)
         items.push_back({nauticalIcon(NauticalIcon::Refresh, 24, iconColour), pickText(lang, "Ανανέωση δεδομένων", "Refresh shared data"),
                          [self] { return dashMenuRun(self, &DashboardScreen::reload); }, menu_accent::kTeal});

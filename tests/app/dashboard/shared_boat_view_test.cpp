@@ -454,3 +454,54 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
     }
     LanguageController::instance().setLanguage(QStringLiteral("en"));
 }
+
+TEST_F(SharedBoatViewTest, SharedTasksOpensTheWorkspacesTasksAboveTheDashboardOrSaysWhatWentWrong)
+{
+    signIn(kViewMember);
+    UnifiedSharedBoatScreen* view = openView();
+    DashboardScreen* dashboard = dashboardOf(view);
+    ASSERT_TRUE(dashboard);
+    auto* menu = dashboard->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
+    ASSERT_TRUE(menu);
+    const auto sharedTasks = [&] {
+        std::vector<GoogleProfileMenuItem> items = menu->sheetItems();
+        QStringList titles;
+        for (const GoogleProfileMenuItem& item : items)
+            titles << item.title;
+        const qsizetype at = titles.indexOf(QStringLiteral("Shared tasks"));
+        EXPECT_GE(at, 1) << titles.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(titles.value(at - 1), QStringLiteral("Language"));
+        EXPECT_EQ(titles.value(at + 1), QStringLiteral("Refresh shared data"));
+        return test::startTask(items.at(std::size_t(std::max<qsizetype>(at, 0))).action());
+    };
+
+    const struct {
+        const char* name;
+        const char* answer;
+        const char* shown;
+    } failures[] = {
+        {"a listing without a list", R"({"result":{"boats":{"id":"x"}}})", "No shared boats returned"},
+        {"no entry of this workspace", R"({"result":{"boats":[{"id":"another"}]}})", "Shared boat membership not found"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        server().service().faults().answerNext(crewFunction(), 200, failure.answer);
+        auto ran = sharedTasks();
+        ASSERT_TRUE(test::waitUntil([&] { return ran->done; }));
+        EXPECT_EQ(TransientBar::visibleText(dashboard), QLatin1String(failure.shown));
+        EXPECT_EQ(view->pages()->currentPage(), dashboard);
+    }
+
+    auto ran = sharedTasks();
+    RootNavigator& stack = *view->pages();
+    ASSERT_TRUE(test::waitUntil([&] { return stack.depth() == 2; }));
+    auto* tasks = stack.currentPage();
+    EXPECT_EQ(tasks->objectName(), QStringLiteral("crewBoatScreen"));
+    ASSERT_TRUE(test::waitUntil([&] { return tasks->findChild<QWidget*>(QStringLiteral("crewTasksSection")) != nullptr; }));
+    EXPECT_FALSE(tasks->findChild<QWidget*>(QStringLiteral("crewMembersSection")));
+    EXPECT_EQ(tasks->findChild<NauticalAppBar*>()->title(), QStringLiteral("Shared tasks"));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), view);
+    stack.pop();
+    EXPECT_TRUE(test::waitUntil([&] { return ran->done; }));
+    EXPECT_EQ(view->reloadCount(), 1);
+}

@@ -58,7 +58,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMedicinesCategories), QLatin1String(routes::kMedicalSuppliesCategories),
         QLatin1String(routes::kMedicines),        QLatin1String(routes::kMedicalSupplies),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
-        QLatin1String(routes::kMedicalKit),
+        QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -135,6 +135,11 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
              const SharedBoatArguments back = SharedBoatArguments::fromMap({});
              return back.workspace.isObject() && !back.previewMemberId && !back.previewName;
          }},
+        {"crew boat with tasks only",
+         [] { return routeRoundTrips(CrewBoatArguments{JsonValue::parse(R"({"id":"w1","owner":false,"revision":3})"), false, true}); }},
+        {"crew boat with members only",
+         [] { return routeRoundTrips(CrewBoatArguments{JsonValue::parse(R"({"id":"w1","name":"Αύρα"})"), true, false}); }},
+        {"crew boat from nothing", [] { return routeDefaultsFromNothing<CrewBoatArguments>(); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;

@@ -1,0 +1,91 @@
+#include "app/crew/crew_boat_load.h"
+
+#include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/crew/crew_access_service.h"
+#include "app/crew/crew_boat_rules.h"
+#include "app/crew/shared_rows.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+JsonValue crewBoatArgument(const JsonValue& boat)
+{
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), boat.value(QStringLiteral("id")));
+    return arguments;
+}
+
+// The answer's list under field; a missing one is an answer of the wrong shape.
+std::vector<JsonValue> crewBoatList(const JsonValue& answer, const char* field)
+{
+    return sharedRows(answer.value(QLatin1String(field)));
+}
+
+} // namespace
+
+QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat)
+{
+    CrewBoatLoad load{.boat = boat, .members = {}, .invites = {}, .tasks = {}, .error = std::nullopt};
+    CrewAccessService& crew = CrewAccessService::instance();
+    try {
+        QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listBoats"));
+        const JsonValue answer = co_await std::move(listing);
+        const std::vector<JsonValue> boats = crewBoatList(answer, "boats");
+        const QString id = crewFieldText(boat, QStringLiteral("id"));
+        const auto found = std::find_if(boats.begin(), boats.end(),
+                                        [&id](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == id; });
+        if (found == boats.end()) {
+            const QString language = LanguageController::instance().language();
+            throw StateError(pickText(language, "Η πρόσβασή σου ανακλήθηκε.", "Your access was revoked."));
+        }
+        load.boat = *found;
+        if (crewManager(load.boat)) {
+            QCoro::Task<JsonValue> asking = crew.call(QStringLiteral("roster"), crewBoatArgument(load.boat));
+            const JsonValue roster = co_await std::move(asking);
+            load.members = crewBoatList(roster, "members");
+            load.invites = crewBoatList(roster, "invites");
+        }
+    } catch (const std::exception& error) {
+        load.members.clear();
+        load.invites.clear();
+        load.error = errorText(error);
+        co_return load;
+    }
+    if (!crewTaskAllowed(load.boat, QStringLiteral("read")))
+        co_return load;
+    try {
+        QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listTasks"), crewBoatArgument(load.boat));
+        const JsonValue answer = co_await std::move(listing);
+        load.tasks = crewBoatList(answer, "tasks");
+    } catch (const std::exception& error) {
+        load.tasks.clear();
+        load.error = pickText(LanguageController::instance().language(), "Δεν φορτώθηκαν οι κοινές εργασίες: ",
+                              "Shared tasks could not be loaded: ")
+                     + errorText(error);
+    }
+    co_return load;
+}
+
+QCoro::Task<JsonValue> findCrewMembership(QString workspaceId)
+{
+    QCoro::Task<JsonValue> listing = CrewAccessService::instance().call(QStringLiteral("listBoats"));
+    const JsonValue answer = co_await std::move(listing);
+    const JsonValue boats = answer.value(QStringLiteral("boats"));
+    if (!boats.isArray())
+        throw FormatError(QStringLiteral("No shared boats returned"));
+    std::vector<JsonValue> matches;
+    for (const JsonValue& entry : boats.items()) {
+        if (entry.isObject() && crewFieldText(entry, QStringLiteral("id")) == workspaceId)
+            matches.push_back(entry);
+    }
+    if (matches.size() != 1)
+        throw AppError(QStringLiteral("Shared boat membership not found"));
+    co_return matches.front();
+}
+
+} // namespace pelorin

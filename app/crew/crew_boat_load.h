@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/json_value.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelorin {
+
+// One load of the crew boat screen: the workspace again from listBoats, the roster for a crew
+// manager and the tasks for a member who may read them.
+struct CrewBoatLoad {
+    JsonValue boat;
+    std::vector<JsonValue> members;
+    std::vector<JsonValue> invites;
+    std::vector<JsonValue> tasks;
+    // The text shown in place of the content; members and invites are kept when only the
+    // tasks failed.
+    std::optional<QString> error;
+};
+
+// Never throws: every failure becomes the result's error text. boat is the record in use.
+QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat);
+
+// The workspace entry of listBoats whose id, as text, is workspaceId: exactly one, else
+// "Shared boat membership not found"; a listing without a list is "No shared boats returned".
+QCoro::Task<JsonValue> findCrewMembership(QString workspaceId);
+
+} // namespace pelorin

@@ -1,0 +1,46 @@
+#include "app/crew/crew_record_card.h"
+
+#include "app/ui/app_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+CrewRecordCard::CrewRecordCard(const QPixmap& leading, const QString& title, const QString& subtitle, QWidget* parent)
+    : ListTile(parent)
+{
+    row()->setContentsMargins(16, 8, 8, 8);
+    const AppTheme theme = AppTheme::current();
+    setLeading(leading);
+    setTitle(title);
+    setSubtitle(subtitle);
+    setTitleColor(theme.scheme.onSurface);
+    setSubtitleColor(theme.scheme.onSurfaceVariant);
+}
+
+void CrewRecordCard::setTrailingWidget(QWidget* trailing)
+{
+    row()->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+void CrewRecordCard::setInert()
+{
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QFrame* crewCardFrame(CrewRecordCard* card, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(card->objectName() + QStringLiteral("Frame"));
+    frame->setProperty("card", true);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    card->setParent(frame);
+    column->addWidget(card);
+    return frame;
+}
+
+} // namespace pelorin

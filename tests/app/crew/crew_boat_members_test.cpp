@@ -1,0 +1,255 @@
+#include "app/crew/crew_access_editor_screen.h"
+#include "app/ui/switch.h"
+#include "tests/app/crew/crew_boat_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+class CrewBoatMembersTest : public CrewBoatFixture {
+protected:
+    CrewAccessEditorScreen* editorOnTop()
+    {
+        return qobject_cast<CrewAccessEditorScreen*>(RootNavigator::instance().currentPage());
+    }
+
+    static void type(QWidget* editor, const char* field, const QString& text)
+    {
+        auto* line = editor->findChild<QLineEdit*>(QLatin1String(field));
+        ASSERT_TRUE(line);
+        line->selectAll();
+        typeText(line, text);
+    }
+
+    static void chooseTitle(QWidget* editor, const char* id)
+    {
+        auto* box = editor->findChild<QComboBox*>(QStringLiteral("accessCrewTitle"));
+        ASSERT_TRUE(box);
+        const int index = box->findData(QLatin1String(id));
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+    }
+
+    static Switch* permissionSwitch(QWidget* editor, const char* key)
+    {
+        return editor->findChild<Switch*>(QStringLiteral("permission_") + QLatin1String(key));
+    }
+
+    // The member's or invitation's record in the owner's roster, by e-mail.
+    JsonValue rosterEntry(const char* list, const QString& email)
+    {
+        signIn(kCrewOwnerA);
+        const JsonValue roster = crewOk(QStringLiteral("roster"), onBoat());
+        const JsonValue entries = roster.value(QLatin1String(list));
+        for (const JsonValue& entry : entries.items()) {
+            if (entry.value(QStringLiteral("email")) == JsonValue(email))
+                return entry;
+        }
+        return JsonValue();
+    }
+};
+
+} // namespace
+
+TEST_F(CrewBoatMembersTest, EachViewerSeesTheLocksOfItsRoleAndCrewSeeNoMembersAndAskForNoRoster)
+{
+    // Member cards by e-mail: locked or not, for each viewer; the owner's entry is his own.
+    const struct {
+        const QString& viewer;
+        bool ownerCardLocked;
+        bool captainCardLocked;
+        bool crewCardLocked;
+    } viewers[] = {
+        {kCrewOwnerA, true, false, false},
+        {kCrewCaptainC, true, true, false},
+    };
+    for (const auto& viewer : viewers) {
+        SCOPED_TRACE(viewer.viewer.toStdString());
+        signIn(viewer.viewer);
+        takeOps();
+        CrewBoatScreen* screen = openScreen(true, false);
+        EXPECT_EQ(errorCard(screen), QString());
+        const std::vector<std::string> ops = takeOps();
+        EXPECT_EQ(ops, (std::vector<std::string>{"listBoats", "roster", "listTasks"}));
+        const std::vector<ListTile*> members = cards(screen, QStringLiteral("memberCard"));
+        ASSERT_EQ(members.size(), 3u);
+        const auto locked = [&](ListTile* card) {
+            const bool sign = !card->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lockedMember"))).isEmpty();
+            const bool remove = !card->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember"))).isEmpty();
+            EXPECT_NE(sign, remove) << card->title().toStdString();
+            return sign;
+        };
+        EXPECT_EQ(locked(members[0]), viewer.ownerCardLocked);
+        EXPECT_EQ(members[0]->title(), QStringLiteral("Owner"));
+        ListTile* captain = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Κώστας Παπάς"));
+        ListTile* crew = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"));
+        ASSERT_TRUE(captain && crew);
+        EXPECT_EQ(locked(captain), viewer.captainCardLocked);
+        EXPECT_EQ(locked(crew), viewer.crewCardLocked);
+        EXPECT_EQ(crew->subtitle(), kCrewMemberB + QStringLiteral(" • +30 690 • Deckhand"));
+        // A locked card opens nothing; an open one its editor.
+        captain->click();
+        EXPECT_EQ(RootNavigator::instance().depth(), viewer.captainCardLocked ? 2 : 3);
+        while (RootNavigator::instance().depth() > 1)
+            RootNavigator::instance().pop();
+        runDeferredDeletes();
+    }
+
+    signIn(kCrewMemberB);
+    takeOps();
+    CrewBoatScreen* screen = openScreen(true, false);
+    EXPECT_EQ(errorCard(screen), QString());
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewMembersSection")));
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"listBoats", "listTasks"}));
+}
+
+TEST_F(CrewBoatMembersTest, RemovingAndCancellingGoThroughTheConfirmationAndARevokedMemberIsToldSo)
+{
+    crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", "cook@example.com"}, {"role", "crew"}, {"crewTitle", "chef"},
+                                                        {"permissions", crewObject({{"maintenance.read", true}})}})));
+    signIn(kCrewMemberB);
+    CrewBoatScreen* crewView = openScreen(false, true);
+    EXPECT_EQ(errorCard(crewView), QString());
+
+    signIn(kCrewOwnerA);
+    CrewBoatScreen* screen = openScreen(true, false);
+    ASSERT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 1u);
+    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard"))[0]->subtitle(), QStringLiteral("Pending acceptance (up to 7 days) • Chef"));
+    takeOps();
+    // Cancelled confirmations send nothing.
+    Dialogs::answerNextConfirmForTesting(false);
+    screen->findChild<QToolButton*>(QStringLiteral("cancelInvite0"))->click();
+    Dialogs::answerNextConfirmForTesting(false);
+    cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))
+        ->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember")))
+        .at(0)
+        ->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(takeOps().empty());
+    const DialogRequest asked = Dialogs::requestsForTesting().last();
+    EXPECT_EQ(asked.title, QStringLiteral("Confirm"));
+    EXPECT_EQ(asked.message, QStringLiteral("Continue with this action?"));
+    EXPECT_EQ(asked.options, (QStringList{QStringLiteral("Continue"), QStringLiteral("Cancel")}));
+
+    Dialogs::answerNextConfirmForTesting(true);
+    screen->findChild<QToolButton*>(QStringLiteral("cancelInvite0"))->click();
+    settle(screen);
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"cancelInvite", "listBoats", "roster", "listTasks"}));
+    EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
+
+    Dialogs::answerNextConfirmForTesting(true);
+    cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))
+        ->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember")))
+        .at(0)
+        ->click();
+    settle(screen);
+    EXPECT_EQ(errorCard(screen), QString());
+    EXPECT_FALSE(cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς")));
+    EXPECT_EQ(cards(screen, QStringLiteral("memberCard")).size(), 2u);
+
+    // The removed member's next load, in each language.
+    signIn(kCrewMemberB);
+    crewView->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    settle(crewView);
+    EXPECT_EQ(errorCard(crewView), QStringLiteral("Bad state: Your access was revoked."));
+    EXPECT_FALSE(crewView->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    crewView->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    settle(crewView);
+    EXPECT_EQ(errorCard(crewView), QStringLiteral("Bad state: Η πρόσβασή σου ανακλήθηκε."));
+}
+
+TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctionRefuses)
+{
+    CrewBoatScreen* screen = openScreen(true, false);
+    screen->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->click();
+    CrewAccessEditorScreen* editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    type(editor, "accessEmail", QStringLiteral(" cook@example.com "));
+    type(editor, "accessFirstName", QStringLiteral("Μαρία "));
+    chooseTitle(editor, "chef");
+    EXPECT_FALSE(editor->findChild<QLineEdit*>(QStringLiteral("accessCustomTitle")));
+    editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(permissionSwitch(editor, "inventory.update")->isChecked());
+    permissionSwitch(editor, "documents.download")->click();
+    EXPECT_TRUE(permissionSwitch(editor, "documents.read")->isChecked());
+    takeOps();
+    editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    settle(screen);
+    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Details saved successfully."); }));
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"invite", "listBoats", "roster", "listTasks"}));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
+    JsonValue invite = rosterEntry("invites", QStringLiteral("cook@example.com"));
+    EXPECT_EQ(invite.value(QStringLiteral("firstName")), JsonValue("Μαρία"));
+    EXPECT_EQ(invite.value(QStringLiteral("crewTitle")), JsonValue("chef"));
+    EXPECT_EQ(invite.value(QStringLiteral("permissions")).value(QStringLiteral("documents.download")), JsonValue(true));
+
+    // The invitation opens with its own values; its e-mail cannot change.
+    ListTile* card = cards(screen, QStringLiteral("inviteCard")).at(0);
+    card->click();
+    editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->findChild<QLineEdit*>(QStringLiteral("accessEmail"))->isReadOnly());
+    EXPECT_TRUE(permissionSwitch(editor, "documents.download")->isChecked());
+    permissionSwitch(editor, "documents.read")->click();
+    EXPECT_FALSE(permissionSwitch(editor, "documents.download")->isChecked());
+    takeOps();
+    editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+        << TransientBar::visibleText(editor).toStdString();
+    settle(screen);
+    EXPECT_EQ(takeOps().front(), "updateInvite");
+    EXPECT_EQ(rosterEntry("invites", QStringLiteral("cook@example.com")).value(QStringLiteral("permissions")).value(QStringLiteral("documents.download")),
+              JsonValue(false));
+
+    // A member whose title the table does not know saves it as `other` with the custom text;
+    // a refusal keeps the editor and what was typed.
+    server().service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("UPDATE crew_members SET crew_title = 'ship_cat' WHERE workspace_id = ? AND uid = ?"),
+                   {workspaceId, memberUid});
+    });
+    screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    settle(screen);
+    cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))->click();
+    editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->form().crewTitle, QStringLiteral("other"));
+    type(editor, "accessCustomTitle", QStringLiteral("Γάτα "));
+    takeOps();
+    server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 400,
+                                           R"({"error":{"status":"FAILED_PRECONDITION","message":"Stale revision."}})");
+    editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(editor) == QStringLiteral("Saving failed: Bad state: Stale revision."); }));
+    EXPECT_EQ(editorOnTop(), editor);
+    EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->isEnabled());
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessCustomTitle"))->text(), QStringLiteral("Γάτα "));
+    editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+        << TransientBar::visibleText(editor).toStdString();
+    settle(screen);
+    const JsonValue member = rosterEntry("members", kCrewMemberB);
+    EXPECT_EQ(member.value(QStringLiteral("crewTitle")), JsonValue("other"));
+    EXPECT_EQ(member.value(QStringLiteral("customCrewTitle")), JsonValue("Γάτα"));
+
+    // Leaving the editor sends nothing and does not reload.
+    signIn(kCrewOwnerA);
+    cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))->click();
+    ASSERT_TRUE(editorOnTop());
+    takeOps();
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(takeOps().empty());
+    EXPECT_FALSE(screen->isLoading());
+}

@@ -1,0 +1,228 @@
+#include "app/crew/crew_task_editor_screen.h"
+#include "tests/app/crew/crew_boat_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+class CrewBoatTasksTest : public CrewBoatFixture {
+protected:
+    CrewTaskEditorScreen* editorOnTop()
+    {
+        return qobject_cast<CrewTaskEditorScreen*>(RootNavigator::instance().currentPage());
+    }
+
+    // The owner's task; gives the workspace's tasks as the owner lists them afterwards.
+    void ownerTask(const char* title)
+    {
+        signIn(kCrewOwnerA);
+        crewOk(QStringLiteral("createTask"),
+               onBoat(crewObject({{"task", crewObject({{"title", title}, {"notes", ""}, {"status", "open"}, {"dueDate", ""},
+                                                        {"assigneeUid", ""}})}})));
+    }
+
+    std::vector<JsonValue> ownerTasks()
+    {
+        signIn(kCrewOwnerA);
+        return crewOk(QStringLiteral("listTasks"), onBoat()).value(QStringLiteral("tasks")).items();
+    }
+
+    // The screen goes on once the page has closed, a turn of the event loop later.
+    static void saveEditor(CrewTaskEditorScreen* editor)
+    {
+        editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(CrewBoatTasksTest, TheMaintenanceRightsDecideButtonsCardsAndWhetherTasksAreListed)
+{
+    ownerTask("Λάδια μηχανής");
+    const struct {
+        const char* name;
+        const QString& viewer;
+        const char* rights;
+        bool listed;
+        bool add;
+        bool opens;
+        bool remove;
+    } rows[] = {
+        {"read only", kCrewMemberB, R"({"maintenance.read":true})", true, false, false, false},
+        {"update without delete", kCrewMemberB, R"({"maintenance.read":true,"maintenance.update":true})", true, false, true, false},
+        {"every right", kCrewMemberB,
+         R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true,"maintenance.delete":true})", true, true,
+         true, true},
+        {"no read", kCrewMemberB, R"({"maintenance.create":true,"maintenance.update":true,"documents.read":true})", false, true,
+         false, false},
+        {"the owner", kCrewOwnerA, R"({})", true, true, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        setMemberRights(memberUid, row.rights);
+        signIn(row.viewer);
+        takeOps();
+        CrewBoatScreen* screen = openScreen(false, true);
+        EXPECT_EQ(errorCard(screen), QString());
+        const std::vector<std::string> ops = takeOps();
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), "listTasks"), row.listed ? 1 : 0);
+        EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("tasksNoRight")) != nullptr, !row.listed);
+        EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("newTask")) != nullptr, row.add);
+        EXPECT_EQ(screen->findChild<QToolButton*>(QStringLiteral("deleteTask0")) != nullptr, row.remove);
+        const std::vector<ListTile*> tasks = cards(screen, QStringLiteral("taskCard"));
+        ASSERT_EQ(tasks.size(), row.listed ? 1u : 0u);
+        if (row.listed) {
+            EXPECT_EQ(tasks[0]->title(), QStringLiteral("Λάδια μηχανής"));
+            EXPECT_EQ(tasks[0]->subtitle(), QStringLiteral("Open\n\n"));
+            tasks[0]->click();
+            EXPECT_EQ(editorOnTop() != nullptr, row.opens);
+        }
+        while (RootNavigator::instance().depth() > 1)
+            RootNavigator::instance().pop();
+        runDeferredDeletes();
+    }
+}
+
+TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
+{
+    CrewBoatScreen* screen = openScreen(false, true);
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("tasksEmpty")));
+    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    CrewTaskEditorScreen* editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("  Λάδια  "));
+    editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->setPlainText(QStringLiteral("  10W-40 \n"));
+    Dialogs::answerNextDateForTesting(QDate(2026, 5, 3));
+    editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
+    QCoreApplication::processEvents();
+    runDeferredDeletes();
+    EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, Clock::instance().now().date());
+    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: 2026-05-03"));
+    auto* assignee = editor->findChild<QComboBox*>(QStringLiteral("taskAssignee"));
+    ASSERT_TRUE(assignee);
+    EXPECT_EQ(assignee->itemText(0), QStringLiteral("Unassigned"));
+    const int crewB = assignee->findText(kCrewMemberB);
+    ASSERT_GT(crewB, 0);
+    assignee->setCurrentIndex(crewB);
+    emit assignee->activated(crewB);
+    takeOps();
+    saveEditor(editor);
+    settle(screen);
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask", "listBoats", "roster", "listTasks"}));
+    std::vector<JsonValue> tasks = ownerTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].value(QStringLiteral("title")), JsonValue("Λάδια"));
+    EXPECT_EQ(tasks[0].value(QStringLiteral("notes")), JsonValue("  10W-40 \n"));
+    EXPECT_EQ(tasks[0].value(QStringLiteral("dueDate")), JsonValue("2026-05-03"));
+    EXPECT_EQ(tasks[0].value(QStringLiteral("assigneeUid")), JsonValue(memberUid));
+
+    // Opened again: the picker starts at the due date; cleared, it is sent empty.
+    cards(screen, QStringLiteral("taskCard")).at(0)->click();
+    editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee"))->currentText(), kCrewMemberB);
+    Dialogs::answerNextDateForTesting(std::nullopt);
+    editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, QDate(2026, 5, 3));
+    editor->findChild<QToolButton*>(QStringLiteral("taskDueDateClear"))->click();
+    runDeferredDeletes();
+    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: —"));
+    auto* status = editor->findChild<QComboBox*>(QStringLiteral("taskStatus"));
+    status->setCurrentIndex(1);
+    emit status->activated(1);
+    saveEditor(editor);
+    settle(screen);
+    tasks = ownerTasks();
+    EXPECT_EQ(tasks.at(0).value(QStringLiteral("dueDate")), JsonValue(""));
+    EXPECT_EQ(tasks.at(0).value(QStringLiteral("status")), JsonValue("in_progress"));
+    EXPECT_EQ(tasks.at(0).value(QStringLiteral("assigneeUid")), JsonValue(memberUid));
+    EXPECT_EQ(cards(screen, QStringLiteral("taskCard")).at(0)->subtitle(), QStringLiteral("In progress\n\n  10W-40 \n"));
+}
+
+TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouched)
+{
+    setMemberRights(memberUid, R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true})");
+    signIn(kCrewMemberB);
+    CrewBoatScreen* screen = openScreen(false, true);
+    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    CrewTaskEditorScreen* editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee")));
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Σκοινιά"));
+    saveEditor(editor);
+    settle(screen);
+    EXPECT_EQ(errorCard(screen), QString());
+    EXPECT_EQ(ownerTasks().at(0).value(QStringLiteral("assigneeUid")), JsonValue(""));
+
+    // A manager's editor over a task whose assignee left the roster shows nobody and keeps him.
+    auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(nullptr));
+    form->assigneeUid = QStringLiteral("uid-gone");
+    CrewTaskEditorScreen kept(form, {crewObject({{"id", "uid-b"}, {"email", "b@example.com"}})}, true);
+    auto* assignee = kept.findChild<QComboBox*>(QStringLiteral("taskAssignee"));
+    ASSERT_TRUE(assignee);
+    EXPECT_EQ(assignee->currentIndex(), 0);
+    EXPECT_EQ(assignee->count(), 2);
+    EXPECT_EQ(form->task().value(QStringLiteral("assigneeUid")), JsonValue("uid-gone"));
+}
+
+TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWhileLoadingIsNotSent)
+{
+    CrewBoatScreen* screen = openScreen(false, true);
+    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    ASSERT_TRUE(editorOnTop());
+    takeOps();
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(takeOps().empty());
+    EXPECT_FALSE(screen->isLoading());
+
+    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    typeText(editorOnTop()->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
+    saveEditor(editorOnTop());
+    settle(screen);
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask"}));
+    EXPECT_TRUE(errorCard(screen).startsWith(QStringLiteral("Bad state: "))) << errorCard(screen).toStdString();
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
+    EXPECT_TRUE(ownerTasks().empty());
+
+    // The editor opened before a refresh: its save arrives while the screen loads.
+    screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    settle(screen);
+    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    CrewTaskEditorScreen* editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Λάδια"));
+    screen->load();
+    ASSERT_TRUE(screen->isLoading());
+    takeOps();
+    saveEditor(editor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Still loading, try again."));
+    settle(screen);
+    const std::vector<std::string> ops = takeOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "createTask"), 0);
+    EXPECT_TRUE(ownerTasks().empty());
+}
+
+TEST_F(CrewBoatTasksTest, AFailedTaskListShowsItsLineOnEitherPage)
+{
+    failOp("listTasks");
+    for (const bool members : {true, false}) {
+        SCOPED_TRACE(members ? "members page" : "tasks page");
+        CrewBoatScreen* screen = openScreen(members, !members);
+        EXPECT_EQ(errorCard(screen), QStringLiteral("Shared tasks could not be loaded: Bad state: The task list is resting."));
+        EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewMembersSection")));
+        EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
+        RootNavigator::instance().pop();
+        runDeferredDeletes();
+    }
+}
