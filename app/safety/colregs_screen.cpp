@@ -176,7 +176,7 @@ void ColregsScreen::openHomeCard(int index)
 
 QCoro::Task<> ColregsScreen::openPage(QWidget* page)
 {
-    QCoro::Task<QVariant> opened = RootNavigator::instance().push(page);
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).push(page);
     co_await std::move(opened);
 }
 
