@@ -45,6 +45,15 @@ QString crewPersonTitle(const JsonValue& record)
     return names.isEmpty() ? crewFieldText(record, QStringLiteral("email")) : names.join(QLatin1Char(' '));
 }
 
+QString crewAssigneeLabel(const JsonValue& member, const QString& language)
+{
+    const QString email = crewFieldText(member, QStringLiteral("email"));
+    if (!email.isEmpty())
+        return email;
+    const QString names = crewPersonTitle(member);
+    return names.isEmpty() ? crewPositionLabel(member, language == QLatin1String("el")) : names;
+}
+
 QString crewMemberSubtitle(const JsonValue& member, const QString& language)
 {
     // An entry without an e-mail (the owner's, as the roster lists it) starts at the phone.

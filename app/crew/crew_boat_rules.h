@@ -28,6 +28,9 @@ bool crewMemberLocked(const JsonValue& member, bool viewerIsOwner);
 QString crewPersonTitle(const JsonValue& record);
 // e-mail • phone • position, leaving out an empty e-mail or phone.
 QString crewMemberSubtitle(const JsonValue& member, const QString& language);
+// An entry in the task's assignee list: the e-mail, else the names, else the position (the
+// owner's entry comes without either).
+QString crewAssigneeLabel(const JsonValue& member, const QString& language);
 // "Pending acceptance (up to 7 days)" • position.
 QString crewInviteSubtitle(const JsonValue& invite, const QString& language);
 

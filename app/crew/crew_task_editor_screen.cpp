@@ -126,7 +126,7 @@ void CrewTaskEditorScreen::rebuild()
         assignee->addItem(pickText(language, "Χωρίς ανάθεση", "Unassigned"), QString());
         for (const JsonValue& member : m_roster) {
             const QString id = crewFieldText(member, QStringLiteral("id"));
-            assignee->addItem(crewFieldText(member, QStringLiteral("email")), id);
+            assignee->addItem(crewAssigneeLabel(member, language), id);
             if (!id.isEmpty() && id == m_form->assigneeUid)
                 assignee->setCurrentIndex(assignee->count() - 1);
         }

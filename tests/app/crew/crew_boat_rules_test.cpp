@@ -28,6 +28,21 @@ TEST(CrewBoatRulesTest, CardsAreTitledByTheNamesOrTheEmailAndSubtitledByContactA
         EXPECT_EQ(crewMemberSubtitle(record, QStringLiteral("en")), QString::fromUtf8(row.member));
         EXPECT_EQ(crewInviteSubtitle(record, QStringLiteral("en")), QString::fromUtf8(row.invite));
     }
+    // The roster gives the owner's entry neither e-mail nor names: its assignee entry is not blank.
+    const struct {
+        const char* member;
+        const char* language;
+        QString label;
+    } assignees[] = {
+        {R"({"email":"b@example.com","firstName":"Νίκος"})", "en", QStringLiteral("b@example.com")},
+        {R"({"firstName":" Νίκος ","lastName":"Παππάς"})", "en", QStringLiteral("Νίκος Παππάς")},
+        {R"({"id":"u1","role":"owner"})", "en", QStringLiteral("Owner")},
+        {R"({"id":"u1","role":"owner"})", "el", QStringLiteral("Ιδιοκτήτης")},
+    };
+    for (const auto& row : assignees) {
+        SCOPED_TRACE(row.member);
+        EXPECT_EQ(crewAssigneeLabel(JsonValue::parse(row.member), QLatin1String(row.language)), row.label);
+    }
     EXPECT_EQ(crewInviteSubtitle(JsonValue::parse(R"({"crewTitle":"chef"})"), QStringLiteral("el")),
               QStringLiteral("Εκκρεμεί αποδοχή (έως 7 ημέρες) • Μάγειρας"));
 }
