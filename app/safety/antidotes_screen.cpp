@@ -1,6 +1,5 @@
 #include "app/safety/antidotes_screen.h"
 
-#include "app/account/web_auth_token_store.h"
 #include "app/boats/boat_access.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -9,8 +8,8 @@
 #include "app/safety/antidote_badge.h"
 #include "app/safety/antidote_rules.h"
 #include "app/safety/medical_kit_records.h"
+#include "app/safety/medical_quantity_feedback.h"
 #include "app/store/account_database.h"
-#include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
@@ -213,19 +212,11 @@ QCoro::Task<> AntidotesScreen::changeQuantity(Row row, int step)
         if (m_counts.value(code) == next)
             m_counts.insert(code, previous);
         rebuild();
-        TransientBar::show(this, pickText(m_language, "Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.",
-                                          "Quantity could not be saved. Please try again."));
+        showMedicalQuantityNotSaved(this, m_language);
         co_return;
     }
-    try {
-        QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
-        co_await std::move(backup);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Η ποσότητα αποθηκεύτηκε στη συσκευή, αλλά απέτυχε το αντίγραφο στο Drive: ",
-                                              "Quantity saved on device, but Drive backup failed: ")
-                                         + errorText(error, m_language));
-    }
+    QCoro::Task<> backup = backUpMedicalQuantity(this, m_language);
+    co_await std::move(backup);
 }
 
 QCoro::Task<> AntidotesScreen::stepInsideSharedBoat(Row row, int step)

@@ -1,15 +1,14 @@
 #include "app/safety/medical_kit_list_screen.h"
 
-#include "app/account/web_auth_token_store.h"
 #include "app/boats/boat_access.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
 #include "app/safety/medical_kit_records.h"
+#include "app/safety/medical_quantity_feedback.h"
 #include "app/safety/safety_route_names.h"
 #include "app/store/account_database.h"
-#include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/load_failure_panel.h"
@@ -238,19 +237,11 @@ QCoro::Task<> MedicalKitListScreen::changeQuantity(MedicalKitItem item, int step
         if (quantityOf(item.code) == next)
             m_quantities.insert(item.code, previous);
         showQuantity(item.code);
-        TransientBar::show(this, pickText(m_language, "Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.",
-                                          "Quantity could not be saved. Please try again."));
+        showMedicalQuantityNotSaved(this, m_language);
         co_return;
     }
-    try {
-        QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
-        co_await std::move(backup);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Η ποσότητα αποθηκεύτηκε στη συσκευή, αλλά απέτυχε το αντίγραφο στο Drive: ",
-                                              "Quantity saved on device, but Drive backup failed: ")
-                                         + errorText(error, m_language));
-    }
+    QCoro::Task<> backup = backUpMedicalQuantity(this, m_language);
+    co_await std::move(backup);
 }
 
 QCoro::Task<> MedicalKitListScreen::stepInsideSharedBoat(MedicalKitItem item, int step)
