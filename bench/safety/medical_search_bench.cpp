@@ -15,10 +15,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -34,8 +35,8 @@ const char* const kSearchedColumns[] = {"code",           "name_el",        "nam
                                         "active_ingredient", "description_el", "description_en", "onboard_product_name"};
 
 // Query i from row i*37 of the catalogue: Greek names for even i, English for odd, every fifth
-// from the keywords; 1 + i % 3 words; every fourth with its last word cut to four letters, every
-// third lower-cased, every tenth with a last word no row holds.
+// from the keywords; 1 + i % 3 words; every fourth with its last word cut to four letters, half
+// lower-cased (three in turn), every tenth with a last word no row holds.
 QStringList benchQueries(const Rows& rows)
 {
     static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
@@ -56,7 +57,7 @@ QStringList benchQueries(const Rows& rows)
         if (i % 10 == 9)
             words.last() = QStringLiteral("qzx") + words.last();
         const QString query = words.join(QLatin1Char(' '));
-        queries << (i % 3 == 0 ? query.toLower() : query);
+        queries << ((i / 3) % 2 == 0 ? query.toLower() : query);
     }
     return queries;
 }
@@ -255,6 +256,10 @@ int main(int argc, char** argv)
     Database& db = account.database();
     bench::fillBoatRecords(db, 1);
     const Rows rows = MedicalKitStore::catalogForSearch(db, kBenchBoat);
+    if (rows.empty()) {
+        fprintf(stderr, "The new account holds no medical catalogue.\n");
+        return 1;
+    }
     const QStringList queries = benchQueries(rows);
     const QString greek = QStringLiteral("el");
     const QString english = QStringLiteral("en");
