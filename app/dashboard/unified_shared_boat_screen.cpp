@@ -5,6 +5,7 @@
 #include "app/core/file_picker.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/crew/crew_boat_rules.h"
 #include "app/crew/shared_boat_database.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/shared_document_attachments.h"
@@ -24,17 +25,6 @@
 namespace pelorin {
 
 namespace {
-
-// A record's text member as text, numbers included; empty for anything else.
-QString sharedViewText(const JsonValue& record, const QString& key)
-{
-    const JsonValue value = record.value(key);
-    if (value.isString())
-        return value.toString();
-    if (value.isNumber())
-        return QString::fromUtf8(value.serialize());
-    return {};
-}
 
 // Closing does not wait: the database ends its queued work and is freed here afterwards.
 QCoro::Task<> sharedViewCloseLater(std::shared_ptr<SharedBoatDatabase> database)
@@ -106,7 +96,7 @@ QString UnifiedSharedBoatScreen::language() const
 
 QString UnifiedSharedBoatScreen::workspaceId() const
 {
-    return sharedViewText(m_workspace, QStringLiteral("id"));
+    return crewFieldText(m_workspace, QStringLiteral("id"));
 }
 
 QCoro::Task<> UnifiedSharedBoatScreen::load()
@@ -170,7 +160,7 @@ QWidget* UnifiedSharedBoatScreen::buildErrorPage()
     page->setObjectName(QStringLiteral("sharedBoatError"));
     QVBoxLayout* column = sharedViewColumn(page);
     auto* bar = new NauticalAppBar(page);
-    bar->setTitle(sharedViewText(m_workspace, QStringLiteral("name")));
+    bar->setTitle(crewFieldText(m_workspace, QStringLiteral("name")));
     column->addWidget(bar);
     column->addWidget(buildLoadFailureBody(page, m_error.value_or(QString()), pickText(lang, "Επανάληψη", "Retry"),
                                            [this] { load(); }),
@@ -225,7 +215,7 @@ QWidget* UnifiedSharedBoatScreen::buildShownPage()
     m_pages = new RootNavigator(host);
     hostColumn->addWidget(m_pages);
     // Made inside the stack, so it finds the scope while it is built.
-    auto* dashboard = new DashboardScreen(1, sharedViewText(m_database->workspace(), QStringLiteral("name")), lang, m_pages);
+    auto* dashboard = new DashboardScreen(1, crewFieldText(m_database->workspace(), QStringLiteral("name")), lang, m_pages);
     m_pages->setRoot(dashboard);
     return page;
 }

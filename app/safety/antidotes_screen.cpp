@@ -95,13 +95,7 @@ QCoro::Task<> AntidotesScreen::load()
 
 bool AntidotesScreen::mayWrite(const QString& code) const
 {
-    try {
-        return BoatAccess::rowWrite(this, CrewPermission::MedicalCreate, CrewPermission::MedicalUpdate,
-                                    QStringLiteral("medical_items"), QStringLiteral("catalog_code"), JsonValue(code));
-    } catch (const std::exception&) {
-        // A damaged permission map grants nothing.
-        return false;
-    }
+    return medicalItemWritable(this, code);
 }
 
 void AntidotesScreen::rebuild()

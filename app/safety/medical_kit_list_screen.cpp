@@ -90,13 +90,7 @@ void MedicalKitListScreen::takeRows(const Rows& rows)
 
 bool MedicalKitListScreen::mayWrite(const QString& code) const
 {
-    try {
-        return BoatAccess::rowWrite(this, CrewPermission::MedicalCreate, CrewPermission::MedicalUpdate,
-                                    QStringLiteral("medical_items"), QStringLiteral("catalog_code"), JsonValue(code));
-    } catch (const std::exception&) {
-        // A damaged permission map grants nothing.
-        return false;
-    }
+    return medicalItemWritable(this, code);
 }
 
 void MedicalKitListScreen::rebuild()

@@ -1,6 +1,8 @@
 #include "app/safety/medical_quantity_feedback.h"
 
 #include "app/account/web_auth_token_store.h"
+#include "app/boats/boat_access.h"
+#include "app/core/json_value.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/drive_backup_port.h"
@@ -8,6 +10,17 @@
 #include "app/ui/transient_bar.h"
 
 namespace pelorin {
+
+bool medicalItemWritable(const QWidget* page, const QString& code)
+{
+    try {
+        return BoatAccess::rowWrite(page, CrewPermission::MedicalCreate, CrewPermission::MedicalUpdate,
+                                    QStringLiteral("medical_items"), QStringLiteral("catalog_code"), JsonValue(code));
+    } catch (const std::exception&) {
+        // A damaged permission map grants nothing.
+        return false;
+    }
+}
 
 void showMedicalQuantityNotSaved(QWidget* page, const QString& language)
 {
