@@ -10,13 +10,42 @@ QVariantMap CrewBoatArguments::toMap() const
             {QStringLiteral("showTasks"), showTasks}};
 }
 
-CrewBoatArguments CrewBoatArguments::fromMap(const QVariantMap& map)
+namespace {
+
+JsonValue workspaceFrom(const QVariantMap& map)
 {
     const QByteArray text = map.value(QStringLiteral("workspace")).toByteArray();
     JsonValue workspace = text.isEmpty() ? JsonValue::object() : JsonValue::parse(text);
     if (!workspace.isObject())
         workspace = JsonValue::object();
-    return {std::move(workspace), map.value(QStringLiteral("showMembers")).toBool(), map.value(QStringLiteral("showTasks")).toBool()};
+    return workspace;
+}
+
+} // namespace
+
+CrewBoatArguments CrewBoatArguments::fromMap(const QVariantMap& map)
+{
+    return {workspaceFrom(map), map.value(QStringLiteral("showMembers")).toBool(), map.value(QStringLiteral("showTasks")).toBool()};
+}
+
+QVariantMap CrewAccessArguments::toMap() const
+{
+    return {{QStringLiteral("boatUuid"), boatUuid}, {QStringLiteral("boatName"), boatName}};
+}
+
+CrewAccessArguments CrewAccessArguments::fromMap(const QVariantMap& map)
+{
+    return {map.value(QStringLiteral("boatUuid")).toString(), map.value(QStringLiteral("boatName")).toString()};
+}
+
+QVariantMap CrewWorkspaceArguments::toMap() const
+{
+    return {{QStringLiteral("workspace"), workspace.serialize()}, {QStringLiteral("boatId"), boatId}};
+}
+
+CrewWorkspaceArguments CrewWorkspaceArguments::fromMap(const QVariantMap& map)
+{
+    return {workspaceFrom(map), map.value(QStringLiteral("boatId")).toLongLong()};
 }
 
 } // namespace pelorin

@@ -140,6 +140,12 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
         {"crew boat with members only",
          [] { return routeRoundTrips(CrewBoatArguments{JsonValue::parse(R"({"id":"w1","name":"Αύρα"})"), true, false}); }},
         {"crew boat from nothing", [] { return routeDefaultsFromNothing<CrewBoatArguments>(); }},
+        {"crew access for a boat",
+         [] { return routeRoundTrips(CrewAccessArguments{QStringLiteral("0b7c-uuid"), QStringLiteral("Αύρα")}); }},
+        {"crew access from nothing", [] { return routeDefaultsFromNothing<CrewAccessArguments>(); }},
+        {"crew workspace with its boat",
+         [] { return routeRoundTrips(CrewWorkspaceArguments{JsonValue::parse(R"({"id":"w1","owner":true,"size":2})"), 42}); }},
+        {"crew workspace from nothing", [] { return routeDefaultsFromNothing<CrewWorkspaceArguments>(); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;
