@@ -38,6 +38,9 @@ namespace {
 
 const char kKitIncidentProperty[] = "incidentIndex";
 const char kKitRowProperty[] = "rowIndex";
+// About a window's height of cards, then as many per turn of the event loop.
+constexpr size_t kFirstResultCards = 8;
+constexpr size_t kLaterResultCards = 8;
 
 // The guides the query finds, in their order; none when the guides cannot be read.
 std::vector<int> kitIncidentResults(const QString& query)
@@ -198,6 +201,9 @@ void MedicalKitScreen::setQuery(const QString& query)
 
 void MedicalKitScreen::rebuild()
 {
+    ++m_resultGeneration;
+    m_pendingIncidents.clear();
+    m_pendingRows.clear();
     m_list->clear();
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
@@ -219,11 +225,35 @@ void MedicalKitScreen::rebuild()
         column->addStretch(1);
         return;
     }
-    for (const int index : incidents)
-        column->addWidget(incidentResult(index, medicalIncidents()[size_t(index)], page));
-    for (const qsizetype index : rows)
-        column->addWidget(catalogResult(index, page));
+    m_pendingIncidents.assign(incidents.begin(), incidents.end());
+    m_pendingRows.assign(rows.begin(), rows.end());
     column->addStretch(1);
+    appendResults(kFirstResultCards);
+}
+
+void MedicalKitScreen::appendResults(size_t count)
+{
+    // Cards go in before the closing stretch; whatever is left follows on the next turns of the
+    // event loop, so a broad query paints its first screen at once and a keystroke drops the rest.
+    QVBoxLayout* column = m_list->column();
+    QWidget* page = m_list->widget();
+    for (; count > 0 && !m_pendingIncidents.empty(); --count) {
+        const int index = m_pendingIncidents.front();
+        m_pendingIncidents.pop_front();
+        column->insertWidget(column->count() - 1, incidentResult(index, medicalIncidents()[size_t(index)], page));
+    }
+    for (; count > 0 && !m_pendingRows.empty(); --count) {
+        const qsizetype index = m_pendingRows.front();
+        m_pendingRows.pop_front();
+        column->insertWidget(column->count() - 1, catalogResult(index, page));
+    }
+    if (m_pendingIncidents.empty() && m_pendingRows.empty())
+        return;
+    const int generation = m_resultGeneration;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_resultGeneration)
+            appendResults(kLaterResultCards);
+    });
 }
 
 QWidget* MedicalKitScreen::tiles(QWidget* parent)

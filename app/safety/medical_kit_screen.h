@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <deque>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -42,6 +43,7 @@ private:
     void openCodeOnce();
     void setQuery(const QString& query);
     void rebuild();
+    void appendResults(size_t count);
     QWidget* tiles(QWidget* parent);
     QWidget* incidentResult(int index, const MedicalIncident& incident, QWidget* parent);
     QWidget* catalogResult(qsizetype index, QWidget* parent);
@@ -61,6 +63,10 @@ private:
     Rows m_rows;
     MedicalCatalogSearch m_catalogSearch;
     QString m_query;
+    // Results still to be built for the shown query; a new query starts a new generation.
+    std::deque<int> m_pendingIncidents;
+    std::deque<qsizetype> m_pendingRows;
+    int m_resultGeneration = 0;
     bool m_openedOnce = false;
     int m_loadsCompleted = 0;
 };

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +176,32 @@ TEST_F(MedicalKitScreenTest, TheSearchListsGuidesAboveRowsByRankAndPunctuationFi
     settle();
     EXPECT_TRUE(kit->searchField()->text().isEmpty());
     EXPECT_EQ(shown(kit), QStringList({"medicalHubTiles"}));
+}
+
+TEST_F(MedicalKitScreenTest, ABroadQueryPaintsItsFirstCardsAtOnceAndANewQueryDropsTheRest)
+{
+    MedicalKitScreen* kit = openKit();
+    ASSERT_TRUE(kit);
+    // Every catalogue row carries an "m", "a" or "s" code: "m" alone finds dozens.
+    kit->searchField()->setText(QStringLiteral("m"));
+    const int firstScreen = int(shown(kit).size());
+    EXPECT_GE(firstScreen, 1);
+    EXPECT_LE(firstScreen, 8);
+    settle();
+    const QStringList all = shown(kit);
+    EXPECT_GT(all.size(), 20);
+    EXPECT_EQ(all.size(), QSet<QString>(all.begin(), all.end()).size());
+
+    // Typing on before the broad list is complete leaves only the new query's cards.
+    kit->searchField()->setText(QString());
+    kit->searchField()->setText(QStringLiteral("m"));
+    QCoreApplication::processEvents();
+    kit->searchField()->setText(QString::fromUtf8("ΑΝΤΙΟΞΙΝΑ"));
+    settle();
+    const QStringList narrow = shown(kit);
+    ASSERT_FALSE(narrow.isEmpty());
+    EXPECT_LT(narrow.size(), 8);
+    EXPECT_EQ(narrow.first(), "catalogResult_M14");
 }
 
 TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAgainOnReturnButNotAfterATile)
