@@ -4,10 +4,10 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/safety/medical_hub_icons.h"
-#include "app/safety/medical_hub_tile.h"
 #include "app/safety/medical_incident_screen.h"
 #include "app/safety/medical_incidents.h"
 #include "app/safety/medical_kit_records.h"
+#include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/safety_route_names.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
@@ -277,14 +277,13 @@ QWidget* MedicalKitScreen::tiles(QWidget* parent)
     };
     int cell = 0;
     for (const Tile& tile : tiles) {
-        auto* button = new MedicalHubTile(pickText(m_language, tile.greek, tile.english), tile.icon, area);
+        const QString route = QLatin1String(tile.route);
+        auto* button = new MedicalNauticalCategoryTile(pickText(m_language, tile.greek, tile.english), tile.icon, [this, route] {
+            openTile(route, BoatPageArguments{m_boatId, QString(), m_language}.toMap());
+        }, area);
         button->setObjectName(QLatin1String(tile.objectName));
         button->setFixedHeight(142);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        const QString route = QLatin1String(tile.route);
-        connect(button, &QAbstractButton::clicked, this, [this, route] {
-            openTile(route, BoatPageArguments{m_boatId, QString(), m_language}.toMap());
-        });
         grid->addWidget(button, cell / 2, cell % 2);
         ++cell;
     }

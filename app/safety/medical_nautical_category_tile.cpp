@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -20,12 +19,32 @@ constexpr qreal kMedicalTilePadding = 14;
 
 MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, MedicalTileSign icon,
                                                          std::function<void()> onTap, QWidget* parent, int maxLines)
-    : QWidget(parent), m_label(std::move(label)), m_icon(icon), m_onTap(std::move(onTap)), m_maxLines(maxLines)
+    : MedicalNauticalCategoryTile(
+          std::move(label), [icon](int size, const QColor& colour, qreal ratio) { return medicalTileSignPixmap(icon, size, colour, ratio); },
+          std::move(onTap), parent, maxLines)
 {
+}
+
+MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, MedicalHubIcon icon,
+                                                         std::function<void()> onTap, QWidget* parent, int maxLines)
+    : MedicalNauticalCategoryTile(
+          std::move(label), [icon](int size, const QColor& colour, qreal ratio) { return medicalHubPixmap(icon, size, colour, ratio); },
+          std::move(onTap), parent, maxLines)
+{
+}
+
+MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, SignPainter sign, std::function<void()> onTap,
+                                                         QWidget* parent, int maxLines)
+    : QAbstractButton(parent), m_sign(std::move(sign)), m_maxLines(maxLines)
+{
+    setText(label);
     setObjectName(QStringLiteral("medicalCategoryTile"));
-    setAccessibleName(m_label);
+    setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    if (onTap)
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
 }
 
 QPainterPath MedicalNauticalCategoryTile::wavePath(const QSizeF& size)
@@ -59,17 +78,18 @@ QStringList MedicalNauticalCategoryTile::shownLines() const
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const qreal width = labelWidth();
+    const QString label = text();
     QStringList lines;
-    QTextLayout layout(m_label, font);
+    QTextLayout layout(label, font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             // The last line takes the rest of the text, cut with an ellipsis where it overflows.
-            lines << metrics.elidedText(m_label.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            lines << metrics.elidedText(label.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
         }
-        lines << m_label.mid(line.textStart(), line.textLength()).trimmed();
+        lines << label.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     return lines;
@@ -98,42 +118,25 @@ void MedicalNauticalCategoryTile::paintEvent(QPaintEvent*)
     QColor faint(Qt::white);
     faint.setAlphaF(0.17f);
     p.drawPixmap(QPointF(width() + 8 - kMedicalTileLargeSign, 12),
-                 medicalTileSignPixmap(m_icon, kMedicalTileLargeSign, faint, ratio));
+                 m_sign(kMedicalTileLargeSign, faint, ratio));
 
     const QStringList lines = shownLines();
     const QFontMetricsF metrics(labelFont());
     const qreal labelHeight = metrics.lineSpacing() * lines.size();
     const qreal labelTop = height() - kMedicalTilePadding - labelHeight;
     p.drawPixmap(QPointF(kMedicalTilePadding, labelTop - 6 - kMedicalTileSmallSign),
-                 medicalTileSignPixmap(m_icon, kMedicalTileSmallSign, QColor(0xFF9DE9E9u), ratio));
+                 m_sign(kMedicalTileSmallSign, QColor(0xFF9DE9E9u), ratio));
     p.setFont(labelFont());
     p.setPen(Qt::white);
     for (qsizetype i = 0; i < lines.size(); ++i)
         p.drawText(QPointF(kMedicalTilePadding, labelTop + metrics.ascent() + i * metrics.lineSpacing()), lines.at(i));
 
-    if (m_pressed || underMouse()) {
-        // The ripple's stand-in: a light veil while pressed or hovered.
+    if (isDown() || hasFocus() || underMouse()) {
+        // The ripple's stand-in: a light veil while pressed, hovered or holding the focus.
         QColor veil(Qt::white);
-        veil.setAlphaF(m_pressed ? 0.16f : 0.06f);
+        veil.setAlphaF(isDown() ? 0.16f : 0.08f);
         p.fillRect(bounds, veil);
     }
-}
-
-void MedicalNauticalCategoryTile::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-    }
-}
-
-void MedicalNauticalCategoryTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (tapped && m_onTap)
-        m_onTap();
 }
 
 } // namespace pelorin

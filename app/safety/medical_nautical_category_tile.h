@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/safety/medical_hub_icons.h"
 #include "app/safety/medical_tile_signs.h"
 
+#include <QAbstractButton>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 class QPainterPath;
@@ -11,14 +12,16 @@ class QPainterPath;
 namespace pelorin {
 
 // A large kit tile: the navy-to-teal gradient with its wave, the sign large and faint at the
-// top right and small above the label at the bottom left; a tap runs onTap. Its colours are
-// the same in both themes. The kit hub cuts its labels at three lines, the category pages at
-// four.
-class MedicalNauticalCategoryTile : public QWidget {
+// top right and small above the label at the bottom left; a tap (or Space with the focus) runs
+// onTap. Its colours are the same in both themes. The kit hub cuts its labels at three lines,
+// the category pages at four.
+class MedicalNauticalCategoryTile : public QAbstractButton {
     Q_OBJECT
 public:
     MedicalNauticalCategoryTile(QString label, MedicalTileSign icon, std::function<void()> onTap,
                                 QWidget* parent = nullptr, int maxLines = 4);
+    MedicalNauticalCategoryTile(QString label, MedicalHubIcon icon, std::function<void()> onTap,
+                                QWidget* parent = nullptr, int maxLines = 3);
 
     // The label as painted, each line cut to the width, the last one with an ellipsis.
     QStringList shownLines() const;
@@ -28,18 +31,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    using SignPainter = std::function<QPixmap(int size, const QColor& colour, qreal devicePixelRatio)>;
+    MedicalNauticalCategoryTile(QString label, SignPainter sign, std::function<void()> onTap, QWidget* parent,
+                                int maxLines);
+
     QFont labelFont() const;
     qreal labelWidth() const;
 
-    QString m_label;
-    MedicalTileSign m_icon;
-    std::function<void()> m_onTap;
+    SignPainter m_sign;
     int m_maxLines;
-    bool m_pressed = false;
 };
 
 } // namespace pelorin

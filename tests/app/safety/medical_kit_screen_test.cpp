@@ -1,9 +1,9 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
-#include "app/safety/medical_hub_tile.h"
 #include "app/safety/medical_incident_screen.h"
 #include "app/safety/medical_incidents.h"
 #include "app/safety/medical_kit_screen.h"
+#include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
 #include "app/ui/centred_list.h"
@@ -323,15 +323,22 @@ TEST_F(MedicalKitScreenTest, TheHubAndAGuideFollowTheLanguageAndAThemeSwitchWhil
     }
 }
 
-TEST(MedicalHubTileTest, ALabelIsCutAtThreeLinesWithAnEllipsis)
+TEST(MedicalHubTileTest, AHubLabelIsCutAtThreeLinesWithAnEllipsisAndTheTileTakesTheKeyboard)
 {
-    MedicalHubTile tile(QStringLiteral("Medical supplies for every voyage, long or short, near the coast or far offshore, by day or night"),
-                        MedicalHubIcon::MedicalServices);
+    int taps = 0;
+    MedicalNauticalCategoryTile tile(
+        QStringLiteral("Medical supplies for every voyage, long or short, near the coast or far offshore, by day or night"),
+        MedicalHubIcon::MedicalServices, [&] { ++taps; });
     tile.resize(200, 142);
     const QStringList lines = tile.shownLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
-    MedicalHubTile shortTile(QStringLiteral("Antidotes"), MedicalHubIcon::Science);
+    MedicalNauticalCategoryTile shortTile(QStringLiteral("Antidotes"), MedicalHubIcon::Science, [] {});
     shortTile.resize(200, 142);
     EXPECT_EQ(shortTile.shownLines(), QStringList({"Antidotes"}));
+
+    EXPECT_EQ(tile.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&tile, Qt::Key_Space);
+    QTest::mouseClick(&tile, Qt::LeftButton);
+    EXPECT_EQ(taps, 2);
 }
