@@ -1,10 +1,33 @@
 #include "platform/plugins/file_dialog_request.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace pelorin::plugins {
+
+namespace {
+
+// Where the last accepted dialog was; a dialog given no folder opens there.
+QString& lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Not the program's working folder: the last folder chosen, else the user's documents, else home.
+QString folderToOpen()
+{
+    if (!lastChosenFolder().isEmpty() && QFileInfo(lastChosenFolder()).isDir())
+        return lastChosenFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+} // namespace
 
 FileDialogRequest FileDialogRequest::parse(const Arguments& arguments)
 {
@@ -61,8 +84,7 @@ void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const
     auto* dialog = new QFileDialog(dialogParent(), request.title);
     dialog->setObjectName(QStringLiteral("pelorinFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (!request.initialDirectory.isEmpty())
-        dialog->setDirectory(request.initialDirectory);
+    dialog->setDirectory(request.initialDirectory.isEmpty() ? folderToOpen() : request.initialDirectory);
     if (const QString filter = request.nameFilter(); !filter.isEmpty() && kind != FileDialogKind::Directory)
         dialog->setNameFilter(filter);
     switch (kind) {
@@ -90,6 +112,8 @@ void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const
             reply(QVariant());
             return;
         }
+        const QFileInfo first(chosen.first());
+        lastChosenFolder() = kind == FileDialogKind::Directory ? first.absoluteFilePath() : first.absolutePath();
         answer(reply, [&]() -> QVariant {
             if (kind == FileDialogKind::OpenFiles)
                 return chosen;

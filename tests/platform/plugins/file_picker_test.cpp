@@ -6,6 +6,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 
@@ -82,8 +83,10 @@ TEST_F(FilePickerTest, ASavedFileGetsTheBytesAndACancelledDialogAnswersNull)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("a;b\n1;2\n"));
 
+    // Given no folder, the next dialog opens where the last one was accepted, not the working folder.
     auto cancelled = test::callChannel(registry, channels::kFilePicker, channels::file_picker::kPickFiles);
     ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(root()).absolutePath());
     dialog->reject();
     ASSERT_TRUE(test::waitUntil([&] { return cancelled->answered(); }));
     EXPECT_FALSE(cancelled->failed());
