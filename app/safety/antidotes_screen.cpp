@@ -19,6 +19,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/step_button.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
@@ -39,15 +40,6 @@ const char kAntidoteCodeProperty[] = "antidoteCode";
 QString antidoteName(const Row& row, const QString& language)
 {
     return row.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText();
-}
-
-QToolButton* antidoteStepButton(const QString& objectName, const QString& sign, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(sign);
-    button->setFixedSize(36, 36);
-    return button;
 }
 
 } // namespace
@@ -141,12 +133,14 @@ QWidget* AntidotesScreen::card(const Row& row, QWidget* parent)
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     const bool writable = mayWrite(code);
-    QToolButton* decrease = antidoteStepButton(QStringLiteral("decreaseAntidote"), QStringLiteral("−"), card);
+    QToolButton* decrease = stepButton(QStringLiteral("decreaseAntidote"), QStringLiteral("−"),
+                                   pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, card);
     QLabel* shown = plainLabel(QString::number(count), 16, 700, theme.scheme.onSurface, card);
     shown->setObjectName(QStringLiteral("antidoteCount"));
     shown->setAlignment(Qt::AlignCenter);
     shown->setMinimumWidth(40);
-    QToolButton* increase = antidoteStepButton(QStringLiteral("increaseAntidote"), QStringLiteral("+"), card);
+    QToolButton* increase = stepButton(QStringLiteral("increaseAntidote"), QStringLiteral("+"),
+                                   pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, card);
     // Without the right the buttons' room stays empty, so the counts stay in one column.
     const auto keepRoom = [](QToolButton* button) {
         QSizePolicy policy = button->sizePolicy();

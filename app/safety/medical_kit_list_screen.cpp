@@ -19,6 +19,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/step_button.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
@@ -34,15 +35,6 @@ namespace pelorin {
 namespace {
 
 const char kMedicalListCodeProperty[] = "medicalKitCode";
-
-QToolButton* medicalListStepButton(const QString& objectName, const QString& sign, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(sign);
-    button->setFixedSize(36, 36);
-    return button;
-}
 
 } // namespace
 
@@ -167,8 +159,10 @@ QLayout* MedicalKitListScreen::onBoardRow(const MedicalKitItem& item, QWidget* p
         line->addWidget(count);
         return line;
     }
-    QToolButton* decrease = medicalListStepButton(QStringLiteral("decreaseMedicalItem"), QStringLiteral("−"), parent);
-    QToolButton* increase = medicalListStepButton(QStringLiteral("increaseMedicalItem"), QStringLiteral("+"), parent);
+    QToolButton* decrease = stepButton(QStringLiteral("decreaseMedicalItem"), QStringLiteral("−"),
+                                   pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, parent);
+    QToolButton* increase = stepButton(QStringLiteral("increaseMedicalItem"), QStringLiteral("+"),
+                                   pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, parent);
     decrease->setEnabled(quantityOf(item.code) >= 1);
     m_decreaseButtons.insert(item.code, decrease);
     line->addWidget(decrease);

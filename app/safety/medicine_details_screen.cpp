@@ -15,6 +15,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/step_button.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
@@ -48,18 +49,6 @@ QCoro::Task<> medicineDetailsBackup(QPointer<QWidget> host, QString language)
                            pickText(language, "Το φάρμακο αποθηκεύτηκε τοπικά, αλλά το backup στο Drive απέτυχε.",
                                     "Medicine saved locally, but Drive backup failed."),
                            std::nullopt, kMedicineBackupBarFor);
-}
-
-QToolButton* medicineDetailsStepButton(const QString& objectName, const QString& sign, const QString& tooltip,
-                                       QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(sign);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setFixedSize(40, 40);
-    return button;
 }
 
 } // namespace
@@ -160,8 +149,8 @@ QWidget* MedicineDetailsScreen::buildOnBoardCard(QWidget* parent)
     QLabel* title = plainLabel(text("Επί σκάφους:", "On board:"), 15, 600, QColor(), card);
     m_bodyLabels << title;
     row->addWidget(title, 1);
-    m_decrease = medicineDetailsStepButton(QStringLiteral("decreaseQuantity"), QStringLiteral("−"),
-                                           text("Μείωση ποσότητας", "Decrease quantity"), card);
+    m_decrease = stepButton(QStringLiteral("decreaseQuantity"), QStringLiteral("−"),
+                                   text("Μείωση ποσότητας", "Decrease quantity"), 40, card);
     m_quantity = plainLabel(QString(), 18, 700, QColor(), card);
     m_quantity->setObjectName(QStringLiteral("quantityValue"));
     m_quantity->setAlignment(Qt::AlignCenter);
@@ -172,8 +161,8 @@ QWidget* MedicineDetailsScreen::buildOnBoardCard(QWidget* parent)
     m_quantityProgress->setRange(0, 0);
     m_quantityProgress->setTextVisible(false);
     m_quantityProgress->setFixedSize(56, 6);
-    m_increase = medicineDetailsStepButton(QStringLiteral("increaseQuantity"), QStringLiteral("+"),
-                                           text("Αύξηση ποσότητας", "Increase quantity"), card);
+    m_increase = stepButton(QStringLiteral("increaseQuantity"), QStringLiteral("+"),
+                                   text("Αύξηση ποσότητας", "Increase quantity"), 40, card);
     row->addWidget(m_decrease);
     row->addWidget(m_quantity);
     row->addWidget(m_quantityProgress);

@@ -73,6 +73,13 @@ QString controlStyleSheet(const AppTheme& theme)
                           " selection-background-color: %1; selection-color: %2; }\n"
                           "QCalendarWidget QAbstractItemView:disabled { color: %6; }\n")
                .arg(primary, onPrimary, controlRgba(c.onPrimary, 0.18), surface, ink, controlRgba(c.onSurface, 0.38));
+    // Count steppers: a round outlined button in the primary colour.
+    css += QStringLiteral("QToolButton[stepButton=\"true\"] { color: %1; background: transparent; border: 2px solid %2;"
+                          " border-radius: 18px; font-size: 20px; font-weight: 700; padding: 0; }\n"
+                          "QToolButton[stepButton=\"true\"]:hover { background-color: %3; }\n"
+                          "QToolButton[stepButton=\"true\"]:pressed { background-color: %4; }\n"
+                          "QToolButton[stepButton=\"true\"]:disabled { color: %5; border-color: %5; }\n")
+               .arg(primary, controlRgba(c.primary, 0.6), hover, controlRgba(c.primary, 0.24), controlRgba(c.onSurface, 0.3));
     return css;
 }
 

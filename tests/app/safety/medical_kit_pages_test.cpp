@@ -4,6 +4,8 @@
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/safety_route_names.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/control_style.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
@@ -13,6 +15,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -287,6 +290,12 @@ TEST_F(MedicalKitPagesTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen
             SCOPED_TRACE(std::string(page.name) + " " + language);
             LanguageController::instance().setLanguage(QLatin1String(language));
             test::switchTheme(ThemeMode::Light);
+            // The frame's rules as the program sets them, so the steppers are drawn as shown.
+            const auto applyFrameRules = [] {
+                const AppTheme theme = AppTheme::current();
+                qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+            };
+            applyFrameRules();
             QWidget* screen = page.make(QLatin1String(language));
             RootNavigator::instance().push(screen);
             settle();
@@ -294,11 +303,13 @@ TEST_F(MedicalKitPagesTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen
             settle();
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
+            applyFrameRules();
             settle();
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
             RootNavigator::instance().popUntilRoot();
+            qApp->setStyleSheet(QString());
             settle();
         }
     }
