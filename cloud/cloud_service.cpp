@@ -243,7 +243,7 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         const HostRequest hostRequest{request, target->first, target->second};
         if (refuseHostileJsonBody(hostRequest, response))
             return;
-        const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path);
+        const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path, request.body);
         if (faults.delay.count() > 0)
             m_faults.hold(faults.delay);
         if (faults.failStatus && faults.answer) {

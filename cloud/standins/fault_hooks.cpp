@@ -64,7 +64,8 @@ void FaultHooks::afterNext(FaultTarget target, std::function<void()> action)
     add(std::move(rule));
 }
 
-FaultHooks::Plan FaultHooks::take(const std::string& host, const std::string& method, const std::string& path)
+FaultHooks::Plan FaultHooks::take(const std::string& host, const std::string& method, const std::string& path,
+                                  const std::string& body)
 {
     Plan plan;
     std::lock_guard lock(m_mutex);
@@ -73,7 +74,8 @@ FaultHooks::Plan FaultHooks::take(const std::string& host, const std::string& me
     for (auto it = m_rules.begin(); it != m_rules.end();) {
         Rule& rule = *it;
         const bool matches = rule.target.host == host && path.starts_with(rule.target.pathPrefix)
-            && (rule.target.method.empty() || rule.target.method == method);
+            && (rule.target.method.empty() || rule.target.method == method)
+            && (rule.target.bodyContains.empty() || body.find(rule.target.bodyContains) != std::string::npos);
         bool used = false;
         if (matches && rule.failStatus && !failTaken) {
             plan.failStatus = rule.failStatus;

@@ -12,16 +12,19 @@
 namespace pelorin::cloud {
 
 // Which requests a fault applies to: those to host (not case sensitive) whose vendor path
-// starts with pathPrefix (any path when empty) and, when method is given, with that method.
+// starts with pathPrefix (any path when empty), when method is given with that method, and when
+// bodyContains is given whose body holds it (one operation of a function, e.g. "\"op\":\"listBoats\"").
 struct FaultTarget {
-    FaultTarget(std::string host, std::string pathPrefix = {}, std::string method = {})
-        : host(std::move(host)), pathPrefix(std::move(pathPrefix)), method(std::move(method))
+    FaultTarget(std::string host, std::string pathPrefix = {}, std::string method = {}, std::string bodyContains = {})
+        : host(std::move(host)), pathPrefix(std::move(pathPrefix)), method(std::move(method)),
+          bodyContains(std::move(bodyContains))
     {
     }
 
     std::string host;
     std::string pathPrefix;
     std::string method;
+    std::string bodyContains;
 };
 
 // Faults that tests inject into the server, in process only. Each one applies to the next
@@ -55,7 +58,7 @@ public:
         std::chrono::milliseconds delay{0};
         std::vector<std::function<void()>> after;
     };
-    Plan take(const std::string& host, const std::string& method, const std::string& path);
+    Plan take(const std::string& host, const std::string& method, const std::string& path, const std::string& body);
     // Waits out a planned delay (returns early on release or shutdown).
     void hold(std::chrono::milliseconds delay);
     // Releases held requests and holds none from now on.

@@ -58,6 +58,12 @@ TEST_F(FaultHooksTest, AFailureAnswersTheNextMatchingCallsOnly)
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 500);
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 200);
 
+    // Aimed at one operation of a function: the others pass untouched.
+    faults().failNext({server->functionsHost().toStdString(), "/getAccountAccess", "", R"("op":"second")"}, 500);
+    EXPECT_EQ(callCloudFunction(server->port(), function, Json{{"op", "first"}}, idToken).status, 200);
+    EXPECT_EQ(callCloudFunction(server->port(), function, Json{{"op", "second"}}, idToken).status, 500);
+    EXPECT_EQ(callCloudFunction(server->port(), function, Json{{"op", "second"}}, idToken).status, 200);
+
     faults().answerNext({"oauth2.googleapis.com", "/token", "POST"}, 200, R"({"token_type":"Bearer"})");
     const StandinReply answered = postForm(server->port(), tokenPath, {{"grant_type", "refresh_token"}});
     EXPECT_EQ(answered.status, 200);

@@ -216,7 +216,11 @@ public:
         test::taskResult(scope->attachments(screen, key));
     }
 
-    cloud::FaultTarget crewFunction() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
+    // Every call of the crew function, or only those whose body holds bodyContains.
+    cloud::FaultTarget crewFunction(std::string bodyContains = {}) const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess", {}, std::move(bodyContains));
+    }
 
     QString memberUid;
     QString workspaceId;

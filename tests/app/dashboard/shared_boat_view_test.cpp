@@ -485,7 +485,8 @@ TEST_F(SharedBoatViewTest, SharedTasksOpensTheWorkspacesTasksAboveTheDashboardOr
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
-        server().service().faults().answerNext(crewFunction(), 200, failure.answer);
+        // Only the membership lookup: the bell may ask the same function for invitations meanwhile.
+        server().service().faults().answerNext(crewFunction(R"("op":"listBoats")"), 200, failure.answer);
         auto ran = sharedTasks();
         ASSERT_TRUE(test::waitUntil([&] { return ran->done; }));
         EXPECT_EQ(TransientBar::visibleText(dashboard), QLatin1String(failure.shown));
