@@ -24,6 +24,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
@@ -383,6 +384,7 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
     ASSERT_TRUE(linkedRow.isObject());
 
     MyBoatsScreen* fleet = openFleet();
+    test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("fleet_crew_buttons"));
     int loads = 0;
     QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
     const struct {
