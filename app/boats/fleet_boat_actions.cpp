@@ -9,6 +9,8 @@
 #include "app/core/texts.h"
 #include "app/store/drive_backup_port.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_route_names.h"
+#include "app/crew/shared_rows.h"
 #include "app/boats/boat_records.h"
 
 namespace pelorin {
@@ -53,6 +55,25 @@ QCoro::Task<> FleetBoatActions::deleteSharedWorkspace(QString workspaceId)
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("boatId"), workspaceId);
     co_await CrewAccessService::instance().call(QStringLiteral("deleteBoat"), std::move(arguments));
+}
+
+QCoro::Task<BoatCrewPage> FleetBoatActions::crewPage(Boat boat)
+{
+    QCoro::Task<JsonValue> listing = CrewAccessService::instance().call(QStringLiteral("listBoats"));
+    const JsonValue answer = co_await std::move(listing);
+    const JsonValue boats = answer.value(QStringLiteral("boats"));
+    if (!boats.isArray())
+        throw FormatError(QStringLiteral("Invalid crew workspace response"), QStringLiteral("Invalid crew workspace response"));
+    const QString uuid = boat.uuid().value_or(QString());
+    std::vector<JsonValue> linked;
+    // Without a uuid the boat would match every membership row, whose localBoatUuid is empty too.
+    for (JsonValue& row : sharedRows(boats)) {
+        if (!uuid.isEmpty() && workspaceText(row, QStringLiteral("localBoatUuid")) == uuid)
+            linked.push_back(std::move(row));
+    }
+    if (linked.size() == 1)
+        co_return BoatCrewPage{QLatin1String(routes::kCrewWorkspace), CrewWorkspaceArguments{linked.front(), boat.id().value_or(0)}.toMap()};
+    co_return BoatCrewPage{QLatin1String(routes::kCrewAccess), CrewAccessArguments{uuid, boat.name()}.toMap()};
 }
 
 bool FleetBoatActions::_hasAuth()

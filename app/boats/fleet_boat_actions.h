@@ -4,6 +4,7 @@
 #include "app/core/json_value.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct BoatDeletionResult {
     std::vector<QString> sideEffectFailures;
 };
 
+// The page the fleet's "Crew" button opens for an own boat, by route name.
+struct BoatCrewPage {
+    QString route;
+    QVariantMap arguments;
+};
+
 // The fleet's actions on boats that are not about widgets.
 class FleetBoatActions {
 public:
@@ -31,6 +38,12 @@ public:
                                                          std::optional<JsonValue> linkedWorkspace, bool isGreek);
     // Deletes a workspace the user owns; the crew function's error passes through.
     static QCoro::Task<> deleteSharedWorkspace(QString workspaceId);
+
+    // The hub of the one workspace, owned or not, whose localBoatUuid is the boat's uuid; the
+    // crew and access page (uuid and name) when none or several are. A boat without a uuid is
+    // linked to nothing. Fails with "Invalid crew workspace response" when listBoats answers
+    // no list; the crew function's errors pass through.
+    static QCoro::Task<BoatCrewPage> crewPage(Boat boat);
 
     // The browser sign-in's drive access token is present.
     static bool _hasAuth();

@@ -163,6 +163,10 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->addWidget(divider);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);
+    QToolButton* crew = fleetActionButton(QStringLiteral("boatCrew_") + key, FleetIcon::Group, pickText(lang, "Πλήρωμα", "Crew"),
+                                          theme.scheme.primary, card);
+    connect(crew, &QToolButton::clicked, this, [this, boat] { _openBoatCrew(boat); });
+    actions->addWidget(crew);
     QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
                                              pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
     connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
@@ -243,6 +247,27 @@ QCoro::Task<> MyBoatsScreen::_openSharedBoat(JsonValue workspace)
     co_await std::move(opened);
     if (guard.ok())
         co_await _loadBoats();
+}
+
+QCoro::Task<> MyBoatsScreen::_openBoatCrew(Boat boat)
+{
+    ScreenGuard guard(this);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<BoatCrewPage> finding = FleetBoatActions::crewPage(boat);
+        const BoatCrewPage page = co_await std::move(finding);
+        if (guard.ok()) {
+            QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(page.route, page.arguments);
+            co_await std::move(opened);
+        }
+    } catch (const std::exception& error) {
+        failure = errorText(error, language());
+    }
+    if (!guard.ok())
+        co_return;
+    if (failure)
+        TransientBar::show(this, *failure);
+    co_await _loadBoats();
 }
 
 QCoro::Task<> MyBoatsScreen::makeDefault(Boat boat)

@@ -73,6 +73,9 @@ private:
     QCoro::Task<> openBoatPage(QString route, Boat boat);
     // A shared workspace's view on top of the fleet; the fleet reloads once it is left.
     QCoro::Task<> _openSharedBoat(JsonValue workspace);
+    // The crew page of an own boat: its workspace hub or the crew and access page, then a
+    // reload, also after a failure (shown in the message bar).
+    QCoro::Task<> _openBoatCrew(Boat boat);
     QCoro::Task<> makeDefault(Boat boat);
     QCoro::Task<> _confirmDeleteBoat(Boat boat);
     QCoro::Task<> _confirmDeleteSharedBoat(JsonValue workspace);

@@ -2,7 +2,7 @@
 
 namespace pelorin {
 
-// The crew tasks screen's and the crew boat screen's routes, and the side-menu tile.
+// The crew screens' routes (tasks, crew boat, crew and access, workspace hub), and the side-menu tile.
 void registerCrewRoutes();
 
 } // namespace pelorin

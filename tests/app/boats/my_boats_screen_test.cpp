@@ -15,6 +15,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_route_names.h"
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
@@ -23,6 +24,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
@@ -31,6 +33,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
+#include <atomic>
 
 using namespace pelorin;
 
@@ -325,6 +328,113 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     }
     EXPECT_EQ(Preferences::instance().getString(QStringLiteral("default_boat_uuid_") + m_uid), uuidOf(bravo));
     EXPECT_EQ(DefaultBoatService::getUuid(), uuidOf(bravo));
+}
+
+TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAccessPageAndReloadsTheFleet)
+{
+    // The two crew pages stand in here; each records what it was opened with.
+    QList<std::pair<QString, QVariantMap>> opened;
+    for (const char* route : {routes::kCrewWorkspace, routes::kCrewAccess}) {
+        RootNavigator::instance().registerRoute(QLatin1String(route), [&opened, route](const QVariant& arguments) {
+            opened.append({QLatin1String(route), arguments.toMap()});
+            return new QWidget;
+        });
+    }
+    const qint64 solo = addBoat(QStringLiteral("Solo"));
+    const qint64 linked = addBoat(QStringLiteral("Linked"));
+    const qint64 twice = addBoat(QStringLiteral("Twice"));
+    const qint64 bare = addBoat(QStringLiteral("Bare"));
+    const QString linkedId = createWorkspace(uuidOf(linked), QStringLiteral("Linked"));
+    createWorkspace(uuidOf(twice), QStringLiteral("Twice"));
+    // The function keeps one workspace per owner and boat, so the second row linked to "Twice"
+    // is added to its answer here; listBoats answers a map instead of a list when asked to.
+    auto brokenList = std::make_shared<std::atomic<bool>>(false);
+    auto original = server().service().functions().find("crewAccess");
+    ASSERT_TRUE(original);
+    server().service().functions().replaceForTesting(
+        "crewAccess", [brokenList, twin = uuidOf(twice).toStdString(), handler = original->handler](const cloud::CallContext& call) {
+            if (call.data.value("op", std::string()) != "listBoats")
+                return handler(call);
+            cloud::Json answer = handler(call);
+            if (*brokenList) {
+                answer["boats"] = cloud::Json::object({{"id", "w-1"}});
+                return answer;
+            }
+            for (cloud::Json row : cloud::Json(answer["boats"])) {
+                if (row.value("localBoatUuid", cloud::Json()) == twin) {
+                    row["id"] = "w-twin";
+                    answer["boats"].push_back(row);
+                }
+            }
+            return answer;
+        });
+    // A boat without a uuid, beside one membership whose row has no local boat either.
+    joinForeignWorkspace(QStringLiteral("w-foreign"), QStringLiteral("Foreign"));
+    Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
+    db.execute(QStringLiteral("UPDATE boats SET uuid = NULL WHERE id = ?"), {bare});
+
+    const JsonValue linkedRow = [&] {
+        const JsonValue boats = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats"))).value(QStringLiteral("boats"));
+        for (const JsonValue& row : boats.items()) {
+            if (row.value(QStringLiteral("id")) == JsonValue(linkedId))
+                return row;
+        }
+        return JsonValue();
+    }();
+    ASSERT_TRUE(linkedRow.isObject());
+
+    MyBoatsScreen* fleet = openFleet();
+    test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("fleet_crew_buttons"));
+    int loads = 0;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    const struct {
+        const char* name;
+        qint64 boat;
+        bool brokenList;
+        QString route;
+        QVariantMap arguments;
+        QString message;
+    } cases[] = {
+        {"no linked workspace", solo, false, QLatin1String(routes::kCrewAccess),
+         CrewAccessArguments{uuidOf(solo), QStringLiteral("Solo")}.toMap(), {}},
+        {"one linked workspace", linked, false, QLatin1String(routes::kCrewWorkspace), CrewWorkspaceArguments{linkedRow, linked}.toMap(), {}},
+        {"two linked workspaces", twice, false, QLatin1String(routes::kCrewAccess),
+         CrewAccessArguments{uuidOf(twice), QStringLiteral("Twice")}.toMap(), {}},
+        {"no uuid", bare, false, QLatin1String(routes::kCrewAccess), CrewAccessArguments{QString(), QStringLiteral("Bare")}.toMap(), {}},
+        {"a list that is not one", linked, true, {}, {}, QStringLiteral("Invalid crew workspace response")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *brokenList = c.brokenList;
+        opened.clear();
+        const int loadsBefore = loads;
+        shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(c.boat))->click();
+        if (c.route.isEmpty()) {
+            ASSERT_TRUE(test::waitUntil([&] { return loads == loadsBefore + 1; }));
+            EXPECT_EQ(TransientBar::visibleText(fleet), c.message);
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(RootNavigator::instance().depth(), 1);
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }));
+            EXPECT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.front().first, c.route);
+            EXPECT_EQ(opened.front().second, c.arguments);
+            // The fleet loads again only once the page is left.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(loads, loadsBefore);
+            RootNavigator::instance().pop();
+            ASSERT_TRUE(test::waitUntil([&] { return loads == loadsBefore + 1; }));
+        }
+        settle();
+    }
+    // The same text in Greek.
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    settle();
+    const int loadsBefore = loads;
+    shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(linked))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return loads == loadsBefore + 1; }));
+    EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("Invalid crew workspace response"));
+    EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(linked))->text(), QStringLiteral("Πλήρωμα"));
 }
 
 TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsTheBackupApart)
