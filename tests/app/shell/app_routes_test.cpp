@@ -59,6 +59,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMedicines),        QLatin1String(routes::kMedicalSupplies),
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
         QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
+        QLatin1String(routes::kSharedBoatManagement),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
