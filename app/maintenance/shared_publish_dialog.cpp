@@ -23,6 +23,14 @@ QString publishDialogText(const JsonValue& value)
     return value.isString() ? value.toString() : QString();
 }
 
+// The boxes read at the size of the text above them.
+void publishDialogFont(QCheckBox* box)
+{
+    QFont font = box->font();
+    font.setPixelSize(14);
+    box->setFont(font);
+}
+
 } // namespace
 
 QCoro::Task<bool> SharedPublishDialog::ask(QWidget* over, QString boatName, std::vector<JsonValue> tables, JsonValue snapshot,
@@ -68,8 +76,9 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
         const qsizetype count = records.isArray() ? records.size() : 0;
         auto* box = new QCheckBox(canvas);
         box->setObjectName(QStringLiteral("sharedPublishTable_") + key);
-        box->setText(publishDialogText(table.value(sharedText("el", "en"))) + QStringLiteral(" (%1)").arg(count));
+        box->setText(buttonText(publishDialogText(table.value(sharedText("el", "en"))) + QStringLiteral(" (%1)").arg(count)));
         box->setChecked(m_choice.tables.contains(key));
+        publishDialogFont(box);
         connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
             m_choice.tables.removeAll(key);
             if (on)
@@ -78,9 +87,11 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
         column->addWidget(box);
     }
     column->addSpacing(6);
-    auto* attachments = new QCheckBox(sharedText("Κοινοποίηση συνημμένων PDF / JPG / PNG", "Publish PDF / JPG / PNG attachments"), canvas);
+    auto* attachments =
+        new QCheckBox(buttonText(sharedText("Κοινοποίηση συνημμένων PDF / JPG / PNG", "Publish PDF / JPG / PNG attachments")), canvas);
     attachments->setObjectName(QStringLiteral("sharedPublishAttachments"));
     attachments->setChecked(m_choice.attachments);
+    publishDialogFont(attachments);
     connect(attachments, &QCheckBox::toggled, this, [this](bool on) { m_choice.attachments = on; });
     column->addWidget(attachments);
     QLabel* limit = plainLabel(sharedText("Έως 512 KB ανά αρχείο. Υπάρχοντα κοινά συνημμένα διατηρούνται.",

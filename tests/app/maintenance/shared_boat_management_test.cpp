@@ -1,4 +1,7 @@
 #include "tests/app/maintenance/shared_boat_management_test.h"
+#include "tests/app/ui/theme_switch_check.h"
+
+#include <QKeySequence>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -100,6 +103,7 @@ TEST_F(SharedBoatManagementTest, WhatThePageOffersFollowsOwnershipTheLinkedBoatA
             server().service().faults().failNext(crewTarget(), 503);
         SharedBoatManagementScreen* screen = openScreen(workspace, c.linked < 0 ? boatId : c.linked);
         ASSERT_TRUE(screen);
+        saveThemeShot(RootNavigator::instance().window(), QStringLiteral("shared_data_viewer_%1").arg(&c - cases));
         EXPECT_EQ(shown(screen), c.shown);
         if (c.publishLine) {
             ListTile* publish = card(screen, "sharedManagementPublish");
@@ -133,7 +137,9 @@ TEST_F(SharedBoatManagementTest, ThePublishDialogSendsWhatWasTickedAndThePageLoa
     QStringList boxes;
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
         if (box->objectName().startsWith(QLatin1String("sharedPublishTable_"))) {
-            boxes << box->text();
+            // Shown as written: an "&" of a label binds no shortcut letter.
+            EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty()) << box->text().toStdString();
+            boxes << QString(box->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
             EXPECT_TRUE(box->isChecked());
         }
     }
@@ -202,6 +208,7 @@ TEST_F(SharedBoatManagementTest, WhilePublishingThePageShowsTheStepInProgress)
     auto* progress = screen->findChild<QLabel*>(QStringLiteral("sharedManagementProgress"));
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->text(), QStringLiteral("Ανεφοδιασμοί…"));
+    saveThemeShot(RootNavigator::instance().window(), QStringLiteral("shared_data_publishing"));
     EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("sharedManagementRefresh"))->isEnabled());
     faults.releaseHeld();
     settle(screen);
