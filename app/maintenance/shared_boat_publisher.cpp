@@ -9,9 +9,13 @@
 #include "app/core/safe_file_name.h"
 #include "app/core/serial_queue.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/shared_boat_schema.h"
 #include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/shared_attachment_upload.h"
+#include "app/maintenance/shared_boat_snapshot.h"
 #include "app/store/account_database.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace pelorin {
@@ -42,9 +46,80 @@ JsonValue publisherReading(const Row& row)
     });
 }
 
+// The importer takes at most this many records per call.
+constexpr qsizetype kPublisherChunk = 100;
+
+// The boat's particulars the workspace shares, in the schema's order.
+JsonValue publisherProfile(const Boat& boat)
+{
+    const Row row = boat.toMap();
+    JsonValue profile = JsonValue::object();
+    for (const QString& key : sharedBoatSchema().profileKeys())
+        profile.insert(key, JsonValue::fromSqlValue(row.value(key)));
+    return profile;
+}
+
 } // namespace
 
 SharedBoatPublisher::SharedBoatPublisher(CrewAccessService& crew) : m_crew(crew) {}
+
+QCoro::Task<JsonValue> SharedBoatPublisher::snapshot(qint64 localBoatId)
+{
+    QCoro::Task<JsonValue> reading =
+        AccountDatabase::instance().read([localBoatId](Database& db) { return readSharedBoatSnapshot(db, localBoatId); });
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables, JsonValue snapshot,
+                                                  std::function<void(const QString&)> progress, bool withAttachments,
+                                                  QString expectedWorkspaceId)
+{
+    if (!boat.id() || !boat.uuid() || boat.uuid()->isEmpty())
+        throw StateError(QStringLiteral("Boat identity is missing."));
+    tables.removeDuplicates();
+    for (const QString& table : tables) {
+        if (!sharedBoatSchema().contains(table) || !snapshot.value(table).isArray())
+            throw ArgumentError(QStringLiteral("The snapshot holds no table ") + table + QLatin1Char('.'));
+    }
+    QCoro::Task<JsonValue> creating = m_crew.call(QStringLiteral("createBoat"),
+                                                  JsonValue(JsonValue::Members{{QStringLiteral("requestId"), JsonValue(*boat.uuid())},
+                                                                               {QStringLiteral("name"), JsonValue(boat.name())}}));
+    const JsonValue created = co_await std::move(creating);
+    const JsonValue id = created.value(QStringLiteral("id"));
+    if (!id.isString() || id.toString() != expectedWorkspaceId)
+        throw StateError(QStringLiteral("Workspace identity mismatch. No records published."));
+    const QString workspace = id.toString();
+
+    QCoro::Task<JsonValue> profiling = m_crew.call(QStringLiteral("publishProfile"),
+                                                   JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
+                                                                                {QStringLiteral("profile"), publisherProfile(boat)}}));
+    co_await std::move(profiling);
+
+    for (const QString& table : tables) {
+        progress(sharedBoatSchema().table(table)->greek + QStringLiteral("…"));
+        const JsonValue tableRecords = snapshot.value(table);
+        const JsonValue::Array& records = tableRecords.items();
+        for (qsizetype start = 0; start < qsizetype(records.size()); start += kPublisherChunk) {
+            const qsizetype end = std::min(qsizetype(records.size()), start + kPublisherChunk);
+            JsonValue chunk(JsonValue::Array(records.begin() + start, records.begin() + end));
+            QCoro::Task<JsonValue> importing = m_crew.call(QStringLiteral("importRecords"),
+                                                           JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
+                                                                                        {QStringLiteral("table"), JsonValue(table)},
+                                                                                        {QStringLiteral("records"), std::move(chunk)}}));
+            co_await std::move(importing);
+        }
+    }
+
+    if (tables.contains(QStringLiteral("engine_hours"))) {
+        QCoro::Task<> meters = syncCharterMeters(*boat.id(), workspace);
+        co_await std::move(meters);
+    }
+    if (withAttachments && tables.contains(QStringLiteral("document_records"))) {
+        QCoro::Task<> uploading = uploadSharedAttachments(m_crew, *boat.id(), workspace, progress);
+        co_await std::move(uploading);
+    }
+    co_return workspace;
+}
 
 SerialQueue& SharedBoatPublisher::meterChain()
 {

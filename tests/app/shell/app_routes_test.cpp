@@ -60,6 +60,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
         QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
         QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
+        QLatin1String(routes::kSharedBoatManagement),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
