@@ -25,19 +25,28 @@ namespace pelorin {
 
 namespace {
 
-// The shaded box the script is read from; painted, so that it follows a theme switch.
-class RadioScriptBox : public QWidget {
+// The script on its shaded box; painted, so that it follows a theme switch. The padding is the
+// label's own margin, so its wrapped height counts it.
+class RadioScriptLabel : public QLabel {
 public:
-    using QWidget::QWidget;
+    explicit RadioScriptLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setContentsMargins(16, 12, 16, 12);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), 14, 14);
-        painter.fillPath(box, AppTheme::current().scheme.surfaceContainerHighest);
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath box;
+            box.addRoundedRect(QRectF(rect()), 14, 14);
+            painter.fillPath(box, AppTheme::current().scheme.surfaceContainerHighest);
+        }
+        QLabel::paintEvent(event);
     }
 };
 
@@ -78,7 +87,7 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(10);
     QLabel* meaning = plainLabel(mayday ? pickText(language, "Σοβαρός και άμεσος κίνδυνος ζωής ή σκάφους που απαιτεί άμεση βοήθεια.",
                                                    "Grave and imminent danger to life or vessel requiring immediate assistance.")
                                         : pickText(language,
@@ -96,14 +105,11 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
     instruction->setObjectName(QStringLiteral("radioScriptInstruction"));
     layout->addWidget(instruction);
 
-    auto* box = new RadioScriptBox(content);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(16, 14, 16, 14);
-    m_script = plainLabel(QString(), 18, 700, &ColorScheme::onSurface, box);
+    m_script = new RadioScriptLabel(content);
+    styleLabel(m_script, 16, 700, &ColorScheme::onSurface);
     m_script->setObjectName(QStringLiteral("radioScriptText"));
     m_script->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    boxLayout->addWidget(m_script);
-    layout->addWidget(box);
+    layout->addWidget(m_script);
 
     auto* locateRow = new QHBoxLayout;
     m_locate = new QPushButton(content);
@@ -151,7 +157,7 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
 
 QSize RadioScriptDialog::sizeHint() const
 {
-    return QWidget::sizeHint().expandedTo(QSize(560, 600));
+    return QWidget::sizeHint().expandedTo(QSize(560, 660));
 }
 
 QString RadioScriptDialog::script() const

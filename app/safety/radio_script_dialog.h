@@ -25,6 +25,8 @@ public:
 
     RadioScriptDialog(bool mayday, const QString& boatName, const QString& language, QWidget* over);
     QSize sizeHint() const override;
+    // The card takes its hinted height (the script scrolls inside it), not the wrapped height.
+    bool hasHeightForWidth() const override { return false; }
 
     // The script as it reads now.
     QString script() const;

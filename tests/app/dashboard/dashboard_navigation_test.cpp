@@ -26,6 +26,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QAbstractButton>
@@ -599,6 +600,7 @@ TEST_F(DashboardNavigationTest, TheSosButtonStandsBetweenTheBellAndTheAccountAnd
     EXPECT_LT(placeOf("notificationCenterButton"), placeOf("dashboardSosButton"));
     EXPECT_LT(placeOf("dashboardSosButton"), placeOf("accountMenuButton"));
     EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Marivo"));
+    test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("dashboard_sos_en_light"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     settle();
     EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Βοήθεια σκάφους"));

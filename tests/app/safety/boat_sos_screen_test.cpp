@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -82,6 +83,9 @@ protected:
         auto* host = new QWidget;
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":true})"), service.get()));
         screen = new BoatSosScreen(boatId, boatName, std::move(networkBoatId), host);
+        auto* layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
         RootNavigator::instance().push(host);
         test::runDeferredDeletes();
         return screen;
