@@ -18,6 +18,7 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/safety/safety_route_names.h"
 #include "app/ui/theme_controller.h"
 #include "app/dashboard/crew_profile_notice.h"
 #include "app/dashboard/crew_profile_status.h"
@@ -25,6 +26,7 @@
 #include "app/dashboard/dashboard_counters.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_side_menu.h"
+#include "app/dashboard/dashboard_sos_button.h"
 #include "app/dashboard/dashboard_values.h"
 #include "app/dashboard/financial_overview_card.h"
 #include "app/dashboard/quick_add_button.h"
@@ -298,6 +300,9 @@ void DashboardScreen::buildAppBar()
         m_bell = new NotificationCenterButton(lang);
     m_bell->setParent(actions);
     actionRow->addWidget(m_bell);
+    auto* sos = new DashboardSosButton(lang, actions);
+    connect(sos, &QToolButton::clicked, this, [this] { openEmergencyHub(); });
+    actionRow->addWidget(sos);
     m_accountButton->setParent(actions);
     actionRow->addWidget(m_accountButton);
     m_appBar->rebuild(lang, actions);
@@ -811,6 +816,20 @@ QCoro::Task<> DashboardScreen::openSection(QCoro::Task<> section)
     co_await std::move(section);
     if (guard.ok())
         co_await m_model->loadDashboard();
+}
+
+QCoro::Task<> DashboardScreen::openEmergencyHub()
+{
+    // A shared boat is known to the assistance network by its workspace id.
+    std::optional<QString> networkBoatId;
+    if (const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this); scope && scope->boatRecord()) {
+        const JsonValue id = scope->boat().value(QStringLiteral("id"));
+        if (id.isString())
+            networkBoatId = id.toString();
+    }
+    QCoro::Task<> pushed = pushRoute(QLatin1String(routes::kBoatSos), BoatSosArguments{m_boatId, m_boatName, networkBoatId}.toMap());
+    QCoro::Task<> opened = openSection(std::move(pushed));
+    co_await std::move(opened);
 }
 
 QCoro::Task<> DashboardScreen::openSectionEntry(QString id)

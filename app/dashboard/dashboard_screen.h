@@ -62,6 +62,8 @@ public:
     QCoro::Task<> onAttentionTap(AttentionItem item);
     // Waits until a section opened on top is left, then reloads while still shown.
     QCoro::Task<> openSection(QCoro::Task<> section);
+    // The app bar's SOS: the boat's emergency hub, with the workspace id inside a shared boat.
+    QCoro::Task<> openEmergencyHub();
     void switchBoat(const Boat& boat);
     void setSideMenuOpen(bool open);
 

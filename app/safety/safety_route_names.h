@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace pelorin::routes {
 
@@ -20,6 +21,8 @@ inline constexpr char kColregs[] = "colregs";
 // One category of a boat's kit composition: MedicalKitListArguments.
 inline constexpr char kMedicines[] = "medicines";
 inline constexpr char kMedicalSupplies[] = "medicalSupplies";
+// One boat's emergency hub: BoatSosArguments.
+inline constexpr char kBoatSos[] = "boatSos";
 
 } // namespace pelorin::routes
 
@@ -60,6 +63,30 @@ struct MedicalKitListArguments {
                 map.value(QStringLiteral("categoryIndex")).toInt()};
     }
     bool operator==(const MedicalKitListArguments&) const = default;
+};
+
+// networkBoatId: the vessel's id in the assistance network when the opener knows it (a shared
+// boat's workspace id); absent, the hub looks it up from the boat's uuid.
+struct BoatSosArguments {
+    qint64 boatId = 0;
+    QString boatName;
+    std::optional<QString> networkBoatId;
+
+    QVariantMap toMap() const
+    {
+        QVariantMap map{{QStringLiteral("boatId"), boatId}, {QStringLiteral("boatName"), boatName}};
+        if (networkBoatId)
+            map.insert(QStringLiteral("networkBoatId"), *networkBoatId);
+        return map;
+    }
+    static BoatSosArguments fromMap(const QVariantMap& map)
+    {
+        BoatSosArguments arguments{map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(), {}};
+        if (map.contains(QStringLiteral("networkBoatId")))
+            arguments.networkBoatId = map.value(QStringLiteral("networkBoatId")).toString();
+        return arguments;
+    }
+    bool operator==(const BoatSosArguments&) const = default;
 };
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "app/safety/safety_routes.h"
 
 #include "app/safety/antidotes_screen.h"
+#include "app/safety/boat_sos_screen.h"
 #include "app/safety/colregs_screen.h"
 #include "app/safety/medical_kit_screen.h"
 #include "app/safety/medical_supplies_categories_screen.h"
@@ -31,6 +32,7 @@ void registerSafetyRoutes()
     navigator.registerRoute(QLatin1String(routes::kMedicines), &MedicinesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicalSupplies), &MedicalSuppliesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicalKit), &MedicalKitScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kBoatSos), &BoatSosScreen::fromRoute);
     // The side menu's tile, after the boat's document tiles (registered before this area).
     SectionTable::instance().add({QStringLiteral("boatManagement"), QStringLiteral("medical"),
                                   QLatin1String(routes::kMedicalKit), {}, QStringLiteral("Φαρμακείο"),

@@ -82,6 +82,13 @@ double marivoDistanceNm(double lat1, double lon1, double lat2, double lon2)
     return 2 * kEarthRadiusNm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
+// A request for help starts only from a fix that still says where the vessel is now.
+bool marivoFixIsFresh(const Row& position, qint64 now)
+{
+    return now - position["observed_ms"].toInt() <= MarivoChatFunctions::kPositionMaxAgeMs
+        && position["accuracy"].toReal() <= MarivoChatFunctions::kFreshAccuracyMeters;
+}
+
 Json marivoIncident(const Row& row)
 {
     Json incident = Json::object();
@@ -300,10 +307,13 @@ Json MarivoChatFunctions::createDraft(const VerifiedCaller& caller, const QStrin
             return existing.toText();
         // The sender's position is the one the network holds, never what the request says.
         const Rows position = db.query(
-            QStringLiteral("SELECT latitude, longitude FROM marivo_positions WHERE boat_id = ? AND uid = ? AND observed_ms > ?"),
+            QStringLiteral("SELECT latitude, longitude, accuracy, observed_ms FROM marivo_positions"
+                           " WHERE boat_id = ? AND uid = ? AND observed_ms > ?"),
             {boatId, caller.uid, now - kRecentPositionMs});
         if (position.empty())
             throw CallableError(CallableStatus::FailedPrecondition, "Share a recent GPS position first.");
+        if (!marivoFixIsFresh(position.front(), now))
+            throw CallableError(CallableStatus::FailedPrecondition, "Fresh accurate GPS fix required.");
         const QString created = QStringLiteral("sos_") + QString::fromStdString(vendor::randomBase64Url(18));
         db.execute(QStringLiteral("INSERT INTO marivo_incidents (id, uid, boat_id, request_id, status, details, contact_phone,"
                                   " latitude, longitude) VALUES (?, ?, ?, ?, 'draft', ?, ?, ?, ?)"),
@@ -337,10 +347,13 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
         if (!lastAttempt.isNull() && now - lastAttempt.toInt() < kDispatchIntervalMs)
             throw CallableError(CallableStatus::ResourceExhausted, "Wait 60 seconds before another SOS.");
         const Rows origin = db.query(
-            QStringLiteral("SELECT latitude, longitude FROM marivo_positions WHERE boat_id = ? AND uid = ? AND observed_ms > ?"),
+            QStringLiteral("SELECT latitude, longitude, accuracy, observed_ms FROM marivo_positions"
+                           " WHERE boat_id = ? AND uid = ? AND observed_ms > ?"),
             {boatId, caller.uid, now - kRecentPositionMs});
         if (origin.empty())
             throw CallableError(CallableStatus::FailedPrecondition, "Share a recent GPS position first.");
+        if (!marivoFixIsFresh(origin.front(), now))
+            throw CallableError(CallableStatus::FailedPrecondition, "Share a fresh accurate GPS position first.");
         // Every search counts, whether it reaches anyone or not: an answer of "nobody" tells
         // where vessels are not.
         db.execute(QStringLiteral("INSERT INTO marivo_dispatch_attempts (uid, attempted_ms) VALUES (?1, ?2)"

@@ -20,7 +20,8 @@ namespace pelorin::cloud {
 //   inaccurate, or too far from the account's own fix of the last ten minutes
 // - clearMySosPosition {"boatId"}: {}
 // - createSosDraft {"boatId", "requestId", "details", "contactPhone"?}: {"incidentId",
-//   "contactPhoneSaved"}; the same account and request id give the same draft
+//   "contactPhoneSaved"}; the same account and request id give the same draft. A new one needs
+//   the held fix no older than five minutes and accurate to 500 m, as does the dispatch
 // - dispatchMySos {"boatId", "incidentId", "radiusNm", "confirmed"}: {"recipients"}; the
 //   incident ends two hours after dispatch, whatever the sender says. One search for recipients
 //   per account a minute, whether it reached anyone or not.
@@ -46,6 +47,7 @@ public:
     static constexpr qint64 kIncidentLifetimeMs = 2 * 60 * 60 * 1000;
     static constexpr double kMaxRadiusNm = 10.0;
     static constexpr double kMaxAccuracyMeters = 100000.0;
+    static constexpr double kFreshAccuracyMeters = 500.0;  // a request for help needs at least this
     static constexpr double kMaxPositionJumpNm = 100.0;  // between fixes of the last ten minutes
 
     // Removes every row of a deleted workspace: positions, alert preferences, its incidents

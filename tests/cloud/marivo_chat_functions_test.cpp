@@ -376,4 +376,55 @@ TEST_F(MarivoChatFunctionsTest, TheProfileKeepsATrimmedNameAndAnInternationalPho
               (Json{{"displayName", "Ελένη"}, {"phone", "+1234567"}, {"showPhoneOnPosts", true}}));
 }
 
+TEST_F(MarivoChatFunctionsTest, ARequestForHelpNeedsAFreshAccurateHeldFixToStartAndToBeSent)
+{
+    const Vessel sender = owner(QStringLiteral("sender"));
+    struct Case {
+        const char* label;
+        std::chrono::seconds age;
+        double accuracy;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"four minutes old at 20 m", std::chrono::minutes(4), 20, ""},
+        {"exactly five minutes old at 500 m", std::chrono::minutes(5), 500, ""},
+        {"six minutes old", std::chrono::minutes(6), 20, "Fresh accurate GPS fix required."},
+        {"at 600 m", std::chrono::seconds(0), 600, "Fresh accurate GPS fix required."},
+        {"eleven minutes old, past the reachable window", std::chrono::minutes(11), 20, "Share a recent GPS position first."},
+    };
+    int request = 0;
+    for (const Case& c : cases) {
+        Json fix = position(sender, 0, nowMs());
+        fix["accuracyMeters"] = c.accuracy;
+        ASSERT_EQ(chat(sender.token, "updateMySosPosition", fix).body["result"]["stored"], true) << c.label;
+        time().advance(c.age);
+        std::string refusal;
+        const std::string incident = draft(sender, "req-" + std::to_string(++request), &refusal);
+        EXPECT_EQ(refusal, c.refusal) << c.label;
+        EXPECT_EQ(incident.empty(), std::string(c.refusal) != "") << c.label;
+    }
+
+    // The draft made from a fresh fix stays the same request, whatever the fix is now.
+    Json fix = position(sender, 0, nowMs());
+    ASSERT_EQ(chat(sender.token, "updateMySosPosition", fix).body["result"]["stored"], true);
+    const std::string incident = draft(sender, "req-kept");
+    ASSERT_FALSE(incident.empty());
+    fix["accuracyMeters"] = 600.0;
+    ASSERT_EQ(chat(sender.token, "updateMySosPosition", fix).body["result"]["stored"], true);
+    EXPECT_EQ(draft(sender, "req-kept"), incident);
+    const CloudReply refused = dispatch(sender, incident);
+    EXPECT_EQ(refused.body["error"]["status"], "FAILED_PRECONDITION");
+    EXPECT_EQ(errorMessage(refused), "Share a fresh accurate GPS position first.");
+
+    // A refused dispatch searched nobody, so a fresh fix may be sent at once.
+    const Vessel near = owner(QStringLiteral("near"));
+    optIn(near);
+    share(near, 2);
+    fix["accuracyMeters"] = 20.0;
+    ASSERT_EQ(chat(sender.token, "updateMySosPosition", fix).body["result"]["stored"], true);
+    const CloudReply sent = dispatch(sender, incident);
+    ASSERT_EQ(sent.status, 200) << sent.text;
+    EXPECT_EQ(sent.body["result"]["recipients"], 1);
+}
+
 } // namespace pelorin::test

@@ -13,6 +13,7 @@
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/personal_finances/personal_finances_screen.h"
+#include "app/safety/boat_sos_screen.h"
 #include "app/shell/app_routes.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
@@ -25,6 +26,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QAbstractButton>
@@ -584,5 +586,67 @@ TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpens
         RootNavigator::resetForTesting();
         registerAppRoutes();
         RootNavigator::instance().resize(1280, 720);
+    }
+}
+
+TEST_F(DashboardNavigationTest, TheSosButtonStandsBetweenTheBellAndTheAccountAndOpensTheHubOfThisBoat)
+{
+    DashboardScreen* screen = open();
+    const auto placeOf = [&](const char* name) {
+        auto* button = screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button ? button->mapTo(screen, QPoint(0, 0)).x() : -1;
+    };
+    ASSERT_GE(placeOf("notificationCenterButton"), 0);
+    EXPECT_LT(placeOf("notificationCenterButton"), placeOf("dashboardSosButton"));
+    EXPECT_LT(placeOf("dashboardSosButton"), placeOf("accountMenuButton"));
+    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Marivo"));
+    test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("dashboard_sos_en_light"));
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    settle();
+    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Βοήθεια σκάφους"));
+
+    const int generation = screen->model().loadGeneration();
+    click(screen, QStringLiteral("dashboardSosButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    auto* hub = qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->boatId(), m_boatId);
+    EXPECT_EQ(hub->boatName(), QStringLiteral("Aura"));
+    EXPECT_EQ(hub->networkBoatId(), std::nullopt);
+    // The hub's Muster List tile opens the boat's muster list.
+    click(hub, QStringLiteral("sosTileMuster"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 3; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("musterListScreen"));
+    RootNavigator::instance().pop();
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->model().loadGeneration() > generation && !screen->model().loading(); }));
+
+    // Inside a shared boat the hub is given the workspace id; a member's preview has no button.
+    struct Case {
+        const char* record;
+        bool button;
+    };
+    const Case cases[] = {
+        {R"({"id":"w_shared","owner":false,"permissions":{}})", true},
+        {R"({"id":"w_shared","owner":true,"previewMemberId":"m_1","permissions":{}})", false},
+    };
+    for (const Case& c : cases) {
+        auto* host = new QWidget;
+        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(c.record)));
+        auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), host);
+        RootNavigator::instance().push(host);
+        EXPECT_TRUE(test::waitUntil([&] { return !shared->model().loading(); }));
+        settle();
+        auto* sos = shared->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"));
+        EXPECT_EQ(sos != nullptr, c.button) << c.record;
+        if (sos) {
+            sos->click();
+            ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+            EXPECT_EQ(qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage())->networkBoatId(), QStringLiteral("w_shared"));
+            RootNavigator::instance().pop();
+            settle();
+        }
+        RootNavigator::instance().pop();
+        settle();
     }
 }

@@ -60,7 +60,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
         QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
         QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
-        QLatin1String(routes::kSharedBoatManagement),
+        QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -123,6 +123,10 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
         {"kit list", [] { return routeRoundTrips(MedicalKitListArguments{QStringLiteral("el"), 7, 5}); }},
         {"kit list from nothing", [] { return routeDefaultsFromNothing<MedicalKitListArguments>(); }},
+        {"emergency hub of a shared boat",
+         [] { return routeRoundTrips(BoatSosArguments{7, QStringLiteral("Aura"), QStringLiteral("w_1")}); }},
+        {"emergency hub of an own boat", [] { return routeRoundTrips(BoatSosArguments{7, QStringLiteral("Aura"), std::nullopt}); }},
+        {"emergency hub from nothing", [] { return routeDefaultsFromNothing<BoatSosArguments>(); }},
         {"shared boat in preview",
          [] {
              // Numbers keep their kind and members their order through the map.

@@ -1,0 +1,79 @@
+#include "app/safety/sos_tile_signs.h"
+
+#include "app/ui/nautical_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin {
+
+QPixmap sosTilePixmap(SosTileSign sign, int size, const QColor& colour, qreal devicePixelRatio)
+{
+    if (sign == SosTileSign::Phone)
+        return nauticalPixmap(NauticalIcon::Phone, size, colour, devicePixelRatio);
+    if (sign == SosTileSign::Rules)
+        return nauticalPixmap(NauticalIcon::MenuBook, size, colour, devicePixelRatio);
+    return gridSignPixmap(size, devicePixelRatio, [sign, colour](QPainter& painter) {
+        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        switch (sign) {
+        case SosTileSign::LifeRing:
+            painter.drawEllipse(QPointF(12, 12), 9, 9);
+            painter.drawEllipse(QPointF(12, 12), 4, 4);
+            for (const int angle : {45, 135, 225, 315}) {
+                painter.save();
+                painter.translate(12, 12);
+                painter.rotate(angle);
+                painter.drawLine(QPointF(4, 0), QPointF(9, 0));
+                painter.restore();
+            }
+            break;
+        case SosTileSign::Muster:
+            painter.drawRoundedRect(QRectF(5, 4, 14, 18), 2, 2);
+            painter.drawLine(QPointF(9, 4), QPointF(9, 2.5));
+            painter.drawLine(QPointF(9, 2.5), QPointF(15, 2.5));
+            painter.drawLine(QPointF(15, 2.5), QPointF(15, 4));
+            for (const qreal y : {10.0, 14.0, 18.0})
+                painter.drawLine(QPointF(8.5, y), QPointF(15.5, y));
+            break;
+        case SosTileSign::Siren: {
+            QPainterPath dome;
+            dome.moveTo(6, 19);
+            dome.lineTo(6, 13);
+            dome.cubicTo(6, 5.5, 18, 5.5, 18, 13);
+            dome.lineTo(18, 19);
+            painter.drawPath(dome);
+            painter.drawLine(QPointF(4, 21), QPointF(20, 21));
+            painter.drawLine(QPointF(12, 1.5), QPointF(12, 3.5));
+            painter.drawLine(QPointF(3, 5), QPointF(4.5, 6.5));
+            painter.drawLine(QPointF(21, 5), QPointF(19.5, 6.5));
+            break;
+        }
+        case SosTileSign::Warning:
+            painter.drawPath(polygonPath({QPointF(12, 3), QPointF(22, 20.5), QPointF(2, 20.5)}));
+            painter.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+            painter.drawPoint(QPointF(12, 17.5));
+            break;
+        case SosTileSign::Crosshair:
+            painter.drawEllipse(QPointF(12, 12), 7, 7);
+            painter.drawLine(QPointF(12, 1.5), QPointF(12, 5));
+            painter.drawLine(QPointF(12, 19), QPointF(12, 22.5));
+            painter.drawLine(QPointF(1.5, 12), QPointF(5, 12));
+            painter.drawLine(QPointF(19, 12), QPointF(22.5, 12));
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+            break;
+        case SosTileSign::Radio:
+            painter.drawRoundedRect(QRectF(6, 8, 12, 14), 2, 2);
+            painter.drawLine(QPointF(9, 8), QPointF(9, 2));
+            painter.drawLine(QPointF(9.5, 12), QPointF(14.5, 12));
+            painter.drawEllipse(QPointF(12, 17), 2, 2);
+            break;
+        case SosTileSign::Phone:
+        case SosTileSign::Rules:
+            break;
+        }
+    });
+}
+
+} // namespace pelorin
