@@ -137,9 +137,9 @@ protected:
         const std::vector<DriveFile> files = filesNamed(QStringLiteral("Pelorin_MaritimeCV.json"));
         return files.size() == 1 ? JsonValue::parse(driveContent(files.front().id)).value(QStringLiteral("data")) : JsonValue();
     }
-    QString saveDriveCv(const QString& uid, const JsonValue& cv)
+    QString saveDriveCv(const QString& uid, const JsonValue& cv, std::optional<QString> expected = std::nullopt)
     {
-        return test::taskResult(PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, cv, kOwner, std::nullopt, uid));
+        return test::taskResult(PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, cv, kOwner, std::move(expected), uid));
     }
     static JsonValue localCv(const QString& uid)
     {
@@ -153,7 +153,8 @@ protected:
     }
     int documentWrites() const
     {
-        return int(server().requestLog().filter(QRegularExpression(QStringLiteral("^PATCH .*maritime_cv_backups"))).size());
+        // A write with a server time goes through a commit.
+        return int(server().requestLog().filter(QRegularExpression(QStringLiteral("^POST /firestore.*documents:commit 200$"))).size());
     }
     JsonValue crew(const QString& op, JsonValue arguments = JsonValue::object())
     {
@@ -245,7 +246,8 @@ TEST_F(MaritimeCvScreenTest, WithoutTheDriveTheFormIsKeptOnTheDeviceAndInTheDocu
     server().service().faults().clear();
     EXPECT_EQ(localCv(uid).value(QStringLiteral("contact")), JsonValue("ann@boats.example"));
     EXPECT_EQ(localCv(uid).value(QStringLiteral("_drivePending")), JsonValue(true));
-    const DocumentValue* data = document(uid).field(QStringLiteral("data"));
+    const DocumentSnapshot stored = document(uid);
+    const DocumentValue* data = stored.field(QStringLiteral("data"));
     ASSERT_TRUE(data);
     bool mirrored = false;
     for (const auto& [name, value] : data->fields())
@@ -257,9 +259,10 @@ TEST_F(MaritimeCvScreenTest, WithoutTheDriveTheFormIsKeptOnTheDeviceAndInTheDocu
     type(screen, "contact", QStringLiteral("second try"));
     ASSERT_TRUE(saveShows(screen, QStringLiteral("Saved on this device. The Drive update did not complete.")));
     EXPECT_EQ(localCv(uid).value(QStringLiteral("contact")), JsonValue("second try"));
-    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")).empty());
     ASSERT_TRUE(restoreShows(screen, QStringLiteral("Google Drive access is unavailable.")));
     EXPECT_EQ(shown(screen, "contact"), QStringLiteral("second try"));
+    WebAuthTokenStore::instance().setEmail(kOwner);
+    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")).empty());
 }
 
 TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsSomething)
@@ -281,13 +284,13 @@ TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsS
     EXPECT_EQ(shown(screen, "summary"), QStringLiteral("Local"));
 
     // An empty drive map: the success message, the form and the local copy as they were.
-    saveDriveCv(uid, JsonValue::object());
+    const QString empty = saveDriveCv(uid, JsonValue::object());
     ASSERT_TRUE(restoreShows(screen, QStringLiteral("CV restored from Google Drive.")));
     EXPECT_EQ(shown(screen, "summary"), QStringLiteral("Local"));
     EXPECT_EQ(localCv(uid).value(QStringLiteral("summary")), JsonValue("Local"));
 
     const JsonValue drive = cvScreenObject({{"role", "CAPTAIN"}, {"summary", "From the drive"}});
-    const QString version = saveDriveCv(uid, drive);
+    const QString version = saveDriveCv(uid, drive, empty);
     ASSERT_TRUE(restoreShows(screen, QStringLiteral("CV restored from Google Drive.")));
     EXPECT_EQ(shown(screen, "summary"), QStringLiteral("From the drive"));
     EXPECT_EQ(screen->form().crewTitle, QStringLiteral("captain"));
@@ -325,10 +328,12 @@ TEST_F(MaritimeCvScreenTest, TheProfessionalRoleFollowsTheCrewWorkspaces)
     ASSERT_TRUE(saveShows(free, QStringLiteral("CV saved to Google Drive.")));
     EXPECT_EQ(localCv(uid).value(QStringLiteral("crewTitle")), JsonValue("captain"));
     EXPECT_EQ(localCv(uid).value(QStringLiteral("role")), JsonValue("Drone pilot"));
+    const QString saved = free->expectedVersion().value_or(QString());
     close();
 
     // Crew of another owner's boat: a locked row, and the save keeps what was loaded.
-    Preferences::instance().setString(MaritimeCvStorage::key(uid), QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot"})"));
+    Preferences::instance().setString(MaritimeCvStorage::key(uid),
+                                      QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot","_driveVersion":"%1"})").arg(saved));
     joinCrewOf("Meltemi", "deckhand");
     MaritimeCvScreen* crewed = open();
     ASSERT_EQ(crewed->assignments()->size(), 1u);

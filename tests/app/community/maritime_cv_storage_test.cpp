@@ -277,7 +277,7 @@ TEST_F(MaritimeCvSaveTest, ASaveThatCannotStartWritesNothing)
     const QString uid = signInOwner();
     const qsizetype signedIn = server().requestLog().size();
     const QString file = AppPaths::preferencesFile();
-    ASSERT_TRUE(QFile::remove(file));
+    QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));
     auto refused = test::startTask(MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
     ASSERT_TRUE(test::waitUntil([&] { return refused->done; }));
