@@ -84,7 +84,10 @@ QWidget* MaritimeCvMultiSelect::chip(const QString& objectName, const QString& l
     row->setContentsMargins(10, 3, 4, 3);
     row->setSpacing(2);
     QLabel* text = plainLabel(label, 13, 500, &ColorScheme::onSecondaryContainer, chip);
-    text->setMaximumWidth(420);
+    // One line: a long own entry is cut, the whole of it in the tooltip.
+    text->setWordWrap(false);
+    text->setText(text->fontMetrics().elidedText(label, Qt::ElideRight, 400));
+    text->setToolTip(label);
     row->addWidget(text);
     auto* close = new QToolButton(chip);
     close->setObjectName(objectName + QStringLiteral("_remove"));

@@ -137,11 +137,11 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
     QString message;
     try {
         const JsonValue data = m_form.toMap();
-        Account driveAccount = account ? account : GoogleSession::instance().account();
+        Account driveAccount = account;
         if (!driveAccount) {
             // Without one the save still keeps the local and document copies.
             try {
-                driveAccount = authorizedDriveAccount();
+                driveAccount = cvScreenDriveAccount();
             } catch (const AppError&) {
             }
         }

@@ -441,6 +441,7 @@ TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
     for (const char* language : {"en", "el"}) {
         LanguageController::instance().setLanguage(QString::fromLatin1(language));
         const QString suffix = QString::fromLatin1(language);
+        clearMessage();
         test::switchTheme(ThemeMode::Light);
         RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv));
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_loading_") + suffix);
@@ -448,10 +449,14 @@ TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
         ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading() && screen->assignments(); }));
         QCoreApplication::processEvents();
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_filled_light_") + suffix);
+        // The whole column, down to the save and restore buttons.
+        QWidget* column = child<QWidget>(screen, QStringLiteral("centredListCanvas"));
+        test::saveThemeShot(column, QStringLiteral("maritime_cv_column_light_") + suffix);
 
         test::switchTheme(ThemeMode::Dark);
         EXPECT_EQ(test::lightColoursShown(screen), QStringList()) << language;
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_filled_dark_") + suffix);
+        test::saveThemeShot(column, QStringLiteral("maritime_cv_column_dark_") + suffix);
 
         child<QPushButton>(screen, QStringLiteral("cvSelectOptions_languages"))->click();
         QCoreApplication::processEvents();
