@@ -467,6 +467,7 @@ TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_selection_light_") + suffix);
         ModalOverlay::topmost(screen)->finish(QVariant());
         QCoreApplication::processEvents();
+        test::runDeferredDeletes();
 
         // The conflict dialog as the user meets it, then dismissed: both copies stay.
         saveDriveCv(uid, cvScreenObject({{"role", "elsewhere"}}));
