@@ -18,9 +18,26 @@ void DesktopOpener::open(const QUrl& url, std::function<void(bool)> done, std::c
 
 #else
 
+namespace {
+
+// xdg-open, else the first program the BROWSER variable names (what Qt itself would start, but
+// Qt reports any start as opened).
+QString openerCommand()
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty())
+        return xdgOpen;
+    const QString browser = qEnvironmentVariable("BROWSER").section(QLatin1Char(':'), 0, 0).trimmed();
+    if (browser.isEmpty() || browser.contains(QLatin1Char(' ')) || browser.contains(QLatin1Char('%')))
+        return {};
+    return QStandardPaths::findExecutable(browser);
+}
+
+} // namespace
+
 void DesktopOpener::open(const QUrl& url, std::function<void(bool)> done, std::chrono::milliseconds verdictTime)
 {
-    const QString command = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString command = openerCommand();
     if (command.isEmpty()) {
         done(QDesktopServices::openUrl(url));
         return;

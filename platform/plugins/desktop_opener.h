@@ -7,9 +7,9 @@
 namespace pelorin::plugins {
 
 // Hands an address to the desktop's own program (browser, mail, PDF viewer). Where the desktop
-// opens addresses through a command of its own (xdg-open), that command's quick failure (no
-// browser, no program for the file) counts as not opened, instead of the "yes" Qt gives as soon
-// as the command has started.
+// opens addresses through a command of its own (xdg-open, else the BROWSER variable's program),
+// that command's quick failure (no browser, no program for the file) counts as not opened,
+// instead of the "yes" Qt gives as soon as the command has started.
 class DesktopOpener {
 public:
     // A command still running after this long has handed the address over (some open the

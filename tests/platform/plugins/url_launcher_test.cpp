@@ -121,6 +121,32 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsQuicklyMeansNotOpened)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(DesktopOpenerTest, WithoutXdgOpenTheBrowserVariablesProgramGivesTheVerdict)
+{
+    // A PATH holding no xdg-open, and a BROWSER program that takes only some addresses.
+    const QString bin = root() + QStringLiteral("/only-browser");
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/take-https"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\ncase \"$1\" in https:*) exit 0 ;; *) exit 1 ;; esac\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.toUtf8());
+    struct RestoreBrowser {
+        bool had = qEnvironmentVariableIsSet("BROWSER");
+        QByteArray value = qgetenv("BROWSER");
+        ~RestoreBrowser() { had ? void(qputenv("BROWSER", value)) : void(qunsetenv("BROWSER")); }
+    } restoreBrowser;
+    qputenv("BROWSER", (bin + QStringLiteral("/take-https")).toUtf8());
+    for (const auto& [address, expected] : {std::pair{"tel:112", false}, std::pair{"https://example.com/", true}}) {
+        SCOPED_TRACE(address);
+        std::optional<bool> opened;
+        plugins::DesktopOpener::open(QUrl(QString::fromLatin1(address)), [&](bool answer) { opened = answer; });
+        ASSERT_TRUE(test::waitUntil([&] { return opened.has_value(); }));
+        EXPECT_EQ(*opened, expected);
+    }
+}
+
 TEST_F(DesktopOpenerTest, TheChannelAnswersWhatTheDesktopDid)
 {
     engine::MethodChannelRegistry registry;
