@@ -1,0 +1,140 @@
+#include "app/community/community_hub_tile.h"
+
+#include "app/community/community_tile_wave_painter.h"
+
+#include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace pelorin {
+
+namespace {
+
+// The tile is a fixed sign, the same in both themes, like the app bar's navy.
+const QColor kHubTileDeep(0x06, 0x1A, 0x36);
+const QColor kHubTileMiddle(0x0A, 0x4A, 0x6E);
+const QColor kHubTileShallow(0x0E, 0x7C, 0x8C);
+const QColor kHubTileSignColour(0xA6, 0xEE, 0xF0);
+constexpr int kHubTileMaxLines = 3;
+constexpr int kHubTileMargin = 14;
+constexpr int kHubTileSmallSign = 29;
+constexpr int kHubTileLargeSign = 112;
+constexpr qreal kHubTileRadius = 22;
+
+QFont hubTileTitleFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(17);
+    font.setWeight(QFont::ExtraBold);
+    return font;
+}
+
+QFont hubTileSubtitleFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(12);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+QStringList hubTileLines(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == kHubTileMaxLines - 1) {
+            // The last line holds the rest, cut with an ellipsis when it is longer.
+            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent)
+    : QAbstractButton(parent), m_subtitle(subtitle), m_sign(sign)
+{
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    setGraphicsEffect(shadow);
+}
+
+QStringList CommunityHubTile::titleLines() const
+{
+    return hubTileLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin));
+}
+
+QStringList CommunityHubTile::subtitleLines() const
+{
+    return hubTileLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin));
+}
+
+void CommunityHubTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    QPainterPath card;
+    card.addRoundedRect(area, kHubTileRadius, kHubTileRadius);
+    painter.setClipPath(card);
+    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+    gradient.setColorAt(0, kHubTileDeep);
+    gradient.setColorAt(0.55, kHubTileMiddle);
+    gradient.setColorAt(1, kHubTileShallow);
+    painter.fillPath(card, gradient);
+    CommunityTileWavePainter().paint(painter, area.size());
+
+    QColor faint = Qt::white;
+    faint.setAlphaF(0.14f);
+    painter.drawPixmap(int(area.width()) - kHubTileLargeSign + 26, 10,
+                       communitySignPixmap(m_sign, kHubTileLargeSign, faint, devicePixelRatioF()));
+    if (isDown() || hasFocus()) {
+        QColor ripple = Qt::white;
+        ripple.setAlphaF(isDown() ? 0.16f : 0.08f);
+        painter.fillPath(card, ripple);
+    }
+
+    const QFont titleFont = hubTileTitleFont(font());
+    const QFont subtitleFont = hubTileSubtitleFont(font());
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics subtitleMetrics(subtitleFont);
+    const QStringList title = titleLines();
+    const QStringList subtitle = subtitleLines();
+    int y = height() - kHubTileMargin - int(subtitle.size()) * subtitleMetrics.height() - 4 - int(title.size()) * titleMetrics.height();
+    painter.drawPixmap(kHubTileMargin, y - kHubTileSmallSign - 8,
+                       communitySignPixmap(m_sign, kHubTileSmallSign, kHubTileSignColour, devicePixelRatioF()));
+    painter.setPen(Qt::white);
+    painter.setFont(titleFont);
+    for (const QString& line : title) {
+        painter.drawText(QPointF(kHubTileMargin, y + titleMetrics.ascent()), line);
+        y += titleMetrics.height();
+    }
+    y += 4;
+    QColor light = Qt::white;
+    light.setAlphaF(0.82f);
+    painter.setPen(light);
+    painter.setFont(subtitleFont);
+    for (const QString& line : subtitle) {
+        painter.drawText(QPointF(kHubTileMargin, y + subtitleMetrics.ascent()), line);
+        y += subtitleMetrics.height();
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/community/community_signs.h"
+
+#include <QAbstractButton>
+
+namespace pelorin {
+
+// A square tile of the community hub: the deep-sea gradient with its three waves, the sign large
+// and faint at the top right, cut by the edge, and at the bottom left the sign small, the title
+// and the subtitle, each cut after three lines.
+class CommunityHubTile : public QAbstractButton {
+    Q_OBJECT
+public:
+    CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent = nullptr);
+
+    QString subtitle() const { return m_subtitle; }
+    // The lines as painted at the tile's width, the third cut with an ellipsis when more follows.
+    QStringList titleLines() const;
+    QStringList subtitleLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_subtitle;
+    CommunitySign m_sign;
+};
+
+} // namespace pelorin

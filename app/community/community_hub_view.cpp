@@ -1,0 +1,94 @@
+#include "app/community/community_hub_view.h"
+
+#include "app/community/community_hub_tile.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kHubViewGap = 12;
+
+struct CommunityHubEntry {
+    const char* objectName;
+    CommunitySign sign;
+    const char* greekTitle;
+    const char* englishTitle;
+    const char* greekSubtitle;
+    const char* englishSubtitle;
+    CommunityBoardMode mode;
+};
+
+const CommunityHubEntry kHubViewEntries[] = {
+    {"communityHubTile_jobs", CommunitySign::Briefcase, "Θέσεις εργασίας", "Crew job openings", "Αγγελίες από σκάφη που ζητούν πλήρωμα",
+     "Listings from boats hiring crew", {true, false, std::nullopt}},
+    {"communityHubTile_seekers", CommunitySign::People, "Μέλη που αναζητούν εργασία", "Crew seeking work", "Αγγελίες από μέλη πληρώματος",
+     "Listings by crew members", {true, true, std::nullopt}},
+    {"communityHubTile_listings", CommunitySign::SpeechBubbles, "Αγγελίες & Συζητήσεις", "Listings & Discussions",
+     "Βρες συνεργάτες, ζήτησε βοήθεια και συνδέσου με τη ναυτική κοινότητα.",
+     "Find collaborators, ask for help, and connect with the maritime community.", {false, std::nullopt, std::nullopt}},
+};
+
+int hubViewTileSide(int width)
+{
+    return std::max(0, (width - kHubViewGap) / 2);
+}
+
+} // namespace
+
+CommunityHubView::CommunityHubView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("communityHubView"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&LanguageController::instance(), &LanguageController::changed, this, &CommunityHubView::build);
+    build();
+}
+
+int CommunityHubView::heightForWidth(int width) const
+{
+    const int rows = int((m_tiles.size() + 1) / 2);
+    return rows * hubViewTileSide(width) + std::max(0, rows - 1) * kHubViewGap;
+}
+
+QSize CommunityHubView::sizeHint() const
+{
+    return QSize(600, heightForWidth(600));
+}
+
+void CommunityHubView::resizeEvent(QResizeEvent*)
+{
+    arrange();
+}
+
+void CommunityHubView::build()
+{
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    const QString language = LanguageController::instance().language();
+    for (const CommunityHubEntry& entry : kHubViewEntries) {
+        auto* tile = new CommunityHubTile(pickText(language, entry.greekTitle, entry.englishTitle),
+                                          pickText(language, entry.greekSubtitle, entry.englishSubtitle), entry.sign, this);
+        tile->setObjectName(QString::fromLatin1(entry.objectName));
+        const CommunityBoardMode mode = entry.mode;
+        connect(tile, &CommunityHubTile::clicked, this, [this, mode] { emit boardChosen(mode); });
+        tile->show();
+        m_tiles << tile;
+    }
+    arrange();
+    updateGeometry();
+}
+
+void CommunityHubView::arrange()
+{
+    const int side = hubViewTileSide(width());
+    for (int i = 0; i < m_tiles.size(); ++i)
+        m_tiles[i]->setGeometry((i % 2) * (side + kHubViewGap), (i / 2) * (side + kHubViewGap), side, side);
+}
+
+} // namespace pelorin

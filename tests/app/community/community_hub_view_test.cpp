@@ -1,0 +1,152 @@
+#include "app/community/community_hub_tile.h"
+#include "app/community/community_hub_view.h"
+#include "app/community/community_tile_wave_painter.h"
+#include "app/core/language_controller.h"
+#include "tests/app/ui/theme_switch_check.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace pelorin;
+
+namespace {
+
+class CommunityHubViewTest : public test::UiTest {
+protected:
+    void TearDown() override
+    {
+        LanguageController::resetForTesting();
+        test::resetTheme();
+        UiTest::TearDown();
+    }
+};
+
+QStringList hubTitles(const CommunityHubView& hub)
+{
+    QStringList titles;
+    for (const CommunityHubTile* tile : hub.tiles())
+        titles << tile->text();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(CommunityHubViewTest, ThreeSquareTilesStandTwoToARowAtEveryWidth)
+{
+    CommunityHubView hub;
+    hub.show();
+    EXPECT_EQ(hubTitles(hub), (QStringList{"Crew job openings", "Crew seeking work", "Listings & Discussions"}));
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    EXPECT_EQ(hubTitles(hub), (QStringList{"Θέσεις εργασίας", "Μέλη που αναζητούν εργασία", "Αγγελίες & Συζητήσεις"}));
+    EXPECT_EQ(hub.tiles()[0]->subtitle(), QStringLiteral("Αγγελίες από σκάφη που ζητούν πλήρωμα"));
+
+    struct WidthCase {
+        int width;
+        int side;
+    };
+    for (const WidthCase c : {WidthCase{600, 294}, WidthCase{1000, 494}, WidthCase{151, 69}, WidthCase{60, 24}}) {
+        SCOPED_TRACE(c.width);
+        hub.resize(c.width, hub.heightForWidth(c.width));
+        const QList<CommunityHubTile*> tiles = hub.tiles();
+        ASSERT_EQ(tiles.size(), 3);
+        EXPECT_EQ(tiles[0]->geometry(), QRect(0, 0, c.side, c.side));
+        EXPECT_EQ(tiles[1]->geometry(), QRect(c.side + 12, 0, c.side, c.side)) << "the first two side by side";
+        EXPECT_EQ(tiles[2]->geometry(), QRect(0, c.side + 12, c.side, c.side));
+        EXPECT_LE(tiles[1]->geometry().right(), c.width - 1);
+        EXPECT_EQ(hub.heightForWidth(c.width), 2 * c.side + 12);
+    }
+
+    // Long texts are cut after three lines, the last with an ellipsis.
+    hub.resize(151, hub.heightForWidth(151));
+    const CommunityHubTile* listings = hub.tiles()[2];
+    const QStringList subtitle = listings->subtitleLines();
+    ASSERT_EQ(subtitle.size(), 3);
+    EXPECT_TRUE(subtitle.last().endsWith(QChar(0x2026))) << subtitle.last().toStdString();
+    EXPECT_LE(listings->titleLines().size(), 3);
+    hub.resize(1000, hub.heightForWidth(1000));
+    EXPECT_EQ(hub.tiles()[0]->titleLines(), QStringList{"Θέσεις εργασίας"});
+}
+
+TEST_F(CommunityHubViewTest, EachTileOpensItsListWithoutAFocusedPost)
+{
+    CommunityHubView hub;
+    hub.resize(600, hub.heightForWidth(600));
+    hub.show();
+    std::vector<CommunityBoardMode> opened;
+    QObject::connect(&hub, &CommunityHubView::boardChosen, &hub, [&](const CommunityBoardMode& mode) { opened.push_back(mode); });
+    for (CommunityHubTile* tile : hub.tiles())
+        QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 3u);
+    const std::pair<bool, std::optional<bool>> expected[] = {{true, false}, {true, true}, {false, std::nullopt}};
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i].jobsMode, expected[i].first) << i;
+        EXPECT_EQ(opened[i].seekingWork, expected[i].second) << i;
+        EXPECT_EQ(opened[i].focusPostId, std::nullopt) << i;
+    }
+}
+
+TEST(CommunityTileWavePainterTest, EachWaveRunsThroughItsControlPointsOnAFixedCanvas)
+{
+    const QSizeF canvas(200, 100);
+    struct WaveCase {
+        qreal y;
+        qreal a;
+        QColor colour;
+    };
+    const WaveCase cases[] = {
+        {76, 12, QColor(0x5B, 0xC5, 0xD5, 52)},
+        {86, 9, QColor(0x49, 0xB6, 0xC9, 40)},
+        {95, 6, QColor(0x52, 0xD8, 0xDE, 36)},
+    };
+    const auto& waves = CommunityTileWavePainter::waves();
+    for (size_t i = 0; i < waves.size(); ++i) {
+        const WaveCase& c = cases[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(waves[i].colour, c.colour);
+        const QPainterPath path = CommunityTileWavePainter::path(waves[i], canvas);
+        using E = QPainterPath::ElementType;
+        const std::vector<std::pair<E, QPointF>> expected = {
+            {E::MoveToElement, {0, c.y}},
+            {E::CurveToElement, {48, c.y - c.a}},
+            {E::CurveToDataElement, {80, c.y + c.a}},
+            {E::CurveToDataElement, {124, c.y}},
+            {E::CurveToElement, {158, c.y + c.a}},
+            {E::CurveToDataElement, {182, c.y - c.a}},
+            {E::CurveToDataElement, {200, c.y - 0.4 * c.a}},
+            {E::LineToElement, {200, 100}},
+            {E::LineToElement, {0, 100}},
+            {E::LineToElement, {0, c.y}}, // closed back to the start
+        };
+        ASSERT_EQ(path.elementCount(), int(expected.size()));
+        for (int e = 0; e < path.elementCount(); ++e) {
+            const QPainterPath::Element element = path.elementAt(e);
+            EXPECT_EQ(element.type, expected[e].first) << e;
+            EXPECT_NEAR(element.x, expected[e].second.x(), 1e-9) << e;
+            EXPECT_NEAR(element.y, expected[e].second.y(), 1e-9) << e;
+        }
+    }
+}
+
+TEST_F(CommunityHubViewTest, TheHubLooksTheSameInBothThemes)
+{
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+        LanguageController::instance().setLanguage(language);
+        test::switchTheme(ThemeMode::Light);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(390, 24, 390, 24);
+        auto* hub = new CommunityHubView(page);
+        column->addWidget(hub);
+        column->addStretch(1);
+        navigatorWithRoot(page, QSize(1280, 720));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hub->tiles()[0]->width(), (500 - 12) / 2);
+        test::saveThemeShot(page, QStringLiteral("community_hub_%1_light").arg(language));
+        test::switchTheme(ThemeMode::Dark);
+        EXPECT_EQ(test::lightColoursShown(page), QStringList());
+        test::saveThemeShot(page, QStringLiteral("community_hub_%1_dark").arg(language));
+        RootNavigator::resetForTesting();
+        test::runDeferredDeletes();
+    }
+}
