@@ -9,6 +9,8 @@
 #include "app/community/community_board_sections.h"
 #include "app/community/community_board_signs.h"
 #include "app/community/community_card_column.h"
+#include "app/community/community_filter_panel.h"
+#include "app/community/community_hub_view.h"
 #include "app/community/community_post_card.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
@@ -19,6 +21,7 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
@@ -95,7 +98,11 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     connect(m_model, &CommunityBoardModel::draftsChanged, this, &MarineCommunityScreen::rebuildDrafts);
     connect(m_model, &CommunityBoardModel::unreadChanged, this, [this] { m_bell->setCount(m_model->unreadCount()); });
     connect(m_model, &CommunityBoardModel::message, this, &MarineCommunityScreen::showMessage);
-    connect(&ThemeController::instance(), &ThemeController::changed, this, &MarineCommunityScreen::buildBody);
+    // The filter panel and the hub restyle themselves; the sections are built again.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+        rebuildPublished();
+        rebuildDrafts();
+    });
     // Once the navigator holds the page, so a failure said at once finds its transient bar.
     QMetaObject::invokeMethod(m_model, &CommunityBoardModel::start, Qt::QueuedConnection);
 }
@@ -127,9 +134,14 @@ void MarineCommunityScreen::buildBody()
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(16, 16, 16, kBoardBottomMargin);
     m_column->setSpacing(12);
-    m_published = nullptr;
-    m_drafts = nullptr;
-    if (m_arguments.showList) {
+    if (!m_arguments.showList) {
+        auto* hub = new CommunityHubView(content);
+        connect(hub, &CommunityHubView::boardChosen, this, &MarineCommunityScreen::openBoard);
+        m_column->addWidget(hub);
+    } else {
+        auto* panel = new CommunityFilterPanel(mode(), m_filter, content);
+        connect(panel, &CommunityFilterPanel::changed, this, [this, panel] { setFilter(panel->filter()); });
+        m_column->addWidget(panel);
         m_published = new QWidget(content);
         m_drafts = new QWidget(content);
         m_column->addWidget(m_published);
@@ -267,6 +279,18 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
         column->addWidget(empty);
     }
     return section;
+}
+
+QCoro::Task<> MarineCommunityScreen::openBoard(CommunityBoardMode chosen)
+{
+    MarineCommunityArguments board;
+    board.boatId = m_arguments.boatId;
+    board.boatName = m_arguments.boatName;
+    board.showList = true;
+    board.jobsMode = chosen.jobsMode;
+    board.seekingWork = chosen.seekingWork;
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+    co_await std::move(opened);
 }
 
 void MarineCommunityScreen::showMessage(const QString& text)

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
+
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -48,6 +50,8 @@ private:
     QWidget* draftsSection(QWidget* parent);
     QWidget* postCard(int match, QWidget* parent);
     CommunityBoardMode mode() const;
+    // A hub tile's list, as a page of its own with this board's boat.
+    QCoro::Task<> openBoard(CommunityBoardMode chosen);
     void showMessage(const QString& text);
 
     const MarineCommunityArguments m_arguments;

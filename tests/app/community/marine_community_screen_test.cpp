@@ -4,6 +4,8 @@
 #include "app/community/community_bell.h"
 #include "app/community/community_board_model.h"
 #include "app/community/community_card_column.h"
+#include "app/community/community_hub_tile.h"
+#include "app/community/community_hub_view.h"
 #include "app/community/community_post_card.h"
 #include "app/community/community_route_names.h"
 #include "app/community/community_routes.h"
@@ -393,7 +395,18 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     const QString aUid = a.user->uid;
     const QString offer = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Ζητείται ναύτης", "Σκάφος: Ιστιοφόρο"));
     signIn(QStringLiteral("b@example.com"));
-    MarineCommunityScreen* openings = open(list(true, false));
+    // The dashboard's entry: the hub with the boat, whose second tile lists the boats hiring.
+    MarineCommunityScreen* hub = open(MarineCommunityArguments{7, QStringLiteral("Αύρα"), false, false, std::nullopt, std::nullopt});
+    EXPECT_FALSE(child<QWidget>(hub, "publishedSection"));
+    EXPECT_FALSE(child<QWidget>(hub, "draftsSection"));
+    auto* tiles = child<CommunityHubView>(hub, "communityHubView");
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->tiles().size(), 3);
+    tiles->tiles()[0]->click();
+    auto* openings = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(openings && openings != hub);
+    ASSERT_TRUE(settled(openings));
+    EXPECT_EQ(openings->arguments(), (MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, std::nullopt}));
     EXPECT_EQ(openings->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew job openings"));
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
     auto* bell = child<CommunityBell>(openings, "communityBell");
@@ -405,6 +418,8 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     ASSERT_TRUE(test::waitUntil([&] { return bell->count() == before + 1; }));
     // Boats hiring only: the seeking-work post stays out of this list.
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
+    RootNavigator::instance().pop();
+    EXPECT_EQ(RootNavigator::instance().currentPage(), hub);
     RootNavigator::instance().pop();
     test::runDeferredDeletes();
     EXPECT_FALSE(offer.isEmpty());
@@ -473,6 +488,8 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         {"board_openings_el", "el", false, true, false, "Θέσεις εργασίας"},
         {"board_find_crew_en", "en", false, true, std::nullopt, "Find Crew"},
         {"board_find_crew_el", "el", false, true, std::nullopt, "Εύρεση Πληρώματος"},
+        {"board_hub_en", "en", false, false, std::nullopt, "Listings & Discussions"},
+        {"board_hub_el", "el", false, false, std::nullopt, "Αγγελίες & Συζητήσεις"},
     };
     signIn(kOwner);
     for (const Case& c : cases) {
@@ -480,10 +497,14 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         scriptBoard({{c.empty ? Json::array() : full}}, Json::array({Json{{"type", "newJob"}, {"read", false}}}));
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         test::switchTheme(ThemeMode::Light);
-        MarineCommunityScreen* screen = open(list(c.jobsMode, c.seekingWork));
+        const bool hub = QByteArray(c.shot).startsWith("board_hub");
+        MarineCommunityArguments arguments = list(c.jobsMode, c.seekingWork);
+        arguments.showList = !hub;
+        MarineCommunityScreen* screen = open(arguments);
         ASSERT_TRUE(test::waitUntil([&] { return child<CommunityBell>(screen, "communityBell")->count() == 1; }));
         EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QString::fromUtf8(c.title));
         EXPECT_EQ(bool(child<QWidget>(screen, "noPostsCard")), c.empty);
+        EXPECT_EQ(bool(child<QWidget>(screen, "communityHubView")), hub);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
         test::switchTheme(ThemeMode::Dark);
         test::runDeferredDeletes();
