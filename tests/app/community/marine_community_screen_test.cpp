@@ -175,8 +175,15 @@ protected:
         server().service().functions().replaceForTesting("marineCommunity", [this](const cloud::CallContext& call) {
             const std::string op = call.data.value("op", "");
             if (op == "notifications") {
-                std::lock_guard lock(m_mutex);
-                return Json{{"events", m_events}};
+                std::unique_lock lock(m_mutex);
+                ++m_eventCalls;
+                if (m_eventAnswers.empty())
+                    return Json{{"events", m_events}};
+                const ScriptedList next = m_eventAnswers.front();
+                m_eventAnswers.pop_front();
+                if (next.held)
+                    m_released.wait(lock, [this] { return m_releaseHeld; });
+                return Json{{"events", next.posts}};
             }
             if (op != "list")
                 throw cloud::CallableError(cloud::CallableStatus::Internal, "Not scripted.");
@@ -193,6 +200,18 @@ protected:
                 throw cloud::CallableError(cloud::CallableStatus::Unavailable, "Down.");
             return Json{{"posts", next.posts}};
         });
+    }
+    // Each later notifications call answers the next of these events, held back when asked.
+    // eventCalls() counts every notifications call.
+    void scriptEvents(std::deque<ScriptedList> answers)
+    {
+        std::lock_guard lock(m_mutex);
+        m_eventAnswers = std::move(answers);
+    }
+    int eventCalls()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_eventCalls;
     }
     int listCalls()
     {
@@ -211,6 +230,8 @@ protected:
     std::deque<ScriptedList> m_lists;
     Json m_events = Json::array();
     int m_listCalls = 0;
+    std::deque<ScriptedList> m_eventAnswers;
+    int m_eventCalls = 0;
     int m_requests = 0;
     bool m_releaseHeld = false;
 };
@@ -237,6 +258,26 @@ TEST_F(MarineCommunityScreenTest, OfTwoOverlappingRefreshesTheLaterStartedListIs
     QCoreApplication::processEvents();
     EXPECT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Νέα", "Πρώτη"}));
     EXPECT_FALSE(screen->model().loadingPosts());
+}
+
+TEST_F(MarineCommunityScreenTest, OfTwoOverlappingUnreadCountsTheLaterStartedOneStays)
+{
+    signIn(kOwner);
+    const Json unread = Json{{"type", "newListing"}, {"read", false}};
+    scriptBoard({{Json::array()}});
+    MarineCommunityScreen* screen = open(MarineCommunityArguments{});
+    // The start's own count reached the server; its answer, older than both below, is dropped too.
+    ASSERT_TRUE(test::waitUntil([&] { return eventCalls() == 1; }));
+    scriptEvents({{Json::array({unread, unread, unread}), true}, {Json::array({unread})}});
+    auto first = test::startTask(screen->model().refreshUnread());
+    ASSERT_TRUE(test::waitUntil([&] { return eventCalls() == 2; }));
+    auto second = test::startTask(screen->model().refreshUnread());
+    ASSERT_TRUE(test::waitUntil([&] { return second->done; }));
+    EXPECT_EQ(child<CommunityBell>(screen, "communityBell")->count(), 1);
+    releaseLists();
+    ASSERT_TRUE(test::waitUntil([&] { return first->done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<CommunityBell>(screen, "communityBell")->count(), 1);
 }
 
 TEST_F(MarineCommunityScreenTest, AFailedLoadShowsTheErrorWithTheRefreshButtonAsItsRetry)
