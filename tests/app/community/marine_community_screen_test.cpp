@@ -532,7 +532,15 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         {"board_hub_en", "en", false, false, std::nullopt, "Listings & Discussions"},
         {"board_hub_el", "el", false, false, std::nullopt, "Αγγελίες & Συζητήσεις"},
     };
-    signIn(kOwner);
+    const QString uid = signIn(kOwner).user->uid;
+    JsonValue draft = JsonValue::object();
+    for (const auto& [key, value] :
+         {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""}, {"title", "Ηλεκτρολόγος για γεννήτρια"},
+          {"body", "Η γεννήτρια σβήνει μετά από λίγα λεπτά λειτουργίας.\nΈχει αλλαχτεί το φίλτρο καυσίμου.\nΤο σκάφος είναι στη Λευκάδα.\n"
+                   "Χρειάζεται επίσκεψη αυτή την εβδομάδα.\nΠληρωμή με την ολοκλήρωση."},
+          {"updatedAt", ""}})
+        draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         scriptBoard({{c.empty ? Json::array() : full}}, Json::array({Json{{"type", "newJob"}, {"read", false}}}));
@@ -552,6 +560,17 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(bool(child<QWidget>(screen, "noPostsCard")), c.empty);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
+        if (!hub && !c.jobsMode) {
+            // The saved listing (not a crew one, so jobs mode leaves it out), its body cut after four lines.
+            EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος για γεννήτρια"});
+            ASSERT_EQ(shownTexts(screen, "draftBody").size(), 1);
+            const QString body = shownTexts(screen, "draftBody").front();
+            EXPECT_EQ(body.count(QLatin1Char('\n')), 3) << body.toStdString();
+            EXPECT_TRUE(body.endsWith(QStringLiteral("…"))) << body.toStdString();
+            auto* scroll = child<QScrollArea>(screen, "boardScroll");
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
+        }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
