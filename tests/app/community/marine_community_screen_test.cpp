@@ -30,6 +30,7 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,6 +332,31 @@ TEST_F(MarineCommunityScreenTest, CardsShowTheShortProfileOnlyInJobsModeAndNever
     EXPECT_EQ(board->avatars().fetchesStarted(), 0);
 }
 
+TEST_F(MarineCommunityScreenTest, EveryFilterChangeNarrowsThePostsAndTheDraftsAtOnceWithoutAskingTheServer)
+{
+    const QString uid = signIn(kOwner).user->uid;
+    JsonValue draft = JsonValue::object();
+    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""},
+                                     {"title", "Πρόχειρο"}, {"body", ""}, {"updatedAt", ""}})
+        draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    scriptBoard({{Json::array({boardPostJson("t1", "technical", "Μηχανικός"), boardPostJson("d1", "discussion", "Συζήτηση για λιμάνια")})}});
+    MarineCommunityScreen* screen = open(list());
+    ASSERT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Μηχανικός", "Συζήτηση για λιμάνια"}));
+    const int calls = listCalls();
+
+    child<QPushButton>(screen, "communityCategoryChip_discussion")->click();
+    EXPECT_EQ(shownTexts(screen, "postTitle"), QStringList{"Συζήτηση για λιμάνια"});
+    EXPECT_TRUE(shownTexts(screen, "draftTitle").isEmpty());
+    EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
+    child<QPushButton>(screen, "communityCategoryChip_technical")->click();
+    EXPECT_EQ(shownTexts(screen, "postTitle"), QStringList{"Μηχανικός"});
+    EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Πρόχειρο"});
+    child<QPushButton>(screen, "communityCategoryChip_charters")->click();
+    EXPECT_TRUE(child<QWidget>(screen, "noPostsCard"));
+    EXPECT_EQ(listCalls(), calls);
+}
+
 TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheViewOnly)
 {
     Json posts = Json::array();
@@ -418,8 +444,19 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
     sync->click();
     EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
     ASSERT_TRUE(settled(screen));
-    if (TransientBar* bar = TransientBar::find(&RootNavigator::instance()))
-        bar->dismiss();
+    TransientBar::find(&RootNavigator::instance())->dismiss();
+
+    // A save (here the composer's deletion) stores the change and syncs it, saying so.
+    test::startTask(screen->model().saveDrafts({}));
+    EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
+    EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(uid)).empty());
+    TransientBar::find(&RootNavigator::instance())->dismiss();
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    test::startTask(screen->model().loadDrafts());
+    ASSERT_TRUE(test::waitUntil([&] { return shownTexts(screen, "draftTitle") == QStringList{"Ηλεκτρολόγος"}; }));
+    ASSERT_TRUE(settled(screen));
     server().service().faults().failNext({cloud::DriveStandin::host, "/drive/v3/", ""}, 503, 3);
     child<QToolButton>(screen, "syncDraftsButton")->click();
     EXPECT_TRUE(messageShown(QStringLiteral("Drive sync did not complete. Local drafts are still saved.")));
