@@ -1,9 +1,12 @@
 #include "app/community/community_routes.h"
 
+#include "app/community/community_route_names.h"
+#include "app/community/marine_community_screen.h"
 #include "app/community/maritime_cv_screen.h"
 #include "app/community/maritime_identity_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
+#include "app/ui/section_table.h"
 
 namespace pelorin {
 
@@ -14,6 +17,11 @@ void registerCommunityRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeCv), [](const QVariant& arguments) {
         return new MaritimeCvScreen(MaritimeCvArguments::fromMap(arguments.toMap()).availabilityOnly);
     });
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineCommunity), &MarineCommunityScreen::fromRoute);
+    // The dashboard's boat goes with it; the hub opens (list form and jobs mode off).
+    SectionTable::instance().add({QStringLiteral("listingsDiscussions"), QStringLiteral("communityBoard"),
+                                  QLatin1String(routes::kMarineCommunity), MarineCommunityArguments{}.toMap(),
+                                  QStringLiteral("Αγγελίες & συζητήσεις"), QStringLiteral("Listings & discussions"), {}});
 }
 
 } // namespace pelorin

@@ -94,6 +94,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     HttpResponse response;
     response.status = *result.status;
     response.body = std::move(result.body);
+    response.location = std::move(result.location);
     // The last piece may arrive together with the end of the transfer.
     if (request.maxBodyBytes && response.body.size() > *request.maxBodyBytes) {
         response.body.clear();

@@ -36,12 +36,15 @@ struct HttpRequest {
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
     // A body that grows past this many bytes is dropped while it arrives (`tooLarge`).
     std::optional<qint64> maxBodyBytes;
+    // Addresses other users name: no cookie is sent or kept and no saved login is offered.
+    bool anonymous = false;
 };
 
 struct HttpResponse {
     int status = 0;
     QByteArray body;
     bool tooLarge = false; // the body passed the request's limit and was not kept
+    QString location;      // a redirect's target as sent, for callers that follow it by their own rule
 
     bool ok() const { return status >= 200 && status < 300; }
 };

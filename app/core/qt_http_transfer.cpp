@@ -80,6 +80,11 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
 {
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (request.anonymous) {
+        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    }
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
         networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     const bool withBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PATCH"
@@ -104,6 +109,7 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
         if (status.isValid())
             result.status = status.toInt();
         result.tooLarge = *tooLarge;
+        result.location = QString::fromUtf8(reply->rawHeader("Location"));
         if (!result.tooLarge && !result.status) {
             const TransportFailureText failure = transportFailure(reply->error());
             result.failure = failure.english;

@@ -6,6 +6,7 @@
 #include "app/boats/boat_access.h"
 #include "app/core/texts.h"
 #include "app/ui/app_icon.h"
+#include "app/dashboard/notification_centre_icons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -47,6 +48,8 @@ const SideMenuGroup kSideMenuGroups[] = {
      "Financial Management", {CrewPermission::FinancesRead, CrewPermission::ExpensesRead}},
     {"boatReports", [](const QColor& c) { return fleetIcon(FleetIcon::BarChart, 22, c); }, "Αναφορές σκάφους",
      "Boat Reports", {}},
+    {"listingsDiscussions", [](const QColor& c) { return centreIcon(CentreIcon::Forum, 22, c); }, "Αγγελίες & Συζητήσεις",
+     "Listings & Discussions", {}},
 };
 
 // The dimmed page beside the open menu; a click on it closes the menu.

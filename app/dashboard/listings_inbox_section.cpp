@@ -1,10 +1,17 @@
 #include "app/dashboard/listings_inbox_section.h"
 
+#include "app/community/community_route_names.h"
+#include "app/community/marine_community_service.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/dashboard/notification_centre_cards.h"
 #include "app/dashboard/notification_listings.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/list_tile.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
 #include "app/ui/theme_controller.h"
 
 #include <QLabel>
@@ -31,6 +38,12 @@ CentreIcon listingIcon(ListingSign sign)
         break;
     }
     return CentreIcon::Forum;
+}
+
+QString listingEventType(const JsonValue& event)
+{
+    const JsonValue type = event.value(QStringLiteral("type"));
+    return type.isString() ? type.toString() : QString();
 }
 
 QPixmap listingUnreadDot(const QColor& colour, qreal ratio)
@@ -93,8 +106,12 @@ void ListingsInboxSection::rebuild()
         auto* row = new ListTile(m_content);
         row->setObjectName(QStringLiteral("listingTile"));
         row->setProperty("unread", tile.unread);
-        row->setFocusPolicy(Qt::NoFocus);
-        row->setCursor(Qt::ArrowCursor);
+        // Interest in the user's own posts opens nothing yet.
+        const bool opens = listingEventType(event) != QLatin1String("interest");
+        row->setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
+        row->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (opens)
+            connect(row, &ListTile::clicked, this, [this, event] { openPublication(event); });
         row->setLeading(centrePixmap(listingIcon(tile.sign), 24, theme.scheme.primary, devicePixelRatioF()));
         row->setTitle(tile.title);
         row->setSubtitle(tile.subtitle);
@@ -102,6 +119,36 @@ void ListingsInboxSection::rebuild()
             row->setTrailing(listingUnreadDot(theme.scheme.error, devicePixelRatioF()));
         column->addWidget(row);
     }
+}
+
+QCoro::Task<> ListingsInboxSection::openPublication(JsonValue event)
+{
+    ScreenGuard guard(this);
+    bool failed = false;
+    try {
+        if (isUnreadNotification(event)) {
+            const JsonValue id = event.value(QStringLiteral("id"));
+            QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(id.isString() ? id.toString() : QString());
+            co_await std::move(marking);
+        }
+        if (!guard.ok())
+            co_return;
+        const JsonValue postId = event.value(QStringLiteral("postId"));
+        if (!postId.isString())
+            throw FormatError(QStringLiteral("The notification names no post."));
+        const MarineCommunityArguments board =
+            MarineCommunityArguments::forPublication(postId.toString(), listingEventType(event));
+        QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+        co_await std::move(opened);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Listing not opened: ") + errorText(error));
+        failed = true;
+    }
+    if (!guard.ok())
+        co_return;
+    if (failed)
+        TransientBar::show(this, pickText(m_language, "Η αγγελία δεν είναι διαθέσιμη.", "The listing is unavailable."));
+    m_sources.reload(NotificationInboxSources::Source::Listings);
 }
 
 } // namespace pelorin

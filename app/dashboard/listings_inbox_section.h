@@ -2,6 +2,8 @@
 
 #include "app/dashboard/notification_inbox_sources.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QFrame>
 
 class QVBoxLayout;
@@ -9,11 +11,16 @@ class QVBoxLayout;
 namespace pelorin {
 
 // The centre's card of community notifications: a busy bar while they load, the failure, an
-// empty note, or one tile per notification in the server's order with a dot while unread.
+// empty note, or one tile per notification in the server's order with a dot while unread. A
+// tapped job, candidate or post opens the board on that post and reloads the list on return.
 class ListingsInboxSection : public QFrame {
     Q_OBJECT
 public:
     ListingsInboxSection(NotificationInboxSources& sources, const QString& language, QWidget* parent = nullptr);
+
+    // Marks the event read when it is not, opens the board focused on its post and, back here,
+    // loads the list again.
+    QCoro::Task<> openPublication(JsonValue event);
 
 private:
     void rebuild();

@@ -3,6 +3,7 @@
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/boats/my_boats_screen.h"
+#include "app/community/marine_community_screen.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
@@ -265,6 +266,30 @@ TEST_F(DashboardNavigationTest, TheBoatReportTileOpensTheReportAndComingBackDoes
     member->setSideMenuOpen(true);
     EXPECT_TRUE(member->findChild<QWidget*>(QStringLiteral("group_boatReports")));
     EXPECT_FALSE(member->findChild<QWidget*>(QStringLiteral("tile_boatReport")));
+}
+
+TEST_F(DashboardNavigationTest, ListingsAndDiscussionsOpensTheCommunityHubWithTheDashboardsBoat)
+{
+    DashboardScreen* screen = open();
+    screen->setSideMenuOpen(true);
+    // Always shown, also to a member of a shared boat with no rights at all.
+    ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("group_listingsDiscussions")));
+    ASSERT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("groupHeader_listingsDiscussions")));
+    click(screen, QStringLiteral("tile_communityBoard"));
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    auto* board = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->arguments(), (MarineCommunityArguments{m_boatId, QStringLiteral("Aura"), false, false, std::nullopt, std::nullopt}));
+    RootNavigator::instance().pop();
+    settle();
+
+    QWidget host;
+    BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{}})")));
+    auto* member = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
+    EXPECT_TRUE(test::waitUntil([&] { return !member->model().loading(); }));
+    settle();
+    member->setSideMenuOpen(true);
+    EXPECT_TRUE(member->findChild<QWidget*>(QStringLiteral("tile_communityBoard")));
 }
 
 namespace {

@@ -375,6 +375,29 @@ TEST_F(NotificationCentreTest, ListingsKeepTheServersOrderAndTheirOwnTexts)
     EXPECT_TRUE(test::waitUntil([&] { return counts(screen, "0", "3", "0"); }));
 }
 
+TEST_F(NotificationCentreTest, AListingThatCannotBeMarkedReadIsSaidUnavailableAndTheListReloads)
+{
+    const QString ann = signIn(QStringLiteral("ann@example.com")).user->uid;
+    seedEvent(QStringLiteral("job"), ann, QStringLiteral("newJob"), QStringLiteral("Cook"), false, 5);
+    seedEvent(QStringLiteral("interest"), ann, QStringLiteral("interest"), QStringLiteral("Mine"), false, 4);
+    auto* screen = openCentre();
+    ASSERT_TRUE(test::waitUntil([&] { return counts(screen, "0", "2", "0"); }));
+    QTest::mouseClick(tile(screen, "listingsTile"), Qt::LeftButton);
+    const QList<ListTile*> tiles = shown<ListTile>(screen, QStringLiteral("listingTile"));
+    ASSERT_EQ(tiles.size(), 2);
+    // Interest in the user's own post opens nothing here yet.
+    EXPECT_EQ(tiles[1]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(tiles[0]->cursor().shape(), Qt::PointingHandCursor);
+
+    const int listings = functionCalls("marineCommunity");
+    server().service().faults().failNext(functionTarget("marineCommunity"), 503);
+    tiles[0]->click();
+    ASSERT_TRUE(test::waitUntil([] { return TransientBar::visibleText(&RootNavigator::instance()) == QStringLiteral("The listing is unavailable."); }));
+    // The failed mark, then the list read again; the board never opened.
+    EXPECT_TRUE(test::waitUntil([&] { return functionCalls("marineCommunity") == listings + 2; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
+}
+
 TEST_F(NotificationCentreTest, FailedListsShowWhereTheyBelong)
 {
     signIn(QStringLiteral("ann@example.com"));

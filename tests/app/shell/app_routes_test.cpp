@@ -1,6 +1,7 @@
 #include "app/account/account_route_names.h"
 #include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boats/boat_route_names.h"
+#include "app/community/community_route_names.h"
 #include "app/companies/company_route_names.h"
 #include "app/crew/crew_route_names.h"
 #include "app/personal_finances/personal_finance_route_names.h"
@@ -62,6 +63,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
         QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
         QLatin1String(routes::kMaritimeCv),
+        QLatin1String(routes::kMarineCommunity),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -155,6 +157,12 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
         {"crew workspace with its boat",
          [] { return routeRoundTrips(CrewWorkspaceArguments{JsonValue::parse(R"({"id":"w1","owner":true,"size":2})"), 42}); }},
         {"crew workspace from nothing", [] { return routeDefaultsFromNothing<CrewWorkspaceArguments>(); }},
+        {"community board on one post",
+         [] {
+             return routeRoundTrips(MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, QStringLiteral("p1")});
+         }},
+        {"community board seeking work", [] { return routeRoundTrips(MarineCommunityArguments{0, {}, true, true, true, std::nullopt}); }},
+        {"community hub from nothing", [] { return routeDefaultsFromNothing<MarineCommunityArguments>(); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace pelorin {
+
+// The board's bell in its app bar with the unread count as a badge, hidden at 0. It opens
+// nothing yet, so it has no hand cursor and takes no clicks.
+class CommunityBell : public QWidget {
+    Q_OBJECT
+public:
+    CommunityBell(const QString& language, QWidget* parent = nullptr);
+
+    void setCount(int count);
+    int count() const { return m_count; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_count = 0;
+};
+
+} // namespace pelorin

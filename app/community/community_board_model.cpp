@@ -1,0 +1,183 @@
+#include "app/community/community_board_model.h"
+
+#include "app/account/cloud_authentication.h"
+#include "app/account/current_user.h"
+#include "app/community/community_board_rules.h"
+#include "app/community/listing_draft_storage.h"
+#include "app/community/marine_community_service.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+
+#include <QPointer>
+
+namespace pelorin {
+
+CommunityBoardModel::CommunityBoardModel(bool showList, QString language, QObject* parent)
+    : QObject(parent), m_showList(showList), m_language(std::move(language))
+{
+}
+
+void CommunityBoardModel::start()
+{
+    loadDrafts();
+    refreshPosts();
+    checkModerator();
+}
+
+QCoro::Task<> CommunityBoardModel::refreshPosts()
+{
+    QCoro::Task<> posts = loadPosts();
+    QCoro::Task<> unread = refreshUnread();
+    co_await std::move(posts);
+    co_await std::move(unread);
+}
+
+QCoro::Task<> CommunityBoardModel::loadPosts()
+{
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_postsGeneration;
+    m_loadingPosts = true;
+    m_postsError.reset();
+    emit postsChanged();
+    std::vector<JsonValue> posts;
+    bool failed = false;
+    try {
+        QCoro::Task<std::vector<JsonValue>> listing = MarineCommunityService::instance().list();
+        posts = co_await std::move(listing);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Community posts not loaded: ") + errorText(error));
+        failed = true;
+    }
+    if (!self || generation != m_postsGeneration)
+        co_return;
+    m_loadingPosts = false;
+    if (failed)
+        m_postsError = pickText(m_language, "Δεν ήταν δυνατή η φόρτωση δημοσιεύσεων.", "Unable to load community posts.");
+    else
+        m_posts = std::move(posts);
+    emit postsChanged();
+}
+
+QCoro::Task<> CommunityBoardModel::refreshUnread()
+{
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_unreadGeneration;
+    int count = 0;
+    try {
+        QCoro::Task<std::vector<JsonValue>> fetching = MarineCommunityService::instance().notifications();
+        count = unreadCommunityEvents(communityBoardEvents(co_await std::move(fetching)));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Community notifications not counted: ") + errorText(error));
+        co_return;
+    }
+    if (!self || generation != m_unreadGeneration)
+        co_return;
+    m_unreadCount = count;
+    emit unreadChanged();
+}
+
+QCoro::Task<> CommunityBoardModel::checkModerator()
+{
+    QPointer<CommunityBoardModel> self(this);
+    bool moderator = false;
+    if (CloudAuthentication::instance().currentUser()) {
+        try {
+            QCoro::Task<IdTokenResult> reading = CloudAuthentication::instance().idTokenResult(false);
+            const IdTokenResult token = co_await std::move(reading);
+            moderator = token.hasTrueClaim(QStringLiteral("marineCommunityModerator"));
+        } catch (const std::exception& error) {
+            debugLine(QStringLiteral("Moderator check failed: ") + errorText(error));
+        }
+    }
+    if (!self)
+        co_return;
+    m_isModerator = moderator;
+    emit moderatorChanged();
+}
+
+QCoro::Task<> CommunityBoardModel::loadDrafts()
+{
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_draftsGeneration;
+    const QString key = ListingDraftStorage::accountKey();
+    try {
+        QCoro::Task<std::vector<JsonValue>> reading = ListingDraftStorage::readLocal(key);
+        std::vector<JsonValue> drafts = co_await std::move(reading);
+        if (!self || key != ListingDraftStorage::accountKey())
+            co_return;
+        if (generation == m_draftsGeneration)
+            m_drafts = std::move(drafts);
+        m_loadingDrafts = false;
+        emit draftsChanged();
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Local drafts not read: ") + errorText(error));
+        if (!self)
+            co_return;
+        m_loadingDrafts = false;
+        emit draftsChanged();
+        emit message(pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση των προσχεδίων.", "Could not load local drafts."));
+        co_return;
+    }
+    if (m_showList) {
+        QCoro::Task<> syncing = syncDrafts(false);
+        co_await std::move(syncing);
+    }
+}
+
+QCoro::Task<> CommunityBoardModel::saveDrafts(std::vector<JsonValue> next)
+{
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_draftsGeneration;
+    const QString key = ListingDraftStorage::accountKey();
+    QCoro::Task<std::vector<JsonValue>> saving = ListingDraftStorage::saveLocal(key, m_drafts, std::move(next));
+    std::vector<JsonValue> saved = co_await std::move(saving);
+    if (!self || key != ListingDraftStorage::accountKey())
+        co_return;
+    if (generation == m_draftsGeneration) {
+        m_drafts = std::move(saved);
+        emit draftsChanged();
+    }
+    QCoro::Task<> syncing = syncDrafts(true);
+    co_await std::move(syncing);
+}
+
+QCoro::Task<> CommunityBoardModel::syncDrafts(bool showResult)
+{
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty())
+        co_return;
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_draftsGeneration;
+    ++m_syncs;
+    emit draftsChanged();
+    std::optional<QString> said;
+    try {
+        QCoro::Task<std::vector<JsonValue>> syncing = ListingDraftStorage::sync(uid, CurrentUser::instance().email());
+        std::vector<JsonValue> merged = co_await std::move(syncing);
+        if (!self)
+            co_return;
+        if (CurrentUser::instance().uid() != uid) {
+            --m_syncs;
+            emit draftsChanged();
+            co_return;
+        }
+        if (generation == m_draftsGeneration)
+            m_drafts = std::move(merged);
+        if (showResult)
+            said = pickText(m_language, "Τα προσχέδια συγχρονίστηκαν με το Drive.", "Drafts synced with Drive.");
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Drafts not synced: ") + errorText(error));
+        if (!self)
+            co_return;
+        if (showResult)
+            said = pickText(m_language, "Ο συγχρονισμός με το Drive δεν ολοκληρώθηκε. Τα τοπικά προσχέδια διατηρούνται.",
+                            "Drive sync did not complete. Local drafts are still saved.");
+    }
+    --m_syncs;
+    emit draftsChanged();
+    if (said && CurrentUser::instance().uid() == uid)
+        emit message(*said);
+}
+
+} // namespace pelorin

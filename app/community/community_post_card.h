@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/community/community_board_rules.h"
+
+#include <QFrame>
+#include <QPointer>
+
+namespace pelorin {
+
+class CommunityAvatars;
+
+// The author's picture in a circle of radius 17, or the person icon while it loads and when it
+// cannot be shown.
+class CommunityAvatarView : public QWidget {
+    Q_OBJECT
+public:
+    CommunityAvatarView(CommunityAvatars& avatars, const QString& address, QWidget* parent = nullptr);
+
+    bool showsPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<CommunityAvatars> m_avatars;
+    QString m_address;
+    QImage m_picture;
+};
+
+// One published post on the board: its category chip, title, body (or in jobs mode the short
+// profile of a member seeking work) and the author row.
+class CommunityPostCard : public QFrame {
+    Q_OBJECT
+public:
+    CommunityPostCard(const PublishedCardContent& content, CommunityAvatars& avatars, QWidget* parent = nullptr);
+};
+
+// One saved listing: category in the accent colour, title and at most four lines of its body.
+class CommunityDraftCard : public QFrame {
+    Q_OBJECT
+public:
+    CommunityDraftCard(const DraftCardContent& content, QWidget* parent = nullptr);
+
+    // The text in at most maxLines lines of that width, the last cut with "…".
+    static QString firstLines(const QString& text, const QFont& font, int width, int maxLines);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_body;
+    class QLabel* m_bodyLabel = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/community/community_board_filter.h"
+#include "app/community/community_route_names.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class CommunityAvatars;
+class CommunityBell;
+class CommunityBoardModel;
+class NauticalAppBar;
+
+// The community board: as a hub of tiles that open its lists (showList false), or as the list
+// of published posts that pass the page's filters above the user's saved listings. The
+// arguments never change; the hub opens new board pages instead.
+class MarineCommunityScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarineCommunityScreen(MarineCommunityArguments arguments, QWidget* parent = nullptr);
+    ~MarineCommunityScreen() override;
+
+    // The route's factory (MarineCommunityArguments).
+    static QWidget* fromRoute(const QVariant& arguments);
+
+    const MarineCommunityArguments& arguments() const { return m_arguments; }
+    CommunityBoardModel& model() { return *m_model; }
+    const CommunityAvatars& avatars() const { return *m_avatars; }
+    const CommunityBoardFilter& filter() const { return m_filter; }
+    void setFilter(const CommunityBoardFilter& filter);
+    // The posts that pass the filters, as the published section lists them.
+    int matchingPosts() const { return int(m_matches.size()); }
+
+private:
+    void buildBody();
+    void rebuildPublished();
+    void rebuildDrafts();
+    void preparePosts();
+    void applyFilter();
+    QWidget* publishedSection(QWidget* parent);
+    QWidget* draftsSection(QWidget* parent);
+    QWidget* postCard(int match, QWidget* parent);
+    CommunityBoardMode mode() const;
+    // A hub tile's list, as a page of its own with this board's boat.
+    QCoro::Task<> openBoard(CommunityBoardMode chosen);
+    void showMessage(const QString& text);
+
+    const MarineCommunityArguments m_arguments;
+    const QString m_language;
+    CommunityBoardModel* m_model = nullptr;
+    CommunityAvatars* m_avatars = nullptr;
+    CommunityBoardFilter m_filter;
+    std::vector<CommunityBoardPost> m_prepared;
+    std::vector<int> m_matches;
+
+    NauticalAppBar* m_bar = nullptr;
+    CommunityBell* m_bell = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_published = nullptr;
+    QWidget* m_drafts = nullptr;
+};
+
+} // namespace pelorin

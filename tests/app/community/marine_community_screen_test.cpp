@@ -1,0 +1,614 @@
+#include "app/account/cloud_authentication.h"
+#include "app/account/current_user.h"
+#include "app/community/community_avatars.h"
+#include "app/community/community_bell.h"
+#include "app/community/community_board_model.h"
+#include "app/community/community_card_column.h"
+#include "app/community/community_hub_tile.h"
+#include "app/community/community_hub_view.h"
+#include "app/community/community_post_card.h"
+#include "app/community/community_route_names.h"
+#include "app/community/community_routes.h"
+#include "app/community/listing_draft_storage.h"
+#include "app/community/marine_community_service.h"
+#include "app/community/marine_community_screen.h"
+#include "app/core/language_controller.h"
+#include "app/core/preferences.h"
+#include "app/dashboard/notification_settings_screen.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/list_tile.h"
+#include "app/ui/nautical_app_bar.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+#include "app/ui/section_table.h"
+#include "app/ui/transient_bar.h"
+#include "cloud/callable_error.h"
+#include "cloud/functions/community_moderation.h"
+#include "cloud/standins/drive_standin.h"
+#include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/ui/theme_switch_check.h"
+#include "tests/app/ui/ui_test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+using namespace pelorin;
+
+namespace {
+
+using cloud::Json;
+
+constexpr const char* kSeekingBody = "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΔημόσιες διαθέσιμες ημέρες: 2026-12-20:AAAA\nΜάγειρας με εμπειρία";
+
+Json boardPostJson(const std::string& id, const std::string& category, const std::string& title, const std::string& body = "")
+{
+    return Json{{"id", id}, {"category", category}, {"specialty", category == "crew" ? "chef" : ""}, {"title", title}, {"body", body},
+                {"authorName", "Άννα"}, {"isMine", false}};
+}
+
+// The board opened by its route over a plain root page, against pelorin-cloud's community
+// function unless a test scripts one; the drive stand-in keeps the drafts' snapshot.
+class MarineCommunityScreenTest : public test::DriveBackupFixture {
+protected:
+    cloud::StandinSettings standinSettings() const override
+    {
+        cloud::StandinSettings settings;
+        settings.moderatorEmails = {QStringLiteral("moderator@example.com")};
+        return settings;
+    }
+    void SetUp() override
+    {
+        DriveBackupFixture::SetUp();
+        ListingDraftStorage::resetForTesting();
+        registerCommunityRoutes();
+        RootNavigator::instance().resize(1280, 720);
+        RootNavigator::instance().setRoot(new QWidget);
+        RootNavigator::instance().show();
+    }
+    void TearDown() override
+    {
+        releaseLists();
+        test::runDeferredDeletes();
+        RootNavigator::resetForTesting();
+        Dialogs::resetForTesting();
+        LanguageController::resetForTesting();
+        SectionTable::resetForTesting();
+        test::resetTheme();
+        ListingDraftStorage::resetForTesting();
+        DriveBackupFixture::TearDown();
+    }
+
+    MarineCommunityScreen* open(const MarineCommunityArguments& arguments, bool settle = true)
+    {
+        RootNavigator::instance().pushNamed(QLatin1String(routes::kMarineCommunity), arguments.toMap());
+        auto* screen = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
+        EXPECT_TRUE(screen);
+        if (screen && settle) {
+            EXPECT_TRUE(settled(screen));
+        }
+        return screen;
+    }
+    static MarineCommunityArguments list(bool jobsMode = false, std::optional<bool> seekingWork = std::nullopt)
+    {
+        MarineCommunityArguments arguments;
+        arguments.showList = true;
+        arguments.jobsMode = jobsMode;
+        arguments.seekingWork = seekingWork;
+        return arguments;
+    }
+    static bool settled(MarineCommunityScreen* screen)
+    {
+        return test::waitUntil([&] {
+            CommunityBoardModel& model = screen->model();
+            return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
+        });
+    }
+    static QStringList shownTexts(QWidget* root, const char* name)
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (QLabel* label : root->findChildren<QLabel*>(QString::fromLatin1(name))) {
+            if (label->isVisibleTo(root))
+                texts << label->text();
+        }
+        return texts;
+    }
+    // The shown widget of that name: a rebuilt section's old widgets wait hidden for deletion.
+    template <typename T>
+    static T* child(QWidget* root, const char* name)
+    {
+        // A rebuilt section's widgets are shown on the next pass of the loop.
+        QCoreApplication::processEvents();
+        for (T* widget : root->findChildren<T*>(QString::fromLatin1(name))) {
+            if (widget->isVisibleTo(root))
+                return widget;
+        }
+        return nullptr;
+    }
+    static bool messageShown(const QString& text)
+    {
+        return test::waitUntil([&] { return TransientBar::visibleText(&RootNavigator::instance()) == text; });
+    }
+
+    // The community function in process, as the account uid calls it.
+    Json callAs(const QString& uid, const QString& email, Json data)
+    {
+        const std::optional<cloud::RegisteredFunction> function = server().service().functions().find("marineCommunity");
+        cloud::VerifiedCaller caller;
+        caller.uid = uid;
+        caller.email = email;
+        caller.emailVerified = true;
+        return function->handler(cloud::CallContext{"marineCommunity", caller, std::move(data)});
+    }
+    std::string publishAs(const QString& uid, const QString& email, const std::string& category, const std::string& title,
+                          const std::string& body)
+    {
+        // One publication a minute per author.
+        time().advance(std::chrono::seconds(61));
+        const Json answer = callAs(uid, email,
+                                   Json{{"op", "publish"}, {"category", category}, {"specialty", category == "crew" ? "chef" : ""},
+                                        {"title", title}, {"body", body}, {"requestId", "request-" + std::to_string(++m_requests)}});
+        return answer.at("id").get<std::string>();
+    }
+
+    // A community function whose list answers the test writes, each held back until released
+    // when asked; notifications answer the events given.
+    struct ScriptedList {
+        Json posts;
+        bool held = false;
+        bool fails = false;
+    };
+    void scriptBoard(std::deque<ScriptedList> lists, Json events = Json::array())
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_lists = std::move(lists);
+            m_events = std::move(events);
+        }
+        server().service().functions().replaceForTesting("marineCommunity", [this](const cloud::CallContext& call) {
+            const std::string op = call.data.value("op", "");
+            if (op == "notifications") {
+                std::unique_lock lock(m_mutex);
+                ++m_eventCalls;
+                if (m_eventAnswers.empty())
+                    return Json{{"events", m_events}};
+                const ScriptedList next = m_eventAnswers.front();
+                m_eventAnswers.pop_front();
+                if (next.held)
+                    m_released.wait(lock, [this] { return m_releaseHeld; });
+                return Json{{"events", next.posts}};
+            }
+            if (op != "list")
+                throw cloud::CallableError(cloud::CallableStatus::Internal, "Not scripted.");
+            std::unique_lock lock(m_mutex);
+            if (m_lists.empty())
+                throw cloud::CallableError(cloud::CallableStatus::Internal, "Nothing scripted.");
+            const ScriptedList next = m_lists.front();
+            m_lists.pop_front();
+            ++m_listCalls;
+            m_released.notify_all();
+            if (next.held)
+                m_released.wait(lock, [this] { return m_releaseHeld; });
+            if (next.fails)
+                throw cloud::CallableError(cloud::CallableStatus::Unavailable, "Down.");
+            return Json{{"posts", next.posts}};
+        });
+    }
+    // Each later notifications call answers the next of these events, held back when asked.
+    // eventCalls() counts every notifications call.
+    void scriptEvents(std::deque<ScriptedList> answers)
+    {
+        std::lock_guard lock(m_mutex);
+        m_eventAnswers = std::move(answers);
+    }
+    int eventCalls()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_eventCalls;
+    }
+    int listCalls()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_listCalls;
+    }
+    void releaseLists()
+    {
+        std::lock_guard lock(m_mutex);
+        m_releaseHeld = true;
+        m_released.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::deque<ScriptedList> m_lists;
+    Json m_events = Json::array();
+    int m_listCalls = 0;
+    std::deque<ScriptedList> m_eventAnswers;
+    int m_eventCalls = 0;
+    int m_requests = 0;
+    bool m_releaseHeld = false;
+};
+
+} // namespace
+
+TEST_F(MarineCommunityScreenTest, OfTwoOverlappingRefreshesTheLaterStartedListIsShownEvenWhenItEndsFirst)
+{
+    signIn(kOwner);
+    scriptBoard({{Json::array({boardPostJson("p0", "discussion", "Πρώτη")})},
+                 {Json::array({boardPostJson("old", "discussion", "Παλιά")}), true},
+                 {Json::array({boardPostJson("new", "discussion", "Νέα"), boardPostJson("p0", "discussion", "Πρώτη")})}});
+    MarineCommunityScreen* screen = open(list());
+    ASSERT_EQ(shownTexts(screen, "postTitle"), QStringList{"Πρώτη"});
+
+    // The first refresh waits on the server; the second starts after it and answers at once.
+    auto first = test::startTask(screen->model().refreshPosts());
+    ASSERT_TRUE(test::waitUntil([&] { return listCalls() == 2; }));
+    auto second = test::startTask(screen->model().refreshPosts());
+    ASSERT_TRUE(test::waitUntil([&] { return second->done; }));
+    EXPECT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Νέα", "Πρώτη"}));
+    releaseLists();
+    ASSERT_TRUE(test::waitUntil([&] { return first->done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Νέα", "Πρώτη"}));
+    EXPECT_FALSE(screen->model().loadingPosts());
+}
+
+TEST_F(MarineCommunityScreenTest, OfTwoOverlappingUnreadCountsTheLaterStartedOneStays)
+{
+    signIn(kOwner);
+    const Json unread = Json{{"type", "newListing"}, {"read", false}};
+    scriptBoard({{Json::array()}});
+    MarineCommunityScreen* screen = open(MarineCommunityArguments{});
+    // The start's own count reached the server; its answer, older than both below, is dropped too.
+    ASSERT_TRUE(test::waitUntil([&] { return eventCalls() == 1; }));
+    scriptEvents({{Json::array({unread, unread, unread}), true}, {Json::array({unread})}});
+    auto first = test::startTask(screen->model().refreshUnread());
+    ASSERT_TRUE(test::waitUntil([&] { return eventCalls() == 2; }));
+    auto second = test::startTask(screen->model().refreshUnread());
+    ASSERT_TRUE(test::waitUntil([&] { return second->done; }));
+    EXPECT_EQ(child<CommunityBell>(screen, "communityBell")->count(), 1);
+    releaseLists();
+    ASSERT_TRUE(test::waitUntil([&] { return first->done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<CommunityBell>(screen, "communityBell")->count(), 1);
+}
+
+TEST_F(MarineCommunityScreenTest, AFailedLoadShowsTheErrorWithTheRefreshButtonAsItsRetry)
+{
+    signIn(kOwner);
+    scriptBoard({{Json::array(), false, true},
+                 {Json::array({boardPostJson("p1", "discussion", "Ένα")})},
+                 {Json::array(), false, true}});
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    MarineCommunityScreen* screen = open(list());
+    EXPECT_EQ(shownTexts(screen, "postsError"), QStringList{"Δεν ήταν δυνατή η φόρτωση δημοσιεύσεων."});
+    EXPECT_FALSE(child<QProgressBar>(screen, "postsProgress"));
+    // The saved listings stay usable.
+    EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
+    EXPECT_TRUE(child<QToolButton>(screen, "syncDraftsButton"));
+
+    child<QToolButton>(screen, "refreshPostsButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shownTexts(screen, "postTitle") == QStringList{"Ένα"}; }));
+    EXPECT_TRUE(shownTexts(screen, "postsError").isEmpty());
+
+    // A later failure puts the error back although the posts are still held.
+    child<QToolButton>(screen, "refreshPostsButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !shownTexts(screen, "postsError").isEmpty(); }));
+    EXPECT_TRUE(shownTexts(screen, "postTitle").isEmpty());
+    EXPECT_EQ(screen->model().posts().size(), 1u);
+}
+
+TEST_F(MarineCommunityScreenTest, CardsShowTheShortProfileOnlyInJobsModeAndNeverTheAvailabilityLine)
+{
+    const Json seeking = boardPostJson("s1", "crew", "Μάγειρας διαθέσιμος", kSeekingBody);
+    Json own = boardPostJson("m1", "discussion", "Δική μου", "Κείμενο");
+    own["isMine"] = true;
+    own.erase("authorName");
+    Json http = boardPostJson("h1", "discussion", "Απλή διεύθυνση", "");
+    http["authorPhotoUrl"] = "http://photos.test/a.png";
+    signIn(kOwner);
+    scriptBoard({{Json::array({seeking})}, {Json::array({seeking, own, http})}});
+    MarineCommunityScreen* jobs = open(list(true, true));
+    EXPECT_EQ(shownTexts(jobs, "postSpecialty"), QStringList{"Chef"});
+    EXPECT_EQ(shownTexts(jobs, "postArea"), QStringList{"Κυκλάδες"});
+    EXPECT_TRUE(shownTexts(jobs, "postBody").isEmpty());
+    RootNavigator::instance().pop();
+
+    MarineCommunityScreen* board = open(list());
+    // Outside jobs mode the crew post is not listed at all; the other two show their bodies.
+    EXPECT_EQ(shownTexts(board, "postTitle"), (QStringList{"Δική μου", "Απλή διεύθυνση"}));
+    EXPECT_EQ(shownTexts(board, "postBody"), (QStringList{"Κείμενο", ""}));
+    EXPECT_EQ(shownTexts(board, "postAuthor"), (QStringList{"Member", "Άννα"}));
+    for (CommunityAvatarView* avatar : board->findChildren<CommunityAvatarView*>())
+        EXPECT_FALSE(avatar->showsPicture());
+    EXPECT_EQ(board->avatars().fetchesStarted(), 0);
+}
+
+TEST_F(MarineCommunityScreenTest, EveryFilterChangeNarrowsThePostsAndTheDraftsAtOnceWithoutAskingTheServer)
+{
+    const QString uid = signIn(kOwner).user->uid;
+    JsonValue draft = JsonValue::object();
+    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""},
+                                     {"title", "Πρόχειρο"}, {"body", ""}, {"updatedAt", ""}})
+        draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    scriptBoard({{Json::array({boardPostJson("t1", "technical", "Μηχανικός"), boardPostJson("d1", "discussion", "Συζήτηση για λιμάνια")})}});
+    MarineCommunityScreen* screen = open(list());
+    ASSERT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Μηχανικός", "Συζήτηση για λιμάνια"}));
+    const int calls = listCalls();
+
+    child<QPushButton>(screen, "communityCategoryChip_discussion")->click();
+    EXPECT_EQ(shownTexts(screen, "postTitle"), QStringList{"Συζήτηση για λιμάνια"});
+    EXPECT_TRUE(shownTexts(screen, "draftTitle").isEmpty());
+    EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
+    child<QPushButton>(screen, "communityCategoryChip_technical")->click();
+    EXPECT_EQ(shownTexts(screen, "postTitle"), QStringList{"Μηχανικός"});
+    EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Πρόχειρο"});
+    child<QPushButton>(screen, "communityCategoryChip_charters")->click();
+    EXPECT_TRUE(child<QWidget>(screen, "noPostsCard"));
+    EXPECT_EQ(listCalls(), calls);
+}
+
+TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheViewOnly)
+{
+    Json posts = Json::array();
+    for (int index = 0; index < 10'000; ++index)
+        posts.push_back(boardPostJson("p" + std::to_string(index), "discussion", "Αγγελία " + std::to_string(index), "Κείμενο"));
+    signIn(kOwner);
+    scriptBoard({{posts}});
+    MarineCommunityScreen* screen = open(list());
+    QCoreApplication::processEvents();
+    auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->count(), 10'000);
+    const int first = column->built();
+    EXPECT_GE(first, CommunityCardColumn::kBatch);
+    EXPECT_LE(first, 4 * CommunityCardColumn::kBatch);
+    // Scrolling down brings the next cards, not the rest of the board.
+    auto* scroll = child<QScrollArea>(screen, "boardScroll");
+    ASSERT_TRUE(test::waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return column->built() > first; }));
+    EXPECT_GT(column->built(), first);
+    EXPECT_LE(column->built(), first + 4 * CommunityCardColumn::kBatch);
+}
+
+TEST_F(MarineCommunityScreenTest, TheModerationClaimCountsOnlyAsTheBooleanTrue)
+{
+    struct Case {
+        const char* email;
+        std::optional<Json> claims;
+        bool moderator;
+    };
+    const Case cases[] = {
+        {"moderator@example.com", std::nullopt, true},
+        {"b@example.com", std::nullopt, false},
+        {"text@example.com", Json{{cloud::CommunityModeration::kModeratorClaim, "true"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.email);
+        const UserCredential credential = signIn(QString::fromUtf8(c.email));
+        if (c.claims) {
+            ASSERT_TRUE(server().service().standins().identityUsers().setClaims(credential.user->uid, *c.claims));
+            signIn(QString::fromUtf8(c.email));
+        }
+        MarineCommunityScreen* screen = open(MarineCommunityArguments{});
+        ASSERT_TRUE(test::waitUntil([&] { return screen->model().isModerator() == c.moderator; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->model().isModerator(), c.moderator);
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+    CloudAuthentication::instance().signOut();
+    MarineCommunityScreen* signedOut = open(MarineCommunityArguments{});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(signedOut->model().isModerator());
+}
+
+TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowTheDriveAnswered)
+{
+    // A value no draft reader accepts: the first read says so and shows no drafts.
+    Preferences::instance().setString(ListingDraftStorage::storageKey(QStringLiteral("guest")), QStringLiteral("[7]"));
+    MarineCommunityScreen* guest = open(list());
+    EXPECT_TRUE(messageShown(QStringLiteral("Could not load local drafts.")));
+    EXPECT_TRUE(child<QWidget>(guest, "noDraftsCard"));
+    // Signed out: drafts stay under "guest" and there is nothing to sync with.
+    EXPECT_FALSE(child<QToolButton>(guest, "syncDraftsButton"));
+    TransientBar::find(&RootNavigator::instance())->dismiss();
+    RootNavigator::instance().pop();
+    test::runDeferredDeletes();
+
+    const QString uid = signIn(kOwner).user->uid;
+    JsonValue draft = JsonValue::object();
+    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""},
+                                     {"title", "Ηλεκτρολόγος"}, {"body", "Δημόσιες διαθέσιμες ημέρες: x\nΚείμενο"}, {"updatedAt", ""}})
+        draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    MarineCommunityScreen* screen = open(list());
+    EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος"});
+    EXPECT_EQ(shownTexts(screen, "draftBody"), QStringList{"Κείμενο"});
+    // The first read's sync already put the draft on the drive, silently.
+    EXPECT_EQ(filesNamed(QStringLiteral("Pelorin_ListingDrafts.json")).size(), 1u);
+    EXPECT_TRUE(TransientBar::visibleText(&RootNavigator::instance()).isEmpty());
+
+    auto* sync = child<QToolButton>(screen, "syncDraftsButton");
+    ASSERT_TRUE(sync);
+    sync->click();
+    EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
+    ASSERT_TRUE(settled(screen));
+    TransientBar::find(&RootNavigator::instance())->dismiss();
+
+    // A save (here the composer's deletion) stores the change and syncs it, saying so.
+    test::startTask(screen->model().saveDrafts({}));
+    EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
+    EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(uid)).empty());
+    TransientBar::find(&RootNavigator::instance())->dismiss();
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    test::startTask(screen->model().loadDrafts());
+    ASSERT_TRUE(test::waitUntil([&] { return shownTexts(screen, "draftTitle") == QStringList{"Ηλεκτρολόγος"}; }));
+    ASSERT_TRUE(settled(screen));
+    server().service().faults().failNext({cloud::DriveStandin::host, "/drive/v3/", ""}, 503, 3);
+    child<QToolButton>(screen, "syncDraftsButton")->click();
+    EXPECT_TRUE(messageShown(QStringLiteral("Drive sync did not complete. Local drafts are still saved.")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος"});
+}
+
+TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAndItsCentreTileOpensTheBoardOnIt)
+{
+    // B has read the board before, so the community tells B of new posts.
+    signIn(QStringLiteral("b@example.com"));
+    test::taskResult(MarineCommunityService::instance().list());
+    const UserCredential a = signIn(QStringLiteral("a@example.com"));
+    const QString aUid = a.user->uid;
+    const QString offer = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Ζητείται ναύτης", "Σκάφος: Ιστιοφόρο"));
+    signIn(QStringLiteral("b@example.com"));
+    // The dashboard's entry: the hub with the boat, whose second tile lists the boats hiring.
+    MarineCommunityScreen* hub = open(MarineCommunityArguments{7, QStringLiteral("Αύρα"), false, false, std::nullopt, std::nullopt});
+    EXPECT_FALSE(child<QWidget>(hub, "publishedSection"));
+    EXPECT_FALSE(child<QWidget>(hub, "draftsSection"));
+    auto* tiles = child<CommunityHubView>(hub, "communityHubView");
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->tiles().size(), 3);
+    tiles->tiles()[0]->click();
+    auto* openings = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(openings && openings != hub);
+    ASSERT_TRUE(settled(openings));
+    EXPECT_EQ(openings->arguments(), (MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, std::nullopt}));
+    EXPECT_EQ(openings->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew job openings"));
+    EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
+    auto* bell = child<CommunityBell>(openings, "communityBell");
+    const int before = bell->count();
+    EXPECT_EQ(bell->cursor().shape(), Qt::ArrowCursor);
+
+    const QString seeking = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
+    child<QToolButton>(openings, "refreshPostsButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return bell->count() == before + 1; }));
+    // Boats hiring only: the seeking-work post stays out of this list.
+    EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
+    RootNavigator::instance().pop();
+    EXPECT_EQ(RootNavigator::instance().currentPage(), hub);
+    RootNavigator::instance().pop();
+    test::runDeferredDeletes();
+    EXPECT_FALSE(offer.isEmpty());
+
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
+    RootNavigator::instance().pushNamed(QLatin1String(routes::kNotificationSettings),
+                                        NotificationSettingsArguments{false, QStringLiteral("en")}.toMap());
+    QWidget* centre = RootNavigator::instance().currentPage();
+    QTest::mouseClick(child<QWidget>(centre, "listingsTile"), Qt::LeftButton);
+    ListTile* candidate = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (ListTile* tile : centre->findChildren<ListTile*>(QStringLiteral("listingTile"))) {
+            if (tile->isVisibleTo(centre) && tile->title() == QStringLiteral("New member seeking work"))
+                candidate = tile;
+        }
+        return candidate != nullptr;
+    }));
+    EXPECT_TRUE(candidate->property("unread").toBool());
+    EXPECT_EQ(candidate->cursor().shape(), Qt::PointingHandCursor);
+    candidate->click();
+    MarineCommunityScreen* focused = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        focused = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
+        return focused && settled(focused);
+    }));
+    EXPECT_EQ(focused->arguments(), MarineCommunityArguments::forPublication(seeking, QStringLiteral("newCandidate")));
+    EXPECT_EQ(focused->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew seeking work"));
+    EXPECT_EQ(shownTexts(focused, "postTitle"), QStringList{"Μάγειρας διαθέσιμος"});
+    EXPECT_EQ(shownTexts(focused, "postArea"), QStringList{"Κυκλάδες"});
+    // Marked read before the board opened: the board's own count is one lower.
+    ASSERT_TRUE(test::waitUntil([&] { return child<CommunityBell>(focused, "communityBell")->count() == before; }));
+
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (ListTile* tile : centre->findChildren<ListTile*>(QStringLiteral("listingTile"))) {
+            if (tile->isVisibleTo(centre) && tile->title() == QStringLiteral("New member seeking work"))
+                return !tile->property("unread").toBool();
+        }
+        return false;
+    }));
+}
+
+TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLanguageAndAThemeSwitchWhileOpen)
+{
+    Json full = Json::array();
+    full.push_back(boardPostJson("d1", "discussion", "Ψάχνω θέση ελλιμενισμού στη Σύρο",
+                                 "Χειμερινή θέση για ιστιοφόρο 11 μέτρων, από Νοέμβριο έως Μάρτιο.\nΠροτιμώ Ερμούπολη ή Φοίνικα."));
+    full.push_back(boardPostJson("t1", "technical", "Mechanic for Volvo Penta D2-40",
+                                 "Engine overheats after an hour at cruising speed. Looking for someone in Lavrio this week."));
+    full.push_back(boardPostJson("c1", "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
+    full.push_back(boardPostJson("c2", "crew", "Deckhand wanted for the season", "Σκάφος: Catamaran 45\nΠεριοχή: Ιόνιο\nFull season, accommodation on board."));
+    struct Case {
+        const char* shot;
+        const char* language;
+        bool empty;
+        bool jobsMode;
+        std::optional<bool> seekingWork;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"board_list_en", "en", false, false, std::nullopt, "Listings & Discussions"},
+        {"board_list_el", "el", false, false, std::nullopt, "Αγγελίες & Συζητήσεις"},
+        {"board_empty_en", "en", true, false, std::nullopt, "Listings & Discussions"},
+        {"board_empty_el", "el", true, false, std::nullopt, "Αγγελίες & Συζητήσεις"},
+        {"board_seeking_en", "en", false, true, true, "Crew seeking work"},
+        {"board_openings_el", "el", false, true, false, "Θέσεις εργασίας"},
+        {"board_find_crew_en", "en", false, true, std::nullopt, "Find Crew"},
+        {"board_find_crew_el", "el", false, true, std::nullopt, "Εύρεση Πληρώματος"},
+        {"board_hub_en", "en", false, false, std::nullopt, "Listings & Discussions"},
+        {"board_hub_el", "el", false, false, std::nullopt, "Αγγελίες & Συζητήσεις"},
+    };
+    const QString uid = signIn(kOwner).user->uid;
+    JsonValue draft = JsonValue::object();
+    for (const auto& [key, value] :
+         {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""}, {"title", "Ηλεκτρολόγος για γεννήτρια"},
+          {"body", "Η γεννήτρια σβήνει μετά από λίγα λεπτά λειτουργίας.\nΈχει αλλαχτεί το φίλτρο καυσίμου.\nΤο σκάφος είναι στη Λευκάδα.\n"
+                   "Χρειάζεται επίσκεψη αυτή την εβδομάδα.\nΠληρωμή με την ολοκλήρωση."},
+          {"updatedAt", ""}})
+        draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        scriptBoard({{c.empty ? Json::array() : full}}, Json::array({Json{{"type", "newJob"}, {"read", false}}}));
+        LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
+        test::switchTheme(ThemeMode::Light);
+        const bool hub = QByteArray(c.shot).startsWith("board_hub");
+        MarineCommunityArguments arguments = list(c.jobsMode, c.seekingWork);
+        arguments.showList = !hub;
+        MarineCommunityScreen* screen = open(arguments);
+        ASSERT_TRUE(test::waitUntil([&] { return child<CommunityBell>(screen, "communityBell")->count() == 1; }));
+        EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(bool(child<QWidget>(screen, "noPostsCard")), c.empty);
+        EXPECT_EQ(bool(child<QWidget>(screen, "communityHubView")), hub);
+        test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
+        test::switchTheme(ThemeMode::Dark);
+        test::runDeferredDeletes();
+        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(bool(child<QWidget>(screen, "noPostsCard")), c.empty);
+        test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
+        if (!hub && !c.jobsMode) {
+            // The saved listing (not a crew one, so jobs mode leaves it out), its body cut after four lines.
+            EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος για γεννήτρια"});
+            ASSERT_EQ(shownTexts(screen, "draftBody").size(), 1);
+            const QString body = shownTexts(screen, "draftBody").front();
+            EXPECT_EQ(body.count(QLatin1Char('\n')), 3) << body.toStdString();
+            EXPECT_TRUE(body.endsWith(QStringLiteral("…"))) << body.toStdString();
+            auto* scroll = child<QScrollArea>(screen, "boardScroll");
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
+        }
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+}
