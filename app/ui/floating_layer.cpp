@@ -8,6 +8,8 @@ FloatingLayer::FloatingLayer(QWidget* host, Stacking stacking) : QWidget(host), 
 {
     Q_ASSERT(host);
     host->installEventFilter(this);
+    // Newest first among its kind; a layer that stays on top keeps its place above.
+    raise();
     restack();
 }
 
