@@ -27,15 +27,6 @@ namespace {
 
 constexpr int kUrgentDialogPadding = 20;
 
-// The card's background and ink: the error container, or the error colours of a scheme that
-// has none.
-std::pair<QColor, QColor> urgentDialogColours(const ColorScheme& scheme)
-{
-    if (scheme.errorContainer.isValid() && scheme.onErrorContainer.isValid())
-        return {scheme.errorContainer, scheme.onErrorContainer};
-    return {scheme.error, scheme.onError};
-}
-
 QPixmap urgentDialogWarningSign(const QColor& colour, qreal ratio)
 {
     return gridSignPixmap(28, ratio, [colour](QPainter& p) {
@@ -120,7 +111,6 @@ void UrgentMarivoDialog::build()
 
     m_acknowledge = new QPushButton(this);
     m_acknowledge->setObjectName(QStringLiteral("urgentMarivoAcknowledgeButton"));
-    m_acknowledge->setDefault(true);
     column->addWidget(m_acknowledge, 0, Qt::AlignRight);
 
     connect(m_acknowledge, &QPushButton::clicked, this, [this] { acknowledge(); });
@@ -183,8 +173,10 @@ int UrgentMarivoDialog::preferredHeight(int width) const
 
 void UrgentMarivoDialog::restyle()
 {
+    // Every scheme derives an error container, so the card always takes it.
     const ColorScheme& scheme = AppTheme::current().scheme;
-    const auto [background, ink] = urgentDialogColours(scheme);
+    const QColor background = scheme.errorContainer;
+    const QColor ink = scheme.onErrorContainer;
     setStyleSheet(QStringLiteral("QFrame#urgentMarivoDialog { background-color: %1; border-radius: 20px; }"
                                  "QScrollArea#urgentMarivoContent, QScrollArea#urgentMarivoContent > QWidget > QWidget"
                                  " { background: transparent; }"
