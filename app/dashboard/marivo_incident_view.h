@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_value.h"
+#include "app/safety/marivo_links.h"
 
 #include <QString>
 #include <QUrl>
@@ -24,11 +25,5 @@ struct MarivoIncidentView {
 };
 
 MarivoIncidentView marivoIncidentView(const JsonValue& incident);
-
-// A web map search on the two numbers in their plain form; empty unless both are finite
-// numbers within ±90 and ±180.
-QUrl marivoMapUrl(const JsonValue& latitude, const JsonValue& longitude);
-// A "tel" link; empty unless the normalised number is one the network accepts.
-QUrl marivoDialUrl(const QString& normalisedPhone);
 
 } // namespace pelorin

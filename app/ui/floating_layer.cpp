@@ -4,11 +4,13 @@
 
 namespace pelorin {
 
-FloatingLayer::FloatingLayer(QWidget* host) : QWidget(host)
+FloatingLayer::FloatingLayer(QWidget* host, Stacking stacking) : QWidget(host), m_stacking(stacking)
 {
     Q_ASSERT(host);
     host->installEventFilter(this);
+    // Newest first among its kind; a layer that stays on top keeps its place above.
     raise();
+    restack();
 }
 
 FloatingLayer::~FloatingLayer()
@@ -40,13 +42,14 @@ bool FloatingLayer::eventFilter(QObject* watched, QEvent* event)
 void FloatingLayer::restack()
 {
     // The host's children are in stacking order; raising the layers in that order lifts them
-    // above everything else and keeps the newest layer on top.
+    // above everything else and keeps the newest layer on top, after it those that stay on top.
     QList<QWidget*> layers;
+    QList<QWidget*> onTop;
     for (QObject* child : host()->children()) {
         if (auto* layer = qobject_cast<FloatingLayer*>(child))
-            layers << layer;
+            (layer->m_stacking == Stacking::OnTop ? onTop : layers) << layer;
     }
-    for (QWidget* layer : layers)
+    for (QWidget* layer : layers + onTop)
         layer->raise();
 }
 

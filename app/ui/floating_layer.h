@@ -6,11 +6,14 @@ namespace pelorin {
 
 // A widget that floats above the other children of its host (a page, the navigator or a
 // window) without being part of the host's layout: it follows the host's size and stays above
-// children the host adds later, keeping the order among the layers themselves.
+// children the host adds later, keeping the order among the layers themselves. A layer that
+// stays on top (an alarm that must be answered) stays above the other layers, later ones too.
 class FloatingLayer : public QWidget {
     Q_OBJECT
 public:
-    explicit FloatingLayer(QWidget* host);
+    enum class Stacking { InOrder, OnTop };
+
+    explicit FloatingLayer(QWidget* host, Stacking stacking = Stacking::InOrder);
     ~FloatingLayer() override;
 
     QWidget* host() const { return parentWidget(); }
@@ -22,6 +25,8 @@ protected:
 
 private:
     void restack();
+
+    Stacking m_stacking;
 };
 
 } // namespace pelorin

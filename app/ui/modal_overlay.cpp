@@ -121,6 +121,14 @@ bool ModalOverlay::isBelowMe(const QObject* receiver) const
                                                      : qobject_cast<const QWidget*>(receiver->parent());
     if (!widget || widget == this || isAncestorOf(widget))
         return false;
+    // A layer stacked above this one (an alarm over the dialog) is not below it.
+    const QObjectList& stack = host()->children();
+    const qsizetype mine = stack.indexOf(const_cast<ModalOverlay*>(this));
+    for (const QWidget* w = widget; w && w != host(); w = w->parentWidget()) {
+        if (w->parentWidget() == host() && qobject_cast<const FloatingLayer*>(w)
+            && stack.indexOf(const_cast<QWidget*>(w)) > mine)
+            return false;
+    }
     return widget == host() || host()->isAncestorOf(widget);
 }
 
