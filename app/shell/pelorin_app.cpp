@@ -51,6 +51,7 @@ PelorinApp::PelorinApp(QWidget* parent)
     applyTheme();
 
     auto& navigator = RootNavigator::instance();
+    m_navigator = &navigator;
     registerAppRoutes();
 
     auto* column = new QVBoxLayout(this);
@@ -90,10 +91,11 @@ PelorinApp::PelorinApp(QWidget* parent)
 
 PelorinApp::~PelorinApp()
 {
-    // The navigator outlives the root; it must not go down with the overlay.
-    auto& navigator = RootNavigator::instance();
-    if (navigator.parentWidget() && isAncestorOf(&navigator))
-        navigator.setParent(nullptr);
+    // The navigator goes down with the root, but first and whole: its pages end with no value
+    // while this object is still intact for whatever awaited them. Taking it out of the window
+    // instead would restyle every page once more on the way out.
+    if (m_navigator && isAncestorOf(m_navigator))
+        delete m_navigator.data();
 }
 
 void PelorinApp::setNotificationCentreFactoryForTesting(NotificationCentreFactory factory)

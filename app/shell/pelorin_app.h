@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@ namespace pelorin {
 
 class MarivoUrgentOverlay;
 class NauticalFooter;
+class RootNavigator;
 
 // The application's root: it holds the root navigator, restyles the whole frame when the
 // theme or the language changes, wraps the pages in the urgent overlay with the footer below
@@ -50,6 +52,7 @@ private:
     void openSosAfterFrame();
     QCoro::Task<> showNotificationCentre();
 
+    QPointer<RootNavigator> m_navigator;
     MarivoUrgentOverlay* m_overlay = nullptr;
     NauticalFooter* m_footer = nullptr;
     NotificationCentreFactory m_notificationCentre;

@@ -23,6 +23,7 @@
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -252,7 +253,9 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
     wait->addWidget(cancel);
     m_signInStatus->addWidget(m_browserWait);
-    m_signInProblem = plainLabel(QString(), 14, 600, QColor(0xFF, 0xB4, 0xAB), m_signInStatus);
+    // Styled when it first has a problem to tell (updateSignInButton): empty, its own face
+    // would be loaded for nothing before the first frame.
+    m_signInProblem = new WrappingLabel(QString(), m_signInStatus);
     m_signInProblem->setObjectName(QStringLiteral("signInProblem"));
     m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_signInProblem->setContentsMargins(0, 14, 0, 0);
@@ -273,6 +276,8 @@ void WelcomeScreen::updateSignInButton()
 {
     if (!m_signIn)
         return;
+    if (!m_problem.isEmpty() && m_signInProblem->styleSheet().isEmpty())
+        styleLabel(m_signInProblem, 14, 600, QColor(0xFF, 0xB4, 0xAB));
     m_signInProblem->setText(m_problem);
     if (m_busy && m_signInControl->isWaitingForBrowser())
         m_signInStatus->setCurrentWidget(m_browserWait);

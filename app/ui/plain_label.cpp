@@ -1,6 +1,7 @@
 #include "app/ui/plain_label.h"
 
 #include "app/ui/theme_controller.h"
+#include "app/ui/wrapping_label.h"
 
 namespace pelorin {
 
@@ -68,28 +69,16 @@ void styleLabel(QLabel* label, int pixelSize, int weight, SchemeColour colour)
         new LabelSchemeColour(label, pixelSize, weight, colour);
 }
 
-namespace {
-
-QLabel* wrappingPlainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 QLabel* plainLabel(const QString& text, int pixelSize, int weight, const QColor& colour, QWidget* parent)
 {
-    QLabel* label = wrappingPlainLabel(text, parent);
+    QLabel* label = new WrappingLabel(text, parent);
     styleLabel(label, pixelSize, weight, colour);
     return label;
 }
 
 QLabel* plainLabel(const QString& text, int pixelSize, int weight, SchemeColour colour, QWidget* parent)
 {
-    QLabel* label = wrappingPlainLabel(text, parent);
+    QLabel* label = new WrappingLabel(text, parent);
     styleLabel(label, pixelSize, weight, colour);
     return label;
 }

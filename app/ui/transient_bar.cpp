@@ -106,6 +106,10 @@ QString TransientBar::text() const
 
 void TransientBar::placeInHost()
 {
+    // Placed when it shows: measuring a hidden bar's text on every resize of its host is work
+    // nobody sees.
+    if (isHidden())
+        return;
     const QRect area = host()->rect();
     const int width = std::max(0, std::min(area.width() - 2 * kTransientBarMargin, kTransientBarMaxWidth));
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();

@@ -3,7 +3,8 @@
 // - the 18 bulk readers against the same SELECTs stepped through the SQLite C API with no row
 //   conversion (20 boats of 2,000 records each);
 // - the restore of a whole-account backup against one transaction of raw deletes and inserts
-//   of the same rows, at 5 and at 20 boats (4x the data) to show it grows linearly;
+//   of the same rows, bound from the same backup values, at 5 and at 20 boats (4x the data) to
+//   show it grows linearly;
 // - opening a new account file against the same CREATE statements and seeded rows run raw
 //   into a new file in one transaction;
 // - one boat's dashboard load with 1x and with 16x its own data in other boats.
@@ -22,6 +23,7 @@
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
 #include "bench/support/raw_connection.h"
+#include "bench/support/raw_restore.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -117,103 +119,23 @@ void benchReadersRaw(benchmark::State& state, const QString& uid, bool maintenan
 
 // ---- restore ----
 
-// The per-boat lists a restore replaces, with their tables.
-std::vector<std::pair<const char*, const BackupRows*>> perBoatLists(const BackupContent& content)
-{
-    return {{"document_records", &content.documentRecords}, {"medical_items", &content.medicalItems},
-            {"service_records", &content.serviceRecords},   {"service_history", &content.serviceHistory},
-            {"engine_hours", &content.engineHours},         {"engine_meter_history", &*content.engineMeterHistory},
-            {"maintenance_tasks", &content.maintenanceTasks}, {"maintenance_log", &content.maintenanceLog},
-            {"boat_config", &content.boatConfigs},          {"fuel_records", &content.fuelRecords},
-            {"hydraulic_equipment", &content.hydraulicEquipment}, {"service_checklists", &content.serviceChecklists}};
-}
-
-// The same rows as plain values, ready to bind: table, columns, then one value list per row.
-struct RawTable {
-    QByteArray table;
-    QStringList columns;
-    std::vector<std::vector<SqlValue>> rows;
-};
-
 struct RestoreData {
     BackupContent content;
-    std::vector<RawTable> raw;
+    bench::RawRestoreTables raw;
     size_t rows = 0;
 };
 
 RestoreData restoreDataOf(const QString& uid)
 {
-    useAccount(uid);
+    Database& db = useAccount(uid);
     RestoreData data;
     data.content = BackupContent::fromDocument(JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
     if (!data.content.engineMeterHistory)
         pathsAbort("the backup has no meter history");
-    for (const auto& [table, list] : perBoatLists(data.content)) {
-        RawTable raw{QByteArray(table), {}, {}};
-        for (const JsonValue& row : *list) {
-            QStringList columns;
-            std::vector<SqlValue> values;
-            for (const auto& [column, value] : row.members()) {
-                if (column == QLatin1String("id"))
-                    continue;
-                columns << column;
-                values.push_back(value.toSqlValue());
-            }
-            if (raw.columns.isEmpty())
-                raw.columns = columns;
-            else if (raw.columns != columns)
-                pathsAbort("rows of one table differ in their columns");
-            raw.rows.push_back(std::move(values));
-            ++data.rows;
-        }
-        data.raw.push_back(std::move(raw));
-    }
+    data.raw = bench::rawRestoreTables(data.content, db);
+    for (const auto& [table, rows] : data.raw)
+        data.rows += rows.size();
     return data;
-}
-
-void rawBind(sqlite3_stmt* statement, int index, const SqlValue& value)
-{
-    switch (value.kind()) {
-    case SqlValue::Kind::Null: sqlite3_bind_null(statement, index); break;
-    case SqlValue::Kind::Integer: sqlite3_bind_int64(statement, index, value.toInt()); break;
-    case SqlValue::Kind::Real: sqlite3_bind_double(statement, index, value.toReal()); break;
-    case SqlValue::Kind::Text: {
-        const QByteArray text = value.toText().toUtf8();
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case SqlValue::Kind::Blob: {
-        const QByteArray blob = value.toBlob();
-        sqlite3_bind_blob(statement, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-// One transaction: every per-boat table emptied, then its rows inserted through one prepared
-// statement.
-void rawRestore(const RawConnection& raw, const RestoreData& data)
-{
-    raw.exec("BEGIN IMMEDIATE");
-    for (const RawTable& table : data.raw) {
-        raw.exec("DELETE FROM " + table.table);
-        if (table.rows.empty())
-            continue;
-        QStringList marks;
-        for (qsizetype i = 0; i < table.columns.size(); ++i)
-            marks << QStringLiteral("?");
-        sqlite3_stmt* insert = raw.prepare("INSERT INTO " + table.table + " (" + table.columns.join(',').toUtf8()
-                                                            + ") VALUES (" + marks.join(',').toUtf8() + ")");
-        for (const std::vector<SqlValue>& row : table.rows) {
-            for (size_t i = 0; i < row.size(); ++i)
-                rawBind(insert, int(i) + 1, row[i]);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                pathsAbort(sqlite3_errmsg(raw.handle()));
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-    }
-    raw.exec("COMMIT");
 }
 
 void benchRestorePelorin(benchmark::State& state, const QString& uid, const RestoreData* data)
@@ -232,7 +154,7 @@ void benchRestoreRaw(benchmark::State& state, const QString& uid, const RestoreD
 {
     const RawConnection raw(useAccount(uid).path());
     for (auto _ : state)
-        rawRestore(raw, *data);
+        bench::rawRestore(raw.handle(), data->raw);
     state.counters["rows"] = double(data->rows);
 }
 

@@ -194,6 +194,8 @@ TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLang
         const auto* problem = m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"));
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(problem->font().pixelSize(), 14);
+        EXPECT_EQ(problem->font().weight(), QFont::Weight(600));
         EXPECT_TRUE(problem->isVisibleTo(m_screen));
         time().advance(std::chrono::seconds(30));
         QCoreApplication::processEvents();

@@ -90,3 +90,21 @@ TEST_F(TransientBarTest, TheBarIsDrawnAlongTheBottomAbovePagesPushedLater)
     EXPECT_EQ(image.pixelColor(bar.left() + 4, bar.center().y()), QColor(0x32, 0x32, 0x32));
     EXPECT_EQ(image.pixelColor(bar.center().x(), bar.top() - 4), QColor(0x0a, 0x24, 0x41));
 }
+
+TEST_F(TransientBarTest, TheBarSitsAlongTheBottomOfItsHostsSizeResizedBeforeOrWhileItShows)
+{
+    auto& navigator = navigatorWithRoot(colouredPage(Qt::white), QSize(480, 360));
+    const auto expectAlongTheBottom = [&navigator] {
+        const QRect bar = navigator.transientBar()->geometry();
+        EXPECT_EQ(bar.bottom(), navigator.height() - 1 - 12);
+        EXPECT_EQ(bar.center().x(), navigator.rect().center().x());
+        EXPECT_EQ(bar.width(), std::min(navigator.width() - 24, 560));
+    };
+    // Resized while no message shows: the bar shown next takes the new size.
+    navigator.resize(900, 500);
+    TransientBar::show(navigator.currentPage(), QStringLiteral("Backup finished"));
+    expectAlongTheBottom();
+    // Resized while it shows.
+    navigator.resize(360, 300);
+    expectAlongTheBottom();
+}
