@@ -494,6 +494,8 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     const QString seeking = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
     child<QToolButton>(openings, "refreshPostsButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return bell->count() == before + 1; }));
+    // The count and the list load side by side: the list may still be on its way.
+    ASSERT_TRUE(settled(openings));
     // Boats hiring only: the seeking-work post stays out of this list.
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
     RootNavigator::instance().pop();
