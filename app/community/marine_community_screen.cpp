@@ -25,6 +25,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
@@ -36,6 +37,8 @@ namespace {
 
 // The free space under the last card, kept for the new-listing button.
 constexpr int kBoardBottomMargin = 100;
+// A readable column on a wide window, as the other list pages keep.
+constexpr int kBoardMaxWidth = 900;
 
 QProgressBar* boardProgress(const char* name, QWidget* parent)
 {
@@ -129,8 +132,13 @@ void MarineCommunityScreen::setFilter(const CommunityBoardFilter& filter)
 
 void MarineCommunityScreen::buildBody()
 {
-    auto* content = new QWidget(m_scroll);
+    auto* page = new QWidget(m_scroll);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(page);
     content->setObjectName(QStringLiteral("boardContent"));
+    content->setMaximumWidth(kBoardMaxWidth);
+    centring->addWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(16, 16, 16, kBoardBottomMargin);
     m_column->setSpacing(12);
@@ -148,7 +156,7 @@ void MarineCommunityScreen::buildBody()
         m_column->addWidget(m_drafts);
     }
     m_column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_scroll->setWidget(page);
     if (m_arguments.showList) {
         applyFilter();
         rebuildPublished();
