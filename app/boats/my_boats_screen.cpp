@@ -250,6 +250,8 @@ void MyBoatsScreen::buildAccountButton()
         m_bell->setLanguage(lang);
     } else {
         m_bell = new NotificationCenterButton(lang, m_bar);
+        // An invitation accepted in the centre puts its boat in the fleet at once.
+        connect(m_bell, &NotificationCenterButton::centreClosed, this, [this] { _loadBoats(); });
         static_cast<FleetAppBar*>(m_bar)->actions()->insertWidget(0, m_bell);
     }
     static_cast<FleetAppBar*>(m_bar)->actions()->addWidget(m_accountButton);

@@ -93,6 +93,9 @@ QCoro::Task<> NotificationCenterButton::open()
     co_await std::move(centre);
     if (!self)
         co_return;
+    emit centreClosed();
+    if (!self)
+        co_return;
     QCoro::Task<> recount = refresh();
     co_await std::move(recount);
 }

@@ -34,6 +34,10 @@ public:
     // The notification centre in the bell's language, then a recount.
     QCoro::Task<> open();
 
+signals:
+    // The centre this bell opened was closed (an invitation accepted there may add a boat).
+    void centreClosed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

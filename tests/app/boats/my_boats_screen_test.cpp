@@ -532,6 +532,25 @@ TEST_F(MyBoatsScreenTest, TheBellSitsBeforeTheAccountButtonAndOutlivesRebuilds)
     EXPECT_EQ(bell->toolTip(), QStringLiteral("Ειδοποιήσεις"));
 }
 
+TEST_F(MyBoatsScreenTest, ClosingTheNotificationCentreLoadsTheFleetAgain)
+{
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings),
+                                            [](const QVariant&) { return new QWidget; });
+    MyBoatsScreen* fleet = openFleet();
+    ASSERT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
+    settle();
+    EXPECT_TRUE(shown(fleet, QStringLiteral("firstBoatWelcome")));
+    auto* bell = fleet->findChild<NotificationCenterButton*>();
+    ASSERT_TRUE(bell);
+    bell->click();
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+    // What accepting an invitation in the centre does on the server.
+    joinForeignWorkspace(QStringLiteral("w-inv"), QStringLiteral("Galini"));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return shown(fleet, QStringLiteral("crewHome")); }));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")), QStringList{QStringLiteral("Galini")});
+}
+
 TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinning)
 {
     const qint64 boat = addBoat(QStringLiteral("Levante"));
