@@ -1,5 +1,7 @@
 #include "app/ui/notification_center_button.h"
 
+#include "app/ui/count_badge.h"
+
 #include "app/core/app_foreground.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -103,25 +105,8 @@ QCoro::Task<> NotificationCenterButton::open()
 void NotificationCenterButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
-    if (m_count <= 0)
-        return;
-    const ColorScheme scheme = AppTheme::current().scheme;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont badgeFont = font();
-    badgeFont.setPixelSize(11);
-    badgeFont.setBold(true);
-    p.setFont(badgeFont);
-    const QString label = QString::number(m_count);
-    const qreal height = 17;
-    const qreal width = std::max(height, QFontMetricsF(badgeFont).horizontalAdvance(label) + 9);
-    // At the bell's upper right; a long number grows to the left so it stays inside the button.
-    const QRectF badge(std::min(qreal(24), this->width() - 1 - width), 3, width, height);
-    p.setPen(QPen(Qt::white, 1.2));
-    p.setBrush(scheme.error);
-    p.drawRoundedRect(badge, height / 2, height / 2);
-    p.setPen(scheme.onError);
-    p.drawText(badge, Qt::AlignCenter, label);
+    paintCountBadge(p, *this, m_count);
 }
 
 } // namespace pelorin
