@@ -121,7 +121,16 @@ void AccountSettingsScreen::build()
     addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email, false);
     m_list->column()->addWidget(signIn);
 
-    addIdentityEntry(canvas, language);
+    addFeatureEntry(canvas, {QStringLiteral("maritimeIdentityButton"), NauticalIcon::Person,
+                             pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details"),
+                             pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
+                                      "Position, ID, nationality and manifest details"),
+                             QLatin1String(routes::kMaritimeIdentity), QVariant()});
+    addFeatureEntry(canvas, {QStringLiteral("maritimeCvButton"), NauticalIcon::Sailing,
+                             pickText(language, "Το Ναυτικό μου Βιογραφικό", "My Maritime CV"),
+                             pickText(language, "Ειδικότητες, εμπειρία, διπλώματα και διαθεσιμότητα",
+                                      "Roles, experience, certificates and availability"),
+                             QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{false}.toMap()});
     addAdminEntry(canvas, language);
 
     m_list->column()->addSpacing(12);
@@ -194,29 +203,26 @@ void AccountSettingsScreen::addProfileCard(QWidget* canvas, const QString& langu
     m_list->column()->addWidget(profile);
 }
 
-void AccountSettingsScreen::addIdentityEntry(QWidget* canvas, const QString& language)
+void AccountSettingsScreen::addFeatureEntry(QWidget* canvas, const FeatureEntry& feature)
 {
     const AppTheme theme = AppTheme::current();
     auto* entry = new QPushButton(canvas);
-    entry->setObjectName(QStringLiteral("maritimeIdentityButton"));
+    entry->setObjectName(feature.objectName);
     entry->setProperty("outlined", true);
     entry->setCursor(Qt::PointingHandCursor);
-    const QString title = pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details");
-    entry->setAccessibleName(title);
+    entry->setAccessibleName(feature.title);
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(14);
     auto* icon = new QLabel(entry);
-    icon->setPixmap(nauticalPixmap(NauticalIcon::Person, 22, theme.scheme.primary, devicePixelRatioF()));
+    icon->setPixmap(nauticalPixmap(feature.icon, 22, theme.scheme.primary, devicePixelRatioF()));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // The two lines stay together, centred, however tall the entry is.
     texts->addStretch(1);
-    texts->addWidget(plainLabel(title, 15, 600, theme.scheme.onSurface, entry));
-    texts->addWidget(plainLabel(pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
-                                         "Position, ID, nationality and manifest details"),
-                                13, 400, theme.scheme.onSurfaceVariant, entry));
+    texts->addWidget(plainLabel(feature.title, 15, 600, theme.scheme.onSurface, entry));
+    texts->addWidget(plainLabel(feature.subtitle, 13, 400, theme.scheme.onSurfaceVariant, entry));
     texts->addStretch(1);
     row->addLayout(texts, 1);
     auto* chevron = new QLabel(entry);
@@ -225,9 +231,10 @@ void AccountSettingsScreen::addIdentityEntry(QWidget* canvas, const QString& lan
     for (QLabel* label : entry->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     entry->setMinimumHeight(64);
-    // The identity screen reads its own data; nothing here changes on return.
-    connect(entry, &QPushButton::clicked, this,
-            [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+    // The feature's page reads its own data; nothing here changes on return.
+    connect(entry, &QPushButton::clicked, this, [this, route = feature.route, arguments = feature.arguments] {
+        RootNavigator::of(this).pushNamed(route, arguments);
+    });
     m_actions << entry;
     m_list->column()->addSpacing(4);
     m_list->column()->addWidget(entry);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/ui/nautical_icons.h"
+
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 
@@ -14,7 +18,7 @@ class NauticalAppBar;
 enum class SignOutBackupChoice;
 
 // Who is signed in and how, the crew display name and contact phone of the assistance profile,
-// the entry to the maritime identity, the administrators' entry, and the sign-out: the
+// the entries to the maritime identity and the maritime CV, the administrators' entry, and the sign-out: the
 // SessionEnd's steps, with the final drive backup. Opened with insideSharedBoat set from a
 // shared boat's dashboard: the sign-out then makes no backup.
 class AccountSettingsScreen : public QWidget {
@@ -42,7 +46,16 @@ private:
     QCoro::Task<> loadCrewProfile();
     QCoro::Task<> resolveAdmin();
     void addProfileCard(QWidget* canvas, const QString& language);
-    void addIdentityEntry(QWidget* canvas, const QString& language);
+    // An entry of the list that opens another area's page by its route.
+    struct FeatureEntry {
+        QString objectName;
+        NauticalIcon icon;
+        QString title;
+        QString subtitle;
+        QString route;
+        QVariant arguments;
+    };
+    void addFeatureEntry(QWidget* canvas, const FeatureEntry& feature);
     void addAdminEntry(QWidget* canvas, const QString& language);
     QCoro::Task<SignOutBackupChoice> chooseAfterFailedBackup();
     void setSigningOut(bool signingOut);

@@ -1,5 +1,6 @@
 #include "app/community/community_routes.h"
 
+#include "app/community/maritime_cv_screen.h"
 #include "app/community/maritime_identity_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -10,6 +11,9 @@ void registerCommunityRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeIdentity),
                                             [](const QVariant&) { return new MaritimeIdentityScreen; });
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeCv), [](const QVariant& arguments) {
+        return new MaritimeCvScreen(MaritimeCvArguments::fromMap(arguments.toMap()).availabilityOnly);
+    });
 }
 
 } // namespace pelorin

@@ -2,11 +2,12 @@
 
 #include "app/account/current_user.h"
 #include "app/account/document_database.h"
+#include "app/account/google_session.h"
+#include "app/account/maritime_cv_version_conflict.h"
 #include "app/account/private_snapshot_files.h"
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
-
-#include <QDebug>
 
 namespace pelorin {
 
@@ -28,6 +29,21 @@ bool maritimeCvIsEmpty(const JsonValue& local)
 bool maritimeCvSameUser(const QString& uid)
 {
     return CurrentUser::instance().uid() == uid;
+}
+
+// The platform's drive account when the caller names none; the desktop normally has none.
+MaritimeCvStorage::Account maritimeCvDriveAccount(const MaritimeCvStorage::Account& account)
+{
+    return account ? account : GoogleSession::instance().account();
+}
+
+// The local copy's text: the CV map, then its bookkeeping.
+QString maritimeCvLocalText(JsonValue data, const std::optional<QString>& version, bool pending)
+{
+    data.insert(kMaritimeCvDriveVersion, version ? JsonValue(*version) : JsonValue(nullptr));
+    if (pending)
+        data.insert(kMaritimeCvDrivePending, true);
+    return QString::fromUtf8(data.serialize());
 }
 
 // The CV map keeps JSON kinds only; the database's own kinds have none.
@@ -105,7 +121,7 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
 
     try {
         const std::optional<PrivateSnapshotFiles::PrivateSnapshot> drive =
-            co_await PrivateSnapshotFiles::readMaritimeCvData(account, email, uid);
+            co_await PrivateSnapshotFiles::readMaritimeCvData(maritimeCvDriveAccount(account), email, uid);
         if (!maritimeCvSameUser(uid))
             co_return MaritimeCvRecord{};
         // A save may have written the local copy while the drive answered.
@@ -113,10 +129,12 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
         local = readLocal(localKey);
         if (!maritimeCvSameUser(uid))
             co_return MaritimeCvRecord{};
+        // An empty drive map would leave the community reading an empty CV while the form
+        // still shows the local one.
+        if (drive && restore && drive->data.members().empty() && !maritimeCvIsEmpty(local))
+            co_return MaritimeCvRecord{};
         if (drive && (restore || maritimeCvIsEmpty(local))) {
-            JsonValue kept = drive->data;
-            kept.insert(kMaritimeCvDriveVersion, drive->version);
-            Preferences::instance().setString(localKey, QString::fromUtf8(kept.serialize()));
+            Preferences::instance().setString(localKey, maritimeCvLocalText(drive->data, drive->version, false));
             co_return MaritimeCvRecord{drive->data, drive->version};
         }
         if (restore && !drive)
@@ -137,7 +155,7 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
                 co_return MaritimeCvRecord{*document, std::nullopt};
             }
         } catch (const AppError& error) {
-            qDebug().noquote() << QStringLiteral("Maritime CV Firestore restore unavailable: ") + error.text();
+            debugLine(QStringLiteral("Maritime CV Firestore restore unavailable: ") + error.text());
         }
         if (!maritimeCvSameUser(uid))
             co_return MaritimeCvRecord{};
@@ -150,6 +168,60 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
     if (version.isString())
         record.version = version.toString();
     co_return record;
+}
+
+QCoro::Task<> MaritimeCvStorage::saveFirestore(QString uid, JsonValue data)
+{
+    if (!maritimeCvSameUser(uid))
+        throw StateError(QStringLiteral("Account changed during backup."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη δημιουργία αντιγράφου."));
+    DocumentDatabase database;
+    QCoro::Task<> writing = database.set(QStringLiteral("maritime_cv_backups/") + uid,
+                                         {{QStringLiteral("schemaVersion"), DocumentValue(1)},
+                                          {QStringLiteral("data"), DocumentValue::fromJson(data)},
+                                          {QStringLiteral("updatedAt"), DocumentValue::serverTimestamp()}});
+    co_await std::move(writing);
+}
+
+QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Account account, std::optional<QString> expectedVersion)
+{
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty())
+        throw StateError(QStringLiteral("Sign in before saving your CV."), QStringLiteral("Συνδέσου πριν αποθηκεύσεις το βιογραφικό."));
+    const QString email = CurrentUser::instance().email();
+    // The bookkeeping is this machine's alone, whatever the caller handed in.
+    data.remove(kMaritimeCvDriveVersion);
+    data.remove(kMaritimeCvDrivePending);
+    const QString localKey = key(uid);
+    try {
+        Preferences::instance().setString(localKey, maritimeCvLocalText(data, expectedVersion, true));
+    } catch (const AppError&) {
+        throw StateError(QStringLiteral("Could not save the local CV."), QStringLiteral("Δεν ήταν δυνατή η τοπική αποθήκευση του βιογραφικού."));
+    }
+
+    try {
+        QCoro::Task<> mirroring = saveFirestore(uid, data);
+        co_await std::move(mirroring);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Maritime CV Firestore backup failed: ") + errorText(error));
+    }
+
+    std::optional<QString> saved;
+    MaritimeCvSaveResult kept{false, std::nullopt, expectedVersion};
+    try {
+        QCoro::Task<QString> saving =
+            PrivateSnapshotFiles::saveMaritimeCvData(maritimeCvDriveAccount(account), data, email, expectedVersion, uid);
+        saved = co_await std::move(saving);
+    } catch (const MaritimeCvVersionConflict& conflict) {
+        kept.conflictVersion = conflict.currentVersion;
+    } catch (const std::exception& error) {
+        // The type only: the message may name the drive account.
+        debugLine(QStringLiteral("Maritime CV Drive save failed (") + errorTypeName(error) + QStringLiteral(")."));
+    }
+    if (!saved)
+        co_return kept;
+    // Under the uid the save began with, even if someone else signed in meanwhile.
+    Preferences::instance().setString(localKey, maritimeCvLocalText(std::move(data), saved, false));
+    co_return MaritimeCvSaveResult{true, std::nullopt, saved};
 }
 
 } // namespace pelorin

@@ -18,6 +18,14 @@ struct MaritimeCvRecord {
     std::optional<QString> version;
 };
 
+// What a save left: whether the drive holds this content now, the version of another drive copy
+// that kept it from doing so, and the drive version the local copy is based on.
+struct MaritimeCvSaveResult {
+    bool backedUp = false;
+    std::optional<QString> conflictVersion;
+    std::optional<QString> version;
+};
+
 // The maritime CV kept in three places: the local copy in the preferences (read first), the
 // private drive snapshot and the cloud document copy. Every wait is followed by a check that the
 // same user is still signed in, so one user's CV never reaches another.
@@ -27,8 +35,15 @@ public:
 
     // The local copy, else the drive copy (kept locally with its version), else the cloud
     // document copy. A drive failure falls back to the local copy. With `restore` the drive copy
-    // replaces the local one, and a missing or unreadable drive copy fails.
+    // replaces the local one, and a missing or unreadable drive copy fails. A drive copy with an
+    // empty map never replaces a local copy that has content.
     static QCoro::Task<MaritimeCvRecord> read(Account account = std::nullopt, bool restore = false);
+
+    // The local copy first, marked pending on expectedVersion (a refused write fails, nothing
+    // else is tried); then the cloud document copy as a best effort; then the drive copy
+    // against expectedVersion. A drive copy of other content gives its version as the conflict,
+    // any other drive failure only a diagnostic line; the local copy then stays pending.
+    static QCoro::Task<MaritimeCvSaveResult> save(JsonValue data, Account account, std::optional<QString> expectedVersion);
 
     // The preference key of a user's local copy.
     static QString key(const QString& uid);
@@ -38,6 +53,8 @@ private:
     static JsonValue readLocal(const QString& key);
     // The cloud document copy's `data`, none unless it is a map and the user stayed signed in.
     static QCoro::Task<std::optional<JsonValue>> readFirestore(QString uid);
+    // Replaces the cloud document copy; refuses once another user is signed in.
+    static QCoro::Task<> saveFirestore(QString uid, JsonValue data);
 };
 
 } // namespace pelorin

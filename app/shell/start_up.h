@@ -43,7 +43,4 @@ private:
     ExpiryNotificationInitializer* m_expiryNotifications;
 };
 
-// The name of an exception's type without its namespace ("StateError").
-QString errorTypeName(const std::exception& error);
-
 } // namespace pelorin

@@ -152,6 +152,16 @@ MedicalKitArguments MedicalKitArguments::fromMap(const QVariantMap& map)
     return {BoatPageArguments::fromMap(map), routeOptionalText(map, QStringLiteral("openCode"))};
 }
 
+QVariantMap MaritimeCvArguments::toMap() const
+{
+    return {{QStringLiteral("availabilityOnly"), availabilityOnly}};
+}
+
+MaritimeCvArguments MaritimeCvArguments::fromMap(const QVariantMap& map)
+{
+    return {map.value(QStringLiteral("availabilityOnly")).toBool()};
+}
+
 QVariantMap SharedBoatArguments::toMap() const
 {
     // As JSON text: the record's number kinds and key order survive the trip.

@@ -42,6 +42,8 @@ inline constexpr char kSharedBoat[] = "sharedBoat";
 inline constexpr char kUnifiedSharedBoat[] = "unifiedSharedBoat";
 // One boat's medical kit, its search and first-aid guides: MedicalKitArguments.
 inline constexpr char kMedicalKit[] = "medicalKit";
+// The signed-in user's maritime CV editor: MaritimeCvArguments.
+inline constexpr char kMaritimeCv[] = "maritimeCv";
 
 } // namespace pelorin::routes
 
@@ -146,6 +148,15 @@ struct MedicalKitArguments {
     QVariantMap toMap() const;
     static MedicalKitArguments fromMap(const QVariantMap& map);
     bool operator==(const MedicalKitArguments&) const = default;
+};
+
+// availabilityOnly: the availability page instead of the full editor.
+struct MaritimeCvArguments {
+    bool availabilityOnly = false;
+
+    QVariantMap toMap() const;
+    static MaritimeCvArguments fromMap(const QVariantMap& map);
+    bool operator==(const MaritimeCvArguments&) const = default;
 };
 
 // workspace: the crew function's workspace entry (a JSON object with `id`, `name`,

@@ -3,6 +3,7 @@
 #include "app/account/cloud_authentication.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/community/community_routes.h"
+#include "app/community/maritime_cv_screen.h"
 #include "app/community/maritime_identity_screen.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
@@ -274,6 +275,28 @@ TEST_F(AccountSettingsScreenTest, TheMaritimeDetailsEntryOpensTheIdentityScreenA
     // The same widgets: nothing was built or read again on return.
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("accountProfileCard")), card);
     EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("maritimeIdentityButton")), entry);
+}
+
+TEST_F(AccountSettingsScreenTest, TheMaritimeCvEntryOpensTheFullEditorByItsRoute)
+{
+    registerCommunityRoutes();
+    AccountSettingsScreen* screen = open();
+    auto* entry = screen->findChild<QPushButton*>(QStringLiteral("maritimeCvButton"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->accessibleName(), QStringLiteral("My Maritime CV"));
+    QStringList lines;
+    for (QLabel* label : entry->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            lines << label->text();
+    EXPECT_EQ(lines, QStringList({QStringLiteral("My Maritime CV"), QStringLiteral("Roles, experience, certificates and availability")}));
+    entry->click();
+    auto* editor = qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->availabilityOnly());
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isLoading(); }));
+    RootNavigator::instance().pop();
+    test::runDeferredDeletes();
+    EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
 }
 
 namespace {

@@ -1,6 +1,8 @@
+#include "app/account/authorized_drive_account.h"
 #include "app/account/google_session.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/account/current_user.h"
+#include "app/core/errors.h"
 #include "tests/support/test_environment.h"
 
 #include <QDirIterator>
@@ -115,5 +117,43 @@ TEST_F(GoogleSessionTest, TokenNeverReachesDisk)
         EXPECT_FALSE(content.contains(token.toUtf8())) << file.fileName().toStdString();
         EXPECT_FALSE(content.contains(QByteArray(reinterpret_cast<const char*>(token.utf16()), token.size() * 2)))
             << file.fileName().toStdString();
+    }
+}
+
+TEST_F(GoogleSessionTest, AUserActionGetsADriveAccountOnlyWithTheUsersOwnBrowserToken)
+{
+    const struct {
+        const char* name;
+        bool signedIn;
+        std::optional<QString> storedEmail;
+        std::optional<QString> token;
+        QString english;
+        QString greek;
+    } cases[] = {
+        {"nobody signed in", false, QStringLiteral("ann@example.com"), QStringLiteral("tok"), QStringLiteral("Sign in is required."),
+         QStringLiteral("Απαιτείται σύνδεση.")},
+        {"no browser token", true, QStringLiteral("ann@example.com"), std::nullopt, QStringLiteral("Google Drive authorization is required."),
+         QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive.")},
+        {"another e-mail's token", true, QStringLiteral("bob@example.com"), QStringLiteral("tok"),
+         QStringLiteral("Google Drive authorization is required."), QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive.")},
+        {"the user's own token", true, QStringLiteral(" ANN@example.com"), QStringLiteral("tok"), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentUser::instance().setSignedOut();
+        WebAuthTokenStore::instance().clear();
+        if (c.signedIn)
+            CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("Ann@Example.com"));
+        if (c.storedEmail)
+            WebAuthTokenStore::instance().setEmail(*c.storedEmail);
+        if (c.token)
+            WebAuthTokenStore::instance().setAccessToken(*c.token);
+        try {
+            EXPECT_EQ(authorizedDriveAccount(), QStringLiteral("ann@example.com"));
+            EXPECT_TRUE(c.english.isEmpty());
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.text(), c.english);
+            EXPECT_EQ(error.text(QStringLiteral("el")), c.greek);
+        }
     }
 }

@@ -61,6 +61,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
         QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
         QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
+        QLatin1String(routes::kMaritimeCv),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -120,6 +121,8 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("el")}, QStringLiteral("M19")}); }},
         {"the medical kit", [] { return routeRoundTrips(MedicalKitArguments{{7, QStringLiteral("Aura"), QStringLiteral("en")}, std::nullopt}); }},
         {"medical kit from nothing", [] { return routeDefaultsFromNothing<MedicalKitArguments>(); }},
+        {"the availability page", [] { return routeRoundTrips(MaritimeCvArguments{true}); }},
+        {"maritime CV from nothing", [] { return routeDefaultsFromNothing<MaritimeCvArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
         {"kit list", [] { return routeRoundTrips(MedicalKitListArguments{QStringLiteral("el"), 7, 5}); }},
         {"kit list from nothing", [] { return routeDefaultsFromNothing<MedicalKitListArguments>(); }},

@@ -1,0 +1,82 @@
+#include "app/community/maritime_cv_chip_flow.h"
+
+#include <QWidget>
+
+namespace pelorin {
+
+MaritimeCvChipFlow::MaritimeCvChipFlow(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+MaritimeCvChipFlow::~MaritimeCvChipFlow()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void MaritimeCvChipFlow::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem* MaritimeCvChipFlow::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem* MaritimeCvChipFlow::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int MaritimeCvChipFlow::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize MaritimeCvChipFlow::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem* item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize MaritimeCvChipFlow::sizeHint() const
+{
+    return minimumSize();
+}
+
+void MaritimeCvChipFlow::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int MaritimeCvChipFlow::arrange(const QRect& rect, bool place) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int x = area.x();
+    int y = area.y();
+    int rowHeight = 0;
+    for (QLayoutItem* item : m_items) {
+        if (item->widget() && item->widget()->isHidden())
+            continue;
+        const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            x = area.x();
+            y += rowHeight + m_gap;
+            rowHeight = 0;
+        }
+        if (place)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + m_gap;
+        rowHeight = qMax(rowHeight, hint.height());
+    }
+    const QMargins margins = contentsMargins();
+    return y + rowHeight - rect.y() + margins.bottom();
+}
+
+} // namespace pelorin

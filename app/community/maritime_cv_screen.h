@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/account/drive_folders.h"
+#include "app/community/maritime_cv_form.h"
+#include "app/core/json_value.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelorin {
+
+class CentredList;
+class MaritimeCvMultiSelect;
+class NauticalAppBar;
+
+// The signed-in user's maritime CV. Opening starts the CV load and the crew workspace listing
+// together; nothing is stored until the user saves, and a save writes the whole CV map (the
+// availability and PDF keys as they were loaded). While the user serves on crew workspaces
+// without owning them, the professional role comes from those and is saved as loaded.
+class MaritimeCvScreen : public QWidget {
+    Q_OBJECT
+public:
+    using Account = DriveFolders::Account;
+
+    explicit MaritimeCvScreen(bool availabilityOnly = false, QWidget* parent = nullptr);
+
+    // Single-entry: a call while a save runs returns at once. Raises nothing.
+    QCoro::Task<> save(Account account = std::nullopt);
+    // After a confirmation, the drive copy replaces the form and the local copy. Raises nothing.
+    QCoro::Task<> restoreFromDrive();
+    // The entry dialog of a group; editing none adds. Raises nothing.
+    QCoro::Task<> editCustomSelection(QString group, std::optional<QString> editing);
+    // The selection dialog of a group; every change in it applies at once.
+    QCoro::Task<> openSelection(QString group);
+
+    // Changes of the selection dialog, shown on the page at once.
+    void setKeySelected(const QString& group, const QString& key, bool selected);
+    void removeCustomEntry(const QString& group, const QString& entry);
+
+    bool availabilityOnly() const { return m_availabilityOnly; }
+    const MaritimeCvForm& form() const { return m_form; }
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    // The workspaces served on without owning them; none until the listing answered.
+    const std::optional<std::vector<JsonValue>>& assignments() const { return m_assignments; }
+    const std::optional<QString>& expectedVersion() const { return m_expectedVersion; }
+
+signals:
+    // A key or an own entry of any group changed.
+    void selectionsChanged();
+
+private:
+    QCoro::Task<> load(Account account, bool restore);
+    QCoro::Task<> loadCrewAssignments();
+    void build();
+    void updateControls();
+
+    // The form's sections (maritime_cv_screen_form.cpp).
+    void buildEditor(QWidget* canvas, const QString& language);
+    QVBoxLayout* section(QWidget* canvas, const QString& objectName, const QIcon& icon, const QString& title);
+    void field(QBoxLayout* column, const char* key, const QString& label, int lines = 1, int maxLength = 0);
+    void check(QBoxLayout* column, const QString& objectName, const QString& label, bool MaritimeCvForm::*value);
+    void sharedDropdown(QBoxLayout* column, const QString& objectName, QString MaritimeCvForm::*value,
+                        const ListingOptions& options, const QString& label);
+    void multiSelect(QBoxLayout* column, const char* group);
+    void buildCrewTitle(QBoxLayout* column, const QString& language);
+    void refreshCrewTitle();
+    void refreshSelections();
+
+    bool m_availabilityOnly = false;
+    NauticalAppBar* m_bar = nullptr;
+    CentredList* m_list = nullptr;
+    QWidget* m_crewTitleBox = nullptr;
+    QWidget* m_roleField = nullptr;
+    std::vector<MaritimeCvMultiSelect*> m_multiSelects;
+    std::vector<QPushButton*> m_storageButtons;
+
+    MaritimeCvForm m_form;
+    std::optional<std::vector<JsonValue>> m_assignments;
+    std::optional<QString> m_expectedVersion;
+    bool m_loading = true;
+    bool m_saving = false;
+};
+
+} // namespace pelorin
