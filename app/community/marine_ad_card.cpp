@@ -1,6 +1,5 @@
 #include "app/community/marine_ad_card.h"
 
-#include "app/community/community_chip_flow.h"
 #include "app/community/marine_banner_view.h"
 #include "app/community/marine_directory_values.h"
 #include "app/core/texts.h"
@@ -95,8 +94,13 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         lines->addWidget(label);
     }
 
-    auto* buttons = new CommunityChipFlow(text);
+    // One row: a wrapping row would ask the scrolling text area for the height of every
+    // button stacked, and the card is always wide enough for the four.
+    auto* buttons = new QWidget(text);
     buttons->setObjectName(QStringLiteral("marineAdButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 2, 0, 0);
+    row->setSpacing(8);
     const QString phone = marineMemberText(ad, QStringLiteral("phone"));
     if (!phone.isEmpty()) {
         auto* call = new QPushButton(buttonText(pickText(language, "Κλήση", "Call")), buttons);
@@ -104,7 +108,7 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         call->setProperty("outlined", true);
         call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, theme.scheme.primary));
         connect(call, &QPushButton::clicked, this, [phone] { openMarineAddress(QStringLiteral("tel:") + phone, adCardSchemes()); });
-        buttons->addChip(call);
+        row->addWidget(call);
     }
     const QString website = marineMemberText(ad, QStringLiteral("website"));
     if (website.startsWith(QLatin1String("https://"))) {
@@ -114,18 +118,19 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         open->setIcon(nauticalIcon(NauticalIcon::OpenInNew, 18, theme.scheme.primary));
         connect(open, &QPushButton::clicked, this,
                 [website] { openMarineAddress(website, adCardSchemes()); });
-        buttons->addChip(open);
+        row->addWidget(open);
     }
     if (administrator) {
         QToolButton* edit = adCardIconButton(QStringLiteral("marineAdEdit"), NauticalIcon::Edit,
                                              pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary, buttons);
         connect(edit, &QToolButton::clicked, this, [this] { emit editRequested(m_ad); });
-        buttons->addChip(edit);
+        row->addWidget(edit);
         QToolButton* drop = adCardIconButton(QStringLiteral("marineAdDelete"), NauticalIcon::Close,
                                              pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
         connect(drop, &QToolButton::clicked, this, [this] { emit removeRequested(m_ad); });
-        buttons->addChip(drop);
+        row->addWidget(drop);
     }
+    row->addStretch(1);
     lines->addWidget(buttons);
     lines->addStretch(1);
     scroll->setWidget(text);
