@@ -102,10 +102,20 @@ MarineAdsPanel::MarineAdsPanel(QString placement, QWidget* parent) : QWidget(par
         showCurrent(m_direction);
     });
     build();
-    refresh();
+    loadFirst();
 }
 
 MarineAdsPanel::~MarineAdsPanel() = default;
+
+QCoro::Task<> MarineAdsPanel::loadFirst()
+{
+    try {
+        QCoro::Task<> loading = refresh();
+        co_await std::move(loading);
+    } catch (const std::exception&) {
+        // The refresh reported itself; nobody else waits for the first one.
+    }
+}
 
 std::vector<JsonValue> MarineAdsPanel::visibleAds() const
 {

@@ -47,6 +47,7 @@ public:
     MarineAdCarousel* carousel() const { return m_carousel; }
 
 private:
+    QCoro::Task<> loadFirst();
     void startRotation();
     void tick();
     void build();
