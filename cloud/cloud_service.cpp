@@ -80,6 +80,8 @@ CloudService::CloudService(CloudServiceOptions options)
         m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
         m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
         m_vhfChannels = std::make_unique<VhfChannelsFunctions>(m_store);
+        m_marinePublicServices = std::make_unique<MarinePublicServicesFunctions>(m_store);
+        m_marineAdvertisements = std::make_unique<MarineAdvertisementsFunctions>(m_store, m_options.project);
         m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store, m_standins->identityUsers());
         m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
         m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
@@ -99,11 +101,14 @@ CloudService::CloudService(CloudServiceOptions options)
         });
     }
     m_standins->mountOn(m_hosts);
+    m_marineAdvertisements->mountBannersOn(m_hosts);
     m_accountAccess->registerIn(m_functions);
     m_router.refuseSuspended([this](const VerifiedCaller& caller) { return m_accountAccess->isSuspended(caller); });
     m_crewAccess->registerIn(m_functions);
     m_marivoChat->registerIn(m_functions);
     m_vhfChannels->registerIn(m_functions);
+    m_marinePublicServices->registerIn(m_functions);
+    m_marineAdvertisements->registerIn(m_functions);
     m_marineCommunity->registerIn(m_functions);
     m_privateCrewProfile->registerIn(m_functions);
     m_crewManifest->registerIn(m_functions);

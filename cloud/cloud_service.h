@@ -11,6 +11,8 @@
 #include "cloud/functions/private_crew_profile_functions.h"
 #include "cloud/functions/vat_check_functions.h"
 #include "cloud/functions/vhf_channels_functions.h"
+#include "cloud/functions/marine_public_services_functions.h"
+#include "cloud/functions/marine_advertisements_functions.h"
 #include "cloud/functions_router.h"
 #include "cloud/host_registry.h"
 #include "cloud/request_limits.h"
@@ -112,6 +114,8 @@ private:
     std::unique_ptr<CrewAccessFunctions> m_crewAccess;
     std::unique_ptr<MarivoChatFunctions> m_marivoChat;
     std::unique_ptr<VhfChannelsFunctions> m_vhfChannels;
+    std::unique_ptr<MarinePublicServicesFunctions> m_marinePublicServices;
+    std::unique_ptr<MarineAdvertisementsFunctions> m_marineAdvertisements;
     std::unique_ptr<PrivateCrewProfileFunctions> m_privateCrewProfile;
     std::unique_ptr<CrewManifestFunctions> m_crewManifest;
     std::unique_ptr<MarineCommunityFunctions> m_marineCommunity;

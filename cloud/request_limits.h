@@ -25,6 +25,8 @@ inline constexpr size_t functionMaxBodyBytes = size_t(1) * 1024 * 1024;
 // The community function: an interest with the CV's PDF of at most 5 MiB as Base64 (6.7 MiB),
 // its CV extract (eight texts of at most 2000 characters, under 64 KiB) and the contact.
 inline constexpr size_t communityFunctionMaxBodyBytes = size_t(8) * 1024 * 1024;
+// The advertisements function: a banner JPEG of at most 1 MiB as Base64 (1.34 MiB).
+inline constexpr size_t advertisementFunctionMaxBodyBytes = size_t(2) * 1024 * 1024;
 
 // Identity (accounts:signInWithIdp, about 2 KiB with the Google access token), secure token
 // (the refresh form, under 1 KiB) and the VAT register (under 100 bytes).

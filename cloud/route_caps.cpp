@@ -27,8 +27,11 @@ size_t routeBodyCap(std::string_view path, size_t uploadCap)
     std::string host(path.substr(0, slash));
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     const std::string_view rest = path.substr(slash);
-    if (FunctionsRouter::servesHost(host))
-        return rest == "/marineCommunity" ? communityFunctionMaxBodyBytes : functionMaxBodyBytes;
+    if (FunctionsRouter::servesHost(host)) {
+        if (rest == "/marineCommunity")
+            return communityFunctionMaxBodyBytes;
+        return rest == "/marineAdvertisements" ? advertisementFunctionMaxBodyBytes : functionMaxBodyBytes;
+    }
     if (host == FirestoreStandin::host)
         return documentDatabaseMaxBodyBytes;
     if (host == IdentityStandin::host)

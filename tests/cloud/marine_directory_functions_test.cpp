@@ -1,0 +1,227 @@
+#include "cloud/functions/marine_advertisements_functions.h"
+#include "tests/cloud/cloud_test_client.h"
+#include "tests/cloud/standin_test_client.h"
+#include "tests/support/cloud_server.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <memory>
+#include <string>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+// The public services and advertisements functions on pelorin-cloud, with a user, an
+// administrator (by the stand-in's administrator e-mails) and a suspended user, all signed in
+// through the OAuth stand-in.
+class MarineDirectoryFunctionsTest : public TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        cloud::StandinSettings settings;
+        settings.adminEmails = {QStringLiteral("admiral@example.com")};
+        server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), settings);
+        user = identitySession(server->port(), "sailor@example.com");
+        admiral = identitySession(server->port(), "admiral@example.com");
+        suspended = identitySession(server->port(), "suspended@example.com");
+        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, &admiral).status, 200);
+    }
+    void TearDown() override
+    {
+        server.reset();
+        TestEnvironment::TearDown();
+    }
+
+    CloudReply callFunction(const std::string& function, const Json& data, const IdentitySession* caller)
+    {
+        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data,
+            caller ? QString::fromStdString(caller->idToken) : QString());
+    }
+    Json result(const std::string& function, const Json& data, const IdentitySession& caller)
+    {
+        const CloudReply reply = callFunction(function, data, &caller);
+        EXPECT_EQ(reply.status, 200) << function << " " << data.value("op", "") << " " << reply.text;
+        return reply.body["result"];
+    }
+    static std::string outcome(const CloudReply& reply)
+    {
+        if (reply.status == 200 && reply.body.contains("result"))
+            return "OK";
+        return reply.body["error"].value("status", "?");
+    }
+    static Json service(const std::string& name, bool active)
+    {
+        return {{"name", name}, {"category", "marina"}, {"region", "Attica"}, {"city", "Piraeus"}, {"address", "Akti 1"},
+            {"phone", "+30 210 000"}, {"email", "info@example.com"}, {"website", "https://example.com"}, {"vhf", "12"},
+            {"description", "Berths"}, {"active", active}};
+    }
+    static Json advert(const std::string& title, bool active, int priority = 0)
+    {
+        return {{"title", title}, {"description", "Engines"}, {"category", "mechanic"}, {"region", "Attica"},
+            {"phone", "+30 210 111"}, {"website", "https://example.com"}, {"imageUrl", ""}, {"driveFileId", ""},
+            {"startsAt", ""}, {"endsAt", ""}, {"priority", priority}, {"inServices", true}, {"inCommunity", false},
+            {"featured", false}, {"active", active}};
+    }
+    static std::string jpegBase64(qsizetype size)
+    {
+        QByteArray bytes("\xFF\xD8\xFF\xE0", 4);
+        bytes.append(QByteArray(size - bytes.size(), 'j'));
+        return bytes.toBase64().toStdString();
+    }
+    std::vector<std::string> titles(const std::string& function, const IdentitySession& caller, const char* key)
+    {
+        std::vector<std::string> out;
+        const Json listed = result(function, {{"op", "list"}}, caller);
+        for (const Json& item : listed["items"])
+            out.push_back(item.value(key, ""));
+        return out;
+    }
+
+    std::unique_ptr<CloudServer> server;
+    IdentitySession user, admiral, suspended;
+};
+
+TEST_F(MarineDirectoryFunctionsTest, EachOperationAnswersOnlyTheCallersItShould)
+{
+    const std::string serviceId = result("marinePublicServices", {{"op", "save"}, {"item", service("Kept", true)}}, admiral)["id"];
+    const std::string advertId = result("marineAdvertisements", {{"op", "save"}, {"item", advert("Kept", true)}}, admiral)["id"];
+    const struct {
+        const char* function;
+        const char* op;
+        Json data;
+    } operations[] = {
+        {"marinePublicServices", "list", {{"op", "list"}}},
+        {"marinePublicServices", "save", {{"op", "save"}, {"item", service("New", true)}}},
+        {"marinePublicServices", "delete", {{"op", "delete"}, {"id", serviceId}}},
+        {"marinePublicServices", "uploadBanner", {{"op", "uploadBanner"}, {"bytes", jpegBase64(64)}}},
+        {"marineAdvertisements", "list", {{"op", "list"}}},
+        {"marineAdvertisements", "save", {{"op", "save"}, {"item", advert("New", true)}}},
+        {"marineAdvertisements", "delete", {{"op", "delete"}, {"id", advertId}}},
+        {"marineAdvertisements", "uploadBanner", {{"op", "uploadBanner"}, {"bytes", jpegBase64(64)}}},
+    };
+    // The public services have no banners: that op is unknown there, for everyone signed in.
+    const struct {
+        const char* label;
+        const IdentitySession* caller;
+        std::array<const char*, 8> expected;
+    } callers[] = {
+        {"no token", nullptr, {"UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED",
+                               "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED"}},
+        {"user", &user, {"OK", "PERMISSION_DENIED", "PERMISSION_DENIED", "INVALID_ARGUMENT",
+                         "OK", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED"}},
+        {"suspended", &suspended, {"PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED",
+                                   "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED"}},
+        {"administrator", &admiral, {"OK", "OK", "OK", "INVALID_ARGUMENT", "OK", "OK", "OK", "OK"}},
+    };
+    for (const auto& who : callers) {
+        for (size_t i = 0; i < std::size(operations); ++i)
+            EXPECT_EQ(outcome(callFunction(operations[i].function, operations[i].data, who.caller)), who.expected[i])
+                << who.label << " " << operations[i].function << " " << operations[i].op;
+    }
+    // Only the administrator's calls changed anything: the deletions took the kept entries.
+    EXPECT_EQ(titles("marinePublicServices", admiral, "name"), std::vector<std::string>{"New"});
+    EXPECT_EQ(titles("marineAdvertisements", admiral, "title"), std::vector<std::string>{"New"});
+}
+
+TEST_F(MarineDirectoryFunctionsTest, InactiveEntriesReachAdministratorsOnly)
+{
+    result("marinePublicServices", {{"op", "save"}, {"item", service("zeta marina", true)}}, admiral);
+    result("marinePublicServices", {{"op", "save"}, {"item", service("Hidden yard", false)}}, admiral);
+    result("marinePublicServices", {{"op", "save"}, {"item", service("Alpha port", true)}}, admiral);
+    EXPECT_EQ(titles("marinePublicServices", user, "name"), (std::vector<std::string>{"Alpha port", "zeta marina"}));
+    EXPECT_EQ(titles("marinePublicServices", admiral, "name"),
+        (std::vector<std::string>{"Alpha port", "Hidden yard", "zeta marina"}));
+
+    // Advertisements: highest priority first; inactive ones and those outside their dates
+    // (today is the fake clock's day) go to administrators only.
+    const std::string today = time().now().toUTC().date().toString(Qt::ISODate).toStdString();
+    const std::string tomorrow = time().now().toUTC().date().addDays(1).toString(Qt::ISODate).toStdString();
+    const std::string yesterday = time().now().toUTC().date().addDays(-1).toString(Qt::ISODate).toStdString();
+    Json ending = advert("Ends today", true, 5);
+    ending["endsAt"] = today;
+    Json future = advert("Starts tomorrow", true, 90);
+    future["startsAt"] = tomorrow;
+    Json past = advert("Ended yesterday", true, 90);
+    past["endsAt"] = yesterday;
+    for (const Json& item : {advert("Low", true, 1), advert("Off", false, 100), ending, future, past, advert("Top", true, 250)})
+        result("marineAdvertisements", {{"op", "save"}, {"item", item}}, admiral);
+    EXPECT_EQ(titles("marineAdvertisements", user, "title"), (std::vector<std::string>{"Top", "Ends today", "Low"}));
+    EXPECT_EQ(titles("marineAdvertisements", admiral, "title"),
+        (std::vector<std::string>{"Off", "Top", "Starts tomorrow", "Ended yesterday", "Ends today", "Low"}));
+    // "Top" was saved with 250 and is kept as 100.
+    EXPECT_EQ(result("marineAdvertisements", {{"op", "list"}}, user)["items"][0]["priority"], 100);
+}
+
+TEST_F(MarineDirectoryFunctionsTest, EveryFieldIsHeldToItsLimits)
+{
+    const auto with = [](Json item, const char* key, Json value) {
+        item[key] = std::move(value);
+        return item;
+    };
+    const struct {
+        const char* label;
+        const char* function;
+        Json data;
+        const char* expected;
+    } cases[] = {
+        {"service name at its cap", "marinePublicServices", {{"op", "save"}, {"item", with(service("", true), "name", std::string(160, 'n'))}}, "OK"},
+        {"service name over", "marinePublicServices", {{"op", "save"}, {"item", with(service("", true), "name", std::string(161, 'n'))}}, "INVALID_ARGUMENT"},
+        {"service description over", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "description", std::string(2001, 'd'))}}, "INVALID_ARGUMENT"},
+        {"service http website kept", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "website", "http://plain.example.com")}}, "OK"},
+        {"service active not a flag", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "active", "yes")}}, "INVALID_ARGUMENT"},
+        {"service unknown id", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "id", "missing")}}, "NOT_FOUND"},
+        {"service delete unknown", "marinePublicServices", {{"op", "delete"}, {"id", "missing"}}, "NOT_FOUND"},
+        {"service delete without id", "marinePublicServices", {{"op", "delete"}}, "INVALID_ARGUMENT"},
+        {"service unknown op", "marinePublicServices", {{"op", "rename"}}, "INVALID_ARGUMENT"},
+        {"advert title over", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("", true), "title", std::string(161, 't'))}}, "INVALID_ARGUMENT"},
+        {"advert http image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "http://example.com/a.jpg")}}, "INVALID_ARGUMENT"},
+        {"advert data image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "data:image/png;base64,AA==")}}, "INVALID_ARGUMENT"},
+        {"advert https image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "https://example.com/a.jpg")}}, "OK"},
+        {"advert negative priority", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "priority", -4)}}, "OK"},
+        {"advert text priority", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "priority", "high")}}, "INVALID_ARGUMENT"},
+        {"advert impossible date", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "startsAt", "2025-02-30")}}, "INVALID_ARGUMENT"},
+        {"advert short date", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "endsAt", "2025-7-01")}}, "INVALID_ARGUMENT"},
+        {"advert flag not boolean", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "featured", 1)}}, "INVALID_ARGUMENT"},
+        {"banner at its cap", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpegBase64(1048576)}}, "OK"},
+        {"banner one byte over", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpegBase64(1048577)}}, "INVALID_ARGUMENT"},
+        {"banner not a JPEG", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", QByteArray("\x89PNG\r\n\x1a\n").toBase64().toStdString()}}, "INVALID_ARGUMENT"},
+        {"banner not Base64", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", "/9j/ 4AAQ"}}, "INVALID_ARGUMENT"},
+        {"banner missing", "marineAdvertisements", {{"op", "uploadBanner"}}, "INVALID_ARGUMENT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(callFunction(c.function, c.data, &admiral)), c.expected) << c.label;
+    const Json listed = result("marineAdvertisements", {{"op", "list"}}, admiral)["items"];
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1]["priority"], 0); // -4 clamped
+}
+
+TEST_F(MarineDirectoryFunctionsTest, AnUploadedBannerIsServedToAnyoneAtItsAddress)
+{
+    QByteArray jpeg("\xFF\xD8\xFF\xDB", 4);
+    jpeg.append("banner-bytes");
+    const Json answer = result("marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpeg.toBase64().toStdString()}}, admiral);
+    const std::string url = answer.value("imageUrl", "");
+    const std::string prefix = "https://storage.googleapis.com/pelorin-local.appspot.com/marine-banners/";
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+    EXPECT_EQ(url, prefix + answer.value("driveFileId", "") + ".jpg");
+
+    const std::string path = "/" + url.substr(std::string("https://").size());
+    const CloudReply served = sendCloudRequest(server->port(), "GET", path);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.text, jpeg.toStdString());
+    EXPECT_EQ(sendCloudRequest(server->port(), "GET", path.substr(0, path.size() - 5) + "0.jpg").status, 404);
+    EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/storage.googleapis.com/other.appspot.com/marine-banners/x.jpg").status, 404);
+    // The saved advertisement carries the address and the id as they were answered.
+    Json item = advert("With banner", true);
+    item["imageUrl"] = url;
+    item["driveFileId"] = answer["driveFileId"];
+    result("marineAdvertisements", {{"op", "save"}, {"item", item}}, admiral);
+    const Json listed = result("marineAdvertisements", {{"op", "list"}}, user)["items"];
+    EXPECT_EQ(listed[0]["imageUrl"], url);
+}
+
+} // namespace pelorin::test
