@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/community/marine_ad_card.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
 
 namespace pelorin {
-
-class MarineAdCard;
 
 // Holds the shown advertisement card. A card of another advertisement slides in by one card
 // width over 500 ms (ease-in-out cubic) while the old one slides out the other way, both

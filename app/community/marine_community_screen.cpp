@@ -12,6 +12,7 @@
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
 #include "app/community/community_post_card.h"
+#include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -142,6 +143,10 @@ void MarineCommunityScreen::buildBody()
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(16, 16, 16, kBoardBottomMargin);
     m_column->setSpacing(12);
+    // The featured advertisements head both forms; the panel hides itself when none shows. A
+    // guest has no access to them, and their failure would hide the board's own messages.
+    if (CurrentUser::instance().isSignedIn())
+        m_column->addWidget(new MarineAdsPanel(QStringLiteral("featured"), content));
     if (!m_arguments.showList) {
         auto* hub = new CommunityHubView(content);
         connect(hub, &CommunityHubView::boardChosen, this, &MarineCommunityScreen::openBoard);
