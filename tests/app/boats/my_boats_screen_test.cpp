@@ -277,7 +277,9 @@ TEST_F(MyBoatsScreenTest, ACardOpensItsDashboardAndTheFirstBoatAddedReplacesTheF
     fleet = openFleet();
     settle();
     int loads = 0;
-    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    // Counted only while this test runs: a load that ends during tear-down must not reach it.
+    QObject counting;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, &counting, [&loads] { ++loads; });
     shown<QAbstractButton>(fleet, QStringLiteral("addBoatButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return navigator.depth() == 2; }));
     EXPECT_EQ(m_setupArguments.value(QStringLiteral("returnBoatId")), QVariant(false));
@@ -316,7 +318,9 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
     int loads = 0;
-    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    // Counted only while this test runs: a load that ends during tear-down must not reach it.
+    QObject counting;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, &counting, [&loads] { ++loads; });
     for (int press = 1; press <= 2; ++press) {
         shown<QAbstractButton>(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->click();
         ASSERT_TRUE(test::waitUntil([&] { return loads == press; }));
@@ -386,7 +390,9 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
     MyBoatsScreen* fleet = openFleet();
     test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("fleet_crew_buttons"));
     int loads = 0;
-    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loads] { ++loads; });
+    // Counted only while this test runs: a load that ends during tear-down must not reach it.
+    QObject counting;
+    QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, &counting, [&loads] { ++loads; });
     const struct {
         const char* name;
         qint64 boat;
@@ -403,12 +409,20 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
         {"no uuid", bare, false, QLatin1String(routes::kCrewAccess), CrewAccessArguments{QString(), QStringLiteral("Bare")}.toMap(), {}},
         {"a list that is not one", linked, true, {}, {}, QStringLiteral("Invalid crew workspace response")},
     };
+    // A reload rebuilds the cards: a card's button is taken once the fleet is idle.
+    const auto crewButton = [&](qint64 boat) {
+        QAbstractButton* button = nullptr;
+        test::waitUntil([&] { return !fleet->isLoading() && (button = shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(boat))); });
+        return button;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         *brokenList = c.brokenList;
         opened.clear();
+        QAbstractButton* crew = crewButton(c.boat);
+        ASSERT_TRUE(crew);
         const int loadsBefore = loads;
-        shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(c.boat))->click();
+        crew->click();
         if (c.route.isEmpty()) {
             ASSERT_TRUE(test::waitUntil([&] { return loads == loadsBefore + 1; }));
             EXPECT_EQ(TransientBar::visibleText(fleet), c.message);
@@ -430,11 +444,15 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
     // The same text in Greek.
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     settle();
+    QAbstractButton* greekCrew = crewButton(linked);
+    ASSERT_TRUE(greekCrew);
     const int loadsBefore = loads;
-    shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(linked))->click();
+    greekCrew->click();
     ASSERT_TRUE(test::waitUntil([&] { return loads == loadsBefore + 1; }));
     EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("Invalid crew workspace response"));
-    EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(linked))->text(), QStringLiteral("Πλήρωμα"));
+    QAbstractButton* after = crewButton(linked);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->text(), QStringLiteral("Πλήρωμα"));
 }
 
 TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsTheBackupApart)
