@@ -59,9 +59,11 @@ bool BoatDatabaseScope::place(QObject* host, Fields fields)
     return notify;
 }
 
-BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
+namespace {
+
+// The scope on context or one of its ancestors; top is the last ancestor looked at.
+BoatDatabaseScope* scopeAbove(const QObject* context, const QObject*& top)
 {
-    const QObject* top = nullptr;
     for (const QObject* object = context; object; object = object->parent()) {
         if (auto* scope = qobject_cast<const BoatDatabaseScope*>(object))
             return const_cast<BoatDatabaseScope*>(scope);
@@ -69,10 +71,23 @@ BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
             return scope;
         top = object;
     }
-    // A page still being made has no parent yet: it belongs where it is being made for.
+    return nullptr;
+}
+
+} // namespace
+
+BoatDatabaseScope* BoatDatabaseScope::maybeOf(const QObject* context)
+{
+    const QObject* top = nullptr;
+    if (BoatDatabaseScope* scope = scopeAbove(context, top))
+        return scope;
+    // A page still being made has no parent yet: it belongs where it is being made for. One
+    // walk up from there, which has parents of its own and is no page being made.
     const QObject* placing = ConstructionParent::current();
-    if (top && placing && top != placing && top->isWidgetType())
-        return maybeOf(placing);
+    if (top && placing && top != placing && top->isWidgetType()) {
+        const QObject* placingTop = nullptr;
+        return scopeAbove(placing, placingTop);
+    }
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "app/boats/boat_database_scope.h"
+#include "app/core/construction_parent.h"
 #include "app/core/errors.h"
 #include "app/core/timer_source.h"
 #include "tests/app/boats/boat_scope_fixture.h"
@@ -64,6 +65,27 @@ TEST_F(BoatDatabaseScopeTest, TheNearestScopeAboveAContextWins)
     EXPECT_EQ(BoatDatabaseScope::maybeOf(field), nullptr);
     screen->setParent(outerScreen);
     EXPECT_EQ(BoatDatabaseScope::maybeOf(field)->boatRecord(), recordA);
+}
+
+TEST_F(BoatDatabaseScopeTest, APageBeingMadeLooksWhereItIsMadeForOnce)
+{
+    // window > stack (the page stack, with a parent of its own, as the program's root has)
+    QWidget window;
+    auto* stack = new QWidget(&window);
+    QWidget page; // still without a parent, as while its constructor runs
+    {
+        const ConstructionParent::Scope placing(stack);
+        // No scope anywhere: nothing, and no endless walk between the page and its stack.
+        EXPECT_EQ(BoatDatabaseScope::maybeOf(&page), nullptr);
+    }
+    const auto record = test::boatRecord(R"({"owner":true})");
+    BoatDatabaseScope::place(&window, test::scopeFields(record));
+    {
+        const ConstructionParent::Scope placing(stack);
+        ASSERT_NE(BoatDatabaseScope::maybeOf(&page), nullptr);
+        EXPECT_EQ(BoatDatabaseScope::maybeOf(&page)->boatRecord(), record);
+    }
+    EXPECT_EQ(BoatDatabaseScope::maybeOf(&page), nullptr);
 }
 
 TEST_F(BoatDatabaseScopeTest, ReplacingAScopeNotifiesOnlyForAnotherRecordOrService)
