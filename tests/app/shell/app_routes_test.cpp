@@ -1,6 +1,7 @@
 #include "app/account/account_route_names.h"
 #include "app/boat_finances/boat_finances_route_names.h"
 #include "app/boats/boat_route_names.h"
+#include "app/community/community_route_names.h"
 #include "app/companies/company_route_names.h"
 #include "app/crew/crew_route_names.h"
 #include "app/personal_finances/personal_finance_route_names.h"
@@ -61,6 +62,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
         QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
         QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
+        QLatin1String(routes::kMarineServices),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
