@@ -70,7 +70,6 @@ MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bo
 {
     setObjectName(QStringLiteral("marineServiceCard"));
     setProperty("card", true);
-    setProperty("serviceId", row.value(QStringLiteral("id")).toInt());
     const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);

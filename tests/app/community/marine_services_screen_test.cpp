@@ -2,6 +2,7 @@
 #include "app/community/marine_service_dialog.h"
 #include "app/community/marine_service_directory.h"
 #include "app/community/marine_service_records.h"
+#include "app/community/marine_service_summary_label.h"
 #include "app/community/marine_services_screen.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
@@ -318,4 +319,16 @@ TEST_F(MarineServicesScreenTest, TheDirectoryLooksRightInBothLanguagesAndThemes)
         RootNavigator::resetForTesting();
         test::runDeferredDeletes();
     }
+}
+
+TEST(MarineServiceSummaryLabelTest, ASummaryIsCutWithAnEllipsisAfterThreeLines)
+{
+    const QString longText = QStringLiteral("Ιδιωτική ρυμούλκηση και ναυαγιαίρεση / Private towage & salvage. ").repeated(8);
+    MarineServiceSummaryLabel label(longText);
+    const QStringList lines = label.lines(240);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    EXPECT_EQ(label.heightForWidth(240), 3 * label.fontMetrics().lineSpacing());
+    EXPECT_EQ(MarineServiceSummaryLabel(QStringLiteral("Port authority for vessel assistance.")).lines(600),
+              QStringList{"Port authority for vessel assistance."});
 }
