@@ -1,8 +1,11 @@
 #include "app/community/community_hub_view.h"
 
 #include "app/community/community_hub_tile.h"
+#include "app/community/community_route_names.h"
+#include "app/boats/boat_access.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/ui/root_navigator.h"
 
 #include <algorithm>
 
@@ -71,6 +74,16 @@ void CommunityHubView::build()
     qDeleteAll(m_tiles);
     m_tiles.clear();
     const QString language = LanguageController::instance().language();
+    if (BoatAccess::allows(this, CrewPermission::DirectoryRead)) {
+        auto* directory = new CommunityHubTile(pickText(language, "Τοπικές Υπηρεσίες", "Marine Services"),
+                                               pickText(language, "Λιμάνια, μαρίνες και τεχνικοί", "Ports, marinas and technicians"),
+                                               CommunitySign::MapPin, this);
+        directory->setObjectName(QStringLiteral("communityHubTile_services"));
+        connect(directory, &CommunityHubTile::clicked, this,
+                [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineServices)); });
+        directory->show();
+        m_tiles << directory;
+    }
     for (const CommunityHubEntry& entry : kHubViewEntries) {
         auto* tile = new CommunityHubTile(pickText(language, entry.greekTitle, entry.englishTitle),
                                           pickText(language, entry.greekSubtitle, entry.englishSubtitle), entry.sign, this);

@@ -9,7 +9,8 @@ namespace pelorin {
 class CommunityHubTile;
 
 // The hub form of the board: square tiles two to a row, (W - 12) / 2 wide and 12 apart, each
-// leading to one list view of the board. A tap is announced with the mode that board opens in.
+// leading to the marine services directory (for those who may read it) and to the three list
+// views of the board. A tap on a board tile is announced with the mode that board opens in.
 class CommunityHubView : public QWidget {
     Q_OBJECT
 public:

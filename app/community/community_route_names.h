@@ -8,6 +8,8 @@ namespace pelorin::routes {
 
 // The community board, as its hub of tiles or as a list: MarineCommunityArguments.
 inline constexpr char kMarineCommunity[] = "marineCommunity";
+// The local directory of marine services; no arguments.
+inline constexpr char kMarineServices[] = "marineServices";
 
 } // namespace pelorin::routes
 

@@ -2,6 +2,7 @@
 
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_screen.h"
+#include "app/community/marine_services_screen.h"
 #include "app/community/maritime_cv_screen.h"
 #include "app/community/maritime_identity_screen.h"
 #include "app/ui/root_navigator.h"
@@ -22,6 +23,7 @@ void registerCommunityRoutes()
     SectionTable::instance().add({QStringLiteral("listingsDiscussions"), QStringLiteral("communityBoard"),
                                   QLatin1String(routes::kMarineCommunity), MarineCommunityArguments{}.toMap(),
                                   QStringLiteral("Αγγελίες & συζητήσεις"), QStringLiteral("Listings & discussions"), {}});
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineServices), &MarineServicesScreen::fromRoute);
 }
 
 } // namespace pelorin

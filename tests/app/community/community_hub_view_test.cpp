@@ -1,7 +1,10 @@
 #include "app/community/community_hub_tile.h"
 #include "app/community/community_hub_view.h"
+#include "app/community/community_routes.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/community/community_tile_wave_painter.h"
 #include "app/core/language_controller.h"
+#include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -32,14 +35,15 @@ QStringList hubTitles(const CommunityHubView& hub)
 
 } // namespace
 
-TEST_F(CommunityHubViewTest, ThreeSquareTilesStandTwoToARowAtEveryWidth)
+TEST_F(CommunityHubViewTest, FourSquareTilesStandTwoToARowAtEveryWidth)
 {
     CommunityHubView hub;
     hub.show();
-    EXPECT_EQ(hubTitles(hub), (QStringList{"Crew job openings", "Crew seeking work", "Listings & Discussions"}));
+    EXPECT_EQ(hubTitles(hub), (QStringList{"Marine Services", "Crew job openings", "Crew seeking work", "Listings & Discussions"}));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    EXPECT_EQ(hubTitles(hub), (QStringList{"Θέσεις εργασίας", "Μέλη που αναζητούν εργασία", "Αγγελίες & Συζητήσεις"}));
-    EXPECT_EQ(hub.tiles()[0]->subtitle(), QStringLiteral("Αγγελίες από σκάφη που ζητούν πλήρωμα"));
+    EXPECT_EQ(hubTitles(hub), (QStringList{"Τοπικές Υπηρεσίες", "Θέσεις εργασίας", "Μέλη που αναζητούν εργασία", "Αγγελίες & Συζητήσεις"}));
+    EXPECT_EQ(hub.tiles()[0]->subtitle(), QStringLiteral("Λιμάνια, μαρίνες και τεχνικοί"));
+    EXPECT_EQ(hub.tiles()[1]->subtitle(), QStringLiteral("Αγγελίες από σκάφη που ζητούν πλήρωμα"));
 
     struct WidthCase {
         int width;
@@ -49,23 +53,24 @@ TEST_F(CommunityHubViewTest, ThreeSquareTilesStandTwoToARowAtEveryWidth)
         SCOPED_TRACE(c.width);
         hub.resize(c.width, hub.heightForWidth(c.width));
         const QList<CommunityHubTile*> tiles = hub.tiles();
-        ASSERT_EQ(tiles.size(), 3);
+        ASSERT_EQ(tiles.size(), 4);
         EXPECT_EQ(tiles[0]->geometry(), QRect(0, 0, c.side, c.side));
         EXPECT_EQ(tiles[1]->geometry(), QRect(c.side + 12, 0, c.side, c.side)) << "the first two side by side";
         EXPECT_EQ(tiles[2]->geometry(), QRect(0, c.side + 12, c.side, c.side));
+        EXPECT_EQ(tiles[3]->geometry(), QRect(c.side + 12, c.side + 12, c.side, c.side));
         EXPECT_LE(tiles[1]->geometry().right(), c.width - 1);
         EXPECT_EQ(hub.heightForWidth(c.width), 2 * c.side + 12);
     }
 
     // Long texts are cut after three lines, the last with an ellipsis.
     hub.resize(151, hub.heightForWidth(151));
-    const CommunityHubTile* listings = hub.tiles()[2];
+    const CommunityHubTile* listings = hub.tiles()[3];
     const QStringList subtitle = listings->subtitleLines();
     ASSERT_EQ(subtitle.size(), 3);
     EXPECT_TRUE(subtitle.last().endsWith(QChar(0x2026))) << subtitle.last().toStdString();
     EXPECT_LE(listings->titleLines().size(), 3);
     hub.resize(1000, hub.heightForWidth(1000));
-    EXPECT_EQ(hub.tiles()[0]->titleLines(), QStringList{"Θέσεις εργασίας"});
+    EXPECT_EQ(hub.tiles()[1]->titleLines(), QStringList{"Θέσεις εργασίας"});
 }
 
 TEST_F(CommunityHubViewTest, EachTileOpensItsListWithoutAFocusedPost)
@@ -75,7 +80,7 @@ TEST_F(CommunityHubViewTest, EachTileOpensItsListWithoutAFocusedPost)
     hub.show();
     std::vector<CommunityBoardMode> opened;
     QObject::connect(&hub, &CommunityHubView::boardChosen, &hub, [&](const CommunityBoardMode& mode) { opened.push_back(mode); });
-    for (CommunityHubTile* tile : hub.tiles())
+    for (CommunityHubTile* tile : hub.tiles().mid(1))
         QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 3u);
     const std::pair<bool, std::optional<bool>> expected[] = {{true, false}, {true, true}, {false, std::nullopt}};
@@ -83,6 +88,38 @@ TEST_F(CommunityHubViewTest, EachTileOpensItsListWithoutAFocusedPost)
         EXPECT_EQ(opened[i].jobsMode, expected[i].first) << i;
         EXPECT_EQ(opened[i].seekingWork, expected[i].second) << i;
         EXPECT_EQ(opened[i].focusPostId, std::nullopt) << i;
+    }
+}
+
+TEST_F(CommunityHubViewTest, TheServicesTileOpensTheDirectoryByRouteOnlyForThoseWhoMayReadIt)
+{
+    struct AccessCase {
+        const char* boat;
+        bool shown;
+    };
+    // Outside a shared boat everybody may; inside one only with the right.
+    for (const AccessCase c : {AccessCase{nullptr, true}, AccessCase{R"({"owner":false,"permissions":{}})", false},
+                               AccessCase{R"({"owner":false,"permissions":{"directory.read":false}})", false},
+                               AccessCase{R"({"owner":false,"permissions":{"directory.read":true}})", true}}) {
+        SCOPED_TRACE(c.boat ? c.boat : "own account");
+        registerCommunityRoutes();
+        auto* page = new QWidget;
+        if (c.boat)
+            BoatDatabaseScope::place(page, test::scopeFields(test::boatRecord(c.boat)));
+        auto* hub = new CommunityHubView(page);
+        hub->resize(600, hub->heightForWidth(600));
+        navigatorWithRoot(page, QSize(1280, 720));
+        ASSERT_FALSE(hub->tiles().isEmpty());
+        EXPECT_EQ(hub->tiles().size(), c.shown ? 4 : 3);
+        EXPECT_EQ(hub->tiles()[0]->text() == "Marine Services", c.shown);
+        if (c.shown) {
+            QTest::mouseClick(hub->tiles()[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(RootNavigator::of(hub).currentPage());
+            EXPECT_EQ(RootNavigator::of(hub).currentPage()->objectName(), "marineServicesScreen");
+        }
+        RootNavigator::resetForTesting();
+        test::runDeferredDeletes();
     }
 }
 

@@ -64,6 +64,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
         QLatin1String(routes::kMaritimeCv),
         QLatin1String(routes::kMarineCommunity),
+        QLatin1String(routes::kMarineServices),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 

@@ -1,0 +1,75 @@
+#include "app/community/marine_service_summary_label.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kSummaryMaxLines = 3;
+
+} // namespace
+
+MarineServiceSummaryLabel::MarineServiceSummaryLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MarineServiceSummaryLabel::setColour(const QColor& colour)
+{
+    m_colour = colour;
+    update();
+}
+
+QStringList MarineServiceSummaryLabel::lines(int width) const
+{
+    width = qMax(1, width);
+    QStringList lines;
+    QTextLayout layout(m_text, font());
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == kSummaryMaxLines - 1) {
+            // The last line holds the rest, cut where it no longer fits.
+            lines << fontMetrics().elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int MarineServiceSummaryLabel::heightForWidth(int width) const
+{
+    return int(lines(width).size()) * fontMetrics().lineSpacing();
+}
+
+QSize MarineServiceSummaryLabel::sizeHint() const
+{
+    return QSize(400, heightForWidth(400));
+}
+
+QSize MarineServiceSummaryLabel::minimumSizeHint() const
+{
+    return QSize(40, fontMetrics().lineSpacing());
+}
+
+void MarineServiceSummaryLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_colour);
+    int y = 0;
+    for (const QString& line : lines(width())) {
+        painter.drawText(QRect(0, y, width(), fontMetrics().lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += fontMetrics().lineSpacing();
+    }
+}
+
+} // namespace pelorin
