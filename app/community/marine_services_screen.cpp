@@ -1,6 +1,9 @@
 #include "app/community/marine_services_screen.h"
 
+#include "app/account/current_user.h"
 #include "app/community/community_signs.h"
+#include "app/community/marine_ads_panel.h"
+#include "app/community/marine_public_services_panel.h"
 #include "app/community/marine_service_card.h"
 #include "app/community/marine_service_dialog.h"
 #include "app/community/marine_service_records.h"
@@ -137,12 +140,26 @@ void MarineServicesScreen::rebuild()
                       communitySignIcon(CommunitySign::People, 20, theme.scheme.onPrimaryContainer));
     m_newContact->setVisible(mayChange());
 
+    QVBoxLayout* column = m_list->column();
+    if (m_ads) {
+        column->removeWidget(m_ads);
+        column->removeWidget(m_publicServices);
+    }
     m_list->clear();
     m_region = nullptr;
     m_cards = nullptr;
     QWidget* canvas = m_list->widget();
-    QVBoxLayout* column = m_list->column();
     column->setSpacing(12);
+    // The advertisements of this place and the shared public services, above the local list;
+    // both are the cloud's, so a guest, who may not read them, gets the local list alone.
+    if (!m_ads && CurrentUser::instance().isSignedIn()) {
+        m_ads = new MarineAdsPanel(QStringLiteral("services"), canvas);
+        m_publicServices = new MarinePublicServicesPanel(canvas);
+    }
+    if (m_ads) {
+        column->addWidget(m_ads);
+        column->addWidget(m_publicServices);
+    }
     if (m_loading) {
         column->addWidget(buildLoadingBody(canvas));
         return;

@@ -19,6 +19,8 @@ class QVBoxLayout;
 namespace pelorin {
 
 class CentredList;
+class MarineAdsPanel;
+class MarinePublicServicesPanel;
 class NauticalAppBar;
 
 // The local directory of marine services: the official catalogue entries, seeded on every
@@ -63,6 +65,9 @@ private:
     QComboBox* m_region = nullptr;
     QWidget* m_cardsBox = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    // Made once and kept through rebuilds, so they load and rotate on their own.
+    MarineAdsPanel* m_ads = nullptr;
+    MarinePublicServicesPanel* m_publicServices = nullptr;
     Rows m_rows;
     bool m_loading = true;
     std::optional<QString> m_error;
