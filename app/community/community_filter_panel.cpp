@@ -1,6 +1,5 @@
 #include "app/community/community_filter_panel.h"
 
-#include "app/community/community_chip_flow.h"
 #include "app/community/community_date_range_dialog.h"
 #include "app/community/community_filter_controls.h"
 #include "app/community/listing_options.h"
@@ -9,6 +8,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/chip_flow_layout.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
@@ -124,11 +124,12 @@ void CommunityFilterPanel::build()
     column->addLayout(heading);
 
     if (!m_mode.jobsMode) {
-        auto* chips = new CommunityChipFlow(m_body);
+        auto* chips = new QWidget(m_body);
+        auto* flow = new ChipFlowLayout(chips, 8);
         chips->setObjectName(QStringLiteral("communityCategoryChips"));
         QPushButton* all = communityFilterChip(QStringLiteral("communityCategoryChip_all"), pickText(language, "Όλα", "All"), chips);
         connect(all, &QPushButton::clicked, this, [this] { chooseCategory(std::nullopt); });
-        chips->addChip(all);
+        flow->addWidget(all);
         m_chips.insert(QString(), all);
         for (const auto& [key, chipSign] : filterPanelChipCategories()) {
             QPushButton* chip = communityFilterChip(QStringLiteral("communityCategoryChip_") + key, listingCategoryName(key, language), chips);
@@ -136,7 +137,7 @@ void CommunityFilterPanel::build()
             connect(chip, &QPushButton::clicked, this, [this, key = key] {
                 chooseCategory(m_filter.category == key ? std::nullopt : std::optional<QString>(key));
             });
-            chips->addChip(chip);
+            flow->addWidget(chip);
             m_chips.insert(key, chip);
         }
         column->addWidget(chips);

@@ -1,10 +1,10 @@
 #include "app/community/maritime_cv_multi_select.h"
 
-#include "app/community/maritime_cv_chip_flow.h"
 #include "app/community/maritime_cv_screen.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/chip_flow_layout.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -38,7 +38,7 @@ MaritimeCvMultiSelect::MaritimeCvMultiSelect(MaritimeCvScreen* screen, const QSt
     column->addLayout(buttonRow);
     m_chips = new QWidget(this);
     m_chips->setObjectName(QStringLiteral("cvChips_") + group);
-    m_flow = new MaritimeCvChipFlow(m_chips);
+    m_flow = new ChipFlowLayout(m_chips);
     column->addWidget(m_chips);
 }
 

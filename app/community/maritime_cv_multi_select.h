@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace pelorin {
 
-class MaritimeCvChipFlow;
+class ChipFlowLayout;
 class MaritimeCvScreen;
 
 // One multi-select of the CV editor: its title, the button that opens the selection dialog with
@@ -34,7 +34,7 @@ private:
     QString m_language;
     QPushButton* m_button = nullptr;
     QWidget* m_chips = nullptr;
-    MaritimeCvChipFlow* m_flow = nullptr;
+    ChipFlowLayout* m_flow = nullptr;
 };
 
 } // namespace pelorin

@@ -1,41 +1,41 @@
-#include "app/community/maritime_cv_chip_flow.h"
+#include "app/ui/chip_flow_layout.h"
 
 #include <QWidget>
 
 namespace pelorin {
 
-MaritimeCvChipFlow::MaritimeCvChipFlow(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing)
+ChipFlowLayout::ChipFlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-MaritimeCvChipFlow::~MaritimeCvChipFlow()
+ChipFlowLayout::~ChipFlowLayout()
 {
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
 
-void MaritimeCvChipFlow::addItem(QLayoutItem* item)
+void ChipFlowLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
 }
 
-QLayoutItem* MaritimeCvChipFlow::itemAt(int index) const
+QLayoutItem* ChipFlowLayout::itemAt(int index) const
 {
     return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
-QLayoutItem* MaritimeCvChipFlow::takeAt(int index)
+QLayoutItem* ChipFlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-int MaritimeCvChipFlow::heightForWidth(int width) const
+int ChipFlowLayout::heightForWidth(int width) const
 {
     return arrange(QRect(0, 0, width, 0), false);
 }
 
-QSize MaritimeCvChipFlow::minimumSize() const
+QSize ChipFlowLayout::minimumSize() const
 {
     QSize size;
     for (const QLayoutItem* item : m_items)
@@ -44,18 +44,18 @@ QSize MaritimeCvChipFlow::minimumSize() const
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-QSize MaritimeCvChipFlow::sizeHint() const
+QSize ChipFlowLayout::sizeHint() const
 {
     return minimumSize();
 }
 
-void MaritimeCvChipFlow::setGeometry(const QRect& rect)
+void ChipFlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int MaritimeCvChipFlow::arrange(const QRect& rect, bool place) const
+int ChipFlowLayout::arrange(const QRect& rect, bool place) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int x = area.x();

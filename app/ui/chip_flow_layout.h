@@ -5,12 +5,13 @@
 
 namespace pelorin {
 
-// Lays its widgets out in rows, left to right, starting a new row when the width runs out; the
-// height follows the width, so a card grows with its chips.
-class MaritimeCvChipFlow : public QLayout {
+// Lays its widgets out in rows at their size hints, left to right, starting a new row when the
+// width runs out; hidden widgets take no place. The height follows the width, so a card grows
+// with its chips.
+class ChipFlowLayout : public QLayout {
 public:
-    explicit MaritimeCvChipFlow(QWidget* parent, int spacing = 6);
-    ~MaritimeCvChipFlow() override;
+    explicit ChipFlowLayout(QWidget* parent, int spacing = 6);
+    ~ChipFlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
