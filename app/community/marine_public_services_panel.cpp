@@ -1,6 +1,5 @@
 #include "app/community/marine_public_services_panel.h"
 
-#include "app/community/community_chip_flow.h"
 #include "app/community/marine_directory_cloud.h"
 #include "app/community/marine_directory_values.h"
 #include "app/community/marine_public_service_dialog.h"
@@ -10,6 +9,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/chip_flow_layout.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -181,8 +181,9 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
         column->addWidget(line);
     }
 
-    auto* buttons = new CommunityChipFlow(frame);
+    auto* buttons = new QWidget(frame);
     buttons->setObjectName(QStringLiteral("marinePublicServiceButtons"));
+    auto* buttonRows = new ChipFlowLayout(buttons, 8);
     const QString phone = marineMemberText(entry, QStringLiteral("phone"));
     if (!phone.isEmpty()) {
         auto* call = new QPushButton(buttonText(QStringLiteral("Call")), buttons);
@@ -190,7 +191,7 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
         call->setProperty("outlined", true);
         call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, theme.scheme.primary));
         connect(call, &QPushButton::clicked, this, [phone] { openMarineAddress(QStringLiteral("tel:") + phone, publicServiceSchemes()); });
-        buttons->addChip(call);
+        buttonRows->addWidget(call);
     }
     const QString website = marineMemberText(entry, QStringLiteral("website"));
     if (website.startsWith(QLatin1String("https://"))) {
@@ -199,17 +200,17 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
         open->setProperty("outlined", true);
         open->setIcon(nauticalIcon(NauticalIcon::OpenInNew, 18, theme.scheme.primary));
         connect(open, &QPushButton::clicked, this, [website] { openMarineAddress(website, publicServiceSchemes()); });
-        buttons->addChip(open);
+        buttonRows->addWidget(open);
     }
     if (m_administrator) {
         QToolButton* change = publicServiceIconButton(QStringLiteral("marinePublicServiceEdit"), NauticalIcon::Edit,
                                                       pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary, buttons);
         connect(change, &QToolButton::clicked, this, [this, entry] { edit(entry); });
-        buttons->addChip(change);
+        buttonRows->addWidget(change);
         QToolButton* drop = publicServiceIconButton(QStringLiteral("marinePublicServiceDelete"), NauticalIcon::Close,
                                                     pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
         connect(drop, &QToolButton::clicked, this, [this, entry] { remove(entry); });
-        buttons->addChip(drop);
+        buttonRows->addWidget(drop);
     }
     column->addWidget(buttons);
     return frame;

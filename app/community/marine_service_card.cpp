@@ -1,12 +1,12 @@
 #include "app/community/marine_service_card.h"
 
-#include "app/community/community_chip_flow.h"
 #include "app/community/community_signs.h"
 #include "app/community/marine_service_directory.h"
 #include "app/community/marine_service_summary_label.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/chip_flow_layout.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/shared_signs.h"
@@ -161,8 +161,9 @@ void MarineServiceCard::addButtons(const Row& row, const QString& language)
         {!email.isEmpty(), "serviceEmailButton", "Email", "Email", marineServiceMailUrl(email)},
         {!website.isEmpty(), "serviceWebsiteButton", "Ιστοσελίδα", "Website", marineServiceWebsiteUrl(website)},
     };
-    auto* flow = new CommunityChipFlow(this);
+    auto* flow = new QWidget(this);
     flow->setObjectName(QStringLiteral("serviceButtons"));
+    auto* flowRows = new ChipFlowLayout(flow, 8);
     bool any = false;
     for (const CardButton& button : buttons) {
         if (!button.shown)
@@ -173,7 +174,7 @@ void MarineServiceCard::addButtons(const Row& row, const QString& language)
         push->setCursor(Qt::PointingHandCursor);
         const QString address = button.address;
         connect(push, &QPushButton::clicked, this, [this, address] { emit openRequested(address); });
-        flow->addChip(push);
+        flowRows->addWidget(push);
         any = true;
     }
     if (any)

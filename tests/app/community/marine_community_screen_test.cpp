@@ -479,8 +479,9 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     EXPECT_FALSE(child<QWidget>(hub, "draftsSection"));
     auto* tiles = child<CommunityHubView>(hub, "communityHubView");
     ASSERT_TRUE(tiles);
-    ASSERT_EQ(tiles->tiles().size(), 3);
-    tiles->tiles()[0]->click();
+    // The directory's tile first, then the boards'.
+    ASSERT_EQ(tiles->tiles().size(), 4);
+    tiles->tiles()[1]->click();
     auto* openings = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(openings && openings != hub);
     ASSERT_TRUE(settled(openings));
