@@ -213,7 +213,10 @@ TEST_F(MarineDirectoryFunctionsTest, AnUploadedBannerIsServedToAnyoneAtItsAddres
     const CloudReply served = sendCloudRequest(server->port(), "GET", path);
     EXPECT_EQ(served.status, 200);
     EXPECT_EQ(served.text, jpeg.toStdString());
-    EXPECT_EQ(sendCloudRequest(server->port(), "GET", path.substr(0, path.size() - 5) + "0.jpg").status, 404);
+    // Another id: the last character of this one changed (to "1" where it is a "0").
+    const char last = path[path.size() - 5];
+    const std::string other = path.substr(0, path.size() - 5) + (last == '0' ? "1" : "0") + ".jpg";
+    EXPECT_EQ(sendCloudRequest(server->port(), "GET", other).status, 404);
     EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/storage.googleapis.com/other.appspot.com/marine-banners/x.jpg").status, 404);
     // The saved advertisement carries the address and the id as they were answered.
     Json item = advert("With banner", true);
