@@ -1,6 +1,7 @@
 #include "cloud/functions/marine_directory_items.h"
 
 #include "cloud/callable_error.h"
+#include "cloud/functions/item_text.h"
 
 #include <QUuid>
 
@@ -36,15 +37,7 @@ const Json& marineItem(const Json& data)
 
 QString marineText(const Json& item, const MarineTextMember& member)
 {
-    const auto it = item.find(member.key);
-    if (it == item.end() || it->is_null())
-        return {};
-    if (!it->is_string())
-        throw CallableError(CallableStatus::InvalidArgument, std::string("item.") + member.key + " must be a text.");
-    const QString text = QString::fromStdString(it->get<std::string>());
-    if (text.size() > member.maxLength)
-        throw CallableError(CallableStatus::InvalidArgument, std::string("item.") + member.key + " is too long.");
-    return text;
+    return itemText(item, member.key, member.maxLength);
 }
 
 bool marineFlag(const Json& item, const char* key, bool fallback)

@@ -1,6 +1,7 @@
 #include "cloud/functions/vhf_channels_functions.h"
 
 #include "cloud/callable_error.h"
+#include "cloud/functions/item_text.h"
 
 #include <array>
 
@@ -25,15 +26,7 @@ constexpr std::array<VhfChannelMember, 5> kVhfChannelMembers{{
 // A missing or null member is the empty text; anything else that is no text is refused.
 QString vhfChannelMember(const Json& item, const VhfChannelMember& member)
 {
-    const auto it = item.find(member.key);
-    if (it == item.end() || it->is_null())
-        return {};
-    if (!it->is_string())
-        throw CallableError(CallableStatus::InvalidArgument, std::string("item.") + member.key + " must be a text.");
-    const QString text = QString::fromStdString(it->get<std::string>());
-    if (text.size() > member.maxLength)
-        throw CallableError(CallableStatus::InvalidArgument, std::string("item.") + member.key + " is too long.");
-    return text;
+    return itemText(item, member.key, member.maxLength);
 }
 
 QString vhfChannelId(const Json& data, const char* where)
