@@ -66,7 +66,8 @@ QToolButton* boardSectionButton(const char* name, const QIcon& icon, const QStri
 // A section is swapped whole; the old one may be emitting the click that asked for this.
 void replaceBoardSection(QVBoxLayout* column, QWidget*& slot, QWidget* fresh)
 {
-    column->replaceWidget(slot, fresh);
+    // The layout hands back the old section's item, which is ours to free.
+    delete column->replaceWidget(slot, fresh);
     discardLater(slot);
     slot = fresh;
 }

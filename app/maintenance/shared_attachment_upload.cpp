@@ -35,6 +35,23 @@ QString uploadTextOf(const SqlValue& value)
     return value.isNull() ? QString() : value.toText();
 }
 
+// The arguments of the two calls, so the upload reads one call a line.
+JsonValue uploadListArguments(const QString& workspaceId)
+{
+    return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
+                                        {QStringLiteral("table"), JsonValue(kUploadTable)}});
+}
+
+JsonValue uploadPutArguments(const QString& workspaceId, const JsonValue& shared, const QString& name, const QByteArray& bytes)
+{
+    return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
+                                        {QStringLiteral("table"), JsonValue(kUploadTable)},
+                                        {QStringLiteral("recordId"), shared.value(QStringLiteral("id"))},
+                                        {QStringLiteral("revision"), shared.value(QStringLiteral("revision"))},
+                                        {QStringLiteral("name"), JsonValue(name)},
+                                        {QStringLiteral("base64"), JsonValue(QString::fromLatin1(bytes.toBase64()))}});
+}
+
 } // namespace
 
 QCoro::Task<> uploadSharedAttachments(CrewAccessService& crew, qint64 localBoatId, QString workspaceId,
@@ -44,9 +61,7 @@ QCoro::Task<> uploadSharedAttachments(CrewAccessService& crew, qint64 localBoatI
         return db.query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ? ORDER BY id"), {localBoatId});
     });
     const Rows rows = co_await std::move(reading);
-    QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listRecords"),
-                                               JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
-                                                                            {QStringLiteral("table"), JsonValue(kUploadTable)}}));
+    QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listRecords"), uploadListArguments(workspaceId));
     const JsonValue records = (co_await std::move(listing)).value(QStringLiteral("records"));
 
     for (const Row& row : rows) {
@@ -75,14 +90,8 @@ QCoro::Task<> uploadSharedAttachments(CrewAccessService& crew, qint64 localBoatI
         if (bytes->size() > kSharedAttachmentMaxBytes)
             throw StateError(name + QStringLiteral(" exceeds 512 KB. Records were published; this attachment was not uploaded."));
         progress(name);
-        QCoro::Task<JsonValue> putting = crew.call(
-            QStringLiteral("putAttachment"),
-            JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
-                                         {QStringLiteral("table"), JsonValue(kUploadTable)},
-                                         {QStringLiteral("recordId"), shared.value(QStringLiteral("id"))},
-                                         {QStringLiteral("revision"), shared.value(QStringLiteral("revision"))},
-                                         {QStringLiteral("name"), JsonValue(name)},
-                                         {QStringLiteral("base64"), JsonValue(QString::fromLatin1(bytes->toBase64()))}}));
+        QCoro::Task<JsonValue> putting =
+            crew.call(QStringLiteral("putAttachment"), uploadPutArguments(workspaceId, shared, name, *bytes));
         co_await std::move(putting);
     }
 }

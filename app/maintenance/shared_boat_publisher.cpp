@@ -59,6 +59,35 @@ JsonValue publisherProfile(const Boat& boat)
     return profile;
 }
 
+// The arguments of the publisher's calls, so its steps read one call a line.
+JsonValue publisherCreateArguments(const Boat& boat)
+{
+    return JsonValue(JsonValue::Members{{QStringLiteral("requestId"), JsonValue(*boat.uuid())},
+                                        {QStringLiteral("name"), JsonValue(boat.name())}});
+}
+
+JsonValue publisherProfileArguments(const QString& workspace, const Boat& boat)
+{
+    return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
+                                        {QStringLiteral("profile"), publisherProfile(boat)}});
+}
+
+JsonValue publisherImportArguments(const QString& workspace, const QString& table, JsonValue chunk)
+{
+    return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
+                                        {QStringLiteral("table"), JsonValue(table)},
+                                        {QStringLiteral("records"), std::move(chunk)}});
+}
+
+JsonValue publisherMeterArguments(const QString& workspace, const QString& boatUuid, JsonValue readings)
+{
+    return JsonValue(JsonValue::Members{
+        {QStringLiteral("boatId"), JsonValue(workspace)},
+        {QStringLiteral("localBoatUuid"), JsonValue(boatUuid)},
+        {QStringLiteral("readings"), std::move(readings)},
+    });
+}
+
 } // namespace
 
 SharedBoatPublisher::SharedBoatPublisher(CrewAccessService& crew) : m_crew(crew) {}
@@ -74,6 +103,9 @@ QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables,
                                                   std::function<void(const QString&)> progress, bool withAttachments,
                                                   QString expectedWorkspaceId)
 {
+    // The service, not this publisher, is held across the waits: a caller may hand in a
+    // publisher that is gone once the first call is under way.
+    CrewAccessService& crew = m_crew;
     if (!boat.id() || !boat.uuid() || boat.uuid()->isEmpty())
         throw StateError(QStringLiteral("Boat identity is missing."));
     tables.removeDuplicates();
@@ -81,18 +113,14 @@ QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables,
         if (!sharedBoatSchema().contains(table) || !snapshot.value(table).isArray())
             throw ArgumentError(QStringLiteral("The snapshot holds no table ") + table + QLatin1Char('.'));
     }
-    QCoro::Task<JsonValue> creating = m_crew.call(QStringLiteral("createBoat"),
-                                                  JsonValue(JsonValue::Members{{QStringLiteral("requestId"), JsonValue(*boat.uuid())},
-                                                                               {QStringLiteral("name"), JsonValue(boat.name())}}));
+    QCoro::Task<JsonValue> creating = crew.call(QStringLiteral("createBoat"), publisherCreateArguments(boat));
     const JsonValue created = co_await std::move(creating);
     const JsonValue id = created.value(QStringLiteral("id"));
     if (!id.isString() || id.toString() != expectedWorkspaceId)
         throw StateError(QStringLiteral("Workspace identity mismatch. No records published."));
     const QString workspace = id.toString();
 
-    QCoro::Task<JsonValue> profiling = m_crew.call(QStringLiteral("publishProfile"),
-                                                   JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
-                                                                                {QStringLiteral("profile"), publisherProfile(boat)}}));
+    QCoro::Task<JsonValue> profiling = crew.call(QStringLiteral("publishProfile"), publisherProfileArguments(workspace, boat));
     co_await std::move(profiling);
 
     for (const QString& table : tables) {
@@ -102,20 +130,18 @@ QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables,
         for (qsizetype start = 0; start < qsizetype(records.size()); start += kPublisherChunk) {
             const qsizetype end = std::min(qsizetype(records.size()), start + kPublisherChunk);
             JsonValue chunk(JsonValue::Array(records.begin() + start, records.begin() + end));
-            QCoro::Task<JsonValue> importing = m_crew.call(QStringLiteral("importRecords"),
-                                                           JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
-                                                                                        {QStringLiteral("table"), JsonValue(table)},
-                                                                                        {QStringLiteral("records"), std::move(chunk)}}));
+            QCoro::Task<JsonValue> importing =
+                crew.call(QStringLiteral("importRecords"), publisherImportArguments(workspace, table, std::move(chunk)));
             co_await std::move(importing);
         }
     }
 
     if (tables.contains(QStringLiteral("engine_hours"))) {
-        QCoro::Task<> meters = syncCharterMeters(*boat.id(), workspace);
+        QCoro::Task<> meters = SharedBoatPublisher(crew).syncCharterMeters(*boat.id(), workspace);
         co_await std::move(meters);
     }
     if (withAttachments && tables.contains(QStringLiteral("document_records"))) {
-        QCoro::Task<> uploading = uploadSharedAttachments(m_crew, *boat.id(), workspace, progress);
+        QCoro::Task<> uploading = uploadSharedAttachments(crew, *boat.id(), workspace, progress);
         co_await std::move(uploading);
     }
     co_return workspace;
@@ -192,12 +218,8 @@ QCoro::Task<> SharedBoatPublisher::meterBody(CrewAccessService& crew, qint64 loc
         if (source == QLatin1String("checkin") || source == QLatin1String("checkout"))
             readings.append(publisherReading(row));
     }
-    QCoro::Task<JsonValue> publishing = crew.call(QStringLiteral("publishCharterMeters"),
-                                                    JsonValue(JsonValue::Members{
-                                                        {QStringLiteral("boatId"), JsonValue(workspace)},
-                                                        {QStringLiteral("localBoatUuid"), JsonValue(boatUuid)},
-                                                        {QStringLiteral("readings"), std::move(readings)},
-                                                    }));
+    QCoro::Task<JsonValue> publishing =
+        crew.call(QStringLiteral("publishCharterMeters"), publisherMeterArguments(workspace, boatUuid, std::move(readings)));
     co_await std::move(publishing);
 }
 
