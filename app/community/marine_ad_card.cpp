@@ -2,6 +2,7 @@
 
 #include "app/community/marine_banner_view.h"
 #include "app/community/marine_directory_values.h"
+#include "app/community/marine_icon_button.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -24,17 +25,6 @@ const QStringList& adCardSchemes()
 {
     static const QStringList schemes{QStringLiteral("https"), QStringLiteral("tel")};
     return schemes;
-}
-
-QToolButton* adCardIconButton(const QString& name, NauticalIcon icon, const QString& tip, const QColor& colour, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(nauticalIcon(icon, 20, colour));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
 }
 
 } // namespace
@@ -121,11 +111,11 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         row->addWidget(open);
     }
     if (administrator) {
-        QToolButton* edit = adCardIconButton(QStringLiteral("marineAdEdit"), NauticalIcon::Edit,
+        QToolButton* edit = marineIconButton(QStringLiteral("marineAdEdit"), NauticalIcon::Edit,
                                              pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary, buttons);
         connect(edit, &QToolButton::clicked, this, [this] { emit editRequested(m_ad); });
         row->addWidget(edit);
-        QToolButton* drop = adCardIconButton(QStringLiteral("marineAdDelete"), NauticalIcon::Close,
+        QToolButton* drop = marineIconButton(QStringLiteral("marineAdDelete"), NauticalIcon::Close,
                                              pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
         connect(drop, &QToolButton::clicked, this, [this] { emit removeRequested(m_ad); });
         row->addWidget(drop);

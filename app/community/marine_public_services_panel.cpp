@@ -2,6 +2,7 @@
 
 #include "app/community/marine_directory_cloud.h"
 #include "app/community/marine_directory_values.h"
+#include "app/community/marine_icon_button.h"
 #include "app/community/marine_public_service_dialog.h"
 #include "app/community/marine_public_service_rules.h"
 #include "app/core/errors.h"
@@ -40,17 +41,6 @@ const QStringList& publicServiceSchemes()
 {
     static const QStringList schemes{QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("mailto")};
     return schemes;
-}
-
-QToolButton* publicServiceIconButton(const QString& name, NauticalIcon icon, const QString& tip, const QColor& colour, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(nauticalIcon(icon, 20, colour));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
 }
 
 } // namespace
@@ -144,7 +134,7 @@ void MarinePublicServicesPanel::build()
         connect(add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
         header->addWidget(add);
     }
-    QToolButton* again = publicServiceIconButton(QStringLiteral("marinePublicServicesRefresh"), NauticalIcon::Refresh,
+    QToolButton* again = marineIconButton(QStringLiteral("marinePublicServicesRefresh"), NauticalIcon::Refresh,
                                                  pickText(language, "Ανανέωση", "Refresh"), theme.scheme.primary, m_body);
     connect(again, &QToolButton::clicked, this, [this] { refresh(); });
     header->addWidget(again);
@@ -203,11 +193,11 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
         buttonRows->addWidget(open);
     }
     if (m_administrator) {
-        QToolButton* change = publicServiceIconButton(QStringLiteral("marinePublicServiceEdit"), NauticalIcon::Edit,
+        QToolButton* change = marineIconButton(QStringLiteral("marinePublicServiceEdit"), NauticalIcon::Edit,
                                                       pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary, buttons);
         connect(change, &QToolButton::clicked, this, [this, entry] { edit(entry); });
         buttonRows->addWidget(change);
-        QToolButton* drop = publicServiceIconButton(QStringLiteral("marinePublicServiceDelete"), NauticalIcon::Close,
+        QToolButton* drop = marineIconButton(QStringLiteral("marinePublicServiceDelete"), NauticalIcon::Close,
                                                     pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
         connect(drop, &QToolButton::clicked, this, [this, entry] { remove(entry); });
         buttonRows->addWidget(drop);
