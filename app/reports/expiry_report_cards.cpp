@@ -2,9 +2,9 @@
 
 #include "app/core/texts.h"
 #include "app/reports/report_signs.h"
-#include "app/reports/wrap_row_layout.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/chip_flow_layout.h"
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
@@ -61,7 +61,7 @@ QWidget* expirySummaryCard(const QString& boatName, const ExpiryCounts& counts, 
     column->addLayout(head);
 
     auto* chips = new QWidget(card);
-    auto* flow = new WrapRowLayout(chips, 8);
+    auto* flow = new ChipFlowLayout(chips, 8);
     flow->addWidget(expirySummaryChip(QStringLiteral("expired"), ReportSign::Exclamation, counts.expired,
                                       pickText(language, "Ληγμένα", "Expired"), QColor(0xF4, 0x43, 0x36), chips));
     flow->addWidget(expirySummaryChip(QStringLiteral("soon15"), ReportSign::Warning, counts.soon15,
