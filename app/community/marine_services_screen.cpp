@@ -8,6 +8,7 @@
 #include "app/community/marine_service_dialog.h"
 #include "app/community/marine_service_records.h"
 #include "app/core/errors.h"
+#include "app/core/failure_text.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/core/url_launcher.h"
@@ -264,27 +265,11 @@ QCoro::Task<> MarineServicesScreen::edit(std::optional<Row> row)
     std::optional<MarineServiceEntry> entry = co_await std::move(asking);
     if (!entry || !guard.ok())
         co_return;
-    std::optional<QString> failure;
-    try {
-        AccountDatabase& records = MarineServiceRecords::forContext(this);
-        if (row) {
-            QCoro::Task<int> saving = MarineServiceRecords::update(records, row->value(QStringLiteral("id")).toInt(), std::move(*entry));
-            co_await std::move(saving);
-        } else {
-            QCoro::Task<qint64> saving = MarineServiceRecords::add(records, std::move(*entry));
-            co_await std::move(saving);
-        }
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (!guard.ok())
-        co_return;
-    if (failure) {
-        TransientBar::show(this, *failure);
-        co_return;
-    }
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
+    AccountDatabase& records = MarineServiceRecords::forContext(this);
+    QCoro::Task<> saving =
+        applyChange(row ? failureText(MarineServiceRecords::update(records, row->value(QStringLiteral("id")).toInt(), std::move(*entry)))
+                        : failureText(MarineServiceRecords::add(records, std::move(*entry))));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> MarineServicesScreen::remove(Row row)
@@ -299,14 +284,15 @@ QCoro::Task<> MarineServicesScreen::remove(Row row)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<int> removing =
-            MarineServiceRecords::remove(MarineServiceRecords::forContext(this), row.value(QStringLiteral("id")).toInt());
-        co_await std::move(removing);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
+    QCoro::Task<> removing =
+        applyChange(failureText(MarineServiceRecords::remove(MarineServiceRecords::forContext(this), row.value(QStringLiteral("id")).toInt())));
+    co_await std::move(removing);
+}
+
+QCoro::Task<> MarineServicesScreen::applyChange(QCoro::Task<std::optional<QString>> change)
+{
+    ScreenGuard guard(this);
+    const std::optional<QString> failure = co_await std::move(change);
     if (!guard.ok())
         co_return;
     if (failure) {

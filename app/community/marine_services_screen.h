@@ -57,6 +57,8 @@ private:
     void rebuild();
     void showCards();
     bool mayChange() const;
+    // Awaits a change of the entries: its failure in the transient bar, else the list read again.
+    QCoro::Task<> applyChange(QCoro::Task<std::optional<QString>> change);
 
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;

@@ -1,6 +1,7 @@
 #include "app/crew/crew_access_screen.h"
 
 #include "app/core/errors.h"
+#include "app/core/failure_text.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_lists.h"
@@ -113,13 +114,8 @@ QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call)
     m_busy = true;
     rebuild();
     ScreenGuard guard(this);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> running = call();
-        co_await std::move(running);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
+    QCoro::Task<std::optional<QString>> running = failureText(call());
+    const std::optional<QString> failure = co_await std::move(running);
     if (!guard.ok())
         co_return;
     if (failure) {

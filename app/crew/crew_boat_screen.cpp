@@ -1,6 +1,6 @@
 #include "app/crew/crew_boat_screen.h"
 
-#include "app/core/errors.h"
+#include "app/core/failure_text.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_editor_screen.h"
@@ -110,13 +110,8 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
     for (const auto& [key, value] : arguments.members())
         sent.insert(key, value);
     ScreenGuard guard(this);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<JsonValue> calling = CrewAccessService::instance().call(op, std::move(sent));
-        co_await std::move(calling);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
+    QCoro::Task<std::optional<QString>> calling = failureText(CrewAccessService::instance().call(op, std::move(sent)));
+    const std::optional<QString> failure = co_await std::move(calling);
     if (!guard.ok())
         co_return;
     if (failure) {
