@@ -69,6 +69,8 @@ QCoro::Task<> MaritimeCvScreen::load(Account account, bool restore)
         if (!record.data.members().empty()) {
             m_form = MaritimeCvForm::fromMap(record.data);
             m_expectedVersion = record.version;
+            m_calendarSynced = m_form.syncBookedToGoogle;
+            m_calendar.bookedSelection.clear();
         }
         if (restore)
             TransientBar::show(this, pickText(language, "Το βιογραφικό επανήλθε από το Google Drive.", "CV restored from Google Drive."));
@@ -116,7 +118,10 @@ void MaritimeCvScreen::build()
         m_list->column()->addWidget(buildLoadingBody(canvas), 1);
         return;
     }
-    buildEditor(canvas, language);
+    if (m_availabilityOnly)
+        buildAvailabilityPage(canvas, language);
+    else
+        buildEditor(canvas, language);
     updateControls();
 }
 
@@ -135,6 +140,7 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
     ScreenGuard guard(this);
     const QString language = cvScreenLanguage();
     QString message;
+    bool calendarFailed = false;
     try {
         const JsonValue data = m_form.toMap();
         Account driveAccount = account;
@@ -169,6 +175,10 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         }
         // Keeping both copies keeps the old version, so the next save asks again.
         m_expectedVersion = result.version;
+        QCoro::Task<bool> syncing = syncCalendar(data, language);
+        calendarFailed = co_await std::move(syncing);
+        if (!guard.ok())
+            co_return;
         message = result.backedUp ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
                                   : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
                                              "Saved on this device. The Drive update did not complete.");
@@ -178,7 +188,7 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         debugLine(QStringLiteral("Maritime CV save failed: ") + errorText(error));
         message = pickText(language, "Η αποθήκευση απέτυχε.", "Could not save the CV.");
     }
-    TransientBar::show(this, message);
+    showSaveMessage(message, calendarFailed);
     m_saving = false;
     updateControls();
 }
