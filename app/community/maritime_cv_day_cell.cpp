@@ -3,6 +3,7 @@
 #include "app/core/timer_source.h"
 #include "app/ui/app_theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -81,6 +82,16 @@ void MaritimeCvDayCell::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QAbstractButton::mouseReleaseEvent(event);
+}
+
+void MaritimeCvDayCell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        event->accept();
+        emit longPressed();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace pelorin

@@ -11,8 +11,8 @@ class Timer;
 
 // One day of the CV calendar: its number on the state's tint, bordered by the state, or thicker
 // in the theme's primary while it starts a range. A click taps it; holding it down for
-// kLongPressMs (or a right click, the desktop's own way to ask for more) long-presses it, and
-// that press then taps nothing.
+// kLongPressMs (or a right click, or Delete on the focused day: the desktop's own ways) long-presses
+// it, and that press then taps nothing.
 class MaritimeCvDayCell : public QAbstractButton {
     Q_OBJECT
 public:
@@ -32,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::optional<QColor> m_state;

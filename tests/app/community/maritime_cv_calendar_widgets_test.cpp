@@ -207,12 +207,13 @@ TEST_F(MaritimeCvCalendarWidgetsTest, HoldingADayClearsItAndNarrowsTheBookedSele
     EXPECT_FALSE(m_form.dates.contains(QStringLiteral("2026-12-17")));
     EXPECT_FALSE(m_form.bookingDetails.contains(QStringLiteral("2026-12-17")));
     EXPECT_FALSE(m_calendar.rangeStart);
-    // A right click asks the same.
+    // A right click asks the same, and so does Delete on the focused day.
     QTest::mouseClick(day("2026-12-15"), Qt::RightButton);
     test::runDeferredDeletes();
     EXPECT_EQ(rangeLine(), QStringLiteral("2026-12-16"));
     EXPECT_TRUE(m_booking->isVisibleTo(m_host));
-    hold("2026-12-16", MaritimeCvDayCell::kLongPressMs);
+    QTest::keyClick(day("2026-12-16"), Qt::Key_Delete);
+    test::runDeferredDeletes();
     EXPECT_FALSE(m_booking->isVisibleTo(m_host));
     // The day outside the last selection keeps its state and details.
     EXPECT_EQ(m_form.dates.serialize(), QByteArray(R"({"2026-12-14":"booked"})"));
