@@ -1,6 +1,7 @@
 #include "app/community/maritime_cv_screen.h"
 
 #include "app/account/authorized_drive_account.h"
+#include "app/account/current_user.h"
 #include "app/account/google_session.h"
 #include "app/community/maritime_cv_entry_dialog.h"
 #include "app/community/maritime_cv_multi_select.h"
@@ -139,6 +140,8 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
     updateControls();
     ScreenGuard guard(this);
     const QString language = cvScreenLanguage();
+    // The calendar step writes only for the user the save began with.
+    const QString savingUid = CurrentUser::instance().uid();
     QString message;
     bool calendarFailed = false;
     try {
@@ -175,7 +178,7 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         }
         // Keeping both copies keeps the old version, so the next save asks again.
         m_expectedVersion = result.version;
-        QCoro::Task<bool> syncing = syncCalendar(data, language);
+        QCoro::Task<bool> syncing = syncCalendar(data, language, savingUid);
         calendarFailed = co_await std::move(syncing);
         if (!guard.ok())
             co_return;

@@ -84,9 +84,9 @@ private:
     // The calendar, its booking block and the sync switch (maritime_cv_screen_calendar.cpp).
     void buildCalendarBlock(QBoxLayout* column, const QString& language, bool availabilityPage);
     void buildAvailabilityPage(QWidget* canvas, const QString& language);
-    // The saved map's booked days to the cloud calendar while the switch is on or was on; true
-    // when that failed and its message shows. Raises nothing.
-    QCoro::Task<bool> syncCalendar(JsonValue saved, QString language);
+    // The saved map's booked days to the cloud calendar of the user who saved it, while the
+    // switch is on or was on; true when that failed and its message shows. Raises nothing.
+    QCoro::Task<bool> syncCalendar(JsonValue saved, QString language, QString uid);
     void showSaveMessage(const QString& message, bool afterCalendarMessage);
 
     bool m_availabilityOnly = false;

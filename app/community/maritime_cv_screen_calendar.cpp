@@ -76,15 +76,15 @@ void MaritimeCvScreen::buildAvailabilityPage(QWidget* canvas, const QString& lan
     m_storageButtons = {saveButton};
 }
 
-QCoro::Task<bool> MaritimeCvScreen::syncCalendar(JsonValue saved, QString language)
+QCoro::Task<bool> MaritimeCvScreen::syncCalendar(JsonValue saved, QString language, QString uid)
 {
     const JsonValue switchedOn = saved.value(QStringLiteral("syncBookedToGoogle"));
     const bool toCalendar = switchedOn.isBool() && switchedOn.toBool();
     // Off and never on since loading: the calendar is left alone.
     if (!toCalendar && !m_calendarSynced)
         co_return false;
-    const QString uid = CurrentUser::instance().uid();
-    if (uid.isEmpty())
+    // Nobody signed in, or another account since the save began: its calendar is not this CV's.
+    if (uid.isEmpty() || CurrentUser::instance().uid() != uid)
         co_return false;
     ScreenGuard guard(this);
     bool failed = false;

@@ -1,3 +1,4 @@
+#include "app/account/current_user.h"
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
 #include "app/community/community_routes.h"
@@ -13,6 +14,7 @@
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "cloud/standins/drive_standin.h"
+#include "cloud/standins/firestore_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -271,6 +273,31 @@ TEST_F(MaritimeCvCalendarScreenTest, ACalendarFaultShowsItsMessageThenTheSavesAn
     EXPECT_TRUE(screen->calendarSynced());
     ASSERT_TRUE(saveShows(screen, QStringLiteral("Το βιογραφικό αποθηκεύτηκε στο Google Drive.")));
     EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(screen->calendarSynced());
+}
+
+TEST_F(MaritimeCvCalendarScreenTest, AnotherAccountSignedInDuringTheSaveGetsNothingInItsCalendar)
+{
+    signInOwner();
+    MaritimeCvScreen* screen = open(true);
+    brush(screen, "booked");
+    tap(screen, "2026-12-21");
+    tap(screen, "2026-12-21");
+    child<Switch>(screen, QStringLiteral("cvCalendarSync"))->click();
+    // The save's first wait is the document mirror.
+    server().service().faults().delayNext(cloud::FaultTarget(cloud::FirestoreStandin::host), std::chrono::seconds(30));
+    test::DebugCapture debug;
+    clearMessage();
+    child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com"));
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isSaving(); }));
+    // Skipped, not tried: no request, no calendar message, no failure line.
+    EXPECT_EQ(calendarRequests(), 0);
+    EXPECT_FALSE(shownMessage().contains(QStringLiteral("Calendar")));
+    EXPECT_FALSE(std::any_of(debug.lines().begin(), debug.lines().end(),
+                             [](const QString& line) { return line.contains(QStringLiteral("calendar sync")); }));
     EXPECT_FALSE(screen->calendarSynced());
 }
 
