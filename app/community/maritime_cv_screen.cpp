@@ -1,6 +1,7 @@
 #include "app/community/maritime_cv_screen.h"
 
 #include "app/account/authorized_drive_account.h"
+#include "app/account/current_user.h"
 #include "app/account/google_session.h"
 #include "app/community/maritime_cv_entry_dialog.h"
 #include "app/community/maritime_cv_multi_select.h"
@@ -69,6 +70,8 @@ QCoro::Task<> MaritimeCvScreen::load(Account account, bool restore)
         if (!record.data.members().empty()) {
             m_form = MaritimeCvForm::fromMap(record.data);
             m_expectedVersion = record.version;
+            m_calendarSynced = m_form.syncBookedToGoogle;
+            m_calendar.bookedSelection.clear();
         }
         if (restore)
             TransientBar::show(this, pickText(language, "Το βιογραφικό επανήλθε από το Google Drive.", "CV restored from Google Drive."));
@@ -116,7 +119,10 @@ void MaritimeCvScreen::build()
         m_list->column()->addWidget(buildLoadingBody(canvas), 1);
         return;
     }
-    buildEditor(canvas, language);
+    if (m_availabilityOnly)
+        buildAvailabilityPage(canvas, language);
+    else
+        buildEditor(canvas, language);
     updateControls();
 }
 
@@ -134,7 +140,10 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
     updateControls();
     ScreenGuard guard(this);
     const QString language = cvScreenLanguage();
+    // The calendar step writes only for the user the save began with.
+    const QString savingUid = CurrentUser::instance().uid();
     QString message;
+    bool calendarFailed = false;
     try {
         const JsonValue data = m_form.toMap();
         Account driveAccount = account;
@@ -169,6 +178,10 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         }
         // Keeping both copies keeps the old version, so the next save asks again.
         m_expectedVersion = result.version;
+        QCoro::Task<bool> syncing = syncCalendar(data, language, savingUid);
+        calendarFailed = co_await std::move(syncing);
+        if (!guard.ok())
+            co_return;
         message = result.backedUp ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
                                   : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
                                              "Saved on this device. The Drive update did not complete.");
@@ -178,7 +191,7 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         debugLine(QStringLiteral("Maritime CV save failed: ") + errorText(error));
         message = pickText(language, "Η αποθήκευση απέτυχε.", "Could not save the CV.");
     }
-    TransientBar::show(this, message);
+    showSaveMessage(message, calendarFailed);
     m_saving = false;
     updateControls();
 }

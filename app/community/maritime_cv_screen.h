@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/account/drive_folders.h"
+#include "app/community/maritime_cv_calendar_rules.h"
 #include "app/community/maritime_cv_form.h"
+#include "app/core/clock.h"
 #include "app/core/json_value.h"
+#include "app/core/timer_source.h"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,7 +26,7 @@ class NauticalAppBar;
 
 // The signed-in user's maritime CV. Opening starts the CV load and the crew workspace listing
 // together; nothing is stored until the user saves, and a save writes the whole CV map (the
-// availability and PDF keys as they were loaded). While the user serves on crew workspaces
+// PDF keys as they were loaded). While the user serves on crew workspaces
 // without owning them, the professional role comes from those and is saved as loaded.
 class MaritimeCvScreen : public QWidget {
     Q_OBJECT
@@ -51,6 +55,9 @@ public:
     // The workspaces served on without owning them; none until the listing answered.
     const std::optional<std::vector<JsonValue>>& assignments() const { return m_assignments; }
     const std::optional<QString>& expectedVersion() const { return m_expectedVersion; }
+    const MaritimeCvCalendar& calendar() const { return m_calendar; }
+    // The calendar holds this CV's booked days: on at loading or at the last successful sync.
+    bool calendarSynced() const { return m_calendarSynced; }
 
 signals:
     // A key or an own entry of any group changed.
@@ -74,6 +81,14 @@ private:
     void refreshCrewTitle();
     void refreshSelections();
 
+    // The calendar, its booking block and the sync switch (maritime_cv_screen_calendar.cpp).
+    void buildCalendarBlock(QBoxLayout* column, const QString& language, bool availabilityPage);
+    void buildAvailabilityPage(QWidget* canvas, const QString& language);
+    // The saved map's booked days to the cloud calendar of the user who saved it, while the
+    // switch is on or was on; true when that failed and its message shows. Raises nothing.
+    QCoro::Task<bool> syncCalendar(JsonValue saved, QString language, QString uid);
+    void showSaveMessage(const QString& message, bool afterCalendarMessage);
+
     bool m_availabilityOnly = false;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
@@ -87,6 +102,9 @@ private:
     std::optional<QString> m_expectedVersion;
     bool m_loading = true;
     bool m_saving = false;
+    MaritimeCvCalendar m_calendar = MaritimeCvCalendar::startingAt(Clock::instance().now().date());
+    bool m_calendarSynced = false;
+    std::unique_ptr<Timer> m_followingMessage;
 };
 
 } // namespace pelorin

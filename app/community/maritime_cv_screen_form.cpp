@@ -129,6 +129,7 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     check(work, QStringLiteral("cvAvailable"), pickText(language, "Διαθέσιμος για εργασία", "Available for work"), &MaritimeCvForm::available);
     check(work, QStringLiteral("cvVisible"), pickText(language, "Επιθυμώ να εμφανίζομαι σε αναζητήσεις πληρώματος", "I want to appear in crew searches"),
           &MaritimeCvForm::visible);
+    buildCalendarBlock(work, language, false);
 
     QVBoxLayout* summary = section(canvas, QStringLiteral("cvSummarySection"), nauticalIcon(NauticalIcon::Edit, 22, theme.scheme.primary),
                                    pickText(language, "Επαγγελματική Παρουσίαση", "Professional Summary"));
