@@ -11,7 +11,10 @@
 #include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
+#include "app/community/community_post_action_row.h"
+#include "app/community/community_post_actions.h"
 #include "app/community/community_post_card.h"
+#include "app/community/listing_publishing.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
@@ -132,6 +135,11 @@ void MarineCommunityScreen::setFilter(const CommunityBoardFilter& filter)
     rebuildDrafts();
 }
 
+bool MarineCommunityScreen::showsPost(const JsonValue& post) const
+{
+    return CommunityPostMatcher(m_filter, mode(), Clock::instance().now().date()).matches(CommunityBoardPost::from(post));
+}
+
 void MarineCommunityScreen::buildBody()
 {
     auto* page = new QWidget(m_scroll);
@@ -248,7 +256,12 @@ QWidget* MarineCommunityScreen::postCard(int match, QWidget* parent)
     const JsonValue& post = m_model->posts()[std::size_t(m_matches[std::size_t(match)])];
     const bool shortProfile = m_arguments.jobsMode && isSeekingWork(post);
     const QString ownPhoto = ownPhotoAddress(CloudAuthentication::instance().currentUser());
-    return new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    auto* card = new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    auto* actions = new CommunityPostActionRow(post, m_language, card);
+    connect(actions, &CommunityPostActionRow::triggered, this,
+            [this, post](CommunityPostAction action) { runCommunityPostAction(*this, action, post); });
+    card->addActionRow(actions);
+    return card;
 }
 
 QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
@@ -279,7 +292,10 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
     for (const JsonValue& draft : m_model->drafts()) {
         if (!matchesDraft(draft, m_filter, mode()))
             continue;
-        column->addWidget(new CommunityDraftCard(draftCardContent(draft, m_language), section));
+        auto* card = new CommunityDraftCard(draftCardContent(draft, m_language), m_language, section);
+        connect(card, &CommunityDraftCard::publishClicked, this, [this, draft] { publishDraft(*this, draft); });
+        connect(card, &CommunityDraftCard::deleteClicked, this, [this, draft] { deleteDraft(*this, draft); });
+        column->addWidget(card);
         ++shown;
     }
     if (shown == 0) {

@@ -33,12 +33,16 @@ public:
     static QWidget* fromRoute(const QVariant& arguments);
 
     const MarineCommunityArguments& arguments() const { return m_arguments; }
+    // The language the board was opened in; its messages and dialogs speak it.
+    const QString& language() const { return m_language; }
     CommunityBoardModel& model() { return *m_model; }
     const CommunityAvatars& avatars() const { return *m_avatars; }
     const CommunityBoardFilter& filter() const { return m_filter; }
     void setFilter(const CommunityBoardFilter& filter);
     // The posts that pass the filters, as the published section lists them.
     int matchingPosts() const { return int(m_matches.size()); }
+    // Whether this post passes the board's filters as they stand.
+    bool showsPost(const JsonValue& post) const;
 
 private:
     void buildBody();
