@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -18,6 +19,7 @@ namespace pelorin {
 class CommunityAvatars;
 class CommunityBell;
 class CommunityBoardModel;
+class CommunityFilterPanel;
 class NauticalAppBar;
 
 // The community board: as a hub of tiles that open its lists (showList false), or as the list
@@ -57,6 +59,8 @@ private:
     // A hub tile's list, as a page of its own with this board's boat.
     QCoro::Task<> openBoard(CommunityBoardMode chosen);
     void showMessage(const QString& text);
+    // The floating new-listing button of the list form, its label by the seeking-work view.
+    void styleNewListing();
 
     const MarineCommunityArguments m_arguments;
     const QString m_language;
@@ -72,6 +76,8 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;
     QWidget* m_drafts = nullptr;
+    CommunityFilterPanel* m_panel = nullptr;
+    QPushButton* m_newListing = nullptr;
 };
 
 } // namespace pelorin
