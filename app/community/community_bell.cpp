@@ -8,10 +8,13 @@
 
 namespace pelorin {
 
-CommunityBell::CommunityBell(const QString& language, QWidget* parent) : QWidget(parent)
+CommunityBell::CommunityBell(const QString& language, QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("communityBell"));
     setToolTip(pickText(language, "Ειδοποιήσεις αγγελιών", "Listing notifications"));
+    setAccessibleName(toolTip());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(44, 44);
 }
 

@@ -10,6 +10,8 @@ namespace pelorin::routes {
 inline constexpr char kMarineCommunity[] = "marineCommunity";
 // The local directory of marine services; no arguments.
 inline constexpr char kMarineServices[] = "marineServices";
+// The moderators' list of reported posts; no arguments.
+inline constexpr char kMarineCommunityModeration[] = "marineCommunityModeration";
 
 } // namespace pelorin::routes
 

@@ -11,6 +11,8 @@
 #include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
+#include "app/community/community_notification_signs.h"
+#include "app/community/community_notifications_sheet.h"
 #include "app/community/community_post_card.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
@@ -86,7 +88,22 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     m_bar = new NauticalAppBar(this);
     m_bar->setTitle(communityBoardTitle(m_arguments.jobsMode, m_arguments.seekingWork, m_language));
     m_bell = new CommunityBell(m_language, m_bar);
+    connect(m_bell, &CommunityBell::clicked, this, [this] { CommunityNotificationsSheet::open(this); });
     m_bar->addAction(m_bell);
+    // Shown to moderators only; the community function checks the right itself.
+    m_moderation = new QToolButton(m_bar);
+    m_moderation->setObjectName(QStringLiteral("moderationButton"));
+    m_moderation->setIcon(communityModerationIcon(24, Qt::white));
+    m_moderation->setIconSize(QSize(24, 24));
+    m_moderation->setToolTip(pickText(m_language, "Διαχείριση αναφορών", "Moderation"));
+    m_moderation->setAccessibleName(m_moderation->toolTip());
+    m_moderation->setAutoRaise(true);
+    m_moderation->setCursor(Qt::PointingHandCursor);
+    m_moderation->hide();
+    connect(m_moderation, &QToolButton::clicked, this, [this] {
+        RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunityModeration));
+    });
+    m_bar->addAction(m_moderation);
     page->addWidget(m_bar);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("boardScroll"));
@@ -102,6 +119,7 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     });
     connect(m_model, &CommunityBoardModel::draftsChanged, this, &MarineCommunityScreen::rebuildDrafts);
     connect(m_model, &CommunityBoardModel::unreadChanged, this, [this] { m_bell->setCount(m_model->unreadCount()); });
+    connect(m_model, &CommunityBoardModel::moderatorChanged, this, [this] { m_moderation->setVisible(m_model->isModerator()); });
     connect(m_model, &CommunityBoardModel::message, this, &MarineCommunityScreen::showMessage);
     // The filter panel and the hub restyle themselves; the sections are built again.
     connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
@@ -117,6 +135,13 @@ MarineCommunityScreen::~MarineCommunityScreen() = default;
 QWidget* MarineCommunityScreen::fromRoute(const QVariant& arguments)
 {
     return new MarineCommunityScreen(MarineCommunityArguments::fromMap(arguments.toMap()));
+}
+
+QCoro::Task<> MarineCommunityScreen::openPublicationNotification(QWidget* context, QString postId, QString eventType)
+{
+    const MarineCommunityArguments board = MarineCommunityArguments::forPublication(postId, eventType);
+    QCoro::Task<QVariant> opened = RootNavigator::of(context).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+    co_await std::move(opened);
 }
 
 CommunityBoardMode MarineCommunityScreen::mode() const

@@ -31,6 +31,9 @@ public:
 
     // The route's factory (MarineCommunityArguments).
     static QWidget* fromRoute(const QVariant& arguments);
+    // A tapped community notification's post: the board focused on it, as a new page of
+    // context's stack; ends when that page closes.
+    static QCoro::Task<> openPublicationNotification(QWidget* context, QString postId, QString eventType);
 
     const MarineCommunityArguments& arguments() const { return m_arguments; }
     CommunityBoardModel& model() { return *m_model; }
@@ -64,6 +67,7 @@ private:
 
     NauticalAppBar* m_bar = nullptr;
     CommunityBell* m_bell = nullptr;
+    QToolButton* m_moderation = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;

@@ -65,6 +65,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMaritimeCv),
         QLatin1String(routes::kMarineCommunity),
         QLatin1String(routes::kMarineServices),
+        QLatin1String(routes::kMarineCommunityModeration),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
