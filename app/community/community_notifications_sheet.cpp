@@ -1,6 +1,7 @@
 #include "app/community/community_notifications_sheet.h"
 
 #include "app/community/community_board_model.h"
+#include "app/community/community_interest.h"
 #include "app/community/community_notification_signs.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
@@ -73,9 +74,11 @@ QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board)
             co_await std::move(opening);
             break;
         }
-        case CommunityNotificationTarget::InterestedMembers:
-            // The interested members' dialog opens here.
+        case CommunityNotificationTarget::InterestedMembers: {
+            QCoro::Task<> showing = showInterested(*board, row.postId);
+            co_await std::move(showing);
             break;
+        }
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community notification not opened: ") + errorText(error));

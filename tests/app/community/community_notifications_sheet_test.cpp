@@ -1,5 +1,6 @@
 #include "app/community/community_bell.h"
 #include "app/community/community_notifications_sheet.h"
+#include "app/community/marine_community_service.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/theme_controller.h"
@@ -231,4 +232,43 @@ TEST_F(CommunityNotificationsSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitc
         ASSERT_TRUE(test::waitUntil([&] { return shownSheet() == nullptr && counted.count() == 1; }));
         closePage();
     }
+}
+
+TEST_F(CommunityNotificationsSheetTest, AnInterestRowOpensTheMembersInterestedInTheUsersPost)
+{
+    const QString aUid = signIn(QStringLiteral("a@example.com")).user->uid;
+    const QString post = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Ζητείται ναύτης", "Για τη σεζόν"));
+    signIn(QStringLiteral("b@example.com"));
+    JsonValue contact = JsonValue::object();
+    contact.insert(QStringLiteral("name"), QStringLiteral("Βασίλης"));
+    contact.insert(QStringLiteral("phone"), QStringLiteral("+306912345678"));
+    test::taskResult(MarineCommunityService::instance().interestWithContact(post, contact));
+
+    signIn(QStringLiteral("a@example.com"));
+    MarineCommunityScreen* board = openBoard();
+    ASSERT_TRUE(test::waitUntil([&] { return bellCount(board) == 1; }));
+    CommunityNotificationsSheet* sheet = openSheet(board);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(rows(sheet).size(), 1u);
+    EXPECT_EQ(rows(sheet).front()->title(), QStringLiteral("New interest"));
+    EXPECT_EQ(rows(sheet).front()->subtitle(), QStringLiteral("New"));
+    QTest::mouseClick(rows(sheet).front(), Qt::LeftButton);
+
+    QWidget* members = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        ModalOverlay* overlay = ModalOverlay::topmost(board);
+        members = overlay && overlay->content()->objectName() == QLatin1String("interestMembersDialog") ? overlay->content() : nullptr;
+        return members != nullptr;
+    }));
+    ASSERT_EQ(sent("markNotificationRead").size(), 1u);
+    EXPECT_EQ(sent("listInterests").size(), 1u);
+    EXPECT_EQ(sent("listInterests").front().value("postId", ""), post.toStdString());
+    std::vector<ListTile*> listed;
+    for (ListTile* row : members->findChildren<ListTile*>(QStringLiteral("interestMemberRow")))
+        listed.push_back(row);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front()->title(), QStringLiteral("Βασίλης"));
+    EXPECT_TRUE(test::waitUntil([&] { return bellCount(board) == 0; }));
+    ModalOverlay::close(members);
 }
