@@ -14,7 +14,8 @@ CommunityBell::CommunityBell(const QString& language, QWidget* parent) : QAbstra
     setToolTip(pickText(language, "Ειδοποιήσεις αγγελιών", "Listing notifications"));
     setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab, so a click leaves no focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(44, 44);
 }
 
@@ -30,6 +31,14 @@ void CommunityBell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        // A veil of the sign's own white, as the bar's other buttons show their focus.
+        QColor veil(Qt::white);
+        veil.setAlphaF(0.22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(veil);
+        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
     p.drawPixmap(10, 10, nauticalPixmap(NauticalIcon::NotificationsOutlined, 24, Qt::white, devicePixelRatioF()));
     paintCountBadge(p, *this, m_count);
 }

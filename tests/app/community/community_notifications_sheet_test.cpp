@@ -161,6 +161,7 @@ TEST_F(CommunityNotificationsSheetTest, FailuresSayTheirTextAndAFailedMarkKeepsT
     server().service().faults().failNext({host, "/marineCommunity", "POST", "markNotificationRead"}, 503);
     QTest::mouseClick(rows(sheet).at(0), Qt::LeftButton);
     EXPECT_TRUE(messageShown(QStringLiteral("Update failed.")));
+    test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("notifications_sheet_update_failed"));
     EXPECT_EQ(shownSheet(), sheet);
     EXPECT_EQ(RootNavigator::instance().currentPage(), board);
     EXPECT_EQ(bellCount(board), 1);
