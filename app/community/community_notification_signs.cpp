@@ -4,7 +4,6 @@
 #include "app/ui/nautical_icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin {
 
@@ -42,22 +41,6 @@ QPixmap communityNotificationPixmap(CommunityNotificationSign sign, int size, co
             p.drawLine(QPointF(18, 7), QPointF(18, 13));
             p.drawLine(QPointF(15, 10), QPointF(21, 10));
         }
-    });
-}
-
-QIcon communityModerationIcon(int size, const QColor& colour)
-{
-    return gridSignIcon(size, [&colour](QPainter& p) {
-        p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath shield;
-        shield.moveTo(12, 2.5);
-        shield.lineTo(19.5, 5.5);
-        shield.cubicTo(19.5, 13, 17, 18.5, 12, 21.5);
-        shield.cubicTo(7, 18.5, 4.5, 13, 4.5, 5.5);
-        shield.closeSubpath();
-        p.drawPath(shield);
-        p.drawPath(polylinePath({{8.5, 11.5}, {11, 14}, {15.5, 9}}));
     });
 }
 

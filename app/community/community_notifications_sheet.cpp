@@ -30,6 +30,22 @@ namespace {
 
 constexpr int kNotificationsSheetWidth = 520;
 
+// Turns the trigger off for as long as it lives.
+class NotificationsTriggerOff {
+public:
+    explicit NotificationsTriggerOff(QWidget* trigger) : m_trigger(trigger) { trigger->setEnabled(false); }
+    ~NotificationsTriggerOff()
+    {
+        if (m_trigger)
+            m_trigger->setEnabled(true);
+    }
+    NotificationsTriggerOff(const NotificationsTriggerOff&) = delete;
+    NotificationsTriggerOff& operator=(const NotificationsTriggerOff&) = delete;
+
+private:
+    QPointer<QWidget> m_trigger;
+};
+
 QString updateFailedText(const QString& language)
 {
     return pickText(language, "Αποτυχία ενημέρωσης.", "Update failed.");
@@ -37,9 +53,10 @@ QString updateFailedText(const QString& language)
 
 } // namespace
 
-QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board)
+QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board, QWidget* trigger)
 {
     ScreenGuard guard(board);
+    NotificationsTriggerOff off(trigger);
     const QString language = LanguageController::instance().language();
     std::vector<CommunityNotificationRow> rows;
     try {

@@ -21,8 +21,9 @@ class CommunityNotificationsSheet : public QWidget {
 public:
     // Loads the events and shows the sheet; once it closed, however, the board counts its unread
     // events again, and a tapped row's post opens on the board, or the interested members for
-    // interest in the user's own post.
-    static QCoro::Task<> open(MarineCommunityScreen* board);
+    // interest in the user's own post. The trigger (the bell) is off until then, so a second
+    // tap opens no second sheet.
+    static QCoro::Task<> open(MarineCommunityScreen* board, QWidget* trigger);
 
     CommunityNotificationsSheet(std::vector<CommunityNotificationRow> rows, QString language);
 

@@ -11,7 +11,7 @@
 #include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
-#include "app/community/community_notification_signs.h"
+#include "app/community/community_moderation_button.h"
 #include "app/community/community_notifications_sheet.h"
 #include "app/community/community_post_card.h"
 #include "app/community/marine_ads_panel.h"
@@ -88,21 +88,9 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     m_bar = new NauticalAppBar(this);
     m_bar->setTitle(communityBoardTitle(m_arguments.jobsMode, m_arguments.seekingWork, m_language));
     m_bell = new CommunityBell(m_language, m_bar);
-    connect(m_bell, &CommunityBell::clicked, this, [this] { CommunityNotificationsSheet::open(this); });
+    connect(m_bell, &CommunityBell::clicked, this, [this] { CommunityNotificationsSheet::open(this, m_bell); });
     m_bar->addAction(m_bell);
-    // Shown to moderators only; the community function checks the right itself.
-    m_moderation = new QToolButton(m_bar);
-    m_moderation->setObjectName(QStringLiteral("moderationButton"));
-    m_moderation->setIcon(communityModerationIcon(24, Qt::white));
-    m_moderation->setIconSize(QSize(24, 24));
-    m_moderation->setToolTip(pickText(m_language, "Διαχείριση αναφορών", "Moderation"));
-    m_moderation->setAccessibleName(m_moderation->toolTip());
-    m_moderation->setAutoRaise(true);
-    m_moderation->setCursor(Qt::PointingHandCursor);
-    m_moderation->hide();
-    connect(m_moderation, &QToolButton::clicked, this, [this] {
-        RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunityModeration));
-    });
+    m_moderation = communityModerationButton(m_language, m_bar);
     m_bar->addAction(m_moderation);
     page->addWidget(m_bar);
     m_scroll = new QScrollArea(this);

@@ -495,8 +495,9 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
     }
     // Another member's name stays text.
     for (QLabel* label : rows[1]->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
 
     // The uid-only member is inert.

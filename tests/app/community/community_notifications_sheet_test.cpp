@@ -178,8 +178,15 @@ TEST_F(CommunityNotificationsSheetTest, WithoutEventsItSaysSoAndClosingItCountsT
     const QString uid = signIn(kOwner).user->uid;
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     MarineCommunityScreen* board = openBoard();
-    CommunityNotificationsSheet* sheet = openSheet(board);
-    ASSERT_TRUE(sheet);
+    // A second tap while the events load opens no second sheet.
+    const std::size_t loads = sent("notifications").size();
+    auto* bell = child<CommunityBell>(board, "communityBell");
+    QTest::mouseClick(bell, Qt::LeftButton);
+    QTest::mouseClick(bell, Qt::LeftButton);
+    CommunityNotificationsSheet* sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (sheet = shownSheet()) != nullptr; }));
+    EXPECT_EQ(RootNavigator::instance().findChildren<ModalOverlay*>().size(), 1);
+    EXPECT_EQ(sent("notifications").size(), loads + 1);
     EXPECT_EQ(shownTexts(sheet, "notificationsEmpty"), QStringList{"Δεν υπάρχουν ειδοποιήσεις."});
     EXPECT_TRUE(rows(sheet).empty());
     EXPECT_EQ(sheet->findChildren<QPushButton*>().size(), 1);
