@@ -7,7 +7,6 @@
 #include "app/community/marine_community_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -57,7 +56,7 @@ QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board, QW
 {
     ScreenGuard guard(board);
     NotificationsTriggerOff off(trigger);
-    const QString language = LanguageController::instance().language();
+    const QString language = board->language();
     std::vector<CommunityNotificationRow> rows;
     try {
         QCoro::Task<std::vector<JsonValue>> loading = board->model().notificationEvents();
