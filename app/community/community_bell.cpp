@@ -8,10 +8,14 @@
 
 namespace pelorin {
 
-CommunityBell::CommunityBell(const QString& language, QWidget* parent) : QWidget(parent)
+CommunityBell::CommunityBell(const QString& language, QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("communityBell"));
     setToolTip(pickText(language, "Ειδοποιήσεις αγγελιών", "Listing notifications"));
+    setAccessibleName(toolTip());
+    setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, so a click leaves no focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(44, 44);
 }
 
@@ -27,6 +31,14 @@ void CommunityBell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        // A veil of the sign's own white, as the bar's other buttons show their focus.
+        QColor veil(Qt::white);
+        veil.setAlphaF(0.22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(veil);
+        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
     p.drawPixmap(10, 10, nauticalPixmap(NauticalIcon::NotificationsOutlined, 24, Qt::white, devicePixelRatioF()));
     paintCountBadge(p, *this, m_count);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace pelorin {
 
-// The board's bell in its app bar with the unread count as a badge, hidden at 0. It opens
-// nothing yet, so it has no hand cursor and takes no clicks.
-class CommunityBell : public QWidget {
+// The board's bell in its app bar with the unread count as a badge, hidden at 0; a button that
+// opens the board's notifications.
+class CommunityBell : public QAbstractButton {
     Q_OBJECT
 public:
     CommunityBell(const QString& language, QWidget* parent = nullptr);

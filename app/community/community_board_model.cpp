@@ -65,8 +65,8 @@ QCoro::Task<> CommunityBoardModel::refreshUnread()
     const quint64 generation = ++m_unreadGeneration;
     int count = 0;
     try {
-        QCoro::Task<std::vector<JsonValue>> fetching = MarineCommunityService::instance().notifications();
-        count = unreadCommunityEvents(communityBoardEvents(co_await std::move(fetching)));
+        QCoro::Task<std::vector<JsonValue>> fetching = notificationEvents();
+        count = unreadCommunityEvents(co_await std::move(fetching));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community notifications not counted: ") + errorText(error));
         co_return;
@@ -75,6 +75,12 @@ QCoro::Task<> CommunityBoardModel::refreshUnread()
         co_return;
     m_unreadCount = count;
     emit unreadChanged();
+}
+
+QCoro::Task<std::vector<JsonValue>> CommunityBoardModel::notificationEvents()
+{
+    QCoro::Task<std::vector<JsonValue>> fetching = MarineCommunityService::instance().notifications();
+    co_return communityBoardEvents(co_await std::move(fetching));
 }
 
 QCoro::Task<> CommunityBoardModel::checkModerator()

@@ -28,6 +28,9 @@ public:
     QCoro::Task<> refreshPosts();
     QCoro::Task<> loadPosts();
     QCoro::Task<> refreshUnread();
+    // The events the board counts and its notifications sheet lists, in the server's order;
+    // a failure reaches the caller.
+    QCoro::Task<std::vector<JsonValue>> notificationEvents();
     QCoro::Task<> checkModerator();
 
     QCoro::Task<> loadDrafts();

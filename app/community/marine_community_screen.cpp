@@ -13,6 +13,8 @@
 #include "app/community/community_hub_view.h"
 #include "app/community/community_post_action_row.h"
 #include "app/community/community_post_actions.h"
+#include "app/community/community_moderation_button.h"
+#include "app/community/community_notifications_sheet.h"
 #include "app/community/community_post_card.h"
 #include "app/community/listing_composer.h"
 #include "app/community/listing_publishing.h"
@@ -92,7 +94,10 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     m_bar = new NauticalAppBar(this);
     m_bar->setTitle(communityBoardTitle(m_arguments.jobsMode, m_arguments.seekingWork, m_language));
     m_bell = new CommunityBell(m_language, m_bar);
+    connect(m_bell, &CommunityBell::clicked, this, [this] { CommunityNotificationsSheet::open(this, m_bell); });
     m_bar->addAction(m_bell);
+    m_moderation = communityModerationButton(m_language, m_bar);
+    m_bar->addAction(m_moderation);
     page->addWidget(m_bar);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("boardScroll"));
@@ -115,6 +120,7 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
         keepInCorner(m_newListing, 16);
     }
     connect(m_model, &CommunityBoardModel::unreadChanged, this, [this] { m_bell->setCount(m_model->unreadCount()); });
+    connect(m_model, &CommunityBoardModel::moderatorChanged, this, [this] { m_moderation->setVisible(m_model->isModerator()); });
     connect(m_model, &CommunityBoardModel::message, this, &MarineCommunityScreen::showMessage);
     // The filter panel and the hub restyle themselves; the sections are built again.
     connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
@@ -131,6 +137,13 @@ MarineCommunityScreen::~MarineCommunityScreen() = default;
 QWidget* MarineCommunityScreen::fromRoute(const QVariant& arguments)
 {
     return new MarineCommunityScreen(MarineCommunityArguments::fromMap(arguments.toMap()));
+}
+
+QCoro::Task<> MarineCommunityScreen::openPublicationNotification(QWidget* context, QString postId, QString eventType)
+{
+    const MarineCommunityArguments board = MarineCommunityArguments::forPublication(postId, eventType);
+    QCoro::Task<QVariant> opened = RootNavigator::of(context).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+    co_await std::move(opened);
 }
 
 CommunityBoardMode MarineCommunityScreen::mode() const

@@ -3,6 +3,7 @@
 #include "app/community/community_board_filter.h"
 #include "app/community/community_route_names.h"
 
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -33,6 +34,9 @@ public:
 
     // The route's factory (MarineCommunityArguments).
     static QWidget* fromRoute(const QVariant& arguments);
+    // A tapped community notification's post: the board focused on it, as a new page of
+    // context's stack; ends when that page closes.
+    static QCoro::Task<> openPublicationNotification(QWidget* context, QString postId, QString eventType);
 
     const MarineCommunityArguments& arguments() const { return m_arguments; }
     // The language the board was opened in; its messages and dialogs speak it.
@@ -45,6 +49,8 @@ public:
     int matchingPosts() const { return int(m_matches.size()); }
     // Whether this post passes the board's filters as they stand.
     bool showsPost(const JsonValue& post) const;
+    // The posts whose interest is being sent: a second tap on one of them does nothing.
+    QSet<QString>& busyPostIds() { return m_busyPostIds; }
 
 private:
     void buildBody();
@@ -69,9 +75,11 @@ private:
     CommunityBoardFilter m_filter;
     std::vector<CommunityBoardPost> m_prepared;
     std::vector<int> m_matches;
+    QSet<QString> m_busyPostIds;
 
     NauticalAppBar* m_bar = nullptr;
     CommunityBell* m_bell = nullptr;
+    QToolButton* m_moderation = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;

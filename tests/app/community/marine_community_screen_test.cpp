@@ -490,7 +490,7 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
     auto* bell = child<CommunityBell>(openings, "communityBell");
     const int before = bell->count();
-    EXPECT_EQ(bell->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(bell->cursor().shape(), Qt::PointingHandCursor);
 
     const QString seeking = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
     child<QToolButton>(openings, "refreshPostsButton")->click();

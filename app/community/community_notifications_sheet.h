@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/community/community_notification_rows.h"
+
+#include <QWidget>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace pelorin {
+
+class MarineCommunityScreen;
+
+// The board bell's list of community events over the board. A tapped row marks its event
+// read (also one already read) and closes the sheet; a failed mark keeps it open. The sheet
+// then closes with the tapped row's index.
+class CommunityNotificationsSheet : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the events and shows the sheet; once it closed, however, the board counts its unread
+    // events again, and a tapped row's post opens on the board, or the interested members for
+    // interest in the user's own post. The trigger (the bell) is off until then, so a second
+    // tap opens no second sheet.
+    static QCoro::Task<> open(MarineCommunityScreen* board, QWidget* trigger);
+
+    CommunityNotificationsSheet(std::vector<CommunityNotificationRow> rows, QString language);
+
+    QSize sizeHint() const override;
+
+private:
+    void rebuild();
+    QCoro::Task<> tap(int index);
+
+    const std::vector<CommunityNotificationRow> m_rows;
+    const QString m_language;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_listLayout = nullptr;
+    // A mark on its way: further taps wait for it.
+    bool m_marking = false;
+};
+
+} // namespace pelorin
