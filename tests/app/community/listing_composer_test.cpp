@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pelorin;
@@ -408,6 +410,18 @@ TEST_F(ListingComposerTest, EveryFormOfTheComposerFollowsTheLanguageAndAThemeSwi
             test::runDeferredDeletes();
             EXPECT_EQ(test::lightColoursShown(RootNavigator::instance().window()), QStringList());
             test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark"));
+            if (QWidget* share = part(dialog, "composerRow_availability"); share->isVisible()) {
+                part<QScrollArea>(dialog, "composerScroll")->ensureWidgetVisible(share);
+                test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark_calendar"));
+            }
+            // The rows below, with a refused save's message.
+            part<QPlainTextEdit>(dialog, "composerDescription")->clear();
+            part<QPushButton>(dialog, "composerSave")->click();
+            ASSERT_TRUE(part(dialog, "composerError")->isVisible());
+            QCoreApplication::processEvents();
+            auto* scroll = part<QScrollArea>(dialog, "composerScroll");
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark_end"));
             part<QPushButton>(dialog, "composerCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return composing->done; }));
             RootNavigator::instance().pop();
