@@ -429,3 +429,19 @@ TEST_F(ListingComposerTest, EveryFormOfTheComposerFollowsTheLanguageAndAThemeSwi
         }
     }
 }
+
+TEST_F(ListingComposerTest, ADraftTheStoreRefusesIsToldAndLeavesTheFiltersAsTheyWere)
+{
+    const QString uid = signIn(kOwner).user->uid;
+    MarineCommunityScreen* screen = open(list());
+    // The stored drafts went bad after the board read them.
+    Preferences::instance().setString(ListingDraftStorage::storageKey(uid), QStringLiteral("[]"));
+    ListingComposerDialog* dialog = pressNewListing(screen);
+    ASSERT_TRUE(dialog);
+    choose(dialog, "composerCategory", QStringLiteral("charters"));
+    write(dialog, QStringLiteral("Catamaran"), QStringLiteral("July"));
+    part<QPushButton>(dialog, "composerSave")->click();
+    ASSERT_TRUE(messageShown(QStringLiteral("Could not save draft.")));
+    EXPECT_TRUE(screen->model().drafts().empty());
+    EXPECT_EQ(screen->filter().category, std::nullopt);
+}
