@@ -29,12 +29,11 @@ namespace pelorin {
 namespace {
 
 constexpr int kComposerLineLimit = 100;
-constexpr int kComposerDescriptionLimit = 2000;
 constexpr int kComposerWidth = 560;
 // An area's label longer than this is cut with an ellipsis in its selector.
 constexpr int kComposerAreaChars = 34;
 
-using ListingType = ListingComposerValues::ListingType;
+using ComposerListingType = ListingComposerValues::ListingType;
 
 QComboBox* composerSelector(const char* name, QWidget* parent)
 {
@@ -54,20 +53,6 @@ void composerFillOptions(QComboBox* box, const ListingOptions& options, const QS
         box->addItem(elide && label.size() > kComposerAreaChars ? label.left(kComposerAreaChars - 1) + QStringLiteral("…") : label,
                      option.key);
         box->setItemData(box->count() - 1, label, Qt::ToolTipRole);
-    }
-}
-
-void composerShowValue(QComboBox* box, const QString& value)
-{
-    const QSignalBlocker blocker(box);
-    box->setCurrentIndex(std::max(0, box->findData(value)));
-}
-
-void composerShowText(QLineEdit* field, const QString& text)
-{
-    if (field->text() != text) {
-        const QSignalBlocker blocker(field);
-        field->setText(text);
     }
 }
 
@@ -139,8 +124,8 @@ void ListingComposerDialog::build()
     m_description->setMaximumHeight(line * 6 + 14);
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         QString text = m_description->toPlainText();
-        if (text.size() > kComposerDescriptionLimit) {
-            text.truncate(kComposerDescriptionLimit);
+        if (text.size() > kDescriptionLength) {
+            text.truncate(kDescriptionLength);
             const QSignalBlocker blocker(m_description);
             m_description->setPlainText(text);
             m_description->moveCursor(QTextCursor::End);
@@ -186,7 +171,7 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
     m_listingType->addItem(pickText(m_language, "Αναζητώ πλήρωμα", "Seeking crew"), QStringLiteral("crew"));
     m_listingType->addItem(pickText(m_language, "Αναζητώ εργασία", "Seeking work"), QStringLiteral("work"));
     connect(m_listingType, &QComboBox::activated, this, [this](int index) {
-        chooseListingType(m_listingType->itemData(index) == QStringLiteral("work") ? ListingType::Work : ListingType::Crew);
+        chooseListingType(m_listingType->itemData(index) == QStringLiteral("work") ? ComposerListingType::Work : ComposerListingType::Crew);
     });
     typeRow->layout()->addWidget(caption(pickText(m_language, "Τι αγγελία θέλεις να βάλεις;", "Listing type"), typeRow));
     typeRow->layout()->addWidget(m_listingType);
@@ -421,112 +406,9 @@ QLineEdit* ListingComposerDialog::lineField(const char* name, int maxLength, boo
 void ListingComposerDialog::chooseListingType(ListingComposerValues::ListingType type)
 {
     m_values.listingType = type;
-    if (type == ListingType::Work && !m_setup.editing)
+    if (type == ComposerListingType::Work && !m_setup.editing)
         ListingCvFill::fillFromCv(m_cv, m_values, m_language);
     refresh();
-}
-
-void ListingComposerDialog::refresh()
-{
-    const bool jobs = m_setup.board.jobsMode;
-    const QString& category = m_values.category;
-    const bool crew = m_values.isCrewListing();
-    const bool charters = category == QLatin1String("charters");
-    const bool freelancers = category == QLatin1String("freelancers");
-    const bool technical = category == QLatin1String("technical");
-    const bool work = m_values.listingType == ListingType::Work;
-    const QStringList specialties = listingSpecialties(category);
-
-    m_rows.value(QStringLiteral("listingType"))->setVisible(jobs && !m_setup.board.seekingWork);
-    m_rows.value(QStringLiteral("category"))->setVisible(!jobs);
-    m_rows.value(QStringLiteral("noCv"))->setVisible(jobs && work && !m_setup.editing && !ListingComposerRules::hasCv(m_cv));
-    m_rows.value(QStringLiteral("specialty"))->setVisible(!specialties.isEmpty());
-    m_rows.value(QStringLiteral("area"))->setVisible(crew);
-    m_rows.value(QStringLiteral("vessel"))->setVisible(crew || charters);
-    m_rows.value(QStringLiteral("employment"))->setVisible(crew);
-    m_rows.value(QStringLiteral("areaPort"))->setVisible(freelancers || technical || charters);
-    m_rows.value(QStringLiteral("dates"))->setVisible(crew || charters || freelancers);
-    m_rows.value(QStringLiteral("availability"))->setVisible(m_values.isSeekingWork());
-    m_rows.value(QStringLiteral("pay"))->setVisible(crew || charters || freelancers);
-    m_crewOfferDetails->setVisible(jobs && !m_values.isSeekingWork());
-    m_seekingWorkDetails->setVisible(jobs && m_values.isSeekingWork());
-    m_rows.value(QStringLiteral("requirements"))->setVisible(jobs && !work);
-
-    composerShowValue(m_listingType, work ? QStringLiteral("work") : QStringLiteral("crew"));
-    composerShowValue(m_category, category);
-    if (m_specialty->count() != specialties.size() + 1 || (m_specialty->count() > 1 && m_specialty->itemData(1) != specialties.value(0))) {
-        const QSignalBlocker blocker(m_specialty);
-        m_specialty->clear();
-        m_specialty->addItem(pickText(m_language, "Χωρίς ειδικότητα", "Unspecified"), QString());
-        for (const QString& key : specialties)
-            m_specialty->addItem(listingSpecialtyName(key, m_language), key);
-    }
-    composerShowValue(m_specialty, m_values.specialty);
-    composerShowValue(m_area, m_values.areaKey);
-    composerShowValue(m_vesselType, m_values.vesselTypeKey);
-    composerShowValue(m_vesselSize, m_values.vesselSizeKey);
-    composerShowValue(m_employment, m_values.employment);
-    const bool freeVessel = m_values.vesselTypeKey.isEmpty() && m_values.vesselSizeKey.isEmpty() && !m_values.vessel.isEmpty();
-    m_vesselText->setText(m_values.vessel);
-    m_vesselText->setVisible(freeVessel);
-
-    composerShowText(m_location, m_values.location);
-    composerShowText(m_areaPort, m_values.location);
-    composerShowText(m_dates, m_values.dates);
-    composerShowText(m_pay, m_values.pay);
-    composerShowText(m_title, m_values.title);
-    if (m_description->toPlainText() != m_values.description) {
-        const QSignalBlocker blocker(m_description);
-        m_description->setPlainText(m_values.description.left(kComposerDescriptionLimit));
-    }
-    for (QLineEdit* field : m_detailFields)
-        composerShowText(field, m_values.details.value(field->property("detailField").toString()));
-    for (QCheckBox* tick : m_ticks) {
-        const QStringList& keys = tick->property("selection") == QStringLiteral("composerCertificates") ? m_values.certificateKeys
-                                                                                                          : m_values.languageKeys;
-        const QSignalBlocker blocker(tick);
-        tick->setChecked(keys.contains(tick->property("key").toString()));
-    }
-    m_certificatesCount->setText(ListingComposerRules::certificatesCount(int(m_values.certificateKeys.size()), m_language));
-    m_languagesCount->setText(ListingComposerRules::languagesCount(int(m_values.languageKeys.size()), m_language));
-
-    {
-        const QSignalBlocker blocker(m_availability);
-        m_availability->setChecked(m_availabilityLoading || !m_values.availability.isEmpty());
-    }
-    m_availability->setEnabled(!m_availabilityLoading);
-    m_save->setEnabled(!m_availabilityLoading);
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
-    refreshTexts();
-}
-
-void ListingComposerDialog::refreshTexts()
-{
-    const bool seeking = m_values.isSeekingWork();
-    const bool offer = m_values.isCrewOffer();
-    if (m_values.areaKey == QLatin1String("other")) {
-        m_locationCaption->setText(pickText(m_language, "Η δική σου περιοχή ή λιμάνι", "Your area or port"));
-        m_location->setPlaceholderText(pickText(m_language, "π.χ. Γαλαξίδι", "e.g. Galaxidi"));
-    } else {
-        m_locationCaption->setText(pickText(m_language, "Συγκεκριμένο λιμάνι (προαιρετικά)", "Specific port (optional)"));
-        m_location->setPlaceholderText(QString());
-    }
-    m_datesCaption->setText(seeking ? pickText(m_language, "Ημερομηνίες διαθεσιμότητας", "Availability dates")
-                            : offer ? pickText(m_language, "Ημερομηνίες απασχόλησης", "Employment dates")
-                                    : pickText(m_language, "Ημερομηνίες / διάρκεια", "Dates / duration"));
-    m_payCaption->setText(seeking ? pickText(m_language, "Επιθυμητή αμοιβή (προαιρετικά)", "Expected pay (optional)")
-                          : offer ? pickText(m_language, "Προσφερόμενη αμοιβή (προαιρετικά)", "Offered pay (optional)")
-                                  : pickText(m_language, "Τιμή ή προϋπολογισμός (προαιρετικά)", "Price or budget (optional)"));
-    m_titleCaption->setText(offer ? pickText(m_language, "Τίτλος θέσης", "Job title") : pickText(m_language, "Τίτλος αγγελίας", "Listing title"));
-    m_descriptionCaption->setText(seeking ? pickText(m_language, "Σύντομη επαγγελματική παρουσίαση", "Professional summary")
-                                  : offer ? pickText(m_language, "Περιγραφή θέσης", "Job description")
-                                          : pickText(m_language, "Περιγραφή", "Description"));
-    m_title->setAccessibleName(m_titleCaption->text());
-    m_description->setAccessibleName(m_descriptionCaption->text());
-    m_dates->setAccessibleName(m_datesCaption->text());
-    m_pay->setAccessibleName(m_payCaption->text());
-    m_location->setAccessibleName(m_locationCaption->text());
 }
 
 } // namespace pelorin

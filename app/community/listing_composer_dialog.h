@@ -40,6 +40,9 @@ struct ListingComposerSaved {
 class ListingComposerDialog : public QWidget {
     Q_OBJECT
 public:
+    // The description field's limit; the body's own is checked at Save.
+    static constexpr int kDescriptionLength = 2000;
+
     // Nothing when cancelled or dismissed.
     static QCoro::Task<std::optional<ListingComposerSaved>> ask(QWidget* over, ListingComposerSetup setup,
                                                                 ListingComposerValues values, JsonValue cv);

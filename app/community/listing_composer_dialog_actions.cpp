@@ -4,6 +4,7 @@
 #include "app/community/community_signs.h"
 #include "app/community/listing_availability.h"
 #include "app/community/listing_cv_fill.h"
+#include "app/community/listing_options.h"
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
@@ -15,9 +16,16 @@
 #include "app/ui/screen_guard.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -36,6 +44,20 @@ QIcon composerPaySign(const QColor& colour)
         p.drawLine(QPointF(5.5, 9), QPointF(5.5, 9.01));
         p.drawLine(QPointF(18.5, 15), QPointF(18.5, 15.01));
     });
+}
+
+void composerShowValue(QComboBox* box, const QString& value)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+}
+
+void composerShowText(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text) {
+        const QSignalBlocker blocker(field);
+        field->setText(text);
+    }
 }
 
 } // namespace
@@ -128,6 +150,109 @@ void ListingComposerDialog::restyle()
     m_noCv->setTitleColor(scheme.primary);
     m_noCv->setSubtitleColor(scheme.onSurfaceVariant);
     m_noCv->setTrailing(nauticalPixmap(NauticalIcon::ArrowForward, 20, scheme.primary, devicePixelRatioF()));
+}
+
+void ListingComposerDialog::refresh()
+{
+    const bool jobs = m_setup.board.jobsMode;
+    const QString& category = m_values.category;
+    const bool crew = m_values.isCrewListing();
+    const bool charters = category == QLatin1String("charters");
+    const bool freelancers = category == QLatin1String("freelancers");
+    const bool technical = category == QLatin1String("technical");
+    const bool work = m_values.listingType == ListingComposerValues::ListingType::Work;
+    const QStringList specialties = listingSpecialties(category);
+
+    m_rows.value(QStringLiteral("listingType"))->setVisible(jobs && !m_setup.board.seekingWork);
+    m_rows.value(QStringLiteral("category"))->setVisible(!jobs);
+    m_rows.value(QStringLiteral("noCv"))->setVisible(jobs && work && !m_setup.editing && !ListingComposerRules::hasCv(m_cv));
+    m_rows.value(QStringLiteral("specialty"))->setVisible(!specialties.isEmpty());
+    m_rows.value(QStringLiteral("area"))->setVisible(crew);
+    m_rows.value(QStringLiteral("vessel"))->setVisible(crew || charters);
+    m_rows.value(QStringLiteral("employment"))->setVisible(crew);
+    m_rows.value(QStringLiteral("areaPort"))->setVisible(freelancers || technical || charters);
+    m_rows.value(QStringLiteral("dates"))->setVisible(crew || charters || freelancers);
+    m_rows.value(QStringLiteral("availability"))->setVisible(m_values.isSeekingWork());
+    m_rows.value(QStringLiteral("pay"))->setVisible(crew || charters || freelancers);
+    m_crewOfferDetails->setVisible(jobs && !m_values.isSeekingWork());
+    m_seekingWorkDetails->setVisible(jobs && m_values.isSeekingWork());
+    m_rows.value(QStringLiteral("requirements"))->setVisible(jobs && !work);
+
+    composerShowValue(m_listingType, work ? QStringLiteral("work") : QStringLiteral("crew"));
+    composerShowValue(m_category, category);
+    if (m_specialty->count() != specialties.size() + 1 || (m_specialty->count() > 1 && m_specialty->itemData(1) != specialties.value(0))) {
+        const QSignalBlocker blocker(m_specialty);
+        m_specialty->clear();
+        m_specialty->addItem(pickText(m_language, "Χωρίς ειδικότητα", "Unspecified"), QString());
+        for (const QString& key : specialties)
+            m_specialty->addItem(listingSpecialtyName(key, m_language), key);
+    }
+    composerShowValue(m_specialty, m_values.specialty);
+    composerShowValue(m_area, m_values.areaKey);
+    composerShowValue(m_vesselType, m_values.vesselTypeKey);
+    composerShowValue(m_vesselSize, m_values.vesselSizeKey);
+    composerShowValue(m_employment, m_values.employment);
+    const bool freeVessel = m_values.vesselTypeKey.isEmpty() && m_values.vesselSizeKey.isEmpty() && !m_values.vessel.isEmpty();
+    m_vesselText->setText(m_values.vessel);
+    m_vesselText->setVisible(freeVessel);
+
+    composerShowText(m_location, m_values.location);
+    composerShowText(m_areaPort, m_values.location);
+    composerShowText(m_dates, m_values.dates);
+    composerShowText(m_pay, m_values.pay);
+    composerShowText(m_title, m_values.title);
+    if (m_description->toPlainText() != m_values.description) {
+        const QSignalBlocker blocker(m_description);
+        m_description->setPlainText(m_values.description.left(kDescriptionLength));
+    }
+    for (QLineEdit* field : m_detailFields)
+        composerShowText(field, m_values.details.value(field->property("detailField").toString()));
+    for (QCheckBox* tick : m_ticks) {
+        const QStringList& keys = tick->property("selection") == QStringLiteral("composerCertificates") ? m_values.certificateKeys
+                                                                                                          : m_values.languageKeys;
+        const QSignalBlocker blocker(tick);
+        tick->setChecked(keys.contains(tick->property("key").toString()));
+    }
+    m_certificatesCount->setText(ListingComposerRules::certificatesCount(int(m_values.certificateKeys.size()), m_language));
+    m_languagesCount->setText(ListingComposerRules::languagesCount(int(m_values.languageKeys.size()), m_language));
+
+    {
+        const QSignalBlocker blocker(m_availability);
+        m_availability->setChecked(m_availabilityLoading || !m_values.availability.isEmpty());
+    }
+    m_availability->setEnabled(!m_availabilityLoading);
+    m_save->setEnabled(!m_availabilityLoading);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    refreshTexts();
+}
+
+void ListingComposerDialog::refreshTexts()
+{
+    const bool seeking = m_values.isSeekingWork();
+    const bool offer = m_values.isCrewOffer();
+    if (m_values.areaKey == QLatin1String("other")) {
+        m_locationCaption->setText(pickText(m_language, "Η δική σου περιοχή ή λιμάνι", "Your area or port"));
+        m_location->setPlaceholderText(pickText(m_language, "π.χ. Γαλαξίδι", "e.g. Galaxidi"));
+    } else {
+        m_locationCaption->setText(pickText(m_language, "Συγκεκριμένο λιμάνι (προαιρετικά)", "Specific port (optional)"));
+        m_location->setPlaceholderText(QString());
+    }
+    m_datesCaption->setText(seeking ? pickText(m_language, "Ημερομηνίες διαθεσιμότητας", "Availability dates")
+                            : offer ? pickText(m_language, "Ημερομηνίες απασχόλησης", "Employment dates")
+                                    : pickText(m_language, "Ημερομηνίες / διάρκεια", "Dates / duration"));
+    m_payCaption->setText(seeking ? pickText(m_language, "Επιθυμητή αμοιβή (προαιρετικά)", "Expected pay (optional)")
+                          : offer ? pickText(m_language, "Προσφερόμενη αμοιβή (προαιρετικά)", "Offered pay (optional)")
+                                  : pickText(m_language, "Τιμή ή προϋπολογισμός (προαιρετικά)", "Price or budget (optional)"));
+    m_titleCaption->setText(offer ? pickText(m_language, "Τίτλος θέσης", "Job title") : pickText(m_language, "Τίτλος αγγελίας", "Listing title"));
+    m_descriptionCaption->setText(seeking ? pickText(m_language, "Σύντομη επαγγελματική παρουσίαση", "Professional summary")
+                                  : offer ? pickText(m_language, "Περιγραφή θέσης", "Job description")
+                                          : pickText(m_language, "Περιγραφή", "Description"));
+    m_title->setAccessibleName(m_titleCaption->text());
+    m_description->setAccessibleName(m_descriptionCaption->text());
+    m_dates->setAccessibleName(m_datesCaption->text());
+    m_pay->setAccessibleName(m_payCaption->text());
+    m_location->setAccessibleName(m_locationCaption->text());
 }
 
 } // namespace pelorin

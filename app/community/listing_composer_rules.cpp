@@ -105,8 +105,9 @@ void ListingComposerRules::chooseVessel(ListingComposerValues& values, const QSt
 
 void ListingComposerRules::tick(QStringList& selection, const QString& key, bool on)
 {
-    selection.removeAll(key);
-    if (on)
+    if (!on)
+        selection.removeAll(key);
+    else if (!selection.contains(key))
         selection << key;
 }
 

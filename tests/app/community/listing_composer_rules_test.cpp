@@ -83,7 +83,7 @@ TEST(ListingComposerRulesTest, OpeningPicksTheCategoryReadsTheBodyBackAndKeepsOn
         {"the seeking-crew view reads no CV", std::nullopt, {true, false, std::nullopt}, "crew", ListingType::Crew, "", "", "", false},
         {"the view of both starts as crew and reads the CV", std::nullopt, {true, std::nullopt, std::nullopt}, "crew", ListingType::Crew, "",
          "", "", true},
-        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody), {true, true, std::nullopt}, "crew",
+        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody), {true, std::nullopt, std::nullopt}, "crew",
          ListingType::Crew, "", "Δύο ναύτες για τη σεζόν.", "cyclades", false},
     };
     for (const Case& c : cases) {
