@@ -4,7 +4,9 @@
 #include "app/community/maritime_cv_form.h"
 #include "app/core/json_value.h"
 
+#include <QByteArray>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace pelorin {
 
 class CentredList;
 class MaritimeCvMultiSelect;
+class MaritimeCvPdfCard;
 class NauticalAppBar;
 
 // The signed-in user's maritime CV. Opening starts the CV load and the crew workspace listing
@@ -31,8 +34,9 @@ public:
 
     explicit MaritimeCvScreen(bool availabilityOnly = false, QWidget* parent = nullptr);
 
-    // Single-entry: a call while a save runs returns at once. Raises nothing.
-    QCoro::Task<> save(Account account = std::nullopt);
+    // Single-entry: a call while a save runs returns at once. Raises nothing. True once the
+    // local copy holding the form as it was when the save began has been written.
+    QCoro::Task<bool> save(Account account = std::nullopt);
     // After a confirmation, the drive copy replaces the form and the local copy. Raises nothing.
     QCoro::Task<> restoreFromDrive();
     // The entry dialog of a group; editing none adds. Raises nothing.
@@ -51,6 +55,14 @@ public:
     // The workspaces served on without owning them; none until the listing answered.
     const std::optional<std::vector<JsonValue>>& assignments() const { return m_assignments; }
     const std::optional<QString>& expectedVersion() const { return m_expectedVersion; }
+
+    // The PDF card's actions, one at a time (maritime_cv_pdf_card_actions.cpp). Each raises
+    // nothing: failures show as "PDF error: " and the reason.
+    QCoro::Task<> uploadPdf();
+    // Busy until the viewer page is closed.
+    QCoro::Task<> previewPdf();
+    QCoro::Task<> deletePdf();
+    bool isPdfBusy() const { return m_pdfBusy; }
 
 signals:
     // A key or an own entry of any group changed.
@@ -73,6 +85,17 @@ private:
     void buildCrewTitle(QBoxLayout* column, const QString& language);
     void refreshCrewTitle();
     void refreshSelections();
+    // The screen's drive account for a user action: the platform's, else the browser sign-in's.
+    static Account driveAccount();
+
+    // The PDF card (maritime_cv_pdf_card_actions.cpp).
+    void buildPdfCard(QWidget* canvas, const QString& language);
+    QCoro::Task<> withPdfAction(std::function<QCoro::Task<>()> action);
+    QCoro::Task<> uploadPickedPdf(QByteArray bytes, QString fileName);
+    // Fails with "Wrong Drive account." unless the drive account holds the kept PDF.
+    QCoro::Task<> checkPdfHolder(Account account);
+    QCoro::Task<> showPdf();
+    QCoro::Task<> removePdf(QString fileId);
 
     bool m_availabilityOnly = false;
     NauticalAppBar* m_bar = nullptr;
@@ -87,6 +110,8 @@ private:
     std::optional<QString> m_expectedVersion;
     bool m_loading = true;
     bool m_saving = false;
+    MaritimeCvPdfCard* m_pdfCard = nullptr;
+    bool m_pdfBusy = false;
 };
 
 } // namespace pelorin
