@@ -8,9 +8,25 @@
 
 namespace pelorin {
 
+namespace {
+
+// The document goes before the view: closing it tells its view, which must still be whole then.
+class OwningPdfView : public QPdfView {
+public:
+    using QPdfView::QPdfView;
+    ~OwningPdfView() override
+    {
+        QPdfDocument* shown = document();
+        setDocument(nullptr);
+        delete shown;
+    }
+};
+
+} // namespace
+
 QWidget* pdfDocumentView(const QByteArray& bytes, QWidget* parent)
 {
-    auto* view = new QPdfView(parent);
+    auto* view = new OwningPdfView(parent);
     view->setObjectName(QStringLiteral("pdfDocumentView"));
     // The document reads its pages from the buffer for as long as the view shows them.
     auto* buffer = new QBuffer(view);

@@ -19,14 +19,14 @@ namespace pelorin {
 namespace {
 
 // A page with a folded corner and a band across it: the file row's PDF sign.
-QPixmap cvPdfSign(const QColor& paper, const QColor& band)
+QPixmap cvPdfSign(const QColor& paper, const QColor& edge, const QColor& band)
 {
-    return gridSignPixmap(36, 2.0, [paper, band](QPainter& painter) {
-        painter.setPen(Qt::NoPen);
+    return gridSignPixmap(36, 2.0, [paper, edge, band](QPainter& painter) {
+        painter.setPen(QPen(edge, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(paper);
         painter.drawPath(polygonPath({{5, 2}, {15, 2}, {20, 7}, {20, 22}, {5, 22}}));
-        painter.setBrush(paper.darker(130));
-        painter.drawPath(polygonPath({{15, 2}, {20, 7}, {15, 7}}));
+        painter.drawPath(polylinePath({{15, 2}, {15, 7}, {20, 7}}));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(band);
         painter.drawRoundedRect(QRectF(2, 11, 16, 7), 1.5, 1.5);
         painter.setPen(QPen(Qt::white, 1.1));
@@ -61,7 +61,7 @@ MaritimeCvPdfCard::MaritimeCvPdfCard(const QString& language, QWidget* parent) :
     row->setSpacing(12);
     auto* sign = new QLabel(m_fileRow);
     sign->setObjectName(QStringLiteral("cvPdfSign"));
-    sign->setPixmap(cvPdfSign(theme.scheme.surfaceContainerHighest, theme.scheme.error));
+    sign->setPixmap(cvPdfSign(theme.scheme.surfaceContainerHighest, theme.scheme.onSurfaceVariant, theme.scheme.error));
     row->addWidget(sign, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);

@@ -18,6 +18,12 @@
 
 namespace pelorin {
 
+namespace {
+
+constexpr int kReadingWidth = 900;
+
+} // namespace
+
 MaritimeCvPdfViewerPage::MaritimeCvPdfViewerPage(QByteArray bytes, QString title, const QString& language)
     : m_bytes(std::move(bytes)), m_title(std::move(title)), m_language(language)
 {
@@ -44,6 +50,7 @@ MaritimeCvPdfViewerPage::MaritimeCvPdfViewerPage(QByteArray bytes, QString title
     m_paper->addItem(QStringLiteral("A4"), QStringLiteral("a4"));
     m_paper->addItem(QStringLiteral("Letter"), QStringLiteral("letter"));
     m_paper->setMinimumHeight(40);
+    m_paper->setMinimumWidth(120);
     row->addWidget(m_paper);
     row->addStretch(1);
     auto* share = new QPushButton(buttonText(pickText(language, "Κοινοποίηση", "Share")), tools);
@@ -57,7 +64,12 @@ MaritimeCvPdfViewerPage::MaritimeCvPdfViewerPage(QByteArray bytes, QString title
         row->addWidget(button);
     }
     page->addWidget(tools);
-    page->addWidget(view, 1);
+    // A page as wide as a wide window is too large to read: the pages keep a reading width.
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(16, 0, 16, 0);
+    view->setMaximumWidth(kReadingWidth);
+    centred->addWidget(view, 1);
+    page->addLayout(centred, 1);
     connect(print, &QPushButton::clicked, this, [this] { this->print(); });
     connect(share, &QPushButton::clicked, this, [this] { this->share(); });
 }

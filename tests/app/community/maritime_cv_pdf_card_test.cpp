@@ -185,6 +185,8 @@ protected:
     // The file row and the upload button as the card shows them.
     static QString cardShows(MaritimeCvScreen* screen)
     {
+        // A rebuilt editor shows its new sections from the event loop.
+        QCoreApplication::processEvents();
         test::runDeferredDeletes();
         QStringList shown;
         if (child<QWidget>(screen, QStringLiteral("cvPdfFileRow"))->isVisibleTo(screen))
