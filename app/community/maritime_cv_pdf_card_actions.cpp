@@ -1,7 +1,7 @@
 // The CV editor's PDF card and its three actions, one at a time under the PDF busy flag.
 #include "app/account/current_user.h"
+#include "app/account/drive_folders.h"
 #include "app/account/feature_drive_files.h"
-#include "app/backup/google_drive_service.h"
 #include "app/community/maritime_cv_pdf_card.h"
 #include "app/community/maritime_cv_pdf_rules.h"
 #include "app/community/maritime_cv_pdf_viewer_page.h"
@@ -114,7 +114,7 @@ QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileNa
 {
     ScreenGuard guard(this);
     const Account account = driveAccount();
-    QCoro::Task<QString> asking = GoogleDriveService::getAuthorizedDriveEmail(account);
+    QCoro::Task<QString> asking = DriveFolders::authorizedEmail(account);
     const QString driveEmail = co_await std::move(asking);
     if (!guard.ok())
         co_return;
@@ -151,7 +151,7 @@ QCoro::Task<> MaritimeCvScreen::checkPdfHolder(Account account)
     if (account && !sameDriveEmail(*account, holder))
         throw wrong;
     ScreenGuard guard(this);
-    QCoro::Task<QString> asking = GoogleDriveService::getAuthorizedDriveEmail(account);
+    QCoro::Task<QString> asking = DriveFolders::authorizedEmail(account);
     const QString driveEmail = co_await std::move(asking);
     if (guard.ok() && !sameDriveEmail(driveEmail, holder))
         throw wrong;
