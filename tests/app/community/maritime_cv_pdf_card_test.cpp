@@ -1,3 +1,4 @@
+#include "app/account/current_user.h"
 #include "app/account/feature_drive_files.h"
 #include "app/account/private_snapshot_files.h"
 #include "app/boats/media_module.h"
@@ -291,7 +292,7 @@ TEST_F(MaritimeCvPdfCardTest, OnlyAValidPdfUpToFiveMegabytesIsUploaded)
     EXPECT_EQ(driveContent(files.front().id).size(), 5242880);
 }
 
-TEST_F(MaritimeCvPdfCardTest, AnotherAccountsPdfIsRefusedBeforeAnyDriveRequest)
+TEST_F(MaritimeCvPdfCardTest, AnotherAccountsPdfOrNoDriveSignInStopsBeforeAnyDriveRequest)
 {
     storeLocalCv(QStringLiteral("someone-elses-file"), QStringLiteral("someone@else.example"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
@@ -305,9 +306,28 @@ TEST_F(MaritimeCvPdfCardTest, AnotherAccountsPdfIsRefusedBeforeAnyDriveRequest)
     press(screen, "cvPdfDeleteButton");
     EXPECT_TRUE(messageShown(QStringLiteral("PDF error: Wrong Drive account.")));
     ASSERT_TRUE(idle(screen));
-    EXPECT_EQ(driveRequests(), before);
     EXPECT_EQ(localCv().value(QStringLiteral("pdfDriveId")).toString(), QStringLiteral("someone-elses-file"));
     EXPECT_EQ(cardShows(screen), QStringLiteral("old.pdf | someone@else.example | Replace PDF"));
+
+    // Without a drive sign-in of the user's own, an upload stops at the account step.
+    const struct {
+        const char* what;
+        std::function<void()> become;
+        const char* message;
+    } accounts[] = {
+        {"another user", [] { CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com")); },
+         "PDF error: Google Drive authorization is required."},
+        {"nobody", [] { CurrentUser::instance().setSignedOut(); }, "PDF error: Sign in is required."},
+    };
+    pick(QStringLiteral("cv.pdf"), cvPdfCardDocument(1));
+    for (const auto& c : accounts) {
+        c.become();
+        press(screen, "cvPdfUploadButton");
+        EXPECT_TRUE(messageShown(QString::fromLatin1(c.message))) << c.what;
+        ASSERT_TRUE(idle(screen)) << c.what;
+        EXPECT_EQ(screen->form().pdfDriveId, QStringLiteral("someone-elses-file")) << c.what;
+    }
+    EXPECT_EQ(driveRequests(), before);
 }
 
 TEST_F(MaritimeCvPdfCardTest, TheViewerShowsThePdfAndHoldsTheCardUntilItCloses)
@@ -315,10 +335,14 @@ TEST_F(MaritimeCvPdfCardTest, TheViewerShowsThePdfAndHoldsTheCardUntilItCloses)
     const QString id = uploadedBefore(QStringLiteral("Ann CV.pdf"), 2);
     storeLocalCv(id, kOwner, QStringLiteral("Ann CV.pdf"));
     MaritimeCvScreen* screen = open();
-    // Qt's PDF libraries and the module holding them come with the first preview.
+    // Qt's PDF libraries and the module holding them come with the first preview. CTest runs
+    // each case in a process of its own; a process that ran other cases first may hold them.
     const QByteArrayList onDemand{"libpelorin_media.so", "libQt6Pdf.so", "libQt6PdfWidgets.so"};
-    for (const QByteArray& library : onDemand)
-        EXPECT_FALSE(cvPdfCardLibraryLoaded(library)) << library.toStdString();
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (GTEST_FLAG_GET(repeat) == 1 && run.successful_test_count() + run.failed_test_count() == 0) {
+        for (const QByteArray& library : onDemand)
+            EXPECT_FALSE(cvPdfCardLibraryLoaded(library)) << library.toStdString();
+    }
     press(screen, "cvPdfViewButton");
     MaritimeCvPdfViewerPage* page = viewer();
     ASSERT_TRUE(page);
