@@ -37,6 +37,15 @@ QCoro::Task<DriveApi> DriveFolders::getDriveApi(Account account)
     co_return DriveApi(std::move(*client));
 }
 
+QCoro::Task<QString> DriveFolders::authorizedEmail(Account account)
+{
+    DriveApi drive = co_await getDriveApi(account);
+    const QString email = (co_await drive.userEmail()).trimmed();
+    if (email.isEmpty())
+        throw StateError(QStringLiteral("Could not verify Google Drive account email."), QStringLiteral("Δεν ήταν δυνατός ο έλεγχος του email του λογαριασμού Google Drive."));
+    co_return email;
+}
+
 QCoro::Task<QString> DriveFolders::findOrCreateFolder(DriveApi& drive, QString name, std::optional<QString> parentId)
 {
     // Two lookups racing to create one folder would leave two, and every later lookup would

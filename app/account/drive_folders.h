@@ -23,6 +23,8 @@ public:
     // A fresh client of the browser sign-in's session; AppError "Google Drive authorization is
     // required." without one.
     static QCoro::Task<DriveApi> getDriveApi(Account account = std::nullopt);
+    // The drive user's e-mail, trimmed; StateError when the drive gives none.
+    static QCoro::Task<QString> authorizedEmail(Account account = std::nullopt);
     // The one folder of that name under the parent (the drive's root when none), created when
     // missing; two of them fail as ambiguous. Calls for the same (parent, name) run one after
     // another in the process.

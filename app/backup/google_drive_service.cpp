@@ -307,11 +307,7 @@ QCoro::Task<std::optional<RemoteBackupVersion>> GoogleDriveService::getRemoteBac
 
 QCoro::Task<QString> GoogleDriveService::getAuthorizedDriveEmail(Account account)
 {
-    DriveApi drive = co_await DriveFolders::getDriveApi(account);
-    const QString email = (co_await drive.userEmail()).trimmed();
-    if (email.isEmpty())
-        throw StateError(QStringLiteral("Could not verify Google Drive account email."), QStringLiteral("Δεν ήταν δυνατός ο έλεγχος του email του λογαριασμού Google Drive."));
-    co_return email;
+    return DriveFolders::authorizedEmail(account);
 }
 
 QCoro::Task<std::optional<GoogleDriveService::OrganizedBackup>> GoogleDriveService::organizeExistingBackup(Account account)

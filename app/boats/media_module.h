@@ -24,6 +24,8 @@ struct MediaModule {
     QCoro::Task<std::optional<QString>> (*captureFromCamera)(QWidget* parent, bool isGreek);
     // The text layer of a PDF (see pdf_text_layer.h).
     PdfTextLayer (*pdfTextLayer)(const QByteArray& bytes);
+    // A scrolling view of every page of a PDF (see pdf_document_view.h).
+    QWidget* (*pdfDocumentView)(const QByteArray& bytes, QWidget* parent);
 
     // Loads the module once, from data/ beside the program; nullptr when it cannot be loaded
     // (the reason goes to a diagnostic line).

@@ -5,6 +5,7 @@
 #include "app/account/google_session.h"
 #include "app/community/maritime_cv_entry_dialog.h"
 #include "app/community/maritime_cv_multi_select.h"
+#include "app/community/maritime_cv_pdf_card.h"
 #include "app/community/maritime_cv_selection_dialog.h"
 #include "app/community/maritime_cv_storage.h"
 #include "app/core/diagnostics.h"
@@ -42,6 +43,11 @@ std::optional<QString> cvScreenDriveAccount()
 }
 
 } // namespace
+
+MaritimeCvScreen::Account MaritimeCvScreen::driveAccount()
+{
+    return cvScreenDriveAccount();
+}
 
 MaritimeCvScreen::MaritimeCvScreen(bool availabilityOnly, QWidget* parent) : QWidget(parent), m_availabilityOnly(availabilityOnly)
 {
@@ -114,6 +120,7 @@ void MaritimeCvScreen::build()
     m_roleField = nullptr;
     m_multiSelects.clear();
     m_storageButtons.clear();
+    m_pdfCard = nullptr;
     QWidget* canvas = m_list->widget();
     if (m_loading) {
         m_list->column()->addWidget(buildLoadingBody(canvas), 1);
@@ -129,13 +136,15 @@ void MaritimeCvScreen::build()
 void MaritimeCvScreen::updateControls()
 {
     for (QPushButton* button : m_storageButtons)
-        button->setEnabled(!m_saving);
+        button->setEnabled(!m_saving && !m_pdfBusy);
+    if (m_pdfCard)
+        m_pdfCard->refresh(m_form, m_pdfBusy);
 }
 
-QCoro::Task<> MaritimeCvScreen::save(Account account)
+QCoro::Task<bool> MaritimeCvScreen::save(Account account)
 {
     if (m_saving || m_loading)
-        co_return;
+        co_return false;
     m_saving = true;
     updateControls();
     ScreenGuard guard(this);
@@ -144,6 +153,8 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
     const QString savingUid = CurrentUser::instance().uid();
     QString message;
     bool calendarFailed = false;
+    // The first storage write keeps the local copy, whatever the drive then answers.
+    bool storedLocally = false;
     try {
         const JsonValue data = m_form.toMap();
         Account driveAccount = account;
@@ -156,8 +167,9 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         }
         QCoro::Task<MaritimeCvSaveResult> saving = MaritimeCvStorage::save(data, driveAccount, m_expectedVersion);
         MaritimeCvSaveResult result = co_await std::move(saving);
+        storedLocally = true;
         if (!guard.ok())
-            co_return;
+            co_return storedLocally;
         if (result.conflictVersion) {
             QCoro::Task<std::optional<int>> asking = Dialogs::ask(
                 this, pickText(language, "Υπάρχει αντίγραφο στο Drive", "A Drive copy already exists"),
@@ -168,12 +180,12 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
                 true);
             const std::optional<int> choice = co_await std::move(asking);
             if (!guard.ok())
-                co_return;
+                co_return storedLocally;
             if (choice == 1) {
                 QCoro::Task<MaritimeCvSaveResult> overwriting = MaritimeCvStorage::save(data, driveAccount, result.conflictVersion);
                 result = co_await std::move(overwriting);
                 if (!guard.ok())
-                    co_return;
+                    co_return storedLocally;
             }
         }
         // Keeping both copies keeps the old version, so the next save asks again.
@@ -181,19 +193,20 @@ QCoro::Task<> MaritimeCvScreen::save(Account account)
         QCoro::Task<bool> syncing = syncCalendar(data, language, savingUid);
         calendarFailed = co_await std::move(syncing);
         if (!guard.ok())
-            co_return;
+            co_return storedLocally;
         message = result.backedUp ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
                                   : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
                                              "Saved on this device. The Drive update did not complete.");
     } catch (const std::exception& error) {
         if (!guard.ok())
-            co_return;
+            co_return storedLocally;
         debugLine(QStringLiteral("Maritime CV save failed: ") + errorText(error));
         message = pickText(language, "Η αποθήκευση απέτυχε.", "Could not save the CV.");
     }
     showSaveMessage(message, calendarFailed);
     m_saving = false;
     updateControls();
+    co_return storedLocally;
 }
 
 QCoro::Task<> MaritimeCvScreen::restoreFromDrive()

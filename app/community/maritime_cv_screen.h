@@ -7,8 +7,10 @@
 #include "app/core/json_value.h"
 #include "app/core/timer_source.h"
 
+#include <QByteArray>
 #include <QWidget>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,12 +24,13 @@ namespace pelorin {
 
 class CentredList;
 class MaritimeCvMultiSelect;
+class MaritimeCvPdfCard;
 class NauticalAppBar;
 
 // The signed-in user's maritime CV. Opening starts the CV load and the crew workspace listing
-// together; nothing is stored until the user saves, and a save writes the whole CV map (the
-// PDF keys as they were loaded). While the user serves on crew workspaces
-// without owning them, the professional role comes from those and is saved as loaded.
+// together; nothing is stored until the user saves (the PDF card's actions save when they
+// change the file), and a save writes the whole CV map. While the user serves on crew
+// workspaces without owning them, the professional role comes from those and is saved as loaded.
 class MaritimeCvScreen : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +38,9 @@ public:
 
     explicit MaritimeCvScreen(bool availabilityOnly = false, QWidget* parent = nullptr);
 
-    // Single-entry: a call while a save runs returns at once. Raises nothing.
-    QCoro::Task<> save(Account account = std::nullopt);
+    // Single-entry: a call while a save runs returns at once. Raises nothing. True once the
+    // local copy holding the form as it was when the save began has been written.
+    QCoro::Task<bool> save(Account account = std::nullopt);
     // After a confirmation, the drive copy replaces the form and the local copy. Raises nothing.
     QCoro::Task<> restoreFromDrive();
     // The entry dialog of a group; editing none adds. Raises nothing.
@@ -59,6 +63,14 @@ public:
     // The calendar holds this CV's booked days: on at loading or at the last successful sync.
     bool calendarSynced() const { return m_calendarSynced; }
 
+    // The PDF card's actions, one at a time (maritime_cv_pdf_card_actions.cpp). Each raises
+    // nothing: failures show as "PDF error: " and the reason.
+    QCoro::Task<> uploadPdf();
+    // Busy until the viewer page is closed.
+    QCoro::Task<> previewPdf();
+    QCoro::Task<> deletePdf();
+    bool isPdfBusy() const { return m_pdfBusy; }
+
 signals:
     // A key or an own entry of any group changed.
     void selectionsChanged();
@@ -80,6 +92,17 @@ private:
     void buildCrewTitle(QBoxLayout* column, const QString& language);
     void refreshCrewTitle();
     void refreshSelections();
+    // The screen's drive account for a user action: the platform's, else the browser sign-in's.
+    static Account driveAccount();
+
+    // The PDF card (maritime_cv_pdf_card_actions.cpp).
+    void buildPdfCard(QWidget* canvas, const QString& language);
+    QCoro::Task<> withPdfAction(std::function<QCoro::Task<>()> action);
+    QCoro::Task<> uploadPickedPdf(QByteArray bytes, QString fileName);
+    // Fails with "Wrong Drive account." unless the drive account holds the kept PDF.
+    QCoro::Task<> checkPdfHolder(Account account);
+    QCoro::Task<> showPdf();
+    QCoro::Task<> removePdf(QString fileId);
 
     // The calendar, its booking block and the sync switch (maritime_cv_screen_calendar.cpp).
     void buildCalendarBlock(QBoxLayout* column, const QString& language, bool availabilityPage);
@@ -105,6 +128,8 @@ private:
     MaritimeCvCalendar m_calendar = MaritimeCvCalendar::startingAt(Clock::instance().now().date());
     bool m_calendarSynced = false;
     std::unique_ptr<Timer> m_followingMessage;
+    MaritimeCvPdfCard* m_pdfCard = nullptr;
+    bool m_pdfBusy = false;
 };
 
 } // namespace pelorin

@@ -135,6 +135,7 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
                                    pickText(language, "Επαγγελματική Παρουσίαση", "Professional Summary"));
     field(summary, "summary", pickText(language, "Σύντομο επαγγελματικό βιογραφικό", "Professional summary"), 5);
     field(summary, "contact", pickText(language, "Επαγγελματικό email ή τρόπος επικοινωνίας", "Professional email or contact method"));
+    buildPdfCard(canvas, language);
 
     QLabel* privacy = plainLabel(pickText(language,
                                           "Το βιογραφικό αποθηκεύεται ιδιωτικά στο Google Drive και διατηρείται στη συσκευή για χρήση χωρίς σύνδεση.",

@@ -3,8 +3,6 @@
 #include "app/core/platform_channels.h"
 #include "platform/engine/channel_names.h"
 
-#include <QVariantMap>
-
 namespace pelorin {
 
 QCoro::Task<bool> Printing::sharePdf(QByteArray bytes, QString fileName)
@@ -12,14 +10,17 @@ QCoro::Task<bool> Printing::sharePdf(QByteArray bytes, QString fileName)
     return handOver(channels::printing::kSharePdf, std::move(bytes), QStringLiteral("filename"), std::move(fileName));
 }
 
-QCoro::Task<bool> Printing::printPdf(QByteArray bytes, QString jobName)
+QCoro::Task<bool> Printing::printPdf(QByteArray bytes, QString jobName, QString paper)
 {
-    return handOver(channels::printing::kPrintPdf, std::move(bytes), QStringLiteral("jobName"), std::move(jobName));
+    QVariantMap more;
+    if (!paper.isEmpty())
+        more.insert(QStringLiteral("paper"), paper);
+    return handOver(channels::printing::kPrintPdf, std::move(bytes), QStringLiteral("jobName"), std::move(jobName), std::move(more));
 }
 
-QCoro::Task<bool> Printing::handOver(QString method, QByteArray bytes, QString nameKey, QString name)
+QCoro::Task<bool> Printing::handOver(QString method, QByteArray bytes, QString nameKey, QString name, QVariantMap more)
 {
-    QVariantMap arguments;
+    QVariantMap arguments = std::move(more);
     arguments.insert(QStringLiteral("bytes"), bytes);
     arguments.insert(nameKey, name);
     QCoro::Task<QVariant> handing =

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,13 +15,13 @@ class Printing {
 public:
     // True once handed over, false when the user cancelled.
     static QCoro::Task<bool> sharePdf(QByteArray bytes, QString fileName);
-    // The system print dialog over the PDF, the job named jobName. True once printed, false
-    // when the user cancelled.
-    static QCoro::Task<bool> printPdf(QByteArray bytes, QString jobName);
+    // The system print dialog over the PDF, the job named jobName, the paper preset to "a4" or
+    // "letter" when given. True once printed, false when the user cancelled.
+    static QCoro::Task<bool> printPdf(QByteArray bytes, QString jobName, QString paper = {});
 
 private:
-    // The bytes and one name under nameKey to the printing channel's method.
-    static QCoro::Task<bool> handOver(QString method, QByteArray bytes, QString nameKey, QString name);
+    // The bytes, one name under nameKey and any further arguments to the printing channel's method.
+    static QCoro::Task<bool> handOver(QString method, QByteArray bytes, QString nameKey, QString name, QVariantMap more = {});
 };
 
 } // namespace pelorin

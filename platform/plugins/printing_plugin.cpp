@@ -5,6 +5,7 @@
 #include "platform/plugins/plugins.h"
 
 #include <QPrintDialog>
+#include <QPageSize>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <memory>
@@ -23,6 +24,12 @@ void printWithDialog(const Arguments& arguments, const engine::ChannelReply& rep
     if (jobName.isEmpty())
         jobName = pdf->displayName().isEmpty() ? QStringLiteral("Pelorin") : pdf->displayName();
     printer->setDocName(jobName);
+    // The viewer's paper choice; the dialog still lets the user change it.
+    const QString paper = arguments.text(QStringLiteral("paper"));
+    if (paper == QLatin1String("letter"))
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+    else if (paper == QLatin1String("a4"))
+        printer->setPageSize(QPageSize(QPageSize::A4));
 
     auto* dialog = new QPrintDialog(printer.get(), dialogParent());
     dialog->setObjectName(QStringLiteral("pelorinPrintDialog"));

@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 using namespace pelorin;
@@ -181,4 +182,26 @@ TEST_F(PdfTest, PrintingPutsTheChosenPagesAndCopiesOnThePrinter)
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(5, 6);
     EXPECT_EQ(failureCode([&] { plugins::printPdfDocument(pdf.document(), printer); }), QStringLiteral("print-failed"));
+}
+
+TEST_F(PdfTest, ThePrintDialogOpensOnThePaperTheCallerChose)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerPrintingPlugin(registry);
+    const struct {
+        const char* paper;
+        QPageSize::PageSizeId expected;
+    } cases[] = {{"letter", QPageSize::Letter}, {"a4", QPageSize::A4}};
+    for (const auto& c : cases) {
+        auto call = callChannel(registry, channels::kPrinting, channels::printing::kPrintPdf,
+                                fromBytes(twoPagePdf(), {{QStringLiteral("paper"), QString::fromLatin1(c.paper)}}));
+        QPrintDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("pelorinPrintDialog") && widget->isVisible())
+                dialog = qobject_cast<QPrintDialog*>(widget);
+        ASSERT_NE(dialog, nullptr) << c.paper;
+        EXPECT_EQ(dialog->printer()->pageLayout().pageSize().id(), c.expected) << c.paper;
+        dialog->reject();
+        EXPECT_EQ(call->value(), QVariant(false)) << c.paper;
+    }
 }
