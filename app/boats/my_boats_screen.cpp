@@ -336,8 +336,13 @@ QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
         column->addStretch(1);
         return holder;
     }
-    if (_showWelcome())
+    if (_showWelcome()) {
+        if (m_data.communityCompleted) {
+            if (QWidget* home = embeddedCommunityHome(parent))
+                return home;
+        }
         return _buildFirstBoatWelcome(parent);
+    }
     if (m_data.boats.empty())
         return _buildCrewHome(parent);
     return buildBoatList(parent);
@@ -358,8 +363,15 @@ QWidget* MyBoatsScreen::buildBoatList(QWidget* parent)
 QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    auto* list = new CentredList(760, QMargins(16, 16, 16, 96), parent);
-    list->setObjectName(QStringLiteral("crewHome"));
+    auto* home = new QWidget(parent);
+    home->setObjectName(QStringLiteral("crewHome"));
+    auto* layout = new QVBoxLayout(home);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget* community = embeddedCommunityHome(home);
+    // Room under the last card for the add-boat button, unless the community home follows.
+    auto* list = new CentredList(760, QMargins(16, 16, 16, community ? 0 : 96), home);
+    list->setObjectName(QStringLiteral("crewVessels"));
     QLabel* heading = plainLabel(pickText(language(), "Τα σκάφη του πληρώματός μου", "My crew vessels"), 20, 700,
                                  theme.scheme.onSurface, list->widget());
     heading->setObjectName(QStringLiteral("crewHomeHeading"));
@@ -367,7 +379,15 @@ QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
     for (const JsonValue& workspace : m_data.visibleSharedBoats())
         list->column()->addWidget(_sharedBoatCard(workspace, list->widget()));
     list->column()->addStretch(1);
-    return list;
+    if (!community) {
+        layout->addWidget(list);
+        return home;
+    }
+    // The vessels take what they need, the community home the rest of the screen.
+    list->setMaximumHeight(list->widget()->sizeHint().height());
+    layout->addWidget(list);
+    layout->addWidget(community, 1);
+    return home;
 }
 
 QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
@@ -492,6 +512,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
         }
         column->addWidget(guide);
     }
+    if (QWidget* community = communityCard(content))
+        column->addWidget(community);
     column->addStretch(1);
     return list;
 }
@@ -534,6 +556,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     m_loading = false;
     build();
     emit boatsLoaded();
+    reopenUnfinishedOnboarding();
 }
 
 QCoro::Task<> MyBoatsScreen::_checkAccountStatus()

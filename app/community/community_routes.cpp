@@ -1,5 +1,7 @@
 #include "app/community/community_routes.h"
 
+#include "app/community/community_home_screen.h"
+#include "app/community/community_onboarding_screen.h"
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_services_screen.h"
@@ -24,6 +26,8 @@ void registerCommunityRoutes()
                                   QLatin1String(routes::kMarineCommunity), MarineCommunityArguments{}.toMap(),
                                   QStringLiteral("Αγγελίες & συζητήσεις"), QStringLiteral("Listings & discussions"), {}});
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineServices), &MarineServicesScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityHome), &CommunityHomeScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityOnboarding), &CommunityOnboardingScreen::fromRoute);
 }
 
 } // namespace pelorin
