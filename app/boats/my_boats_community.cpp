@@ -81,6 +81,8 @@ QCoro::Task<> MyBoatsScreen::_enterCommunity()
 QCoro::Task<> MyBoatsScreen::openCommunityOnboarding()
 {
     ScreenGuard guard(this);
+    // Also when the user opened it: a page just closed unfinished must not come back by itself.
+    m_onboardingOpened = true;
     QCoro::Task<QVariant> onboarding = RootNavigator::of(this).pushNamed(QLatin1String(routes::kCommunityOnboarding));
     co_await std::move(onboarding);
     if (guard.ok())

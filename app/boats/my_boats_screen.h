@@ -67,7 +67,8 @@ private:
     QWidget* communityCard(QWidget* parent);
     // Records the start of the registration, then opens it; nothing opens when the start fails.
     QCoro::Task<> _enterCommunity();
-    // The registration page, then a reload once it has closed or put the home in its place.
+    // The registration page, then a reload once it has closed or put the home in its place. The
+    // fleet opens it by itself no more after that.
     QCoro::Task<> openCommunityOnboarding();
     // A registration begun and not finished opens by itself, once in this fleet's life.
     void reopenUnfinishedOnboarding();
