@@ -18,14 +18,18 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace pelorin {
 
 namespace {
 
+// As wide as the fleet's column it sits under in the crew home.
+constexpr int kHomeWidth = 760;
 constexpr int kHomeGap = 12;
 constexpr int kHomeTileHeight = 156;
 constexpr int kHomeTileLines = 2;
+constexpr int kHomeShadowRoom = 12;
 constexpr int kHomeSignSize = 40;
 
 struct CommunityHomeEntry {
@@ -83,7 +87,8 @@ public:
     {
         m_tiles << tile;
         const int rows = int((m_tiles.size() + 1) / 2);
-        setFixedHeight(rows * kHomeTileHeight + (rows - 1) * kHomeGap);
+        // Room below the last row for the tiles' shadow.
+        setFixedHeight(rows * kHomeTileHeight + (rows - 1) * kHomeGap + kHomeShadowRoom);
     }
 
 protected:
@@ -138,12 +143,12 @@ CommunityHomeScreen::CommunityHomeScreen(bool embedded, QWidget* parent) : QWidg
     if (embedded) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_list = new CentredList(820, margins, this);
+        m_list = new CentredList(kHomeWidth, margins, this);
         layout->addWidget(m_list);
     } else {
         // A page of its own shows its own background.
         setAutoFillBackground(true);
-        const PageFrame frame = addPageFrame(this, 820, margins);
+        const PageFrame frame = addPageFrame(this, kHomeWidth, margins);
         m_bar = frame.bar;
         m_list = frame.list;
     }

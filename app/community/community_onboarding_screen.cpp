@@ -233,23 +233,32 @@ QWidget* CommunityOnboardingScreen::finishButton(QWidget* parent)
 {
     const QString language = onboardingLanguage();
     const AppTheme theme = AppTheme::current();
-    auto* button = new QPushButton(buttonText(pickText(language, "Ολοκλήρωση και είσοδος", "Finish and enter community")), parent);
+    const QString text = pickText(language, "Ολοκλήρωση και είσοδος", "Finish and enter community");
+    auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("onboardingFinishButton"));
+    button->setAccessibleName(text);
     button->setMinimumHeight(48);
     button->setCursor(Qt::PointingHandCursor);
     button->setEnabled(m_identityDone && m_cvDone && !m_finishing);
     if (m_finishing) {
-        // The check mark gives way to a small busy bar while the completion is written.
+        // The check mark gives way to a small busy bar in front of the text while the
+        // completion is written.
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(16, 0, 16, 0);
+        row->setSpacing(8);
         auto* progress = new QProgressBar(button);
         progress->setObjectName(QStringLiteral("onboardingFinishProgress"));
         progress->setRange(0, 0);
         progress->setTextVisible(false);
         progress->setFixedSize(28, 6);
+        QLabel* label = plainLabel(text, 15, 600, &ColorScheme::onSurfaceVariant, button);
+        label->setWordWrap(false);
+        row->addStretch(1);
         row->addWidget(progress, 0, Qt::AlignVCenter);
+        row->addWidget(label, 0, Qt::AlignVCenter);
         row->addStretch(1);
     } else {
+        button->setText(buttonText(text));
         button->setIcon(nauticalIcon(NauticalIcon::CheckCircle, 20, theme.filledButton.foreground));
     }
     connect(button, &QPushButton::clicked, this, [this] { finish(); });

@@ -211,8 +211,9 @@ TEST_F(CommunityFleetEntryTest, ACrewMemberSeesTheHomeBelowTheCrewVessels)
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         test::switchTheme(c.mode);
         settle();
-        if (c.mode == ThemeMode::Dark)
+        if (c.mode == ThemeMode::Dark) {
             EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty()) << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
+        }
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
     }
 }
@@ -239,8 +240,9 @@ TEST_F(CommunityFleetEntryTest, TheWelcomesCommunityCardInBothLanguagesAndThemes
         QAbstractButton* enter = shown<QAbstractButton>(fleet, QStringLiteral("enterCommunityButton"));
         ASSERT_TRUE(enter);
         EXPECT_EQ(enter->text(), c.button);
-        if (c.mode == ThemeMode::Dark)
+        if (c.mode == ThemeMode::Dark) {
             EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty()) << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
+        }
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
     }
 }

@@ -186,8 +186,9 @@ TEST_F(CommunityHomeScreenTest, BothFormsInBothLanguagesAndThemes)
             test::switchTheme(c.mode);
             test::runDeferredDeletes();
             settle(home);
-            if (c.mode == ThemeMode::Dark)
+            if (c.mode == ThemeMode::Dark) {
                 EXPECT_TRUE(test::lightColoursShown(home).isEmpty()) << test::lightColoursShown(home).join(QLatin1Char('\n')).toStdString();
+            }
             test::saveThemeShot(RootNavigator::instance().window(),
                                 QStringLiteral("community_home_%1_%2").arg(embedded ? "embedded" : "page", c.shot));
         }

@@ -7,6 +7,7 @@
 #include "app/community/community_routes.h"
 #include "app/community/maritime_cv_storage.h"
 #include "app/community/maritime_identity_service.h"
+#include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/ui/dialogs.h"
@@ -150,7 +151,7 @@ TEST_F(CommunityOnboardingScreenTest, CompletionIsMergedWithTheServersTimeAndNee
     const DocumentSnapshot stored = onboardingDocument();
     ASSERT_TRUE(stored.field(QStringLiteral("completedAt")));
     EXPECT_EQ(stored.field(QStringLiteral("completedAt"))->kind(), DocumentValue::Kind::Timestamp);
-    EXPECT_LE(qAbs(stored.field(QStringLiteral("completedAt"))->toTimestamp().secsTo(QDateTime::currentDateTimeUtc())), 60);
+    EXPECT_EQ(stored.field(QStringLiteral("completedAt"))->toTimestamp(), Clock::instance().nowUtc());
     EXPECT_EQ(stored.field(QStringLiteral("note"))->toString(), QStringLiteral("kept"));
 
     // Another account signs in while the write is on its way: the noted account is completed
@@ -164,10 +165,10 @@ TEST_F(CommunityOnboardingScreenTest, CompletionIsMergedWithTheServersTimeAndNee
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return switched->done; }));
     EXPECT_EQ(test::errorTextOf(switched->error), QStringLiteral("Bad state: Account changed during onboarding."));
-    const DocumentSnapshot bobs = test::taskResult(database.get(CommunityOnboardingService::documentPath(bob)));
-    ASSERT_TRUE(bobs.field(QStringLiteral("completed")));
-    EXPECT_TRUE(bobs.field(QStringLiteral("completed"))->toBool());
     EXPECT_EQ(test::taskResult(CommunityOnboardingService::status()), (CommunityOnboardingStatus{false, false}));
+    signIn(QStringLiteral("bob@example.com"));
+    ASSERT_EQ(CurrentUser::instance().uid(), bob);
+    EXPECT_EQ(test::taskResult(CommunityOnboardingService::status()), (CommunityOnboardingStatus{true, true}));
 }
 
 TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
@@ -306,8 +307,9 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
         test::switchTheme(c.mode);
         test::runDeferredDeletes();
         QCoreApplication::processEvents();
-        if (c.mode == ThemeMode::Dark)
+        if (c.mode == ThemeMode::Dark) {
             EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), c.title);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
     }
