@@ -369,23 +369,39 @@ QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QWidget* community = embeddedCommunityHome(home);
-    // Room under the last card for the add-boat button, unless the community home follows.
-    auto* list = new CentredList(760, QMargins(16, 16, 16, community ? 0 : 96), home);
-    list->setObjectName(QStringLiteral("crewVessels"));
+    // Alone, the vessels scroll with room under the last card for the add-boat button; above
+    // the community home they take what they need and the home, scrolling itself, the rest.
+    QWidget* vessels = nullptr;
+    QVBoxLayout* column = nullptr;
+    if (community) {
+        vessels = new QWidget(home);
+        auto* centring = new QHBoxLayout(vessels);
+        centring->setContentsMargins(16, 16, 16, 0);
+        auto* holder = new QWidget(vessels);
+        holder->setMaximumWidth(760);
+        column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        centring->addWidget(holder, 1);
+    } else {
+        auto* list = new CentredList(760, QMargins(16, 16, 16, 96), home);
+        vessels = list;
+        column = list->column();
+    }
+    vessels->setObjectName(QStringLiteral("crewVessels"));
+    QWidget* content = column->parentWidget();
     QLabel* heading = plainLabel(pickText(language(), "Τα σκάφη του πληρώματός μου", "My crew vessels"), 20, 700,
-                                 theme.scheme.onSurface, list->widget());
+                                 theme.scheme.onSurface, content);
     heading->setObjectName(QStringLiteral("crewHomeHeading"));
-    list->column()->addWidget(heading);
+    column->addWidget(heading);
     for (const JsonValue& workspace : m_data.visibleSharedBoats())
-        list->column()->addWidget(_sharedBoatCard(workspace, list->widget()));
-    list->column()->addStretch(1);
+        column->addWidget(_sharedBoatCard(workspace, content));
     if (!community) {
-        layout->addWidget(list);
+        column->addStretch(1);
+        layout->addWidget(vessels);
         return home;
     }
-    // The vessels take what they need, the community home the rest of the screen.
-    list->setMaximumHeight(list->widget()->sizeHint().height());
-    layout->addWidget(list);
+    layout->addWidget(vessels);
     layout->addWidget(community, 1);
     return home;
 }
