@@ -336,8 +336,13 @@ QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
         column->addStretch(1);
         return holder;
     }
-    if (_showWelcome())
+    if (_showWelcome()) {
+        if (m_data.communityCompleted) {
+            if (QWidget* home = embeddedCommunityHome(parent))
+                return home;
+        }
         return _buildFirstBoatWelcome(parent);
+    }
     if (m_data.boats.empty())
         return _buildCrewHome(parent);
     return buildBoatList(parent);
@@ -358,16 +363,47 @@ QWidget* MyBoatsScreen::buildBoatList(QWidget* parent)
 QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    auto* list = new CentredList(760, QMargins(16, 16, 16, 96), parent);
-    list->setObjectName(QStringLiteral("crewHome"));
+    auto* home = new QWidget(parent);
+    home->setObjectName(QStringLiteral("crewHome"));
+    auto* layout = new QVBoxLayout(home);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget* community = embeddedCommunityHome(home);
+    // Alone, the vessels scroll with room under the last card for the add-boat button; above
+    // the community home they take what they need and the home, scrolling itself, the rest.
+    QWidget* vessels = nullptr;
+    QVBoxLayout* column = nullptr;
+    if (community) {
+        vessels = new QWidget(home);
+        auto* centring = new QHBoxLayout(vessels);
+        centring->setContentsMargins(16, 16, 16, 0);
+        auto* holder = new QWidget(vessels);
+        holder->setMaximumWidth(760);
+        column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        centring->addWidget(holder, 1);
+    } else {
+        auto* list = new CentredList(760, QMargins(16, 16, 16, 96), home);
+        vessels = list;
+        column = list->column();
+    }
+    vessels->setObjectName(QStringLiteral("crewVessels"));
+    QWidget* content = column->parentWidget();
     QLabel* heading = plainLabel(pickText(language(), "Τα σκάφη του πληρώματός μου", "My crew vessels"), 20, 700,
-                                 theme.scheme.onSurface, list->widget());
+                                 theme.scheme.onSurface, content);
     heading->setObjectName(QStringLiteral("crewHomeHeading"));
-    list->column()->addWidget(heading);
+    column->addWidget(heading);
     for (const JsonValue& workspace : m_data.visibleSharedBoats())
-        list->column()->addWidget(_sharedBoatCard(workspace, list->widget()));
-    list->column()->addStretch(1);
-    return list;
+        column->addWidget(_sharedBoatCard(workspace, content));
+    if (!community) {
+        column->addStretch(1);
+        layout->addWidget(vessels);
+        return home;
+    }
+    layout->addWidget(vessels);
+    layout->addWidget(community, 1);
+    return home;
 }
 
 QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
@@ -492,6 +528,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
         }
         column->addWidget(guide);
     }
+    if (QWidget* community = communityCard(content))
+        column->addWidget(community);
     column->addStretch(1);
     return list;
 }
@@ -534,6 +572,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     m_loading = false;
     build();
     emit boatsLoaded();
+    reopenUnfinishedOnboarding();
 }
 
 QCoro::Task<> MyBoatsScreen::_checkAccountStatus()

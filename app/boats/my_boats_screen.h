@@ -61,6 +61,17 @@ private:
     QWidget* buildMainArea(QWidget* parent);
     QWidget* _buildFirstBoatWelcome(QWidget* parent);
     QWidget* _buildCrewHome(QWidget* parent);
+    // The community home placed in the fleet, none while its route is not registered.
+    QWidget* embeddedCommunityHome(QWidget* parent) const;
+    // The welcome's community card, none while the registration's route is not registered.
+    QWidget* communityCard(QWidget* parent);
+    // Records the start of the registration, then opens it; nothing opens when the start fails.
+    QCoro::Task<> _enterCommunity();
+    // The registration page, then a reload once it has closed or put the home in its place. The
+    // fleet opens it by itself no more after that.
+    QCoro::Task<> openCommunityOnboarding();
+    // A registration begun and not finished opens by itself, once in this fleet's life.
+    void reopenUnfinishedOnboarding();
     QWidget* buildBoatList(QWidget* parent);
     QWidget* ownBoatCard(const Boat& boat, QWidget* parent);
     QWidget* _sharedBoatCard(const JsonValue& workspace, QWidget* parent);
@@ -98,6 +109,7 @@ private:
     int m_loadGeneration = 0;
     bool m_suspended = false;
     bool m_showSetupGuide = false;
+    bool m_onboardingOpened = false;
 };
 
 } // namespace pelorin

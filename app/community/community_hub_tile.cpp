@@ -18,7 +18,6 @@ const QColor kHubTileDeep(0x06, 0x1A, 0x36);
 const QColor kHubTileMiddle(0x0A, 0x4A, 0x6E);
 const QColor kHubTileShallow(0x0E, 0x7C, 0x8C);
 const QColor kHubTileSignColour(0xA6, 0xEE, 0xF0);
-constexpr int kHubTileMaxLines = 3;
 constexpr int kHubTileMargin = 14;
 constexpr int kHubTileSmallSign = 29;
 constexpr int kHubTileLargeSign = 112;
@@ -40,7 +39,7 @@ QFont hubTileSubtitleFont(const QFont& base)
     return font;
 }
 
-QStringList hubTileLines(const QString& text, const QFont& font, int width)
+QStringList hubTileLines(const QString& text, const QFont& font, int width, int maxLines)
 {
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
@@ -48,7 +47,7 @@ QStringList hubTileLines(const QString& text, const QFont& font, int width)
     QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() == kHubTileMaxLines - 1) {
+        if (lines.size() == maxLines - 1) {
             // The last line holds the rest, cut with an ellipsis when it is longer.
             lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
@@ -61,8 +60,9 @@ QStringList hubTileLines(const QString& text, const QFont& font, int width)
 
 } // namespace
 
-CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent)
-    : QAbstractButton(parent), m_subtitle(subtitle), m_sign(sign)
+CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent,
+                                   int maxLines)
+    : QAbstractButton(parent), m_subtitle(subtitle), m_sign(sign), m_maxLines(maxLines)
 {
     setText(title);
     setAccessibleName(title);
@@ -78,12 +78,12 @@ CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle
 
 QStringList CommunityHubTile::titleLines() const
 {
-    return hubTileLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin));
+    return hubTileLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 QStringList CommunityHubTile::subtitleLines() const
 {
-    return hubTileLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin));
+    return hubTileLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 void CommunityHubTile::paintEvent(QPaintEvent*)

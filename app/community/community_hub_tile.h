@@ -8,14 +8,15 @@ namespace pelorin {
 
 // A square tile of the community hub: the deep-sea gradient with its three waves, the sign large
 // and faint at the top right, cut by the edge, and at the bottom left the sign small, the title
-// and the subtitle, each cut after three lines.
+// and the subtitle, each cut after maxLines lines (three on the hub).
 class CommunityHubTile : public QAbstractButton {
     Q_OBJECT
 public:
-    CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent = nullptr);
+    CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent = nullptr,
+                     int maxLines = 3);
 
     QString subtitle() const { return m_subtitle; }
-    // The lines as painted at the tile's width, the third cut with an ellipsis when more follows.
+    // The lines as painted at the tile's width, the last cut with an ellipsis when more follows.
     QStringList titleLines() const;
     QStringList subtitleLines() const;
 
@@ -25,6 +26,7 @@ protected:
 private:
     QString m_subtitle;
     CommunitySign m_sign;
+    int m_maxLines;
 };
 
 } // namespace pelorin

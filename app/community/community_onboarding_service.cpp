@@ -15,6 +15,14 @@ bool onboardingFlag(const DocumentSnapshot& document, const QString& name)
     return value && value->kind() == DocumentValue::Kind::Bool && value->toBool();
 }
 
+QString onboardingSignedInUid()
+{
+    const QString uid = CurrentUser::instance().uid();
+    if (uid.isEmpty())
+        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+    return uid;
+}
+
 } // namespace
 
 QString CommunityOnboardingService::documentPath(const QString& uid)
@@ -37,21 +45,35 @@ QCoro::Task<CommunityOnboardingStatus> CommunityOnboardingService::status()
 
 QCoro::Task<> CommunityOnboardingService::start()
 {
-    const QString uid = CurrentUser::instance().uid();
-    if (uid.isEmpty())
-        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+    const QString uid = onboardingSignedInUid();
     DocumentValue::Fields fields;
     fields.emplace_back(QStringLiteral("started"), DocumentValue(true));
     DocumentDatabase database;
     co_await database.merge(documentPath(uid), std::move(fields));
 }
 
+QCoro::Task<> CommunityOnboardingService::complete()
+{
+    const QString uid = onboardingSignedInUid();
+    DocumentValue::Fields fields;
+    fields.emplace_back(QStringLiteral("started"), DocumentValue(true));
+    fields.emplace_back(QStringLiteral("completed"), DocumentValue(true));
+    fields.emplace_back(QStringLiteral("completedAt"), DocumentValue::serverTimestamp());
+    DocumentDatabase database;
+    co_await database.merge(documentPath(uid), std::move(fields));
+    if (CurrentUser::instance().uid() != uid)
+        throw StateError(QStringLiteral("Account changed during onboarding."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά την εγγραφή."));
+}
+
 void CommunityOnboardingService::connectFleet()
 {
-    CommunityStatusPort::instance().connect([]() -> QCoro::Task<CommunityStatusPort::Status> {
-        const CommunityOnboardingStatus status = co_await CommunityOnboardingService::status();
-        co_return CommunityStatusPort::Status{status.completed, status.started};
-    });
+    CommunityStatusPort::instance().connect(
+        []() -> QCoro::Task<CommunityStatusPort::Status> {
+            const CommunityOnboardingStatus status = co_await CommunityOnboardingService::status();
+            co_return CommunityStatusPort::Status{status.completed, status.started};
+        },
+        &CommunityOnboardingService::start);
 }
 
 } // namespace pelorin

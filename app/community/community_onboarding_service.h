@@ -27,8 +27,13 @@ public:
     static QCoro::Task<CommunityOnboardingStatus> status();
     // Merges started = true into the document; "Sign in first." when nobody is signed in.
     static QCoro::Task<> start();
+    // Merges started, completed and the server's time as completedAt into the document of the
+    // account signed in at the call; "Account changed during onboarding." when another one is
+    // signed in once the write is done (the noted account's document is completed all the same).
+    static QCoro::Task<> complete();
 
-    // Lets the fleet read the status (app/boats/community_status_port.h); once at start.
+    // Lets the fleet read the status and start the registration (app/boats/community_status_port.h);
+    // once at start.
     static void connectFleet();
 };
 

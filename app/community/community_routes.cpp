@@ -1,6 +1,8 @@
 #include "app/community/community_routes.h"
 
 #include "app/community/community_interest_members.h"
+#include "app/community/community_home_screen.h"
+#include "app/community/community_onboarding_screen.h"
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_moderation_screen.h"
 #include "app/community/marine_community_screen.h"
@@ -33,6 +35,8 @@ void registerCommunityRoutes()
         return new CommunityInterestMembersDialog(members.greek ? QStringLiteral("el") : QStringLiteral("en"), std::move(members.members),
                                                   std::move(members.postId));
     });
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityHome), &CommunityHomeScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityOnboarding), &CommunityOnboardingScreen::fromRoute);
 }
 
 } // namespace pelorin

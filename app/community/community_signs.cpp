@@ -82,6 +82,10 @@ void communitySignDraw(QPainter& p, CommunitySign sign, const QColor& colour)
         p.drawEllipse(QPointF(16.5, 9), 2.3, 2.3);
         p.drawArc(QRectF(13, 15, 9, 8), 0, 180 * 16);
         return;
+    case CommunitySign::Person:
+        p.drawEllipse(QPointF(12, 8), 3.8, 3.8);
+        p.drawArc(QRectF(4.5, 14.5, 15, 13), 0, 180 * 16);
+        return;
     case CommunitySign::Calendar:
         p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
         p.drawPath(polylinePath({{3.5, 9.5}, {20.5, 9.5}}));

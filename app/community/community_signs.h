@@ -22,6 +22,7 @@ enum class CommunitySign {
     Search,
     Reset,
     Collapse,
+    Person,
 };
 
 QPixmap communitySignPixmap(CommunitySign sign, int size, const QColor& colour, qreal devicePixelRatio);

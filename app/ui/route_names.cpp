@@ -162,6 +162,16 @@ MaritimeCvArguments MaritimeCvArguments::fromMap(const QVariantMap& map)
     return {map.value(QStringLiteral("availabilityOnly")).toBool()};
 }
 
+QVariantMap CommunityHomeArguments::toMap() const
+{
+    return {{QStringLiteral("embedded"), embedded}};
+}
+
+CommunityHomeArguments CommunityHomeArguments::fromMap(const QVariantMap& map)
+{
+    return {map.value(QStringLiteral("embedded")).toBool()};
+}
+
 QVariantMap SharedBoatArguments::toMap() const
 {
     // As JSON text: the record's number kinds and key order survive the trip.

@@ -44,6 +44,10 @@ inline constexpr char kUnifiedSharedBoat[] = "unifiedSharedBoat";
 inline constexpr char kMedicalKit[] = "medicalKit";
 // The signed-in user's maritime CV editor: MaritimeCvArguments.
 inline constexpr char kMaritimeCv[] = "maritimeCv";
+// The community home, as a page or placed inside another page: CommunityHomeArguments.
+inline constexpr char kCommunityHome[] = "communityHome";
+// The two-step community registration; no arguments. On success it puts the home in its place.
+inline constexpr char kCommunityOnboarding[] = "communityOnboarding";
 
 } // namespace pelorin::routes
 
@@ -157,6 +161,15 @@ struct MaritimeCvArguments {
     QVariantMap toMap() const;
     static MaritimeCvArguments fromMap(const QVariantMap& map);
     bool operator==(const MaritimeCvArguments&) const = default;
+};
+
+// embedded: placed in another page's layout, without an app bar or page background.
+struct CommunityHomeArguments {
+    bool embedded = false;
+
+    QVariantMap toMap() const;
+    static CommunityHomeArguments fromMap(const QVariantMap& map);
+    bool operator==(const CommunityHomeArguments&) const = default;
 };
 
 // workspace: the crew function's workspace entry (a JSON object with `id`, `name`,

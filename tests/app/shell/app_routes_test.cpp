@@ -67,6 +67,8 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMarineServices),
         QLatin1String(routes::kMarineCommunityModeration),
         QLatin1String(routes::kCommunityInterestMembers),
+        QLatin1String(routes::kCommunityHome),
+        QLatin1String(routes::kCommunityOnboarding),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -128,6 +130,8 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
         {"medical kit from nothing", [] { return routeDefaultsFromNothing<MedicalKitArguments>(); }},
         {"the availability page", [] { return routeRoundTrips(MaritimeCvArguments{true}); }},
         {"maritime CV from nothing", [] { return routeDefaultsFromNothing<MaritimeCvArguments>(); }},
+        {"the embedded community home", [] { return routeRoundTrips(CommunityHomeArguments{true}); }},
+        {"community home from nothing", [] { return routeDefaultsFromNothing<CommunityHomeArguments>(); }},
         {"medicine information", [] { return routeRoundTrips(MedicineInfoArguments{QStringLiteral("el"), QStringLiteral("Y37"), QStringLiteral("x")}); }},
         {"kit list", [] { return routeRoundTrips(MedicalKitListArguments{QStringLiteral("el"), 7, 5}); }},
         {"kit list from nothing", [] { return routeDefaultsFromNothing<MedicalKitListArguments>(); }},

@@ -1,0 +1,102 @@
+// The fleet's community entries for an account without boats: the welcome's community card,
+// the embedded community home and the registration the fleet reopens by itself.
+#include "app/boats/my_boats_screen.h"
+
+#include "app/boats/community_status_port.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/texts.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/fleet_icons.h"
+#include "app/ui/nautical_icons.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent) const
+{
+    if (!RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityHome)))
+        return nullptr;
+    QWidget* home = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{true}.toMap());
+    home->setParent(parent);
+    return home;
+}
+
+QWidget* MyBoatsScreen::communityCard(QWidget* parent)
+{
+    if (!RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityOnboarding)))
+        return nullptr;
+    const QString lang = language();
+    const AppTheme theme = AppTheme::current();
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("communityCard"));
+    card->setProperty("card", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(8);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(fleetPixmap(FleetIcon::Group, 36, theme.scheme.primary, devicePixelRatioF()));
+    column->addWidget(icon);
+    column->addWidget(plainLabel(pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"), 18, 700, theme.scheme.onSurface, card));
+    column->addWidget(plainLabel(pickText(lang, "Ανακάλυψε θέσεις εργασίας, δημιούργησε ναυτικό βιογραφικό και δήλωσε τη διαθεσιμότητά σου.",
+                                          "Explore jobs, build your maritime CV and share your availability."),
+                                 14, 400, theme.scheme.onSurfaceVariant, card));
+    auto* enter = new QPushButton(nauticalIcon(NauticalIcon::ArrowForward, 18, theme.filledButton.foreground),
+                                  buttonText(pickText(lang, "Είσοδος στην Κοινότητα", "Enter the Community")), card);
+    enter->setObjectName(QStringLiteral("enterCommunityButton"));
+    enter->setCursor(Qt::PointingHandCursor);
+    connect(enter, &QPushButton::clicked, this, [this] { _enterCommunity(); });
+    column->addWidget(enter, 0, Qt::AlignLeft);
+    return card;
+}
+
+QCoro::Task<> MyBoatsScreen::_enterCommunity()
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> starting = CommunityStatusPort::instance().start();
+        co_await std::move(starting);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Community registration not started: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(language(), "Δεν αποθηκεύτηκε η έναρξη εγγραφής. Έλεγξε τη σύνδεση.",
+                                              "Could not start registration. Check your connection."));
+        co_return;
+    }
+    if (guard.ok())
+        co_await openCommunityOnboarding();
+}
+
+QCoro::Task<> MyBoatsScreen::openCommunityOnboarding()
+{
+    ScreenGuard guard(this);
+    // Also when the user opened it: a page just closed unfinished must not come back by itself.
+    m_onboardingOpened = true;
+    QCoro::Task<QVariant> onboarding = RootNavigator::of(this).pushNamed(QLatin1String(routes::kCommunityOnboarding));
+    co_await std::move(onboarding);
+    if (guard.ok())
+        co_await _loadBoats();
+}
+
+void MyBoatsScreen::reopenUnfinishedOnboarding()
+{
+    if (m_onboardingOpened || !m_data.communityStarted || m_data.communityCompleted
+        || !RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityOnboarding)))
+        return;
+    m_onboardingOpened = true;
+    // After the frame that shows the loaded fleet.
+    QTimer::singleShot(0, this, [this] { openCommunityOnboarding(); });
+}
+
+} // namespace pelorin
