@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -19,6 +20,7 @@ namespace pelorin {
 class CommunityAvatars;
 class CommunityBell;
 class CommunityBoardModel;
+class CommunityFilterPanel;
 class NauticalAppBar;
 
 // The community board: as a hub of tiles that open its lists (showList false), or as the list
@@ -34,15 +36,18 @@ public:
     static QWidget* fromRoute(const QVariant& arguments);
 
     const MarineCommunityArguments& arguments() const { return m_arguments; }
+    // The language the board was opened in; its messages and dialogs speak it.
+    const QString& language() const { return m_language; }
     CommunityBoardModel& model() { return *m_model; }
     const CommunityAvatars& avatars() const { return *m_avatars; }
     const CommunityBoardFilter& filter() const { return m_filter; }
     void setFilter(const CommunityBoardFilter& filter);
     // The posts that pass the filters, as the published section lists them.
     int matchingPosts() const { return int(m_matches.size()); }
-    const QString& language() const { return m_language; }
     // The posts whose interest is being sent: a second tap on one of them does nothing.
     QSet<QString>& busyPostIds() { return m_busyPostIds; }
+    // Whether this post passes the board's filters as they stand.
+    bool showsPost(const JsonValue& post) const;
 
 private:
     void buildBody();
@@ -57,6 +62,8 @@ private:
     // A hub tile's list, as a page of its own with this board's boat.
     QCoro::Task<> openBoard(CommunityBoardMode chosen);
     void showMessage(const QString& text);
+    // The floating new-listing button of the list form, its label by the seeking-work view.
+    void styleNewListing();
 
     const MarineCommunityArguments m_arguments;
     const QString m_language;
@@ -73,6 +80,8 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;
     QWidget* m_drafts = nullptr;
+    CommunityFilterPanel* m_panel = nullptr;
+    QPushButton* m_newListing = nullptr;
 };
 
 } // namespace pelorin
