@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace pelorin;
@@ -373,13 +374,17 @@ TEST_F(CommunityInterestTest, OneFlowPerPostAndOnlyCrewOffersOfferTheCv)
     MarineCommunityScreen* board = openBoard();
     ASSERT_TRUE(board);
 
-    auto first = test::startTask(postAction(*board, post(offer, kInterestOfferBody)));
+    // The card's "Interested", tapped twice: one confirmation.
+    auto* interested = waitFor<QPushButton>("postInterestedButton");
+    ASSERT_TRUE(interested);
+    EXPECT_EQ(interested->text(), QStringLiteral("Interested"));
+    interested->click();
+    interested->click();
     auto* dialog = waitFor<QWidget>("interestDialog");
     ASSERT_TRUE(dialog);
-    auto second = test::startTask(postAction(*board, post(offer, kInterestOfferBody)));
-    EXPECT_TRUE(second->done);
     QCoreApplication::processEvents();
     EXPECT_EQ(RootNavigator::instance().findChildren<QWidget*>(QStringLiteral("interestDialog")).size(), 1);
+    EXPECT_EQ(board->busyPostIds(), QSet<QString>{offer});
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("interestShareCv")));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("interestAttachPdf")));
 
@@ -389,9 +394,9 @@ TEST_F(CommunityInterestTest, OneFlowPerPostAndOnlyCrewOffersOfferTheCv)
     dialog->findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
     EXPECT_EQ(shownTexts(dialog, "interestNameFieldMessage"), QStringList{"Enter your name."});
     EXPECT_EQ(shownTexts(dialog, "interestMobileFieldMessage"), QStringList{"Enter a valid phone number."});
-    EXPECT_FALSE(first->done);
+    EXPECT_TRUE(dialog->isVisible());
     dialog->findChild<QPushButton*>(QStringLiteral("interestCancelButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return first->done; }));
+    ASSERT_TRUE(test::waitUntil([&] { return board->busyPostIds().isEmpty(); }));
     EXPECT_TRUE(Dialogs::requestsForTesting().isEmpty());
 
     const struct {
@@ -495,8 +500,9 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
     }
     // Another member's name stays text.
     for (QLabel* label : rows[1]->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
 
     // The uid-only member is inert.
