@@ -4,6 +4,7 @@
 #include "app/community/community_copy_dialog.h"
 #include "app/community/community_interest.h"
 #include "app/community/community_report_dialog.h"
+#include "app/community/listing_publishing.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
 #include "app/core/texts.h"
@@ -53,6 +54,9 @@ QCoro::Task<bool> postActionsSend(MarineCommunityScreen& board, QCoro::Task<> ca
 void runCommunityPostAction(MarineCommunityScreen& board, CommunityPostAction action, const JsonValue& post)
 {
     switch (action) {
+    case CommunityPostAction::Edit:
+        editPost(board, post);
+        return;
     case CommunityPostAction::Delete:
         removePost(board, post);
         return;
@@ -72,7 +76,6 @@ void runCommunityPostAction(MarineCommunityScreen& board, CommunityPostAction ac
     case CommunityPostAction::InterestedMembers:
         postAction(board, post);
         return;
-    case CommunityPostAction::Edit:
     case CommunityPostAction::NoPhone:
         return;
     }
