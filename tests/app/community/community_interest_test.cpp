@@ -390,6 +390,8 @@ TEST_F(CommunityInterestTest, OneFlowPerPostAndOnlyCrewOffersOfferTheCv)
     auto* interested = waitFor<QPushButton>("postInterestedButton");
     ASSERT_TRUE(interested);
     EXPECT_EQ(interested->text(), QStringLiteral("Interested"));
+    // The card that holds the row.
+    test::saveThemeShot(interested->parentWidget()->parentWidget(), QStringLiteral("interest_board_card_en"));
     interested->click();
     interested->click();
     auto* dialog = waitFor<QWidget>("interestDialog");
