@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -35,6 +36,7 @@ CommunityInterestContactDialog::CommunityInterestContactDialog(QString language,
     : m_language(std::move(language)), m_member(std::move(member)), m_postId(std::move(postId))
 {
     setObjectName(QStringLiteral("interestContactDialog"));
+    setMinimumWidth(440);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
@@ -42,45 +44,60 @@ CommunityInterestContactDialog::CommunityInterestContactDialog(QString language,
     title->setObjectName(QStringLiteral("interestContactTitle"));
     layout->addWidget(title);
 
+    // A shared CV may be long: the details scroll between the title and the buttons.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("interestContactScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* details = new QWidget(scroll);
+    auto* body = new QVBoxLayout(details);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(8);
     const QString contactValue = m_member.contactValue();
     if (!m_member.cv.empty()) {
-        QLabel* heading = plainLabel(pickText(m_language, "Ναυτικό βιογραφικό", "Maritime CV"), 15, 700, &ColorScheme::primary, this);
+        QLabel* heading = plainLabel(pickText(m_language, "Ναυτικό βιογραφικό", "Maritime CV"), 15, 700, &ColorScheme::primary, details);
         heading->setObjectName(QStringLiteral("interestCvHeading"));
-        layout->addWidget(heading);
+        body->addWidget(heading);
         for (const auto& [label, value] : m_member.cv) {
-            QLabel* name = plainLabel(label, 12, 600, &ColorScheme::onSurfaceVariant, this);
+            QLabel* name = plainLabel(label, 12, 600, &ColorScheme::onSurfaceVariant, details);
             name->setObjectName(QStringLiteral("interestCvLabel"));
-            layout->addWidget(name);
-            QLabel* text = interestSelectableLabel(value, 14, 400, &ColorScheme::onSurface, this);
+            body->addWidget(name);
+            QLabel* text = interestSelectableLabel(value, 14, 400, &ColorScheme::onSurface, details);
             text->setObjectName(QStringLiteral("interestCvValue"));
-            layout->addWidget(text);
+            body->addWidget(text);
         }
         if (!contactValue.isEmpty()) {
-            auto* separator = new QFrame(this);
+            auto* separator = new QFrame(details);
             separator->setObjectName(QStringLiteral("interestContactSeparator"));
             separator->setFrameShape(QFrame::HLine);
             separator->setFrameShadow(QFrame::Plain);
-            layout->addWidget(separator);
+            body->addWidget(separator);
         }
     }
     if (!contactValue.isEmpty()) {
-        QLabel* value = interestSelectableLabel(contactValue, 15, 500, &ColorScheme::onSurface, this);
+        QLabel* value = interestSelectableLabel(contactValue, 15, 500, &ColorScheme::onSurface, details);
         value->setObjectName(QStringLiteral("interestContactValue"));
-        layout->addWidget(value);
+        body->addWidget(value);
     }
     if (m_member.canDownloadPdf()) {
-        QLabel* pdf = plainLabel(m_member.pdfName, 13, 500, &ColorScheme::onSurfaceVariant, this);
+        QLabel* pdf = plainLabel(m_member.pdfName, 13, 500, &ColorScheme::onSurfaceVariant, details);
         pdf->setObjectName(QStringLiteral("interestPdfName"));
-        layout->addWidget(pdf);
-        m_download = new QPushButton(this);
+        body->addWidget(pdf);
+        m_download = new QPushButton(details);
         m_download->setObjectName(QStringLiteral("interestPdfDownload"));
         connect(m_download, &QPushButton::clicked, this, [this] { download(); });
         auto* row = new QHBoxLayout;
         row->addWidget(m_download);
         row->addStretch(1);
-        layout->addLayout(row);
+        body->addLayout(row);
         setDownloading(false);
     }
+
+    scroll->setWidget(details);
+    scroll->viewport()->setAutoFillBackground(false);
+    details->setAutoFillBackground(false);
+    layout->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

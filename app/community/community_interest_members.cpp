@@ -29,6 +29,7 @@ CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language,
     : m_language(std::move(language)), m_postId(std::move(postId))
 {
     setObjectName(QStringLiteral("interestMembersDialog"));
+    setMinimumWidth(440);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace pelorin;
@@ -335,6 +336,18 @@ TEST_F(CommunityInterestTest, TheCentreSaysWhenTheMembersCannotOpenAndWhenTheTil
     members->findChild<QPushButton*>(QStringLiteral("interestMembersClose"))->click();
     EXPECT_TRUE(messageShown(QStringLiteral("The notification is still unread.")));
     EXPECT_EQ(interestEvents(), (std::vector<bool>{false}));
+
+    // The board's own post, when its members do not load.
+    RootNavigator::instance().popUntilRoot();
+    MarineCommunityScreen* board = openBoard();
+    ASSERT_TRUE(board);
+    auto* own = waitFor<QPushButton>("postInterestedMembersButton");
+    ASSERT_TRUE(own);
+    server().service().faults().failNext(community, 503);
+    own->click();
+    EXPECT_TRUE(messageShown(QStringLiteral("Unable to load interested members.")));
+    EXPECT_EQ(shownChild<QWidget>("interestMembersDialog"), nullptr);
+    EXPECT_EQ(shownChild<QWidget>("interestDialog"), nullptr);
 }
 
 TEST_F(CommunityInterestTest, APdfUnderAnotherDriveAccountOrASignOutWhileTheDialogIsOpenSendsNothing)
@@ -373,13 +386,19 @@ TEST_F(CommunityInterestTest, OneFlowPerPostAndOnlyCrewOffersOfferTheCv)
     MarineCommunityScreen* board = openBoard();
     ASSERT_TRUE(board);
 
-    auto first = test::startTask(postAction(*board, post(offer, kInterestOfferBody)));
+    // The card's "Interested", tapped twice: one confirmation.
+    auto* interested = waitFor<QPushButton>("postInterestedButton");
+    ASSERT_TRUE(interested);
+    EXPECT_EQ(interested->text(), QStringLiteral("Interested"));
+    // The card that holds the row.
+    test::saveThemeShot(interested->parentWidget()->parentWidget(), QStringLiteral("interest_board_card_en"));
+    interested->click();
+    interested->click();
     auto* dialog = waitFor<QWidget>("interestDialog");
     ASSERT_TRUE(dialog);
-    auto second = test::startTask(postAction(*board, post(offer, kInterestOfferBody)));
-    EXPECT_TRUE(second->done);
     QCoreApplication::processEvents();
     EXPECT_EQ(RootNavigator::instance().findChildren<QWidget*>(QStringLiteral("interestDialog")).size(), 1);
+    EXPECT_EQ(board->busyPostIds(), QSet<QString>{offer});
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("interestShareCv")));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("interestAttachPdf")));
 
@@ -389,9 +408,9 @@ TEST_F(CommunityInterestTest, OneFlowPerPostAndOnlyCrewOffersOfferTheCv)
     dialog->findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
     EXPECT_EQ(shownTexts(dialog, "interestNameFieldMessage"), QStringList{"Enter your name."});
     EXPECT_EQ(shownTexts(dialog, "interestMobileFieldMessage"), QStringList{"Enter a valid phone number."});
-    EXPECT_FALSE(first->done);
+    EXPECT_TRUE(dialog->isVisible());
     dialog->findChild<QPushButton*>(QStringLiteral("interestCancelButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return first->done; }));
+    ASSERT_TRUE(test::waitUntil([&] { return board->busyPostIds().isEmpty(); }));
     EXPECT_TRUE(Dialogs::requestsForTesting().isEmpty());
 
     const struct {
