@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -82,6 +83,7 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
     setObjectName(QStringLiteral("postCard"));
     setProperty("card", true);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(8);
     column->addWidget(postCardChip(content.category, this), 0, Qt::AlignLeft);
@@ -95,6 +97,7 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
         QLabel* area = plainLabel(content.area, 14, 400, theme.scheme.onSurfaceVariant, this);
         area->setObjectName(QStringLiteral("postArea"));
         column->addWidget(area);
+        m_profileAt = column->count();
     } else {
         QLabel* body = plainLabel(content.body, 14, 400, theme.scheme.onSurfaceVariant, this);
         body->setObjectName(QStringLiteral("postBody"));
@@ -112,6 +115,16 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
     name->setObjectName(QStringLiteral("postAuthor"));
     author->addWidget(name, 1);
     column->addLayout(author);
+}
+
+QPushButton* CommunityPostCard::addProfileButton(const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("viewProfileButton"));
+    button->setProperty("outlined", true);
+    button->setCursor(Qt::PointingHandCursor);
+    m_column->insertWidget(m_profileAt, button, 0, Qt::AlignLeft);
+    return button;
 }
 
 CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, QWidget* parent) : QFrame(parent), m_body(content.body)

@@ -33,6 +33,13 @@ class CommunityPostCard : public QFrame {
     Q_OBJECT
 public:
     CommunityPostCard(const PublishedCardContent& content, CommunityAvatars& avatars, QWidget* parent = nullptr);
+
+    // The outlined button under a short profile that opens the member's work profile.
+    class QPushButton* addProfileButton(const QString& text);
+
+private:
+    class QVBoxLayout* m_column = nullptr;
+    int m_profileAt = -1;
 };
 
 // One saved listing: category in the accent colour, title and at most four lines of its body.

@@ -12,6 +12,7 @@
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
 #include "app/community/community_post_card.h"
+#include "app/community/community_work_profile_sheet.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
@@ -28,6 +29,7 @@
 
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -248,7 +250,12 @@ QWidget* MarineCommunityScreen::postCard(int match, QWidget* parent)
     const JsonValue& post = m_model->posts()[std::size_t(m_matches[std::size_t(match)])];
     const bool shortProfile = m_arguments.jobsMode && isSeekingWork(post);
     const QString ownPhoto = ownPhotoAddress(CloudAuthentication::instance().currentUser());
-    return new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    auto* card = new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    if (shortProfile) {
+        QPushButton* profile = card->addProfileButton(pickText(m_language, "Προβολή προφίλ", "View profile"));
+        connect(profile, &QPushButton::clicked, this, [this, post] { openWorkProfile(*this, post); });
+    }
+    return card;
 }
 
 QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
