@@ -1,7 +1,10 @@
 #include "app/community/community_post_card.h"
 
 #include "app/community/community_avatars.h"
+#include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -11,6 +14,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -33,6 +37,19 @@ QLabel* postCardChip(const QString& text, QWidget* parent)
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
                             .arg(theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
     return chip;
+}
+
+QToolButton* draftCardSignButton(const char* name, const QIcon& icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace
@@ -127,7 +144,13 @@ QPushButton* CommunityPostCard::addProfileButton(const QString& text)
     return button;
 }
 
-CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, QWidget* parent) : QFrame(parent), m_body(content.body)
+void CommunityPostCard::addActionRow(QWidget* row)
+{
+    static_cast<QVBoxLayout*>(layout())->addWidget(row);
+}
+
+CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, const QString& language, QWidget* parent)
+    : QFrame(parent), m_body(content.body)
 {
     const AppTheme theme = AppTheme::current();
     setObjectName(QStringLiteral("draftCard"));
@@ -145,6 +168,25 @@ CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, QWidget*
     m_bodyLabel->setObjectName(QStringLiteral("draftBody"));
     m_bodyLabel->setWordWrap(false);
     column->addWidget(m_bodyLabel);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    actions->addStretch(1);
+    auto* publish = new QPushButton(buttonText(pickText(language, "Δημοσίευση", "Publish")), this);
+    publish->setObjectName(QStringLiteral("draftPublishButton"));
+    publish->setFlat(true);
+    publish->setCursor(Qt::PointingHandCursor);
+    connect(publish, &QPushButton::clicked, this, &CommunityDraftCard::publishClicked);
+    actions->addWidget(publish);
+    QToolButton* edit = draftCardSignButton("draftEditButton", nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.onSurfaceVariant),
+                                            pickText(language, "Επεξεργασία", "Edit"), this);
+    connect(edit, &QToolButton::clicked, this, &CommunityDraftCard::editClicked);
+    actions->addWidget(edit);
+    QToolButton* remove = draftCardSignButton("draftDeleteButton", fleetIcon(FleetIcon::Delete, 20, theme.scheme.onSurfaceVariant),
+                                              pickText(language, "Διαγραφή", "Delete"), this);
+    connect(remove, &QToolButton::clicked, this, &CommunityDraftCard::deleteClicked);
+    actions->addWidget(remove);
+    column->addLayout(actions);
 }
 
 void CommunityDraftCard::resizeEvent(QResizeEvent* event)

@@ -34,6 +34,9 @@ class CommunityPostCard : public QFrame {
 public:
     CommunityPostCard(const PublishedCardContent& content, CommunityAvatars& avatars, QWidget* parent = nullptr);
 
+    // The post's actions, below the author row.
+    void addActionRow(QWidget* row);
+
     // The outlined button under a short profile that opens the member's work profile.
     class QPushButton* addProfileButton(const QString& text);
 
@@ -42,14 +45,20 @@ private:
     int m_profileAt = -1;
 };
 
-// One saved listing: category in the accent colour, title and at most four lines of its body.
+// One saved listing: category in the accent colour, title, at most four lines of its body and,
+// flush right, "Publish" with the edit and delete signs.
 class CommunityDraftCard : public QFrame {
     Q_OBJECT
 public:
-    CommunityDraftCard(const DraftCardContent& content, QWidget* parent = nullptr);
+    CommunityDraftCard(const DraftCardContent& content, const QString& language, QWidget* parent = nullptr);
 
     // The text in at most maxLines lines of that width, the last cut with "…".
     static QString firstLines(const QString& text, const QFont& font, int width, int maxLines);
+
+signals:
+    void publishClicked();
+    void editClicked();
+    void deleteClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,10 @@
 #include "app/community/community_work_profile.h"
 
 #include "app/community/community_board_rules.h"
+#include "app/community/community_post_action_rules.h"
 #include "app/community/listing_options.h"
 #include "app/core/texts.h"
 
-#include <algorithm>
 
 namespace pelorin {
 
@@ -21,9 +21,7 @@ WorkProfileContact workProfileContact(const JsonValue& post)
     const JsonValue* mine = post.find(QStringLiteral("isMine"));
     if (mine && mine->isBool() && mine->toBool())
         return WorkProfileContact::None;
-    const QString phone = workProfileText(post, "authorPhone");
-    const auto digits = std::count_if(phone.begin(), phone.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits >= 8 ? WorkProfileContact::WhatsApp : WorkProfileContact::Interested;
+    return communityChatsByWhatsApp(post) ? WorkProfileContact::WhatsApp : WorkProfileContact::Interested;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/community/community_work_profile_sheet.h"
 
 #include "app/community/community_availability_calendar.h"
+#include "app/community/community_post_actions.h"
 #include "app/community/marine_community_screen.h"
-#include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
@@ -71,7 +71,7 @@ QCoro::Task<> openWorkProfile(MarineCommunityScreen& board, JsonValue post)
 {
     ModalOptions options;
     options.placement = ModalPlacement::Sheet;
-    auto* sheet = new CommunityWorkProfileSheet(board, std::move(post), LanguageController::instance().language());
+    auto* sheet = new CommunityWorkProfileSheet(board, std::move(post), board.language());
     QCoro::Task<QVariant> shown = ModalOverlay::present(&board, sheet, options);
     co_await std::move(shown);
 }
@@ -163,6 +163,9 @@ void CommunityWorkProfileSheet::contact()
 {
     if (!m_board)
         return;
+    // Over the board's page, above this sheet, which stays open.
+    if (m_content.contact == WorkProfileContact::WhatsApp)
+        openWhatsApp(*m_board, m_post);
 }
 
 } // namespace pelorin

@@ -11,13 +11,18 @@
 #include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
+#include "app/community/community_post_action_row.h"
+#include "app/community/community_post_actions.h"
 #include "app/community/community_post_card.h"
 #include "app/community/community_work_profile_sheet.h"
+#include "app/community/listing_composer.h"
+#include "app/community/listing_publishing.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/corner_button.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_app_bar.h"
@@ -103,12 +108,20 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
         rebuildPublished();
     });
     connect(m_model, &CommunityBoardModel::draftsChanged, this, &MarineCommunityScreen::rebuildDrafts);
+    if (m_arguments.showList) {
+        m_newListing = new QPushButton(this);
+        m_newListing->setObjectName(QStringLiteral("newListingButton"));
+        connect(m_newListing, &QPushButton::clicked, this, [this] { composeListing(*this); });
+        styleNewListing();
+        keepInCorner(m_newListing, 16);
+    }
     connect(m_model, &CommunityBoardModel::unreadChanged, this, [this] { m_bell->setCount(m_model->unreadCount()); });
     connect(m_model, &CommunityBoardModel::message, this, &MarineCommunityScreen::showMessage);
     // The filter panel and the hub restyle themselves; the sections are built again.
     connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
         rebuildPublished();
         rebuildDrafts();
+        styleNewListing();
     });
     // Once the navigator holds the page, so a failure said at once finds its transient bar.
     QMetaObject::invokeMethod(m_model, &CommunityBoardModel::start, Qt::QueuedConnection);
@@ -129,9 +142,16 @@ CommunityBoardMode MarineCommunityScreen::mode() const
 void MarineCommunityScreen::setFilter(const CommunityBoardFilter& filter)
 {
     m_filter = filter;
+    if (m_panel && m_panel->filter() != filter)
+        m_panel->setFilter(filter);
     applyFilter();
     rebuildPublished();
     rebuildDrafts();
+}
+
+bool MarineCommunityScreen::showsPost(const JsonValue& post) const
+{
+    return CommunityPostMatcher(m_filter, mode(), Clock::instance().now().date()).matches(CommunityBoardPost::from(post));
 }
 
 void MarineCommunityScreen::buildBody()
@@ -155,9 +175,9 @@ void MarineCommunityScreen::buildBody()
         connect(hub, &CommunityHubView::boardChosen, this, &MarineCommunityScreen::openBoard);
         m_column->addWidget(hub);
     } else {
-        auto* panel = new CommunityFilterPanel(mode(), m_filter, content);
-        connect(panel, &CommunityFilterPanel::changed, this, [this, panel] { setFilter(panel->filter()); });
-        m_column->addWidget(panel);
+        m_panel = new CommunityFilterPanel(mode(), m_filter, content);
+        connect(m_panel, &CommunityFilterPanel::changed, this, [this] { setFilter(m_panel->filter()); });
+        m_column->addWidget(m_panel);
         m_published = new QWidget(content);
         m_drafts = new QWidget(content);
         m_column->addWidget(m_published);
@@ -203,6 +223,8 @@ void MarineCommunityScreen::rebuildDrafts()
     if (!m_drafts)
         return;
     replaceBoardSection(m_column, m_drafts, draftsSection(m_column->parentWidget()));
+    if (m_newListing)
+        m_newListing->setEnabled(!m_model->loadingDrafts());
 }
 
 QWidget* MarineCommunityScreen::publishedSection(QWidget* parent)
@@ -255,6 +277,10 @@ QWidget* MarineCommunityScreen::postCard(int match, QWidget* parent)
         QPushButton* profile = card->addProfileButton(pickText(m_language, "Προβολή προφίλ", "View profile"));
         connect(profile, &QPushButton::clicked, this, [this, post] { openWorkProfile(*this, post); });
     }
+    auto* actions = new CommunityPostActionRow(post, m_language, card);
+    connect(actions, &CommunityPostActionRow::triggered, this,
+            [this, post](CommunityPostAction action) { runCommunityPostAction(*this, action, post); });
+    card->addActionRow(actions);
     return card;
 }
 
@@ -286,7 +312,10 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
     for (const JsonValue& draft : m_model->drafts()) {
         if (!matchesDraft(draft, m_filter, mode()))
             continue;
-        column->addWidget(new CommunityDraftCard(draftCardContent(draft, m_language), section));
+        auto* card = new CommunityDraftCard(draftCardContent(draft, m_language), m_language, section);
+        connect(card, &CommunityDraftCard::publishClicked, this, [this, draft] { publishDraft(*this, draft); });
+        connect(card, &CommunityDraftCard::deleteClicked, this, [this, draft] { deleteDraft(*this, draft); });
+        column->addWidget(card);
         ++shown;
     }
     if (shown == 0) {
@@ -312,6 +341,19 @@ QCoro::Task<> MarineCommunityScreen::openBoard(CommunityBoardMode chosen)
     board.seekingWork = chosen.seekingWork;
     QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
     co_await std::move(opened);
+}
+
+void MarineCommunityScreen::styleNewListing()
+{
+    if (!m_newListing)
+        return;
+    const std::optional<bool>& seeking = m_arguments.seekingWork;
+    const QString label = !seeking  ? pickText(m_language, "Νέα αγγελία", "New listing")
+                          : *seeking ? pickText(m_language, "Αναζητώ εργασία", "I’m seeking work")
+                                     : pickText(m_language, "Αναζητώ πλήρωμα", "I’m hiring crew");
+    styleCornerButton(m_newListing, label, fleetIcon(FleetIcon::Add, 20, AppTheme::current().scheme.onPrimaryContainer));
+    m_newListing->setEnabled(!m_model->loadingDrafts());
+    placeInCorner(m_newListing, 16);
 }
 
 void MarineCommunityScreen::showMessage(const QString& text)

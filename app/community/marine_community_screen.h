@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -18,6 +19,7 @@ namespace pelorin {
 class CommunityAvatars;
 class CommunityBell;
 class CommunityBoardModel;
+class CommunityFilterPanel;
 class NauticalAppBar;
 
 // The community board: as a hub of tiles that open its lists (showList false), or as the list
@@ -33,12 +35,16 @@ public:
     static QWidget* fromRoute(const QVariant& arguments);
 
     const MarineCommunityArguments& arguments() const { return m_arguments; }
+    // The language the board was opened in; its messages and dialogs speak it.
+    const QString& language() const { return m_language; }
     CommunityBoardModel& model() { return *m_model; }
     const CommunityAvatars& avatars() const { return *m_avatars; }
     const CommunityBoardFilter& filter() const { return m_filter; }
     void setFilter(const CommunityBoardFilter& filter);
     // The posts that pass the filters, as the published section lists them.
     int matchingPosts() const { return int(m_matches.size()); }
+    // Whether this post passes the board's filters as they stand.
+    bool showsPost(const JsonValue& post) const;
 
 private:
     void buildBody();
@@ -53,6 +59,8 @@ private:
     // A hub tile's list, as a page of its own with this board's boat.
     QCoro::Task<> openBoard(CommunityBoardMode chosen);
     void showMessage(const QString& text);
+    // The floating new-listing button of the list form, its label by the seeking-work view.
+    void styleNewListing();
 
     const MarineCommunityArguments m_arguments;
     const QString m_language;
@@ -68,6 +76,8 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;
     QWidget* m_drafts = nullptr;
+    CommunityFilterPanel* m_panel = nullptr;
+    QPushButton* m_newListing = nullptr;
 };
 
 } // namespace pelorin

@@ -58,6 +58,17 @@ void ChipFlowLayout::setGeometry(const QRect& rect)
 int ChipFlowLayout::arrange(const QRect& rect, bool place) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
+    const bool toRight = alignment().testFlag(Qt::AlignRight);
+    QList<std::pair<QLayoutItem*, QRect>> row;
+    // A full row is placed once its width is known, flush right when asked.
+    const auto placeRow = [&] {
+        if (place && !row.isEmpty()) {
+            const int shift = toRight ? area.right() + 1 - row.back().second.right() - 1 : 0;
+            for (const auto& [item, geometry] : row)
+                item->setGeometry(geometry.translated(shift, 0));
+        }
+        row.clear();
+    };
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
@@ -66,15 +77,16 @@ int ChipFlowLayout::arrange(const QRect& rect, bool place) const
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            placeRow();
             x = area.x();
             y += rowHeight + m_gap;
             rowHeight = 0;
         }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        row.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + m_gap;
         rowHeight = qMax(rowHeight, hint.height());
     }
+    placeRow();
     const QMargins margins = contentsMargins();
     return y + rowHeight - rect.y() + margins.bottom();
 }

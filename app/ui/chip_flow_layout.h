@@ -7,7 +7,7 @@ namespace pelorin {
 
 // Lays its widgets out in rows at their size hints, left to right, starting a new row when the
 // width runs out; hidden widgets take no place. The height follows the width, so a card grows
-// with its chips.
+// with its chips. With the alignment Qt::AlignRight each row ends at the right edge.
 class ChipFlowLayout : public QLayout {
 public:
     explicit ChipFlowLayout(QWidget* parent, int spacing = 6);

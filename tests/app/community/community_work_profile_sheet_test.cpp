@@ -11,6 +11,7 @@
 #include "app/ui/route_names.h"
 #include "cloud/callable_error.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace pelorin;
 
@@ -211,6 +213,7 @@ protected:
                 return Json{{"events", Json::array()}};
             throw cloud::CallableError(cloud::CallableStatus::Internal, "Not scripted.");
         });
+        launcher.install(channels());
         MarineCommunityArguments arguments;
         arguments.showList = true;
         arguments.jobsMode = true;
@@ -241,6 +244,8 @@ protected:
         }
         return nullptr;
     }
+
+    test::FakeUrlLauncher launcher;
 };
 
 Json seekingPost(const std::string& id, const std::string& title, const QString& body, const std::string& phone, bool mine)
@@ -304,6 +309,27 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
         if (*c.button) {
             ASSERT_EQ(contact.size(), 1);
             EXPECT_EQ(contact.front()->text(), QString::fromUtf8(c.button));
+            if (c.button == std::string("WhatsApp")) {
+                // The chat opens while the sheet stays; where nothing opened it, the copy dialog
+                // comes over the sheet.
+                launcher.opens = c.language == std::string("en");
+                const qsizetype before = launcher.launched.size();
+                contact.front()->click();
+                ASSERT_TRUE(test::waitUntil([&] { return launcher.launched.size() == before + 1; }));
+                EXPECT_EQ(QUrl(launcher.launched.last()).path(), QStringLiteral("/306941234567"));
+                QCoreApplication::processEvents();
+                ModalOverlay* top = ModalOverlay::topmost(screen);
+                ASSERT_TRUE(top);
+                if (launcher.opens) {
+                    EXPECT_EQ(top->content(), sheet);
+                } else {
+                    EXPECT_NE(top->content(), sheet);
+                    EXPECT_EQ(top->parentWidget(), sheet->parentWidget()->parentWidget());
+                    ModalOverlay::close(top->content());
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(ModalOverlay::topmost(screen)->content(), sheet);
+                }
+            }
         } else {
             EXPECT_TRUE(contact.isEmpty());
         }
