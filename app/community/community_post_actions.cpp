@@ -3,6 +3,7 @@
 #include "app/community/community_board_model.h"
 #include "app/community/community_copy_dialog.h"
 #include "app/community/community_report_dialog.h"
+#include "app/community/listing_publishing.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
 #include "app/core/texts.h"
@@ -52,6 +53,9 @@ QCoro::Task<bool> postActionsSend(MarineCommunityScreen& board, QCoro::Task<> ca
 void runCommunityPostAction(MarineCommunityScreen& board, CommunityPostAction action, const JsonValue& post)
 {
     switch (action) {
+    case CommunityPostAction::Edit:
+        editPost(board, post);
+        return;
     case CommunityPostAction::Delete:
         removePost(board, post);
         return;
@@ -67,7 +71,6 @@ void runCommunityPostAction(MarineCommunityScreen& board, CommunityPostAction ac
     case CommunityPostAction::Block:
         blockAuthor(board, post);
         return;
-    case CommunityPostAction::Edit:
     case CommunityPostAction::NoPhone:
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "app/community/community_board_model.h"
 #include "app/community/community_function_error.h"
+#include "app/community/listing_composer.h"
+#include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
 #include "app/core/texts.h"
@@ -21,6 +23,18 @@ QString publishingText(const JsonValue& map, const char* key)
     return value.isString() ? value.toString() : QString();
 }
 
+// A value as the composer takes it: a text as it stands, a number or truth value written out,
+// anything missing empty.
+QString publishingValueText(const JsonValue& map, const char* key)
+{
+    const JsonValue value = map.value(QLatin1String(key));
+    if (value.isString())
+        return value.toString();
+    if (value.isNumber() || value.isBool())
+        return QString::fromUtf8(value.serialize());
+    return QString();
+}
+
 QString publishingFailure(const std::exception& error, const QString& language)
 {
     if (const auto* refused = dynamic_cast<const CommunityFunctionError*>(&error)) {
@@ -33,11 +47,23 @@ QString publishingFailure(const std::exception& error, const QString& language)
     return pickText(language, "Η δημοσίευση απέτυχε.", "Publishing failed.");
 }
 
+// The board still shown for the account (or guest) it started with: drafts are kept per account,
+// and a guest's too.
+class PublishingGuard {
+public:
+    explicit PublishingGuard(MarineCommunityScreen& board) : m_screen(&board), m_account(ListingDraftStorage::accountKey()) {}
+    bool ok() const { return m_screen.ok() && ListingDraftStorage::accountKey() == m_account; }
+
+private:
+    ScreenGuard m_screen;
+    QString m_account;
+};
+
 } // namespace
 
 QCoro::Task<> publishDraft(MarineCommunityScreen& board, JsonValue draft)
 {
-    ScreenGuard guard(&board, ScreenGuard::Account::Same);
+    PublishingGuard guard(board);
     const QString language = board.language();
     QCoro::Task<bool> asked = Dialogs::confirm(
         &board, pickText(language, "Δημόσια δημοσίευση;", "Publish publicly?"),
@@ -86,7 +112,7 @@ QCoro::Task<> publishDraft(MarineCommunityScreen& board, JsonValue draft)
 
 QCoro::Task<> deleteDraft(MarineCommunityScreen& board, JsonValue draft)
 {
-    ScreenGuard guard(&board, ScreenGuard::Account::Same);
+    PublishingGuard guard(board);
     const QString language = board.language();
     // The title is the user's own text, shown as it stands (the dialog's text is plain).
     QCoro::Task<bool> asked = Dialogs::confirm(&board, pickText(language, "Διαγραφή αποθηκευμένης αγγελίας;", "Delete saved listing?"),
@@ -107,6 +133,18 @@ QCoro::Task<> deleteDraft(MarineCommunityScreen& board, JsonValue draft)
         if (guard.ok())
             TransientBar::show(&board, pickText(language, "Η διαγραφή απέτυχε.", "Could not delete draft."));
     }
+}
+
+QCoro::Task<> editPost(MarineCommunityScreen& board, JsonValue post)
+{
+    const JsonValue id = post.value(QStringLiteral("id"));
+    if (!id.isString())
+        co_return;
+    JsonValue existing = JsonValue::object();
+    for (const char* key : {"id", "title", "body", "category", "specialty"})
+        existing.insert(QLatin1String(key), publishingValueText(post, key));
+    QCoro::Task<> composed = composeListing(board, std::move(existing), id.toString());
+    co_await std::move(composed);
 }
 
 } // namespace pelorin

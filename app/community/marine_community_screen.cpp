@@ -314,6 +314,7 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
             continue;
         auto* card = new CommunityDraftCard(draftCardContent(draft, m_language), m_language, section);
         connect(card, &CommunityDraftCard::publishClicked, this, [this, draft] { publishDraft(*this, draft); });
+        connect(card, &CommunityDraftCard::editClicked, this, [this, draft] { composeListing(*this, draft); });
         connect(card, &CommunityDraftCard::deleteClicked, this, [this, draft] { deleteDraft(*this, draft); });
         column->addWidget(card);
         ++shown;

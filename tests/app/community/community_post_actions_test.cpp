@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,9 +85,10 @@ protected:
         DriveBackupFixture::TearDown();
     }
 
-    // Signs in; the launcher goes on its channel afterwards, as the sign-in needed the browser's.
+    // Signs in through the test browser; the fake launcher takes its channel afterwards.
     QString signInAs(const QString& email)
     {
+        browser().install(channels());
         const QString uid = signIn(email).user->uid;
         launcher.install(channels());
         return uid;
@@ -176,6 +178,14 @@ protected:
         test::waitUntil([&] { return (dialog = RootNavigator::instance().window()->findChild<Dialog*>()) != nullptr; });
         return dialog;
     }
+    // A closed overlay goes with the deferred deletions.
+    static bool dialogGone(const char* name)
+    {
+        return test::waitUntil([&] {
+            test::runDeferredDeletes();
+            return !RootNavigator::instance().window()->findChild<QWidget*>(QString::fromLatin1(name));
+        });
+    }
     static QString dialogText(QWidget* dialog, const char* name)
     {
         auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
@@ -221,7 +231,7 @@ protected:
     }
     std::vector<JsonValue> reportsSeenByModerator()
     {
-        signIn(kModerator);
+        signInAs(kModerator);
         return test::taskResult(MarineCommunityService::instance().listReports());
     }
 
@@ -265,10 +275,11 @@ TEST_F(CommunityPostActionsTest, TheRowOffersWhatThePostAllowsAndItsLinksCarryTh
         CommunityPostActionRow* actions = row(screen, QString::fromUtf8(c.title));
         ASSERT_TRUE(actions);
         EXPECT_EQ(actions->actions(), c.actions);
-        if (auto* note = qobject_cast<QLabel*>(actions->control(Action::NoPhone)))
+        if (auto* note = qobject_cast<QLabel*>(actions->control(Action::NoPhone))) {
             EXPECT_EQ(note->text(), QString::fromLatin1(c.language) == QLatin1String("el")
                                         ? QStringLiteral("Δεν έχει δημοσιευτεί τηλέφωνο επικοινωνίας.")
                                         : QStringLiteral("No public contact phone."));
+        }
         if (*c.callText) {
             EXPECT_EQ(qobject_cast<QPushButton*>(actions->control(Action::Call))->text(), QString::fromUtf8(c.callText));
             const qsizetype before = launcher.launched.size();
@@ -322,14 +333,14 @@ TEST_F(CommunityPostActionsTest, ALinkNobodyOpenedOffersItsNumberOrLinkToCopyAsP
     EXPECT_EQ(dialogText(phone, "copyDialogValue"), QStringLiteral("69 1234 5678"));
     // Close copies nothing.
     QTest::mouseClick(phone->findChild<QPushButton*>(QStringLiteral("copyDialogClose")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return !RootNavigator::instance().window()->findChild<CommunityCopyDialog*>(); }));
+    ASSERT_TRUE(dialogGone("communityCopyDialog"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     press(actions, Action::Call);
     phone = dialogShown<CommunityCopyDialog>();
     ASSERT_TRUE(phone);
     QTest::mouseClick(phone->findChild<QPushButton*>(QStringLiteral("copyDialogCopy")), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("69 1234 5678"));
-    ASSERT_TRUE(test::waitUntil([&] { return !RootNavigator::instance().window()->findChild<CommunityCopyDialog*>(); }));
+    ASSERT_TRUE(dialogGone("communityCopyDialog"));
 
     press(actions, Action::WhatsApp);
     auto* chat = dialogShown<CommunityCopyDialog>();
@@ -461,9 +472,11 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
     ASSERT_TRUE(report);
     QTest::keyClicks(report->findChild<QPlainTextEdit*>(QStringLiteral("reportReason")), QStringLiteral("   "));
     QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(dialogGone("communityReportDialog"));
     press(row(other, QStringLiteral("Λιμάνι")), Action::Report);
     report = dialogShown<CommunityReportDialog>();
     QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportCancel")), Qt::LeftButton);
+    ASSERT_TRUE(dialogGone("communityReportDialog"));
     QCoreApplication::processEvents();
     EXPECT_EQ(stored("community_reports"), 0);
     EXPECT_TRUE(TransientBar::visibleText(&RootNavigator::instance()).isEmpty());
@@ -475,13 +488,15 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
     QTest::keyClicks(reason, QStringLiteral(" spam spam spam"));
     EXPECT_EQ(reason->toPlainText().size(), CommunityReportDialog::kMaxLength);
     QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(dialogGone("communityReportDialog"));
     EXPECT_TRUE(said(QStringLiteral("Report submitted.")));
     // The failure is told; the list stays as it was.
     server().service().faults().failNext(communityOp("report"), 500);
     press(row(other, QStringLiteral("Κινητήρας")), Action::Report);
     report = dialogShown<CommunityReportDialog>();
-    QTest::keyClicks(report->findChild<QPlainTextEdit*>(QStringLiteral("reportReason")), QStringLiteral("Απάτη"));
+    QTest::keyClicks(report->findChild<QPlainTextEdit*>(QStringLiteral("reportReason")), QStringLiteral("Fraud"));
     QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(dialogGone("communityReportDialog"));
     EXPECT_TRUE(said(QStringLiteral("Report failed.")));
 
     // Blocking: cancelled changes nothing, a failure says so, then Ann's posts are gone.
@@ -613,4 +628,47 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
             close();
         }
     }
+}
+
+TEST_F(CommunityPostActionsTest, AnEditedPostReachesTheOtherMemberAndItsDraftStaysAsItWas)
+{
+    const QString ann = signInAs(kOwner);
+    JsonValue draft = actionsDraft("1766138400000001", "technical", "Μηχανικός");
+    seedDrafts(ann, {draft});
+    MarineCommunityScreen* owner = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    pressDraft(owner, QStringLiteral("Μηχανικός"), "draftPublishButton");
+    EXPECT_TRUE(said(QStringLiteral("Listing published.")));
+    ASSERT_TRUE(settled(owner));
+
+    // The draft's Edit opens the composer on the draft, not on the post.
+    pressDraft(owner, QStringLiteral("Μηχανικός"), "draftEditButton");
+    QWidget* composer = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        composer = RootNavigator::instance().window()->findChild<QWidget*>(QStringLiteral("listingComposerDialog"));
+        return composer != nullptr;
+    }));
+    EXPECT_EQ(composer->findChild<QLineEdit*>(QStringLiteral("composerTitleField"))->text(), QStringLiteral("Μηχανικός"));
+    QTest::mouseClick(composer->findChild<QPushButton*>(QStringLiteral("composerCancel")), Qt::LeftButton);
+    ASSERT_TRUE(dialogGone("listingComposerDialog"));
+
+    press(row(owner, QStringLiteral("Μηχανικός")), Action::Edit);
+    ASSERT_TRUE(test::waitUntil([&] {
+        composer = RootNavigator::instance().window()->findChild<QWidget*>(QStringLiteral("listingComposerDialog"));
+        return composer != nullptr;
+    }));
+    auto* title = composer->findChild<QLineEdit*>(QStringLiteral("composerTitleField"));
+    EXPECT_EQ(title->text(), QStringLiteral("Μηχανικός"));
+    title->clear();
+    QTest::keyClicks(title, QStringLiteral("Volvo Penta mechanic"));
+    QTest::mouseClick(composer->findChild<QPushButton*>(QStringLiteral("composerSave")), Qt::LeftButton);
+    EXPECT_TRUE(said(QStringLiteral("Listing updated.")));
+    ASSERT_TRUE(settled(owner));
+    EXPECT_EQ(titles(owner, "postTitle"), QStringList{"Volvo Penta mechanic"});
+    EXPECT_EQ(titles(owner, "draftTitle"), QStringList{"Μηχανικός"});
+    close();
+
+    signInAs(kOther);
+    MarineCommunityScreen* other = open();
+    EXPECT_EQ(titles(other, "postTitle"), QStringList{"Volvo Penta mechanic"});
 }
