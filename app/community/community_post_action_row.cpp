@@ -103,6 +103,12 @@ QWidget* CommunityPostActionRow::makeControl(CommunityPostAction action, const J
     case CommunityPostAction::WhatsApp:
         button = actionRowButton("postWhatsAppButton", QStringLiteral("WhatsApp"), this);
         break;
+    case CommunityPostAction::Interested:
+        button = actionRowButton("postInterestedButton", pickText(language, "Ενδιαφέρομαι", "Interested"), this);
+        break;
+    case CommunityPostAction::InterestedMembers:
+        button = actionRowButton("postInterestedMembersButton", pickText(language, "Ενδιαφερόμενοι", "Interested members"), this);
+        break;
     case CommunityPostAction::Report:
         button = actionRowIconButton("postReportButton", actionRowReportIcon(theme.scheme.onSurfaceVariant),
                                      pickText(language, "Αναφορά", "Report"), this);

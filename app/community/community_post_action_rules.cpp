@@ -11,11 +11,10 @@ namespace pelorin {
 std::vector<CommunityPostAction> communityPostActions(const JsonValue& post)
 {
     if (post.value(QStringLiteral("isMine")) == JsonValue(true))
-        return {CommunityPostAction::Edit, CommunityPostAction::Delete};
+        return {CommunityPostAction::Edit, CommunityPostAction::Delete, CommunityPostAction::InterestedMembers};
     std::vector<CommunityPostAction> actions;
     actions.push_back(communityAuthorPhone(post).isEmpty() ? CommunityPostAction::NoPhone : CommunityPostAction::Call);
-    if (communityChatsByWhatsApp(post))
-        actions.push_back(CommunityPostAction::WhatsApp);
+    actions.push_back(communityChatsByWhatsApp(post) ? CommunityPostAction::WhatsApp : CommunityPostAction::Interested);
     actions.push_back(CommunityPostAction::Report);
     actions.push_back(CommunityPostAction::Block);
     return actions;

@@ -17,12 +17,17 @@ enum class CommunityPostAction {
     // Not a button: the line that the author published no phone.
     NoPhone,
     WhatsApp,
+    // Another's post without a chat phone: the interest flow.
+    Interested,
+    // Own post: who declared interest.
+    InterestedMembers,
     Report,
     Block,
 };
 
-// Own post: Edit, Delete. Another member's: Call (or the no-phone line), WhatsApp when the
-// phone has at least kCommunityChatDigits digits, Report, Block.
+// Own post: Edit, Delete, Interested members. Another member's: Call (or the no-phone line),
+// WhatsApp when the phone has at least kCommunityChatDigits digits (else Interested), Report,
+// Block.
 std::vector<CommunityPostAction> communityPostActions(const JsonValue& post);
 
 inline constexpr int kCommunityChatDigits = 8;

@@ -2,6 +2,7 @@
 
 #include "app/community/community_board_model.h"
 #include "app/community/community_copy_dialog.h"
+#include "app/community/community_interest.h"
 #include "app/community/community_report_dialog.h"
 #include "app/community/listing_publishing.h"
 #include "app/community/marine_community_screen.h"
@@ -70,6 +71,10 @@ void runCommunityPostAction(MarineCommunityScreen& board, CommunityPostAction ac
         return;
     case CommunityPostAction::Block:
         blockAuthor(board, post);
+        return;
+    case CommunityPostAction::Interested:
+    case CommunityPostAction::InterestedMembers:
+        postAction(board, post);
         return;
     case CommunityPostAction::NoPhone:
         return;

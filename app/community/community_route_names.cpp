@@ -46,4 +46,22 @@ MarineCommunityArguments MarineCommunityArguments::fromMap(const QVariantMap& ma
     return board;
 }
 
+QVariantMap CommunityInterestMembersArguments::toMap() const
+{
+    QVariantList list;
+    for (const JsonValue& member : members)
+        list << member.toVariant();
+    return {{QStringLiteral("greek"), greek}, {QStringLiteral("postId"), postId}, {QStringLiteral("members"), list}};
+}
+
+CommunityInterestMembersArguments CommunityInterestMembersArguments::fromMap(const QVariantMap& map)
+{
+    CommunityInterestMembersArguments arguments;
+    arguments.greek = map.value(QStringLiteral("greek")).toBool();
+    arguments.postId = map.value(QStringLiteral("postId")).toString();
+    for (const QVariant& member : map.value(QStringLiteral("members")).toList())
+        arguments.members.push_back(JsonValue::fromVariant(member));
+    return arguments;
+}
+
 } // namespace pelorin

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/core/json_value.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <vector>
 
 namespace pelorin::routes {
 
@@ -10,6 +13,21 @@ namespace pelorin::routes {
 inline constexpr char kMarineCommunity[] = "marineCommunity";
 // The local directory of marine services; no arguments.
 inline constexpr char kMarineServices[] = "marineServices";
+// The members interested in one of the user's posts, as the content of a modal overlay the
+// caller presents (it closes itself): CommunityInterestMembersArguments.
+inline constexpr char kCommunityInterestMembers[] = "communityInterestMembers";
+
+// The members dialog of a post: its language (Greek when greek), the post and the members that
+// interestedMembers gave for it.
+struct CommunityInterestMembersArguments {
+    bool greek = false;
+    QString postId;
+    std::vector<JsonValue> members;
+
+    QVariantMap toMap() const;
+    static CommunityInterestMembersArguments fromMap(const QVariantMap& map);
+    bool operator==(const CommunityInterestMembersArguments&) const = default;
+};
 
 } // namespace pelorin::routes
 
@@ -33,6 +51,18 @@ struct MarineCommunityArguments {
     QVariantMap toMap() const;
     static MarineCommunityArguments fromMap(const QVariantMap& map);
     bool operator==(const MarineCommunityArguments&) const = default;
+};
+
+// The members dialog of a post: its language (Greek when greek), the post and the members that
+// interestedMembers gave for it.
+struct CommunityInterestMembersArguments {
+    bool greek = false;
+    QString postId;
+    std::vector<JsonValue> members;
+
+    QVariantMap toMap() const;
+    static CommunityInterestMembersArguments fromMap(const QVariantMap& map);
+    bool operator==(const CommunityInterestMembersArguments&) const = default;
 };
 
 } // namespace pelorin

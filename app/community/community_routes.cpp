@@ -1,5 +1,6 @@
 #include "app/community/community_routes.h"
 
+#include "app/community/community_interest_members.h"
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_services_screen.h"
@@ -24,6 +25,11 @@ void registerCommunityRoutes()
                                   QLatin1String(routes::kMarineCommunity), MarineCommunityArguments{}.toMap(),
                                   QStringLiteral("Αγγελίες & συζητήσεις"), QStringLiteral("Listings & discussions"), {}});
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineServices), &MarineServicesScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityInterestMembers), [](const QVariant& arguments) {
+        CommunityInterestMembersArguments members = CommunityInterestMembersArguments::fromMap(arguments.toMap());
+        return new CommunityInterestMembersDialog(members.greek ? QStringLiteral("el") : QStringLiteral("en"), std::move(members.members),
+                                                  std::move(members.postId));
+    });
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "app/community/community_board_filter.h"
 #include "app/community/community_route_names.h"
 
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     void setFilter(const CommunityBoardFilter& filter);
     // The posts that pass the filters, as the published section lists them.
     int matchingPosts() const { return int(m_matches.size()); }
+    // The posts whose interest is being sent: a second tap on one of them does nothing.
+    QSet<QString>& busyPostIds() { return m_busyPostIds; }
     // Whether this post passes the board's filters as they stand.
     bool showsPost(const JsonValue& post) const;
 
@@ -69,6 +72,7 @@ private:
     CommunityBoardFilter m_filter;
     std::vector<CommunityBoardPost> m_prepared;
     std::vector<int> m_matches;
+    QSet<QString> m_busyPostIds;
 
     NauticalAppBar* m_bar = nullptr;
     CommunityBell* m_bell = nullptr;

@@ -9,6 +9,7 @@
 #include "app/dashboard/notification_listings.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/list_tile.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -106,11 +107,10 @@ void ListingsInboxSection::rebuild()
         auto* row = new ListTile(m_content);
         row->setObjectName(QStringLiteral("listingTile"));
         row->setProperty("unread", tile.unread);
-        // Interest in the user's own posts opens nothing yet.
-        const bool opens = listingEventType(event) != QLatin1String("interest");
-        row->setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
-        row->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        if (opens)
+        row->setCursor(Qt::PointingHandCursor);
+        if (listingEventType(event) == QLatin1String("interest"))
+            connect(row, &ListTile::clicked, this, [this, event] { openInterest(event); });
+        else
             connect(row, &ListTile::clicked, this, [this, event] { openPublication(event); });
         row->setLeading(centrePixmap(listingIcon(tile.sign), 24, theme.scheme.primary, devicePixelRatioF()));
         row->setTitle(tile.title);
@@ -149,6 +149,46 @@ QCoro::Task<> ListingsInboxSection::openPublication(JsonValue event)
     if (failed)
         TransientBar::show(this, pickText(m_language, "Η αγγελία δεν είναι διαθέσιμη.", "The listing is unavailable."));
     m_sources.reload(NotificationInboxSources::Source::Listings);
+}
+
+QCoro::Task<> ListingsInboxSection::openInterest(JsonValue event)
+{
+    ScreenGuard guard(this);
+    const JsonValue postId = event.value(QStringLiteral("postId"));
+    try {
+        if (!postId.isString())
+            throw FormatError(QStringLiteral("The notification names no post."));
+        CommunityInterestMembersArguments members;
+        QCoro::Task<std::vector<JsonValue>> loading = MarineCommunityService::instance().interestedMembers(postId.toString());
+        members.members = co_await std::move(loading);
+        if (!guard.ok())
+            co_return;
+        members.greek = m_language == QLatin1String("el");
+        members.postId = postId.toString();
+        // The dialog is the community's; it closes itself.
+        QWidget* dialog = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityInterestMembers), members.toMap());
+        QCoro::Task<QVariant> shown = ModalOverlay::present(this, dialog);
+        co_await std::move(shown);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Interested members not shown: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Δεν ήταν δυνατό να ανοίξουν οι ενδιαφερόμενοι.",
+                                              "Could not open interested members."));
+        co_return;
+    }
+    if (!guard.ok() || !isUnreadNotification(event))
+        co_return;
+    try {
+        const JsonValue id = event.value(QStringLiteral("id"));
+        QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(id.isString() ? id.toString() : QString());
+        co_await std::move(marking);
+        if (guard.ok())
+            m_sources.reload(NotificationInboxSources::Source::Listings);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Interest notification not marked: ") + errorText(error));
+        if (guard.ok())
+            TransientBar::show(this, pickText(m_language, "Η ειδοποίηση παραμένει αδιάβαστη.", "The notification is still unread."));
+    }
 }
 
 } // namespace pelorin

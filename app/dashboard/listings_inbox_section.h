@@ -12,7 +12,8 @@ namespace pelorin {
 
 // The centre's card of community notifications: a busy bar while they load, the failure, an
 // empty note, or one tile per notification in the server's order with a dot while unread. A
-// tapped job, candidate or post opens the board on that post and reloads the list on return.
+// tapped job, candidate or post opens the board on that post and reloads the list on return; a
+// tapped interest shows the post's interested members.
 class ListingsInboxSection : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
     // Marks the event read when it is not, opens the board focused on its post and, back here,
     // loads the list again.
     QCoro::Task<> openPublication(JsonValue event);
+    // Loads the post's interested members and shows them; once that dialog is closed, marks the
+    // event read when it is not and loads the list again.
+    QCoro::Task<> openInterest(JsonValue event);
 
 private:
     void rebuild();

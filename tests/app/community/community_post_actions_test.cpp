@@ -262,10 +262,10 @@ TEST_F(CommunityPostActionsTest, TheRowOffersWhatThePostAllowsAndItsLinksCarryTh
         {"  Σκάφος  ", "+30 69 1234 5678", false, "el", {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
          "Κλήση +30 69 1234 5678", "+30 69 1234 5678", "/306912345678",
          "Καλησπέρα! Ενδιαφέρομαι για την αγγελία «Σκάφος» στο Pelorin. Είναι ακόμη διαθέσιμη;"},
-        {"Seven", "123 4567", false, "en", {Action::Call, Action::Report, Action::Block}, "Call 123 4567", "123 4567", "", ""},
-        {"Blank", "   ", false, "en", {Action::NoPhone, Action::Report, Action::Block}, "", "", "", ""},
-        {"None", std::nullopt, false, "el", {Action::NoPhone, Action::Report, Action::Block}, "", "", "", ""},
-        {"Mine", "69 1234 5678", true, "en", {Action::Edit, Action::Delete}, "", "", "", ""},
+        {"Seven", "123 4567", false, "en", {Action::Call, Action::Interested, Action::Report, Action::Block}, "Call 123 4567", "123 4567", "", ""},
+        {"Blank", "   ", false, "en", {Action::NoPhone, Action::Interested, Action::Report, Action::Block}, "", "", "", ""},
+        {"None", std::nullopt, false, "el", {Action::NoPhone, Action::Interested, Action::Report, Action::Block}, "", "", "", ""},
+        {"Mine", "69 1234 5678", true, "en", {Action::Edit, Action::Delete, Action::InterestedMembers}, "", "", "", ""},
     };
     signInAs(kOwner);
     for (const Case& c : cases) {
@@ -464,7 +464,7 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
     MarineCommunityScreen* other = open();
     EXPECT_EQ(titles(other, "postTitle"), (QStringList{"Λιμάνι", "Κινητήρας"}));
     // Ann published no phone.
-    EXPECT_EQ(row(other, QStringLiteral("Λιμάνι"))->actions(), (std::vector<Action>{Action::NoPhone, Action::Report, Action::Block}));
+    EXPECT_EQ(row(other, QStringLiteral("Λιμάνι"))->actions(), (std::vector<Action>{Action::NoPhone, Action::Interested, Action::Report, Action::Block}));
 
     // A blank reason and a cancelled dialog send nothing; the reason stops at 300 characters.
     press(row(other, QStringLiteral("Λιμάνι")), Action::Report);

@@ -385,8 +385,8 @@ TEST_F(NotificationCentreTest, AListingThatCannotBeMarkedReadIsSaidUnavailableAn
     QTest::mouseClick(tile(screen, "listingsTile"), Qt::LeftButton);
     const QList<ListTile*> tiles = shown<ListTile>(screen, QStringLiteral("listingTile"));
     ASSERT_EQ(tiles.size(), 2);
-    // Interest in the user's own post opens nothing here yet.
-    EXPECT_EQ(tiles[1]->cursor().shape(), Qt::ArrowCursor);
+    // The interest opens the post's interested members.
+    EXPECT_EQ(tiles[1]->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(tiles[0]->cursor().shape(), Qt::PointingHandCursor);
 
     const int listings = functionCalls("marineCommunity");

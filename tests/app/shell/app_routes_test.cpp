@@ -65,6 +65,7 @@ TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
         QLatin1String(routes::kMaritimeCv),
         QLatin1String(routes::kMarineCommunity),
         QLatin1String(routes::kMarineServices),
+        QLatin1String(routes::kCommunityInterestMembers),
     };
     EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size()) << named.join(u' ').toStdString();
 
@@ -164,6 +165,13 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          }},
         {"community board seeking work", [] { return routeRoundTrips(MarineCommunityArguments{0, {}, true, true, true, std::nullopt}); }},
         {"community hub from nothing", [] { return routeDefaultsFromNothing<MarineCommunityArguments>(); }},
+        {"interested members of a post",
+         [] {
+             const JsonValue member = JsonValue::parse(
+                 R"({"contact":{"email":"b@example.com","name":"Βασίλης"},"cv":{"role":"Chef"},"pdfName":"cv.pdf","uid":"b"})");
+             return routeRoundTrips(CommunityInterestMembersArguments{true, QStringLiteral("p1"), {member, JsonValue::parse(R"({"uid":"c"})")}});
+         }},
+        {"interested members from nothing", [] { return routeDefaultsFromNothing<CommunityInterestMembersArguments>(); }},
     };
     for (const auto& testCase : cases)
         EXPECT_TRUE(testCase.holds()) << testCase.name;
