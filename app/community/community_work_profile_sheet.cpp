@@ -1,6 +1,7 @@
 #include "app/community/community_work_profile_sheet.h"
 
 #include "app/community/community_availability_calendar.h"
+#include "app/community/community_interest.h"
 #include "app/community/community_post_actions.h"
 #include "app/community/marine_community_screen.h"
 #include "app/core/texts.h"
@@ -166,6 +167,8 @@ void CommunityWorkProfileSheet::contact()
     // Over the board's page, above this sheet, which stays open.
     if (m_content.contact == WorkProfileContact::WhatsApp)
         openWhatsApp(*m_board, m_post);
+    else
+        postAction(*m_board, m_post);
 }
 
 } // namespace pelorin

@@ -329,6 +329,16 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
                     QCoreApplication::processEvents();
                     EXPECT_EQ(ModalOverlay::topmost(screen)->content(), sheet);
                 }
+            } else {
+                // The confirmation of interest comes over the sheet; cancelling it leaves the sheet.
+                contact.front()->click();
+                ASSERT_TRUE(test::waitUntil([&] {
+                    ModalOverlay* top = ModalOverlay::topmost(screen);
+                    return top && top->content()->objectName() == QStringLiteral("interestDialog");
+                }));
+                test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("work_profile_interest_") + QLatin1String(c.language));
+                ModalOverlay::topmost(screen)->content()->findChild<QPushButton*>(QStringLiteral("interestCancelButton"))->click();
+                ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(screen)->content() == sheet; }));
             }
         } else {
             EXPECT_TRUE(contact.isEmpty());
