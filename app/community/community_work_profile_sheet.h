@@ -8,8 +8,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QPushButton;
-
 namespace pelorin {
 
 class MarineCommunityScreen;

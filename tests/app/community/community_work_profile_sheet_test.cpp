@@ -16,6 +16,7 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -401,4 +402,30 @@ TEST_F(CommunityWorkProfileSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitchW
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
+}
+
+TEST_F(CommunityWorkProfileSheetTest, PullingTheHandleFarEnoughDownClosesTheSheet)
+{
+    signIn(kOwner);
+    MarineCommunityScreen* screen = openSeekingWork(
+        Json::array({seekingPost("one", "Ναύτης", QStringLiteral("Περιοχή: Σαρωνικός"), "", false)}));
+    CommunityWorkProfileSheet* sheet = viewProfile(screen, QStringLiteral("Ναύτης"));
+    ASSERT_TRUE(sheet);
+    QWidget* handle = sheet->findChild<QWidget*>(QStringLiteral("dragHandle"));
+    const auto pull = [&](int by) {
+        const QPointF start(handle->width() / 2.0, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &press);
+        const QPointF end = start + QPointF(0, by);
+        QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(handle, &release);
+        QCoreApplication::processEvents();
+    };
+    pull(30);
+    ASSERT_TRUE(ModalOverlay::topmost(screen));
+    EXPECT_EQ(ModalOverlay::topmost(screen)->content(), sheet);
+    pull(90);
+    EXPECT_FALSE(ModalOverlay::topmost(screen));
 }
