@@ -16,8 +16,6 @@ namespace pelorin {
 namespace {
 
 constexpr int kActionRowIconSize = 20;
-// The no-phone line stands as high as the buttons beside it, its text centred.
-constexpr int kActionRowLineHeight = 36;
 
 QIcon actionRowReportIcon(const QColor& colour)
 {
@@ -69,10 +67,18 @@ CommunityPostActionRow::CommunityPostActionRow(const JsonValue& post, const QStr
     setObjectName(QStringLiteral("postActionRow"));
     auto* flow = new ChipFlowLayout(this, 8);
     flow->setAlignment(Qt::AlignRight);
+    int height = 0;
     for (const CommunityPostAction action : communityPostActions(post)) {
         QWidget* control = makeControl(action, post, language);
         flow->addWidget(control);
         m_controls.emplace_back(action, control);
+        height = std::max(height, control->sizeHint().height());
+    }
+    // The rows lay their controls from the top: the signs and the no-phone line stand as high
+    // as the buttons beside them, centred on the same line.
+    for (const auto& entry : m_controls) {
+        if (!qobject_cast<QPushButton*>(entry.second))
+            entry.second->setFixedHeight(height);
     }
 }
 
@@ -96,7 +102,6 @@ QWidget* CommunityPostActionRow::makeControl(CommunityPostAction action, const J
                                   theme.scheme.onSurfaceVariant, this);
         line->setObjectName(QStringLiteral("postNoPhone"));
         line->setWordWrap(false);
-        line->setMinimumHeight(kActionRowLineHeight);
         line->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         return line;
     }

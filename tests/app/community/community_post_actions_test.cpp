@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -355,6 +357,7 @@ TEST_F(CommunityPostActionsTest, ALinkNobodyOpenedOffersItsNumberOrLinkToCopyAsP
     EXPECT_TRUE(value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     auto* copy = chat->findChild<QPushButton*>(QStringLiteral("copyDialogCopy"));
     EXPECT_EQ(copy->text(), QStringLiteral("Copy link"));
+    test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("post_actions_chat_copy_dialog"));
     QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
     EXPECT_EQ(launcher.launched.size(), 3);
@@ -487,6 +490,7 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
     reason->insertPlainText(QString(290, QLatin1Char('a')));
     QTest::keyClicks(reason, QStringLiteral(" spam spam spam"));
     EXPECT_EQ(reason->toPlainText().size(), CommunityReportDialog::kMaxLength);
+    test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("post_actions_report_dialog"));
     QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportSubmit")), Qt::LeftButton);
     ASSERT_TRUE(dialogGone("communityReportDialog"));
     EXPECT_TRUE(said(QStringLiteral("Report submitted.")));
@@ -605,7 +609,7 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
     seedDrafts(uid, {actionsDraft("1766138400000001", "technical", "Ηλεκτρολόγος για γεννήτρια")});
     scriptPosts(posts);
     for (const char* language : {"en", "el"}) {
-        for (const int width : {1280, 480}) {
+        for (const int width : {1280, 400}) {
             const QString shot = QStringLiteral("post_actions_%1_%2").arg(QString::fromLatin1(language)).arg(width);
             SCOPED_TRACE(shot.toStdString());
             RootNavigator::instance().resize(width, 720);
@@ -625,6 +629,12 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
             test::runDeferredDeletes();
             EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
             test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark"));
+            auto* scroll = shown<QScrollArea>(screen, QStringLiteral("boardScroll")).value(0);
+            ASSERT_TRUE(scroll);
+            scroll->ensureWidgetVisible(row(screen, QStringLiteral("Mechanic for Volvo Penta D2-40")));
+            test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark_call"));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark_end"));
             close();
         }
     }
