@@ -107,6 +107,7 @@ void ListingsInboxSection::rebuild()
         auto* row = new ListTile(m_content);
         row->setObjectName(QStringLiteral("listingTile"));
         row->setProperty("unread", tile.unread);
+        row->setFocusPolicy(Qt::StrongFocus);
         row->setCursor(Qt::PointingHandCursor);
         if (listingEventType(event) == QLatin1String("interest"))
             connect(row, &ListTile::clicked, this, [this, event] { openInterest(event); });

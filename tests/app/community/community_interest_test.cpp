@@ -336,6 +336,18 @@ TEST_F(CommunityInterestTest, TheCentreSaysWhenTheMembersCannotOpenAndWhenTheTil
     members->findChild<QPushButton*>(QStringLiteral("interestMembersClose"))->click();
     EXPECT_TRUE(messageShown(QStringLiteral("The notification is still unread.")));
     EXPECT_EQ(interestEvents(), (std::vector<bool>{false}));
+
+    // The board's own post, when its members do not load.
+    RootNavigator::instance().popUntilRoot();
+    MarineCommunityScreen* board = openBoard();
+    ASSERT_TRUE(board);
+    auto* own = waitFor<QPushButton>("postInterestedMembersButton");
+    ASSERT_TRUE(own);
+    server().service().faults().failNext(community, 503);
+    own->click();
+    EXPECT_TRUE(messageShown(QStringLiteral("Unable to load interested members.")));
+    EXPECT_EQ(shownChild<QWidget>("interestMembersDialog"), nullptr);
+    EXPECT_EQ(shownChild<QWidget>("interestDialog"), nullptr);
 }
 
 TEST_F(CommunityInterestTest, APdfUnderAnotherDriveAccountOrASignOutWhileTheDialogIsOpenSendsNothing)
