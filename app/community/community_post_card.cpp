@@ -100,6 +100,7 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
     setObjectName(QStringLiteral("postCard"));
     setProperty("card", true);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(8);
     column->addWidget(postCardChip(content.category, this), 0, Qt::AlignLeft);
@@ -113,6 +114,7 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
         QLabel* area = plainLabel(content.area, 14, 400, theme.scheme.onSurfaceVariant, this);
         area->setObjectName(QStringLiteral("postArea"));
         column->addWidget(area);
+        m_profileAt = column->count();
     } else {
         QLabel* body = plainLabel(content.body, 14, 400, theme.scheme.onSurfaceVariant, this);
         body->setObjectName(QStringLiteral("postBody"));
@@ -130,6 +132,16 @@ CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, Commun
     name->setObjectName(QStringLiteral("postAuthor"));
     author->addWidget(name, 1);
     column->addLayout(author);
+}
+
+QPushButton* CommunityPostCard::addProfileButton(const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("viewProfileButton"));
+    button->setProperty("outlined", true);
+    button->setCursor(Qt::PointingHandCursor);
+    m_column->insertWidget(m_profileAt, button, 0, Qt::AlignLeft);
+    return button;
 }
 
 void CommunityPostCard::addActionRow(QWidget* row)

@@ -36,6 +36,13 @@ public:
 
     // The post's actions, below the author row.
     void addActionRow(QWidget* row);
+
+    // The outlined button under a short profile that opens the member's work profile.
+    class QPushButton* addProfileButton(const QString& text);
+
+private:
+    class QVBoxLayout* m_column = nullptr;
+    int m_profileAt = -1;
 };
 
 // One saved listing: category in the accent colour, title, at most four lines of its body and,

@@ -16,6 +16,7 @@
 #include "app/community/community_moderation_button.h"
 #include "app/community/community_notifications_sheet.h"
 #include "app/community/community_post_card.h"
+#include "app/community/community_work_profile_sheet.h"
 #include "app/community/listing_composer.h"
 #include "app/community/listing_publishing.h"
 #include "app/community/marine_ads_panel.h"
@@ -285,6 +286,10 @@ QWidget* MarineCommunityScreen::postCard(int match, QWidget* parent)
     const bool shortProfile = m_arguments.jobsMode && isSeekingWork(post);
     const QString ownPhoto = ownPhotoAddress(CloudAuthentication::instance().currentUser());
     auto* card = new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    if (shortProfile) {
+        QPushButton* profile = card->addProfileButton(pickText(m_language, "Προβολή προφίλ", "View profile"));
+        connect(profile, &QPushButton::clicked, this, [this, post] { openWorkProfile(*this, post); });
+    }
     auto* actions = new CommunityPostActionRow(post, m_language, card);
     connect(actions, &CommunityPostActionRow::triggered, this,
             [this, post](CommunityPostAction action) { runCommunityPostAction(*this, action, post); });
