@@ -1,7 +1,7 @@
 #include "app/community/community_routes.h"
 
-#include "app/community/community_interest_members.h"
 #include "app/community/community_home_screen.h"
+#include "app/community/community_interest_members.h"
 #include "app/community/community_onboarding_screen.h"
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_moderation_screen.h"
