@@ -19,18 +19,6 @@ inline constexpr char kMarineCommunityModeration[] = "marineCommunityModeration"
 // caller presents (it closes itself): CommunityInterestMembersArguments.
 inline constexpr char kCommunityInterestMembers[] = "communityInterestMembers";
 
-// The members dialog of a post: its language (Greek when greek), the post and the members that
-// interestedMembers gave for it.
-struct CommunityInterestMembersArguments {
-    bool greek = false;
-    QString postId;
-    std::vector<JsonValue> members;
-
-    QVariantMap toMap() const;
-    static CommunityInterestMembersArguments fromMap(const QVariantMap& map);
-    bool operator==(const CommunityInterestMembersArguments&) const = default;
-};
-
 } // namespace pelorin::routes
 
 namespace pelorin {

@@ -22,6 +22,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,10 @@ void MaritimeCvScreen::build()
 
 void MaritimeCvScreen::updateControls()
 {
+    // A focused button that goes disabled hands its focus on down the chain and the scroll area
+    // follows it, far from where the user pressed; the page keeps the focus instead.
+    if (QWidget* focused = QApplication::focusWidget(); (m_saving || m_pdfBusy) && focused && isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
     for (QPushButton* button : m_storageButtons)
         button->setEnabled(!m_saving && !m_pdfBusy);
     if (m_pdfCard)

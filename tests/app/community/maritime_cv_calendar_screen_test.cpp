@@ -21,11 +21,14 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pelorin;
@@ -328,6 +331,29 @@ TEST_F(MaritimeCvCalendarScreenTest, TheFullEditorHoldsTheCalendarAndTheSwitchFo
     EXPECT_TRUE(events().empty());
     // An unknown day state is kept as stored.
     EXPECT_EQ(localCv(uid).value(QStringLiteral("dates")).serialize(), QByteArray(R"({"2026-12-24":"booked","2026-12-28":"holiday"})"));
+}
+
+TEST_F(MaritimeCvCalendarScreenTest, SavingKeepsThePageWhereTheSaveButtonWas)
+{
+    signInOwner();
+    MaritimeCvScreen* screen = open(false);
+    QWidget* window = screen->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* save = child<QPushButton>(screen, QStringLiteral("cvSaveButton"));
+    auto* list = screen->findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    list->ensureWidgetVisible(save);
+    save->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(save->hasFocus());
+    const int at = list->verticalScrollBar()->value();
+    ASSERT_GT(at, 0);
+
+    // The day cells below take focus too; the save's disabled button must not send the page to them.
+    ASSERT_TRUE(saveShows(screen, kSaved));
+    EXPECT_EQ(list->verticalScrollBar()->value(), at);
+    EXPECT_TRUE(screen->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == screen);
 }
 
 TEST_F(MaritimeCvCalendarScreenTest, TheCalendarPagesLookRightInBothLanguagesAndThemes)
