@@ -3,6 +3,7 @@
 #include "app/boats/my_boats_screen.h"
 
 #include "app/boats/community_status_port.h"
+#include "app/boats/fleet_welcome_card.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -39,19 +40,11 @@ QWidget* MyBoatsScreen::communityCard(QWidget* parent)
         return nullptr;
     const QString lang = language();
     const AppTheme theme = AppTheme::current();
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("communityCard"));
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(8);
-    auto* icon = new QLabel(card);
-    icon->setPixmap(fleetPixmap(FleetIcon::Group, 36, theme.scheme.primary, devicePixelRatioF()));
-    column->addWidget(icon);
-    column->addWidget(plainLabel(pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"), 18, 700, theme.scheme.onSurface, card));
-    column->addWidget(plainLabel(pickText(lang, "Ανακάλυψε θέσεις εργασίας, δημιούργησε ναυτικό βιογραφικό και δήλωσε τη διαθεσιμότητά σου.",
-                                          "Explore jobs, build your maritime CV and share your availability."),
-                                 14, 400, theme.scheme.onSurfaceVariant, card));
+    const auto [card, column] =
+        fleetWelcomeCard("communityCard", FleetIcon::Group, pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"),
+                         pickText(lang, "Ανακάλυψε θέσεις εργασίας, δημιούργησε ναυτικό βιογραφικό και δήλωσε τη διαθεσιμότητά σου.",
+                                  "Explore jobs, build your maritime CV and share your availability."),
+                         parent);
     auto* enter = new QPushButton(nauticalIcon(NauticalIcon::ArrowForward, 18, theme.filledButton.foreground),
                                   buttonText(pickText(lang, "Είσοδος στην Κοινότητα", "Enter the Community")), card);
     enter->setObjectName(QStringLiteral("enterCommunityButton"));

@@ -9,6 +9,7 @@
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/fleet_boat_actions.h"
+#include "app/boats/fleet_welcome_card.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/corner_button.h"
@@ -435,18 +436,11 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
     column->addWidget(fleetCentredLabel(pickText(lang, "Διάλεξε αυτό που σου ταιριάζει.", "Choose what works best for you."), 14, 400,
                                         theme.scheme.onSurfaceVariant, content));
 
-    QFrame* management = fleetCard(content);
-    management->setObjectName(QStringLiteral("boatManagementCard"));
-    auto* managementColumn = new QVBoxLayout(management);
-    managementColumn->setContentsMargins(20, 20, 20, 20);
-    managementColumn->setSpacing(8);
-    auto* boatIcon = new QLabel(management);
-    boatIcon->setPixmap(fleetPixmap(FleetIcon::BoatFilledOutlined, 36, theme.scheme.primary, devicePixelRatioF()));
-    managementColumn->addWidget(boatIcon);
-    managementColumn->addWidget(plainLabel(pickText(lang, "Διαχείριση Σκάφους", "Boat Management"), 18, 700, theme.scheme.onSurface, management));
-    managementColumn->addWidget(plainLabel(pickText(lang, "Οργάνωσε έγγραφα, συντήρηση, οικονομικά και πλήρωμα σε ένα σημείο.",
-                                                    "Manage documents, maintenance, finances and crew in one place."),
-                                           14, 400, theme.scheme.onSurfaceVariant, management));
+    const auto [management, managementColumn] =
+        fleetWelcomeCard("boatManagementCard", FleetIcon::BoatFilledOutlined, pickText(lang, "Διαχείριση Σκάφους", "Boat Management"),
+                         pickText(lang, "Οργάνωσε έγγραφα, συντήρηση, οικονομικά και πλήρωμα σε ένα σημείο.",
+                                  "Manage documents, maintenance, finances and crew in one place."),
+                         content);
     auto* guideToggle = new QPushButton(management);
     guideToggle->setObjectName(QStringLiteral("setupGuideToggle"));
     guideToggle->setProperty("outlined", true);
