@@ -178,7 +178,9 @@ TEST_F(CommunityNotificationsSheetTest, WithoutEventsItSaysSoAndClosingItCountsT
     const QString uid = signIn(kOwner).user->uid;
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     MarineCommunityScreen* board = openBoard();
-    // A second tap while the events load opens no second sheet.
+    // The board's own count of the unread events may still be on its way; the sheet's load is
+    // the one after it. A second tap while the events load opens no second sheet.
+    ASSERT_TRUE(test::waitUntil([&] { return !sent("notifications").empty(); }));
     const std::size_t loads = sent("notifications").size();
     auto* bell = child<CommunityBell>(board, "communityBell");
     QTest::mouseClick(bell, Qt::LeftButton);

@@ -344,6 +344,8 @@ TEST_F(MaritimeCvCalendarScreenTest, SavingKeepsThePageWhereTheSaveButtonWas)
     auto* save = child<QPushButton>(screen, QStringLiteral("cvSaveButton"));
     auto* list = screen->findChild<QScrollArea*>();
     ASSERT_TRUE(list);
+    // The editor is taller than the window once it is laid out.
+    ASSERT_TRUE(test::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
     list->ensureWidgetVisible(save);
     save->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(save->hasFocus());
