@@ -9,6 +9,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -27,19 +28,12 @@ protected:
     {
         CloudFixture::SetUp();
         LanguageController::resetForTesting();
-        registerCommunityRoutes();
+        test::showCommunityRoot();
         signIn(QStringLiteral("ann@example.com"));
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        test::resetCommunityPages();
         CloudFixture::TearDown();
     }
 

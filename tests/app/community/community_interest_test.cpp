@@ -23,6 +23,7 @@
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -74,13 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        SectionTable::resetForTesting();
-        test::resetTheme();
-        ListingDraftStorage::resetForTesting();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

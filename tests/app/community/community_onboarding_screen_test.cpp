@@ -16,6 +16,7 @@
 #include "app/ui/route_names.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
@@ -35,18 +36,11 @@ protected:
     {
         CloudFixture::SetUp();
         LanguageController::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        test::resetCommunityPages();
         CloudFixture::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "app/ui/transient_bar.h"
 #include "cloud/callable_error.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -69,21 +70,12 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        ListingDraftStorage::resetForTesting();
-        registerCommunityRoutes();
+        test::showCommunityRoot();
         Preferences::instance().setString(QString::fromLatin1(kCommunityChatAddressKey), QString::fromLatin1(kChatAddress));
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
-        ListingDraftStorage::resetForTesting();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

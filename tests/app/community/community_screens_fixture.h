@@ -12,6 +12,7 @@
 #include "app/ui/transient_bar.h"
 #include "cloud/function_registry.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -38,11 +39,7 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        ListingDraftStorage::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
         m_function = server().service().functions().find("marineCommunity")->handler;
         server().service().functions().replaceForTesting("marineCommunity", [this](const cloud::CallContext& call) {
             cloud::FunctionHandler answer;

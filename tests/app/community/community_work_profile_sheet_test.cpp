@@ -11,6 +11,7 @@
 #include "app/ui/route_names.h"
 #include "cloud/callable_error.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -187,20 +188,11 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        ListingDraftStorage::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
-        ListingDraftStorage::resetForTesting();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

@@ -22,6 +22,7 @@
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/scripted_function.h"
@@ -56,21 +57,11 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        ListingDraftStorage::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        SectionTable::resetForTesting();
-        test::resetTheme();
-        ListingDraftStorage::resetForTesting();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

@@ -26,6 +26,7 @@
 #include "cloud/functions/community_moderation.h"
 #include "cloud/standins/drive_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -67,22 +68,12 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        ListingDraftStorage::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
         releaseLists();
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        SectionTable::resetForTesting();
-        test::resetTheme();
-        ListingDraftStorage::resetForTesting();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "cloud/standins/drive_standin.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
@@ -45,10 +46,7 @@ protected:
         DriveBackupFixture::SetUp();
         pinTimeZone();
         CalendarService::resetForTesting();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
@@ -71,10 +72,7 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
         channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
             ++m_picks;
             reply(QStringList{m_picked});
@@ -89,11 +87,7 @@ protected:
     void TearDown() override
     {
         RootNavigator::instance().popUntilRoot();
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

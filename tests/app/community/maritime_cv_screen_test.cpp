@@ -17,6 +17,7 @@
 #include "app/ui/transient_bar.h"
 #include "cloud/standins/drive_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
@@ -51,19 +52,12 @@ protected:
     void SetUp() override
     {
         DriveBackupFixture::SetUp();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
         RootNavigator::instance().popUntilRoot();
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        test::resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
@@ -47,18 +48,11 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        registerCommunityRoutes();
-        RootNavigator::instance().resize(1280, 720);
-        RootNavigator::instance().setRoot(new QWidget);
-        RootNavigator::instance().show();
+        test::showCommunityRoot();
     }
     void TearDown() override
     {
-        test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        test::resetCommunityPages();
         CloudFixture::TearDown();
     }
 
