@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/community/community_board_model.h"
+#include "app/community/community_route_names.h"
 #include "app/community/community_routes.h"
 #include "app/community/listing_draft_storage.h"
+#include "app/community/marine_community_screen.h"
 #include "app/core/language_controller.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -10,6 +13,7 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace pelorin::test {
 
@@ -35,6 +39,25 @@ inline void resetCommunityPages()
     SectionTable::resetForTesting();
     resetTheme();
     ListingDraftStorage::resetForTesting();
+}
+
+// The board's list form, in jobs mode or not, with that seeking-work filter.
+inline MarineCommunityArguments boardList(bool jobsMode = false, std::optional<bool> seekingWork = std::nullopt)
+{
+    MarineCommunityArguments arguments;
+    arguments.showList = true;
+    arguments.jobsMode = jobsMode;
+    arguments.seekingWork = seekingWork;
+    return arguments;
+}
+
+// Waits for the board's start-up loads (posts, drafts and their sync) to end.
+inline bool boardSettled(MarineCommunityScreen* screen)
+{
+    return waitUntil([&] {
+        CommunityBoardModel& model = screen->model();
+        return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
+    });
 }
 
 } // namespace pelorin::test

@@ -94,20 +94,13 @@ protected:
         arguments.showList = true;
         RootNavigator::instance().pushNamed(QLatin1String(routes::kMarineCommunity), arguments.toMap());
         auto* screen = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
-        EXPECT_TRUE(screen && settled(screen));
+        EXPECT_TRUE(screen && test::boardSettled(screen));
         return screen;
     }
     void close()
     {
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
-    }
-    static bool settled(MarineCommunityScreen* screen)
-    {
-        return test::waitUntil([&] {
-            CommunityBoardModel& model = screen->model();
-            return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
-        });
     }
     // The widgets of that name shown now; a rebuilt section's old ones wait hidden for deletion.
     template <typename T>
@@ -405,7 +398,7 @@ TEST_F(CommunityPostActionsTest, PublishingSaysWhatBecameOfTheDraftAndAlwaysKeep
         Dialogs::answerNextConfirmForTesting(true);
         pressDraft(screen, QString::fromUtf8(step.draft), "draftPublishButton");
         EXPECT_TRUE(said(QString::fromUtf8(step.said)));
-        ASSERT_TRUE(settled(screen));
+        ASSERT_TRUE(test::boardSettled(screen));
     }
     EXPECT_EQ(titles(screen, "postTitle"), QStringList{"Πρώτη"});
     EXPECT_EQ(titles(screen, "draftTitle"), (QStringList{"Πρώτη", "Δεύτερη"}));
@@ -416,7 +409,7 @@ TEST_F(CommunityPostActionsTest, PublishingSaysWhatBecameOfTheDraftAndAlwaysKeep
     Dialogs::answerNextConfirmForTesting(true);
     pressDraft(screen, QStringLiteral("Δεύτερη"), "draftPublishButton");
     EXPECT_TRUE(said(QStringLiteral("The listing is not visible yet. Refresh the published listings.")));
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     CommunityBoardFilter charters;
     charters.category = QStringLiteral("charters");
     screen->setFilter(charters);
@@ -451,7 +444,7 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
         Dialogs::answerNextConfirmForTesting(true);
         pressDraft(owner, QString::fromUtf8(title), "draftPublishButton");
         EXPECT_TRUE(said(QStringLiteral("Listing published.")));
-        ASSERT_TRUE(settled(owner));
+        ASSERT_TRUE(test::boardSettled(owner));
     }
     close();
 
@@ -567,7 +560,7 @@ TEST_F(CommunityPostActionsTest, ADeletedDraftStaysDeletedAfterTheSecondMachineS
     EXPECT_EQ(asked.title, QStringLiteral("Delete saved listing?"));
     EXPECT_EQ(asked.message, QStringLiteral("<i>Λιμάνι</i>"));
     EXPECT_EQ(asked.options, (QStringList{"Delete", "Cancel"}));
-    ASSERT_TRUE(settled(first));
+    ASSERT_TRUE(test::boardSettled(first));
     close();
 
     moveToFreshDataFolder(QStringLiteral("second"));
@@ -641,7 +634,7 @@ TEST_F(CommunityPostActionsTest, AnEditedPostReachesTheOtherMemberAndItsDraftSta
     Dialogs::answerNextConfirmForTesting(true);
     pressDraft(owner, QStringLiteral("Μηχανικός"), "draftPublishButton");
     EXPECT_TRUE(said(QStringLiteral("Listing published.")));
-    ASSERT_TRUE(settled(owner));
+    ASSERT_TRUE(test::boardSettled(owner));
 
     // The draft's Edit opens the composer on the draft, not on the post.
     pressDraft(owner, QStringLiteral("Μηχανικός"), "draftEditButton");
@@ -665,7 +658,7 @@ TEST_F(CommunityPostActionsTest, AnEditedPostReachesTheOtherMemberAndItsDraftSta
     QTest::keyClicks(title, QStringLiteral("Volvo Penta mechanic"));
     QTest::mouseClick(composer->findChild<QPushButton*>(QStringLiteral("composerSave")), Qt::LeftButton);
     EXPECT_TRUE(said(QStringLiteral("Listing updated.")));
-    ASSERT_TRUE(settled(owner));
+    ASSERT_TRUE(test::boardSettled(owner));
     EXPECT_EQ(titles(owner, "postTitle"), QStringList{"Volvo Penta mechanic"});
     EXPECT_EQ(titles(owner, "draftTitle"), QStringList{"Μηχανικός"});
     close();

@@ -53,13 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        SectionTable::resetForTesting();
-        resetTheme();
-        ListingDraftStorage::resetForTesting();
+        resetCommunityPages();
         DriveBackupFixture::TearDown();
     }
 
@@ -70,10 +64,7 @@ protected:
         auto* board = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(board);
         if (board) {
-            EXPECT_TRUE(waitUntil([&] {
-                CommunityBoardModel& model = board->model();
-                return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
-            }));
+            EXPECT_TRUE(boardSettled(board));
         }
         return board;
     }

@@ -65,28 +65,13 @@ protected:
         DriveBackupFixture::TearDown();
     }
 
-    static MarineCommunityArguments list(bool jobsMode = false, std::optional<bool> seekingWork = std::nullopt)
-    {
-        MarineCommunityArguments arguments;
-        arguments.showList = true;
-        arguments.jobsMode = jobsMode;
-        arguments.seekingWork = seekingWork;
-        return arguments;
-    }
-    static bool settled(MarineCommunityScreen* screen)
-    {
-        return test::waitUntil([&] {
-            CommunityBoardModel& model = screen->model();
-            return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
-        });
-    }
     MarineCommunityScreen* open(const MarineCommunityArguments& arguments, bool settle = true)
     {
         RootNavigator::instance().pushNamed(QLatin1String(routes::kMarineCommunity), arguments.toMap());
         auto* screen = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen);
         if (screen && settle) {
-            EXPECT_TRUE(settled(screen));
+            EXPECT_TRUE(test::boardSettled(screen));
         }
         return screen;
     }
@@ -170,12 +155,12 @@ TEST_F(ListingComposerTest, TheNewListingButtonSavesADraftFirstAnEditedDraftInPl
     const QString uid = signIn(kOwner).user->uid;
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {composerTestDraft("1765000000000000", "discussion", "Δεύτερο"),
                                                              composerTestDraft("1764000000000000", "charters", "Πρώτο")}));
-    MarineCommunityScreen* screen = open(list(), false);
+    MarineCommunityScreen* screen = open(test::boardList(), false);
     auto* button = screen->findChild<QPushButton*>(QStringLiteral("newListingButton"));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text().trimmed(), QStringLiteral("New listing"));
     EXPECT_FALSE(button->isEnabled());
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     EXPECT_TRUE(button->isEnabled());
     ASSERT_EQ(draftTitles(screen), (QStringList{"Δεύτερο", "Πρώτο"}));
 
@@ -234,7 +219,7 @@ TEST_F(ListingComposerTest, TheButtonIsNamedByTheViewAndTheHubHasNone)
     };
     for (const auto& c : cases) {
         LanguageController::instance().setLanguage(QLatin1String(c.language));
-        MarineCommunityScreen* screen = open(list(c.jobsMode, c.seekingWork));
+        MarineCommunityScreen* screen = open(test::boardList(c.jobsMode, c.seekingWork));
         EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("newListingButton"))->text().trimmed(), QString::fromUtf8(c.label));
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
@@ -248,7 +233,7 @@ TEST_F(ListingComposerTest, TheSeekingWorkViewIsFilledFromTheSavedCvAndTheSwitch
 {
     const QString uid = signIn(kOwner).user->uid;
     saveCv(uid, deckhandCv(true));
-    MarineCommunityScreen* screen = open(list(true, true));
+    MarineCommunityScreen* screen = open(test::boardList(true, true));
     ListingComposerDialog* dialog = pressNewListing(screen);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(part<QLineEdit>(dialog, "composerTitleField")->text(), QStringLiteral("Seeking work as Deckhand"));
@@ -285,7 +270,7 @@ TEST_F(ListingComposerTest, TheSeekingWorkViewIsFilledFromTheSavedCvAndTheSwitch
     // The seeking-crew view reads no CV: nothing is filled.
     RootNavigator::instance().pop();
     test::runDeferredDeletes();
-    screen = open(list(true, false));
+    screen = open(test::boardList(true, false));
     dialog = pressNewListing(screen);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(part<QLineEdit>(dialog, "composerTitleField")->text().isEmpty());
@@ -296,7 +281,7 @@ TEST_F(ListingComposerTest, TheSeekingWorkViewIsFilledFromTheSavedCvAndTheSwitch
 TEST_F(ListingComposerTest, WithoutASavedCvTheNoCvRowOpensTheEditorAndTheCvSavedThereFillsTheForm)
 {
     const QString uid = signIn(kOwner).user->uid;
-    MarineCommunityScreen* screen = open(list(true));
+    MarineCommunityScreen* screen = open(test::boardList(true));
     ListingComposerDialog* dialog = pressNewListing(screen);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(part(dialog, "composerRow_noCv")->isVisibleTo(dialog));
@@ -319,7 +304,7 @@ TEST_F(ListingComposerTest, EditingAPublishedListingUpdatesItForEveryoneAndAFail
     signIn(kOwner);
     const CommunityPublishResult published =
         test::taskResult(MarineCommunityService::instance().publish(composerTestDraft("3000", "technical", "Ηλεκτρολόγος")));
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(screen->model().posts().size(), 1u);
     const JsonValue post = screen->model().posts().front();
 
@@ -385,7 +370,7 @@ TEST_F(ListingComposerTest, EveryFormOfTheComposerFollowsTheLanguageAndAThemeSwi
             const QString shot = QLatin1String(form.shot) + QLatin1Char('_') + QLatin1String(language);
             SCOPED_TRACE(shot.toStdString());
             test::switchTheme(ThemeMode::Light);
-            MarineCommunityScreen* screen = open(list(form.jobsMode, form.seekingWork));
+            MarineCommunityScreen* screen = open(test::boardList(form.jobsMode, form.seekingWork));
             CommunityBoardFilter filter;
             filter.category = form.category;
             screen->setFilter(filter);
@@ -424,7 +409,7 @@ TEST_F(ListingComposerTest, EveryFormOfTheComposerFollowsTheLanguageAndAThemeSwi
 TEST_F(ListingComposerTest, ADraftTheStoreRefusesIsToldAndLeavesTheFiltersAsTheyWere)
 {
     const QString uid = signIn(kOwner).user->uid;
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     // The stored drafts went bad after the board read them.
     Preferences::instance().setString(ListingDraftStorage::storageKey(uid), QStringLiteral("[]"));
     ListingComposerDialog* dialog = pressNewListing(screen);

@@ -83,24 +83,9 @@ protected:
         auto* screen = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen);
         if (screen && settle) {
-            EXPECT_TRUE(settled(screen));
+            EXPECT_TRUE(test::boardSettled(screen));
         }
         return screen;
-    }
-    static MarineCommunityArguments list(bool jobsMode = false, std::optional<bool> seekingWork = std::nullopt)
-    {
-        MarineCommunityArguments arguments;
-        arguments.showList = true;
-        arguments.jobsMode = jobsMode;
-        arguments.seekingWork = seekingWork;
-        return arguments;
-    }
-    static bool settled(MarineCommunityScreen* screen)
-    {
-        return test::waitUntil([&] {
-            CommunityBoardModel& model = screen->model();
-            return !model.loadingPosts() && !model.loadingDrafts() && !model.syncingDrafts();
-        });
     }
     static QStringList shownTexts(QWidget* root, const char* name)
     {
@@ -236,7 +221,7 @@ TEST_F(MarineCommunityScreenTest, OfTwoOverlappingRefreshesTheLaterStartedListIs
     scriptBoard({{Json::array({boardPostJson("p0", "discussion", "Πρώτη")})},
                  {Json::array({boardPostJson("old", "discussion", "Παλιά")}), true},
                  {Json::array({boardPostJson("new", "discussion", "Νέα"), boardPostJson("p0", "discussion", "Πρώτη")})}});
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(shownTexts(screen, "postTitle"), QStringList{"Πρώτη"});
 
     // The first refresh waits on the server; the second starts after it and answers at once.
@@ -279,7 +264,7 @@ TEST_F(MarineCommunityScreenTest, AFailedLoadShowsTheErrorWithTheRefreshButtonAs
                  {Json::array({boardPostJson("p1", "discussion", "Ένα")})},
                  {Json::array(), false, true}});
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     EXPECT_EQ(shownTexts(screen, "postsError"), QStringList{"Δεν ήταν δυνατή η φόρτωση δημοσιεύσεων."});
     EXPECT_FALSE(child<QProgressBar>(screen, "postsProgress"));
     // The saved listings stay usable.
@@ -307,13 +292,13 @@ TEST_F(MarineCommunityScreenTest, CardsShowTheShortProfileOnlyInJobsModeAndNever
     http["authorPhotoUrl"] = "http://photos.test/a.png";
     signIn(kOwner);
     scriptBoard({{Json::array({seeking})}, {Json::array({seeking, own, http})}});
-    MarineCommunityScreen* jobs = open(list(true, true));
+    MarineCommunityScreen* jobs = open(test::boardList(true, true));
     EXPECT_EQ(shownTexts(jobs, "postSpecialty"), QStringList{"Chef"});
     EXPECT_EQ(shownTexts(jobs, "postArea"), QStringList{"Κυκλάδες"});
     EXPECT_TRUE(shownTexts(jobs, "postBody").isEmpty());
     RootNavigator::instance().pop();
 
-    MarineCommunityScreen* board = open(list());
+    MarineCommunityScreen* board = open(test::boardList());
     // Outside jobs mode the crew post is not listed at all; the other two show their bodies.
     EXPECT_EQ(shownTexts(board, "postTitle"), (QStringList{"Δική μου", "Απλή διεύθυνση"}));
     EXPECT_EQ(shownTexts(board, "postBody"), (QStringList{"Κείμενο", ""}));
@@ -332,7 +317,7 @@ TEST_F(MarineCommunityScreenTest, EveryFilterChangeNarrowsThePostsAndTheDraftsAt
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
     scriptBoard({{Json::array({boardPostJson("t1", "technical", "Μηχανικός"), boardPostJson("d1", "discussion", "Συζήτηση για λιμάνια")})}});
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Μηχανικός", "Συζήτηση για λιμάνια"}));
     const int calls = listCalls();
 
@@ -355,7 +340,7 @@ TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheView
         posts.push_back(boardPostJson("p" + std::to_string(index), "discussion", "Αγγελία " + std::to_string(index), "Κείμενο"));
     signIn(kOwner);
     scriptBoard({{posts}});
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     QCoreApplication::processEvents();
     auto* column = child<CommunityCardColumn>(screen, "cardColumn");
     ASSERT_TRUE(column);
@@ -408,7 +393,7 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
 {
     // A value no draft reader accepts: the first read says so and shows no drafts.
     Preferences::instance().setString(ListingDraftStorage::storageKey(QStringLiteral("guest")), QStringLiteral("[7]"));
-    MarineCommunityScreen* guest = open(list());
+    MarineCommunityScreen* guest = open(test::boardList());
     EXPECT_TRUE(messageShown(QStringLiteral("Could not load local drafts.")));
     EXPECT_TRUE(child<QWidget>(guest, "noDraftsCard"));
     // Signed out: drafts stay under "guest" and there is nothing to sync with.
@@ -423,7 +408,7 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
                                      {"title", "Ηλεκτρολόγος"}, {"body", "Δημόσιες διαθέσιμες ημέρες: x\nΚείμενο"}, {"updatedAt", ""}})
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
-    MarineCommunityScreen* screen = open(list());
+    MarineCommunityScreen* screen = open(test::boardList());
     EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος"});
     EXPECT_EQ(shownTexts(screen, "draftBody"), QStringList{"Κείμενο"});
     // The first read's sync already put the draft on the drive, silently.
@@ -434,24 +419,24 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
     ASSERT_TRUE(sync);
     sync->click();
     EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     TransientBar::find(&RootNavigator::instance())->dismiss();
 
     // A save (here the composer's deletion) stores the change and syncs it, saying so.
     test::startTask(screen->model().saveDrafts({}));
     EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));
     EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(uid)).empty());
     TransientBar::find(&RootNavigator::instance())->dismiss();
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
     test::startTask(screen->model().loadDrafts());
     ASSERT_TRUE(test::waitUntil([&] { return shownTexts(screen, "draftTitle") == QStringList{"Ηλεκτρολόγος"}; }));
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     server().service().faults().failNext({cloud::DriveStandin::host, "/drive/v3/", ""}, 503, 3);
     child<QToolButton>(screen, "syncDraftsButton")->click();
     EXPECT_TRUE(messageShown(QStringLiteral("Drive sync did not complete. Local drafts are still saved.")));
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(test::boardSettled(screen));
     EXPECT_EQ(shownTexts(screen, "draftTitle"), QStringList{"Ηλεκτρολόγος"});
 }
 
@@ -475,7 +460,7 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     tiles->tiles()[1]->click();
     auto* openings = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(openings && openings != hub);
-    ASSERT_TRUE(settled(openings));
+    ASSERT_TRUE(test::boardSettled(openings));
     EXPECT_EQ(openings->arguments(), (MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, std::nullopt}));
     EXPECT_EQ(openings->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew job openings"));
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
@@ -487,7 +472,7 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     child<QToolButton>(openings, "refreshPostsButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return bell->count() == before + 1; }));
     // The count and the list load side by side: the list may still be on its way.
-    ASSERT_TRUE(settled(openings));
+    ASSERT_TRUE(test::boardSettled(openings));
     // Boats hiring only: the seeking-work post stays out of this list.
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
     RootNavigator::instance().pop();
@@ -515,7 +500,7 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     MarineCommunityScreen* focused = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
         focused = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
-        return focused && settled(focused);
+        return focused && test::boardSettled(focused);
     }));
     EXPECT_EQ(focused->arguments(), MarineCommunityArguments::forPublication(seeking, QStringLiteral("newCandidate")));
     EXPECT_EQ(focused->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew seeking work"));
@@ -578,7 +563,7 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         test::switchTheme(ThemeMode::Light);
         const bool hub = QByteArray(c.shot).startsWith("board_hub");
-        MarineCommunityArguments arguments = list(c.jobsMode, c.seekingWork);
+        MarineCommunityArguments arguments = test::boardList(c.jobsMode, c.seekingWork);
         arguments.showList = !hub;
         MarineCommunityScreen* screen = open(arguments);
         ASSERT_TRUE(test::waitUntil([&] { return child<CommunityBell>(screen, "communityBell")->count() == 1; }));
