@@ -30,7 +30,9 @@ void CommunityCardColumn::growIfNear()
     if (m_built >= m_count || !m_scroll || !isVisible())
         return;
     QWidget* viewport = m_scroll->viewport();
-    const int end = mapTo(viewport, QPoint(0, height())).y();
+    // A column just made is not laid out yet: its cards' own height says where it will end.
+    const int laidOut = m_column->hasHeightForWidth() ? m_column->heightForWidth(width()) : m_column->sizeHint().height();
+    const int end = mapTo(viewport, QPoint(0, std::max(height(), laidOut))).y();
     if (end > 2 * viewport->height())
         return;
     const int last = std::min(m_count, m_built + kBatch);

@@ -31,6 +31,7 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -355,6 +356,30 @@ TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheView
     ASSERT_TRUE(test::waitUntil([&] { return column->built() > first; }));
     EXPECT_GT(column->built(), first);
     EXPECT_LE(column->built(), first + 4 * CommunityCardColumn::kBatch);
+}
+
+TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsOneBatchOfCards)
+{
+    Json posts = Json::array();
+    for (int index = 0; index < 10'000; ++index)
+        posts.push_back(boardPostJson("p" + std::to_string(index), "crew", "Αγγελία " + std::to_string(index), "Κείμενο mykonos"));
+    signIn(kOwner);
+    scriptBoard({{posts}});
+    MarineCommunityScreen* screen = open(test::boardList(true));
+    child<QPushButton>(screen, "communityMoreFiltersButton")->click();
+    auto* field = child<QLineEdit>(screen, "communityKeywordsField");
+    ASSERT_TRUE(field);
+    // Every post still matches; a column made before its first layout must not take itself
+    // for a short one and build a second batch.
+    for (const QChar letter : QStringLiteral("mykonos")) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        QTest::keyClicks(field, QString(letter));
+        for (int round = 0; round < 10; ++round)
+            QTest::qWait(5);
+        auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+        ASSERT_TRUE(column);
+        EXPECT_EQ(column->built(), CommunityCardColumn::kBatch);
+    }
 }
 
 TEST_F(MarineCommunityScreenTest, TheModerationClaimCountsOnlyAsTheBooleanTrue)
