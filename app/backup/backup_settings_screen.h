@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelorin {
 
@@ -55,7 +56,7 @@ protected:
 private:
     void build();
     void buildBackupCard(QWidget* canvas);
-    void buildCloudSection(QWidget* card, class QVBoxLayout* rows);
+    void buildCloudSection(QWidget* card, QVBoxLayout* rows);
     void buildDataCard(QWidget* canvas);
     void startLoads();
     void setBusy(bool busy);

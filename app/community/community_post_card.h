@@ -5,6 +5,10 @@
 #include <QFrame>
 #include <QPointer>
 
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 namespace pelorin {
 
 class CommunityAvatars;
@@ -38,10 +42,10 @@ public:
     void addActionRow(QWidget* row);
 
     // The outlined button under a short profile that opens the member's work profile.
-    class QPushButton* addProfileButton(const QString& text);
+    QPushButton* addProfileButton(const QString& text);
 
 private:
-    class QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_column = nullptr;
     int m_profileAt = -1;
 };
 
@@ -65,7 +69,7 @@ protected:
 
 private:
     QString m_body;
-    class QLabel* m_bodyLabel = nullptr;
+    QLabel* m_bodyLabel = nullptr;
 };
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -28,7 +29,7 @@ public:
 private:
     QLineEdit* m_edit = nullptr;
     QToolButton* m_eye = nullptr;
-    class QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_row = nullptr;
 };
 
 } // namespace pelorin
