@@ -216,18 +216,8 @@ QCoro::Task<> MarinePublicServicesPanel::edit(std::optional<JsonValue> entry)
     const std::optional<MarinePublicServiceForm> form = co_await std::move(asking);
     if (!form || !guard.ok())
         co_return;
-    try {
-        QCoro::Task<> saving = m_service.save(marinePublicServiceItem(*form));
-        co_await std::move(saving);
-        if (!guard.ok())
-            co_return;
-        QCoro::Task<bool> reloading = load();
-        if (!co_await std::move(reloading) && guard.ok())
-            TransientBar::show(this, m_error);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this, publicServiceErrorText(error, language));
-    }
+    QCoro::Task<> saving = applyChange(m_service.save(marinePublicServiceItem(*form)), language);
+    co_await std::move(saving);
 }
 
 QCoro::Task<> MarinePublicServicesPanel::remove(JsonValue entry)
@@ -242,9 +232,15 @@ QCoro::Task<> MarinePublicServicesPanel::remove(JsonValue entry)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
+    QCoro::Task<> deleting = applyChange(m_service.remove(marineMemberText(entry, QStringLiteral("id"))), language);
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> MarinePublicServicesPanel::applyChange(QCoro::Task<> change, QString language)
+{
+    ScreenGuard guard(this);
     try {
-        QCoro::Task<> deleting = m_service.remove(marineMemberText(entry, QStringLiteral("id")));
-        co_await std::move(deleting);
+        co_await std::move(change);
         if (!guard.ok())
             co_return;
         QCoro::Task<bool> reloading = load();

@@ -37,6 +37,8 @@ private:
     QWidget* card(const JsonValue& entry, const QString& language, QWidget* parent);
     QCoro::Task<> edit(std::optional<JsonValue> entry);
     QCoro::Task<> remove(JsonValue entry);
+    // Awaits an administrator's change: its failure in the transient bar, else the list read again.
+    QCoro::Task<> applyChange(QCoro::Task<> change, QString language);
 
     MarinePublicServicesService m_service;
     std::vector<JsonValue> m_entries;
