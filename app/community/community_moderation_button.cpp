@@ -1,9 +1,7 @@
 #include "app/community/community_moderation_button.h"
 
-#include "app/community/community_route_names.h"
 #include "app/core/texts.h"
 #include "app/ui/nautical_icons.h"
-#include "app/ui/root_navigator.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,9 +41,6 @@ QToolButton* communityModerationButton(const QString& language, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     // Shown to moderators only; the community function checks the right itself.
     button->hide();
-    QObject::connect(button, &QToolButton::clicked, button, [button] {
-        RootNavigator::of(button).pushNamed(QLatin1String(routes::kMarineCommunityModeration));
-    });
     return button;
 }
 

@@ -8,7 +8,7 @@ class QWidget;
 namespace pelorin {
 
 // The board's app bar entry to the reported posts: a shield with a tick, hidden until the board
-// knows its user moderates. It opens the moderation page on the board's own page stack.
+// knows its user moderates; the board opens the moderation page from it.
 QToolButton* communityModerationButton(const QString& language, QWidget* parent);
 
 } // namespace pelorin

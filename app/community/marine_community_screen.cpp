@@ -35,6 +35,7 @@
 #include "app/ui/transient_bar.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -99,6 +100,7 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
     m_bar->addAction(m_bell);
     m_moderation = communityModerationButton(m_language, m_bar);
     m_bar->addAction(m_moderation);
+    connect(m_moderation, &QToolButton::clicked, this, &MarineCommunityScreen::openModeration);
     page->addWidget(m_bar);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("boardScroll"));
@@ -368,6 +370,17 @@ void MarineCommunityScreen::styleNewListing()
     styleCornerButton(m_newListing, label, fleetIcon(FleetIcon::Add, 20, AppTheme::current().scheme.onPrimaryContainer));
     m_newListing->setEnabled(!m_model->loadingDrafts());
     placeInCorner(m_newListing, 16);
+}
+
+QCoro::Task<> MarineCommunityScreen::openModeration()
+{
+    QPointer<MarineCommunityScreen> board(this);
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunityModeration));
+    co_await std::move(opened);
+    if (!board)
+        co_return;
+    QCoro::Task<> refreshing = m_model->refreshPosts();
+    co_await std::move(refreshing);
 }
 
 void MarineCommunityScreen::showMessage(const QString& text)

@@ -64,6 +64,9 @@ private:
     CommunityBoardMode mode() const;
     // A hub tile's list, as a page of its own with this board's boat.
     QCoro::Task<> openBoard(CommunityBoardMode chosen);
+    // The reported posts as a page of this board's stack; the posts are read again on return,
+    // since hiding one there takes it off the board.
+    QCoro::Task<> openModeration();
     void showMessage(const QString& text);
     // The floating new-listing button of the list form, its label by the seeking-work view.
     void styleNewListing();

@@ -167,6 +167,31 @@ TEST_F(MarineCommunityModerationScreenTest, OnlyTheModeratorGetsTheEntryAndHidin
     EXPECT_EQ(shownTexts(board, "postTitle"), QStringList{"Keep me"});
 }
 
+TEST_F(MarineCommunityModerationScreenTest, APostHiddenFromTheBoardsModerationPageLeavesTheBoardOnReturn)
+{
+    const QString aUid = signIn(QStringLiteral("a@example.com")).user->uid;
+    const QString hidden = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Hide me", "Spam"));
+    publishAs(aUid, QStringLiteral("a@example.com"), "Keep me", "A fair post");
+    signIn(QStringLiteral("b@example.com"));
+    test::taskResult(MarineCommunityService::instance().report(hidden, QStringLiteral("Spam")));
+    signIn(kModerator);
+    MarineCommunityArguments list;
+    list.showList = true;
+    MarineCommunityScreen* board = openBoard(list);
+    ASSERT_EQ(shownTexts(board, "postTitle"), (QStringList{"Keep me", "Hide me"}));
+    ASSERT_TRUE(test::waitUntil([&] { return child<QToolButton>(board, "moderationButton") != nullptr; }));
+    child<QToolButton>(board, "moderationButton")->click();
+    auto* screen = qobject_cast<MarineCommunityModerationScreen*>(RootNavigator::instance().currentPage());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(loaded(screen));
+    Dialogs::answerNextConfirmForTesting(true);
+    child<QPushButton>(cardTitled(screen, QStringLiteral("Hide me")), "hidePostButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return reloadedWith(screen, 0); }));
+
+    closePage();
+    EXPECT_TRUE(test::waitUntil([&] { return shownTexts(board, "postTitle") == QStringList{"Keep me"}; }));
+}
+
 TEST_F(MarineCommunityModerationScreenTest, ACardShowsWhatTheReportHoldsAndOffersHidingOnlyForAPublishedPost)
 {
     signIn(kModerator);
