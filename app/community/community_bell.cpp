@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/count_badge.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ void CommunityBell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus()) {
+    if (FocusVisibility::shows(*this)) {
         // A veil of the sign's own white, as the bar's other buttons show their focus.
         QColor veil(Qt::white);
         veil.setAlphaF(0.22);

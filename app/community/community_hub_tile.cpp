@@ -1,6 +1,7 @@
 #include "app/community/community_hub_tile.h"
 
 #include "app/community/community_tile_wave_painter.h"
+#include "app/ui/focus_visibility.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -105,7 +106,7 @@ void CommunityHubTile::paintEvent(QPaintEvent*)
     faint.setAlphaF(0.14f);
     painter.drawPixmap(int(area.width()) - kHubTileLargeSign + 26, 10,
                        communitySignPixmap(m_sign, kHubTileLargeSign, faint, devicePixelRatioF()));
-    if (isDown() || hasFocus()) {
+    if (isDown() || FocusVisibility::shows(*this)) {
         QColor ripple = Qt::white;
         ripple.setAlphaF(isDown() ? 0.16f : 0.08f);
         painter.fillPath(card, ripple);

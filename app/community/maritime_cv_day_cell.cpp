@@ -2,6 +2,7 @@
 
 #include "app/core/timer_source.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/focus_visibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ void MaritimeCvDayCell::paintEvent(QPaintEvent*)
     painter.setPen(width > 0 ? QPen(border, width) : QPen(Qt::NoPen));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 8, 8);
-    if (hasFocus()) {
+    if (FocusVisibility::shows(*this)) {
         painter.setPen(QPen(theme.scheme.primary, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);

@@ -1,6 +1,7 @@
 #include "app/dashboard/dashboard_sos_button.h"
 
 #include "app/core/texts.h"
+#include "app/ui/focus_visibility.h"
 
 #include <QPainter>
 
@@ -28,7 +29,7 @@ void DashboardSosButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF disc = QRectF(rect()).adjusted(5, 5, -5, -5);
-    painter.setPen(hasFocus() ? QPen(Qt::white, 2) : QPen(Qt::NoPen));
+    painter.setPen(FocusVisibility::shows(*this) ? QPen(Qt::white, 2) : QPen(Qt::NoPen));
     painter.setBrush(isDown() ? kDashboardSosRed.darker(120) : kDashboardSosRed);
     painter.drawEllipse(disc);
     QFont font = this->font();

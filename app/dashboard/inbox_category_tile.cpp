@@ -1,5 +1,6 @@
 #include "app/dashboard/inbox_category_tile.h"
 
+#include "app/ui/focus_visibility.h"
 #include "app/ui/tile_keys.h"
 
 #include <QLinearGradient>
@@ -125,7 +126,7 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
         y += subtitleHeight;
     }
 
-    if (m_selected || hasFocus()) {
+    if (m_selected || FocusVisibility::shows(*this)) {
         p.setPen(QPen(m_selected ? QColor(0x9E, 0xF0, 0xF7) : QColor(255, 255, 255, 120), m_selected ? 3 : 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(outline);

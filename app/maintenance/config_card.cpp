@@ -1,6 +1,7 @@
 #include "app/maintenance/config_card.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QHBoxLayout>
@@ -36,9 +37,9 @@ void ConfigCard::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(card, kConfigCardRadius, kConfigCardRadius);
     p.fillPath(shape, theme.card.color);
-    if (isEnabled() && (hovered() || hasFocus())) {
+    if (isEnabled() && (hovered() || FocusVisibility::shows(*this))) {
         QColor veil = theme.isDark ? QColor(Qt::white) : QColor(Qt::black);
-        veil.setAlphaF(hasFocus() ? 0.08 : 0.04);
+        veil.setAlphaF(FocusVisibility::shows(*this) ? 0.08 : 0.04);
         p.fillPath(shape, veil);
     }
 }

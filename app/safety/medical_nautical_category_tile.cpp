@@ -1,5 +1,7 @@
 #include "app/safety/medical_nautical_category_tile.h"
 
+#include "app/ui/focus_visibility.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -131,7 +133,7 @@ void MedicalNauticalCategoryTile::paintEvent(QPaintEvent*)
     for (qsizetype i = 0; i < lines.size(); ++i)
         p.drawText(QPointF(kMedicalTilePadding, labelTop + metrics.ascent() + i * metrics.lineSpacing()), lines.at(i));
 
-    if (isDown() || hasFocus() || underMouse()) {
+    if (isDown() || FocusVisibility::shows(*this) || underMouse()) {
         // The ripple's stand-in: a light veil while pressed, hovered or holding the focus.
         QColor veil(Qt::white);
         veil.setAlphaF(isDown() ? 0.16f : 0.08f);

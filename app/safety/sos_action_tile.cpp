@@ -2,6 +2,7 @@
 
 #include "app/safety/sos_wave_painters.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/focus_visibility.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -89,15 +90,15 @@ void SosActionTile::paintEvent(QPaintEvent*)
     QColor faint = m_accent;
     faint.setAlphaF(0.14f);
     painter.drawPixmap(width() - kSosTileLargeSign + 12, -8, sosTilePixmap(m_sign, kSosTileLargeSign, faint, devicePixelRatioF()));
-    if (isDown() || hasFocus()) {
+    if (isDown() || FocusVisibility::shows(*this)) {
         QColor ripple = theme.scheme.onSurface;
         ripple.setAlphaF(isDown() ? 0.10f : 0.05f);
         painter.fillPath(card, ripple);
     }
     painter.restore();
     QColor border = m_accent;
-    border.setAlphaF(hasFocus() ? 0.9f : 0.35f);
-    painter.setPen(QPen(border, hasFocus() ? 2 : 1));
+    border.setAlphaF(FocusVisibility::shows(*this) ? 0.9f : 0.35f);
+    painter.setPen(QPen(border, FocusVisibility::shows(*this) ? 2 : 1));
     painter.drawPath(card);
 
     painter.drawPixmap(kSosTilePadding, kSosTilePadding, sosTilePixmap(m_sign, kSosTileSmallSign, m_accent, devicePixelRatioF()));

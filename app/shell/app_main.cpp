@@ -1,4 +1,5 @@
 #include "app/shell/app_main.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/wheel_policy.h"
 
 #include "app/backup/google_drive_service.h"
@@ -75,6 +76,7 @@ int appMain(const engine::EngineContext& context)
     // automatic, manual and sign-out backup of the database goes through the drive queue.
     AreaPorts::connect();
     WheelPolicy::install();
+    FocusVisibility::install();
     GoogleDriveService::connectDatabaseBackups();
     // The steps wait on plugins, so start-up finishes on the event loop.
     runStartUp(std::make_unique<ApplicationStartUp>(context.view));

@@ -1,5 +1,7 @@
 #include "app/shell/language_button.h"
 
+#include "app/ui/focus_visibility.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -50,7 +52,7 @@ void LanguageButton::paintEvent(QPaintEvent*)
         fill = fill.lighter(120);
     p.fillPath(shape, fill);
     p.setPen(QPen(QColor::fromRgba(m_selected ? 0xFF43D6DA : 0xFF35566C), borderWidth));
-    if (hasFocus())
+    if (FocusVisibility::shows(*this))
         p.setPen(QPen(QColor::fromRgba(0xFF43D6DA), borderWidth + 1));
     p.drawPath(shape);
 

@@ -1,6 +1,7 @@
 #include "app/shell/settings_choice_card.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,9 @@ void SettingsChoiceCard::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(card, kChoiceRadius, kChoiceRadius);
     p.fillPath(shape, QColor::fromRgba(dark ? 0xFF123F52 : 0xFFF1FBFC));
-    if (hovered() || hasFocus()) {
+    if (hovered() || FocusVisibility::shows(*this)) {
         QColor veil = dark ? QColor(Qt::white) : QColor(Qt::black);
-        veil.setAlphaF(hasFocus() ? 0.08 : 0.04);
+        veil.setAlphaF(FocusVisibility::shows(*this) ? 0.08 : 0.04);
         p.fillPath(shape, veil);
     }
     const qreal width = m_selected ? 1.8 : 1.0;

@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/tile_keys.h"
 
 #include <QPainter>
@@ -91,7 +92,7 @@ void AccountMenuTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = m_accent;
-    fill.setAlpha(m_hovered || hasFocus() ? 56 : 28);
+    fill.setAlpha(m_hovered || FocusVisibility::shows(*this) ? 56 : 28);
     painter.setPen(QPen(m_accent, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(frame, 12, 12);

@@ -1,5 +1,6 @@
 #include "app/ui/list_tile.h"
 
+#include "app/ui/focus_visibility.h"
 #include "app/ui/tile_keys.h"
 
 #include <QHBoxLayout>
@@ -120,11 +121,11 @@ QSize ListTile::sizeHint() const
 
 void ListTile::paintEvent(QPaintEvent*)
 {
-    if (!m_hovered && !hasFocus())
+    if (!m_hovered && !FocusVisibility::shows(*this))
         return;
     QPainter p(this);
     QColor veil = palette().color(QPalette::WindowText);
-    veil.setAlphaF(hasFocus() ? 0.10 : 0.06);
+    veil.setAlphaF(FocusVisibility::shows(*this) ? 0.10 : 0.06);
     p.fillRect(rect(), veil);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/focus_visibility.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,7 +108,7 @@ void Switch::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(knobColour);
     p.drawEllipse(centre, knob / 2, knob / 2);
-    if (hasFocus()) {
+    if (FocusVisibility::shows(*this)) {
         // Focus is a ring around the track, as around every other control.
         p.setPen(QPen(c.primary, 2));
         p.setBrush(Qt::NoBrush);

@@ -78,7 +78,9 @@ void ThemedControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
                                        const QWidget* widget) const
 {
     if (element == PE_FrameFocusRect) {
-        drawFocusRing(option, painter, widget);
+        // Only after the keyboard moved focus: a click leaves no ring.
+        if (option->state & State_KeyboardFocusChange)
+            drawFocusRing(option, painter, widget);
         return;
     }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {

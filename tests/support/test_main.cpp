@@ -1,3 +1,4 @@
+#include "app/ui/focus_visibility.h"
 #include "app/ui/wheel_policy.h"
 
 #include <QApplication>
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("pelorin"));
     // Screens meet the wheel as in the program.
     pelorin::WheelPolicy::install();
+    // Focus shows after the keyboard moves it, as in the program.
+    pelorin::FocusVisibility::install();
     return RUN_ALL_TESTS();
 }
