@@ -299,7 +299,7 @@ TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
 
 TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBothLanguages)
 {
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("el")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -317,7 +317,7 @@ TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBo
             EXPECT_TRUE(font.styleStrategy() & QFont::NoFontMerging) << text.toStdString();
             const QRawFont face = QRawFont::fromFont(font);
             for (const char32_t character : text.toUcs4())
-                EXPECT_TRUE(face.supportsCharacter(character)) << text.toStdString() << " U+" << std::hex << unsigned(character);
+                EXPECT_TRUE(face.supportsCharacter(uint(character))) << text.toStdString() << " U+" << std::hex << unsigned(character);
         }
         // The title, tagline, three features, the card's four lines and buttons, the browser wait.
         EXPECT_GE(texts, 13) << language.toStdString();
