@@ -18,6 +18,7 @@
 #include "app/ui/app_icon.h"
 #include "app/ui/button_text.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/own_face_font.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -116,6 +117,8 @@ void WelcomeScreen::build()
     icon->setObjectName(QStringLiteral("welcomeIcon"));
     icon->setPixmap(appIconPixmap(104, 30, devicePixelRatioF()));
     icon->setFixedSize(104, 104);
+    // A picture label is measured in its font too, though it shows no text.
+    keepToOwnFace(icon, QString());
     auto* glow = new QGraphicsDropShadowEffect(icon);
     glow->setBlurRadius(36);
     glow->setOffset(0, 0);
@@ -128,6 +131,7 @@ void WelcomeScreen::build()
     QFont titleFont = title->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
     title->setFont(titleFont);
+    keepToOwnFace(title, title->text());
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(8);
@@ -135,6 +139,7 @@ void WelcomeScreen::build()
                                           "Everything for your boat. One app."),
                                  15, 500, QColor(255, 255, 255, 200), m_content);
     tagline->setObjectName(QStringLiteral("welcomeTagline"));
+    keepToOwnFace(tagline, tagline->text());
     tagline->setAlignment(Qt::AlignHCenter);
     column->addWidget(tagline);
     column->addSpacing(18);
@@ -166,10 +171,12 @@ QWidget* WelcomeScreen::loginFeature(NauticalIcon icon, const QString& label, QW
     auto* sign = new QLabel(chip);
     sign->setPixmap(nauticalPixmap(icon, 16, kWelcomeAccent, devicePixelRatioF()));
     sign->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    keepToOwnFace(sign, QString());
     row->addWidget(sign);
     QLabel* text = plainLabel(label, 12, 600, Qt::white, chip);
     text->setWordWrap(false);
     text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
+    keepToOwnFace(text, label);
     row->addWidget(text);
     return chip;
 }
@@ -184,12 +191,17 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     column->setSpacing(0);
     QLabel* welcome = plainLabel(pickText(m_language, "Καλώς ήρθες!", "Welcome aboard!"), 23, 800, Qt::white, card);
     welcome->setObjectName(QStringLiteral("welcomeTitle"));
+    keepToOwnFace(welcome, welcome->text());
     column->addWidget(welcome);
     column->addSpacing(6);
-    column->addWidget(plainLabel(pickText(m_language, "Επίλεξε γλώσσα και συνδέσου.", "Choose your language and sign in."),
-                                 14, 400, QColor(255, 255, 255, 190), card));
+    QLabel* choose = plainLabel(pickText(m_language, "Επίλεξε γλώσσα και συνδέσου.", "Choose your language and sign in."), 14,
+                                400, QColor(255, 255, 255, 190), card);
+    keepToOwnFace(choose, choose->text());
+    column->addWidget(choose);
     column->addSpacing(18);
-    column->addWidget(plainLabel(pickText(m_language, "Γλώσσα", "Language"), 13, 700, QColor(255, 255, 255, 210), card));
+    QLabel* language = plainLabel(pickText(m_language, "Γλώσσα", "Language"), 13, 700, QColor(255, 255, 255, 210), card);
+    keepToOwnFace(language, language->text());
+    column->addWidget(language);
     column->addSpacing(8);
 
     auto* languages = new QHBoxLayout;
@@ -200,6 +212,8 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     auto* greek = new LanguageButton(FlagCountry::Greece, QString::fromUtf8("Ελληνικά"), m_language == QLatin1String("el"), card);
     greek->setObjectName(QStringLiteral("languageButton_el"));
     connect(greek, &LanguageButton::clicked, this, [this] { chooseLanguage(QStringLiteral("el")); });
+    keepToOwnFace(english, english->text());
+    keepToOwnFace(greek, greek->text());
     languages->addWidget(english);
     languages->addWidget(greek);
     column->addLayout(languages);
@@ -233,6 +247,8 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedHeight(4);
+    // It shows no text, but its height is measured in its font.
+    keepToOwnFace(progress, QString());
     progress->setStyleSheet(QStringLiteral("QProgressBar { background: #35566C; border: none; border-radius: 2px; }"
                                            "QProgressBar::chunk { background: %1; border-radius: 2px; }")
                                 .arg(kWelcomeAccent.name()));
@@ -242,6 +258,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
                               13, 500, QColor(255, 255, 255, 200), m_browserWait);
     hint->setObjectName(QStringLiteral("browserWaitHint"));
     hint->setAlignment(Qt::AlignHCenter);
+    keepToOwnFace(hint, hint->text());
     wait->addWidget(hint);
     auto* cancel = new QPushButton(buttonText(pickText(m_language, "Ακύρωση", "Cancel")), m_browserWait);
     cancel->setObjectName(QStringLiteral("cancelSignInButton"));
@@ -250,6 +267,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
                                          " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
                                          "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
+    keepToOwnFace(cancel, cancel->text());
     connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
     wait->addWidget(cancel);
     m_signInStatus->addWidget(m_browserWait);
@@ -259,6 +277,8 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     m_signInProblem->setObjectName(QStringLiteral("signInProblem"));
     m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_signInProblem->setContentsMargins(0, 14, 0, 0);
+    // Measured with the rest of the stack even while empty.
+    keepToOwnFace(m_signInProblem, QString());
     m_signInStatus->addWidget(m_signInProblem);
     // A stack lays out only its shown page; kept pages keep the room of the largest.
     for (int page = 0; page < m_signInStatus->count(); ++page) {
@@ -279,6 +299,8 @@ void WelcomeScreen::updateSignInButton()
     if (!m_problem.isEmpty() && m_signInProblem->styleSheet().isEmpty())
         styleLabel(m_signInProblem, 14, 600, QColor(0xFF, 0xB4, 0xAB));
     m_signInProblem->setText(m_problem);
+    if (!m_problem.isEmpty())
+        keepToOwnFace(m_signInProblem, m_problem);
     if (m_busy && m_signInControl->isWaitingForBrowser())
         m_signInStatus->setCurrentWidget(m_browserWait);
     else
@@ -291,6 +313,7 @@ void WelcomeScreen::updateSignInButton()
         m_signIn->setIcon(nauticalIcon(NauticalIcon::AccountCircle, 20, Qt::white));
         m_signIn->setText(buttonText(pickText(m_language, "Συνέχεια με Google", "Continue with Google")));
     }
+    keepToOwnFace(m_signIn, m_signIn->text());
 }
 
 void WelcomeScreen::chooseLanguage(const QString& code)

@@ -24,16 +24,6 @@ TransientBar::TransientBar(QWidget* host) : FloatingLayer(host), m_background(kT
 {
     setObjectName(QStringLiteral("transientBar"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("transientBarText"));
-    m_label->setWordWrap(true);
-    m_label->setTextFormat(Qt::PlainText);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_label->setPalette(palette);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_label);
     hide();
 }
 
@@ -83,9 +73,27 @@ QString TransientBar::visibleText(const QWidget* anywhere)
     return bar && bar->isShowing() ? bar->text() : QString();
 }
 
+void TransientBar::buildText()
+{
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("transientBarText"));
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(m_label);
+}
+
 void TransientBar::showMessage(const QString& text, std::optional<QColor> background, std::chrono::milliseconds showFor)
 {
     m_background = background.value_or(kTransientBarBackground);
+    // Built with the first message: the window's first paint sends the hidden bar its pending
+    // resize, and a label would be measured then, its face and fallback list loaded for nothing.
+    if (!m_label)
+        buildText();
     m_label->setText(text);
     setVisible(true);
     placeInHost();
@@ -101,7 +109,7 @@ void TransientBar::dismiss()
 
 QString TransientBar::text() const
 {
-    return m_label->text();
+    return m_label ? m_label->text() : QString();
 }
 
 void TransientBar::placeInHost()

@@ -55,6 +55,7 @@ protected:
 
 private:
     static TransientBar* barFor(QWidget* anywhere);
+    void buildText();
 
     QLabel* m_label = nullptr;
     QColor m_background;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QSet>
 #include <QWidget>
 #include <cstdio>
@@ -28,6 +31,13 @@ void printMappedLibraries()
     std::fflush(stdout);
 }
 
+// The window as the X server holds it, to compare the first frame of two builds pixel by pixel.
+void captureWindow(QWidget* window, const QString& path)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(window->winId()).save(path);
+}
+
 } // namespace
 
 FirstFrameWatch::FirstFrameWatch(QWidget* window) : QObject(window), m_window(window)
@@ -44,6 +54,9 @@ bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
             // What was loaded before the first frame, when asked: not part of a timed run.
             if (qEnvironmentVariableIsSet("PELORIN_BENCH_PRINT_LIBRARIES"))
                 printMappedLibraries();
+            const QString capture = qEnvironmentVariable("PELORIN_BENCH_CAPTURE");
+            if (!capture.isEmpty())
+                QMetaObject::invokeMethod(m_window, [this, capture] { captureWindow(m_window, capture); }, Qt::QueuedConnection);
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         }
     }

@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRawFont>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -293,5 +294,32 @@ TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
             Preferences::instance().setString(authorize, *reachable);
         else
             Preferences::instance().remove(authorize);
+    }
+}
+
+TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBothLanguages)
+{
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        int texts = 0;
+        for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            if (text.isEmpty())
+                continue;
+            ++texts;
+            const QFont font = widget->font();
+            EXPECT_TRUE(font.styleStrategy() & QFont::NoFontMerging) << text.toStdString();
+            const QRawFont face = QRawFont::fromFont(font);
+            for (const char32_t character : text.toUcs4())
+                EXPECT_TRUE(face.supportsCharacter(uint(character))) << text.toStdString() << " U+" << std::hex << unsigned(character);
+        }
+        // The title, tagline, three features, the card's four lines and buttons, the browser wait.
+        EXPECT_GE(texts, 13) << language.toStdString();
     }
 }
