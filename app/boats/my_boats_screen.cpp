@@ -18,7 +18,9 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/crew/crew_invitations.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/back_button.h"
@@ -138,6 +140,10 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
     // Colours are taken at build time: a theme switch redraws, also while another page is on top.
     connect(&ThemeController::instance(), &ThemeController::changed, this, &MyBoatsScreen::build);
     _loadBoats();
+    // An invitation accepted on any page, also while pages the fleet does not wait for lie on
+    // top of it, brings its boat in by the time the user comes back.
+    new RecordsWatch(RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+                     [this] { _loadBoats(); }, this);
     _checkAccountStatus();
     connect(&ExpiryNotificationService::instance(), &ExpiryNotificationService::tappedPayloadChanged, this,
             &MyBoatsScreen::_onNotificationTap);

@@ -3,6 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/crew/crew_access_service.h"
+#include "app/store/records_notifier.h"
 
 namespace pelorin {
 
@@ -51,6 +52,8 @@ QCoro::Task<> CrewInvitations::respond(QString inviteId, bool accept)
     arguments.insert(QStringLiteral("inviteId"), inviteId);
     co_await CrewAccessService::instance().call(accept ? QStringLiteral("acceptInvite") : QStringLiteral("declineInvite"),
                                                 std::move(arguments));
+    if (accept)
+        RecordsNotifier::instance().announce({{QString::fromLatin1(kWorkspacesNotice)}, std::nullopt, nullptr});
 }
 
 } // namespace pelorin

@@ -13,6 +13,10 @@ namespace pelorin {
 // for an answer, the answers to the invitations the user sent, and the answer itself.
 class CrewInvitations {
 public:
+    // The name an accepted invitation's change notice carries: the user's workspaces, which the
+    // crew function keeps and pages showing them read again.
+    static constexpr const char* kWorkspacesNotice = "crew_workspaces";
+
     // The pending invitations to the user's verified e-mail, in the server's order ({"id",
     // "boatName", "ownerEmail", "role", "permissions"} each); empty when nobody is signed in.
     // An entry that is not a map fails the load.
@@ -22,7 +26,8 @@ public:
     // each); empty when nobody is signed in.
     static QCoro::Task<std::vector<JsonValue>> responses();
 
-    // Accepts or declines one invitation; the function's message when it refuses.
+    // Accepts or declines one invitation; the function's message when it refuses. An accepted
+    // one is announced as a change of the workspaces, whichever page answered it.
     static QCoro::Task<> respond(QString inviteId, bool accept);
 };
 

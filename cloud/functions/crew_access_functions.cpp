@@ -32,7 +32,14 @@ CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS crew_workspaces ("
             " id TEXT PRIMARY KEY, owner_uid TEXT NOT NULL, request_id TEXT NOT NULL, name TEXT NOT NULL,"
-            " created_ms INTEGER NOT NULL, UNIQUE (owner_uid, request_id));"));
+            " created_ms INTEGER NOT NULL, owner_email TEXT, UNIQUE (owner_uid, request_id));"));
+        // Data folders from before kept the owner's e-mail only on the invitations he sent.
+        if (!db.tableColumns(QStringLiteral("crew_workspaces")).contains(QStringLiteral("owner_email")))
+            db.executeScript(QStringLiteral(
+                "ALTER TABLE crew_workspaces ADD COLUMN owner_email TEXT;"
+                "UPDATE crew_workspaces SET owner_email = (SELECT i.owner_email FROM crew_invites i"
+                " WHERE i.workspace_id = crew_workspaces.id AND i.owner_uid = crew_workspaces.owner_uid"
+                " AND i.owner_email <> '' ORDER BY i.created_ms DESC, i.id DESC LIMIT 1);"));
         createCrewMemberTables(db);
     });
 }
@@ -156,8 +163,11 @@ Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& d
         if (!existing.isNull())
             return existing.toText();
         const QString created = QStringLiteral("w_") + QString::fromStdString(vendor::randomBase64Url(18));
-        db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
-                   {created, caller.uid, requestId, name, vendor::nowMs()});
+        const QString ownerEmail = caller.email.trimmed().toLower();
+        db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms, owner_email)"
+                                  " VALUES (?, ?, ?, ?, ?, ?)"),
+                   {created, caller.uid, requestId, name, vendor::nowMs(),
+                    ownerEmail.isEmpty() ? SqlValue() : SqlValue(ownerEmail)});
         return created;
     });
     return Json{{"id", id.toStdString()}};

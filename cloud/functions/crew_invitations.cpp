@@ -52,6 +52,7 @@ QString verifiedEmail(const VerifiedCaller& caller)
 CrewInvitations::CrewInvitations(CloudStore& store) : m_store(store)
 {
     m_store.withDatabase([](Database& db) {
+        // owner_uid and owner_email name the invitation's sender: the owner or a captain.
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS crew_invites ("
             " id TEXT PRIMARY KEY, workspace_id TEXT NOT NULL, owner_uid TEXT NOT NULL, owner_email TEXT NOT NULL,"
@@ -96,7 +97,9 @@ Json CrewInvitations::listInvites(const VerifiedCaller& caller)
 {
     const QString email = verifiedEmail(caller);
     const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT i.id, w.name, i.owner_email, i.role, i.permissions FROM crew_invites i"
+        // The boat's owner, also on an invitation a captain sent.
+        return db.query(QStringLiteral("SELECT i.id, w.name, COALESCE(w.owner_email, '') AS owner_email, i.role, i.permissions"
+                                       " FROM crew_invites i"
                                        " JOIN crew_workspaces w ON w.id = i.workspace_id"
                                        " WHERE i.email = ? AND i.status = 'pending' ORDER BY i.created_ms, i.id"),
                         {email});

@@ -338,4 +338,37 @@ TEST_F(CrewManagerOperationsTest, AStoreFromBeforeMemberChangesKeepsItsMembersCo
     EXPECT_EQ(outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", cook.uid}, {"revision", 1}})), "OK");
 }
 
+// An invitation names the boat's owner, whether he or a captain sent it, also in a data folder
+// from before the owner's e-mail was kept with the workspace.
+TEST_F(CrewManagerOperationsTest, AnInvitationNamesTheBoatsOwnerWhoeverSentIt)
+{
+    const IdentitySession cook = signIn("cook@example.com");
+    const Json fromCaptain{{"op", "invite"}, {"boatId", boatId}, {"email", "cook@example.com"}, {"role", "crew"}};
+    ASSERT_EQ(outcome(call(captain, fromCaptain)), "OK");
+    time().advance(std::chrono::seconds(1));
+    const std::string other = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
+    ASSERT_EQ(outcome(call(owner, {{"op", "invite"}, {"boatId", other}, {"email", "cook@example.com"}, {"role", "crew"}})), "OK");
+
+    const auto senders = [&] {
+        std::vector<std::string> shown;
+        const Json answer = result(cook, {{"op", "listInvites"}});
+        for (const Json& invite : answer.at("invites"))
+            shown.push_back(invite.at("boatName").get<std::string>() + " " + invite.at("ownerEmail").get<std::string>());
+        return shown;
+    };
+    const std::vector<std::string> expected{"Thalassa owner@example.com", "Galini owner@example.com"};
+    EXPECT_EQ(senders(), expected);
+
+    server->service().store().withDatabase(
+        [](Database& db) { db.executeScript(QStringLiteral("ALTER TABLE crew_workspaces DROP COLUMN owner_email;")); });
+    server->restart();
+    EXPECT_EQ(senders(), expected);
+    // The responses still go to whoever sent the invitation.
+    const std::string inviteId = result(cook, {{"op", "listInvites"}}).at("invites").at(0).at("id");
+    result(cook, {{"op", "acceptInvite"}, {"inviteId", inviteId}});
+    const Json responses = result(captain, {{"op", "listInviteResponses"}}).at("responses");
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_EQ(responses[0].at("email"), "cook@example.com");
+}
+
 } // namespace pelorin::test

@@ -15,6 +15,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_invitations.h"
 #include "app/crew/crew_route_names.h"
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
@@ -121,6 +122,21 @@ protected:
             db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
                        {id, m_uid, QStringLiteral("crew")});
         });
+    }
+
+    // Another owner's workspace with an invitation to the signed-in user waiting; its id.
+    QString inviteToForeignWorkspace(const QString& id, const QString& name)
+    {
+        const QString inviteId = QStringLiteral("i-") + id;
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+                       {id, QStringLiteral("another-owner"), id, name, qint64(0)});
+            db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, permissions,"
+                                      " status, created_ms) VALUES (?, ?, ?, ?, ?, 'crew', '{}', 'pending', 0)"),
+                       {inviteId, id, QStringLiteral("another-owner"), QStringLiteral("another@example.com"),
+                        kSkipperEmail});
+        });
+        return inviteId;
     }
 
     template <typename T = QWidget>
@@ -564,6 +580,26 @@ TEST_F(MyBoatsScreenTest, ClosingTheNotificationCentreLoadsTheFleetAgain)
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     // What accepting an invitation in the centre does on the server.
     joinForeignWorkspace(QStringLiteral("w-inv"), QStringLiteral("Galini"));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return shown(fleet, QStringLiteral("crewHome")); }));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")), QStringList{QStringLiteral("Galini")});
+}
+
+// The fleet's own returns reload it only for the pages it opened and waits for; an invitation
+// accepted under another page (a dashboard that another boat's dashboard replaced, say) reaches
+// it by the change notice.
+TEST_F(MyBoatsScreenTest, AnInvitationAcceptedUnderAPageTheFleetDoesNotAwaitShowsItsBoatOnReturn)
+{
+    MyBoatsScreen* fleet = openFleet();
+    EXPECT_TRUE(shown(fleet, QStringLiteral("firstBoatWelcome")));
+    QCoro::Task<QVariant> covering = RootNavigator::instance().push(new QWidget);
+    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
+
+    const QString declined = inviteToForeignWorkspace(QStringLiteral("w-no"), QStringLiteral("Meltemi"));
+    const QString accepted = inviteToForeignWorkspace(QStringLiteral("w-yes"), QStringLiteral("Galini"));
+    test::taskResult(CrewInvitations::respond(declined, false));
+    test::taskResult(CrewInvitations::respond(accepted, true));
+    time().advance(std::chrono::milliseconds(0)); // the notice's reload turn
     RootNavigator::instance().pop();
     ASSERT_TRUE(test::waitUntil([&] { return shown(fleet, QStringLiteral("crewHome")); }));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")), QStringList{QStringLiteral("Galini")});
