@@ -35,6 +35,13 @@ ListingComposerValues composerCrew(ListingType type = ListingType::Crew)
     return values;
 }
 
+// A board built by a call: nested braces of optionals in a table made GCC 12 warn, at -O2, of a
+// member used uninitialised.
+ListingComposerBoard board(bool jobsMode, std::optional<bool> seekingWork, std::optional<QString> categoryFilter)
+{
+    return {jobsMode, seekingWork, std::move(categoryFilter)};
+}
+
 ListingComposerValues composerPlain(const char* category)
 {
     ListingComposerValues values = ListingComposerRules::opening(std::nullopt, {false, std::nullopt, QString::fromUtf8(category)});
@@ -61,29 +68,29 @@ TEST(ListingComposerRulesTest, OpeningPicksTheCategoryReadsTheBodyBackAndKeepsOn
     const QString whole = kCrewBody;
     const Case cases[] = {
         {"a crew draft outside jobs mode is a discussion with the whole body", composerListing("crew", kCrewBody, "deckhand"),
-         {false, std::nullopt, QStringLiteral("technical")}, "discussion", ListingType::Crew, "", whole, "", false},
-        {"a new listing outside jobs mode takes the category filter", std::nullopt, {false, std::nullopt, QStringLiteral("charters")},
+         board(false, std::nullopt, QStringLiteral("technical")), "discussion", ListingType::Crew, "", whole, "", false},
+        {"a new listing outside jobs mode takes the category filter", std::nullopt, board(false, std::nullopt, QStringLiteral("charters")),
          "charters", ListingType::Crew, "", "", "", false},
-        {"without a filter it is a discussion", std::nullopt, {false, std::nullopt, std::nullopt}, "discussion", ListingType::Crew, "", "",
+        {"without a filter it is a discussion", std::nullopt, board(false, std::nullopt, std::nullopt), "discussion", ListingType::Crew, "", "",
          "", false},
-        {"the crew filter outside jobs mode gives a discussion", std::nullopt, {false, std::nullopt, QStringLiteral("crew")}, "discussion",
+        {"the crew filter outside jobs mode gives a discussion", std::nullopt, board(false, std::nullopt, QStringLiteral("crew")), "discussion",
          ListingType::Crew, "", "", "", false},
-        {"an unknown category gives a discussion", composerListing("boats", QStringLiteral("x")), {false, std::nullopt, std::nullopt},
+        {"an unknown category gives a discussion", composerListing("boats", QStringLiteral("x")), board(false, std::nullopt, std::nullopt),
          "discussion", ListingType::Crew, "", "x", "", false},
         {"a crew specialty on a freelancer listing is dropped", composerListing("freelancers", QStringLiteral("Περιοχή: Πάρος\n\nΚείμενο"), "deckhand"),
-         {false, std::nullopt, std::nullopt}, "freelancers", ListingType::Crew, "", "Κείμενο", "", false},
+         board(false, std::nullopt, std::nullopt), "freelancers", ListingType::Crew, "", "Κείμενο", "", false},
         {"a freelancer specialty is kept", composerListing("freelancers", QStringLiteral("Κείμενο"), "electrician"),
-         {false, std::nullopt, std::nullopt}, "freelancers", ListingType::Crew, "electrician", "Κείμενο", "", false},
+         board(false, std::nullopt, std::nullopt), "freelancers", ListingType::Crew, "electrician", "Κείμενο", "", false},
         {"technical keeps no specialty", composerListing("technical", QStringLiteral("Κείμενο"), "electrician"),
-         {false, std::nullopt, std::nullopt}, "technical", ListingType::Crew, "", "Κείμενο", "", false},
+         board(false, std::nullopt, std::nullopt), "technical", ListingType::Crew, "", "Κείμενο", "", false},
         {"jobs mode makes any listing crew and reads its marker line", composerListing("discussion", kSeekingBody, "chef"),
-         {true, false, std::nullopt}, "crew", ListingType::Work, "chef", "Διαθέσιμος.", "crete", false},
-        {"a new listing in the seeking-work view is work and reads the CV", std::nullopt, {true, true, std::nullopt}, "crew",
+         board(true, false, std::nullopt), "crew", ListingType::Work, "chef", "Διαθέσιμος.", "crete", false},
+        {"a new listing in the seeking-work view is work and reads the CV", std::nullopt, board(true, true, std::nullopt), "crew",
          ListingType::Work, "", "", "", true},
-        {"the seeking-crew view reads no CV", std::nullopt, {true, false, std::nullopt}, "crew", ListingType::Crew, "", "", "", false},
-        {"the view of both starts as crew and reads the CV", std::nullopt, {true, std::nullopt, std::nullopt}, "crew", ListingType::Crew, "",
+        {"the seeking-crew view reads no CV", std::nullopt, board(true, false, std::nullopt), "crew", ListingType::Crew, "", "", "", false},
+        {"the view of both starts as crew and reads the CV", std::nullopt, board(true, std::nullopt, std::nullopt), "crew", ListingType::Crew, "",
          "", "", true},
-        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody), {true, std::nullopt, std::nullopt}, "crew",
+        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody), board(true, std::nullopt, std::nullopt), "crew",
          ListingType::Crew, "", "Δύο ναύτες για τη σεζόν.", "cyclades", false},
     };
     for (const Case& c : cases) {
