@@ -25,11 +25,13 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/record_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelorin;
@@ -69,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        test::resetTheme();
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
         Dialogs::resetForTesting();
@@ -367,6 +371,82 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
     EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
+}
+
+TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutKeepingTheFocusAndTabStillReachesItsButtons)
+{
+    signInWithBoat();
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
+    QTemporaryDir picked;
+    pickedFile = picked.filePath(QStringLiteral("policy.pdf"));
+    test::writeTestPdf(pickedFile);
+    QStringList handedOver;
+    for (const QLatin1String& channel : {channels::kUrlLauncher, channels::kShare})
+        channels().setHandler(channel, [&handedOver, channel](const QString&, const QVariant&, engine::ChannelReply reply) {
+            handedOver << channel;
+            reply(channel == channels::kShare ? QVariant(QVariantMap{{QStringLiteral("status"), QStringLiteral("dismissed")}})
+                                              : QVariant(true));
+        });
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
+    QCoreApplication::processEvents();
+
+    QWidget* tile = child<QWidget>(screen, "attachmentTile");
+    ASSERT_TRUE(tile);
+    const struct {
+        const char* button;
+        QLatin1String channel;
+    } taps[] = {{"attachmentOpen", channels::kUrlLauncher}, {"shareAttachmentButton", channels::kShare}};
+    for (const auto& tap : taps) {
+        handedOver.clear();
+        QTest::mouseClick(child<QAbstractButton>(screen, tap.button), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return handedOver == QStringList{tap.channel}; })) << tap.button;
+        // No ring left on the tile: none of its buttons took the focus.
+        const QWidget* focused = screen->window()->focusWidget();
+        EXPECT_FALSE(focused && tile->isAncestorOf(focused)) << tap.button << " gave the focus to " << focused->objectName().toStdString();
+    }
+
+    // From the last attach button, Tab walks through the tile's three buttons in order.
+    child<QWidget>(screen, "pdfButton")->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"attachmentOpen", "shareAttachmentButton", "deleteAttachmentButton"}) {
+        QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(screen->window()->focusWidget()) << next;
+        EXPECT_EQ(screen->window()->focusWidget()->objectName(), QLatin1String(next));
+    }
+}
+
+TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBothLanguages)
+{
+    signInWithBoat();
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
+    QTemporaryDir picked;
+    pickedFile = picked.filePath(QStringLiteral("Ασφαλιστήριο 2027.pdf"));
+    test::writeTestPdf(pickedFile);
+    RootNavigator::instance().resize(1280, 720);
+    for (const bool greek : {false, true}) {
+        const char* language = greek ? "el" : "en";
+        test::switchTheme(ThemeMode::Light);
+        auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", greek ? "Ασφαλιστήριο" : "Insurance Policy",
+                                                                           "documents", greek));
+        auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
+        ASSERT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); })) << language;
+        if (!screen->attachmentPath()) {
+            QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); })) << language;
+        }
+        QCoreApplication::processEvents();
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_light").arg(QLatin1String(language)));
+        // Switched while open, the page and its tile restyle.
+        test::switchTheme(ThemeMode::Dark);
+        const QStringList light = test::lightColoursShown(screen);
+        EXPECT_TRUE(light.isEmpty()) << language << ": " << light.join(QLatin1Char('\n')).toStdString();
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_dark").arg(QLatin1String(language)));
+        RootNavigator::instance().pop();
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; })) << language;
+    }
 }
 
 TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentStopsTheAttachment)
