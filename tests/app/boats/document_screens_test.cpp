@@ -14,6 +14,9 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -40,6 +43,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +132,15 @@ protected:
     QString pickedFile;
     QList<QVariantMap> pickerRequests;
 };
+
+// The theme with the control rules the program adds to it (the round buttons among them).
+void documentsSwitchTheme(ThemeMode mode)
+{
+    test::switchTheme(mode);
+    const AppTheme theme = AppTheme::current();
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -425,10 +438,11 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
     QTemporaryDir picked;
     pickedFile = picked.filePath(QStringLiteral("Ασφαλιστήριο 2027.pdf"));
     test::writeTestPdf(pickedFile);
+    channels().setHandler(channels::kUrlLauncher, [](const QString&, const QVariant&, engine::ChannelReply reply) { reply(true); });
     RootNavigator::instance().resize(1280, 720);
     for (const bool greek : {false, true}) {
         const char* language = greek ? "el" : "en";
-        test::switchTheme(ThemeMode::Light);
+        documentsSwitchTheme(ThemeMode::Light);
         auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", greek ? "Ασφαλιστήριο" : "Insurance Policy",
                                                                            "documents", greek));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
@@ -438,11 +452,19 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
             ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); })) << language;
         }
         QCoreApplication::processEvents();
+        // The tile in view, tapped once, as a user leaves it.
+        auto* tile = child<QWidget>(screen, "attachmentTile");
+        ASSERT_TRUE(tile);
+        QTest::mouseClick(child<QAbstractButton>(screen, "attachmentOpen"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QScrollBar* scroll = screen->findChild<CentredList*>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
         test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_light").arg(QLatin1String(language)));
         // Switched while open, the page and its tile restyle.
-        test::switchTheme(ThemeMode::Dark);
+        documentsSwitchTheme(ThemeMode::Dark);
         const QStringList light = test::lightColoursShown(screen);
         EXPECT_TRUE(light.isEmpty()) << language << ": " << light.join(QLatin1Char('\n')).toStdString();
+        scroll->setValue(scroll->maximum());
         test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_dark").arg(QLatin1String(language)));
         RootNavigator::instance().pop();
         ASSERT_TRUE(test::waitUntil([&] { return result->done; })) << language;
