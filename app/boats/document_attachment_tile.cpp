@@ -51,9 +51,6 @@ DocumentAttachmentTile::DocumentAttachmentTile(const QString& language, const st
     connect(remove, &QToolButton::clicked, this, &DocumentAttachmentTile::deleteRequested);
     row->addWidget(remove);
 
-    // A tap acts at once and the focus stays where it was; Tab still reaches every button.
-    for (QWidget* button : {static_cast<QWidget*>(open), static_cast<QWidget*>(share), static_cast<QWidget*>(remove)})
-        button->setFocusPolicy(Qt::TabFocus);
 }
 
 QPixmap DocumentAttachmentTile::preview(const std::optional<QString>& type, const std::optional<QByteArray>& bytes,

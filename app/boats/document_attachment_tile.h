@@ -8,8 +8,7 @@
 namespace pelorin {
 
 // The document page's tile of an attached file: its preview, name and kind, a tap that opens
-// it, and round share and delete buttons. The buttons only ask; the page acts. Its buttons take
-// focus from the keyboard only, so a tap leaves no focus ring behind.
+// it, and round share and delete buttons. The buttons only ask; the page acts.
 class DocumentAttachmentTile : public QFrame {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "app/ui/route_names.h"
@@ -386,7 +387,7 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
 }
 
-TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutKeepingTheFocusAndTabStillReachesItsButtons)
+TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutAFocusRingAndTabStillShowsItsButtons)
 {
     signInWithBoat();
     ExpiryNotificationService::instance().setCalendarEnabled(false);
@@ -407,27 +408,27 @@ TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutKeepingTheFocusAnd
     ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
     QCoreApplication::processEvents();
 
-    QWidget* tile = child<QWidget>(screen, "attachmentTile");
-    ASSERT_TRUE(tile);
     const struct {
         const char* button;
         QLatin1String channel;
     } taps[] = {{"attachmentOpen", channels::kUrlLauncher}, {"shareAttachmentButton", channels::kShare}};
     for (const auto& tap : taps) {
         handedOver.clear();
-        QTest::mouseClick(child<QAbstractButton>(screen, tap.button), Qt::LeftButton);
+        auto* button = child<QAbstractButton>(screen, tap.button);
+        QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return handedOver == QStringList{tap.channel}; })) << tap.button;
-        // No ring left on the tile: none of its buttons took the focus.
-        const QWidget* focused = screen->window()->focusWidget();
-        EXPECT_FALSE(focused && tile->isAncestorOf(focused)) << tap.button << " gave the focus to " << focused->objectName().toStdString();
+        EXPECT_FALSE(FocusVisibility::shows(*button)) << tap.button; // no ring left on the tile
     }
 
-    // From the last attach button, Tab walks through the tile's three buttons in order.
+    // From the last attach button, Tab walks through the tile's three buttons in order, each
+    // showing that it has the focus.
     child<QWidget>(screen, "pdfButton")->setFocus(Qt::TabFocusReason);
     for (const char* next : {"attachmentOpen", "shareAttachmentButton", "deleteAttachmentButton"}) {
         QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Tab);
-        ASSERT_TRUE(screen->window()->focusWidget()) << next;
-        EXPECT_EQ(screen->window()->focusWidget()->objectName(), QLatin1String(next));
+        QWidget* focused = screen->window()->focusWidget();
+        ASSERT_TRUE(focused) << next;
+        EXPECT_EQ(focused->objectName(), QLatin1String(next));
+        EXPECT_TRUE(FocusVisibility::shows(*focused)) << next;
     }
 }
 
