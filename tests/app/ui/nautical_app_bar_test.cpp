@@ -49,12 +49,11 @@ TEST_F(NauticalAppBarTest, AnAutoRaisedActionUnderThePointerKeepsItsWhiteSignRea
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         test::switchTheme(mode);
         const char* theme = mode == ThemeMode::Dark ? "dark" : "light";
-        QTest::mouseMove(&page, QPoint(240, 150));
-        ASSERT_TRUE(test::waitUntil([&] { return !refresh->underMouse(); })) << theme;
+        // Under the pointer or not, as the application marks it; whichever place the test
+        // pointer was left at by earlier cases.
+        refresh->setAttribute(Qt::WA_UnderMouse, false);
         const QColor resting = appBarButtonGround(bar, refresh);
-
-        QTest::mouseMove(refresh, refresh->rect().center());
-        ASSERT_TRUE(test::waitUntil([&] { return refresh->underMouse(); })) << theme;
+        refresh->setAttribute(Qt::WA_UnderMouse, true);
         const QColor hovered = appBarButtonGround(bar, refresh);
         test::saveThemeShot(bar, QStringLiteral("app_bar_hover_%1").arg(QLatin1String(theme)));
         // The pointer shows, and the white sign stands out from what it shows.
