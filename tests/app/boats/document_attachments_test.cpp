@@ -63,7 +63,9 @@ AttachmentsRun runAttachmentsCaseAlone()
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kAttachmentsFreshProcess), QStringLiteral("1"));
-    environment.remove(QStringLiteral("GTEST_OUTPUT")); // the report file is the caller's
+    // One run, and the caller's report file stays the caller's.
+    for (const char* caller : {"GTEST_OUTPUT", "GTEST_REPEAT"})
+        environment.remove(QLatin1String(caller));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
