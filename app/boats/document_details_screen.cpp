@@ -4,6 +4,7 @@
 #include "app/ui/field_message.h"
 
 #include "app/boats/boat_records.h"
+#include "app/boats/document_attachment_tile.h"
 #include "app/boats/document_attachments.h"
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_record.h"
@@ -44,7 +45,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -83,55 +83,6 @@ QLineEdit* detailsField(QWidget* parent, QVBoxLayout* column, const QString& obj
     field->setObjectName(objectName);
     column->addWidget(field);
     return field;
-}
-
-// A preview 40 by 40: the PDF's first page in a white box, a picture cropped to fill, or a sign.
-QPixmap detailsPreview(const std::optional<QString>& type, const std::optional<QByteArray>& bytes, qreal ratio)
-{
-    const int size = 40;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool pdf = type == QStringLiteral("pdf");
-    std::optional<QImage> picture;
-    if (bytes) {
-        if (pdf) {
-            picture = DocumentAttachments::pdfThumbnail(*bytes);
-        } else {
-            QImage image = QImage::fromData(*bytes);
-            if (!image.isNull())
-                picture = image;
-            else
-                debugLine(QStringLiteral("IMAGE ERROR: the picture could not be read"));
-        }
-    }
-    const QRectF box(0.5, 0.5, size - 1, size - 1);
-    if (picture && pdf) {
-        painter.setPen(QColor(0xFFE0E0E0));
-        painter.setBrush(Qt::white);
-        painter.drawRect(box);
-        const QImage scaled = picture->scaled(QSize(size - 4, size - 4) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QSizeF shown = QSizeF(scaled.size()) / ratio;
-        painter.drawImage(QRectF(QPointF((size - shown.width()) / 2, (size - shown.height()) / 2), shown), scaled);
-    } else if (picture) {
-        const QImage filled = picture->scaled(QSize(size, size) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect crop((filled.width() - size * ratio) / 2, (filled.height() - size * ratio) / 2, size * ratio, size * ratio);
-        painter.drawImage(QRectF(0, 0, size, size), filled, crop);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(pdf ? QColor(0xFFD32F2F) : QColor(0xFF1976D2));
-        painter.drawRoundedRect(box, 6, 6);
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(pdf ? 12 : 18);
-        painter.setFont(font);
-        painter.drawText(box, Qt::AlignCenter, pdf ? QStringLiteral("PDF") : QStringLiteral("\u25A3"));
-    }
-    return pixmap;
 }
 
 } // namespace
@@ -461,34 +412,10 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
 
     if (!m_attachmentPath)
         return;
-    auto* tile = new QFrame(section);
-    tile->setObjectName(QStringLiteral("attachmentTile"));
-    tile->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(tile);
-    auto* preview = new QLabel(tile);
-    preview->setObjectName(QStringLiteral("attachmentPreview"));
-    preview->setPixmap(detailsPreview(m_attachmentType, m_previewBytes, devicePixelRatioF()));
-    row->addWidget(preview);
-    auto* open = new QPushButton(tile);
-    open->setObjectName(QStringLiteral("attachmentOpen"));
-    open->setFlat(true);
-    open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
-    open->setText(buttonText(m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
-                  + (m_attachmentType == QStringLiteral("pdf") ? QStringLiteral("PDF") : text("Εικόνα", "Image"))));
-    connect(open, &QPushButton::clicked, this, [this] { openAttachment(); });
-    row->addWidget(open, 1);
-    auto* share = new QToolButton(tile);
-    share->setObjectName(QStringLiteral("shareAttachmentButton"));
-    share->setText(QStringLiteral("\u21AA"));
-    share->setToolTip(text("Κοινοποίηση", "Share"));
-    connect(share, &QToolButton::clicked, this, [this] { shareAttachment(); });
-    row->addWidget(share);
-    auto* remove = new QToolButton(tile);
-    remove->setObjectName(QStringLiteral("deleteAttachmentButton"));
-    remove->setText(QStringLiteral("\u2715"));
-    remove->setToolTip(text("Διαγραφή", "Delete"));
-    connect(remove, &QToolButton::clicked, this, [this] { deleteAttachment(); });
-    row->addWidget(remove);
+    auto* tile = new DocumentAttachmentTile(screenLanguage(), m_attachmentName, m_attachmentType, m_previewBytes, section);
+    connect(tile, &DocumentAttachmentTile::openRequested, this, [this] { openAttachment(); });
+    connect(tile, &DocumentAttachmentTile::shareRequested, this, [this] { shareAttachment(); });
+    connect(tile, &DocumentAttachmentTile::deleteRequested, this, [this] { deleteAttachment(); });
     m_attachmentLayout->addWidget(tile);
 }
 
@@ -688,7 +615,9 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
     const QStringList extensions = kind == QLatin1String("gallery")
         ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
         : QStringList{"pdf"};
-    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, QStringLiteral("documents"));
+    // Photos and PDFs usually come from different folders; each kind keeps its own.
+    const QString folderKind = kind == QLatin1String("gallery") ? QStringLiteral("documentPhotos") : QStringLiteral("documents");
+    QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, folderKind);
     co_return co_await std::move(picking);
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -19,19 +20,41 @@ QString filePickerFolderKey(const QString& folderKind)
     return QStringLiteral("file_folder_") + folderKind;
 }
 
-void filePickerRemember(const QString& folderKind, const QString& path)
+bool filePickerPicturesOnly(const QStringList& extensions)
 {
-    Preferences::instance().setString(filePickerFolderKey(folderKind), QFileInfo(path).absolutePath());
+    static const QStringList pictures{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("webp"), QStringLiteral("gif"),  QStringLiteral("bmp"),
+                                      QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("heic")};
+    return !extensions.isEmpty() && std::all_of(extensions.begin(), extensions.end(), [](const QString& extension) {
+        return pictures.contains(extension.toLower());
+    });
+}
+
+QString filePickerExistingFolder(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 } // namespace
 
-QString FilePicker::startFolder(const QString& folderKind)
+QString FilePicker::startFolder(const QString& folderKind, const QStringList& extensions)
 {
     const std::optional<QString> last = Preferences::instance().getString(filePickerFolderKey(folderKind));
-    if (last && !last->isEmpty() && QDir(*last).exists())
+    if (last && !last->isEmpty() && QFileInfo(*last).isDir())
         return *last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (filePickerPicturesOnly(extensions)) {
+        if (const QString pictures = filePickerExistingFolder(QStandardPaths::PicturesLocation); !pictures.isEmpty())
+            return pictures;
+    }
+    if (const QString documents = filePickerExistingFolder(QStandardPaths::DocumentsLocation); !documents.isEmpty())
+        return documents;
+    return QDir::homePath();
+}
+
+void FilePicker::remember(const QString& folderKind, const QString& path)
+{
+    Preferences::instance().setString(filePickerFolderKey(folderKind), QFileInfo(path).absolutePath());
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::pickFile(QStringList extensions, QString folderKind)
@@ -39,13 +62,13 @@ QCoro::Task<std::optional<QString>> FilePicker::pickFile(QStringList extensions,
     QVariantMap arguments;
     arguments.insert(QStringLiteral("allowMultiple"), false);
     arguments.insert(QStringLiteral("extensions"), extensions);
-    arguments.insert(QStringLiteral("initialDirectory"), startFolder(folderKind));
+    arguments.insert(QStringLiteral("initialDirectory"), startFolder(folderKind, extensions));
     QCoro::Task<QVariant> picking = PlatformChannels::instance().invoke(
         channels::kFilePicker, channels::file_picker::kPickFiles, arguments, PlatformChannels::Wait::ForUser);
     const QStringList paths = (co_await std::move(picking)).toStringList();
     if (paths.isEmpty() || paths.first().isEmpty())
         co_return std::nullopt;
-    filePickerRemember(folderKind, paths.first());
+    remember(folderKind, paths.first());
     co_return paths.first();
 }
 
@@ -54,7 +77,7 @@ QCoro::Task<std::optional<QString>> FilePicker::saveFile(QByteArray bytes, QStri
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("title"), title);
-    arguments.insert(QStringLiteral("initialDirectory"), startFolder(folderKind));
+    arguments.insert(QStringLiteral("initialDirectory"), startFolder(folderKind, {QFileInfo(fileName).suffix()}));
     arguments.insert(QStringLiteral("fileName"), fileName);
     arguments.insert(QStringLiteral("bytes"), bytes);
     QCoro::Task<QVariant> saving = PlatformChannels::instance().invoke(
@@ -62,7 +85,7 @@ QCoro::Task<std::optional<QString>> FilePicker::saveFile(QByteArray bytes, QStri
     const QString path = (co_await std::move(saving)).toString();
     if (path.isEmpty())
         co_return std::nullopt;
-    filePickerRemember(folderKind, path);
+    remember(folderKind, path);
     co_return path;
 }
 

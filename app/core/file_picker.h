@@ -11,7 +11,8 @@ namespace pelorin {
 
 // Choosing files through the file picker plugin. The call waits as long as the user keeps the
 // dialog open; a plugin failure raises PlatformError. Each dialog opens in the folder last
-// used for its kind of file (`folderKind`, such as "receipts"), else in the user's Documents.
+// used for its kind of file (`folderKind`, such as "receipts"), else in the user's Pictures
+// (pictures only) or Documents, else in the home folder; never in the program's working folder.
 class FilePicker {
 public:
     // The chosen file, or nothing when cancelled. extensions are without the dot.
@@ -22,8 +23,11 @@ public:
                                                         QString folderKind);
 
     // Where the next dialog for that kind of file opens: the folder of the last file chosen for
-    // it while that folder still exists, else Documents.
-    static QString startFolder(const QString& folderKind);
+    // it while that folder still exists, else Pictures when every extension is a picture's,
+    // else Documents, else home (a standard folder counts only when it exists).
+    static QString startFolder(const QString& folderKind, const QStringList& extensions = {});
+    // Keeps the folder of path as the one the next dialog for that kind of file opens in.
+    static void remember(const QString& folderKind, const QString& path);
 };
 
 } // namespace pelorin

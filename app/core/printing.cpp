@@ -1,5 +1,6 @@
 #include "app/core/printing.h"
 
+#include "app/core/file_picker.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/channel_names.h"
 
@@ -7,7 +8,9 @@ namespace pelorin {
 
 QCoro::Task<bool> Printing::sharePdf(QByteArray bytes, QString fileName)
 {
-    return handOver(channels::printing::kSharePdf, std::move(bytes), QStringLiteral("filename"), std::move(fileName));
+    // The desktop saves the PDF where the user chooses, starting where shared copies last went.
+    const QVariantMap more{{QStringLiteral("initialDirectory"), FilePicker::startFolder(QStringLiteral("shared"), {QStringLiteral("pdf")})}};
+    return handOver(channels::printing::kSharePdf, std::move(bytes), QStringLiteral("filename"), std::move(fileName), more);
 }
 
 QCoro::Task<bool> Printing::printPdf(QByteArray bytes, QString jobName, QString paper)

@@ -1,11 +1,20 @@
 #include "app/core/share.h"
 
+#include "app/core/file_picker.h"
 #include "app/core/platform_channels.h"
 #include "platform/engine/channel_names.h"
 
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace pelorin {
+
+namespace {
+
+// Copies saved from the share sheet: one folder for every kind of file shared.
+const QString kShareFolderKind = QStringLiteral("shared");
+
+} // namespace
 
 QCoro::Task<Share::Outcome> Share::shareFiles(const QStringList& paths, const QString& language)
 {
@@ -31,11 +40,16 @@ QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mim
     if (!to.isEmpty())
         arguments.insert(QStringLiteral("to"), to);
     arguments.insert(QStringLiteral("language"), language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
+    QStringList extensions;
+    for (const QString& path : paths)
+        extensions.append(QFileInfo(path).suffix());
+    arguments.insert(QStringLiteral("initialDirectory"), FilePicker::startFolder(kShareFolderKind, extensions));
     QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
         channels::kShare, channels::share::kShare, arguments, PlatformChannels::Wait::ForUser);
-    const QVariant answer = co_await std::move(sharing);
-    co_return answer.toMap().value(QStringLiteral("status")) == QLatin1String("success") ? Outcome::Shared
-                                                                                           : Outcome::Dismissed;
+    const QVariantMap answer = (co_await std::move(sharing)).toMap();
+    if (const QStringList saved = answer.value(QStringLiteral("savedTo")).toStringList(); !saved.isEmpty())
+        FilePicker::remember(kShareFolderKind, saved.first());
+    co_return answer.value(QStringLiteral("status")) == QLatin1String("success") ? Outcome::Shared : Outcome::Dismissed;
 }
 
 } // namespace pelorin

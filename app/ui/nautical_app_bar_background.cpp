@@ -7,6 +7,19 @@
 
 namespace pelorin {
 
+namespace {
+
+const QRgb kAppBarWave = 0xFF46B5C8;
+
+} // namespace
+
+QColor NauticalAppBarBackground::tint(qreal opacity)
+{
+    QColor colour = QColor::fromRgba(kAppBarWave);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
 NauticalAppBarBackground::NauticalAppBarBackground(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -24,7 +37,7 @@ void NauticalAppBarBackground::paintEvent(QPaintEvent*)
     sea.setColorAt(1.0, QColor::fromRgba(0xFF06A4A8));
     p.fillRect(rect(), sea);
 
-    p.fillPath(appBarWaveFill(w, h), QColor::fromRgba(0xAA46B5C8));
+    p.fillPath(appBarWaveFill(w, h), tint(0xAA / 255.0));
     p.setPen(QPen(QColor::fromRgba(0xA9C6EFF1), 1.3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(appBarWaveLine(w, h));

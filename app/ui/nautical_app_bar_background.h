@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace pelorin {
@@ -10,6 +11,9 @@ class NauticalAppBarBackground : public QWidget {
     Q_OBJECT
 public:
     explicit NauticalAppBarBackground(QWidget* parent = nullptr);
+
+    // The bar's wave colour at that opacity: a tint that keeps the bar's white signs readable.
+    static QColor tint(qreal opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -77,13 +77,14 @@ namespace printing {
 // {path | bytes, password?, jobName?} -> true when printed, false when the user cancelled.
 //   Failure "print-failed" besides those of the PDF channel.
 inline constexpr QLatin1String kPrintPdf("printPdf");
-// {bytes, filename} -> true once handed over, false when the user cancelled. Desktop form:
+// {bytes, filename, initialDirectory?} -> true once handed over, false when the user cancelled. Desktop form:
 //   save the PDF where the user chooses, the name suggested. Failure "write-failed".
 inline constexpr QLatin1String kSharePdf("sharePdf");
 } // namespace printing
 
 namespace share {
-// {paths?: [text], mimeTypes?: [text] (one per path), text?, subject?, to?, language?: "el" | "en"}
+// {paths?: [text], mimeTypes?: [text] (one per path), text?, subject?, to?, language?: "el" | "en",
+//  initialDirectory?}
 //   -> {status: "success" | "dismissed", savedTo: [absolute path]}
 //   Desktop form: save a copy where the user chooses and/or hand subject and text to the
 //   e-mail program (a saved copy keeps the file's own name; the types are not needed there).

@@ -18,13 +18,9 @@ QString& lastChosenFolder()
     return folder;
 }
 
-// Not the program's working folder: the last folder chosen, else the user's documents, else home.
-QString folderToOpen()
+bool fileDialogFolderExists(const QString& folder)
 {
-    if (!lastChosenFolder().isEmpty() && QFileInfo(lastChosenFolder()).isDir())
-        return lastChosenFolder();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 } // namespace
@@ -69,6 +65,16 @@ QString FileDialogRequest::nameFilter() const
     return QStringLiteral("%1 (%2)").arg(labels.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
 }
 
+QString fileDialogStartFolder(const QString& requested)
+{
+    if (fileDialogFolderExists(requested))
+        return QFileInfo(requested).absoluteFilePath();
+    if (fileDialogFolderExists(lastChosenFolder()))
+        return lastChosenFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return fileDialogFolderExists(documents) ? documents : QDir::homePath();
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -79,12 +85,13 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 // The dialog opens with QFileDialog::open(): window-modal and answered from the event loop, so
 // no nested loop runs while the user chooses.
-void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply)
+QFileDialog* openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply,
+                            QWidget* parent)
 {
-    auto* dialog = new QFileDialog(dialogParent(), request.title);
+    auto* dialog = new QFileDialog(parent ? parent : dialogParent(), request.title);
     dialog->setObjectName(QStringLiteral("pelorinFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDirectory(request.initialDirectory.isEmpty() ? folderToOpen() : request.initialDirectory);
+    dialog->setDirectory(fileDialogStartFolder(request.initialDirectory));
     if (const QString filter = request.nameFilter(); !filter.isEmpty() && kind != FileDialogKind::Directory)
         dialog->setNameFilter(filter);
     switch (kind) {
@@ -123,6 +130,7 @@ void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const
         });
     });
     dialog->open();
+    return dialog;
 }
 
 } // namespace pelorin::plugins

@@ -2,6 +2,9 @@
 
 #include "platform/plugins/plugin_support.h"
 
+class QFileDialog;
+class QWidget;
+
 namespace pelorin::plugins {
 
 // One file dialog as the application asked for it, checked before any window opens.
@@ -23,8 +26,15 @@ struct FileDialogRequest {
 enum class FileDialogKind { OpenFiles, Directory, Save };
 
 // Opens the dialog and answers the reply: the chosen paths (OpenFiles), the chosen folder or
-// file (written with the request's bytes when it has some), or null when cancelled.
-void openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply);
+// file (written with the request's bytes when it has some), or null when cancelled. Every file
+// dialog of the plugins opens here, window-modal over parent (the application's window when
+// none), in fileDialogStartFolder(request.initialDirectory).
+QFileDialog* openFileDialog(FileDialogKind kind, const FileDialogRequest& request, const engine::ChannelReply& reply,
+                            QWidget* parent = nullptr);
+
+// Where a dialog opens: the requested folder while it exists, else the last folder a dialog
+// was accepted in, else the user's Documents, else home; never the program's working folder.
+QString fileDialogStartFolder(const QString& requested);
 
 // Writes bytes to path atomically; failure "write-failed".
 void writeFileAtomically(const QString& path, const QByteArray& bytes);

@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <memory>
 
 // The print dialog opens with open(), answered from the event loop like the file dialogs.
@@ -46,8 +45,8 @@ void printWithDialog(const Arguments& arguments, const engine::ChannelReply& rep
     dialog->open();
 }
 
-// The desktop's share of a PDF: a save dialog on the suggested name in the user's documents;
-// true once written.
+// The desktop's share of a PDF: a save dialog on the suggested name, in the folder asked for
+// (else where the file dialogs start); true once written.
 void shareWithSaveDialog(const Arguments& arguments, const engine::ChannelReply& reply)
 {
     FileDialogRequest request;
@@ -55,7 +54,7 @@ void shareWithSaveDialog(const Arguments& arguments, const engine::ChannelReply&
     if (request.fileName.contains(QLatin1Char('/')) || request.fileName.contains(QLatin1Char('\\')))
         failArguments(QStringLiteral("\"filename\" must be a plain file name."));
     request.extensions = {QStringLiteral("pdf")};
-    request.initialDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.initialDirectory = arguments.text(QStringLiteral("initialDirectory"));
     request.bytes = arguments.bytes(QStringLiteral("bytes"));
     request.hasBytes = true;
     openFileDialog(FileDialogKind::Save, request, [reply](engine::ChannelResult result) {

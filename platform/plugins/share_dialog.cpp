@@ -1,5 +1,6 @@
 #include "platform/plugins/share_dialog.h"
 
+#include "platform/plugins/file_dialog_request.h"
 #include "platform/plugins/share_support.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ ShareRequest ShareRequest::parse(const Arguments& arguments)
     request.text = arguments.text(QStringLiteral("text"));
     request.subject = arguments.text(QStringLiteral("subject"));
     request.to = arguments.text(QStringLiteral("to"));
+    request.initialDirectory = arguments.text(QStringLiteral("initialDirectory"));
     request.greek = prefersGreek(arguments);
     if (request.paths.isEmpty() && request.text.isEmpty())
         failArguments(QStringLiteral("Give \"paths\" or \"text\" to share."));
@@ -174,24 +176,20 @@ void ShareDialog::saveCopy()
 {
     const bool el = m_request.greek;
     const bool single = m_request.paths.size() == 1;
-    auto* dialog = new QFileDialog(this, single ? pick(el, "Αποθήκευση αντιγράφου", "Save a copy")
-                                                : pick(el, "Επιλογή φακέλου", "Choose a folder"));
+    FileDialogRequest request;
+    request.title = single ? pick(el, "Αποθήκευση αντιγράφου", "Save a copy") : pick(el, "Επιλογή φακέλου", "Choose a folder");
+    request.initialDirectory = m_request.initialDirectory;
+    if (single)
+        request.fileName = QFileInfo(m_request.paths.first()).fileName();
+    // The dialog is a child of the sheet: its answer never outlives it.
+    QFileDialog* dialog = openFileDialog(single ? FileDialogKind::Save : FileDialogKind::Directory, request,
+                                         [this](engine::ChannelResult result) {
+                                             const QVariant* chosen = std::get_if<QVariant>(&result);
+                                             if (chosen && !chosen->toString().isEmpty())
+                                                 saveInto(chosen->toString());
+                                         },
+                                         this);
     dialog->setObjectName(QStringLiteral("shareSaveDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    if (single) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->selectFile(QFileInfo(m_request.paths.first()).fileName());
-    } else {
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
-    }
-    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty())
-            saveInto(chosen.first());
-    });
-    dialog->open();
 }
 
 void ShareDialog::saveInto(const QString& chosen)

@@ -20,6 +20,7 @@ struct ShareRequest {
     QString subject;
     QString to;
     bool greek = false;
+    QString initialDirectory; // where the save dialog opens
 
     static ShareRequest parse(const Arguments& arguments);
 };

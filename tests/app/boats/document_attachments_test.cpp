@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
 
 using namespace pelorin;
 
@@ -43,6 +46,41 @@ bool attachmentsLibraryLoaded(const QByteArray& name)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
+}
+
+// Set in the process that runs a case alone, so it checks instead of starting another.
+constexpr const char* kAttachmentsFreshProcess = "PELORIN_ATTACHMENTS_FRESH_PROCESS";
+
+struct AttachmentsRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// The running case again, alone in a new process of this program.
+AttachmentsRun runAttachmentsCaseAlone()
+{
+    const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kAttachmentsFreshProcess), QStringLiteral("1"));
+    // One run, and the caller's report file stays the caller's.
+    for (const char* caller : {"GTEST_OUTPUT", "GTEST_REPEAT"})
+        environment.remove(QLatin1String(caller));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(current.test_suite_name()),
+                                                              QString::fromUtf8(current.name()))});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QStringLiteral("the new process did not finish: ") + QString::fromLocal8Bit(process.readAll())};
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    // A filter that matched nothing also ends with 0.
+    if (!output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        return {-1, output};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
 }
 
 } // namespace
@@ -110,9 +148,17 @@ TEST_F(DocumentAttachmentsTest, FirstPageOfAPdfRendersAtTwiceItsSize)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // Qt's PDF and multimedia libraries come with the first preview, not with the program.
+    // Another case of this process may have made a preview already; then the claim is checked
+    // where it means something: this case again, alone in a new process.
     const QByteArrayList onDemand{"libQt6Pdf.so", "libQt6Multimedia.so"};
-    for (const QByteArray& library : onDemand)
-        EXPECT_FALSE(attachmentsLibraryLoaded(library)) << library.toStdString();
+    const bool loadedBefore = std::any_of(onDemand.begin(), onDemand.end(), attachmentsLibraryLoaded);
+    if (loadedBefore && !qEnvironmentVariableIsSet(kAttachmentsFreshProcess)) {
+        const AttachmentsRun fresh = runAttachmentsCaseAlone();
+        EXPECT_EQ(fresh.exitCode, 0) << fresh.output.toStdString();
+    } else {
+        for (const QByteArray& library : onDemand)
+            EXPECT_FALSE(attachmentsLibraryLoaded(library)) << library.toStdString();
+    }
     const auto image = DocumentAttachments::pdfThumbnail(file.readAll());
     ASSERT_TRUE(image);
     EXPECT_NEAR(image->width(), 595 * 2, 2);

@@ -14,7 +14,11 @@
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/centred_list.h"
+#include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/focus_visibility.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "app/ui/route_names.h"
@@ -25,11 +29,13 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/boats/document_test_files.h"
 #include "tests/app/store/record_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +44,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelorin;
@@ -69,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        test::resetTheme();
         RootNavigator::resetForTesting();
         SectionTable::resetForTesting();
         Dialogs::resetForTesting();
@@ -124,6 +133,15 @@ protected:
     QString pickedFile;
     QList<QVariantMap> pickerRequests;
 };
+
+// The theme with the control rules the program adds to it (the round buttons among them).
+void documentsSwitchTheme(ThemeMode mode)
+{
+    test::switchTheme(mode);
+    const AppTheme theme = AppTheme::current();
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -367,6 +385,91 @@ TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
     EXPECT_EQ(Dialogs::requestsForTesting().last().title, QStringLiteral("Delete file?"));
     EXPECT_TRUE(Dialogs::requestsForTesting().last().destructive);
+}
+
+TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutAFocusRingAndTabStillShowsItsButtons)
+{
+    signInWithBoat();
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
+    QTemporaryDir picked;
+    pickedFile = picked.filePath(QStringLiteral("policy.pdf"));
+    test::writeTestPdf(pickedFile);
+    QStringList handedOver;
+    for (const QLatin1String& channel : {channels::kUrlLauncher, channels::kShare})
+        channels().setHandler(channel, [&handedOver, channel](const QString&, const QVariant&, engine::ChannelReply reply) {
+            handedOver << channel;
+            reply(channel == channels::kShare ? QVariant(QVariantMap{{QStringLiteral("status"), QStringLiteral("dismissed")}})
+                                              : QVariant(true));
+        });
+    std::shared_ptr<test::Awaited<bool>> result;
+    DocumentDetailsScreen* screen = openInsurance(result);
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); }));
+    QCoreApplication::processEvents();
+
+    const struct {
+        const char* button;
+        QLatin1String channel;
+    } taps[] = {{"attachmentOpen", channels::kUrlLauncher}, {"shareAttachmentButton", channels::kShare}};
+    for (const auto& tap : taps) {
+        handedOver.clear();
+        auto* button = child<QAbstractButton>(screen, tap.button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return handedOver == QStringList{tap.channel}; })) << tap.button;
+        EXPECT_FALSE(FocusVisibility::shows(*button)) << tap.button; // no ring left on the tile
+    }
+
+    // From the last attach button, Tab walks through the tile's three buttons in order, each
+    // showing that it has the focus.
+    child<QWidget>(screen, "pdfButton")->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"attachmentOpen", "shareAttachmentButton", "deleteAttachmentButton"}) {
+        QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Tab);
+        QWidget* focused = screen->window()->focusWidget();
+        ASSERT_TRUE(focused) << next;
+        EXPECT_EQ(focused->objectName(), QLatin1String(next));
+        EXPECT_TRUE(FocusVisibility::shows(*focused)) << next;
+    }
+}
+
+TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBothLanguages)
+{
+    signInWithBoat();
+    ExpiryNotificationService::instance().setCalendarEnabled(false);
+    QTemporaryDir picked;
+    pickedFile = picked.filePath(QStringLiteral("Ασφαλιστήριο 2027.pdf"));
+    test::writeTestPdf(pickedFile);
+    channels().setHandler(channels::kUrlLauncher, [](const QString&, const QVariant&, engine::ChannelReply reply) { reply(true); });
+    RootNavigator::instance().resize(1280, 720);
+    for (const bool greek : {false, true}) {
+        const char* language = greek ? "el" : "en";
+        documentsSwitchTheme(ThemeMode::Light);
+        auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", greek ? "Ασφαλιστήριο" : "Insurance Policy",
+                                                                           "documents", greek));
+        auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
+        ASSERT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); })) << language;
+        if (!screen->attachmentPath()) {
+            QTest::mouseClick(child<QPushButton>(screen, "pdfButton"), Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([&] { return screen->attachmentPath() && !screen->isBusy(); })) << language;
+        }
+        QCoreApplication::processEvents();
+        // The tile in view, tapped once, as a user leaves it.
+        auto* tile = child<QWidget>(screen, "attachmentTile");
+        ASSERT_TRUE(tile);
+        QTest::mouseClick(child<QAbstractButton>(screen, "attachmentOpen"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QScrollBar* scroll = screen->findChild<CentredList*>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_light").arg(QLatin1String(language)));
+        // Switched while open, the page and its tile restyle.
+        documentsSwitchTheme(ThemeMode::Dark);
+        const QStringList light = test::lightColoursShown(screen);
+        EXPECT_TRUE(light.isEmpty()) << language << ": " << light.join(QLatin1Char('\n')).toStdString();
+        scroll->setValue(scroll->maximum());
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_dark").arg(QLatin1String(language)));
+        RootNavigator::instance().pop();
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; })) << language;
+    }
 }
 
 TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentStopsTheAttachment)

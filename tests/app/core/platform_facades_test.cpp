@@ -1,6 +1,7 @@
 #include "app/core/file_picker.h"
 #include "app/core/preferences.h"
 #include "app/core/platform_channels.h"
+#include "app/core/printing.h"
 #include "app/core/share.h"
 #include "platform/engine/channel_names.h"
 #include "platform/engine/method_channel_registry.h"
@@ -74,6 +75,7 @@ TEST_F(PlatformFacadesTest, FilePickerAsksForOneFileAndReadsTheAnswer)
 TEST_F(PlatformFacadesTest, EachKindOfFileStartsInItsLastFolderElseInDocuments)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
     QTemporaryDir receipts;
     QTemporaryDir transfers;
     const QString gone = receipts.path() + QStringLiteral("/gone");
@@ -108,6 +110,74 @@ TEST_F(PlatformFacadesTest, EachKindOfFileStartsInItsLastFolderElseInDocuments)
     QDir(gone).removeRecursively();
     Preferences::instance().setString(QStringLiteral("file_folder_receipts"), gone);
     EXPECT_EQ(FilePicker::startFolder(QStringLiteral("receipts")), documents);
+}
+
+TEST_F(PlatformFacadesTest, PicturesStartInPicturesAndAMissingStandardFolderGivesWayToTheNext)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString home = QDir::homePath();
+    ASSERT_NE(QDir::currentPath(), home); // or a dialog in the working folder would pass unseen
+    struct StandardCase {
+        const char* what;
+        bool documentsExist, picturesExist;
+        QStringList extensions;
+        QString startsIn;
+    };
+    const QStringList photos{QStringLiteral("JPG"), QStringLiteral("png")};
+    const std::vector<StandardCase> cases{
+        {"photos", true, true, photos, pictures},
+        {"a PDF or a photo", true, true, {QStringLiteral("pdf"), QStringLiteral("jpg")}, documents},
+        {"any file", true, true, {}, documents},
+        {"photos without Pictures", true, false, photos, documents},
+        {"photos with neither", false, false, photos, home},
+        {"a PDF without Documents", false, true, {QStringLiteral("pdf")}, home},
+    };
+    for (const StandardCase& c : cases) {
+        for (const auto& [folder, exists] : {std::pair{documents, c.documentsExist}, std::pair{pictures, c.picturesExist}})
+            ASSERT_TRUE(exists ? QDir().mkpath(folder) : QDir(folder).removeRecursively()) << c.what;
+        calls.clear();
+        answerLate(channels::kFilePicker, QVariant());
+        EXPECT_EQ(test::taskResult(FilePicker::pickFile(c.extensions, QStringLiteral("never chosen"))), std::nullopt) << c.what;
+        ASSERT_EQ(calls.size(), 1u) << c.what;
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), c.startsIn) << c.what;
+    }
+    // A saved picture starts where pictures do.
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(documents));
+    calls.clear();
+    answerLate(channels::kFilePicker, QVariant());
+    test::taskResult(FilePicker::saveFile(QByteArray("x"), QStringLiteral("chart.png"), QString(), QStringLiteral("charts")));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), pictures);
+}
+
+TEST_F(PlatformFacadesTest, ASavedSharedCopyIsWhereTheNextShareAndSharedPdfStart)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir chosen;
+    const struct {
+        const char* what;
+        QVariantMap answer;
+        QString startsIn;
+    } cases[] = {
+        {"first share", {{QStringLiteral("status"), QStringLiteral("dismissed")}}, documents},
+        {"a copy saved", {{QStringLiteral("status"), QStringLiteral("success")}, {QStringLiteral("savedTo"), QStringList{chosen.filePath(QStringLiteral("a.pdf"))}}}, documents},
+        {"after the copy", {{QStringLiteral("status"), QStringLiteral("success")}}, chosen.path()},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        answerLate(channels::kShare, c.answer);
+        test::taskResult(Share::shareFiles({QStringLiteral("/home/ann/a.pdf")}, QStringLiteral("en")));
+        ASSERT_EQ(calls.size(), 1u) << c.what;
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), c.startsIn) << c.what;
+    }
+    calls.clear();
+    answerLate(channels::kPrinting, true);
+    EXPECT_TRUE(test::taskResult(Printing::sharePdf(QByteArray("%PDF-1.4"), QStringLiteral("Report.pdf"))));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, channels::printing::kSharePdf);
+    EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), chosen.path());
 }
 
 TEST_F(PlatformFacadesTest, ShareHandsOverThePathsInTheUsersLanguage)

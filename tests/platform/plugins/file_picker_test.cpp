@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 using namespace pelorin;
 using plugins::FileDialogRequest;
@@ -91,6 +92,48 @@ TEST_F(FilePickerTest, ASavedFileGetsTheBytesAndACancelledDialogAnswersNull)
     ASSERT_TRUE(test::waitUntil([&] { return cancelled->answered(); }));
     EXPECT_FALSE(cancelled->failed());
     EXPECT_TRUE(cancelled->value().isNull());
+}
+
+TEST_F(FilePickerTest, AFolderThatIsGoneGivesWayToTheLastAcceptedThenDocumentsThenHome)
+{
+    engine::MethodChannelRegistry registry;
+    plugins::registerFilePickerPlugin(registry);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString accepted = root() + QStringLiteral("/accepted");
+    QDir().mkpath(accepted);
+    const QString gone = root() + QStringLiteral("/gone");
+    ASSERT_NE(QDir::currentPath(), QDir::homePath()); // or a dialog in the working folder would pass unseen
+
+    // One dialog accepted in a folder, so every case below knows the last one.
+    auto first = test::callChannel(registry, channels::kFilePicker, channels::file_picker::kPickDirectory,
+                                   QVariantMap{{QStringLiteral("initialDirectory"), accepted}});
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    EXPECT_EQ(dialog->directory().absolutePath(), accepted);
+    dialog->selectFile(accepted);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(test::waitUntil([&] { return first->answered(); }));
+
+    const struct {
+        const char* what;
+        bool keepAccepted, documentsExist;
+        QString opensIn;
+    } cases[] = {
+        {"the last accepted folder", true, true, accepted},
+        {"Documents once that is gone", false, true, documents},
+        {"home without Documents", false, false, QDir::homePath()},
+    };
+    for (const auto& c : cases) {
+        if (!c.keepAccepted)
+            QDir(accepted).removeRecursively();
+        ASSERT_TRUE(c.documentsExist ? QDir().mkpath(documents) : QDir(documents).removeRecursively()) << c.what;
+        auto picked = test::callChannel(registry, channels::kFilePicker, channels::file_picker::kPickFiles,
+                                        QVariantMap{{QStringLiteral("initialDirectory"), gone}});
+        ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); })) << c.what;
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(c.opensIn).absolutePath()) << c.what;
+        dialog->reject();
+        ASSERT_TRUE(test::waitUntil([&] { return picked->answered(); })) << c.what;
+    }
 }
 
 TEST_F(FilePickerTest, ThePrintingShareSavesThePdfUnderItsNameAndAnswersWhetherItDid)

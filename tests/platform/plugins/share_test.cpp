@@ -98,7 +98,7 @@ TEST_F(ShareTest, CopiesNeverOverwriteOtherFilesAndArriveWhole)
 TEST_F(ShareTest, TheSheetSavesACopyWhereTheUserChooses)
 {
     const QString report = writeFile(QStringLiteral("tmp/Expiry_Report.pdf"), "%PDF report");
-    ShareDialog sheet(ShareRequest{{report}, {}, QStringLiteral("Report"), {}, false}, [](const QUrl&) { return true; });
+    ShareDialog sheet(ShareRequest{{report}, {}, QStringLiteral("Report"), {}, false, {}}, [](const QUrl&) { return true; });
     sheet.show();
     sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
     const QString chosen = root() + QStringLiteral("/home/Copy.pdf");
@@ -111,13 +111,42 @@ TEST_F(ShareTest, TheSheetSavesACopyWhereTheUserChooses)
     EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().startsWith(QStringLiteral("Saved: ")));
 }
 
+TEST_F(ShareTest, TheSaveDialogOpensInTheFolderAskedForWhileItExists)
+{
+    const QString report = writeFile(QStringLiteral("tmp/Expiry_Report.pdf"), "%PDF report");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString asked = root() + QStringLiteral("/last copies");
+    QDir().mkpath(asked);
+    const struct {
+        const char* what;
+        QString requested;
+        QString opensIn;
+    } cases[] = {
+        {"the folder asked for", asked, asked},
+        {"a folder that is gone", root() + QStringLiteral("/gone"), documents},
+    };
+    for (const auto& c : cases) {
+        ShareRequest request{{report}, {}, QStringLiteral("Report"), {}, false, c.requested};
+        ShareDialog sheet(request, [](const QUrl&) { return true; });
+        sheet.show();
+        sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog"))); }))
+            << c.what;
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(c.opensIn).absolutePath()) << c.what;
+        EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/Expiry_Report.pdf"))) << c.what;
+        dialog->reject();
+    }
+}
+
 TEST_F(ShareTest, SeveralFilesGoIntoAChosenFolderBesideWhatIsThere)
 {
     const QString a = writeFile(QStringLiteral("tmp/a.csv"), "a");
     const QString b = writeFile(QStringLiteral("tmp/b.csv"), "b");
     const QString folder = root() + QStringLiteral("/exports");
     writeFile(QStringLiteral("exports/a.csv"), "kept");
-    ShareDialog sheet(ShareRequest{{a, b}, {}, {}, {}, true}, [](const QUrl&) { return true; });
+    ShareDialog sheet(ShareRequest{{a, b}, {}, {}, {}, true, {}}, [](const QUrl&) { return true; });
     sheet.show();
     sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
     answerSaveDialog(sheet, folder);
@@ -133,7 +162,7 @@ TEST_F(ShareTest, TheMailProgramGetsSubjectAndTextAndAFailureIsShown)
 {
     for (const bool mailOpens : {true, false}) {
         QList<QUrl> opened;
-        ShareDialog sheet(ShareRequest{{}, QStringLiteral("Hello crew"), QStringLiteral("Muster list"), QStringLiteral("crew@example.com"), false},
+        ShareDialog sheet(ShareRequest{{}, QStringLiteral("Hello crew"), QStringLiteral("Muster list"), QStringLiteral("crew@example.com"), false, {}},
                           [&](const QUrl& url) {
                               opened.append(url);
                               return mailOpens;
@@ -184,7 +213,7 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     writeFile(QStringLiteral("home/Documents/Expiry_Report.pdf"), "someone else's");
     QList<QUrl> opened;
     ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura\n\nTo: a@b.gr"), QStringLiteral("Pelorin - Expiry report Aura"),
-                                   QStringLiteral("a@b.gr"), false},
+                                   QStringLiteral("a@b.gr"), false, {}},
                       [&](const QUrl& url) {
                           opened.append(url);
                           return true;
@@ -233,7 +262,7 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
             QCoreApplication::processEvents();
             {
                 ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"),
-                                               QStringLiteral("Pelorin - Expiry report Aura"), {}, greek},
+                                               QStringLiteral("Pelorin - Expiry report Aura"), {}, greek, {}},
                                   [](const QUrl&) { return true; }, &window);
                 sheet.open();
                 QCoreApplication::processEvents();
@@ -300,7 +329,7 @@ TEST_F(ShareTest, EveryButtonOfTheSheetShowsItsWholeText)
         QWidget window;
         window.resize(1280, 720);
         window.show();
-        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {}, greek},
+        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {}, greek, {}},
                           [](const QUrl&) { return true; }, &window);
         sheet.open();
         QCoreApplication::processEvents();
