@@ -112,7 +112,7 @@ protected:
     QStringList cloudNames(const QString& uid)
     {
         const test::CloudReply reply = test::callCloudFunction(
-            server().port(), "/" + server().functionsHost().toStdString() + "/vhfChannels", cloud::Json{{"op", "list"}},
+            server().port(), (QLatin1Char('/') + server().functionsHost() + QStringLiteral("/vhfChannels")).toStdString(), cloud::Json{{"op", "list"}},
             server().issueIdToken(uid));
         if (reply.status != 200)
             return {QStringLiteral("HTTP %1").arg(reply.status)};
@@ -251,7 +251,7 @@ TEST_F(VhfChannelsSyncTest, AGuideOpenedAgainWhileItsSyncRunsSharesThatSync)
 {
     signIn(QStringLiteral("ann@example.com"));
     const QString ann = CurrentUser::instance().uid();
-    test::callCloudFunction(server().port(), "/" + server().functionsHost().toStdString() + "/vhfChannels",
+    test::callCloudFunction(server().port(), (QLatin1Char('/') + server().functionsHost() + QStringLiteral("/vhfChannels")).toStdString(),
                             cloud::Json{{"op", "put"}, {"item", {{"id", "c1"}, {"name", "From the cloud"}}}}, server().issueIdToken(ann));
     server().service().faults().delayNext(function(), std::chrono::minutes(5));
     RootNavigator::instance().pushNamed(QLatin1String(routes::kVhfChannels));
