@@ -518,9 +518,12 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
         if (dropId)
             row.remove(QStringLiteral("id"));
         if (row.size() + (dropId && backupRow.contains(QStringLiteral("id")) ? 1 : 0) == int(members.size())) {
-            CheckedColumns checked{table, dropId, {}, row.columns()};
-            for (const auto& member : members)
+            CheckedColumns checked{table, dropId, {}, row.columns(), -1};
+            for (const auto& member : members) {
+                if (dropId && member.first == QLatin1String("id"))
+                    checked.droppedAt = qsizetype(checked.backupNames.size());
                 checked.backupNames.push_back(member.first);
+            }
             if (known == m_checkedColumns.end())
                 m_checkedColumns.push_back(std::move(checked));
             else
@@ -530,11 +533,12 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
     }
     std::vector<SqlValue> values;
     values.reserve(members.size());
-    for (const auto& [column, value] : members) {
+    for (size_t i = 0; i < members.size(); ++i) {
+        const auto& [column, value] = members[i];
         if (value.isArray() || value.isObject())
             throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
                                   .arg(table, column));
-        if (!dropId || column != QLatin1String("id"))
+        if (qsizetype(i) != known->droppedAt)
             values.push_back(value.toSqlValue());
     }
     return Row(known->names, std::move(values));

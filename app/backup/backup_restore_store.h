@@ -95,6 +95,7 @@ private:
         bool dropId = false;
         std::vector<QString> backupNames;
         QStringList names;
+        qsizetype droppedAt = -1; // the id's place among the backup's names
     };
     std::vector<CheckedColumns> m_checkedColumns;
     QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
