@@ -197,9 +197,18 @@ void BackupRestoreStore::clearInventory()
 void BackupRestoreStore::beginBoatTable(const QString& table)
 {
     debugLine(writerText("🔄 RESTORE TABLE: ") + table);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(Database::quoteIdentifier(table));
-    for (const qint64 boatId : std::as_const(m_restoredBoats))
-        runPrepared(sql, {boatId});
+    const QString quoted = Database::quoteIdentifier(table);
+    // Emptied in one step when every row is a restored boat's, as when a device restores its own
+    // backup; row by row only when rows of other boats stay.
+    const QString otherRows =
+        QStringLiteral("SELECT 1 FROM %1 WHERE boat_id IS NULL OR boat_id NOT IN (SELECT value FROM json_each(?))").arg(quoted);
+    if (!hasRow(otherRows, restoredBoatList())) {
+        m_db.execute(QStringLiteral("DELETE FROM ") + quoted);
+    } else {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE boat_id = ?").arg(quoted);
+        for (const qint64 boatId : std::as_const(m_restoredBoats))
+            runPrepared(sql, {boatId});
+    }
     if (table == QLatin1String("maintenance_tasks"))
         removeOrphanedTasks();
 }
@@ -226,8 +235,7 @@ void BackupRestoreStore::insertBoatRow(const QString& table, const JsonValue& ba
                   + QStringLiteral(" not found"));
         return;
     }
-    Row row = checkedRow(table, backupRow);
-    row.remove(QStringLiteral("id"));
+    Row row = checkedRow(table, backupRow, true);
     row.set(QStringLiteral("boat_id"), *localBoat);
     if (table == QLatin1String("service_records")) {
         const SqlValue metadata = row.value(QStringLiteral("metadata"));
@@ -370,6 +378,7 @@ void BackupRestoreStore::insertPaymentAudit(const JsonValue& audit)
 void BackupRestoreStore::beginVehicles()
 {
     m_columns.clear();
+    m_checkedColumns.clear();
     m_statements.clear();
     m_inserts.clear();
     for (const char* table :
@@ -385,6 +394,7 @@ void BackupRestoreStore::insertVehicleRow(const QString& table, const JsonValue&
 void BackupRestoreStore::beginAdditionalTables()
 {
     m_columns.clear();
+    m_checkedColumns.clear();
     m_statements.clear();
     m_inserts.clear();
 }
@@ -478,19 +488,60 @@ void BackupRestoreStore::insertWebAttachments(const std::vector<RestoreWebAttach
     }
 }
 
-Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backupRow)
+Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backupRow, bool dropId)
 {
-    const QStringList& columns = columnsOf(table);
-    Row row;
-    for (const auto& [column, value] : backupRow.members()) {
-        if (!columns.contains(column))
-            throw FormatError(QStringLiteral("Unknown column %1 in backup table %2.").arg(column, table));
+    const JsonValue::Members& members = backupRow.members();
+    const auto sameMembers = [&members](const CheckedColumns& checked) {
+        if (checked.backupNames.size() != members.size())
+            return false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (members[i].first != checked.backupNames[i])
+                return false;
+        }
+        return true;
+    };
+    // One list kept per table: the one its last row of another list brought.
+    const auto known = std::find_if(m_checkedColumns.begin(), m_checkedColumns.end(), [&](const CheckedColumns& checked) {
+        return checked.dropId == dropId && checked.table == table;
+    });
+    if (known == m_checkedColumns.end() || !sameMembers(*known)) {
+        const QStringList& columns = columnsOf(table);
+        Row row;
+        for (const auto& [column, value] : members) {
+            if (!columns.contains(column))
+                throw FormatError(QStringLiteral("Unknown column %1 in backup table %2.").arg(column, table));
+            if (value.isArray() || value.isObject())
+                throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
+                                      .arg(table, column));
+            row.set(column, value.toSqlValue());
+        }
+        if (dropId)
+            row.remove(QStringLiteral("id"));
+        if (row.size() + (dropId && backupRow.contains(QStringLiteral("id")) ? 1 : 0) == int(members.size())) {
+            CheckedColumns checked{table, dropId, {}, row.columns(), -1};
+            for (const auto& member : members) {
+                if (dropId && member.first == QLatin1String("id"))
+                    checked.droppedAt = qsizetype(checked.backupNames.size());
+                checked.backupNames.push_back(member.first);
+            }
+            if (known == m_checkedColumns.end())
+                m_checkedColumns.push_back(std::move(checked));
+            else
+                *known = std::move(checked);
+        }
+        return row;
+    }
+    std::vector<SqlValue> values;
+    values.reserve(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        const auto& [column, value] = members[i];
         if (value.isArray() || value.isObject())
             throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
                                   .arg(table, column));
-        row.set(column, value.toSqlValue());
+        if (qsizetype(i) != known->droppedAt)
+            values.push_back(value.toSqlValue());
     }
-    return row;
+    return Row(known->names, std::move(values));
 }
 
 qint64 BackupRestoreStore::insertRow(const QString& table, const Row& row)
@@ -579,6 +630,14 @@ const QStringList& BackupRestoreStore::columnsOf(const QString& table)
     if (found == m_columns.end())
         found = m_columns.insert(table, m_db.tableColumns(table));
     return *found;
+}
+
+QString BackupRestoreStore::restoredBoatList() const
+{
+    QStringList ids;
+    for (const qint64 boatId : m_restoredBoats)
+        ids << QString::number(boatId);
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 std::optional<qint64> BackupRestoreStore::mappedBoat(const JsonValue& value) const

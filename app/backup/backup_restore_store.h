@@ -61,9 +61,11 @@ private:
     void removeDanglingSideRows();
     void insertWebAttachments(const std::vector<RestoreWebAttachment>& attachments);
 
-    // The backup row as a database row: every value single, every column one of the table's.
-    // FormatError names the table and column otherwise.
-    Row checkedRow(const QString& table, const JsonValue& row);
+    // The backup row as a database row, without its id when dropId: every value single, every
+    // column one of the table's. FormatError names the table and column otherwise.
+    Row checkedRow(const QString& table, const JsonValue& row, bool dropId = false);
+    // The ids of the restored boats as a JSON list, for one statement over all of them.
+    QString restoredBoatList() const;
     qint64 insertRow(const QString& table, const Row& row);
     // The insert of the row's columns into table, prepared once per column list.
     Statement& insertStatement(const QString& table, const Row& row);
@@ -86,6 +88,16 @@ private:
         Statement statement;
     };
     std::deque<PreparedInsert> m_inserts; // stays where it is while more are added
+    // A column list of a table's backup rows, checked once: the rows of one table nearly always
+    // carry the same members, and each row then shares the names it is written with.
+    struct CheckedColumns {
+        QString table;
+        bool dropId = false;
+        std::vector<QString> backupNames;
+        QStringList names;
+        qsizetype droppedAt = -1; // the id's place among the backup's names
+    };
+    std::vector<CheckedColumns> m_checkedColumns;
     QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
     QList<qint64> m_restoredBoats;     // local ids, in backup order
     QSet<qint64> m_restoredBoatSet;

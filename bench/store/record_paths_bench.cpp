@@ -359,9 +359,9 @@ int main(int argc, char** argv)
         argc, argv,
         {{"bulk readers (goal <= 1.5)", "BulkReaders/all18/pelorin", "BulkReaders/all18/raw", true},
          {"maintenance_log reader", "BulkReaders/maintenanceLog/pelorin", "BulkReaders/maintenanceLog/raw", true},
-         {"restore 1x (goal <= 2)", "Restore/1x/pelorin", "Restore/1x/raw"},
-         {"restore 4x (goal <= 2)", "Restore/4x/pelorin", "Restore/4x/raw"},
-         {"restore 4x data / 1x data (goal <= 4.5)", "Restore/4x/pelorin", "Restore/1x/pelorin"},
+         {"restore 1x (goal <= 1.5)", "Restore/1x/pelorin", "Restore/1x/raw"},
+         {"restore 4x (goal <= 1.5)", "Restore/4x/pelorin", "Restore/4x/raw"},
+         {"restore 4x data / 1x data (goal <= 4.2)", "Restore/4x/pelorin", "Restore/1x/pelorin"},
          {"raw restore 4x data / 1x data", "Restore/4x/raw", "Restore/1x/raw"},
          {"new account file (goal <= 2)", "NewAccountFile/pelorin/real_time", "NewAccountFile/raw/real_time"},
          {"dashboard 16x / 1x other boats (goal <= 1.2)", "Dashboard/16x", "Dashboard/1x"}});

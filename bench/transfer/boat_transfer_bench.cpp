@@ -5,7 +5,7 @@
 // associated data and its tag, over the same payload bytes. The raw seal draws a fresh salt and
 // nonce and writes the whole file; the raw open reads the header of the very file the import
 // gets, decrypts its ciphertext and checks its tag. Each pair is also measured as the first run
-// of a fresh process. CPU time is the whole process's: the program seals and opens on a worker
+// of a fresh process whose account database is open. CPU time is the whole process's: the program seals and opens on a worker
 // thread.
 
 #include "app/account/account_storage.h"
@@ -189,6 +189,9 @@ int main(int argc, char** argv)
     if (bench::isFreshChild()) {
         gBenchFile = keptBenchBytes("bench.boatbackup");
         gBenchPayload = keptBenchBytes("bench.payload");
+        // Open, as the program's account is by the time anyone imports; the starting process
+        // opened it while it filled the boat.
+        account.database();
     } else {
         fillTransferBench(account.database());
         gBenchFile = bench::resultOf(BoatExportService::instance().exportBoat(1, {}, kBenchPassword));

@@ -53,7 +53,7 @@ protected:
 
     std::string functionPath(const std::string& name) const
     {
-        return "/" + server->functionsHost().toStdString() + "/" + name;
+        return (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + name;
     }
     CloudReply call(const std::string& name, const Json& data, const QString& token = {}) const
     {

@@ -107,7 +107,7 @@ TEST_F(CloudServiceTest, TheRequestLogHoldsMethodPathAndStatusOnly)
 {
     server->addFunction("echo", [](const cloud::CallContext& call) { return call.data; });
     const QString token = server->issueIdToken(QStringLiteral("uid-1"), QStringLiteral("owner@example.com"));
-    const std::string path = "/" + server->functionsHost().toStdString() + "/echo";
+    const std::string path = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/echo";
 
     EXPECT_EQ(callCloudFunction(server->port(), path + "?access_token=" + token.toStdString(), "body-text", token).status, 200);
     // A line is written just after its answer went out: wait for it, so the next one comes after.
@@ -139,7 +139,7 @@ TEST_F(CloudServiceTest, ConcurrentCallsShareTheStoreSafely)
         });
     });
     const QString token = server->issueIdToken(QStringLiteral("uid-1"));
-    const std::string path = "/" + server->functionsHost().toStdString() + "/next";
+    const std::string path = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/next";
 
     constexpr int threads = 6;
     constexpr int callsEach = 8;

@@ -29,7 +29,7 @@ protected:
 
     CloudReply crew(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/crewAccess", data, token);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/crewAccess", data, token);
     }
     Json result(const Json& data, const QString& token)
     {

@@ -50,7 +50,7 @@ protected:
     }
     CloudReply call(const Json& data, const QString& token, const std::string& function = "crewManifest")
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data, token);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
     }
     Json result(const std::string& function, const Json& data, const QString& token)
     {

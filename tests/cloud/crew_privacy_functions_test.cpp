@@ -36,7 +36,7 @@ protected:
 
     CloudReply call(const std::string& function, const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data, token);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
     }
     Json result(const std::string& function, const Json& data, const QString& token)
     {

@@ -69,7 +69,7 @@ protected:
 
     CloudReply callFunction(const std::string& function, const cloud::Json& data, const IdentitySession& caller)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data,
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
                                  QString::fromStdString(caller.idToken));
     }
     CloudReply call(const IdentitySession& caller, const cloud::Json& data) { return callFunction("crewAccess", data, caller); }

@@ -53,7 +53,7 @@ TEST_F(FaultHooksTest, AFailureAnswersTheNextMatchingCallsOnly)
     }
     EXPECT_EQ(listFiles(drive.accessToken).status, 200);
 
-    const std::string function = "/" + server->functionsHost().toStdString() + "/getAccountAccess";
+    const std::string function = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess";
     const QString idToken = server->issueIdToken(QStringLiteral("uid-1"));
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 500);
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, idToken).status, 200);
@@ -119,7 +119,7 @@ TEST_F(FaultHooksTest, ExpiredTokensAreRenewedThroughTheirRefreshTokens)
     ASSERT_EQ(signIn.status, 200) << signIn.text;
     const std::string idToken = signIn.body.at("idToken");
     const std::string uid = signIn.body.at("localId");
-    const std::string function = "/" + server->functionsHost().toStdString() + "/getAccountAccess";
+    const std::string function = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess";
     const std::string document = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/maritime_cv_backups/" + uid;
     const QString testToken = server->issueIdToken(QStringLiteral("uid-9"));
 

@@ -71,7 +71,7 @@ TEST_F(IdentityStandinTest, ACompleteSignInReachesACallableFunction)
     EXPECT_TRUE(caller->emailVerified);
 
     // The ID token opens the account's own functions.
-    const CloudReply access = callCloudFunction(port(), "/" + server->functionsHost().toStdString() + "/getAccountAccess", nullptr,
+    const CloudReply access = callCloudFunction(port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess", nullptr,
         QString::fromStdString(signIn.body.at("idToken").get<std::string>()));
     ASSERT_EQ(access.status, 200) << access.text;
     EXPECT_EQ(access.body.at("result"), (Json{{"uid", uid}, {"suspended", false}, {"isAdmin", false}, {"updatedAt", nullptr}}));
@@ -224,7 +224,7 @@ TEST_F(IdentityStandinTest, WithoutTheEmailScopeTheUserHasNoEmail)
 TEST_F(IdentityStandinTest, IdTokensExpireAndTheSecureTokenServiceRenewsThem)
 {
     const IdentitySession session = identitySession(port(), "crew@example.com");
-    const std::string function = "/" + server->functionsHost().toStdString() + "/getAccountAccess";
+    const std::string function = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess";
     time().advance(std::chrono::seconds(3600));
     EXPECT_EQ(callCloudFunction(port(), function, nullptr, QString::fromStdString(session.idToken)).status, 401);
 

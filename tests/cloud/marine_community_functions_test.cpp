@@ -39,7 +39,7 @@ protected:
     }
     CloudReply community(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/marineCommunity", data, token);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/marineCommunity", data, token);
     }
     Json events(const QString& token)
     {

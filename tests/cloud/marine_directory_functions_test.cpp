@@ -38,7 +38,7 @@ protected:
 
     CloudReply callFunction(const std::string& function, const Json& data, const IdentitySession* caller)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data,
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
             caller ? QString::fromStdString(caller->idToken) : QString());
     }
     Json result(const std::string& function, const Json& data, const IdentitySession& caller)

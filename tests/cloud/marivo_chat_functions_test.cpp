@@ -42,7 +42,7 @@ protected:
 
     CloudReply call(const std::string& function, const Json& data, const std::string& idToken)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/" + function, data,
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
             QString::fromStdString(idToken));
     }
     CloudReply chat(const std::string& idToken, const std::string& op, Json data = Json::object())

@@ -32,8 +32,13 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 inline std::string formBody(const FormFields& fields)
 {
     std::string body;
-    for (const auto& [name, value] : fields)
-        body += (body.empty() ? "" : "&") + cloud::vendor::percentEncode(name) + "=" + cloud::vendor::percentEncode(value);
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += cloud::vendor::percentEncode(name);
+        body += '=';
+        body += cloud::vendor::percentEncode(value);
+    }
     return body;
 }
 

@@ -32,7 +32,7 @@ protected:
 
     CloudReply check(const Json& data, const QString& idToken)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/checkVatVies", data, idToken);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/checkVatVies", data, idToken);
     }
     CloudReply checkNumber(const std::string& country, const std::string& number)
     {

@@ -26,7 +26,7 @@ protected:
 
     CloudReply call(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), "/" + server->functionsHost().toStdString() + "/vhfChannels", data, token);
+        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/vhfChannels", data, token);
     }
     Json result(const Json& data, const QString& token)
     {
@@ -118,7 +118,7 @@ TEST_F(VhfChannelsFunctionsTest, MalformedCallsAreInvalidArguments)
 TEST_F(VhfChannelsFunctionsTest, ACallerHoldsAtMostTheCappedNumberOfChannels)
 {
     for (int i = 0; i < cloud::VhfChannelsFunctions::kMaxChannels; ++i)
-        result(Json{{"op", "put"}, {"item", channel("c" + std::to_string(i), "x")}}, a);
+        result(Json{{"op", "put"}, {"item", channel(QStringLiteral("c%1").arg(i).toStdString(), "x")}}, a);
     EXPECT_EQ(errorOf(call(Json{{"op", "put"}, {"item", channel("one-more", "x")}}, a)), "429 RESOURCE_EXHAUSTED");
     // Replacing a stored one still works, and another account is not affected.
     result(Json{{"op", "put"}, {"item", channel("c0", "renamed")}}, a);

@@ -343,6 +343,41 @@ TEST_F(BackupRestoreTest, LocalDataTheBackupDoesNotCarryStays)
     EXPECT_TRUE(debug.contains(QStringLiteral("✅ RESTORE: UPDATE boat boat-aurora (id=%1)").arg(aurora)));
 }
 
+// A table whose rows are all restored boats' is emptied at once; a row of any other boat id,
+// even one no boat has, keeps the table to the restored boats' rows.
+TEST_F(BackupRestoreTest, ARestoredBoatsOldRowsGoAndOnlyThose)
+{
+    const struct {
+        const char* table;
+        std::optional<SqlValue> otherBoatId;
+    } cases[] = {
+        {"document_records", std::nullopt},        // every row a restored boat's
+        {"fuel_records", SqlValue(999)},           // a row of a boat that is gone
+        {"engine_hours", SqlValue(QStringLiteral("boat-x"))}, // a boat id that is no number
+    };
+    Database& db = database();
+    const qint64 aurora = localBoat("Aurora old", QStringLiteral("boat-aurora"));
+    constexpr int kOldRow = 9001;
+    constexpr int kOtherRow = 9002;
+    for (const auto& testCase : cases) {
+        test::addRow(db, testCase.table, Row{{"id", kOldRow}, {"boat_id", aurora}});
+        if (testCase.otherBoatId)
+            test::addRow(db, testCase.table, Row{{"id", kOtherRow}, {"boat_id", *testCase.otherBoatId}});
+    }
+
+    ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.table);
+        EXPECT_EQ(test::countRows(db, testCase.table, QStringLiteral("id = %1").arg(kOldRow)), 0);
+        if (testCase.otherBoatId) {
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT boat_id FROM %1 WHERE id = ?").arg(testCase.table), {kOtherRow}),
+                      *testCase.otherBoatId);
+        }
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(document_key) FROM document_records WHERE boat_id = ?", {aurora}),
+              SqlValue(QStringLiteral("insurance")));
+}
+
 TEST_F(BackupRestoreTest, VehiclesWithoutSideTablesDropLinksToCompaniesThatAreGone)
 {
     // A version-12 backup replaces the companies but carries no side tables to replace.

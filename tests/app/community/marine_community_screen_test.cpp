@@ -338,7 +338,7 @@ TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheView
 {
     Json posts = Json::array();
     for (int index = 0; index < 10'000; ++index)
-        posts.push_back(boardPostJson("p" + std::to_string(index), "discussion", "Αγγελία " + std::to_string(index), "Κείμενο"));
+        posts.push_back(boardPostJson(QStringLiteral("p%1").arg(index).toStdString(), "discussion", QStringLiteral("Αγγελία %1").arg(index).toStdString(), "Κείμενο"));
     signIn(kOwner);
     scriptBoard({{posts}});
     MarineCommunityScreen* screen = open(test::boardList());
@@ -362,7 +362,7 @@ TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsOneBatchOfCards)
 {
     Json posts = Json::array();
     for (int index = 0; index < 10'000; ++index)
-        posts.push_back(boardPostJson("p" + std::to_string(index), "crew", "Αγγελία " + std::to_string(index), "Κείμενο mykonos"));
+        posts.push_back(boardPostJson(QStringLiteral("p%1").arg(index).toStdString(), "crew", QStringLiteral("Αγγελία %1").arg(index).toStdString(), "Κείμενο mykonos"));
     signIn(kOwner);
     scriptBoard({{posts}});
     MarineCommunityScreen* screen = open(test::boardList(true));
