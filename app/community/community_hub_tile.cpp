@@ -1,6 +1,7 @@
 #include "app/community/community_hub_tile.h"
 
 #include "app/community/community_tile_wave_painter.h"
+#include "app/core/texts.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -59,6 +60,15 @@ QStringList hubTileLines(const QString& text, const QFont& font, int width, int 
 }
 
 } // namespace
+
+CommunityHubTile* CommunityHubTile::fromText(const CommunityHubTileText& text, const QString& language, QWidget* parent,
+                                             int maxLines)
+{
+    auto* tile = new CommunityHubTile(pickText(language, text.greekTitle, text.englishTitle),
+                                      pickText(language, text.greekSubtitle, text.englishSubtitle), text.sign, parent, maxLines);
+    tile->setObjectName(QString::fromLatin1(text.objectName));
+    return tile;
+}
 
 CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent,
                                    int maxLines)
