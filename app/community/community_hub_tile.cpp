@@ -2,13 +2,13 @@
 
 #include "app/community/community_tile_wave_painter.h"
 #include "app/core/texts.h"
+#include "app/ui/cut_lines.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace pelorin {
 
@@ -40,25 +40,6 @@ QFont hubTileSubtitleFont(const QFont& base)
     return font;
 }
 
-QStringList hubTileLines(const QString& text, const QFont& font, int width, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            // The last line holds the rest, cut with an ellipsis when it is longer.
-            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
 } // namespace
 
 CommunityHubTile* CommunityHubTile::fromText(const CommunityHubTileText& text, const QString& language, QWidget* parent,
@@ -88,12 +69,12 @@ CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle
 
 QStringList CommunityHubTile::titleLines() const
 {
-    return hubTileLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return cutLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 QStringList CommunityHubTile::subtitleLines() const
 {
-    return hubTileLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return cutLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 void CommunityHubTile::paintEvent(QPaintEvent*)
