@@ -5,6 +5,7 @@
 #include "app/boats/boat_route_names.h"
 #include "app/boats/boat_records.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/google_profile_menu_port.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/expiry_notification_service.h"
@@ -216,10 +217,7 @@ void MyBoatsScreen::_onLanguageChanged()
 
 void MyBoatsScreen::buildAccountButton()
 {
-    if (m_accountButton) {
-        m_accountButton->hide();
-        m_accountButton->deleteLater();
-    }
+    discardLater(m_accountButton);
     const QString lang = language();
     const QColor iconColour(0x08, 0x7E, 0x91);
     const QPointer<MyBoatsScreen> self(this);
@@ -266,10 +264,7 @@ void MyBoatsScreen::buildAccountButton()
 
 void MyBoatsScreen::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     const QString lang = language();
     const AppTheme theme = AppTheme::current();
     buildAccountButton();

@@ -7,6 +7,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/switch.h"
 
@@ -70,10 +71,7 @@ void CharterStepCharter::rebuild()
 void CharterStepCharter::build()
 {
     // The control that asked for the redraw is still in its own signal: it goes later.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    discardLater(m_content);
     const QString& language = m_values.language;
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);

@@ -9,6 +9,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/chip_flow_layout.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
@@ -96,11 +97,8 @@ void CommunityFilterPanel::setFilter(const CommunityBoardFilter& filter)
 
 void CommunityFilterPanel::build()
 {
-    if (m_body) {
-        // A control may be the sender of the change that rebuilt the panel: let it return first.
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // A control may be the sender of the change that rebuilt the panel: let it return first.
+    discardLater(m_body);
     m_chips.clear();
     m_segments = nullptr;
     m_roleList.clear();

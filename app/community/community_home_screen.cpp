@@ -33,12 +33,7 @@ constexpr int kHomeShadowRoom = 12;
 constexpr int kHomeSignSize = 40;
 
 struct CommunityHomeEntry {
-    const char* objectName;
-    CommunitySign sign;
-    const char* greekTitle;
-    const char* englishTitle;
-    const char* greekSubtitle;
-    const char* englishSubtitle;
+    CommunityHubTileText tile;
     const char* route;
     QVariantMap arguments;
 };
@@ -49,14 +44,22 @@ std::vector<CommunityHomeEntry> communityHomeEntries()
     jobs.showList = true;
     jobs.jobsMode = true;
     return {
-        {"communityHomeTile_jobs", CommunitySign::Briefcase, "Αγγελίες εργασίας", "Job listings", "Δες τις διαθέσιμες αγγελίες",
-         "Browse available listings", routes::kMarineCommunity, jobs.toMap()},
-        {"communityHomeTile_cv", CommunitySign::Badge, "Το βιογραφικό μου", "My maritime CV", "Επεξεργασία προσόντων",
-         "Edit qualifications", routes::kMaritimeCv, MaritimeCvArguments{false}.toMap()},
-        {"communityHomeTile_availability", CommunitySign::Calendar, "Διαθεσιμότητα", "Availability", "Το ημερολόγιό σου",
-         "Your calendar", routes::kMaritimeCv, MaritimeCvArguments{true}.toMap()},
-        {"communityHomeTile_identity", CommunitySign::Person, "Ναυτικό προφίλ", "Maritime profile", "Τα προσωπικά σου στοιχεία",
-         "Your personal details", routes::kMaritimeIdentity, {}},
+        {{"communityHomeTile_jobs", CommunitySign::Briefcase, "Αγγελίες εργασίας", "Job listings", "Δες τις διαθέσιμες αγγελίες",
+          "Browse available listings"},
+         routes::kMarineCommunity,
+         jobs.toMap()},
+        {{"communityHomeTile_cv", CommunitySign::Badge, "Το βιογραφικό μου", "My maritime CV", "Επεξεργασία προσόντων",
+          "Edit qualifications"},
+         routes::kMaritimeCv,
+         MaritimeCvArguments{false}.toMap()},
+        {{"communityHomeTile_availability", CommunitySign::Calendar, "Διαθεσιμότητα", "Availability", "Το ημερολόγιό σου",
+          "Your calendar"},
+         routes::kMaritimeCv,
+         MaritimeCvArguments{true}.toMap()},
+        {{"communityHomeTile_identity", CommunitySign::Person, "Ναυτικό προφίλ", "Maritime profile", "Τα προσωπικά σου στοιχεία",
+          "Your personal details"},
+         routes::kMaritimeIdentity,
+         {}},
     };
 }
 
@@ -172,10 +175,7 @@ void CommunityHomeScreen::build()
     m_list->column()->addWidget(ads);
     auto* grid = new HomeTileGrid(content);
     for (const CommunityHomeEntry& entry : communityHomeEntries()) {
-        auto* tile = new CommunityHubTile(pickText(language, entry.greekTitle, entry.englishTitle),
-                                          pickText(language, entry.greekSubtitle, entry.englishSubtitle), entry.sign, grid,
-                                          kHomeTileLines);
-        tile->setObjectName(QString::fromLatin1(entry.objectName));
+        auto* tile = CommunityHubTile::fromText(entry.tile, language, grid, kHomeTileLines);
         const QString route = QString::fromLatin1(entry.route);
         const QVariantMap arguments = entry.arguments;
         // Nothing is reloaded when the page closes: the home keeps no state.

@@ -1,6 +1,8 @@
 #include "app/community/community_hub_tile.h"
 
 #include "app/community/community_tile_wave_painter.h"
+#include "app/core/texts.h"
+#include "app/ui/cut_lines.h"
 #include "app/ui/focus_visibility.h"
 
 #include <QFontMetrics>
@@ -8,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace pelorin {
 
@@ -40,26 +41,16 @@ QFont hubTileSubtitleFont(const QFont& base)
     return font;
 }
 
-QStringList hubTileLines(const QString& text, const QFont& font, int width, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            // The last line holds the rest, cut with an ellipsis when it is longer.
-            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
 } // namespace
+
+CommunityHubTile* CommunityHubTile::fromText(const CommunityHubTileText& text, const QString& language, QWidget* parent,
+                                             int maxLines)
+{
+    auto* tile = new CommunityHubTile(pickText(language, text.greekTitle, text.englishTitle),
+                                      pickText(language, text.greekSubtitle, text.englishSubtitle), text.sign, parent, maxLines);
+    tile->setObjectName(QString::fromLatin1(text.objectName));
+    return tile;
+}
 
 CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle, CommunitySign sign, QWidget* parent,
                                    int maxLines)
@@ -79,12 +70,12 @@ CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle
 
 QStringList CommunityHubTile::titleLines() const
 {
-    return hubTileLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return cutLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 QStringList CommunityHubTile::subtitleLines() const
 {
-    return hubTileLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return cutLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
 }
 
 void CommunityHubTile::paintEvent(QPaintEvent*)

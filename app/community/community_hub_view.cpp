@@ -4,7 +4,6 @@
 #include "app/community/community_route_names.h"
 #include "app/boats/boat_access.h"
 #include "app/core/language_controller.h"
-#include "app/core/texts.h"
 #include "app/ui/root_navigator.h"
 
 #include <algorithm>
@@ -15,24 +14,26 @@ namespace {
 
 constexpr int kHubViewGap = 12;
 
+const CommunityHubTileText kHubViewServices{"communityHubTile_services", CommunitySign::MapPin, "Τοπικές Υπηρεσίες",
+                                             "Marine Services", "Λιμάνια, μαρίνες και τεχνικοί",
+                                             "Ports, marinas and technicians"};
+
 struct CommunityHubEntry {
-    const char* objectName;
-    CommunitySign sign;
-    const char* greekTitle;
-    const char* englishTitle;
-    const char* greekSubtitle;
-    const char* englishSubtitle;
+    CommunityHubTileText tile;
     CommunityBoardMode mode;
 };
 
 const CommunityHubEntry kHubViewEntries[] = {
-    {"communityHubTile_jobs", CommunitySign::Briefcase, "Θέσεις εργασίας", "Crew job openings", "Αγγελίες από σκάφη που ζητούν πλήρωμα",
-     "Listings from boats hiring crew", {true, false, std::nullopt}},
-    {"communityHubTile_seekers", CommunitySign::People, "Μέλη που αναζητούν εργασία", "Crew seeking work", "Αγγελίες από μέλη πληρώματος",
-     "Listings by crew members", {true, true, std::nullopt}},
-    {"communityHubTile_listings", CommunitySign::SpeechBubbles, "Αγγελίες & Συζητήσεις", "Listings & Discussions",
-     "Βρες συνεργάτες, ζήτησε βοήθεια και συνδέσου με τη ναυτική κοινότητα.",
-     "Find collaborators, ask for help, and connect with the maritime community.", {false, std::nullopt, std::nullopt}},
+    {{"communityHubTile_jobs", CommunitySign::Briefcase, "Θέσεις εργασίας", "Crew job openings",
+      "Αγγελίες από σκάφη που ζητούν πλήρωμα", "Listings from boats hiring crew"},
+     {true, false, std::nullopt}},
+    {{"communityHubTile_seekers", CommunitySign::People, "Μέλη που αναζητούν εργασία", "Crew seeking work",
+      "Αγγελίες από μέλη πληρώματος", "Listings by crew members"},
+     {true, true, std::nullopt}},
+    {{"communityHubTile_listings", CommunitySign::SpeechBubbles, "Αγγελίες & Συζητήσεις", "Listings & Discussions",
+      "Βρες συνεργάτες, ζήτησε βοήθεια και συνδέσου με τη ναυτική κοινότητα.",
+      "Find collaborators, ask for help, and connect with the maritime community."},
+     {false, std::nullopt, std::nullopt}},
 };
 
 int hubViewTileSide(int width)
@@ -75,19 +76,14 @@ void CommunityHubView::build()
     m_tiles.clear();
     const QString language = LanguageController::instance().language();
     if (BoatAccess::allows(this, CrewPermission::DirectoryRead)) {
-        auto* directory = new CommunityHubTile(pickText(language, "Τοπικές Υπηρεσίες", "Marine Services"),
-                                               pickText(language, "Λιμάνια, μαρίνες και τεχνικοί", "Ports, marinas and technicians"),
-                                               CommunitySign::MapPin, this);
-        directory->setObjectName(QStringLiteral("communityHubTile_services"));
+        auto* directory = CommunityHubTile::fromText(kHubViewServices, language, this);
         connect(directory, &CommunityHubTile::clicked, this,
                 [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineServices)); });
         directory->show();
         m_tiles << directory;
     }
     for (const CommunityHubEntry& entry : kHubViewEntries) {
-        auto* tile = new CommunityHubTile(pickText(language, entry.greekTitle, entry.englishTitle),
-                                          pickText(language, entry.greekSubtitle, entry.englishSubtitle), entry.sign, this);
-        tile->setObjectName(QString::fromLatin1(entry.objectName));
+        auto* tile = CommunityHubTile::fromText(entry.tile, language, this);
         const CommunityBoardMode mode = entry.mode;
         connect(tile, &CommunityHubTile::clicked, this, [this, mode] { emit boardChosen(mode); });
         tile->show();

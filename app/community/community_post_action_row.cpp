@@ -1,5 +1,6 @@
 #include "app/community/community_post_action_row.h"
 
+#include "app/community/community_sign_button.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -42,19 +43,6 @@ QPushButton* actionRowButton(const char* name, const QString& text, QWidget* par
     auto* button = new QPushButton(buttonText(text), parent);
     button->setObjectName(QLatin1String(name));
     button->setProperty("outlined", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QToolButton* actionRowIconButton(const char* name, const QIcon& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(icon);
-    button->setIconSize(QSize(kActionRowIconSize, kActionRowIconSize));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -115,11 +103,11 @@ QWidget* CommunityPostActionRow::makeControl(CommunityPostAction action, const J
         button = actionRowButton("postInterestedMembersButton", pickText(language, "Ενδιαφερόμενοι", "Interested members"), this);
         break;
     case CommunityPostAction::Report:
-        button = actionRowIconButton("postReportButton", actionRowReportIcon(theme.scheme.onSurfaceVariant),
+        button = communitySignButton("postReportButton", actionRowReportIcon(theme.scheme.onSurfaceVariant),
                                      pickText(language, "Αναφορά", "Report"), this);
         break;
     case CommunityPostAction::Block:
-        button = actionRowIconButton("postBlockButton", actionRowBlockIcon(theme.scheme.onSurfaceVariant),
+        button = communitySignButton("postBlockButton", actionRowBlockIcon(theme.scheme.onSurfaceVariant),
                                      pickText(language, "Αποκλεισμός", "Block author"), this);
         break;
     }

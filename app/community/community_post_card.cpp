@@ -1,6 +1,7 @@
 #include "app/community/community_post_card.h"
 
 #include "app/community/community_avatars.h"
+#include "app/community/community_sign_button.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -37,19 +38,6 @@ QLabel* postCardChip(const QString& text, QWidget* parent)
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
                             .arg(theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
     return chip;
-}
-
-QToolButton* draftCardSignButton(const char* name, const QIcon& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 } // namespace
@@ -178,11 +166,11 @@ CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, const QS
     publish->setCursor(Qt::PointingHandCursor);
     connect(publish, &QPushButton::clicked, this, &CommunityDraftCard::publishClicked);
     actions->addWidget(publish);
-    QToolButton* edit = draftCardSignButton("draftEditButton", nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.onSurfaceVariant),
+    QToolButton* edit = communitySignButton("draftEditButton", nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.onSurfaceVariant),
                                             pickText(language, "Επεξεργασία", "Edit"), this);
     connect(edit, &QToolButton::clicked, this, &CommunityDraftCard::editClicked);
     actions->addWidget(edit);
-    QToolButton* remove = draftCardSignButton("draftDeleteButton", fleetIcon(FleetIcon::Delete, 20, theme.scheme.onSurfaceVariant),
+    QToolButton* remove = communitySignButton("draftDeleteButton", fleetIcon(FleetIcon::Delete, 20, theme.scheme.onSurfaceVariant),
                                               pickText(language, "Διαγραφή", "Delete"), this);
     connect(remove, &QToolButton::clicked, this, &CommunityDraftCard::deleteClicked);
     actions->addWidget(remove);

@@ -1,6 +1,7 @@
 #include "app/community/marine_ad_carousel.h"
 
 #include "app/community/marine_ad_card.h"
+#include "app/ui/discard_later.h"
 
 #include <QEasingCurve>
 #include <QResizeEvent>
@@ -86,10 +87,7 @@ void MarineAdCarousel::place(qreal progress)
 
 void MarineAdCarousel::finishSlide()
 {
-    if (m_leaving) {
-        m_leaving->hide();
-        m_leaving->deleteLater();
-    }
+    discardLater(m_leaving);
     m_leaving = nullptr;
     place(1.0);
 }

@@ -12,6 +12,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/chip_flow_layout.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -94,11 +95,8 @@ QCoro::Task<bool> MarinePublicServicesPanel::load()
 
 void MarinePublicServicesPanel::build()
 {
-    if (m_body) {
-        // A button of the old body may be the sender: let it return first.
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // A button of the old body may be the sender: let it return first.
+    discardLater(m_body);
     const QString language = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
     m_body = new QWidget(this);

@@ -1,7 +1,8 @@
 #include "app/community/marine_service_summary_label.h"
 
+#include "app/ui/cut_lines.h"
+
 #include <QPainter>
-#include <QTextLayout>
 
 namespace pelorin {
 
@@ -26,24 +27,7 @@ void MarineServiceSummaryLabel::setColour(const QColor& colour)
 
 QStringList MarineServiceSummaryLabel::lines(int width) const
 {
-    width = qMax(1, width);
-    QStringList lines;
-    QTextLayout layout(m_text, font());
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == kSummaryMaxLines - 1) {
-            // The last line holds the rest, cut where it no longer fits.
-            lines << fontMetrics().elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return cutLines(m_text, font(), qMax(1, width), kSummaryMaxLines);
 }
 
 int MarineServiceSummaryLabel::heightForWidth(int width) const

@@ -16,6 +16,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/corner_button.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -223,13 +224,7 @@ void MarineServicesScreen::showCards()
 {
     if (!m_cards)
         return;
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_cards);
     const QString language = servicesLanguage();
     const QString region = marineServiceRegionChoice(m_filter.region, marineServiceRegions(m_rows));
     if (region != m_filter.region || m_region->currentData().toString() != region) {

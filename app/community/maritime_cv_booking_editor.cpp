@@ -4,6 +4,7 @@
 #include "app/community/maritime_cv_form.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 
 #include <QComboBox>
@@ -68,13 +69,7 @@ void MaritimeCvBookingEditor::refresh()
 
 void MaritimeCvBookingEditor::buildFields()
 {
-    while (QLayoutItem* item = m_fieldColumn->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_fieldColumn);
     m_builtFor = m_calendar.selectionCounter;
     const QString& language = m_language;
     textField(QStringLiteral("vessel"), pickText(language, "Όνομα σκάφους", "Vessel name"), kBookingText);

@@ -5,6 +5,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/chip_flow_layout.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -50,13 +51,7 @@ void MaritimeCvMultiSelect::refresh(const MaritimeCvForm& form)
     m_button->setText(buttonText(pickText(m_language, "Επιλογές", "Select options")
                                  + QStringLiteral(" (%1)").arg(qsizetype(keys.size()) + custom.size())));
     // A chip's own click may be what got here: the old ones go once it has returned.
-    while (QLayoutItem* item = m_flow->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_flow);
     for (const ListingOption& option : group.options()) {
         if (!keys.count(option.key))
             continue;

@@ -8,6 +8,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -275,13 +276,7 @@ void MaritimeCvScreen::refreshCrewTitle()
     const QString language = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
     auto* column = qobject_cast<QVBoxLayout*>(m_crewTitleBox->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(column);
     m_roleField = nullptr;
     if (!m_assignments) {
         QLabel* checking = plainLabel(pickText(language, "Έλεγχος ειδικότητας πληρώματος…", "Checking crew assignment…"), 14, 400,

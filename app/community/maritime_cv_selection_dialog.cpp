@@ -5,6 +5,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -78,13 +79,7 @@ void MaritimeCvSelectionDialog::rebuildRows()
         return;
     m_boxes.clear();
     // A row's own button may be what got here: the old rows go once it has returned.
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_rows);
     QWidget* canvas = m_rows->parentWidget();
     const MaritimeCvGroup& group = maritimeCvGroup(m_group);
     const MaritimeCvForm& form = m_screen->form();

@@ -1,7 +1,6 @@
 #include "app/crew/crew_access_screen.h"
 
 #include "app/core/errors.h"
-#include "app/core/failure_text.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_lists.h"
@@ -14,6 +13,7 @@
 #include "app/crew/crew_record_card.h"
 #include "app/crew/crew_route_names.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
@@ -113,19 +113,15 @@ QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call)
         co_return;
     m_busy = true;
     rebuild();
-    ScreenGuard guard(this);
-    QCoro::Task<std::optional<QString>> running = failureText(call());
-    const std::optional<QString> failure = co_await std::move(running);
-    if (!guard.ok())
-        co_return;
-    if (failure) {
-        m_error = failure;
-        m_busy = false;
-        rebuild();
-        co_return;
-    }
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
+    QCoro::Task<> running = awaitCallThenReload(
+        this, call(),
+        [this](const QString& failure) {
+            m_error = failure;
+            m_busy = false;
+            rebuild();
+        },
+        [this] { return load(); });
+    co_await std::move(running);
 }
 
 QCoro::Task<> CrewAccessScreen::respond(JsonValue invite, bool accept)

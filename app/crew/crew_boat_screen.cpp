@@ -1,6 +1,5 @@
 #include "app/crew/crew_boat_screen.h"
 
-#include "app/core/failure_text.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_editor_screen.h"
@@ -13,6 +12,7 @@
 #include "app/crew/crew_task_editor_screen.h"
 #include "app/crew/crew_tasks_section.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/awaited_change.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
 #include "app/ui/dialogs.h"
@@ -109,19 +109,15 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
     sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
     for (const auto& [key, value] : arguments.members())
         sent.insert(key, value);
-    ScreenGuard guard(this);
-    QCoro::Task<std::optional<QString>> calling = failureText(CrewAccessService::instance().call(op, std::move(sent)));
-    const std::optional<QString> failure = co_await std::move(calling);
-    if (!guard.ok())
-        co_return;
-    if (failure) {
-        m_error = failure;
-        m_loading = false;
-        rebuild();
-        co_return;
-    }
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
+    QCoro::Task<> calling = awaitCallThenReload(
+        this, CrewAccessService::instance().call(op, std::move(sent)),
+        [this](const QString& failure) {
+            m_error = failure;
+            m_loading = false;
+            rebuild();
+        },
+        [this] { return load(); });
+    co_await std::move(calling);
 }
 
 QCoro::Task<> CrewBoatScreen::confirm(QString op, JsonValue arguments)

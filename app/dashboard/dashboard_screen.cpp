@@ -4,6 +4,7 @@
 #include "app/ui/button_text.h"
 #include "app/store/records_watch.h"
 
+#include "app/ui/discard_later.h"
 #include "app/ui/google_profile_menu_port.h"
 #include "app/account/account_route_names.h"
 #include "app/boat_finances/boat_finances_route_names.h"
@@ -401,10 +402,7 @@ void DashboardScreen::build()
     // Redraws keep the reader's place; only a new dashboard starts at the top.
     if (auto* shown = qobject_cast<QScrollArea*>(m_body.data()))
         m_scrollValue = shown->verticalScrollBar()->value();
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     QWidget* body = nullptr;
     if (m_model->loading()) {
         body = buildLoadingBody(this);

@@ -1,43 +1,14 @@
 #include "app/dashboard/inbox_category_tile.h"
 
+#include "app/ui/cut_lines.h"
 #include "app/ui/focus_visibility.h"
 #include "app/ui/tile_keys.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace pelorin {
-
-namespace {
-
-// Up to maxLines lines of text wrapped at width, the last one ending in "…" when cut.
-QStringList tileLines(const QString& text, const QFont& font, qreal width, int maxLines)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            const QFontMetricsF metrics(font);
-            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
-} // namespace
 
 InboxCategoryTile::InboxCategoryTile(CentreIcon icon, const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_subtitle(subtitle)
@@ -112,7 +83,8 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
     qreal y = inner.top() + 38;
     p.setFont(titleFont);
     const qreal titleHeight = QFontMetricsF(titleFont).height();
-    for (const QString& line : tileLines(text(), titleFont, inner.width(), 2)) {
+    // A long word breaks anywhere rather than run past the tile.
+    for (const QString& line : cutLines(text(), titleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
         p.drawText(QRectF(inner.left(), y, inner.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += titleHeight;
     }
@@ -121,7 +93,7 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
     soft.setAlphaF(0.82);
     p.setPen(soft);
     const qreal subtitleHeight = QFontMetricsF(subtitleFont).height();
-    for (const QString& line : tileLines(m_subtitle, subtitleFont, inner.width(), 2)) {
+    for (const QString& line : cutLines(m_subtitle, subtitleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
         p.drawText(QRectF(inner.left(), y + 2, inner.width(), subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += subtitleHeight;
     }

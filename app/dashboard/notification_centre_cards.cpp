@@ -3,6 +3,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/column_card.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 
 #include <QFrame>
@@ -38,10 +39,7 @@ QProgressBar* centreProgress(bool thin, QWidget* parent)
 
 QVBoxLayout* centreFreshArea(QWidget*& area, QVBoxLayout* column, QWidget* parent, int spacing)
 {
-    if (area) {
-        area->hide();
-        area->deleteLater();
-    }
+    discardLater(area);
     area = new QWidget(parent);
     auto* inner = new QVBoxLayout(area);
     inner->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "app/dashboard/shared_document_attachments.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -134,11 +135,8 @@ void UnifiedSharedBoatScreen::showState()
     if (m_pages)
         m_pages->popUntilRoot();
     QWidget* next = m_loading ? buildLoadingPage() : m_error ? buildErrorPage() : buildShownPage();
-    if (m_body) {
-        // The old page may be the one whose handler asked for this: freed once it has returned.
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // The old page may be the one whose handler asked for this: freed once it has returned.
+    discardLater(m_body);
     m_body = next;
     layout()->addWidget(next);
 }

@@ -11,6 +11,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
@@ -81,10 +82,7 @@ QCoro::Task<> EngineHeader::loadHours()
 
 void EngineHeader::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     const AppTheme theme = AppTheme::current();
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);

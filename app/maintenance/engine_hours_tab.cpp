@@ -4,6 +4,7 @@
 #include "app/maintenance/engine_meter_records.h"
 #include "app/core/records_from_rows.h"
 #include "app/store/account_database.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -50,10 +51,7 @@ QCoro::Task<> EngineHoursTab::readTick(int tick)
 
 void EngineHoursTab::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     QWidget* body = nullptr;
     if (!m_keys) {
         body = buildLoadingBody(this);

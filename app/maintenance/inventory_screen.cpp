@@ -22,6 +22,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/screen_guard.h"
@@ -167,10 +168,7 @@ QCoro::Task<> InventoryScreen::loadEquipment()
 void InventoryScreen::build()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    discardLater(m_content);
     const AppTheme theme = AppTheme::current();
     m_content = new QWidget(m_scroll->canvas());
     m_content->setObjectName(QStringLiteral("inventoryContent"));

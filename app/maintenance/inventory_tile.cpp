@@ -2,6 +2,7 @@
 
 #include "app/maintenance/inventory_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/fold_header.h"
 #include "app/ui/list_tile.h"
 
 #include <QVBoxLayout>
@@ -18,16 +19,7 @@ InventoryTile::InventoryTile(const QString& objectName, const QPixmap& sign, con
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_header = new ListTile(this);
-    m_header->setObjectName(objectName + QStringLiteral("_header"));
-    if (!sign.isNull())
-        m_header->setLeading(sign);
-    m_header->setTitle(title);
-    m_header->setSubtitle(subtitle);
-    QFont font = m_header->font();
-    font.setPixelSize(16);
-    font.setBold(true);
-    m_header->setTitleFont(font);
+    m_header = foldHeader(objectName, sign, title, subtitle, 16, QFont::Bold, this);
     layout->addWidget(m_header);
 
     m_body = new QWidget(this);

@@ -24,6 +24,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -389,10 +390,7 @@ void MaintenanceScreen::buildBody()
             page->hide();
         }
     }
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     QWidget* body = nullptr;
     if (m_loadError) {
         body = buildLoadFailureBody(this, *m_loadError, pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { bootstrap(); });

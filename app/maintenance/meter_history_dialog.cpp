@@ -14,6 +14,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -110,10 +111,7 @@ QCoro::Task<> MeterHistoryDialog::load()
 
 void MeterHistoryDialog::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     const AppTheme theme = AppTheme::current();
     const QString& language = m_host.language;
     QWidget* body = nullptr;

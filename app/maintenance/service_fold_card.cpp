@@ -2,6 +2,7 @@
 
 #include "app/maintenance/service_icons.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/fold_header.h"
 #include "app/ui/list_tile.h"
 
 #include <QVBoxLayout>
@@ -25,15 +26,7 @@ ServiceFoldCard::ServiceFoldCard(const QString& objectName, const QPixmap& sign,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_header = new ListTile(this);
-    m_header->setObjectName(objectName + QStringLiteral("_header"));
-    m_header->setLeading(sign);
-    m_header->setTitle(title);
-    m_header->setSubtitle(subtitle);
-    QFont font = m_header->font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    m_header->setTitleFont(font);
+    m_header = foldHeader(objectName, sign, title, subtitle, 15, QFont::Bold, this);
     m_header->setTitleColor(theme.scheme.onSurface);
     m_header->setSubtitleColor(theme.scheme.onSurfaceVariant);
     layout->addWidget(m_header);

@@ -15,6 +15,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -167,10 +168,7 @@ void ServicesTab::build()
     // The list stays where the user left it across reloads.
     auto* oldList = qobject_cast<ScrollColumn*>(m_body.data());
     const int scrolled = oldList ? oldList->verticalScrollBar()->value() : 0;
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     m_emptyState = false;
     QWidget* body = nullptr;
     if (m_error) {

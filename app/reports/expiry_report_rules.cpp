@@ -1,6 +1,7 @@
 #include "app/reports/expiry_report_rules.h"
 
 #include "app/core/texts.h"
+#include "app/safety/medical_search.h"
 
 #include <algorithm>
 
@@ -116,13 +117,7 @@ QString expiryCategoryLabel(const QString& category, const QString& kind, const 
 {
     if (kind == QLatin1String("document"))
         return pickText(language, "Έγγραφα Σκάφους", "Pelorin");
-    if (category == QLatin1String("medicines"))
-        return pickText(language, "Φάρμακα", "Medicines");
-    if (category == QLatin1String("medical_supplies"))
-        return pickText(language, "Ιατρικό Υλικό", "Medical Supplies");
-    if (category == QLatin1String("antidotes"))
-        return pickText(language, "Αντίδοτα", "Antidotes");
-    return category;
+    return medicalCategoryName(category, language);
 }
 
 std::vector<ExpiryGroup> expiryGroups(const std::vector<ExpiryReportItem>& items, const QString& language)

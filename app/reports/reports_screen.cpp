@@ -1,5 +1,6 @@
 #include "app/reports/reports_screen.h"
 
+#include "app/ui/discard_later.h"
 #include "app/ui/route_names.h"
 #include "app/account/current_user.h"
 #include "app/boats/boat_access.h"
@@ -98,10 +99,7 @@ void ReportsScreen::setFilter(const QString& filterId)
 
 void ReportsScreen::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    discardLater(m_body);
     QWidget* body = nullptr;
     if (m_loading) {
         body = buildLoadingBody(this);

@@ -12,6 +12,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -235,13 +236,7 @@ void ColregsScreen::rules(QVBoxLayout* column, QWidget* page)
 
 void ColregsScreen::showResults()
 {
-    while (QLayoutItem* item = m_results->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_results);
     addReferenceContent(m_results, m_resultsBox, [this] { listResults(); });
 }
 

@@ -1,12 +1,12 @@
 #include "app/safety/medical_nautical_category_tile.h"
 
+#include "app/ui/cut_lines.h"
 #include "app/ui/focus_visibility.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace pelorin {
 
@@ -77,24 +77,7 @@ qreal MedicalNauticalCategoryTile::labelWidth() const
 
 QStringList MedicalNauticalCategoryTile::shownLines() const
 {
-    const QFont font = labelFont();
-    const QFontMetricsF metrics(font);
-    const qreal width = labelWidth();
-    const QString label = text();
-    QStringList lines;
-    QTextLayout layout(label, font);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
-            // The last line takes the rest of the text, cut with an ellipsis where it overflows.
-            lines << metrics.elidedText(label.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << label.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return cutLines(text(), labelFont(), labelWidth(), m_maxLines);
 }
 
 void MedicalNauticalCategoryTile::paintEvent(QPaintEvent*)

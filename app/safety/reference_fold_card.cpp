@@ -1,6 +1,7 @@
 #include "app/safety/reference_fold_card.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/fold_header.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/nautical_icons.h"
 
@@ -20,16 +21,7 @@ ReferenceFoldCard::ReferenceFoldCard(const QString& objectName, const QPixmap& s
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_header = new ListTile(this);
-    m_header->setObjectName(objectName + QStringLiteral("_header"));
-    if (!sign.isNull())
-        m_header->setLeading(sign);
-    m_header->setTitle(title);
-    m_header->setSubtitle(subtitle);
-    QFont font = m_header->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    m_header->setTitleFont(font);
+    m_header = foldHeader(objectName, sign, title, subtitle, 15, QFont::DemiBold, this);
     m_header->setTitleColor(theme.scheme.onSurface);
     m_header->setSubtitleColor(theme.scheme.onSurfaceVariant);
     layout->addWidget(m_header);

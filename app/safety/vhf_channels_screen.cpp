@@ -10,6 +10,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/discard_later.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
@@ -108,13 +109,7 @@ void VhfChannelsScreen::rebuild()
 
 void VhfChannelsScreen::showChannels()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(m_cards);
     const QString language = vhfLanguage();
     const std::vector<VhfChannel> shown = filterVhfChannels(m_query, m_book->channels());
     for (const VhfChannel& channel : shown) {

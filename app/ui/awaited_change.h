@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/core/failure_text.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -31,6 +33,26 @@ QCoro::Task<std::optional<T>> awaitReadOrShowError(QWidget* screen, QCoro::Task<
     if (!guard.ok())
         co_return std::nullopt;
     co_return value;
+}
+
+// Awaits a call a page made while it shows itself busy, for pages that show a failure in the
+// page itself. When the call failed, failed gets its text; when it succeeded, the page loads
+// again through reload. Neither runs once the page is gone.
+template <typename T>
+QCoro::Task<> awaitCallThenReload(QWidget* page, QCoro::Task<T> call, std::function<void(const QString&)> failed,
+                                  std::function<QCoro::Task<>()> reload)
+{
+    ScreenGuard guard(page);
+    QCoro::Task<std::optional<QString>> running = failureText(std::move(call));
+    const std::optional<QString> failure = co_await std::move(running);
+    if (!guard.ok())
+        co_return;
+    if (failure) {
+        failed(*failure);
+        co_return;
+    }
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
 }
 
 } // namespace pelorin
