@@ -25,6 +25,7 @@
 #include "app/core/json_value.h"
 #include "app/core/file_picker.h"
 #include "app/core/share.h"
+#include "app/ui/step_button.h"
 #include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 #include "app/core/url_launcher.h"
@@ -256,9 +257,8 @@ void DocumentDetailsScreen::build()
     quantity->setContentsMargins(4, 8, 4, 8);
     quantity->addWidget(new QLabel(text("Ποσότητα", "Quantity"), m_quantityRow), 1);
     if (m_canEdit) {
-        auto* minus = new QToolButton(m_quantityRow);
-        minus->setObjectName(QStringLiteral("quantityMinus"));
-        minus->setText(QStringLiteral("\u2212"));
+        QToolButton* minus = stepButton(QStringLiteral("quantityMinus"), QStringLiteral("\u2212"),
+                                        text("Μείωση ποσότητας", "Decrease quantity"), 36, m_quantityRow);
         connect(minus, &QToolButton::clicked, this, [this] { changeQuantity(-1); });
         quantity->addWidget(minus);
     }
@@ -268,9 +268,8 @@ void DocumentDetailsScreen::build()
     m_quantityValue->setAlignment(Qt::AlignCenter);
     quantity->addWidget(m_quantityValue);
     if (m_canEdit) {
-        auto* plus = new QToolButton(m_quantityRow);
-        plus->setObjectName(QStringLiteral("quantityPlus"));
-        plus->setText(QStringLiteral("+"));
+        QToolButton* plus = stepButton(QStringLiteral("quantityPlus"), QStringLiteral("+"),
+                                       text("Αύξηση ποσότητας", "Increase quantity"), 36, m_quantityRow);
         connect(plus, &QToolButton::clicked, this, [this] { changeQuantity(1); });
         quantity->addWidget(plus);
     }
