@@ -427,6 +427,8 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         // The shared dashboard and, over it, the attachment sheet of a member who may change it.
         setMemberRights(R"({"documents.read":true,"documents.download":true,"documents.update":true})");
         UnifiedSharedBoatScreen* view = openView();
+        // The dashboard reads its own rows after the view's load: pictured once its counters show.
+        ASSERT_TRUE(test::waitUntil([&] { return dashboardOf(view) && dashboardOf(view)->findChild<QWidget*>(QStringLiteral("counters")); }));
         shots(view, QStringLiteral("dashboard"));
         auto sheet = test::awaitInBackground(viewSheet(dashboardOf(view)));
         ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(dashboardOf(view)) != nullptr; }));
