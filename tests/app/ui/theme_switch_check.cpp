@@ -1,6 +1,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/control_style.h"
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ void switchTheme(ThemeMode mode)
     ThemeController::instance().setMode(mode);
     const AppTheme theme = AppTheme::current();
     QApplication::setPalette(theme.palette());
-    qApp->setStyleSheet(theme.styleSheet());
+    // The program's whole sheet: the frame's control rules draw choice boxes, steps and scroll bars.
+    qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
     QCoreApplication::processEvents();
     runDeferredDeletes();
 }
