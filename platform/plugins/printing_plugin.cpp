@@ -4,6 +4,7 @@
 #include "platform/plugins/pdf_rasteriser.h"
 #include "platform/plugins/plugins.h"
 
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
@@ -55,7 +56,10 @@ void shareWithSaveDialog(const Arguments& arguments, const engine::ChannelReply&
     if (request.fileName.contains(QLatin1Char('/')) || request.fileName.contains(QLatin1Char('\\')))
         failArguments(QStringLiteral("\"filename\" must be a plain file name."));
     request.extensions = {QStringLiteral("pdf")};
-    request.initialDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A documents folder not made yet would open the dialog on the program's working folder;
+    // without one the dialog's own choice applies (the last folder chosen, else home).
+    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); QFileInfo(documents).isDir())
+        request.initialDirectory = documents;
     request.bytes = arguments.bytes(QStringLiteral("bytes"));
     request.hasBytes = true;
     openFileDialog(FileDialogKind::Save, request, [reply](engine::ChannelResult result) {
