@@ -107,6 +107,13 @@ QSize CharterEditorDialog::sizeHint() const
     return QSize(kCharterDialogWidth, 4000);
 }
 
+bool CharterEditorDialog::hasHeightForWidth() const
+{
+    // Sized by its steps' wrapped texts, the dialog would change height from step to step and
+    // move the step buttons away from under the pointer.
+    return false;
+}
+
 void CharterEditorDialog::goToStep(int step)
 {
     if (step < 0 || step >= CharterEditorRules::kStepCount)

@@ -45,6 +45,7 @@ public:
     void goToStep(int step);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -573,9 +574,24 @@ TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInS
         CharterEditorDialog* shown = openBy("newCharterButton");
         ASSERT_TRUE(shown);
         ASSERT_FALSE(shown->wizard());
+        // The dialog and its row of step buttons stay where the pointer is, step after step.
+        std::optional<QRect> firstPlace;
+        std::optional<int> firstRowY;
         for (int step = 1; step <= 7; ++step) {
             click(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)));
             EXPECT_EQ(shown->currentStep(), step - 1);
+            settle();
+            QWidget* root = &RootNavigator::instance();
+            const QRect place(shown->mapTo(root, QPoint(0, 0)), shown->size());
+            auto* button = child<QToolButton>(qPrintable(QStringLiteral("charterStepButton_%1").arg(step)));
+            ASSERT_TRUE(button);
+            const int rowY = button->mapTo(root, QPoint(0, 0)).y();
+            if (!firstPlace) {
+                firstPlace = place;
+                firstRowY = rowY;
+            }
+            EXPECT_EQ(place, *firstPlace) << "step " << step;
+            EXPECT_EQ(rowY, *firstRowY) << "step " << step;
             QWidget* page = nullptr;
             for (QWidget* candidate : shown->findChildren<QWidget*>(QStringLiteral("charterStepPage")))
                 page = candidate->isVisible() ? candidate : page;

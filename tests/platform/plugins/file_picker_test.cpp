@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace pelorin;
@@ -142,10 +143,15 @@ TEST_F(FilePickerTest, ThePrintingShareSavesThePdfUnderItsNameAndAnswersWhetherI
     plugins::registerPrintingPlugin(registry);
     const QVariantMap arguments{{QStringLiteral("filename"), QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf")},
                                 {QStringLiteral("bytes"), QByteArray("%PDF-1.4 report")}};
+    // A user who has no documents folder yet is shown home, not the program's working folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(root()));
+    ASSERT_FALSE(QFileInfo(documents).exists());
     auto shared = test::callChannel(registry, channels::kPrinting, channels::printing::kSharePdf, arguments);
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
     EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/Pelorin_PersonalFinances_2025_3.pdf")));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
     const QString target = root() + QStringLiteral("/report.pdf");
     dialog->selectFile(target);
     static_cast<QDialog*>(dialog)->accept();
@@ -155,8 +161,11 @@ TEST_F(FilePickerTest, ThePrintingShareSavesThePdfUnderItsNameAndAnswersWhetherI
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 report"));
 
+    // The next share opens where the last one was saved, also once a documents folder is there.
+    ASSERT_TRUE(QDir().mkpath(documents));
     auto cancelled = test::callChannel(registry, channels::kPrinting, channels::printing::kSharePdf, arguments);
     ASSERT_TRUE(test::waitUntil([&] { return (dialog = openFileDialog()); }));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(root()).absolutePath());
     dialog->reject();
     ASSERT_TRUE(test::waitUntil([&] { return cancelled->answered(); }));
     EXPECT_EQ(cancelled->value(), QVariant(false));
