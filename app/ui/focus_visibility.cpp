@@ -1,5 +1,7 @@
 #include "app/ui/focus_visibility.h"
 
+#include "app/ui/application_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,8 +10,6 @@
 namespace pelorin {
 
 namespace {
-
-constexpr const char* kFocusVisibilityName = "pelorinFocusVisibility";
 
 bool movesFocus(int key)
 {
@@ -42,18 +42,11 @@ void setShown(QWidget* window, bool shown)
 
 } // namespace
 
-FocusVisibility::FocusVisibility(QObject* parent)
-    : QObject(parent)
-{
-    setObjectName(QLatin1String(kFocusVisibilityName));
-}
+FocusVisibility::FocusVisibility(QObject* parent) : QObject(parent) {}
 
 void FocusVisibility::install()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->findChild<FocusVisibility*>(QLatin1String(kFocusVisibilityName), Qt::FindDirectChildrenOnly))
-        return;
-    app->installEventFilter(new FocusVisibility(app));
+    installApplicationFilterOnce<FocusVisibility>("pelorinFocusVisibility", [](QObject* app) { return new FocusVisibility(app); });
 }
 
 bool FocusVisibility::shows(const QWidget& widget)

@@ -1,5 +1,7 @@
 #include "app/ui/wheel_policy.h"
 
+#include "app/ui/application_filter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -9,24 +11,11 @@
 
 namespace pelorin {
 
-namespace {
-
-constexpr const char* kWheelPolicyName = "pelorinWheelPolicy";
-
-} // namespace
-
-WheelPolicy::WheelPolicy(QObject* parent)
-    : QObject(parent)
-{
-    setObjectName(QLatin1String(kWheelPolicyName));
-}
+WheelPolicy::WheelPolicy(QObject* parent) : QObject(parent) {}
 
 void WheelPolicy::install()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->findChild<WheelPolicy*>(QLatin1String(kWheelPolicyName), Qt::FindDirectChildrenOnly))
-        return;
-    app->installEventFilter(new WheelPolicy(app));
+    installApplicationFilterOnce<WheelPolicy>("pelorinWheelPolicy", [](QObject* app) { return new WheelPolicy(app); });
 }
 
 QWidget* WheelPolicy::valueControl(QObject* object)
