@@ -1,6 +1,7 @@
 #include "app/ui/modal_overlay.h"
 
 #include "app/core/errors.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/root_navigator.h"
 
 #include <QApplication>
@@ -217,6 +218,11 @@ void ModalOverlay::paintEvent(QPaintEvent*)
     path.addRoundedRect(surface, kModalRadius, kModalRadius);
     painter.setClipRect(rect());
     painter.fillPath(path, palette().color(QPalette::Window));
+    // A dark card is nearly the colour of the dimmed page behind it; its edge sets it apart.
+    if (const AppTheme theme = AppTheme::current(); theme.isDark) {
+        painter.setPen(QPen(theme.scheme.outlineVariant, 1));
+        painter.drawPath(path.translated(0.5, 0.5));
+    }
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event)

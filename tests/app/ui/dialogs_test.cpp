@@ -1,8 +1,11 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/theme_controller.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -252,4 +255,27 @@ TEST_F(DialogsTest, AnOverlayThatIsNotDismissibleWaitsForItsContent)
     EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return closed->done; }));
     EXPECT_FALSE(closed->value.isValid());
+}
+
+TEST_F(DialogsTest, ADarkCardHasAnEdgeAgainstTheDimmedPageAndALightOneNone)
+{
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        test::switchTheme(mode);
+        auto result = test::awaitInBackground(confirmDelete(page));
+        ModalOverlay* overlay = ModalOverlay::topmost(page);
+        ASSERT_NE(overlay, nullptr);
+        const QRect card = overlay->content()->geometry();
+        const QImage image = overlay->grab().toImage();
+        // Half-way down the card's left edge, where its rounding has ended.
+        const QColor edge = image.pixelColor(card.left(), card.center().y());
+        const QColor inside = image.pixelColor(card.left() + 4, card.center().y());
+        if (mode == ThemeMode::Dark)
+            EXPECT_NE(edge.name(), inside.name());
+        else
+            EXPECT_EQ(edge.name(), inside.name());
+        QTest::keyClick(overlay->content(), Qt::Key_Escape);
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    }
+    test::resetTheme();
 }
