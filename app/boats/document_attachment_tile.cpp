@@ -50,7 +50,6 @@ DocumentAttachmentTile::DocumentAttachmentTile(const QString& language, const st
                                      pickText(language, "Διαγραφή", "Delete"), 36, this);
     connect(remove, &QToolButton::clicked, this, &DocumentAttachmentTile::deleteRequested);
     row->addWidget(remove);
-
 }
 
 QPixmap DocumentAttachmentTile::preview(const std::optional<QString>& type, const std::optional<QByteArray>& bytes,

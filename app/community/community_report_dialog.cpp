@@ -1,6 +1,7 @@
 #include "app/community/community_report_dialog.h"
 
 #include "app/core/texts.h"
+#include "app/core/whole_characters.h"
 #include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -71,12 +72,11 @@ void CommunityReportDialog::keepWithinLimit()
     const QString text = m_reason->toPlainText();
     if (text.size() <= kMaxLength)
         return;
-    // Never half a character made of two UTF-16 units.
-    const int kept = text.at(kMaxLength - 1).isHighSurrogate() ? kMaxLength - 1 : kMaxLength;
+    const QString kept = leftWholeCharacters(text, kMaxLength);
     QTextCursor cursor = m_reason->textCursor();
-    const int position = std::min(cursor.position(), kept);
+    const int position = std::min(cursor.position(), int(kept.size()));
     QSignalBlocker quiet(m_reason);
-    m_reason->setPlainText(text.left(kept));
+    m_reason->setPlainText(kept);
     cursor = m_reason->textCursor();
     cursor.setPosition(position);
     m_reason->setTextCursor(cursor);

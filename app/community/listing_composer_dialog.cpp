@@ -3,6 +3,7 @@
 #include "app/community/listing_cv_fill.h"
 #include "app/community/listing_options.h"
 #include "app/core/texts.h"
+#include "app/core/whole_characters.h"
 #include "app/ui/button_text.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
@@ -125,7 +126,7 @@ void ListingComposerDialog::build()
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         QString text = m_description->toPlainText();
         if (text.size() > kDescriptionLength) {
-            text.truncate(kDescriptionLength);
+            text = leftWholeCharacters(text, kDescriptionLength);
             const QSignalBlocker blocker(m_description);
             m_description->setPlainText(text);
             m_description->moveCursor(QTextCursor::End);
@@ -392,7 +393,7 @@ QLineEdit* ListingComposerDialog::lineField(const char* name, int maxLength, boo
         QString kept = text;
         if (digitsOnly)
             kept.removeIf([](QChar c) { return !c.isDigit(); });
-        kept.truncate(maxLength);
+        kept = leftWholeCharacters(kept, maxLength);
         if (kept != text) {
             const int cursor = std::min(field->cursorPosition(), int(kept.size()));
             field->setText(kept);

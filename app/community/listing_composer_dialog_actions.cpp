@@ -7,6 +7,7 @@
 #include "app/community/listing_options.h"
 #include "app/core/clock.h"
 #include "app/core/texts.h"
+#include "app/core/whole_characters.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
@@ -203,7 +204,7 @@ void ListingComposerDialog::refresh()
     composerShowText(m_title, m_values.title);
     if (m_description->toPlainText() != m_values.description) {
         const QSignalBlocker blocker(m_description);
-        m_description->setPlainText(m_values.description.left(kDescriptionLength));
+        m_description->setPlainText(leftWholeCharacters(m_values.description, kDescriptionLength));
     }
     for (QLineEdit* field : m_detailFields)
         composerShowText(field, m_values.details.value(field->property("detailField").toString()));

@@ -1,5 +1,7 @@
 #include "app/core/safe_file_name.h"
 
+#include "app/core/whole_characters.h"
+
 #include <QRegularExpression>
 
 namespace pelorin {
@@ -20,16 +22,6 @@ bool safeFileNameIsDevice(const QString& name)
     static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     return device.match(name).hasMatch();
-}
-
-// Cut to at most length units, never between the two halves of a surrogate pair.
-QString safeFileNameCut(const QString& text, qsizetype length)
-{
-    if (text.size() <= length)
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
 }
 
 } // namespace
@@ -58,8 +50,8 @@ QString safeFileName(const QString& name)
     const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
     const qsizetype extensionLength = dot < 0 ? 0 : safe.size() - dot;
     if (extensionLength == 0 || extensionLength > kSafeFileNameExtensionLength)
-        return safeFileNameCut(safe, kSafeFileNameLength);
-    return safeFileNameCut(safe.left(dot), kSafeFileNameLength - extensionLength) + safe.mid(dot);
+        return leftWholeCharacters(safe, kSafeFileNameLength);
+    return leftWholeCharacters(safe.left(dot), kSafeFileNameLength - extensionLength) + safe.mid(dot);
 }
 
 } // namespace pelorin

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -230,6 +231,16 @@ TEST_F(ListingComposerDialogTest, NumbersTakeDigitsWithinTheirLimitAndAReadBackV
     EXPECT_EQ(years->text(), QStringLiteral("12"));
     QTest::keyClicks(form.child<QLineEdit>(QStringLiteral("composerTitleField")), QString(120, QLatin1Char('t')));
     EXPECT_EQ(form.child<QLineEdit>(QStringLiteral("composerTitleField"))->text().size(), 100);
+    // A character of two UTF-16 units across a limit goes whole: half of it is no text to save.
+    const QString ship = QStringLiteral("\U0001F6A2");
+    auto* title = form.child<QLineEdit>(QStringLiteral("composerTitleField"));
+    title->clear();
+    QTest::keyClicks(title, QString(99, QLatin1Char('t')));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ship);
+    QApplication::sendEvent(title, &typed);
+    EXPECT_EQ(title->text(), QString(99, QLatin1Char('t')));
+    form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->setPlainText(QString(1999, QLatin1Char('d')) + ship);
+    EXPECT_EQ(form.dialog->values().description, QString(1999, QLatin1Char('d')));
     form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->setPlainText(QString(2100, QLatin1Char('d')));
     EXPECT_EQ(form.dialog->values().description.size(), 2000);
     save->click();
