@@ -129,17 +129,20 @@ QCoro::Task<> CommunityOnboardingScreen::finish()
         completed = false;
         debugLine(QStringLiteral("Community registration not completed: ") + errorText(error));
     }
-    // Closed meanwhile: the completion stands, and nothing is put in the page's place.
-    if (!guard.ok() || !RootNavigator::of(this).isCurrent(this))
+    if (!guard.ok())
         co_return;
-    if (completed) {
-        RootNavigator::of(this).pushReplacementNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{false}.toMap());
+    if (!completed) {
+        // Also under another page: the user finds the retry message, not a page busy for good.
+        m_error = pickText(onboardingLanguage(), "Δεν αποθηκεύτηκε η εγγραφή στον λογαριασμό. Δοκίμασε ξανά.",
+                           "Could not save registration to your account. Please retry.");
+        m_finishing = false;
+        build();
         co_return;
     }
-    m_error = pickText(onboardingLanguage(), "Δεν αποθηκεύτηκε η εγγραφή στον λογαριασμό. Δοκίμασε ξανά.",
-                       "Could not save registration to your account. Please retry.");
-    m_finishing = false;
-    build();
+    // Closed or covered meanwhile: the completion stands, and nothing is put in the page's place.
+    if (!RootNavigator::of(this).isCurrent(this))
+        co_return;
+    RootNavigator::of(this).pushReplacementNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{false}.toMap());
 }
 
 void CommunityOnboardingScreen::build()

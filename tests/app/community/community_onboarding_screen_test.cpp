@@ -262,6 +262,23 @@ TEST_F(CommunityOnboardingScreenTest, OnlyASavedCompletionPutsTheHomeInThePagesP
     EXPECT_EQ(test::taskResult(CommunityOnboardingService::status()), (CommunityOnboardingStatus{true, true}));
 }
 
+TEST_F(CommunityOnboardingScreenTest, AFailedCompletionUnderAnotherPageLeavesTheRetryForTheReturn)
+{
+    readyAccount();
+    CommunityOnboardingScreen* screen = open();
+    server().service().faults().failNext(commits(), 503);
+    auto* cover = new QWidget;
+    RootNavigator::instance().push(cover);
+    test::taskResult(screen->finish());
+    RootNavigator::instance().popPage(cover);
+    ASSERT_EQ(RootNavigator::instance().currentPage(), screen);
+    EXPECT_FALSE(screen->isFinishing());
+    EXPECT_TRUE(finishButton(screen)->isEnabled());
+    ASSERT_TRUE(child<QLabel>(screen, QStringLiteral("onboardingError")));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("onboardingError"))->text(),
+              QStringLiteral("Could not save registration to your account. Please retry."));
+}
+
 TEST_F(CommunityOnboardingScreenTest, ClosingThePageDuringCompletionPushesNothingAndStillCompletes)
 {
     readyAccount();
