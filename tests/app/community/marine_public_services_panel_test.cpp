@@ -168,6 +168,8 @@ TEST_F(MarinePublicServicesPanelTest, AFailedRefreshKeepsTheCardsWithTheFailureA
     function.fail(cloud::CallableStatus::Unavailable, "Directory offline.");
     QTest::mouseClick(find<QToolButton>(panel, QStringLiteral("marinePublicServicesRefresh")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return panel->errorText() == QStringLiteral("Directory offline."); }));
+    // The body built again shows its cards once the layout's queued show has run.
+    EXPECT_TRUE(test::waitUntil([&] { return !names(panel).isEmpty(); }));
     EXPECT_EQ(names(panel), (QStringList{QStringLiteral("Port police"), QStringLiteral("Hidden yard")}));
     EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marinePublicServicesError"))->text(), QStringLiteral("Directory offline."));
 
