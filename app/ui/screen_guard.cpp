@@ -1,11 +1,9 @@
 #include "app/ui/screen_guard.h"
 
-#include "app/core/signed_in_account.h"
-
 namespace pelorin {
 
 ScreenGuard::ScreenGuard(QObject* screen, Account account)
-    : m_screen(screen), m_sameAccount(account == Account::Same), m_uid(SignedInAccount::instance().uid())
+    : m_screen(screen), m_sameAccount(account == Account::Same)
 {
 }
 
@@ -15,7 +13,7 @@ bool ScreenGuard::ok() const
         return false;
     if (!m_sameAccount)
         return true;
-    return !m_uid.isEmpty() && SignedInAccount::instance().uid() == m_uid;
+    return m_turn.stillSame();
 }
 
 } // namespace pelorin

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/core/account_turn.h"
+
 namespace pelorin {
 
 // The lifetime check after every co_await in a screen coroutine. Made at the start of the
@@ -29,7 +31,7 @@ public:
 private:
     QPointer<QObject> m_screen;
     bool m_sameAccount;
-    QString m_uid;
+    AccountTurn m_turn;
 };
 
 } // namespace pelorin
