@@ -2,39 +2,20 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
-#include "cloud/functions/crew_record_values.h"
+#include "cloud/functions/crew_boat_profile_fields.h"
 #include "cloud/functions/crew_workspace_access.h"
-#include "cloud/functions/shared_record_schema.h"
-
-#include <cmath>
 
 namespace pelorin::cloud {
 
 namespace {
 
-// The profile in the shared key order; refused when it holds anything else.
-Json checkedBoatProfile(const Json& data)
+// The profile argument of a publish or update, checked against the boat's columns.
+Json boatProfileArgument(const Json& data)
 {
     const auto given = data.find("profile");
-    if (given == data.end() || !given->is_object())
+    if (given == data.end())
         throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
-    const SharedRecordSchema& schema = sharedRecordSchema();
-    for (const auto& [key, value] : given->items()) {
-        if (!schema.isProfileKey(key))
-            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is not a boat profile field.");
-        const bool scalar = value.is_null() || value.is_boolean() || value.is_string()
-                            || (value.is_number() && std::isfinite(value.get<double>()));
-        if (!scalar)
-            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " must be a text, a number, a boolean or null.");
-        if (value.is_string() && sharedTextLength(value.get_ref<const std::string&>()) > std::size_t(kMaxCrewTextLength))
-            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is too long.");
-    }
-    Json profile = Json::object();
-    for (const std::string& key : schema.profileKeys()) {
-        if (given->contains(key))
-            profile[key] = given->at(key);
-    }
-    return profile;
+    return checkedBoatProfile(*given);
 }
 
 qint64 storedProfileRevision(Database& db, const QString& workspaceId)
@@ -63,7 +44,7 @@ CrewBoatProfile::CrewBoatProfile(CloudStore& store) : m_store(store)
 Json CrewBoatProfile::publish(const VerifiedCaller& caller, const Json& data)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
-    const Json profile = checkedBoatProfile(data);
+    const Json profile = boatProfileArgument(data);
     const qint64 revision = m_store.inTransaction([&](Database& db) {
         crewOwnerAccess(db, workspaceId, caller);
         return saveBoatProfile(db, workspaceId, profile, storedProfileRevision(db, workspaceId) + 1);
@@ -78,7 +59,7 @@ Json CrewBoatProfile::update(const VerifiedCaller& caller, const Json& data)
     const auto given = data.find("revision");
     if (given == data.end() || !given->is_number_integer() || given->get<qint64>() < 0)
         throw CallableError(CallableStatus::InvalidArgument, "revision must be a whole number.");
-    const Json profile = checkedBoatProfile(data);
+    const Json profile = boatProfileArgument(data);
     const qint64 revision = m_store.inTransaction([&](Database& db) {
         crewCallerAccess(db, workspaceId, caller).require("configuration.update");
         const qint64 current = storedProfileRevision(db, workspaceId);

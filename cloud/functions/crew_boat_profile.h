@@ -16,8 +16,8 @@ namespace pelorin::cloud {
 // - publishProfile {"boatId", "profile"}: {"revision"}; the owner only.
 // - updateProfile {"boatId", "revision", "name", "profile"}: {"revision"}; needs
 //   configuration.update and the current revision; renames the workspace (1 to 200 characters).
-// A profile holds only the shared profile keys, each with a text, number, boolean or null, and
-// replaces the one before.
+// A profile is the boat's row form without its own keys (checkedBoatProfile) and replaces the
+// one before. A profile stored before it held every column is read as it was kept.
 class CrewBoatProfile {
 public:
     explicit CrewBoatProfile(CloudStore& store);

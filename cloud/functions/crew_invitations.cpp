@@ -2,6 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_invite_lifetime.h"
 #include "cloud/functions/crew_manager_rules.h"
 #include "cloud/functions/crew_member_fields.h"
 #include "cloud/functions/crew_member_store.h"
@@ -77,9 +78,17 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
         requireCrewManagerMaySet(manager, QStringLiteral("crew"), fields, Json::object());
         if (email == normalisedEmail(caller.email))
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot invite yourself.");
+        // An invitation would only ever change who the person already is on board.
+        const SqlValue member = db.scalar(
+            QStringLiteral("SELECT 1 FROM crew_members WHERE workspace_id = ? AND email = ?"
+                           " UNION ALL SELECT 1 FROM crew_workspaces WHERE id = ? AND owner_email = ?"),
+            {workspaceId, email, workspaceId, email});
+        if (!member.isNull())
+            throw CallableError(CallableStatus::AlreadyExists, "This e-mail already belongs to a member of this boat.");
         const SqlValue pending = db.scalar(
-            QStringLiteral("SELECT id FROM crew_invites WHERE workspace_id = ? AND email = ? AND status = 'pending'"),
-            {workspaceId, email});
+            QStringLiteral("SELECT id FROM crew_invites WHERE workspace_id = ? AND email = ? AND status = 'pending'"
+                           " AND created_ms >= ?"),
+            {workspaceId, email, crewInviteOpenSinceMs()});
         if (!pending.isNull())
             throw CallableError(CallableStatus::AlreadyExists, "An invitation to this e-mail is already pending.");
         db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, first_name,"
@@ -101,8 +110,9 @@ Json CrewInvitations::listInvites(const VerifiedCaller& caller)
         return db.query(QStringLiteral("SELECT i.id, w.name, COALESCE(w.owner_email, '') AS owner_email, i.role, i.permissions"
                                        " FROM crew_invites i"
                                        " JOIN crew_workspaces w ON w.id = i.workspace_id"
-                                       " WHERE i.email = ? AND i.status = 'pending' ORDER BY i.created_ms, i.id"),
-                        {email});
+                                       " WHERE i.email = ? AND i.status = 'pending' AND i.created_ms >= ?"
+                                       " ORDER BY i.created_ms, i.id"),
+                        {email, crewInviteOpenSinceMs()});
     });
     Json invites = Json::array();
     for (const Row& row : rows) {
@@ -129,12 +139,17 @@ Json CrewInvitations::answer(const VerifiedCaller& caller, const Json& data, boo
         const Row& invite = rows.front();
         if (invite["status"].toText() != QLatin1String("pending"))
             throw CallableError(CallableStatus::FailedPrecondition, "The invitation has already been answered.");
+        if (!crewInviteOpen(invite["created_ms"].toInt()))
+            throw CallableError(CallableStatus::FailedPrecondition, "This invitation has expired. Ask for a new one.");
         if (accept) {
             // Whoever sent it, the workspace's owner never joins his own crew.
             const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"),
                                                 {invite["workspace_id"]});
             if (ownerUid.toText() == caller.uid)
                 throw CallableError(CallableStatus::FailedPrecondition, "You already own this boat.");
+            // A member keeps the role and rights given to him; an invitation never rewrites them.
+            if (crewMemberExists(db, invite["workspace_id"].toText(), caller.uid))
+                throw CallableError(CallableStatus::FailedPrecondition, "You are already a member of this boat.");
             joinCrewMember(db, invite, caller.uid, vendor::nowMs());
         }
         db.execute(QStringLiteral("UPDATE crew_invites SET status = ?, answered_uid = ?, answered_ms = ? WHERE id = ?"),

@@ -13,11 +13,14 @@ namespace pelorin::cloud {
 //   "customCrewTitle"?, "permissions"? (crew permission keys, each true or false)}: {}; the
 //   workspace owner or a captain, within what crewMemberFields accepts and
 //   requireCrewManagerMaySet allows (a captain invites crew with rights he holds). The e-mail is
-//   kept trimmed and in lower case; one pending invitation per workspace and e-mail.
+//   kept trimmed and in lower case; one pending invitation per workspace and e-mail, and none to
+//   the e-mail of the owner or an active member.
 // - listInvites: {"invites": [{"id", "boatName", "ownerEmail", "role", "permissions"}]}, the
-//   pending invitations to the caller's verified e-mail, oldest first.
-// - acceptInvite / declineInvite {"inviteId"}: {}; only while pending. Accepting makes the
-//   caller a member with the invitation's role, crew title, permissions and contact fields.
+//   pending invitations to the caller's verified e-mail, oldest first. An invitation older
+//   than seven days (crewInviteOpen) is expired and no longer pending.
+// - acceptInvite / declineInvite {"inviteId"}: {}; only while pending and not expired. Accepting
+//   makes the caller a member with the invitation's role, crew title, permissions and contact
+//   fields; an active member is refused and keeps what he has.
 // - listInviteResponses: {"responses": [{"status", "email", "boatName", "crewTitle"}]}, the
 //   answers to the caller's own invitations, in the order they came.
 class CrewInvitations {

@@ -28,17 +28,19 @@ void createCrewMemberTables(Database& db)
             " AND i.status = 'accepted' ORDER BY i.answered_ms DESC, i.id DESC LIMIT 1);"));
 }
 
+bool crewMemberExists(Database& db, const QString& workspaceId, const QString& uid)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM crew_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid})
+                .isNull();
+}
+
 void joinCrewMember(Database& db, const Row& invite, const QString& uid, qint64 nowMs)
 {
     const QString workspaceId = invite["workspace_id"].toText();
     const SqlValue revoked = db.scalar(
         QStringLiteral("SELECT revision FROM crew_revoked_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid});
     db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, custom_crew_title,"
-                              " created_ms, revision, email, first_name, last_name, phone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                              " ON CONFLICT (workspace_id, uid) DO UPDATE SET role = excluded.role,"
-                              " permissions = excluded.permissions, crew_title = excluded.crew_title,"
-                              " custom_crew_title = excluded.custom_crew_title, revision = revision + 1, email = excluded.email,"
-                              " first_name = excluded.first_name, last_name = excluded.last_name, phone = excluded.phone"),
+                              " created_ms, revision, email, first_name, last_name, phone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {workspaceId, uid, invite["role"], invite["permissions"], invite["crew_title"], invite["custom_crew_title"], nowMs,
                 revoked.isNull() ? qint64(1) : revoked.toInt() + 1, invite["email"], invite["first_name"],
                 invite["last_name"], invite["phone"]});

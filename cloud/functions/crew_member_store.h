@@ -12,8 +12,11 @@ namespace pelorin::cloud {
 // who joins again never reuses one and a change read before the removal stays stale.
 void createCrewMemberTables(Database& db);
 
-// Makes uid a member from an accepted invitation row (a crew_invites row), or refreshes the
-// membership it already has, raising its revision.
+// Whether uid is an active member of the workspace.
+bool crewMemberExists(Database& db, const QString& workspaceId, const QString& uid);
+
+// Makes uid, not an active member (crewMemberExists), a member from an accepted invitation row
+// (a crew_invites row), past any revision a former membership had.
 void joinCrewMember(Database& db, const Row& invite, const QString& uid, qint64 nowMs);
 
 // Removes the member, whose current revision the caller has checked, and keeps that revision.

@@ -2,6 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_invite_lifetime.h"
 #include "cloud/functions/crew_manager_rules.h"
 #include "cloud/functions/crew_member_fields.h"
 #include "cloud/functions/crew_member_store.h"
@@ -22,14 +23,18 @@ QString membershipPermissions(const CrewMemberFields& fields)
     return QString::fromStdString(fields.permissions.dump());
 }
 
-// The pending invitation's role and map; NOT_FOUND for any other id.
-Row pendingCrewInvite(Database& db, const QString& workspaceId, const QString& inviteId)
+// The pending invitation's role and map; NOT_FOUND for any other id. An expired one is refused
+// unless it is only to be removed.
+enum class ExpiredInvite { Refused, Taken };
+Row pendingCrewInvite(Database& db, const QString& workspaceId, const QString& inviteId, ExpiredInvite expired)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT role, permissions FROM crew_invites WHERE id = ? AND workspace_id = ?"
-                                              " AND status = 'pending'"),
+    const Rows rows = db.query(QStringLiteral("SELECT role, permissions, created_ms FROM crew_invites WHERE id = ?"
+                                              " AND workspace_id = ? AND status = 'pending'"),
                                {inviteId, workspaceId});
     if (rows.empty())
         throw CallableError(CallableStatus::NotFound, "Invitation not found.");
+    if (expired == ExpiredInvite::Refused && !crewInviteOpen(rows.front()["created_ms"].toInt()))
+        throw CallableError(CallableStatus::FailedPrecondition, "This invitation has expired. Invite the e-mail again.");
     return rows.front();
 }
 
@@ -59,7 +64,7 @@ Json CrewMembershipChanges::updateInvite(const VerifiedCaller& caller, const Jso
     const CrewMemberFields fields = crewMemberFields(data, CrewPermissionMapShape::EveryKey);
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
-        const Row invite = pendingCrewInvite(db, workspaceId, inviteId);
+        const Row invite = pendingCrewInvite(db, workspaceId, inviteId, ExpiredInvite::Refused);
         requireCrewManagerMaySet(manager, invite["role"].toText(), fields, storedCrewPermissions(invite["permissions"].toText()));
         db.execute(QStringLiteral("UPDATE crew_invites SET role = ?, first_name = ?, last_name = ?, phone = ?, crew_title = ?,"
                                   " custom_crew_title = ?, permissions = ?, revision = revision + 1 WHERE id = ?"),
@@ -76,7 +81,7 @@ Json CrewMembershipChanges::cancelInvite(const VerifiedCaller& caller, const Jso
     const QString inviteId = crewTextArgument(data, "inviteId");
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
-        requireCrewManagerMayRemove(manager, pendingCrewInvite(db, workspaceId, inviteId)["role"].toText());
+        requireCrewManagerMayRemove(manager, pendingCrewInvite(db, workspaceId, inviteId, ExpiredInvite::Taken)["role"].toText());
         db.execute(QStringLiteral("DELETE FROM crew_invites WHERE id = ?"), {inviteId});
     });
     return Json::object();

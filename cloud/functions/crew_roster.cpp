@@ -1,6 +1,7 @@
 #include "cloud/functions/crew_roster.h"
 
 #include "cloud/functions/crew_arguments.h"
+#include "cloud/functions/crew_invite_lifetime.h"
 #include "cloud/functions/crew_member_fields.h"
 #include "cloud/functions/crew_workspace_access.h"
 
@@ -73,8 +74,9 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
         if (manager) {
             const Rows pending = db.query(
                 QStringLiteral("SELECT id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name, phone,"
-                               " revision FROM crew_invites WHERE workspace_id = ? AND status = 'pending' ORDER BY created_ms, id"),
-                {workspaceId});
+                               " revision FROM crew_invites WHERE workspace_id = ? AND status = 'pending' AND created_ms >= ?"
+                               " ORDER BY created_ms, id"),
+                {workspaceId, crewInviteOpenSinceMs()});
             for (const Row& row : pending)
                 invites.push_back(rosterEntry(row, false));
         }

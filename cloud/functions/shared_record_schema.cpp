@@ -75,11 +75,6 @@ const SharedRecordTable* SharedRecordSchema::table(const std::string& key) const
     return found == m_tables.end() ? nullptr : &*found;
 }
 
-bool SharedRecordSchema::isProfileKey(const std::string& key) const
-{
-    return std::find(m_profileKeys.begin(), m_profileKeys.end(), key) != m_profileKeys.end();
-}
-
 std::string SharedRecordSchema::canonicalText() const
 {
     Json tables = Json::object();

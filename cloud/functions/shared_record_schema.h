@@ -43,7 +43,6 @@ public:
     const std::vector<std::string>& moduleKeys() const { return m_modules; }
     const std::vector<std::string>& actionKeys() const { return m_actions; }
     const std::vector<std::string>& profileKeys() const { return m_profileKeys; }
-    bool isProfileKey(const std::string& key) const;
 
     // The decoded schema written back as compact JSON; the application's decoding gives the same.
     std::string canonicalText() const;

@@ -312,3 +312,124 @@ TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
 }
 
 } // namespace pelorin::test
+
+namespace pelorin::test {
+
+// An invitation never reaches someone already on board: the owner and a captain are refused, and
+// the member keeps the role and rights he has, also when he answers an invitation to another
+// e-mail of his account.
+TEST_F(CrewInvitationFunctionsTest, AnActiveMemberIsNotInvitedAgainAndKeepsHisRoleAndRights)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
+    const QString captain = server->issueIdToken(QStringLiteral("captain-uid"), QStringLiteral("captain@example.com"));
+    ASSERT_EQ(result(Json{{"op", "invite"}, {"boatId", boatId}, {"email", "captain@example.com"}, {"role", "captain"},
+                         {"permissions", {{"maintenance.read", true}, {"maintenance.update", true}}}},
+                  owner),
+              Json::object());
+    const std::string captainInvite = result(Json{{"op", "listInvites"}}, captain).at("invites")[0].at("id");
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", captainInvite}}, captain), Json::object());
+    const Json roster{{"op", "roster"}, {"boatId", boatId}};
+    const Json before = result(roster, owner).at("members");
+
+    const auto reinvite = [this](const std::string& email, const std::string& role) {
+        Json data = inviteDeckhand(email);
+        data["role"] = role;
+        data["permissions"] = Json{{"maintenance.read", true}};
+        return data;
+    };
+    const std::string member = "ALREADY_EXISTS: This e-mail already belongs to a member of this boat.";
+    const struct {
+        const char* what;
+        Json data;
+        QString token;
+        std::string error;
+    } refusals[] = {
+        {"the owner re-invites the crew member", reinvite(" DECKHAND@example.com", "captain"), owner, member},
+        {"the owner turns the captain into crew", reinvite("captain@example.com", "crew"), owner, member},
+        {"a captain re-invites the crew member", reinvite("deckhand@example.com", "crew"), captain, member},
+        {"a captain invites the owner", reinvite("owner@example.com", "crew"), captain, member},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(errorOf(crew(refusal.data, refusal.token)), refusal.error);
+    }
+    EXPECT_EQ(result(roster, owner).at("invites"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites"), Json::array());
+
+    // The deckhand's account now proves another e-mail; an invitation to it is no way back in.
+    const QString renamed = server->issueIdToken(QStringLiteral("deckhand-uid"), QStringLiteral("nikos@example.com"));
+    ASSERT_EQ(result(reinvite("nikos@example.com", "captain"), owner), Json::object());
+    const std::string second = result(Json{{"op", "listInvites"}}, renamed).at("invites")[0].at("id");
+    EXPECT_EQ(errorOf(crew(Json{{"op", "acceptInvite"}, {"inviteId", second}}, renamed)),
+              "FAILED_PRECONDITION: You are already a member of this boat.");
+    EXPECT_EQ(result(roster, owner).at("members"), before);
+    ASSERT_EQ(result(Json{{"op", "declineInvite"}, {"inviteId", second}}, renamed), Json::object());
+    EXPECT_EQ(result(roster, owner).at("members"), before);
+
+    // Removed from the crew, he may be invited again.
+    Json deckEntry;
+    for (const Json& entry : before) {
+        if (entry.at("id") == "deckhand-uid")
+            deckEntry = entry;
+    }
+    ASSERT_TRUE(deckEntry.is_object());
+    ASSERT_EQ(result(Json{{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", "deckhand-uid"}, {"revision", deckEntry.at("revision")}},
+                     owner),
+              Json::object());
+    EXPECT_EQ(result(inviteDeckhand(), owner), Json::object());
+}
+
+// Seven days after it was sent by the server's clock an invitation is gone for everyone: not
+// listed, not answerable, not editable; its e-mail may be invited again.
+TEST_F(CrewInvitationFunctionsTest, AnInvitationExpiresSevenDaysAfterItWasSent)
+{
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
+    const Json roster{{"op", "roster"}, {"boatId", boatId}};
+    // Tokens live an hour: each account signs in again after the clock moved.
+    const auto signInAgain = [this] {
+        owner = server->issueIdToken(QStringLiteral("owner-uid"), QStringLiteral("owner@example.com"));
+        deckhand = server->issueIdToken(QStringLiteral("deckhand-uid"), QStringLiteral("deckhand@example.com"));
+    };
+
+    time().advance(std::chrono::hours(7 * 24));
+    signInAgain();
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites").size(), 1u) << "open to its last moment";
+    EXPECT_EQ(result(roster, owner).at("invites").size(), 1u);
+    EXPECT_EQ(errorOf(crew(inviteDeckhand(), owner)), "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
+
+    time().advance(std::chrono::seconds(1));
+    signInAgain();
+    EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites"), Json::array());
+    EXPECT_EQ(result(roster, owner).at("invites"), Json::array());
+    const std::string expired = "FAILED_PRECONDITION: This invitation has expired. Ask for a new one.";
+    EXPECT_EQ(errorOf(crew(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand)), expired);
+    EXPECT_EQ(errorOf(crew(Json{{"op", "declineInvite"}, {"inviteId", inviteId}}, deckhand)), expired);
+    Json update = inviteDeckhand();
+    update.erase("email");
+    update["op"] = "updateInvite";
+    update["inviteId"] = inviteId;
+    Json everyKey{{"directory.read", true}, {"documents.download", false}, {"data.export", false}};
+    for (const char* module : {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
+        for (const char* action : {"read", "create", "update", "delete"})
+            everyKey[std::string(module) + "." + action] = false;
+    }
+    update["permissions"] = everyKey;
+    EXPECT_EQ(errorOf(crew(update, owner)), "FAILED_PRECONDITION: This invitation has expired. Invite the e-mail again.");
+    EXPECT_EQ(result(Json{{"op", "listBoats"}}, deckhand).at("boats"), Json::array());
+    EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
+
+    ASSERT_EQ(result(inviteDeckhand(), owner), Json::object());
+    const Json fresh = result(Json{{"op", "listInvites"}}, deckhand).at("invites");
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_NE(fresh[0].at("id"), inviteId);
+    ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", fresh[0].at("id")}}, deckhand), Json::object());
+    EXPECT_EQ(result(Json{{"op", "listBoats"}}, deckhand).at("boats").size(), 1u);
+    // The expired one stays answerable by nobody, and removing it is still the owner's to do.
+    EXPECT_EQ(errorOf(crew(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand)), expired);
+    EXPECT_EQ(result(Json{{"op", "cancelInvite"}, {"boatId", boatId}, {"inviteId", inviteId}}, owner), Json::object());
+}
+
+} // namespace pelorin::test

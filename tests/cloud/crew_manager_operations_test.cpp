@@ -210,10 +210,10 @@ TEST_F(CrewManagerOperationsTest, ACaptainManagesCrewEntriesWithinHisOwnRights)
     EXPECT_EQ(outcome(call(owner, editOf(mate))), "OK");
     EXPECT_EQ(memberEntry(mate.uid).at("role"), "crew");
 
-    // A captain's invitation to the owner's own address does not make the owner crew.
-    ASSERT_EQ(outcome(call(captain, {{"op", "invite"}, {"boatId", boatId}, {"email", "owner@example.com"}, {"role", "crew"}})), "OK");
-    const std::string toOwner = result(owner, {{"op", "listInvites"}}).at("invites").at(0).at("id");
-    EXPECT_EQ(outcome(call(owner, {{"op", "acceptInvite"}, {"inviteId", toOwner}})), "FAILED_PRECONDITION: You already own this boat.");
+    // A captain's invitation to the owner's own address does not make the owner crew: it is not sent.
+    EXPECT_EQ(outcome(call(captain, {{"op", "invite"}, {"boatId", boatId}, {"email", "owner@example.com"}, {"role", "crew"}})),
+              "ALREADY_EXISTS: This e-mail already belongs to a member of this boat.");
+    EXPECT_EQ(result(owner, {{"op", "listInvites"}}).at("invites"), cloud::Json::array());
 }
 
 // Every member change carries the revision last read; one read before another change, or

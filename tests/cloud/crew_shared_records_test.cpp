@@ -1,5 +1,8 @@
 #include "tests/cloud/crew_shared_boat_fixture.h"
 
+#include "app/store/database.h"
+#include "app/store/schema.h"
+#include "cloud/functions/crew_boat_profile_fields.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QByteArray>
@@ -367,7 +370,20 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
     } refused[] = {
         {"a key outside the profile", with2({{"profile", {{"owner_uid", "x"}}}}), "INVALID_ARGUMENT: profile.owner_uid is not a boat profile field."},
         {"the name inside the profile", with2({{"profile", {{"name", "x"}}}}), "INVALID_ARGUMENT: profile.name is not a boat profile field."},
-        {"a list value", with2({{"profile", {{"flag", {"GR"}}}}}), "INVALID_ARGUMENT: profile.flag must be a text, a number, a boolean or null."},
+        {"a list value", with2({{"profile", {{"flag", {"GR"}}}}}), "INVALID_ARGUMENT: profile.flag must be a text or null."},
+        {"a column of the boat's own copy", with2({{"profile", {{"calendar_event_id", "e1"}}}}),
+         "INVALID_ARGUMENT: profile.calendar_event_id is not a boat profile field."},
+        {"the boat's uuid", with2({{"profile", {{"uuid", "u1"}}}}), "INVALID_ARGUMENT: profile.uuid is not a boat profile field."},
+        {"a number for a text", with2({{"profile", {{"imo_number", 9074729}}}}),
+         "INVALID_ARGUMENT: profile.imo_number must be a text or null."},
+        {"a text for a length", with2({{"profile", {{"length_overall_meters", "12.5"}}}}),
+         "INVALID_ARGUMENT: profile.length_overall_meters must be a number or null."},
+        {"a fraction of persons", with2({{"profile", {{"maximum_persons", 10.5}}}}),
+         "INVALID_ARGUMENT: profile.maximum_persons must be a whole number or null."},
+        {"a boolean flag", with2({{"profile", {{"registry_active", true}}}}),
+         "INVALID_ARGUMENT: profile.registry_active must be a whole number or null."},
+        {"an address of 1001 characters", with2({{"profile", {{"owner_address", std::string(1001, 'a')}}}}),
+         "INVALID_ARGUMENT: profile.owner_address is too long."},
         {"an empty name", with2({{"name", "  "}}), "INVALID_ARGUMENT: name is required."},
         {"a name of 201 characters", with2({{"name", std::string(201, 'a')}}), "INVALID_ARGUMENT: name is too long."},
         {"no revision", with2({{"revision", nullptr}}), "INVALID_ARGUMENT: revision must be a whole number."},
@@ -377,6 +393,65 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
         EXPECT_EQ(outcome(call(owner, row.data)), row.expected);
     }
     EXPECT_EQ(result(owner, with2({{"name", std::string(200, 'a')}})), (Json{{"revision", 3}}));
+    EXPECT_EQ(result(owner, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"), (Json{{"flag", "GR"}}))
+        << "a refused update keeps the profile before it";
+}
+
+// Every column of the boat's row form: what the owner publishes and a member with the right
+// updates, another member reads back whole, in the table's order.
+TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
+{
+    Json profile = Json::object();
+    qint64 number = 1;
+    for (const cloud::BoatProfileField& field : cloud::boatProfileFields()) {
+        switch (field.type) {
+        case cloud::BoatProfileType::Text:
+            profile[field.key] = field.key + " \u03c4\u03b9\u03bc\u03ae";
+            break;
+        case cloud::BoatProfileType::Integer:
+            profile[field.key] = number++;
+            break;
+        case cloud::BoatProfileType::Real:
+            profile[field.key] = 10.25 + double(number++);
+            break;
+        }
+    }
+    profile["owner_address"] = std::string(1000, 'a');
+    ASSERT_EQ(profile.size(), 32u);
+    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", profile}}), (Json{{"revision", 1}}));
+    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"), profile);
+
+    Json changed = profile;
+    changed["gross_tonnage"] = 42;
+    changed["owner_email"] = nullptr;
+    changed["registry_active"] = 0;
+    EXPECT_EQ(result(with, {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 1}, {"name", "Thalassa"}, {"profile", changed}}),
+              (Json{{"revision", 2}}));
+    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile").dump(), changed.dump());
+    EXPECT_EQ(outcome(call(without, {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 2}, {"name", "Thalassa"},
+                                     {"profile", profile}})),
+              "PERMISSION_DENIED: This needs the configuration.update permission.");
+}
+
+// The server's profile columns are the application's boats table less the columns each copy of
+// the boat keeps for itself, with the same types.
+TEST(BoatProfileFields, AreTheBoatsTableLessItsOwnColumns)
+{
+    Database db = Database::openInMemory();
+    Schema::createBoatsTable(db);
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const Row& column : db.query(QStringLiteral("SELECT name, type FROM pragma_table_info('boats') ORDER BY cid"))) {
+        const std::string name = column["name"].toText().toStdString();
+        if (name != "id" && name != "uuid" && name != "name" && name != "created_at" && name != "updated_at"
+            && name != "calendar_event_id")
+            columns.emplace_back(name, column["type"].toText().toStdString());
+    }
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const cloud::BoatProfileField& field : cloud::boatProfileFields()) {
+        const char* type = field.type == cloud::BoatProfileType::Text ? "TEXT" : field.type == cloud::BoatProfileType::Integer ? "INTEGER" : "REAL";
+        fields.emplace_back(field.key, type);
+    }
+    EXPECT_EQ(fields, columns);
 }
 
 } // namespace pelorin::test
