@@ -3,7 +3,6 @@
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
-#include "app/core/service_failure_text.h"
 #include "app/account/id_token_source.h"
 #include "app/account/operation_request.h"
 
@@ -13,14 +12,15 @@ namespace pelorin {
 
 namespace {
 
-QString crewErrorMessage(const JsonValue& error)
+// The function's own reason is what the user needs, on a Greek screen too; only a refusal
+// without one has a Greek wording of its own.
+StateError crewRefusal(const JsonValue& error)
 {
     const JsonValue message = error.value(QStringLiteral("message"));
     if (message.isNull())
-        return QStringLiteral("Crew request failed.");
-    if (message.isString())
-        return message.toString();
-    return QString::fromUtf8(message.serialize());
+        return StateError(QStringLiteral("Crew request failed."), QStringLiteral("Το αίτημα πληρώματος απέτυχε."));
+    const QString text = message.isString() ? message.toString() : QString::fromUtf8(message.serialize());
+    return StateError(text, text);
 }
 
 } // namespace
@@ -65,8 +65,7 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     if (!answer.isObject())
         throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."), QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
     if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject())
-        throw StateError(crewErrorMessage(*error),
-                         QStringLiteral("Το αίτημα πληρώματος απέτυχε: ") + greekServiceFailure(response.status));
+        throw crewRefusal(*error);
     if (const JsonValue* result = answer.find(QStringLiteral("result")); response.status == 200 && result && result->isObject()) {
         JsonValue copy = *result;
         co_return copy;

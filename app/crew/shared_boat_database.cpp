@@ -7,6 +7,7 @@
 #include "app/core/refusal_error.h"
 #include "app/core/iso_timestamp.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/shared_boat_profile.h"
 #include "app/crew/shared_boat_schema.h"
 #include "app/crew/shared_change_set.h"
 #include "app/crew/shared_projection_rows.h"
@@ -33,10 +34,20 @@ const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπετ�
 const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
 const QString kSharedBoatStale = QStringLiteral("Ανανέωσε τα κοινά δεδομένα πριν αποθηκεύσεις ξανά.");
 const QString kSharedBoatBadAnswer = QStringLiteral("Crew service unavailable. Check server deployment.");
+const QString kSharedBoatRevoked = QStringLiteral("Your access was revoked.");
+const QString kSharedBoatRevokedGreek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
+const QString kSharedBoatTooManyChanges = QStringLiteral("At most 1000 changes can be committed at once.");
+const QString kSharedBoatTooManyChangesGreek = QStringLiteral("Έως 1000 αλλαγές μπορούν να αποθηκευτούν με μία φορά.");
 
-// Columns of the projection's boat row that are its own, never taken from a profile.
-const QStringList kSharedBoatLocalColumns{QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("created_at"),
-                                          QStringLiteral("updated_at"), QStringLiteral("calendar_event_id")};
+// The crew function takes one change set in one request and one transaction of its own; a larger
+// set is refused here, before anything is sent, so the boat does not turn stale for it.
+constexpr size_t kSharedBoatMaxChanges = 1000;
+
+// The refusals that exist only in Greek: their wording is the same on every screen.
+RefusalError sharedBoatGreekRefusal(const QString& message)
+{
+    return RefusalError(message, message);
+}
 
 JsonValue sharedBoatNoRights()
 {
@@ -195,17 +206,53 @@ QString SharedBoatDatabase::identity(const QString& requestId)
     return sharedRecordIdentity(requestId);
 }
 
-QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue arguments)
+QCoro::Task<JsonValue> SharedBoatDatabase::sendCrew(QString op, JsonValue arguments)
 {
     QCoro::Task<JsonValue> answer =
         m_crewCall ? m_crewCall(std::move(op), std::move(arguments)) : CrewAccessService::instance().call(std::move(op), std::move(arguments));
     co_return co_await std::move(answer);
 }
 
+QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue arguments)
+{
+    std::exception_ptr refused;
+    try {
+        QCoro::Task<JsonValue> answer = sendCrew(std::move(op), std::move(arguments));
+        co_return co_await std::move(answer);
+    } catch (const StateError&) {
+        refused = std::current_exception();
+    }
+    // The crew function refuses a former member as a stranger; the member is told why.
+    QCoro::Task<bool> asking = stillListed();
+    if (!co_await std::move(asking))
+        throw StateError(kSharedBoatRevoked, kSharedBoatRevokedGreek);
+    std::rethrow_exception(refused);
+}
+
+QCoro::Task<bool> SharedBoatDatabase::stillListed()
+{
+    JsonValue boats;
+    try {
+        QCoro::Task<JsonValue> listing = sendCrew(QStringLiteral("listBoats"), JsonValue::object());
+        boats = (co_await std::move(listing)).value(QStringLiteral("boats"));
+    } catch (const std::exception& error) {
+        // Unknown either way: the first refusal stands.
+        debugLine(QStringLiteral("Shared boat listing failed: ") + errorText(error));
+        co_return true;
+    }
+    if (!boats.isArray())
+        co_return true;
+    for (const JsonValue& boat : boats.items()) {
+        if (boat.isObject() && boat.value(QStringLiteral("id")) == JsonValue(m_workspaceId))
+            co_return true;
+    }
+    co_return false;
+}
+
 void SharedBoatDatabase::checkIdentity() const
 {
     if (CurrentUser::instance().uid() != m_openingUid)
-        throw RefusalError(kSharedBoatAccountChanged);
+        throw sharedBoatGreekRefusal(kSharedBoatAccountChanged);
 }
 
 Rows SharedBoatDatabase::charterMeters() const
@@ -333,8 +380,10 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fet
     const JsonValue profile = boat.value(QStringLiteral("profile"));
     if (profile.isObject()) {
         for (const auto& [key, value] : profile.members()) {
-            // The server's keys name columns: only those the table has, the rest ignored.
-            if (boatColumns.contains(key) && !kSharedBoatLocalColumns.contains(key))
+            // The server's keys name columns: only those the table has, the rest ignored. A null
+            // leaves the column's default, which a profile kept before every column travelled
+            // may hold for a column that takes no null.
+            if (boatColumns.contains(key) && !sharedBoatOwnColumns().contains(key) && !value.isNull())
                 boatRow.set(key, value.toSqlValue());
         }
     }
@@ -375,15 +424,9 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
         throw RefusalError(kSharedBoatPreviewReadOnly);
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
-        throw RefusalError(kSharedBoatNoBoatEdit);
+        throw sharedBoatGreekRefusal(kSharedBoatNoBoatEdit);
 
-    // Only the particulars a workspace profile holds travel; the crew function refuses others.
-    const QStringList& profileKeys = sharedBoatSchema().profileKeys();
-    JsonValue profile = JsonValue::object();
-    for (const auto& [column, value] : boat) {
-        if (profileKeys.contains(column))
-            profile.insert(column, JsonValue::fromSqlValue(value));
-    }
+    const JsonValue profile = sharedBoatProfile(boat);
     const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));
     const JsonValue revision = m_workspace.value(QStringLiteral("profileRevision"));
 
@@ -416,7 +459,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     if (m_previewMemberId)
         throw RefusalError(kSharedBoatPreviewReadOnly);
     if (m_stale)
-        throw RefusalError(kSharedBoatStale);
+        throw sharedBoatGreekRefusal(kSharedBoatStale);
     if (m_closed)
         throw StateError(kSharedBoatClosed);
     requireOpen();
@@ -440,8 +483,10 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     const std::vector<SharedChange> changes = sharedChanges(before, after, {m_sharedRecords, m_unresolved, m_localIds});
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
-            throw RefusalError(kSharedBoatNoAction);
+            throw sharedBoatGreekRefusal(kSharedBoatNoAction);
     }
+    if (changes.size() > kSharedBoatMaxChanges)
+        throw RefusalError(kSharedBoatTooManyChanges, kSharedBoatTooManyChangesGreek);
     if (changes.empty()) {
         transaction.commit();
         m_committedRows = std::move(after);

@@ -51,7 +51,8 @@ public:
     // has ended. Refused while previewing, while stale (a commit failed after it was sent;
     // until the next refresh), once closed and for another account.
     QCoro::Task<> mutate(std::function<QCoro::Task<>(Database&)> write);
-    // Sends the boat's profile (its row form) and updates the projection's boat row; gives 1.
+    // Sends the boat's profile (its whole row form but for id, uuid, created_at, updated_at and
+    // calendar_event_id; the name beside it) and updates the projection's boat row; gives 1.
     QCoro::Task<int> saveBoat(Row boat);
     // Ends the boat once the running and queued operations have ended; later ones fail with
     // "Shared boat closed.".
@@ -93,7 +94,12 @@ private:
     QCoro::Task<> refreshNow();
     QCoro::Task<int> saveBoatNow(Row boat);
     QCoro::Task<> mutateNow(std::function<QCoro::Task<>(Database&)> write);
+    QCoro::Task<JsonValue> sendCrew(QString op, JsonValue arguments);
+    // sendCrew; a refusal of a workspace that listBoats no longer gives the member (removed, or
+    // the workspace deleted) fails with "Your access was revoked." instead.
     QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
+    // Whether listBoats still gives the workspace; yes when that cannot be told.
+    QCoro::Task<bool> stillListed();
     // The shared records and local ids after a change set the crew function took and the
     // projection kept: records holds the answer's {id, revision} per change.
     void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);

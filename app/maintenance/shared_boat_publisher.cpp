@@ -9,6 +9,7 @@
 #include "app/core/safe_file_name.h"
 #include "app/core/serial_queue.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/shared_boat_profile.h"
 #include "app/crew/shared_boat_schema.h"
 #include "app/maintenance/engine_meter_records.h"
 #include "app/maintenance/shared_attachment_upload.h"
@@ -49,16 +50,6 @@ JsonValue publisherReading(const Row& row)
 // The importer takes at most this many records per call.
 constexpr qsizetype kPublisherChunk = 100;
 
-// The boat's particulars the workspace shares, in the schema's order.
-JsonValue publisherProfile(const Boat& boat)
-{
-    const Row row = boat.toMap();
-    JsonValue profile = JsonValue::object();
-    for (const QString& key : sharedBoatSchema().profileKeys())
-        profile.insert(key, JsonValue::fromSqlValue(row.value(key)));
-    return profile;
-}
-
 // The arguments of the publisher's calls, so its steps read one call a line.
 JsonValue publisherCreateArguments(const Boat& boat)
 {
@@ -69,7 +60,7 @@ JsonValue publisherCreateArguments(const Boat& boat)
 JsonValue publisherProfileArguments(const QString& workspace, const Boat& boat)
 {
     return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
-                                        {QStringLiteral("profile"), publisherProfile(boat)}});
+                                        {QStringLiteral("profile"), sharedBoatProfile(boat.toMap())}});
 }
 
 JsonValue publisherImportArguments(const QString& workspace, const QString& table, JsonValue chunk)

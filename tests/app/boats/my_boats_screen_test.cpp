@@ -5,6 +5,7 @@
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/core/clock.h"
 #include "app/ui/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
@@ -132,9 +133,9 @@ protected:
             db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
                        {id, QStringLiteral("another-owner"), id, name, qint64(0)});
             db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, permissions,"
-                                      " status, created_ms) VALUES (?, ?, ?, ?, ?, 'crew', '{}', 'pending', 0)"),
+                                      " status, created_ms) VALUES (?, ?, ?, ?, ?, 'crew', '{}', 'pending', ?)"),
                        {inviteId, id, QStringLiteral("another-owner"), QStringLiteral("another@example.com"),
-                        kSkipperEmail});
+                        kSkipperEmail, Clock::instance().nowUtc().toMSecsSinceEpoch()});
         });
         return inviteId;
     }
@@ -538,7 +539,8 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
     const QString greekError = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"))->text();
     EXPECT_TRUE(greekError.startsWith(QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: "))) << greekError.toStdString();
-    EXPECT_FALSE(test::hasLatinLetters(greekError)) << greekError.toStdString();
+    // The crew function's own reason stays whole: it is what tells the user what went wrong.
+    EXPECT_EQ(greekError, QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: Injected failure."));
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
 
     shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->click();

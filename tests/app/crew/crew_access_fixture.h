@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/clock.h"
 #include "app/crew/crew_access_screen.h"
 #include "tests/app/crew/crew_boat_fixture.h"
 
@@ -98,9 +99,11 @@ public:
     // holds still: each row made gets the next millisecond, so the order is the order made.
     void numberCreations()
     {
-        server().service().store().withDatabase([](Database& db) {
+        // Counted up from an hour ago: an invitation stays open for a week from its creation.
+        const qint64 base = Clock::instance().nowUtc().toMSecsSinceEpoch() - 3600 * 1000;
+        server().service().store().withDatabase([base](Database& db) {
             for (const char* table : {"crew_workspaces", "crew_invites"})
-                db.execute(QStringLiteral("UPDATE %1 SET created_ms = rowid").arg(QLatin1String(table)));
+                db.execute(QStringLiteral("UPDATE %1 SET created_ms = ? + rowid").arg(QLatin1String(table)), {base});
         });
     }
 

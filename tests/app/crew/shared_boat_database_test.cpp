@@ -373,6 +373,96 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatSendsItsProfileWithTheRevisionLastRe
     EXPECT_EQ(boatRow().value(QStringLiteral("flag")).toText(), QStringLiteral("MT"));
 }
 
+// What the member types into every field of the boat's form reaches the crew function whole,
+// and the owner and the member find each value in the boat after a refresh; a save the crew
+// function refuses fails and changes nothing.
+TEST_F(SharedBoatDatabaseTest, SavingTheBoatKeepsEveryFieldOfItsForm)
+{
+    openAsMember();
+    const Boat stored = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    BoatFields fields = stored.fields();
+    fields.name = QStringLiteral("Αύρα ΙΙ");
+    fields.vesselType = QStringLiteral("Motor Yacht");
+    fields.flag = QStringLiteral("GR");
+    fields.portOfRegistry = QStringLiteral("Πειραιάς");
+    fields.registrationNumber = QStringLiteral("Ν.Π. 1234");
+    fields.callSign = QStringLiteral("SV1234");
+    fields.mmsi = QStringLiteral("237000001");
+    fields.hin = QStringLiteral("GR-ABC12345D404");
+    fields.eRegistryNumber = QStringLiteral("ER-77");
+    fields.lengthOverallMeters = 14.35;
+    fields.grossTonnage = 21.5;
+    fields.maximumPersons = 12;
+    fields.imoNumber = QStringLiteral("9074729");
+    fields.passengerBerths = 8;
+    fields.certificateType = QStringLiteral("seaworthiness");
+    fields.certificateNumber = QStringLiteral("CERT-9");
+    fields.certificateAuthority = QStringLiteral("Λιμεναρχείο Πειραιά");
+    fields.certificateIssueDate = QStringLiteral("2025-03-01");
+    fields.certificateExpiryDate = QStringLiteral("2027-03-01");
+    fields.ownerLegalName = QStringLiteral("Θάλασσα Α.Ε.");
+    fields.ownerTaxId = QStringLiteral("099999999");
+    fields.ownerRepresentative = QStringLiteral("Ελένη Παππά");
+    fields.ownerAddress = QStringLiteral("Ακτή Μιαούλη 10, Πειραιάς");
+    fields.ownerPhone = QStringLiteral("+302100000000");
+    fields.ownerEmail = QStringLiteral("owner@example.com");
+    fields.registryActive = true;
+    fields.monthlyDeparturePermit = false;
+    fields.constructionYear = 2011;
+    fields.hullMaterial = QStringLiteral("wood");
+    fields.eRegistryDate = QStringLiteral("2024-06-30");
+    fields.crewRequired = false;
+    fields.traditionalCertified = true;
+    fields.qualifyingWooden = true;
+    const Boat edited(fields);
+    ASSERT_EQ(test::taskResult(BoatRecords::updateBoat(shared->records(), edited)), 1);
+
+    // Every column but those each copy keeps for itself.
+    const auto particulars = [](const Boat& boat) {
+        Row row = boat.toMap();
+        Row kept;
+        for (const auto& [column, value] : row) {
+            if (column != QLatin1String("id") && column != QLatin1String("uuid") && column != QLatin1String("created_at")
+                && column != QLatin1String("updated_at"))
+                kept.set(column, value);
+        }
+        EXPECT_EQ(kept.size(), 33);
+        return QString::fromUtf8(JsonValue::fromRow(kept).serialize());
+    };
+    const QString expected = particulars(edited);
+    const auto boatOf = [](SharedBoatDatabase& boat) { return test::taskResult(BoatRecords::getBoat(boat.records(), 1)).value(); };
+    EXPECT_EQ(particulars(boatOf(*shared)), expected) << "the projection's row holds the save";
+
+    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    EXPECT_EQ(particulars(boatOf(*shared)), expected) << "the member's refresh";
+    signIn(kSharedOwner);
+    SharedBoatDatabase owned(workspaceId);
+    ASSERT_EQ(sharedOutcome(owned.open()), QString());
+    EXPECT_EQ(particulars(boatOf(owned)), expected) << "the owner's view of the shared boat";
+    taskResult(owned.close());
+    signIn(kSharedMember);
+
+    BoatFields tooLong = edited.fields();
+    tooLong.ownerAddress = QString(1001, QLatin1Char('a'));
+    tooLong.grossTonnage = 30.0;
+    EXPECT_EQ(sharedOutcome(BoatRecords::updateBoat(shared->records(), Boat(tooLong))),
+              QStringLiteral("Bad state: profile.owner_address is too long."));
+    EXPECT_EQ(particulars(boatOf(*shared)), expected);
+    EXPECT_EQ(shared->workspace().value(QStringLiteral("profileRevision")).toInt(), 1);
+}
+
+// A profile kept before every column travelled may hold null for a column that takes none: the
+// boat still opens, with the column's default.
+TEST_F(SharedBoatDatabaseTest, AnOlderProfileWithNullsStillOpens)
+{
+    crew(QStringLiteral("publishProfile"), sharedObject({{"profile", sharedObject({{"hin", JsonValue()}, {"flag", "GR"}, {"mmsi", JsonValue()}})}}));
+    openAsMember();
+    const Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
+    EXPECT_EQ(boat.hin(), QString());
+    EXPECT_EQ(boat.mmsi(), QString());
+    EXPECT_EQ(boat.flag(), std::optional<QString>(QStringLiteral("GR")));
+}
+
 TEST_F(SharedBoatDatabaseTest, AMalformedPermissionMapGrantsNothingAndSaysWhy)
 {
     openAsMember();

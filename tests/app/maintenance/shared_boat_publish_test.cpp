@@ -241,9 +241,13 @@ TEST_F(SharedBoatPublishTest, EachChosenTableGoesInOrderInChunksOfAHundredAfterT
         std::vector<std::string> keys;
         for (const auto& [key, value] : profile.items())
             keys.push_back(key);
+        // The whole row form but for the columns each copy keeps and the name, in column order.
         std::vector<std::string> expected;
-        for (const QString& key : sharedBoatSchema().profileKeys())
-            expected.push_back(key.toStdString());
+        for (const auto& [column, value] : boat.toMap()) {
+            if (column != "id" && column != "uuid" && column != "name" && column != "created_at" && column != "updated_at")
+                expected.push_back(column.toStdString());
+        }
+        ASSERT_EQ(expected.size(), 32u);
         EXPECT_EQ(keys, expected);
         EXPECT_EQ(profile.at("vessel_type"), "Motor Yacht");
         EXPECT_TRUE(profile.at("flag").is_null());
