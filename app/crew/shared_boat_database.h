@@ -49,7 +49,8 @@ public:
     // tables before and after it, sends the differences as one commitRecords and keeps the
     // transaction only when the crew function took them all. Reads of the gateway wait until it
     // has ended. Refused while previewing, while stale (a commit failed after it was sent;
-    // until the next refresh), once closed and for another account.
+    // until the next refresh), once closed, for another account and, before anything is sent,
+    // for more than 1000 changes.
     QCoro::Task<> mutate(std::function<QCoro::Task<>(Database&)> write);
     // Sends the boat's profile (its whole row form but for id, uuid, created_at, updated_at and
     // calendar_event_id; the name beside it) and updates the projection's boat row; gives 1.
