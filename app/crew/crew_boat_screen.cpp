@@ -268,7 +268,8 @@ QCoro::Task<> CrewBoatScreen::sendTask(std::shared_ptr<SharedTaskForm> form)
         throw AppError(pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
     JsonValue sent = JsonValue::object();
     sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
-    for (const auto& [key, value] : form->arguments().members())
+    const JsonValue arguments = form->arguments();
+    for (const auto& [key, value] : arguments.members())
         sent.insert(key, value);
     QCoro::Task<JsonValue> calling = explainedCrewCall(form->operation(), std::move(sent));
     co_await std::move(calling);

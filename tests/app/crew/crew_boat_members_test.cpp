@@ -373,8 +373,9 @@ TEST_F(CrewBoatMembersTest, ARefusedInvitationMarksTheFieldItNames)
         auto* field = editor->findChild<QLineEdit*>(QLatin1String(row.field));
         ASSERT_TRUE(waitUntil([&] { return fieldMessageLabel(field) && fieldMessageLabel(field)->isVisibleTo(editor); }))
             << TransientBar::visibleText(editor).toStdString();
-        if (*row.shown)
+        if (*row.shown) {
             EXPECT_EQ(fieldMessageLabel(field)->text(), QString::fromUtf8(row.shown));
+        }
         EXPECT_EQ(editorOnTop(), editor);
         EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))->text(), QStringLiteral("Μαρία"));
         EXPECT_FALSE(fieldMessageLabel(editor->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))));

@@ -45,6 +45,15 @@ protected:
         editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
         QCoreApplication::processEvents();
     }
+
+    // Saved and accepted: the editor closes once the crew function has answered.
+    static void saveAndClose(CrewTaskEditorScreen* editor)
+    {
+        saveEditor(editor);
+        EXPECT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() != editor; }))
+            << TransientBar::visibleText(editor).toStdString();
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -119,7 +128,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     assignee->setCurrentIndex(crewB);
     emit assignee->activated(crewB);
     takeOps();
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask", "listBoats", "roster", "listTasks"}));
     std::vector<JsonValue> tasks = ownerTasks();
@@ -144,7 +153,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     auto* status = editor->findChild<QComboBox*>(QStringLiteral("taskStatus"));
     status->setCurrentIndex(1);
     emit status->activated(1);
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     tasks = ownerTasks();
     EXPECT_EQ(tasks.at(0).value(QStringLiteral("dueDate")), JsonValue(""));
@@ -163,7 +172,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee")));
     typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Σκοινιά"));
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     EXPECT_EQ(errorCard(screen), QString());
     EXPECT_EQ(ownerTasks().at(0).value(QStringLiteral("assigneeUid")), JsonValue(""));

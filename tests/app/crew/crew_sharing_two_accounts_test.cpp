@@ -115,7 +115,8 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
 
     signIn(kCrewOwnerA);
     JsonValue entry;
-    for (const JsonValue& member : crewOk(QStringLiteral("roster"), onBoat()).value(QStringLiteral("members")).items()) {
+    const JsonValue roster = crewOk(QStringLiteral("roster"), onBoat()).value(QStringLiteral("members"));
+    for (const JsonValue& member : roster.items()) {
         if (member.value(QStringLiteral("email")) == JsonValue(kDeckhand))
             entry = member;
     }
@@ -140,14 +141,18 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
     EXPECT_EQ(task->findChild<QLineEdit*>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Έλεγχος αντλίας"));
     EXPECT_EQ(task->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->toPlainText(), notes);
 
-    // The owner removes the member from his page; the member's next save says why it failed.
+    // The owner removes the member from his members page (on this one stack, opened above the
+    // member's pages); the member's next save says why it failed.
     signIn(kCrewOwnerA);
+    members = openScreen(true, false);
     ListTile* card = cardByEmail(members, kDeckhand);
     ASSERT_TRUE(card);
     Dialogs::answerNextConfirmForTesting(true);
     card->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember"))).at(0)->click();
-    settle(members);
-    EXPECT_FALSE(cardByEmail(members, kDeckhand));
+    ASSERT_TRUE(waitUntil([&] { return !members->isLoading() && !cardByEmail(members, kDeckhand); })) << errorCard(members).toStdString();
+    RootNavigator::instance().popPage(members);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(onTop<CrewTaskEditorScreen>(), task);
 
     signIn(kDeckhand);
     task->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();

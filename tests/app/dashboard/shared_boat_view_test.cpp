@@ -1,3 +1,4 @@
+#include "app/dashboard/shared_tasks_entry.h"
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
 #include <QAbstractButton>
@@ -521,15 +522,8 @@ TEST_F(SharedBoatViewTest, SharedTasksInAPreviewOpensTheMembersViewReadOnly)
     ASSERT_TRUE(view);
     DashboardScreen* dashboard = dashboardOf(view);
     ASSERT_TRUE(dashboard);
-    auto* menu = dashboard->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
-    ASSERT_TRUE(menu);
-    std::optional<GoogleProfileMenuItem> sharedTasks;
-    for (const GoogleProfileMenuItem& item : menu->sheetItems()) {
-        if (item.title == QLatin1String("Shared tasks"))
-            sharedTasks = item;
-    }
-    ASSERT_TRUE(sharedTasks);
-    auto ran = test::startTask(sharedTasks->action());
+    // The preview's bar has no menu; the entry itself is what must not open the owner's page.
+    auto ran = test::startTask(openSharedTasks(dashboard));
     RootNavigator& stack = *view->pages();
     ASSERT_TRUE(test::waitUntil([&] { return stack.depth() == 2; }));
     QWidget* tasks = stack.currentPage();
