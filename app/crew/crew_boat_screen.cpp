@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace pelorin {
 
@@ -114,7 +115,10 @@ void CrewBoatScreen::showEvent(QShowEvent* event)
     if (!m_hidden || event->spontaneous())
         return;
     m_hidden = false;
-    if (!m_loading && !m_editorOpen)
+    // Back from its own editor: a save reloads by itself, leaving unsaved reads nothing again.
+    if (std::exchange(m_editorOpen, false))
+        return;
+    if (!m_loading)
         load();
 }
 
@@ -208,7 +212,6 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     const QVariant outcome = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    m_editorOpen = false;
     const int how = outcome.isValid() ? outcome.toInt() : 0;
     if (how != kCrewAccessSaved && how != kCrewAccessInviteGone)
         co_return;
@@ -254,7 +257,6 @@ QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
     const QVariant saved = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    m_editorOpen = false;
     if (!saved.toBool())
         co_return;
     QCoro::Task<> reloading = load();

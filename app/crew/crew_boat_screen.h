@@ -62,7 +62,8 @@ private:
     bool m_showMembers;
     bool m_showTasks;
     bool m_preview;
-    // One of its own editors covers it: their return reloads only after a save.
+    // One of its own editors covers it, until the screen shows again: their return reloads
+    // only after a save.
     bool m_editorOpen = false;
     bool m_hidden = false;
     std::vector<JsonValue> m_members;

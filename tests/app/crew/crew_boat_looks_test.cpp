@@ -56,6 +56,8 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         switchTheme(c.mode);
         runDeferredDeletes();
+        // Leaving an editor unsaved reads nothing again.
+        ASSERT_FALSE(screen->isLoading());
         if (c.mode == ThemeMode::Dark) {
             EXPECT_TRUE(lightColoursShown(screen).isEmpty()) << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
