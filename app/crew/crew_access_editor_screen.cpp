@@ -10,6 +10,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
+#include "app/ui/field_message.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
@@ -36,6 +37,17 @@ namespace {
 QString accessEditorLanguage()
 {
     return LanguageController::instance().language();
+}
+
+// The editor's fields by object name, each standing for the form key after "access".
+constexpr const char* kAccessEditorFields[] = {"accessEmail", "accessFirstName", "accessLastName", "accessPhone",
+                                               "accessCrewTitle", "accessCustomTitle"};
+
+QString accessEditorFieldName(const QString& key)
+{
+    if (key == QLatin1String("customCrewTitle"))
+        return QStringLiteral("accessCustomTitle");
+    return QStringLiteral("access") + key.at(0).toUpper() + key.mid(1);
 }
 
 // A closed section points right, an open one down.
@@ -225,22 +237,40 @@ QCoro::Task<> CrewAccessEditorScreen::save()
         co_return;
     m_saving = true;
     m_saveButton->setEnabled(false);
+    for (const char* name : kAccessEditorFields) {
+        if (auto* field = findChild<QWidget*>(QLatin1String(name)))
+            setFieldMessage(field, QString());
+    }
     ScreenGuard guard(this);
     const JsonValue arguments = m_form.saveArguments(m_boatId);
+    QString failure;
     try {
         QCoro::Task<JsonValue> saving = CrewAccessService::instance().call(m_form.operation(), arguments);
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_saving = false;
-        m_saveButton->setEnabled(true);
-        TransientBar::show(this, pickText(accessEditorLanguage(), "Η αποθήκευση απέτυχε: ", "Saving failed: ") + errorText(error));
-        co_return;
+        failure = errorText(error);
     }
     if (!guard.ok())
         co_return;
-    RootNavigator::of(this).popPage(this, true);
+    if (failure.isEmpty()) {
+        RootNavigator::of(this).popPage(this, kCrewAccessSaved);
+        co_return;
+    }
+    // Nothing typed here can bring the invitation back: the screen reads the roster again and
+    // says what became of it.
+    if (m_form.inviteGone(failure)) {
+        RootNavigator::of(this).popPage(this, kCrewAccessInviteGone);
+        co_return;
+    }
+    m_saving = false;
+    m_saveButton->setEnabled(true);
+    TransientBar::show(this, pickText(accessEditorLanguage(), "Η αποθήκευση απέτυχε: ", "Saving failed: ") + failure);
+    if (const QString key = m_form.faultField(failure); !key.isEmpty()) {
+        if (auto* field = findChild<QWidget*>(accessEditorFieldName(key))) {
+            setFieldMessage(field, failure);
+            field->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 } // namespace pelorin

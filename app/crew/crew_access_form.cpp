@@ -4,6 +4,8 @@
 #include "app/crew/crew_roles.h"
 #include "app/crew/crew_title_labels.h"
 
+#include <string_view>
+
 namespace pelorin {
 
 namespace {
@@ -123,6 +125,26 @@ JsonValue CrewAccessForm::saveArguments(const JsonValue& boatId) const
                      crewTitle == QLatin1String("other") ? customCrewTitle.trimmed() : QString());
     arguments.insert(QStringLiteral("permissions"), m_permissions);
     return arguments;
+}
+
+QString CrewAccessForm::faultField(const QString& failure) const
+{
+    QString message = failure;
+    if (message.startsWith(QLatin1String("Bad state: ")))
+        message.remove(0, 11);
+    // The crew function names the argument it refuses first ("phone is too long.").
+    for (const char* key : {"email", "firstName", "lastName", "phone", "customCrewTitle", "crewTitle"}) {
+        if (message.startsWith(QLatin1String(key) + QLatin1Char(' ')))
+            return m_kind == Kind::NewInvite || key != std::string_view("email") ? QLatin1String(key) : QString();
+    }
+    if (m_kind == Kind::NewInvite && message.contains(QLatin1String("e-mail")) && !message.startsWith(QLatin1String("Verify")))
+        return QStringLiteral("email");
+    return {};
+}
+
+bool CrewAccessForm::inviteGone(const QString& failure) const
+{
+    return m_kind == Kind::Invite && failure.endsWith(QLatin1String("Invitation not found."));
 }
 
 } // namespace pelorin

@@ -36,6 +36,14 @@ public:
     // The save's arguments in the function's order, with the texts trimmed.
     JsonValue saveArguments(const JsonValue& boatId) const;
 
+    // The field a refused save is about, for the editor to mark: "email", "firstName",
+    // "lastName", "phone", "crewTitle" or "customCrewTitle" when the refusal names one the user
+    // can change, else empty.
+    QString faultField(const QString& failure) const;
+    // An invitation the crew function no longer knows: it was accepted, declined, cancelled or
+    // has expired meanwhile.
+    bool inviteGone(const QString& failure) const;
+
     QString email;
     QString firstName;
     QString lastName;

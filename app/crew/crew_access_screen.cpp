@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -227,7 +228,12 @@ void CrewAccessScreen::rebuild()
     infoText->setObjectName(QStringLiteral("crewAccessInfoText"));
     info->layout()->addWidget(infoText);
     column->addWidget(info);
-    if (!m_boatUuid.isEmpty()) {
+    // Once the boat's own workspace is listed there is nothing left to enable.
+    const bool enabled = std::any_of(m_workspaces.begin(), m_workspaces.end(), [this](const JsonValue& workspace) {
+        const JsonValue uuid = workspace.value(QStringLiteral("localBoatUuid"));
+        return workspace.value(QStringLiteral("owner")) == JsonValue(true) && uuid.isString() && uuid.toString() == m_boatUuid;
+    });
+    if (!m_boatUuid.isEmpty() && !enabled) {
         auto* enable = new QPushButton(buttonText(pickText(language, "Ενεργοποίηση για ", "Enable for ") + m_boatName), canvas);
         enable->setObjectName(QStringLiteral("crewAccessEnable"));
         enable->setCursor(Qt::PointingHandCursor);

@@ -28,7 +28,39 @@ std::vector<JsonValue> crewBoatList(const JsonValue& answer, const char* field)
 
 } // namespace
 
-QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat)
+QString crewRevokedText()
+{
+    return pickText(LanguageController::instance().language(), "Η πρόσβασή σου ανακλήθηκε.", "Your access was revoked.");
+}
+
+JsonValue crewPreviewRecord(const JsonValue& memberView)
+{
+    JsonValue record = JsonValue::object();
+    record.insert(QStringLiteral("id"), memberView.value(QStringLiteral("id")));
+    record.insert(QStringLiteral("name"), memberView.value(QStringLiteral("name")));
+    record.insert(QStringLiteral("owner"), false);
+    JsonValue reads = JsonValue::object();
+    const JsonValue permissions = memberView.value(QStringLiteral("permissions"));
+    if (permissions.isObject()) {
+        for (const auto& [key, value] : permissions.members()) {
+            if (key.endsWith(QLatin1String(".read")))
+                reads.insert(key, value == JsonValue(true));
+        }
+    }
+    record.insert(QStringLiteral("permissions"), std::move(reads));
+    return record;
+}
+
+QCoro::Task<bool> crewMembershipHolds(QString workspaceId)
+{
+    QCoro::Task<JsonValue> listing = CrewAccessService::instance().call(QStringLiteral("listBoats"));
+    const JsonValue answer = co_await std::move(listing);
+    const std::vector<JsonValue> boats = crewBoatList(answer, "boats");
+    co_return std::any_of(boats.begin(), boats.end(),
+                          [&workspaceId](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == workspaceId; });
+}
+
+QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)
 {
     CrewBoatLoad load{.boat = boat, .members = {}, .invites = {}, .tasks = {}, .error = std::nullopt};
     CrewAccessService& crew = CrewAccessService::instance();
@@ -39,11 +71,10 @@ QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat)
         const QString id = crewFieldText(boat, QStringLiteral("id"));
         const auto found = std::find_if(boats.begin(), boats.end(),
                                         [&id](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == id; });
-        if (found == boats.end()) {
-            const QString language = LanguageController::instance().language();
-            throw StateError(pickText(language, "Η πρόσβασή σου ανακλήθηκε.", "Your access was revoked."));
-        }
-        load.boat = *found;
+        if (found == boats.end())
+            throw StateError(crewRevokedText());
+        if (!preview)
+            load.boat = *found;
         if (crewManager(load.boat)) {
             QCoro::Task<JsonValue> asking = crew.call(QStringLiteral("roster"), crewBoatArgument(load.boat));
             const JsonValue roster = co_await std::move(asking);

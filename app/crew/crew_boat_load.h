@@ -22,8 +22,19 @@ struct CrewBoatLoad {
     std::optional<QString> error;
 };
 
-// Never throws: every failure becomes the result's error text. boat is the record in use.
-QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat);
+// Never throws: every failure becomes the result's error text. boat is the record in use; in a
+// preview it is kept as given once listBoats still holds the workspace.
+QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview = false);
+
+// Whether listBoats still holds the workspace; a refused operation is explained by a revoked
+// membership before anything else. Fails as the call fails.
+QCoro::Task<bool> crewMembershipHolds(QString workspaceId);
+// "Your access was revoked." in the current language.
+QString crewRevokedText();
+
+// A member's record for looking through their eyes: the workspace's id and name, not the owner,
+// and only the read rights of the member's map.
+JsonValue crewPreviewRecord(const JsonValue& memberView);
 
 // The workspace entry of listBoats whose id, as text, is workspaceId: exactly one, else
 // "Shared boat membership not found"; a listing without a list is "No shared boats returned".

@@ -1,5 +1,7 @@
 #include "app/crew/crew_boat_screen.h"
 
+#include "app/account/current_user.h"
+#include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_editor_screen.h"
@@ -7,6 +9,7 @@
 #include "app/crew/crew_boat_load.h"
 #include "app/crew/crew_boat_rules.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_invitations.h"
 #include "app/crew/crew_members_section.h"
 #include "app/crew/crew_route_names.h"
 #include "app/crew/crew_task_editor_screen.h"
@@ -25,12 +28,18 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
+#include "app/store/records_notifier.h"
 
 #include <QFrame>
+#include <QHideEvent>
+#include <QPointer>
+#include <QShowEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace pelorin {
 
@@ -41,16 +50,40 @@ QString crewBoatLanguage()
     return LanguageController::instance().language();
 }
 
+// One operation of the workspace; when the crew function refuses it, a revoked membership is the
+// reason given before the function's own message.
+QCoro::Task<JsonValue> explainedCrewCall(QString op, JsonValue arguments)
+{
+    const QString workspaceId = crewFieldText(arguments, QStringLiteral("boatId"));
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<JsonValue> calling = CrewAccessService::instance().call(op, std::move(arguments));
+        co_return co_await std::move(calling);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    bool member = true;
+    try {
+        QCoro::Task<bool> checking = crewMembershipHolds(workspaceId);
+        member = co_await std::move(checking);
+    } catch (const std::exception&) {
+        // Unreachable as well: the operation's own failure says it.
+    }
+    if (!member)
+        throw StateError(crewRevokedText());
+    std::rethrow_exception(failure);
+}
+
 } // namespace
 
 QWidget* CrewBoatScreen::fromRoute(const QVariant& arguments)
 {
     CrewBoatArguments page = CrewBoatArguments::fromMap(arguments.toMap());
-    return new CrewBoatScreen(std::move(page.workspace), page.showMembers, page.showTasks);
+    return new CrewBoatScreen(std::move(page.workspace), page.showMembers, page.showTasks, page.preview);
 }
 
-CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, QWidget* parent)
-    : QWidget(parent), m_boat(std::move(workspace)), m_showMembers(showMembers), m_showTasks(showTasks)
+CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview, QWidget* parent)
+    : QWidget(parent), m_boat(std::move(workspace)), m_showMembers(showMembers), m_showTasks(showTasks), m_preview(preview)
 {
     setObjectName(QStringLiteral("crewBoatScreen"));
     const PageFrame frame = addPageFrame(this, 900, QMargins(16, 16, 16, 32));
@@ -65,8 +98,35 @@ CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showT
     m_bar->addAction(m_refresh);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewBoatScreen::rebuild);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &CrewBoatScreen::rebuild);
+    // An answered invitation, heard by the notification centre or this program's own answer.
+    connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, this, [this](const RecordsChanged& change) {
+        const bool crewChanged = change.tables.contains(QLatin1String(CrewInvitations::kResponsesNotice))
+                                 || change.tables.contains(QLatin1String(CrewInvitations::kWorkspacesNotice));
+        if (crewChanged && isVisible() && !m_loading && !m_editorOpen)
+            load();
+    });
     rebuild();
     load();
+}
+
+void CrewBoatScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_hidden || event->spontaneous())
+        return;
+    m_hidden = false;
+    // Back from its own editor: a save reloads by itself, leaving unsaved reads nothing again.
+    if (std::exchange(m_editorOpen, false))
+        return;
+    if (!m_loading)
+        load();
+}
+
+void CrewBoatScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_hidden = true;
 }
 
 bool CrewBoatScreen::manager() const
@@ -78,17 +138,26 @@ QCoro::Task<> CrewBoatScreen::load()
 {
     m_loading = true;
     m_error.reset();
+    m_actionError.reset();
     m_members.clear();
     m_invites.clear();
     m_tasks.clear();
     rebuild();
     ScreenGuard guard(this);
-    QCoro::Task<CrewBoatLoad> loading = loadCrewBoat(m_boat);
+    QCoro::Task<CrewBoatLoad> loading = loadCrewBoat(m_boat, m_preview);
     CrewBoatLoad loaded = co_await std::move(loading);
     if (!guard.ok())
         co_return;
     m_boat = std::move(loaded.boat);
     m_members = std::move(loaded.members);
+    // The roster lists the owner's own entry without names or e-mail; to the owner it is his
+    // account.
+    if (m_boat.value(QStringLiteral("owner")) == JsonValue(true)) {
+        for (JsonValue& member : m_members) {
+            if (member.value(QStringLiteral("role")) == JsonValue("owner") && crewPersonTitle(member).isEmpty())
+                member.insert(QStringLiteral("email"), CurrentUser::instance().email());
+        }
+    }
     m_invites = std::move(loaded.invites);
     m_tasks = std::move(loaded.tasks);
     m_error = std::move(loaded.error);
@@ -110,9 +179,9 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
     for (const auto& [key, value] : arguments.members())
         sent.insert(key, value);
     QCoro::Task<> calling = awaitCallThenReload(
-        this, CrewAccessService::instance().call(op, std::move(sent)),
+        this, explainedCrewCall(op, std::move(sent)),
         [this](const QString& failure) {
-            m_error = failure;
+            m_actionError = failure;
             m_loading = false;
             rebuild();
         },
@@ -137,28 +206,75 @@ QCoro::Task<> CrewBoatScreen::confirm(QString op, JsonValue arguments)
 QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
 {
     ScreenGuard guard(this);
-    CrewAccessForm form = record ? CrewAccessForm::fromRecord(*record) : CrewAccessForm::newInvite();
-    QCoro::Task<QVariant> editing =
-        RootNavigator::of(this).push(new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), std::move(form)));
-    const QVariant saved = co_await std::move(editing);
-    if (!guard.ok() || !saved.toBool())
+    const CrewAccessForm form = record ? CrewAccessForm::fromRecord(*record) : CrewAccessForm::newInvite();
+    m_editorOpen = true;
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), form));
+    const QVariant outcome = co_await std::move(editing);
+    if (!guard.ok())
+        co_return;
+    const int how = outcome.isValid() ? outcome.toInt() : 0;
+    if (how != kCrewAccessSaved && how != kCrewAccessInviteGone)
         co_return;
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
-    if (guard.ok() && !m_error)
+    if (!guard.ok() || m_error)
+        co_return;
+    if (how == kCrewAccessInviteGone)
+        tellInviteGone(form);
+    else
         TransientBar::show(this, pickText(crewBoatLanguage(), "Τα στοιχεία αποθηκεύτηκαν επιτυχώς.", "Details saved successfully."));
+}
+
+void CrewBoatScreen::tellInviteGone(const CrewAccessForm& form)
+{
+    const QString language = crewBoatLanguage();
+    const QString email = form.email.trimmed().toLower();
+    const auto joined = std::find_if(m_members.begin(), m_members.end(), [&email](const JsonValue& member) {
+        return crewFieldText(member, QStringLiteral("email")).trimmed().toLower() == email;
+    });
+    const QString who = form.email.trimmed();
+    TransientBar::show(this, joined != m_members.end()
+                                 ? pickText(language, "Η πρόσκληση έγινε ήδη αποδεκτή: ", "The invitation was already accepted: ") + who
+                                       + pickText(language, " είναι πλέον μέλος. Οι αλλαγές δεν αποθηκεύτηκαν.",
+                                                  " is a member now. Your changes were not saved.")
+                                 : pickText(language, "Η πρόσκληση προς ", "The invitation to ") + who
+                                       + pickText(language, " δεν εκκρεμεί πλέον (απορρίφθηκε, ακυρώθηκε ή έληξε). Οι αλλαγές δεν αποθηκεύτηκαν.",
+                                                  " is no longer pending (declined, cancelled or expired). Your changes were not saved."));
 }
 
 QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
 {
     ScreenGuard guard(this);
     auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(task ? &*task : nullptr));
-    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(new CrewTaskEditorScreen(form, m_members, manager()));
+    QPointer<CrewBoatScreen> self(this);
+    auto* editor = new CrewTaskEditorScreen(form, m_members, manager(), [self, form]() -> QCoro::Task<> {
+        if (!self)
+            throw StateError(QStringLiteral("The crew page was closed."));
+        return self->sendTask(form);
+    });
+    m_editorOpen = true;
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(editor);
     const QVariant saved = co_await std::move(editing);
-    if (!guard.ok() || !saved.toBool())
+    if (!guard.ok())
         co_return;
-    QCoro::Task<> sending = mutate(form->operation(), form->arguments());
-    co_await std::move(sending);
+    if (!saved.toBool())
+        co_return;
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> CrewBoatScreen::sendTask(std::shared_ptr<SharedTaskForm> form)
+{
+    if (m_loading)
+        // Sent now, the change would be lost under the reload; the editor keeps it for another try.
+        throw AppError(pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
+    JsonValue sent = JsonValue::object();
+    sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
+    const JsonValue arguments = form->arguments();
+    for (const auto& [key, value] : arguments.members())
+        sent.insert(key, value);
+    QCoro::Task<JsonValue> calling = explainedCrewCall(form->operation(), std::move(sent));
+    co_await std::move(calling);
 }
 
 void CrewBoatScreen::rebuild()
@@ -180,12 +296,15 @@ void CrewBoatScreen::rebuild()
         column->addWidget(buildLoadingBody(canvas));
         return;
     }
-    if (m_error) {
+    if (m_error || m_actionError) {
         QFrame* card = columnCard(QStringLiteral("crewBoatError"), canvas);
-        QLabel* text = plainLabel(*m_error, 15, 500, theme.scheme.error, card);
+        QLabel* text = plainLabel(m_error ? *m_error : *m_actionError, 15, 500, theme.scheme.error, card);
         text->setObjectName(QStringLiteral("crewBoatErrorText"));
+        text->setWordWrap(true);
         card->layout()->addWidget(text);
         column->addWidget(card);
+    }
+    if (m_error) {
         column->addStretch(1);
         return;
     }

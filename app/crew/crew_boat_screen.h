@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/core/json_value.h"
+#include "app/crew/crew_access_form.h"
+#include "app/crew/shared_task_form.h"
 
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,7 +28,7 @@ public:
     // The route's factory (CrewBoatArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
-    CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, QWidget* parent = nullptr);
+    CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview = false, QWidget* parent = nullptr);
 
     // Reloads the workspace, the roster (crew managers) and the tasks (with the read right).
     QCoro::Task<> load();
@@ -40,18 +43,37 @@ public:
 
     bool isLoading() const { return m_loading; }
 
+protected:
+    // Shown again after another page covered it (not one of its own editors): the crew may have
+    // answered or changed meanwhile, so everything is read again.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void rebuild();
     bool manager() const;
+    // The editor's send: the task operation of this workspace; a refusal is explained by a
+    // revoked membership first. Nothing is sent while loading.
+    QCoro::Task<> sendTask(std::shared_ptr<SharedTaskForm> form);
+    // After the crew function no longer knew the invitation: what became of it, from the roster.
+    void tellInviteGone(const CrewAccessForm& form);
 
     JsonValue m_boat;
     bool m_showMembers;
     bool m_showTasks;
+    bool m_preview;
+    // One of its own editors covers it, until the screen shows again: their return reloads
+    // only after a save.
+    bool m_editorOpen = false;
+    bool m_hidden = false;
     std::vector<JsonValue> m_members;
     std::vector<JsonValue> m_invites;
     std::vector<JsonValue> m_tasks;
     bool m_loading = true;
+    // A failed load: shown instead of the lists.
     std::optional<QString> m_error;
+    // A failed operation: shown above the lists, which stay usable.
+    std::optional<QString> m_actionError;
     NauticalAppBar* m_bar = nullptr;
     QToolButton* m_refresh = nullptr;
     CentredList* m_list = nullptr;

@@ -43,7 +43,11 @@ QCoro::Task<std::vector<JsonValue>> CrewInvitations::pendingInvites()
 
 QCoro::Task<std::vector<JsonValue>> CrewInvitations::responses()
 {
-    return crewList(QStringLiteral("listInviteResponses"), QStringLiteral("responses"));
+    QCoro::Task<std::vector<JsonValue>> listing = crewList(QStringLiteral("listInviteResponses"), QStringLiteral("responses"));
+    std::vector<JsonValue> answers = co_await std::move(listing);
+    if (!answers.empty())
+        RecordsNotifier::instance().announce({{QString::fromLatin1(kResponsesNotice)}, std::nullopt, nullptr});
+    co_return answers;
 }
 
 QCoro::Task<> CrewInvitations::respond(QString inviteId, bool accept)

@@ -16,6 +16,9 @@ public:
     // The name an accepted invitation's change notice carries: the user's workspaces, which the
     // crew function keeps and pages showing them read again.
     static constexpr const char* kWorkspacesNotice = "crew_workspaces";
+    // The name the answers to the user's own invitations are announced under whenever a fetch
+    // finds any, so a members page that is open reads its roster again.
+    static constexpr const char* kResponsesNotice = "crew_invite_responses";
 
     // The pending invitations to the user's verified e-mail, in the server's order ({"id",
     // "boatName", "ownerEmail", "role", "permissions"} each); empty when nobody is signed in.
@@ -23,7 +26,7 @@ public:
     static QCoro::Task<std::vector<JsonValue>> pendingInvites();
 
     // The answers to the user's own invitations ({"status", "email", "boatName", "crewTitle"}
-    // each); empty when nobody is signed in.
+    // each); empty when nobody is signed in. Answers found are announced (kResponsesNotice).
     static QCoro::Task<std::vector<JsonValue>> responses();
 
     // Accepts or declines one invitation; the function's message when it refuses. An accepted

@@ -7,7 +7,8 @@ QVariantMap CrewBoatArguments::toMap() const
     // As JSON text, so the record's number kinds and key order survive the trip.
     return {{QStringLiteral("workspace"), workspace.serialize()},
             {QStringLiteral("showMembers"), showMembers},
-            {QStringLiteral("showTasks"), showTasks}};
+            {QStringLiteral("showTasks"), showTasks},
+            {QStringLiteral("preview"), preview}};
 }
 
 namespace {
@@ -25,7 +26,8 @@ JsonValue workspaceFrom(const QVariantMap& map)
 
 CrewBoatArguments CrewBoatArguments::fromMap(const QVariantMap& map)
 {
-    return {workspaceFrom(map), map.value(QStringLiteral("showMembers")).toBool(), map.value(QStringLiteral("showTasks")).toBool()};
+    return {workspaceFrom(map), map.value(QStringLiteral("showMembers")).toBool(), map.value(QStringLiteral("showTasks")).toBool(),
+            map.value(QStringLiteral("preview")).toBool()};
 }
 
 QVariantMap CrewAccessArguments::toMap() const

@@ -23,10 +23,13 @@ inline constexpr char kSharedBoatManagement[] = "sharedBoatManagement";
 namespace pelorin {
 
 // workspace: the crew function's listBoats entry; the two sections are switched on apart.
+// preview: the owner looks through a member's eyes; workspace is then the member's record
+// (read rights only) and stays so across loads.
 struct CrewBoatArguments {
     JsonValue workspace = JsonValue::object();
     bool showMembers = false;
     bool showTasks = false;
+    bool preview = false;
 
     QVariantMap toMap() const;
     static CrewBoatArguments fromMap(const QVariantMap& map);

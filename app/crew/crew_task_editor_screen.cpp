@@ -1,6 +1,7 @@
 #include "app/crew/crew_task_editor_screen.h"
 
 #include "app/core/clock.h"
+#include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_boat_rules.h"
@@ -9,6 +10,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
@@ -16,6 +18,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
+#include "app/ui/transient_bar.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -48,8 +51,8 @@ QLabel* taskEditorCaption(const QString& text, QWidget* canvas)
 } // namespace
 
 CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
-                                           QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee)
+                                           Send send, QWidget* parent)
+    : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee), m_send(std::move(send))
 {
     setObjectName(QStringLiteral("crewTaskEditor"));
     const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 32));
@@ -78,6 +81,9 @@ void CrewTaskEditorScreen::rebuild()
     title->setMinimumHeight(40);
     connect(title, &QLineEdit::textEdited, this, [this](const QString& text) { m_form->title = text; });
     column->addWidget(title);
+    const bool titleFaulty = !m_failure.isEmpty() && m_form->faultField(m_failure) == QLatin1String("title");
+    if (titleFaulty)
+        setFieldMessage(title, m_failure);
 
     const QString notesLabel = pickText(language, "Σημειώσεις", "Notes");
     column->addWidget(taskEditorCaption(notesLabel, canvas));
@@ -136,13 +142,52 @@ void CrewTaskEditorScreen::rebuild()
         column->addWidget(assignee);
     }
 
-    auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), canvas);
-    save->setObjectName(QStringLiteral("taskSave"));
-    save->setCursor(Qt::PointingHandCursor);
-    connect(save, &QPushButton::clicked, this, [this] { RootNavigator::of(this).popPage(this, true); });
+    if (!m_failure.isEmpty()) {
+        QFrame* card = columnCard(QStringLiteral("taskSaveFailure"), canvas);
+        QLabel* reason = plainLabel(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ") + m_failure, 14, 500,
+                                    AppTheme::current().scheme.error, card);
+        reason->setObjectName(QStringLiteral("taskSaveFailureText"));
+        reason->setWordWrap(true);
+        card->layout()->addWidget(reason);
+        column->addSpacing(8);
+        column->addWidget(card);
+    }
+    m_saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), canvas);
+    m_saveButton->setObjectName(QStringLiteral("taskSave"));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setEnabled(!m_saving);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     column->addSpacing(8);
-    column->addWidget(save);
+    column->addWidget(m_saveButton);
     column->addStretch(1);
+    if (titleFaulty)
+        title->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> CrewTaskEditorScreen::save()
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    m_saveButton->setEnabled(false);
+    ScreenGuard guard(this);
+    QString failure;
+    try {
+        QCoro::Task<> sending = m_send();
+        co_await std::move(sending);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!guard.ok())
+        co_return;
+    m_saving = false;
+    if (failure.isEmpty()) {
+        RootNavigator::of(this).popPage(this, true);
+        co_return;
+    }
+    m_failure = failure;
+    rebuild();
+    TransientBar::show(this, pickText(taskEditorLanguage(), "Η αποθήκευση απέτυχε: ", "Saving failed: ") + failure);
 }
 
 QWidget* CrewTaskEditorScreen::dueDateRow(QWidget* canvas)

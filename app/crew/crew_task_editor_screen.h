@@ -4,6 +4,7 @@
 #include "app/crew/shared_task_form.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,15 +17,21 @@ namespace pelorin {
 class CentredList;
 class NauticalAppBar;
 
-// "Shared task": edits the form it shares with its caller and pops with true on Save; any other
-// way out pops with nothing. The assignee choice is offered only with a roster (crew managers).
+// "Shared task": edits the form it shares with its caller. Save hands the form to send and pops
+// with true once it went through; a refusal keeps the page with everything typed, says why and
+// marks the title when the refusal is about it. Any other way out pops with nothing. The
+// assignee choice is offered only with a roster (crew managers).
 class CrewTaskEditorScreen : public QWidget {
     Q_OBJECT
 public:
-    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
+    // Sends the form as it stands; throws the failure to show.
+    using Send = std::function<QCoro::Task<>()>;
+
+    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee, Send send,
                          QWidget* parent = nullptr);
 
     QCoro::Task<> pickDueDate();
+    QCoro::Task<> save();
 
 private:
     void rebuild();
@@ -33,8 +40,13 @@ private:
     std::shared_ptr<SharedTaskForm> m_form;
     std::vector<JsonValue> m_roster;
     bool m_chooseAssignee;
+    Send m_send;
+    bool m_saving = false;
+    // The last refusal, shown above Save until the next try.
+    QString m_failure;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
+    QPushButton* m_saveButton = nullptr;
 };
 
 } // namespace pelorin

@@ -59,4 +59,11 @@ JsonValue SharedTaskForm::arguments() const
     return arguments;
 }
 
+QString SharedTaskForm::faultField(const QString& failure) const
+{
+    if (title.trimmed().isEmpty() || failure.contains(QLatin1String("title"), Qt::CaseInsensitive))
+        return QStringLiteral("title");
+    return {};
+}
+
 } // namespace pelorin

@@ -25,6 +25,9 @@ public:
     QString operation() const;
     // The operation's arguments after boatId: task, or taskId, revision and task.
     JsonValue arguments() const;
+    // The field a refused save is about, for the editor to mark: "title" when the title is blank
+    // or the refusal names it, else empty.
+    QString faultField(const QString& failure) const;
 
     QString title;
     QString notes;

@@ -18,16 +18,23 @@ QCoro::Task<> openSharedTasks(QWidget* dashboard)
     const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(dashboard);
     if (!scope)
         co_return;
-    const QString workspaceId = crewFieldText(scope->boat(), QStringLiteral("id"));
+    const JsonValue shared = scope->boat();
+    const QString workspaceId = crewFieldText(shared, QStringLiteral("id"));
+    // In a crew preview the owner's own membership would open his editable tasks: the page shows
+    // the previewed member's view instead, read-only like the rest of the preview.
+    const bool preview = shared.value(QStringLiteral("previewMemberId")).isString();
     ScreenGuard guard(dashboard);
     std::optional<QString> failure;
     try {
-        QCoro::Task<JsonValue> finding = findCrewMembership(workspaceId);
-        JsonValue workspace = co_await std::move(finding);
+        JsonValue workspace = crewPreviewRecord(shared);
+        if (!preview) {
+            QCoro::Task<JsonValue> finding = findCrewMembership(workspaceId);
+            workspace = co_await std::move(finding);
+        }
         if (!guard.ok())
             co_return;
         QCoro::Task<QVariant> opening = RootNavigator::of(dashboard).pushNamed(
-            QLatin1String(routes::kCrewBoat), CrewBoatArguments{std::move(workspace), false, true}.toMap());
+            QLatin1String(routes::kCrewBoat), CrewBoatArguments{std::move(workspace), false, true, preview}.toMap());
         co_await std::move(opening);
     } catch (const std::exception& error) {
         failure = errorText(error);

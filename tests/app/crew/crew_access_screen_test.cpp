@@ -202,11 +202,16 @@ TEST_F(CrewAccessScreenTest, EnablingAsksFirstAndTheBoatsUuidMakesOneWorkspaceHo
                                             "which records to publish. Create only as the owner or authorized administrator."));
     EXPECT_EQ(asked.options, (QStringList{QStringLiteral("Create"), QStringLiteral("Cancel")}));
 
+    // Once made, the button goes; a second request (a press that raced the reload) makes none.
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
         Dialogs::answerNextConfirmForTesting(true);
-        CrewAccessFixture::press(screen, QStringLiteral("crewAccessEnable"));
+        if (press == 0)
+            CrewAccessFixture::press(screen, QStringLiteral("crewAccessEnable"));
+        else
+            screen->enableWorkspace();
         settleAccess(screen);
+        EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewAccessEnable")));
         EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"createBoat", "listBoats", "listInvites"}));
         QStringList rows = workspaceRows(screen);
         rows.sort();

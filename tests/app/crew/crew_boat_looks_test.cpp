@@ -3,7 +3,10 @@
 #include "tests/app/crew/crew_boat_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 
+#include "app/core/texts.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,6 +56,8 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         switchTheme(c.mode);
         runDeferredDeletes();
+        // Leaving an editor unsaved reads nothing again.
+        ASSERT_FALSE(screen->isLoading());
         if (c.mode == ThemeMode::Dark) {
             EXPECT_TRUE(lightColoursShown(screen).isEmpty()) << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
@@ -92,6 +97,18 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         auto* task = qobject_cast<CrewTaskEditorScreen*>(RootNavigator::instance().currentPage());
         ASSERT_TRUE(task);
         saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_task"));
+        // A refused save: the reason stands above Save in the error colour and the title is marked.
+        {
+            auto* title = task->findChild<QLineEdit*>(QStringLiteral("taskTitle"));
+            title->selectAll();
+            typeText(title, QStringLiteral(" "));
+            task->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
+            ASSERT_TRUE(waitUntil([&] { return task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
+            auto* reason = task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText"));
+            EXPECT_TRUE(reason->text().startsWith(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ")));
+            EXPECT_FALSE(reason->visibleRegion().isEmpty());
+            saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_task_refused"));
+        }
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Light) {

@@ -1,4 +1,5 @@
 #include "app/crew/crew_access_editor_screen.h"
+#include "app/ui/field_message.h"
 #include "app/ui/switch.h"
 #include "tests/app/crew/crew_boat_fixture.h"
 
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <string_view>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -90,7 +92,8 @@ TEST_F(CrewBoatMembersTest, EachViewerSeesTheLocksOfItsRoleAndCrewSeeNoMembersAn
             return sign;
         };
         EXPECT_EQ(locked(members[0]), viewer.ownerCardLocked);
-        EXPECT_EQ(members[0]->title(), QStringLiteral("Owner"));
+        // To the owner his entry is his account; a captain sees the position the roster gives.
+        EXPECT_EQ(members[0]->title(), &viewer.viewer == &kCrewOwnerA ? kCrewOwnerA : QStringLiteral("Owner"));
         ListTile* captain = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Κώστας Παπάς"));
         ListTile* crew = cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"));
         ASSERT_TRUE(captain && crew);
@@ -252,4 +255,133 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
     QCoreApplication::processEvents();
     EXPECT_TRUE(takeOps().empty());
     EXPECT_FALSE(screen->isLoading());
+}
+
+// The owner's list follows what the crew does: shown again after another page, told by the
+// notification centre's answers, and an invitation answered under an open editor.
+TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefreshPress)
+{
+    const auto invite = [&](const char* email) {
+        signIn(kCrewOwnerA);
+        crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", email}, {"role", "crew"}, {"firstName", "Μάγειρας"}, {"crewTitle", "chef"},
+                                                            {"permissions", crewObject({{"maintenance.read", true}})}})));
+    };
+    const auto answer = [&](const char* email, bool accept) {
+        signIn(QString::fromLatin1(email));
+        auto pending = startTask(CrewInvitations::pendingInvites());
+        ASSERT_TRUE(waitUntil([&] { return pending->done; }));
+        ASSERT_TRUE(pending->value && pending->value->size() == 1u);
+        auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), accept));
+        ASSERT_TRUE(waitUntil([&] { return answered->done; }));
+        signIn(kCrewOwnerA);
+    };
+    const auto memberShown = [&](CrewBoatScreen* screen, const char* email) {
+        for (ListTile* card : cards(screen, QStringLiteral("memberCard"))) {
+            if (card->subtitle().startsWith(QLatin1String(email)))
+                return true;
+        }
+        return false;
+    };
+    invite("cook1@example.com");
+    invite("cook2@example.com");
+    CrewBoatScreen* screen = openScreen(true, false);
+    ASSERT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 2u);
+
+    // Shown again after another page covered it.
+    answer("cook1@example.com", true);
+    auto* other = new QWidget;
+    auto covered = awaitInBackground(RootNavigator::instance().push(other));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isLoading());
+    RootNavigator::instance().popPage(other);
+    QCoreApplication::processEvents();
+    settle(screen);
+    EXPECT_TRUE(memberShown(screen, "cook1@example.com"));
+    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 1u);
+
+    // The notification centre fetches the answers while the list is shown.
+    answer("cook2@example.com", true);
+    takeOps();
+    auto fetched = startTask(CrewInvitations::responses());
+    ASSERT_TRUE(waitUntil([&] { return fetched->done; }));
+    QCoreApplication::processEvents();
+    settle(screen);
+    EXPECT_TRUE(memberShown(screen, "cook2@example.com"));
+    EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
+    const std::vector<std::string> ops = takeOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "roster"), 1);
+
+    // An invitation answered while its editor was open: the roster is read again and the owner
+    // is told what became of it.
+    const struct {
+        const char* email;
+        bool accept;
+        const char* told;
+    } gone[] = {
+        {"cook3@example.com", true, "The invitation was already accepted: cook3@example.com is a member now. Your changes were not saved."},
+        {"cook4@example.com", false,
+         "The invitation to cook4@example.com is no longer pending (declined, cancelled or expired). Your changes were not saved."},
+    };
+    for (const auto& row : gone) {
+        SCOPED_TRACE(row.email);
+        invite(row.email);
+        screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+        settle(screen);
+        ASSERT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 1u);
+        cards(screen, QStringLiteral("inviteCard"))[0]->click();
+        CrewAccessEditorScreen* editor = editorOnTop();
+        ASSERT_TRUE(editor);
+        type(editor, "accessPhone", QStringLiteral("+30 210"));
+        answer(row.email, row.accept);
+        editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+        ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+            << TransientBar::visibleText(editor).toStdString();
+        settle(screen);
+        ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(row.told); }))
+            << TransientBar::visibleText(screen).toStdString();
+        EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
+        EXPECT_EQ(memberShown(screen, row.email), row.accept);
+        EXPECT_EQ(errorCard(screen), QString());
+    }
+}
+
+// A refused invitation keeps what was typed and marks the field the refusal names.
+TEST_F(CrewBoatMembersTest, ARefusedInvitationMarksTheFieldItNames)
+{
+    CrewBoatScreen* screen = openScreen(true, false);
+    const struct {
+        const char* name;
+        const char* field;
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"not an e-mail", "accessEmail", "cook.example.com", "Bad state: email is not an e-mail address."},
+        {"a phone too long", "accessPhone", "+30 690 000 000 000 000 000 000 000 000 000 000", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        screen->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->click();
+        CrewAccessEditorScreen* editor = editorOnTop();
+        ASSERT_TRUE(editor);
+        type(editor, "accessEmail", QStringLiteral("cook@example.com"));
+        type(editor, "accessFirstName", QStringLiteral("Μαρία"));
+        type(editor, row.field, QString::fromUtf8(row.text));
+        if (std::string_view(row.field) == "accessPhone")
+            server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 400,
+                                                   R"({"error":{"status":"INVALID_ARGUMENT","message":"phone is too long."}})");
+        editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+        auto* field = editor->findChild<QLineEdit*>(QLatin1String(row.field));
+        ASSERT_TRUE(waitUntil([&] { return fieldMessageLabel(field) && fieldMessageLabel(field)->isVisibleTo(editor); }))
+            << TransientBar::visibleText(editor).toStdString();
+        if (*row.shown) {
+            EXPECT_EQ(fieldMessageLabel(field)->text(), QString::fromUtf8(row.shown));
+        }
+        EXPECT_EQ(editorOnTop(), editor);
+        EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))->text(), QStringLiteral("Μαρία"));
+        EXPECT_FALSE(fieldMessageLabel(editor->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))));
+        EXPECT_EQ(errorCard(screen), QString());
+        RootNavigator::instance().goBack();
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+    }
 }

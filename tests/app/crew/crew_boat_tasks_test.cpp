@@ -1,7 +1,12 @@
 #include "app/crew/crew_task_editor_screen.h"
 #include "tests/app/crew/crew_boat_fixture.h"
 
+#include "app/ui/field_message.h"
+
 #include <QComboBox>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,6 +43,15 @@ protected:
     static void saveEditor(CrewTaskEditorScreen* editor)
     {
         editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
+        QCoreApplication::processEvents();
+    }
+
+    // Saved and accepted: the editor closes once the crew function has answered.
+    static void saveAndClose(CrewTaskEditorScreen* editor)
+    {
+        saveEditor(editor);
+        EXPECT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() != editor; }))
+            << TransientBar::visibleText(editor).toStdString();
         QCoreApplication::processEvents();
     }
 };
@@ -114,7 +128,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     assignee->setCurrentIndex(crewB);
     emit assignee->activated(crewB);
     takeOps();
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask", "listBoats", "roster", "listTasks"}));
     std::vector<JsonValue> tasks = ownerTasks();
@@ -139,7 +153,7 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     auto* status = editor->findChild<QComboBox*>(QStringLiteral("taskStatus"));
     status->setCurrentIndex(1);
     emit status->activated(1);
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     tasks = ownerTasks();
     EXPECT_EQ(tasks.at(0).value(QStringLiteral("dueDate")), JsonValue(""));
@@ -158,7 +172,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee")));
     typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Σκοινιά"));
-    saveEditor(editor);
+    saveAndClose(editor);
     settle(screen);
     EXPECT_EQ(errorCard(screen), QString());
     EXPECT_EQ(ownerTasks().at(0).value(QStringLiteral("assigneeUid")), JsonValue(""));
@@ -166,7 +180,8 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     // A manager's editor over a task whose assignee left the roster shows nobody and keeps him.
     auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(nullptr));
     form->assigneeUid = QStringLiteral("uid-gone");
-    CrewTaskEditorScreen kept(form, {crewObject({{"id", "uid-b"}, {"email", "b@example.com"}})}, true);
+    CrewTaskEditorScreen kept(form, {crewObject({{"id", "uid-b"}, {"email", "b@example.com"}})}, true,
+                              []() -> QCoro::Task<> { co_return; });
     auto* assignee = kept.findChild<QComboBox*>(QStringLiteral("taskAssignee"));
     ASSERT_TRUE(assignee);
     EXPECT_EQ(assignee->currentIndex(), 0);
@@ -186,15 +201,21 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     EXPECT_FALSE(screen->isLoading());
 
     screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
-    typeText(editorOnTop()->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
-    saveEditor(editorOnTop());
-    settle(screen);
-    EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask"}));
-    EXPECT_TRUE(errorCard(screen).startsWith(QStringLiteral("Bad state: "))) << errorCard(screen).toStdString();
-    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
+    CrewTaskEditorScreen* blank = editorOnTop();
+    typeText(blank->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
+    saveEditor(blank);
+    ASSERT_TRUE(waitUntil([&] { return blank->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
+    EXPECT_EQ(takeOps(), (std::vector<std::string>{"createTask", "listBoats"}));
+    EXPECT_EQ(editorOnTop(), blank);
+    EXPECT_EQ(errorCard(screen), QString());
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
     EXPECT_TRUE(ownerTasks().empty());
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    settle(screen);
 
-    // The editor opened before a refresh: its save arrives while the screen loads.
+    // The editor opened before a refresh: its save arrives while the screen loads and waits for
+    // another press with what was typed.
     screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
     settle(screen);
     screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
@@ -206,11 +227,118 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     takeOps();
     saveEditor(editor);
     QCoreApplication::processEvents();
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Still loading, try again."));
+    EXPECT_EQ(TransientBar::visibleText(editor), QStringLiteral("Saving failed: Still loading, try again."));
     settle(screen);
-    const std::vector<std::string> ops = takeOps();
+    std::vector<std::string> ops = takeOps();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "createTask"), 0);
     EXPECT_TRUE(ownerTasks().empty());
+    ASSERT_EQ(editorOnTop(), editor);
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Λάδια"));
+    saveEditor(editor);
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }));
+    settle(screen);
+    EXPECT_EQ(ownerTasks().size(), 1u);
+}
+
+// Every refusal of a task save keeps the editor open with what was typed, says why, marks the
+// title where it is the fault, and leaves the list underneath as it was; fixed, the same
+// editor saves.
+TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListStaysUsable)
+{
+    const QString notes = QStringLiteral("Φίλτρο λαδιού και 4 λίτρα 10W-40");
+    const struct {
+        const char* name;
+        bool member;      // crew B edits the owner's task instead of the owner making one
+        const char* title; // typed over the title; null keeps it
+        const char* shown;
+        bool titleMarked;
+    } rows[] = {
+        {"a blank title", false, "   ", "A task needs a title.", true},
+        {"a right taken away while open", true, nullptr, "This needs the maintenance.update permission.", false},
+        {"the task changed meanwhile", false, nullptr, "This task changed. Refresh the tasks.", false},
+        {"the server stopped", false, "Λάδια", "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.name;
+        ownerTask("Λάδια μηχανής");
+        const QString taskId = ownerTasks().back().value(QStringLiteral("id")).toString();
+        setMemberRights(memberUid, R"({"maintenance.read":true,"maintenance.update":true})");
+        signIn(row.member ? kCrewMemberB : kCrewOwnerA);
+        CrewBoatScreen* screen = openScreen(false, true);
+        if (name == "a blank title")
+            screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+        else
+            cards(screen, QStringLiteral("taskCard")).back()->click();
+        CrewTaskEditorScreen* editor = editorOnTop();
+        ASSERT_TRUE(editor);
+        auto* title = editor->findChild<QLineEdit*>(QStringLiteral("taskTitle"));
+        if (row.title) {
+            title->selectAll();
+            typeText(title, QString::fromUtf8(row.title));
+        }
+        editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->setPlainText(notes);
+
+        const QString signedIn = row.member ? kCrewMemberB : kCrewOwnerA;
+        QByteArray cloudUrl;
+        if (row.member) {
+            setMemberRights(memberUid, R"({"maintenance.read":true})");
+        } else if (name == "the task changed meanwhile") {
+            crewOk(QStringLiteral("updateTask"),
+                   onBoat(crewObject({{"taskId", taskId}, {"revision", ownerTasks().back().value(QStringLiteral("revision"))},
+                                      {"task", crewObject({{"title", "Αλλαγμένη"}, {"notes", ""}, {"status", "done"}, {"dueDate", ""},
+                                                           {"assigneeUid", ""}})}})));
+        } else if (name == "the server stopped") {
+            cloudUrl = qgetenv("PELORIN_CLOUD_URL");
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            qputenv("PELORIN_CLOUD_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        }
+        saveEditor(editor);
+        ASSERT_TRUE(waitUntil([&] { return editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
+        const QString reason = editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText"))->text();
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Saving failed: "))) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(QString::fromUtf8(row.shown))) << reason.toStdString();
+        EXPECT_EQ(TransientBar::visibleText(editor), reason);
+        EXPECT_EQ(editorOnTop(), editor);
+        EXPECT_EQ(editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->toPlainText(), notes);
+        title = editor->findChild<QLineEdit*>(QStringLiteral("taskTitle"));
+        QLabel* marked = fieldMessageLabel(title);
+        EXPECT_EQ(marked != nullptr && marked->isVisibleTo(editor), row.titleMarked);
+        EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->isEnabled());
+        EXPECT_EQ(errorCard(screen), QString());
+        EXPECT_FALSE(cards(screen, QStringLiteral("taskCard")).empty());
+
+        // Mended, the same editor saves what it holds.
+        if (!cloudUrl.isEmpty())
+            qputenv("PELORIN_CLOUD_URL", cloudUrl);
+        if (row.member) {
+            setMemberRights(memberUid, R"({"maintenance.read":true,"maintenance.update":true})");
+        } else if (row.titleMarked) {
+            title->selectAll();
+            typeText(title, QStringLiteral("Λάδια"));
+        }
+        if (name != "the task changed meanwhile") {
+            saveEditor(editor);
+            ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+                << TransientBar::visibleText(editor).toStdString();
+            settle(screen);
+            const std::vector<JsonValue> tasks = ownerTasks();
+            EXPECT_TRUE(std::any_of(tasks.begin(), tasks.end(), [&](const JsonValue& task) {
+                return task.value(QStringLiteral("notes")) == JsonValue(notes);
+            }));
+        }
+        signIn(signedIn);
+        while (RootNavigator::instance().depth() > 1)
+            RootNavigator::instance().pop();
+        runDeferredDeletes();
+        signIn(kCrewOwnerA);
+        for (const JsonValue& task : ownerTasks())
+            crewOk(QStringLiteral("deleteTask"), onBoat(crewObject({{"taskId", task.value(QStringLiteral("id"))},
+                                                                    {"revision", task.value(QStringLiteral("revision"))}})));
+    }
 }
 
 TEST_F(CrewBoatTasksTest, AFailedTaskListShowsItsLineOnEitherPage)

@@ -1,3 +1,4 @@
+#include "app/dashboard/shared_tasks_entry.h"
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
 #include <QAbstractButton>
@@ -507,4 +508,39 @@ TEST_F(SharedBoatViewTest, SharedTasksOpensTheWorkspacesTasksAboveTheDashboardOr
     stack.pop();
     EXPECT_TRUE(test::waitUntil([&] { return ran->done; }));
     EXPECT_EQ(view->reloadCount(), 1);
+}
+
+// The owner looking through a member's eyes gets the member's tasks page, read-only like the rest
+// of the preview, and it stays so when it loads again.
+TEST_F(SharedBoatViewTest, SharedTasksInAPreviewOpensTheMembersViewReadOnly)
+{
+    signIn(kViewOwner);
+    crew(QStringLiteral("createTask"),
+         viewObject({{"boatId", workspaceId},
+                     {"task", viewObject({{"title", "Λάδια"}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}})}}));
+    UnifiedSharedBoatScreen* view = openView(memberUid, kViewMember);
+    ASSERT_TRUE(view);
+    DashboardScreen* dashboard = dashboardOf(view);
+    ASSERT_TRUE(dashboard);
+    // The preview's bar has no menu; the entry itself is what must not open the owner's page.
+    auto ran = test::startTask(openSharedTasks(dashboard));
+    RootNavigator& stack = *view->pages();
+    ASSERT_TRUE(test::waitUntil([&] { return stack.depth() == 2; }));
+    QWidget* tasks = stack.currentPage();
+    const auto loaded = [&] { return tasks->findChild<QWidget*>(QStringLiteral("taskCard0")) != nullptr; };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first load" : "loaded again");
+        ASSERT_TRUE(test::waitUntil(loaded));
+        EXPECT_FALSE(tasks->findChild<QWidget*>(QStringLiteral("newTask")));
+        EXPECT_FALSE(tasks->findChild<QWidget*>(QStringLiteral("deleteTask0")));
+        auto* card = tasks->findChild<QAbstractButton*>(QStringLiteral("taskCard0"));
+        ASSERT_TRUE(card);
+        card->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stack.currentPage(), tasks);
+        tasks->findChild<QAbstractButton*>(QStringLiteral("crewBoatRefresh"))->click();
+        QCoreApplication::processEvents();
+    }
+    stack.pop();
+    EXPECT_TRUE(test::waitUntil([&] { return ran->done; }));
 }
