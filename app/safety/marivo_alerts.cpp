@@ -1,5 +1,6 @@
 #include "app/safety/marivo_alerts.h"
 
+#include "app/account/callable_function.h"
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/clock.h"
@@ -44,6 +45,14 @@ QCoro::Task<> marivoSoundAlarm()
 bool marivoForeground()
 {
     return AppForeground::instance().isForeground();
+}
+
+// The function refuses a vessel the user no longer has: a crew workspace closed, or the
+// user's membership of it revoked.
+bool marivoVesselRefused(const std::exception& error)
+{
+    const auto* refusal = dynamic_cast<const CloudFunctionError*>(&error);
+    return refusal && refusal->code() == QLatin1String("permission-denied");
 }
 
 } // namespace
@@ -184,7 +193,9 @@ QCoro::Task<> MarivoAlerts::load(QString uid)
         for (const QString& boatId : boatIds)
             reads.push_back(MarivoChatService::instance().listMySosInbox(boatId));
         std::vector<std::optional<std::vector<JsonValue>>> inboxes;
-        for (auto& read : reads) {
+        QStringList refused;
+        for (size_t i = 0; i < reads.size(); ++i) {
+            auto& read = reads[i];
             try {
                 const JsonValue answer = co_await std::move(read);
                 const JsonValue list = answer.value(QStringLiteral("incidents"));
@@ -195,15 +206,27 @@ QCoro::Task<> MarivoAlerts::load(QString uid)
                 inboxes.emplace_back(list.items());
             } catch (const std::exception& error) {
                 debugLine(QStringLiteral("Assistance inbox unreadable: %1").arg(errorText(error)));
+                if (marivoVesselRefused(error))
+                    refused << boatIds[qsizetype(i)];
                 inboxes.emplace_back();
             }
         }
         if (!signedInAs(uid))
             co_return;
+        // A vessel the user no longer has is polled no more, and its requests go with it; the
+        // next load reads the boat list afresh.
+        if (!refused.isEmpty()) {
+            for (const QString& boatId : refused)
+                m_boatIds.removeAll(boatId);
+            std::erase_if(m_byBoat, [&](const auto& entry) { return refused.contains(entry.first); });
+            m_boatsLoadedAt.reset();
+        }
         // An empty inbox is an answer: the vessel holds nothing now. Only a failed read keeps
         // the earlier list, and tells so through the flag.
         bool anyFailed = false;
         for (size_t i = 0; i < inboxes.size(); ++i) {
+            if (refused.contains(boatIds[qsizetype(i)]))
+                continue;
             if (!inboxes[i]) {
                 anyFailed = true;
                 continue;
@@ -342,8 +365,8 @@ QCoro::Task<> MarivoAlerts::refreshPosition()
         co_return;
     m_positionBusy = true;
     const QString key = positionBoatKey(uid);
+    const std::optional<QString> boatId = Preferences::instance().getString(key);
     try {
-        const std::optional<QString> boatId = Preferences::instance().getString(key);
         const auto stillValid = [&] {
             return marivoForeground() && signedInAs(uid) && Preferences::instance().getString(key) == boatId;
         };
@@ -362,6 +385,9 @@ QCoro::Task<> MarivoAlerts::refreshPosition()
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Automatic position share dropped: %1").arg(errorText(error)));
+        // A vessel the user no longer has is not asked about every minute from now on.
+        if (marivoVesselRefused(error) && boatId)
+            selectPositionBoat(uid, *boatId, false);
     }
     m_positionBusy = false;
 }

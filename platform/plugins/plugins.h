@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine_api.h"
 
+#include <QDateTime>
+#include <QString>
 #include <functional>
 
 class QGeoPositionInfoSource;
@@ -18,10 +20,15 @@ void registerAppCheckPlugin(engine::ChannelRegistry& registry);
 void registerAuthenticationPlugin(engine::ChannelRegistry& registry);
 void registerCloudCorePlugin(engine::ChannelRegistry& registry);
 
-// Makes a positioning source per request; null when the computer has none. The default is
-// the system's source.
+// Makes a positioning source per request; null when the computer has none.
 using PositionSourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
-void registerGeolocationPlugin(engine::ChannelRegistry& registry, PositionSourceFactory factory = {});
+// Where the geolocation plugin reads positions; every member left empty takes its default.
+struct GeolocationSources {
+    PositionSourceFactory system;           // the system's location service
+    std::function<QString()> setting;       // the position source setting (position_source.h), read per request
+    std::function<QDateTime()> replayClock; // the moment a recorded position is replayed (UTC)
+};
+void registerGeolocationPlugin(engine::ChannelRegistry& registry, GeolocationSources sources = {});
 
 void registerPdfPlugin(engine::ChannelRegistry& registry);
 void registerPrintingPlugin(engine::ChannelRegistry& registry);

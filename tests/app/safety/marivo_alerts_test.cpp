@@ -183,10 +183,9 @@ TEST_F(MarivoAlertsTest, IncidentsMergeAcrossVesselsAndOnlyAFailedReadKeepsTheEa
     EXPECT_EQ(unreadOf(0), QStringLiteral(R"(["%1"])").arg(second).toUtf8());
     EXPECT_FALSE(MarivoAlerts::instance().loadFailed());
 
-    // A read that fails keeps the vessel's earlier incidents and raises the flag.
-    server().service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {second});
-    });
+    // A read that fails keeps the vessel's earlier incidents and raises the flag (whichever of
+    // the two reads fails, the list stays as it was).
+    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"), 503);
     refresh();
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("shared"), QStringLiteral("second-only")}));
     EXPECT_TRUE(MarivoAlerts::instance().loadFailed());
@@ -294,4 +293,65 @@ TEST_F(MarivoAlertsTest, OnlyTheSelectedVesselIsDeselected)
     alerts.selectPositionBoat(QStringLiteral("u1"), QStringLiteral("w_a"), false);
     EXPECT_FALSE(Preferences::instance().contains(key));
     CurrentUser::instance().setSignedOut();
+}
+
+TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
+{
+    // The owner's two workspaces, both shared with the crew member; the member's own vessel.
+    signIn(QStringLiteral("owner@example.com"));
+    const QString revoked = createBoat(QStringLiteral("revoked"));
+    const QString closed = createBoat(QStringLiteral("closed"));
+    signIn(QStringLiteral("crew@example.com"));
+    const QString memberUid = CurrentUser::instance().uid();
+    const QString own = createBoat(QStringLiteral("own"));
+    server().service().store().withDatabase([&](Database& db) {
+        for (const QString& workspace : {revoked, closed})
+            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms)"
+                                      " VALUES (?, ?, 'crew', '{}', 0)"),
+                       {workspace, memberUid});
+    });
+    // The member receives requests for the revoked vessel and shares its position.
+    finish(MarivoChatService::instance().setMySosAlertPreference(revoked, true));
+    MarivoAlerts::instance().selectPositionBoat(memberUid, revoked, true);
+    deliver(QStringLiteral("for-revoked"), revoked, nowMs() + 3600 * 1000);
+    deliver(QStringLiteral("for-own"), own, nowMs() + 3600 * 1000);
+    geolocation.timestampMs = double(nowMs());
+    startAndLoad();
+    EXPECT_EQ(ids().size(), 2);
+    const auto refusals = [&] {
+        int count = 0;
+        for (const QString& line : server().requestLog())
+            count += line.endsWith(QStringLiteral("/marivoChat 403"));
+        return count;
+    };
+    ASSERT_EQ(refusals(), 0);
+
+    // While the member's program runs, the owner revokes the membership of one and closes the
+    // other (what the crew function leaves behind of each).
+    server().service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id IN (?, ?) AND uid = ?"), {revoked, closed, memberUid});
+        db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {closed});
+    });
+    const int listsBefore = requests("crewAccess");
+
+    // One refused read of each, and one refused automatic share of the revoked vessel; after that
+    // the program asks the function nothing more about either.
+    int loadsBefore = loads;
+    time().advance(std::chrono::seconds(30));
+    ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore; }));
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(ids(), QStringList{QStringLiteral("for-own")});
+    loadsBefore = loads;
+    time().advance(std::chrono::seconds(30));
+    ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore && refusals() == 3; }));
+    EXPECT_EQ(requests("crewAccess"), listsBefore + 1);
+    ASSERT_TRUE(test::waitUntil([&] { return !Preferences::instance().contains(MarivoAlerts::positionBoatKey(memberUid)); }));
+    for (int i = 0; i < 6; ++i) {
+        loadsBefore = loads;
+        time().advance(std::chrono::seconds(30));
+        ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore; }));
+    }
+    EXPECT_EQ(refusals(), 3);
+    EXPECT_EQ(ids(), QStringList{QStringLiteral("for-own")});
+    EXPECT_FALSE(MarivoAlerts::instance().loadFailed());
 }
