@@ -256,10 +256,18 @@ TEST_F(CommunityInterestTest, BobsInterestWithPhoneCvAndPdfReachesAnnOnHerBoardA
     ASSERT_TRUE(dialog);
     // A verified e-mail would let the mobile stay empty; the line follows the field.
     auto* mobile = dialog->findChild<QLineEdit*>(QStringLiteral("interestMobileField"));
+    auto* shareCv = dialog->findChild<QCheckBox*>(QStringLiteral("interestShareCv"));
+    ASSERT_TRUE(shareCv);
     mobile->clear();
     EXPECT_EQ(shownTexts(dialog, "interestContactEmail"), QStringList{QStringLiteral("Contact email: ") + kInterestBob});
+    const QPoint boxAt = shareCv->mapTo(dialog, QPoint());
     mobile->setText(QStringLiteral("69"));
     EXPECT_TRUE(shownTexts(dialog, "interestContactEmail").isEmpty());
+    // The line's place stays: the boxes do not move under the pointer while the number is typed.
+    EXPECT_EQ(shareCv->mapTo(dialog, QPoint()), boxAt);
+    mobile->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shareCv->mapTo(dialog, QPoint()), boxAt);
     EXPECT_EQ(shownTexts(dialog, "interestAttachPdfNote"), QStringList{"Βιογραφικό Bob.pdf"});
     confirm(QStringLiteral("Βασίλης"), QStringLiteral("+30 (69) 12.34-5678"), true, true);
     ASSERT_TRUE(test::waitUntil([&] { return sending->done; }));
