@@ -548,6 +548,8 @@ TEST_F(ListingComposerTest, ASaveRefusedForAFieldSaysWhyAtThatFieldAndBringsItIn
             EXPECT_TRUE(seen.contains(at)) << shown->objectName().toStdString();
         }
         EXPECT_EQ(part<QLabel>(dialog, "composerError")->text(), QString::fromUtf8(c.message));
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("composer_refused_%1").arg(int(&c - cases)));
         // Typed values stay; cancelling ends the case.
         part<QPushButton>(dialog, "composerCancel")->click();
         ASSERT_TRUE(test::waitUntil([&] { return composing->done; }));
