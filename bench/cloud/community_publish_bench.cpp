@@ -80,6 +80,14 @@ void fillBoard(PublishServer& server, int members)
         server.handler(cloud::CallContext{"marineCommunity", publishCall(memberUid(m), {}).caller, cloud::Json{{"op", "list"}}});
     for (int m = 0; m < members; ++m)
         server.handler(publishCall(memberUid(m), QStringLiteral("fill-%1").arg(m)));
+    server.store.withDatabase([](Database& db) { db.execute(QStringLiteral("UPDATE community_posts SET created_ms = created_ms - 120000")); });
+}
+
+// Unique across the runs of this process and the fresh ones: a repeated request would only
+// answer its earlier post.
+QString requestName(const char* side, int run, int next)
+{
+    return QStringLiteral("%1%2-%3-%4").arg(QLatin1String(side)).arg(QCoreApplication::applicationPid()).arg(run).arg(next);
 }
 
 PublishServer& publishServer(int members)
@@ -93,14 +101,38 @@ PublishServer& publishServer(int members)
     return *server;
 }
 
+// The store once every member has published one post, before any timed publication.
+struct BoardStorage {
+    qint64 posts = 0;
+    qint64 eventRows = 0;
+    qint64 readRows = 0;
+    qint64 fileBytes = 0;
+};
+
+BoardStorage& filledStorage(int members)
+{
+    static std::map<int, BoardStorage> storage;
+    return storage[members];
+}
+
+void noteFilledStorage(int members)
+{
+    BoardStorage& filled = filledStorage(members);
+    publishServer(members).store.withDatabase([&](Database& db) {
+        filled.posts = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts")).toInt();
+        filled.eventRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_events")).toInt();
+        filled.readRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_post_reads")).toInt();
+    });
+    filled.fileBytes = QFileInfo(boardPath(members)).size();
+}
+
 void countStorage(benchmark::State& state, int members)
 {
-    publishServer(members).store.withDatabase([&](Database& db) {
-        state.counters["posts"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts")).toInt());
-        state.counters["event_rows"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_events")).toInt());
-        state.counters["read_rows"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_post_reads")).toInt());
-    });
-    state.counters["file_kib"] = double(QFileInfo(boardPath(members)).size()) / 1024.0;
+    const BoardStorage& filled = filledStorage(members);
+    state.counters["filled_posts"] = double(filled.posts);
+    state.counters["event_rows"] = double(filled.eventRows);
+    state.counters["read_rows"] = double(filled.readRows);
+    state.counters["file_kib"] = double(filled.fileBytes) / 1024.0;
 }
 
 void benchPublishFunction(benchmark::State& state, int members)
@@ -114,7 +146,7 @@ void benchPublishFunction(benchmark::State& state, int members)
     int next = 0;
     for (auto _ : state) {
         const QString uid = memberUid(next % members);
-        const cloud::Json answer = server.handler(publishCall(uid, QStringLiteral("f%1-%2").arg(run).arg(next)));
+        const cloud::Json answer = server.handler(publishCall(uid, requestName("f", run, next)));
         benchmark::DoNotOptimize(cloud::Json{{"result", answer}}.dump());
         state.PauseTiming();
         const QByteArray author = uid.toUtf8();
@@ -150,8 +182,13 @@ void benchPublishRaw(benchmark::State& state, int members)
     };
     for (auto _ : state) {
         const QByteArray author = memberUid(next % members).toUtf8();
-        const QByteArray request = QStringLiteral("r%1-%2").arg(run).arg(next).toUtf8();
-        const QByteArray id = QStringLiteral("raw%1-%2").arg(run).arg(next, 10, 10, QLatin1Char('0')).toUtf8().left(20);
+        const QByteArray request = requestName("r", run, next).toUtf8();
+        // As long as the function's ids.
+        const QByteArray id = QStringLiteral("%1%2%3")
+                                  .arg(QCoreApplication::applicationPid() % 10'000'000, 7, 10, QLatin1Char('0'))
+                                  .arg(run % 1000, 3, 10, QLatin1Char('0'))
+                                  .arg(next, 10, 10, QLatin1Char('0'))
+                                  .toUtf8();
         text(member, 1, author);
         sqlite3_step(member);
         sqlite3_reset(member);
@@ -204,6 +241,7 @@ int main(int argc, char** argv)
     std::vector<bench::PairedRatioReporter::Pair> pairs;
     for (const int members : {100, 800}) {
         publishServer(members);
+        noteFilledStorage(members);
         const std::string suffix = "/" + std::to_string(members);
         benchmark::RegisterBenchmark(("Publish/function" + suffix).c_str(), benchPublishFunction, members)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Publish/raw" + suffix).c_str(), benchPublishRaw, members)->Unit(benchmark::kMillisecond);
