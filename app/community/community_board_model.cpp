@@ -2,6 +2,7 @@
 
 #include "app/account/cloud_authentication.h"
 #include "app/account/current_user.h"
+#include "app/community/community_board_notices.h"
 #include "app/community/community_board_rules.h"
 #include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_service.h"
@@ -20,9 +21,58 @@ CommunityBoardModel::CommunityBoardModel(bool showList, QString language, QObjec
 
 void CommunityBoardModel::start()
 {
+    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::postsChanged, this, &CommunityBoardModel::followPosts);
+    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::draftsChanged, this, &CommunityBoardModel::followDrafts);
     loadDrafts();
     refreshPosts();
     checkModerator();
+}
+
+void CommunityBoardModel::followPosts()
+{
+    // Deferred: the board that made the change reloads at once by itself, and one load will do.
+    const quint64 seen = m_postsGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, seen] {
+            if (seen == m_postsGeneration)
+                refreshPosts();
+        },
+        Qt::QueuedConnection);
+}
+
+void CommunityBoardModel::followDrafts(const QString& accountKey)
+{
+    // While this board's own draft work waits or runs, the notice is its own or that work reads
+    // the stored drafts afresh after it: nothing to read again.
+    if (m_loadingDrafts || m_draftWork > 0 || accountKey != m_draftsKey)
+        return;
+    const quint64 seen = m_draftsGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, seen] {
+            if (seen == m_draftsGeneration)
+                rereadDrafts();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> CommunityBoardModel::rereadDrafts()
+{
+    QPointer<CommunityBoardModel> self(this);
+    const quint64 generation = ++m_draftsGeneration;
+    const QString key = m_draftsKey;
+    try {
+        QCoro::Task<std::vector<JsonValue>> reading = ListingDraftStorage::readLocal(key);
+        std::vector<JsonValue> drafts = co_await std::move(reading);
+        if (!self || generation != m_draftsGeneration || key != ListingDraftStorage::accountKey())
+            co_return;
+        m_drafts = std::move(drafts);
+        emit draftsChanged();
+    } catch (const std::exception& error) {
+        // The drafts shown stay; the board's own loads report failures.
+        debugLine(QStringLiteral("Drafts not read again: ") + errorText(error));
+    }
 }
 
 QCoro::Task<> CommunityBoardModel::refreshPosts()
@@ -114,6 +164,7 @@ QCoro::Task<> CommunityBoardModel::loadDrafts()
             co_return;
         if (generation == m_draftsGeneration)
             m_drafts = std::move(drafts);
+        m_draftsKey = key;
         m_loadingDrafts = false;
         emit draftsChanged();
     } catch (const std::exception& error) {
@@ -131,14 +182,26 @@ QCoro::Task<> CommunityBoardModel::loadDrafts()
     }
 }
 
-QCoro::Task<> CommunityBoardModel::saveDrafts(std::vector<JsonValue> next)
+QCoro::Task<> CommunityBoardModel::saveDrafts(QString accountKey, std::vector<JsonValue> next)
 {
+    if (accountKey != ListingDraftStorage::accountKey() || accountKey != m_draftsKey)
+        co_return;
     QPointer<CommunityBoardModel> self(this);
     const quint64 generation = ++m_draftsGeneration;
-    const QString key = ListingDraftStorage::accountKey();
-    QCoro::Task<std::vector<JsonValue>> saving = ListingDraftStorage::saveLocal(key, m_drafts, std::move(next));
-    std::vector<JsonValue> saved = co_await std::move(saving);
-    if (!self || key != ListingDraftStorage::accountKey())
+    std::vector<JsonValue> saved;
+    ++m_draftWork;
+    try {
+        QCoro::Task<std::vector<JsonValue>> saving = ListingDraftStorage::saveLocal(accountKey, m_drafts, std::move(next));
+        saved = co_await std::move(saving);
+    } catch (const std::exception&) {
+        if (self)
+            --m_draftWork;
+        throw;
+    }
+    if (!self)
+        co_return;
+    --m_draftWork;
+    if (accountKey != ListingDraftStorage::accountKey())
         co_return;
     if (generation == m_draftsGeneration) {
         m_drafts = std::move(saved);
@@ -151,18 +214,21 @@ QCoro::Task<> CommunityBoardModel::saveDrafts(std::vector<JsonValue> next)
 QCoro::Task<> CommunityBoardModel::syncDrafts(bool showResult)
 {
     const QString uid = CurrentUser::instance().uid();
-    if (uid.isEmpty())
+    // Only the drafts this board shows: a guest's are never synced, another account's never mixed in.
+    if (uid.isEmpty() || uid != m_draftsKey)
         co_return;
     QPointer<CommunityBoardModel> self(this);
     const quint64 generation = ++m_draftsGeneration;
     ++m_syncs;
     emit draftsChanged();
     std::optional<QString> said;
+    ++m_draftWork;
     try {
         QCoro::Task<std::vector<JsonValue>> syncing = ListingDraftStorage::sync(uid, CurrentUser::instance().email());
         std::vector<JsonValue> merged = co_await std::move(syncing);
         if (!self)
             co_return;
+        --m_draftWork;
         if (CurrentUser::instance().uid() != uid) {
             --m_syncs;
             emit draftsChanged();
@@ -176,6 +242,7 @@ QCoro::Task<> CommunityBoardModel::syncDrafts(bool showResult)
         debugLine(QStringLiteral("Drafts not synced: ") + errorText(error));
         if (!self)
             co_return;
+        --m_draftWork;
         if (showResult)
             said = pickText(m_language, "Ο συγχρονισμός με το Drive δεν ολοκληρώθηκε. Τα τοπικά προσχέδια διατηρούνται.",
                             "Drive sync did not complete. Local drafts are still saved.");

@@ -21,7 +21,8 @@ public:
     // showList: the list form, whose first draft read is followed by a drive sync.
     CommunityBoardModel(bool showList, QString language, QObject* parent = nullptr);
 
-    // The draft read, the posts with the unread count, the moderator check; none awaited.
+    // The draft read, the posts with the unread count, the moderator check; none awaited. From
+    // then on the posts and drafts follow what other boards change (CommunityBoardNotices).
     void start();
 
     // The posts and the unread count together; ends when both have.
@@ -35,8 +36,10 @@ public:
 
     QCoro::Task<> loadDrafts();
     // Stores what changed from the drafts shown to next and syncs with the drive, reporting
-    // the sync; a failure of the local save reaches the caller.
-    QCoro::Task<> saveDrafts(std::vector<JsonValue> next);
+    // the sync; a failure of the local save reaches the caller. accountKey is the account the
+    // change was made for: when another one is signed in now or by the time the save's turn
+    // comes, or the drafts shown are another's, nothing is written and nothing said.
+    QCoro::Task<> saveDrafts(QString accountKey, std::vector<JsonValue> next);
     QCoro::Task<> syncDrafts(bool showResult);
 
     const std::vector<JsonValue>& posts() const { return m_posts; }
@@ -57,6 +60,11 @@ signals:
     void message(const QString& text);
 
 private:
+    // Another board's change: read again, unless a load of this board's own has started since.
+    void followPosts();
+    void followDrafts(const QString& accountKey);
+    QCoro::Task<> rereadDrafts();
+
     const bool m_showList;
     const QString m_language;
     std::vector<JsonValue> m_posts;
@@ -65,8 +73,12 @@ private:
     int m_unreadCount = 0;
     bool m_isModerator = false;
     std::vector<JsonValue> m_drafts;
+    // The account whose drafts m_drafts are.
+    QString m_draftsKey;
     bool m_loadingDrafts = true;
     int m_syncs = 0;
+    // This board's own draft saves and syncs waiting or running on the storage's chain.
+    int m_draftWork = 0;
     quint64 m_postsGeneration = 0;
     quint64 m_unreadGeneration = 0;
     quint64 m_draftsGeneration = 0;

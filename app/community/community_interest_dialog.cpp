@@ -74,8 +74,14 @@ CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QS
     m_mobile = interestDialogField(pickText(m_language, "Κινητό (προαιρετικό)", "Mobile number (optional)"), m_values.phone,
                                    kInterestMobileLength, "interestMobileField", layout, this);
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_contactEmail = plainLabel(QString(), 13, 500, &ColorScheme::primary, this);
+    m_contactEmail = plainLabel(pickText(m_language, "Email επικοινωνίας: ", "Contact email: ") + m_values.verifiedEmail, 13, 500,
+                                &ColorScheme::primary, this);
     m_contactEmail->setObjectName(QStringLiteral("interestContactEmail"));
+    // The line comes and goes as the mobile number is typed; its place stays, so the boxes
+    // below never move under the pointer.
+    QSizePolicy keepPlace = m_contactEmail->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(!m_values.verifiedEmail.isEmpty());
+    m_contactEmail->setSizePolicy(keepPlace);
     layout->addWidget(m_contactEmail);
     connect(m_mobile, &QLineEdit::textChanged, this, &CommunityInterestDialog::showContactEmail);
     showContactEmail();
@@ -107,9 +113,7 @@ CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QS
 
 void CommunityInterestDialog::showContactEmail()
 {
-    const bool shown = m_mobile->text().trimmed().isEmpty() && !m_values.verifiedEmail.isEmpty();
-    m_contactEmail->setText(shown ? pickText(m_language, "Email επικοινωνίας: ", "Contact email: ") + m_values.verifiedEmail : QString());
-    m_contactEmail->setVisible(shown);
+    m_contactEmail->setVisible(m_mobile->text().trimmed().isEmpty() && !m_values.verifiedEmail.isEmpty());
 }
 
 void CommunityInterestDialog::send()

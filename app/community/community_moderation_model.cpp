@@ -1,6 +1,7 @@
 #include "app/community/community_moderation_model.h"
 
 #include "app/community/marine_community_service.h"
+#include "app/core/account_turn.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -18,6 +19,17 @@ QString moderationReportText(const JsonValue& report, const char* key)
 }
 
 } // namespace
+
+QString ModerationReport::statusText(const QString& language) const
+{
+    if (postStatus == QLatin1String("published"))
+        return pickText(language, "Δημοσιευμένη", "Published");
+    if (postStatus == QLatin1String("hidden"))
+        return pickText(language, "Κρυφή", "Hidden");
+    if (postStatus == QLatin1String("removed"))
+        return pickText(language, "Αποσύρθηκε", "Removed");
+    return postStatus;
+}
 
 ModerationReport ModerationReport::from(const JsonValue& report)
 {
@@ -77,10 +89,16 @@ QCoro::Task<CommunityModerationModel::Outcome> CommunityModerationModel::resolve
         if (self && report.postId)
             m_busy.remove(key);
     };
+    const AccountTurn turn;
     QCoro::Task<bool> asking = confirm();
     const bool confirmed = co_await std::move(asking);
     if (!self)
         co_return Outcome::Gone;
+    // Another account signed in while the question was open: it resolves nothing.
+    if (confirmed && !turn.stillSame()) {
+        release();
+        co_return Outcome::Gone;
+    }
     if (!confirmed) {
         release();
         co_return Outcome::Cancelled;

@@ -25,6 +25,8 @@ struct ModerationReport {
 
     // Only a published post can be hidden.
     bool canHide() const { return postStatus == QLatin1String("published"); }
+    // The status in the moderator's words; one the board does not know, as the server sent it.
+    QString statusText(const QString& language) const;
     static ModerationReport from(const JsonValue& report);
     bool operator==(const ModerationReport&) const = default;
 };

@@ -183,6 +183,10 @@ QCoro::Task<> CommunityNotificationsSheet::tap(int index)
 {
     if (m_marking)
         co_return;
+    if (!m_turn.stillSame()) {
+        ModalOverlay::close(this);
+        co_return;
+    }
     m_marking = true;
     QPointer<CommunityNotificationsSheet> self(this);
     bool failed = false;

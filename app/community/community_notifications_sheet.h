@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/community/community_notification_rows.h"
+#include "app/core/account_turn.h"
 
 #include <QWidget>
 #include <vector>
@@ -15,7 +16,8 @@ class MarineCommunityScreen;
 
 // The board bell's list of community events over the board. A tapped row marks its event
 // read (also one already read) and closes the sheet; a failed mark keeps it open. The sheet
-// then closes with the tapped row's index.
+// then closes with the tapped row's index. Once another account signed in, a tap marks nothing
+// and closes the sheet with no row.
 class CommunityNotificationsSheet : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ private:
 
     const std::vector<CommunityNotificationRow> m_rows;
     const QString m_language;
+    // The account whose events the rows are.
+    const AccountTurn m_turn;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
     // A mark on its way: further taps wait for it.

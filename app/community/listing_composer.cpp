@@ -3,8 +3,10 @@
 #include "app/community/community_board_model.h"
 #include "app/community/listing_composer_dialog.h"
 #include "app/community/listing_cv_fill.h"
+#include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_service.h"
 #include "app/community/marine_community_screen.h"
+#include "app/core/account_turn.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -18,20 +20,20 @@ namespace pelorin {
 
 namespace {
 
-QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, JsonValue listing, QString language)
+QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, QString accountKey, JsonValue listing, QString language)
 {
     const bool jobsMode = board->arguments().jobsMode;
     std::vector<JsonValue> drafts = ListingComposerRules::placeDraft(board->model().drafts(), listing);
     try {
-        QCoro::Task<> saving = board->model().saveDrafts(std::move(drafts));
+        QCoro::Task<> saving = board->model().saveDrafts(accountKey, std::move(drafts));
         co_await std::move(saving);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Draft not saved: ") + errorText(error));
-        if (board)
+        if (board && accountKey == ListingDraftStorage::accountKey())
             TransientBar::show(board, pickText(language, "Η αποθήκευση απέτυχε.", "Could not save draft."));
         co_return;
     }
-    if (!board || jobsMode)
+    if (!board || jobsMode || accountKey != ListingDraftStorage::accountKey())
         co_return;
     // The saved draft in view.
     CommunityBoardFilter filter = board->filter();
@@ -40,12 +42,13 @@ QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, JsonValu
     board->setFilter(filter);
 }
 
-QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, QString postId, JsonValue listing, QString language)
+QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, AccountTurn turn, QString postId, JsonValue listing,
+                                 QString language)
 {
     try {
         QCoro::Task<> updating = MarineCommunityService::instance().update(postId, std::move(listing));
         co_await std::move(updating);
-        if (!board)
+        if (!board || !turn.stillSame())
             co_return;
         QCoro::Task<> refreshing = board->model().refreshPosts();
         co_await std::move(refreshing);
@@ -56,7 +59,7 @@ QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, QString 
                                                "Update failed. Changes were not saved."));
         co_return;
     }
-    if (board)
+    if (board && turn.stillSame())
         TransientBar::show(board, pickText(language, "Η αγγελία ενημερώθηκε.", "Listing updated."));
 }
 
@@ -65,6 +68,10 @@ QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, QString 
 QCoro::Task<> composeListing(MarineCommunityScreen& screen, std::optional<JsonValue> existing, std::optional<QString> publishedPostId)
 {
     QPointer<MarineCommunityScreen> board(&screen);
+    // The account the listing is written for: drafts are kept per account (a guest's too), and
+    // a published listing is changed only by the account that signed in to it.
+    const QString accountKey = ListingDraftStorage::accountKey();
+    const AccountTurn turn;
     ListingComposerSetup setup;
     setup.board = {screen.arguments().jobsMode, screen.arguments().seekingWork, screen.filter().category};
     setup.editing = existing.has_value();
@@ -80,22 +87,22 @@ QCoro::Task<> composeListing(MarineCommunityScreen& screen, std::optional<JsonVa
     }
     if (!existing && values.listingType == ListingComposerValues::ListingType::Work)
         ListingCvFill::fillFromCv(cv, values, language);
-    if (!board)
+    if (!board || accountKey != ListingDraftStorage::accountKey())
         co_return;
 
     QCoro::Task<std::optional<ListingComposerSaved>> asking = ListingComposerDialog::ask(board, setup, std::move(values), std::move(cv));
     const std::optional<ListingComposerSaved> saved = co_await std::move(asking);
-    if (!saved || !board)
+    if (!saved || !board || accountKey != ListingDraftStorage::accountKey() || (publishedPostId && !turn.stillSame()))
         co_return;
     std::optional<QString> existingId;
     if (existing && existing->isObject() && existing->value(QStringLiteral("id")).isString())
         existingId = existing->value(QStringLiteral("id")).toString();
     JsonValue listing = ListingComposerRules::resultMap(saved->values, saved->body, existingId, Clock::instance().now());
     if (publishedPostId) {
-        QCoro::Task<> updating = composerUpdatePost(board, *publishedPostId, std::move(listing), language);
+        QCoro::Task<> updating = composerUpdatePost(board, turn, *publishedPostId, std::move(listing), language);
         co_await std::move(updating);
     } else {
-        QCoro::Task<> storing = composerStoreDraft(board, std::move(listing), language);
+        QCoro::Task<> storing = composerStoreDraft(board, accountKey, std::move(listing), language);
         co_await std::move(storing);
     }
 }

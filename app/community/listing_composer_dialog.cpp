@@ -5,7 +5,6 @@
 #include "app/core/texts.h"
 #include "app/core/whole_characters.h"
 #include "app/ui/button_text.h"
-#include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -64,16 +63,21 @@ QCoro::Task<std::optional<ListingComposerSaved>> ListingComposerDialog::ask(QWid
 {
     auto result = std::make_shared<std::optional<ListingComposerSaved>>();
     auto* dialog = new ListingComposerDialog(std::move(setup), std::move(values), std::move(cv), result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, kComposerWidth);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
+    ModalOptions options;
+    options.maxWidth = kComposerWidth;
+    options.maxHeightShare = 0.92;
+    // Typed text is never lost to a stray click beside the card; Escape asks first (dismiss).
+    options.dismissible = false;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
+    const QVariant answer = co_await std::move(shown);
+    if (!answer.isValid())
         co_return std::nullopt;
     co_return *result;
 }
 
 ListingComposerDialog::ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv,
                                              std::shared_ptr<std::optional<ListingComposerSaved>> result)
-    : m_setup(std::move(setup)), m_language(m_setup.language), m_values(std::move(values)), m_cv(std::move(cv)),
+    : m_setup(std::move(setup)), m_language(m_setup.language), m_values(std::move(values)), m_opened(m_values), m_cv(std::move(cv)),
       m_result(std::move(result))
 {
     setObjectName(QStringLiteral("listingComposerDialog"));
@@ -296,12 +300,18 @@ void ListingComposerDialog::buildDetails(QVBoxLayout* column)
         QWidget* block = row(column, name);
         for (const ListingDetailField& field : fields) {
             const QString key = field.greek;
-            QLineEdit* edit = lineField("composerDetail", field.maxLength, field.digitsOnly, block,
+            // A cell of its own per field, so that a problem shows under that field alone.
+            auto* cell = new QWidget(block);
+            auto* cellLayout = new QVBoxLayout(cell);
+            cellLayout->setContentsMargins(0, 0, 0, 0);
+            cellLayout->setSpacing(4);
+            QLineEdit* edit = lineField("composerDetail", field.maxLength, field.digitsOnly, cell,
                                         [this, key](const QString& text) { m_values.details[key] = text; });
             edit->setProperty("detailField", key);
             edit->setAccessibleName(field.label(m_language));
-            block->layout()->addWidget(caption(field.label(m_language), block));
-            block->layout()->addWidget(edit);
+            cellLayout->addWidget(caption(field.label(m_language), cell));
+            cellLayout->addWidget(edit);
+            block->layout()->addWidget(cell);
             m_detailFields.push_back(edit);
         }
         return block;

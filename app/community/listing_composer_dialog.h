@@ -53,8 +53,11 @@ public:
     const ListingComposerValues& values() const { return m_values; }
     bool availabilityLoading() const { return m_availabilityLoading; }
 
-    // Save's checks; the first failure is shown and the dialog stays open.
+    // Save's checks; the first failure is shown at the foot and at its field, which is brought
+    // into view and focused; the dialog stays open.
     void save();
+    // Escape: closes with no result, after asking when anything was typed or chosen.
+    QCoro::Task<> dismiss();
     QCoro::Task<> pickDates();
     QCoro::Task<> switchAvailability(bool on);
     // The CV editor as a page; a CV saved there fills the form.
@@ -62,6 +65,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -82,6 +86,8 @@ private:
     const ListingComposerSetup m_setup;
     const QString m_language;
     ListingComposerValues m_values;
+    // As the dialog opened: what Escape compares with before it asks.
+    const ListingComposerValues m_opened;
     JsonValue m_cv;
     std::shared_ptr<std::optional<ListingComposerSaved>> m_result;
     std::optional<QString> m_error;

@@ -9,6 +9,8 @@
 #include "app/core/texts.h"
 #include "app/core/whole_characters.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -68,11 +71,22 @@ void ListingComposerDialog::save()
     if (m_availabilityLoading)
         return;
     ListingComposerCheck checked = ListingComposerRules::check(m_values, m_language);
+    FieldProblems problems;
     if (checked.error) {
+        problems.push_back({checked.field, *checked.error});
         m_error = checked.error;
         refresh();
-        return;
     }
+    // The foot of a long form is out of sight: the field is brought into view and marked.
+    std::vector<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("location"), m_location}, {QStringLiteral("title"), m_title}, {QStringLiteral("description"), m_description}};
+    for (QLineEdit* field : m_detailFields) {
+        if (m_crewOfferDetails->isAncestorOf(field))
+            fields.emplace_back(field->property("detailField").toString(), field);
+    }
+    showFieldProblems(problems, fields);
+    if (checked.error)
+        return;
     *m_result = ListingComposerSaved{m_values, std::move(checked.body)};
     ModalOverlay::close(this, true);
 }
@@ -135,6 +149,34 @@ bool ListingComposerDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_dates && event->type() == QEvent::MouseButtonRelease)
         pickDates();
     return QWidget::eventFilter(watched, event);
+}
+
+void ListingComposerDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    dismiss();
+}
+
+QCoro::Task<> ListingComposerDialog::dismiss()
+{
+    if (m_values == m_opened) {
+        ModalOverlay::close(this);
+        co_return;
+    }
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking =
+        Dialogs::confirm(this, pickText(m_language, "Απόρριψη αλλαγών;", "Discard changes?"),
+                         pickText(m_language, "Ό,τι έγραψες σε αυτή την αγγελία δεν θα αποθηκευτεί.",
+                                  "What you entered in this listing will not be saved."),
+                         pickText(m_language, "Απόρριψη", "Discard"), pickText(m_language, "Συνέχεια επεξεργασίας", "Keep editing"),
+                         ConfirmStyle::Destructive);
+    const bool discard = co_await std::move(asking);
+    if (discard && guard.ok())
+        ModalOverlay::close(this);
 }
 
 void ListingComposerDialog::restyle()

@@ -114,19 +114,21 @@ void ListingComposerRules::tick(QStringList& selection, const QString& key, bool
 ListingComposerCheck ListingComposerRules::check(const ListingComposerValues& values, const QString& language)
 {
     if (values.isCrewOffer() && !composerNumberFits(values.details.value(kComposerOpeningsField), 1, 999, 3))
-        return {pickText(language, "Βάλε αριθμό θέσεων από 1 έως 999.", "Enter between 1 and 999 openings."), {}};
+        return {pickText(language, "Βάλε αριθμό θέσεων από 1 έως 999.", "Enter between 1 and 999 openings."), {}, kComposerOpeningsField};
     if (values.isCrewOffer() && !composerNumberFits(values.details.value(kComposerYearsField), 0, 99, 2))
-        return {pickText(language, "Βάλε ελάχιστα έτη εμπειρίας από 0 έως 99.", "Enter minimum years of experience from 0 to 99."), {}};
+        return {pickText(language, "Βάλε ελάχιστα έτη εμπειρίας από 0 έως 99.", "Enter minimum years of experience from 0 to 99."), {},
+                kComposerYearsField};
     if (values.isCrewListing() && values.areaKey == QLatin1String("other") && values.location.trimmed().isEmpty())
-        return {pickText(language, "Γράψε την περιοχή ή το λιμάνι σου.", "Enter your area or port."), {}};
+        return {pickText(language, "Γράψε την περιοχή ή το λιμάνι σου.", "Enter your area or port."), {}, QStringLiteral("location")};
     QString body = ListingBody::write(values, language);
     if (values.title.trimmed().isEmpty() || values.description.trimmed().isEmpty())
-        return {pickText(language, "Συμπλήρωσε τίτλο και περιγραφή.", "Enter a title and description."), {}};
+        return {pickText(language, "Συμπλήρωσε τίτλο και περιγραφή.", "Enter a title and description."), {},
+                values.title.trimmed().isEmpty() ? QStringLiteral("title") : QStringLiteral("description")};
     if (!ListingBody::fits(body))
         return {pickText(language, "Η περιγραφή μαζί με τα στοιχεία της αγγελίας χωρά έως 2.000 χαρακτήρες.",
                          "The description and listing details must fit within 2,000 characters."),
-                {}};
-    return {std::nullopt, std::move(body)};
+                {}, QStringLiteral("description")};
+    return {std::nullopt, std::move(body), {}};
 }
 
 JsonValue ListingComposerRules::resultMap(const ListingComposerValues& values, const QString& body,

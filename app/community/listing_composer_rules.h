@@ -19,10 +19,13 @@ struct ListingComposerBoard {
     std::optional<QString> categoryFilter;
 };
 
-// What Save's checks gave: the first failure's message, else the body written.
+// What Save's checks gave: the first failure's message and the field it is about, else the
+// body written. The field: "location", "title", "description", or a crew detail field's Greek
+// label.
 struct ListingComposerCheck {
     std::optional<QString> error;
     QString body;
+    QString field;
 };
 
 // The composer's opening and saving rules, apart from its dialog.

@@ -3,6 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/account/maritime_cv_version_conflict.h"
 #include "app/account/private_snapshot_files.h"
+#include "app/community/community_board_notices.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
@@ -192,6 +193,7 @@ QCoro::Task<ListingDrafts> saveLocalDrafts(QString accountKey, ListingDrafts pre
         putDraftEntry(entries, id, std::move(changed));
     }
     writeDraftEntries(accountKey, entries);
+    emit CommunityBoardNotices::instance().draftsChanged(accountKey);
     co_return visibleDrafts(entries);
 }
 
@@ -239,8 +241,11 @@ QCoro::Task<ListingDrafts> syncDrafts(QString uid, QString email)
             }
             if (conflict)
                 continue;
+            // The drive keeps the merge; the next sync of this account brings it home.
+            checkDraftAccount(uid);
         }
         writeDraftEntries(uid, merged);
+        emit CommunityBoardNotices::instance().draftsChanged(uid);
         co_return visibleDrafts(merged);
     }
 }

@@ -53,6 +53,7 @@ class PublishingGuard {
 public:
     explicit PublishingGuard(MarineCommunityScreen& board) : m_screen(&board), m_account(ListingDraftStorage::accountKey()) {}
     bool ok() const { return m_screen.ok() && ListingDraftStorage::accountKey() == m_account; }
+    const QString& account() const { return m_account; }
 
 private:
     ScreenGuard m_screen;
@@ -127,7 +128,7 @@ QCoro::Task<> deleteDraft(MarineCommunityScreen& board, JsonValue draft)
             kept.push_back(saved);
     }
     try {
-        QCoro::Task<> saved = board.model().saveDrafts(std::move(kept));
+        QCoro::Task<> saved = board.model().saveDrafts(guard.account(), std::move(kept));
         co_await std::move(saved);
     } catch (const std::exception&) {
         if (guard.ok())

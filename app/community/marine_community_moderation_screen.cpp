@@ -134,7 +134,7 @@ QWidget* MarineCommunityModerationScreen::reportCard(const ModerationReport& rep
     line(report.body, "reportBody", 14, 400, &ColorScheme::onSurface);
     line(pickText(m_language, "Αναφορές", "Reports") + QStringLiteral(": ") + QString::number(report.reportCount), "reportCount", 13,
          500, &ColorScheme::onSurfaceVariant);
-    line(pickText(m_language, "Κατάσταση", "Status") + QStringLiteral(": ") + report.postStatus, "reportStatus", 13, 500,
+    line(pickText(m_language, "Κατάσταση", "Status") + QStringLiteral(": ") + report.statusText(m_language), "reportStatus", 13, 500,
          &ColorScheme::onSurfaceVariant);
 
     auto* buttons = new QHBoxLayout;

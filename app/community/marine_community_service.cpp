@@ -2,6 +2,7 @@
 
 #include "app/account/current_user.h"
 #include "app/account/operation_request.h"
+#include "app/community/community_board_notices.h"
 #include "app/community/community_function_error.h"
 #include "app/community/community_interest_errors.h"
 #include "app/community/job_notification_sound.h"
@@ -161,8 +162,10 @@ QCoro::Task<CommunityPublishResult> MarineCommunityService::publish(JsonValue dr
     appendCommunityDraft(payload, draft);
     payload.emplace_back(QStringLiteral("requestId"), communityDraftText(draft, "id"));
     const JsonValue answer = co_await call(QStringLiteral("publish"), JsonValue(payload));
-    co_return CommunityPublishResult{communityExactlyTrue(answer, QStringLiteral("created")),
+    CommunityPublishResult published{communityExactlyTrue(answer, QStringLiteral("created")),
                                      communityAnswerText(answer, QStringLiteral("id"))};
+    emit CommunityBoardNotices::instance().postsChanged();
+    co_return published;
 }
 
 QCoro::Task<> MarineCommunityService::update(QString postId, JsonValue draft)
@@ -170,16 +173,19 @@ QCoro::Task<> MarineCommunityService::update(QString postId, JsonValue draft)
     JsonValue::Members payload{{QStringLiteral("postId"), postId}};
     appendCommunityDraft(payload, draft);
     co_await call(QStringLiteral("update"), JsonValue(payload));
+    emit CommunityBoardNotices::instance().postsChanged();
 }
 
 QCoro::Task<> MarineCommunityService::remove(QString postId)
 {
     co_await call(QStringLiteral("remove"), communityPostPayload(postId));
+    emit CommunityBoardNotices::instance().postsChanged();
 }
 
 QCoro::Task<> MarineCommunityService::block(QString postId)
 {
     co_await call(QStringLiteral("block"), communityPostPayload(postId));
+    emit CommunityBoardNotices::instance().postsChanged();
 }
 
 QCoro::Task<> MarineCommunityService::report(QString postId, QString reason)
@@ -255,6 +261,9 @@ QCoro::Task<> MarineCommunityService::resolveReport(QString postId, bool hide)
     JsonValue::Members payload{{QStringLiteral("postId"), postId},
                                {QStringLiteral("action"), hide ? QStringLiteral("hide") : QStringLiteral("dismiss")}};
     co_await call(QStringLiteral("resolveReport"), JsonValue(payload));
+    // A hidden post leaves the boards.
+    if (hide)
+        emit CommunityBoardNotices::instance().postsChanged();
 }
 
 } // namespace pelorin

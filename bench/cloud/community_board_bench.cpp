@@ -2,7 +2,8 @@
 // of the same columns through the SQLite C API gives them, both written by the same JSON writer:
 // - list over 10,000 published posts of 1,000 authors (600-character bodies), with 1,000 blocks
 //   between other members in the store, so that the reader's block check finds nothing to hide;
-// - notifications of one reader with 10,000 events on those posts.
+// - notifications of one reader served before all of those posts: the newest up to the limit,
+//   read from the posts.
 
 #include "bench/support/fresh_run_root.h"
 #include "bench/support/paired_ratio_reporter.h"
@@ -69,9 +70,6 @@ void fillBoard(cloud::CloudStore& store)
                                       " status, created_ms, updated_ms) VALUES (?, ?, ?, 'crew', 'deckhand', ?, ?, 'published', ?, ?)"),
                 {id, QStringLiteral("author-%1").arg(p % kBoardAuthors), id, QStringLiteral("Deckhand wanted %1").arg(p), body,
                     qint64(p) * 1000, qint64(p) * 1000});
-            db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, created_ms)"
-                                      " VALUES (?, ?, 'newJob', ?, ?, ?)"),
-                {QStringLiteral("event-%1").arg(p), kBoardReader, id, QStringLiteral("Deckhand wanted %1").arg(p), qint64(p) * 1000});
         }
         for (int b = 0; b < kBoardBlocks; ++b)
             db.execute(QStringLiteral("INSERT INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, 0)"),
@@ -170,19 +168,44 @@ void benchNotificationsRaw(benchmark::State& state)
 {
     boardServer();
     const bench::RawConnection raw(boardPath());
-    sqlite3_stmt* statement = raw.prepare("SELECT id, type, post_id, post_title, read, interest_uid FROM community_events"
-                                          " WHERE recipient_uid = ? ORDER BY created_ms DESC, id");
+    // The function's statement, with its binds.
+    sqlite3_stmt* statement = raw.prepare(
+        "SELECT id, type, post_id, post_title, read, interest_uid, category, body FROM ("
+        " SELECT * FROM (SELECT e.id, e.type, e.post_id, e.post_title, e.read, e.interest_uid, NULL AS category, NULL AS body,"
+        "  e.created_ms FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
+        "  WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
+        "  AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+        "  AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+        "  ORDER BY e.created_ms DESC, e.id LIMIT ?3)"
+        " UNION ALL"
+        " SELECT * FROM (SELECT ?2 || p.id AS id, NULL AS type, p.id AS post_id, p.title AS post_title,"
+        "  EXISTS (SELECT 1 FROM community_post_reads r WHERE r.uid = ?1 AND r.post_id = p.id) AS read, NULL AS interest_uid,"
+        "  p.category, p.body, p.created_ms FROM community_posts p"
+        "  WHERE p.status = 'published' AND p.author_uid <> ?1"
+        "  AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?1)"
+        "  AND p.author_uid NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+        "  ORDER BY p.created_ms DESC, p.id LIMIT ?3)"
+        ") ORDER BY created_ms DESC, id LIMIT ?3");
     const std::string reader = kBoardReader.toStdString();
+    const std::string prefix = cloud::MarineCommunityFunctions::kPostEventPrefix;
+    const std::string marker = "Αγγελία: Αναζητώ εργασία";
     const auto textOrNull = [&](int column) {
         return sqlite3_column_type(statement, column) == SQLITE_NULL ? cloud::Json(nullptr) : cloud::Json(rawText(statement, column));
     };
     for (auto _ : state) {
         sqlite3_bind_text(statement, 1, reader.data(), int(reader.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, prefix.data(), int(prefix.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(statement, 3, cloud::MarineCommunityFunctions::kNotificationLimit);
         cloud::Json events = cloud::Json::array();
         while (sqlite3_step(statement) == SQLITE_ROW) {
             cloud::Json event = cloud::Json::object();
             event["id"] = rawText(statement, 0);
-            event["type"] = rawText(statement, 1);
+            if (sqlite3_column_type(statement, 1) != SQLITE_NULL)
+                event["type"] = rawText(statement, 1);
+            else if (rawText(statement, 6) != "crew")
+                event["type"] = "newListing";
+            else
+                event["type"] = rawText(statement, 7).find(marker) != std::string::npos ? "newCandidate" : "newJob";
             event["postId"] = textOrNull(2);
             event["postTitle"] = textOrNull(3);
             event["read"] = sqlite3_column_int(statement, 4) != 0;
@@ -217,5 +240,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BoardNotifications/raw", benchNotificationsRaw)->Unit(ms);
     return bench::runPairedBenchmarks(argc, argv,
         {{"list of 10,000 posts", "BoardList/function", "BoardList/raw", true},
-            {"10,000 notifications", "BoardNotifications/function", "BoardNotifications/raw", true}});
+            {"notifications over 10,000 posts", "BoardNotifications/function", "BoardNotifications/raw", true}});
 }

@@ -97,7 +97,6 @@ Json CommunityBoard::publish(const VerifiedCaller& caller, const Json& data)
         db.execute(QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
                                   " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)"),
             {id, caller.uid, requestId, draft.category, draft.specialty, draft.title, draft.body, now, now});
-        notifyCommunityMembers(db, caller.uid, newPostEventType(draft.category, draft.body), id, draft.title, now);
         return Json{{"id", id.toStdString()}, {"created", true}};
     });
 }

@@ -227,16 +227,8 @@ QString safeCommunityPdfName(const QString& name)
 
 bool isSeekingWorkBody(const QString& body)
 {
-    static const QString marker = QStringLiteral("Αγγελία: Αναζητώ εργασία");
-    // Field lines come before the first empty line; the description may say anything.
-    for (const QStringView line : QStringView(body).split(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty())
-            return false;
-        if (trimmed == marker)
-            return true;
-    }
-    return false;
+    // The board's rule: the marker line anywhere in the body.
+    return body.contains(QStringLiteral("Αγγελία: Αναζητώ εργασία"));
 }
 
 const char* newPostEventType(const QString& category, const QString& body)

@@ -35,7 +35,7 @@ constexpr int kCommunityBodyMaxUnits = 2000;
 constexpr int kCommunityRequestIdMaxLength = 64;
 constexpr int kCommunityNameMaxLength = 100;
 constexpr int kCommunityCvTextMaxLength = 2000;
-constexpr int kCommunityReasonMaxLength = 500;
+constexpr int kCommunityReasonMaxLength = 300;
 constexpr qsizetype kCommunityPdfMaxBytes = 5 * 1024 * 1024;
 constexpr int kCommunityPdfNameMaxLength = 90;
 
@@ -64,7 +64,7 @@ CommunityPdf communityPdfFrom(const Json& data);
 // "Maritime CV.pdf" when nothing is left.
 QString safeCommunityPdfName(const QString& name);
 
-// A crew listing that marks its author as seeking work.
+// A body that marks its author as seeking work: the marker line anywhere in it.
 bool isSeekingWorkBody(const QString& body);
 // The event a new post gives the other members: "newCandidate", "newJob" or "newListing".
 const char* newPostEventType(const QString& category, const QString& body);

@@ -1,5 +1,6 @@
 #include "cloud/functions/community_store.h"
 
+#include "app/store/transaction.h"
 #include "cloud/callable_error.h"
 #include "cloud/standins/vendor_http.h"
 
@@ -26,11 +27,23 @@ void createCommunityTables(Database& db)
         " post_id TEXT NOT NULL, member_uid TEXT NOT NULL, name TEXT NOT NULL, phone TEXT, email TEXT, cv TEXT,"
         " pdf_name TEXT, pdf_bytes BLOB, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL,"
         " PRIMARY KEY (post_id, member_uid));"
-        // One row per notification event and recipient.
+        // Events addressed to one member (an interest in their post); a new post's events are
+        // read from the posts themselves, so storage grows with posts, not posts × members.
         "CREATE TABLE IF NOT EXISTS community_events ("
         " id TEXT PRIMARY KEY, recipient_uid TEXT NOT NULL, type TEXT NOT NULL, post_id TEXT, post_title TEXT,"
         " interest_uid TEXT, read INTEGER NOT NULL DEFAULT 0, created_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS community_events_recipient ON community_events (recipient_uid, created_ms);"));
+        "CREATE INDEX IF NOT EXISTS community_events_recipient ON community_events (recipient_uid, created_ms);"
+        // The new-post events a member has marked read.
+        "CREATE TABLE IF NOT EXISTS community_post_reads ("
+        " uid TEXT NOT NULL, post_id TEXT NOT NULL, PRIMARY KEY (uid, post_id)) WITHOUT ROWID;"));
+    // A file written when every new post was copied to every member: keep what was read, drop
+    // the copies, which the posts now give.
+    Transaction upgrade(db);
+    upgrade.database().execute(QStringLiteral(
+        "INSERT OR IGNORE INTO community_post_reads (uid, post_id) SELECT recipient_uid, post_id FROM community_events"
+        " WHERE type IN ('newJob', 'newListing', 'newCandidate') AND read <> 0 AND post_id IS NOT NULL"));
+    upgrade.database().execute(QStringLiteral("DELETE FROM community_events WHERE type IN ('newJob', 'newListing', 'newCandidate')"));
+    upgrade.commit();
 }
 
 std::optional<CommunityPostRecord> findCommunityPost(Database& db, const QString& postId)
@@ -73,16 +86,6 @@ void addCommunityEvent(Database& db, const QString& recipientUid, const char* ty
                               " VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {newCommunityId(), recipientUid, QString::fromLatin1(type), postId, postTitle,
             interestUid.isEmpty() ? SqlValue() : SqlValue(interestUid), nowMs});
-}
-
-void notifyCommunityMembers(Database& db, const QString& authorUid, const char* type, const QString& postId,
-    const QString& postTitle, qint64 nowMs)
-{
-    db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, created_ms)"
-                              " SELECT lower(hex(randomblob(16))), m.uid, ?1, ?2, ?3, ?4 FROM community_members m"
-                              " WHERE m.uid <> ?5 AND NOT EXISTS (SELECT 1 FROM community_blocks b"
-                              "  WHERE b.blocker_uid = m.uid AND b.blocked_uid = ?5)"),
-        {QString::fromLatin1(type), postId, postTitle, nowMs, authorUid});
 }
 
 std::string communityUtf8(const SqlValue& value)

@@ -30,15 +30,12 @@ std::optional<CommunityPostRecord> findCommunityPost(Database& db, const QString
 // Throws NOT_FOUND "Post not found." unless the post exists and is published.
 CommunityPostRecord requirePublishedCommunityPost(Database& db, const QString& postId);
 
-// Remembers an account the board has served; new posts notify every such account.
+// Remembers an account the board has served: the posts published from then on notify it.
 void noteCommunityMember(Database& db, const QString& uid);
 bool isCommunityBlocked(Database& db, const QString& blockerUid, const QString& blockedUid);
 // One event for one recipient; the interest uid names the member behind an "interest" event.
 void addCommunityEvent(Database& db, const QString& recipientUid, const char* type, const QString& postId,
     const QString& postTitle, const QString& interestUid, qint64 nowMs);
-// A new post's event for every served account but its author and those who block the author.
-void notifyCommunityMembers(Database& db, const QString& authorUid, const char* type, const QString& postId,
-    const QString& postTitle, qint64 nowMs);
 // A text column's UTF-8 bytes as the answer carries them, without a detour through QString.
 std::string communityUtf8(const SqlValue& value);
 

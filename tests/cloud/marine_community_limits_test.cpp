@@ -87,12 +87,18 @@ TEST_F(MarineCommunityTest, EveryFieldIsHeldToItsLimits)
         {"Base64 without its padding", "interestWithPdf", pdf(QByteArray("%PDF-1.7").toBase64(QByteArray::OmitTrailingEquals).toStdString()), bad},
         {"Base64 of a file that is no PDF", "interestWithPdf", pdf(QByteArray("<html>").toBase64().toStdString()), bad},
         {"no PDF", "interestWithPdf", drop("pdf"), bad},
+
+        {"a reason of 300 Greek letters", "report", set("reason", repeated("λ", 300)), ok},
+        {"a reason of 300 with blanks around", "report", set("reason", "  " + repeated("a", 300) + "\n "), ok},
+        {"a reason of 301", "report", set("reason", repeated("a", 301)), bad},
     };
     int index = 0;
     for (const LimitCase& limit : cases) {
         SCOPED_TRACE(limit.name);
         Json data = std::string(limit.op) == "publish" ? draft("case-" + std::to_string(++index))
-                                                       : Json{{"op", limit.op}, {"postId", postId}, {"name", "Member"}, {"phone", "+306900000001"}};
+                    : std::string(limit.op) == "report"
+                        ? Json{{"op", limit.op}, {"postId", postId}, {"reason", "spam"}}
+                        : Json{{"op", limit.op}, {"postId", postId}, {"name", "Member"}, {"phone", "+306900000001"}};
         if (std::string(limit.op) == "interestWithCv")
             data["cv"] = {{"role", "Bosun"}};
         if (std::string(limit.op) == "interestWithPdf")
@@ -123,8 +129,10 @@ TEST(CommunityPostRules, ANewPostNotifiesByItsKind)
     } cases[] = {
         {"crew", seeking + QStringLiteral("\nΠεριοχή: Κρήτη\n\nDeckhand, 3 seasons."), "newCandidate"},
         {"crew", QStringLiteral("Περιοχή: Κρήτη\n") + seeking + QStringLiteral("\n\nText"), "newCandidate"},
-        {"crew", QStringLiteral("Περιοχή: Κρήτη\n\n") + seeking, "newJob"},
-        {"crew", QStringLiteral("Αγγελία: Αναζητώ εργασία τώρα\n\nText"), "newJob"},
+        // The board's rule: the marker anywhere, the description included.
+        {"crew", QStringLiteral("Περιοχή: Κρήτη\n\n") + seeking, "newCandidate"},
+        {"crew", QStringLiteral("Αγγελία: Αναζητώ εργασία τώρα\n\nText"), "newCandidate"},
+        {"crew", QStringLiteral("Περιοχή: Κρήτη\n\nΑγγελία: Αναζητώ"), "newJob"},
         {"crew", QString(), "newJob"},
         {"charters", seeking + QStringLiteral("\n\nText"), "newListing"},
         {"discussion", QStringLiteral("Hello"), "newListing"},

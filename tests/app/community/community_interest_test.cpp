@@ -256,10 +256,18 @@ TEST_F(CommunityInterestTest, BobsInterestWithPhoneCvAndPdfReachesAnnOnHerBoardA
     ASSERT_TRUE(dialog);
     // A verified e-mail would let the mobile stay empty; the line follows the field.
     auto* mobile = dialog->findChild<QLineEdit*>(QStringLiteral("interestMobileField"));
+    auto* shareCv = dialog->findChild<QCheckBox*>(QStringLiteral("interestShareCv"));
+    ASSERT_TRUE(shareCv);
     mobile->clear();
     EXPECT_EQ(shownTexts(dialog, "interestContactEmail"), QStringList{QStringLiteral("Contact email: ") + kInterestBob});
+    const QPoint boxAt = shareCv->mapTo(dialog, QPoint());
     mobile->setText(QStringLiteral("69"));
     EXPECT_TRUE(shownTexts(dialog, "interestContactEmail").isEmpty());
+    // The line's place stays: the boxes do not move under the pointer while the number is typed.
+    EXPECT_EQ(shareCv->mapTo(dialog, QPoint()), boxAt);
+    mobile->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shareCv->mapTo(dialog, QPoint()), boxAt);
     EXPECT_EQ(shownTexts(dialog, "interestAttachPdfNote"), QStringList{"Βιογραφικό Bob.pdf"});
     confirm(QStringLiteral("Βασίλης"), QStringLiteral("+30 (69) 12.34-5678"), true, true);
     ASSERT_TRUE(test::waitUntil([&] { return sending->done; }));
@@ -645,3 +653,54 @@ TEST_F(CommunityInterestTest, TheDialogsFollowTheLanguageAndAThemeSwitchWhileOpe
 }
 
 } // namespace
+
+TEST_F(CommunityInterestTest, EachFieldOfTheConfirmationRefusesABadValueAtTheField)
+{
+    struct Case {
+        const char* name;
+        QString typedName;
+        QString mobile;
+        QString verifiedEmail;
+        const char* nameMessage; // empty: none
+        const char* mobileMessage;
+    };
+    const QString bob = QString::fromLatin1(kInterestBob);
+    const Case cases[] = {
+        {"a name and a mobile", QStringLiteral("Βασίλης"), QStringLiteral("6912345678"), QString(), "", ""},
+        {"a blank name", QStringLiteral("   "), QStringLiteral("6912345678"), bob, "Enter your name.", ""},
+        {"a name cut at 100 characters", QString(120, u'β'), QString(), bob, "", ""},
+        {"no mobile with a verified e-mail", QStringLiteral("Bob"), QString(), bob, "", ""},
+        {"no mobile without one", QStringLiteral("Bob"), QString(), QString(), "", "Enter a valid phone number."},
+        {"a mobile written with signs", QStringLiteral("Bob"), QStringLiteral("+30 (69) 12.34-5678"), QString(), "", ""},
+        {"seven digits", QStringLiteral("Bob"), QStringLiteral("6912345"), bob, "", "Enter a valid phone number."},
+        {"sixteen digits", QStringLiteral("Bob"), QStringLiteral("1234567890123456"), bob, "", "Enter a valid phone number."},
+        {"letters", QStringLiteral("Bob"), QStringLiteral("69x12345678"), bob, "", "Enter a valid phone number."},
+        {"a plus sign inside", QStringLiteral("Bob"), QStringLiteral("69+12345678"), bob, "", "Enter a valid phone number."},
+        {"both wrong", QStringLiteral(""), QStringLiteral("12"), QString(), "Enter your name.", "Enter a valid phone number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = std::make_shared<InterestDialogAnswer>();
+        InterestDialogValues values;
+        values.verifiedEmail = c.verifiedEmail;
+        CommunityInterestDialog dialog(values, QStringLiteral("en"), answer);
+        dialog.resize(480, 400);
+        dialog.show();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("interestNameField"));
+        auto* mobile = dialog.findChild<QLineEdit*>(QStringLiteral("interestMobileField"));
+        EXPECT_EQ(name->maxLength(), 100);
+        EXPECT_EQ(mobile->maxLength(), 24);
+        name->setText(c.typedName);
+        mobile->setText(c.mobile);
+        dialog.findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
+        const QStringList nameMessage = *c.nameMessage ? QStringList{QString::fromUtf8(c.nameMessage)} : QStringList{};
+        const QStringList mobileMessage = *c.mobileMessage ? QStringList{QString::fromUtf8(c.mobileMessage)} : QStringList{};
+        EXPECT_EQ(shownTexts(&dialog, "interestNameFieldMessage"), nameMessage);
+        EXPECT_EQ(shownTexts(&dialog, "interestMobileFieldMessage"), mobileMessage);
+        const bool sent = nameMessage.isEmpty() && mobileMessage.isEmpty();
+        // Only a form without a problem gives its values; the first faulty field has the focus.
+        EXPECT_EQ(answer->name, sent ? name->text() : QString());
+        if (!sent)
+            EXPECT_EQ(dialog.focusWidget(), nameMessage.isEmpty() ? mobile : name);
+    }
+}

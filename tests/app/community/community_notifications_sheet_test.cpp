@@ -282,3 +282,21 @@ TEST_F(CommunityNotificationsSheetTest, AnInterestRowOpensTheMembersInterestedIn
     EXPECT_TRUE(test::waitUntil([&] { return bellCount(board) == 0; }));
     ModalOverlay::close(members);
 }
+
+TEST_F(CommunityNotificationsSheetTest, ARowTappedAfterAnotherAccountSignedInMarksNothing)
+{
+    const QString uid = signIn(kOwner).user->uid;
+    seedEvents(uid, {{"e-job", "newJob", "job-1", "Deckhand wanted", false}});
+    MarineCommunityScreen* board = openBoard();
+    CommunityNotificationsSheet* sheet = openSheet(board);
+    ASSERT_TRUE(sheet);
+    signIn(QStringLiteral("bob@example.com"));
+    QTest::mouseClick(rows(sheet).at(0), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return shownSheet() == nullptr; }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("markNotificationRead").empty());
+    EXPECT_EQ(RootNavigator::instance().currentPage(), board);
+    signIn(kOwner);
+    EXPECT_EQ(callAs(uid, kOwner, Json{{"op", "notifications"}}).at("events").at(0).at("read"), false);
+}

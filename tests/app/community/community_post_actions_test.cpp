@@ -1,4 +1,5 @@
 #include "app/account/cloud_authentication.h"
+#include "app/account/current_user.h"
 #include "app/community/community_board_model.h"
 #include "app/community/community_copy_dialog.h"
 #include "app/community/community_post_action_row.h"
@@ -622,6 +623,115 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
             test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark_end"));
             close();
         }
+    }
+}
+
+TEST_F(CommunityPostActionsTest, WhatABoardOpenedOverAnotherChangesShowsOnTheOneUnderneathWithoutItsRefresh)
+{
+    const QString ann = signInAs(kOwner);
+    seedDrafts(ann, {actionsDraft("1766138400000002", "technical", "Κινητήρας"), actionsDraft("1766138400000001", "discussion", "Λιμάνι")});
+    MarineCommunityScreen* under = open();
+    EXPECT_TRUE(titles(under, "postTitle").isEmpty());
+    // A second board over the first, as a notification opens one.
+    MarineCommunityScreen* over = open();
+    ASSERT_NE(over, under);
+    const auto underShows = [&](const char* name, const QStringList& expected) {
+        return test::waitUntil([&] { return titles(under, name) == expected; });
+    };
+
+    // Published there.
+    Dialogs::answerNextConfirmForTesting(true);
+    pressDraft(over, QStringLiteral("Κινητήρας"), "draftPublishButton");
+    EXPECT_TRUE(said(QStringLiteral("Listing published.")));
+    EXPECT_TRUE(underShows("postTitle", QStringList{"Κινητήρας"}));
+    // A draft deleted there.
+    Dialogs::answerNextConfirmForTesting(true);
+    pressDraft(over, QStringLiteral("Λιμάνι"), "draftDeleteButton");
+    EXPECT_TRUE(underShows("draftTitle", QStringList{"Κινητήρας"}));
+    ASSERT_TRUE(test::boardSettled(over));
+    // The post deleted there.
+    Dialogs::answerNextConfirmForTesting(true);
+    press(row(over, QStringLiteral("Κινητήρας")), Action::Delete);
+    EXPECT_TRUE(underShows("postTitle", QStringList{}));
+    ASSERT_TRUE(test::boardSettled(over));
+    ASSERT_TRUE(test::boardSettled(under));
+
+    // The board underneath, back on top, shows the same as the one that made the changes.
+    close();
+    EXPECT_EQ(titles(under, "draftTitle"), QStringList{"Κινητήρας"});
+    EXPECT_TRUE(titles(under, "postTitle").isEmpty());
+}
+
+TEST_F(CommunityPostActionsTest, AnotherAccountSignedInWhileAnActionAsksGetsNothingWritten)
+{
+    const QString ann = signInAs(kOwner);
+    const std::vector<JsonValue> drafts{actionsDraft("1766138400000002", "technical", "Κινητήρας"),
+                                        actionsDraft("1766138400000001", "discussion", "Λιμάνι")};
+    seedDrafts(ann, drafts);
+    MarineCommunityScreen* first = open();
+    Dialogs::answerNextConfirmForTesting(true);
+    pressDraft(first, QStringLiteral("Λιμάνι"), "draftPublishButton");
+    ASSERT_TRUE(said(QStringLiteral("Listing published.")));
+    close();
+    time().advance(std::chrono::seconds(61));
+
+    const auto published = [&] {
+        qint64 count = 0;
+        server().service().store().withDatabase([&](Database& db) {
+            count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts WHERE status = 'published'")).toInt();
+        });
+        return count;
+    };
+    const auto confirmShown = [] {
+        QPushButton* confirm = nullptr;
+        test::waitUntil([&] { return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"))) != nullptr; });
+        return confirm;
+    };
+    struct Case {
+        const char* name;
+        QString actor;
+        std::function<void(MarineCommunityScreen*)> start;
+        // Answers the action's question once the other account is in.
+        std::function<void()> answer;
+    };
+    const auto confirm = [&] {
+        QPushButton* button = confirmShown();
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const Case cases[] = {
+        {"publishing a draft", kOwner, [](MarineCommunityScreen* s) { pressDraft(s, QStringLiteral("Κινητήρας"), "draftPublishButton"); }, confirm},
+        {"deleting a draft", kOwner, [](MarineCommunityScreen* s) { pressDraft(s, QStringLiteral("Κινητήρας"), "draftDeleteButton"); }, confirm},
+        {"deleting a post", kOwner, [](MarineCommunityScreen* s) { press(row(s, QStringLiteral("Λιμάνι")), Action::Delete); }, confirm},
+        {"blocking its author", kOther, [](MarineCommunityScreen* s) { press(row(s, QStringLiteral("Λιμάνι")), Action::Block); }, confirm},
+        {"reporting it", kOther, [](MarineCommunityScreen* s) { press(row(s, QStringLiteral("Λιμάνι")), Action::Report); },
+         [] {
+             auto* report = dialogShown<CommunityReportDialog>();
+             ASSERT_TRUE(report);
+             QTest::keyClicks(report->findChild<QPlainTextEdit*>(QStringLiteral("reportReason")), QStringLiteral("Spam"));
+             QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("reportSubmit")), Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signInAs(c.actor);
+        MarineCommunityScreen* board = open();
+        if (c.actor == kOwner)
+            EXPECT_EQ(titles(board, "draftTitle"), (QStringList{"Κινητήρας", "Λιμάνι"}));
+        EXPECT_EQ(titles(board, "postTitle"), QStringList{"Λιμάνι"});
+        c.start(board);
+        signInAs(QStringLiteral("cy@example.com"));
+        c.answer();
+        ASSERT_TRUE(test::boardSettled(board));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(published(), 1);
+        EXPECT_EQ(stored("community_blocks"), 0);
+        EXPECT_EQ(stored("community_reports"), 0);
+        EXPECT_EQ(test::taskResult(ListingDraftStorage::readLocal(ann)), drafts);
+        EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(CurrentUser::instance().uid())).empty());
+        RootNavigator::instance().popUntilRoot();
+        test::runDeferredDeletes();
     }
 }
 

@@ -120,21 +120,22 @@ TEST(ListingComposerRulesTest, SavesChecksRunInOrderAndTheFirstFailureNamesTheFi
         const char* name;
         std::function<void(ListingComposerValues&)> edit;
         std::optional<QString> error;
+        const char* field = "";
     };
     const Case cases[] = {
-        {"openings 0", [&](auto& v) { v.details[openings] = QStringLiteral("0"); }, openingsError},
-        {"four digits read back", [&](auto& v) { v.details[openings] = QStringLiteral("1000"); }, openingsError},
-        {"words read back", [&](auto& v) { v.details[openings] = QStringLiteral("δύο"); }, openingsError},
+        {"openings 0", [&](auto& v) { v.details[openings] = QStringLiteral("0"); }, openingsError, "Αριθμός θέσεων"},
+        {"four digits read back", [&](auto& v) { v.details[openings] = QStringLiteral("1000"); }, openingsError, "Αριθμός θέσεων"},
+        {"words read back", [&](auto& v) { v.details[openings] = QStringLiteral("δύο"); }, openingsError, "Αριθμός θέσεων"},
         {"openings 999", [&](auto& v) { v.details[openings] = QStringLiteral(" 999 "); }, std::nullopt},
         {"openings empty", [&](auto& v) { v.details[openings] = QStringLiteral("  "); }, std::nullopt},
         {"years 0", [&](auto& v) { v.details[years] = QStringLiteral("0"); }, std::nullopt},
-        {"years 100 read back", [&](auto& v) { v.details[years] = QStringLiteral("100"); }, yearsError},
+        {"years 100 read back", [&](auto& v) { v.details[years] = QStringLiteral("100"); }, yearsError, "Ελάχιστα έτη εμπειρίας"},
         {"openings are checked before years",
          [&](auto& v) {
              v.details[openings] = QStringLiteral("0");
              v.details[years] = QStringLiteral("100");
          },
-         openingsError},
+         openingsError, "Αριθμός θέσεων"},
         {"a seeking-work listing never checks the offer's numbers",
          [&](auto& v) {
              v.listingType = ListingType::Work;
@@ -146,26 +147,33 @@ TEST(ListingComposerRulesTest, SavesChecksRunInOrderAndTheFirstFailureNamesTheFi
              v.areaKey = QStringLiteral("other");
              v.location = QStringLiteral("   ");
          },
-         areaError},
+         areaError, "location"},
         {"area other with a port",
          [&](auto& v) {
              v.areaKey = QStringLiteral("other");
              v.location = QStringLiteral("Γαλαξίδι");
          },
          std::nullopt},
-        {"a blank title", [&](auto& v) { v.title = QStringLiteral(" "); }, emptyError},
+        {"a blank title", [&](auto& v) { v.title = QStringLiteral(" "); }, emptyError, "title"},
+        {"a blank description", [&](auto& v) { v.description = QStringLiteral("\n "); }, emptyError, "description"},
+        {"a blank title and description",
+         [&](auto& v) {
+             v.title.clear();
+             v.description.clear();
+         },
+         emptyError, "title"},
         {"the area is checked before the title",
          [&](auto& v) {
              v.title.clear();
              v.areaKey = QStringLiteral("other");
          },
-         areaError},
+         areaError, "location"},
         {"a 2000-character description with a field line",
          [&](auto& v) {
              v.description = QString(2000, QLatin1Char('a'));
              v.pay = QStringLiteral("100");
          },
-         lengthError},
+         lengthError, "description"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +181,7 @@ TEST(ListingComposerRulesTest, SavesChecksRunInOrderAndTheFirstFailureNamesTheFi
         c.edit(values);
         const ListingComposerCheck checked = ListingComposerRules::check(values, QStringLiteral("en"));
         EXPECT_EQ(checked.error, c.error);
+        EXPECT_EQ(checked.field, QString::fromUtf8(c.field));
         if (!c.error) {
             EXPECT_EQ(checked.body, ListingBody::write(values, QStringLiteral("en")));
         }

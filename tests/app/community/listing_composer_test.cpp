@@ -15,6 +15,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -420,4 +421,172 @@ TEST_F(ListingComposerTest, ADraftTheStoreRefusesIsToldAndLeavesTheFiltersAsThey
     ASSERT_TRUE(messageShown(QStringLiteral("Could not save draft.")));
     EXPECT_TRUE(screen->model().drafts().empty());
     EXPECT_EQ(screen->filter().category, std::nullopt);
+}
+
+TEST_F(ListingComposerTest, ADraftComposedWhileAnotherAccountSignedInIsStoredForNeither)
+{
+    const QString ann = signIn(kOwner).user->uid;
+    MarineCommunityScreen* screen = open(test::boardList());
+    ListingComposerDialog* dialog = pressNewListing(screen);
+    ASSERT_TRUE(dialog);
+    choose(dialog, "composerCategory", QStringLiteral("technical"));
+    write(dialog, QStringLiteral("Ηλεκτρολόγος"), QStringLiteral("Γεννήτρια που σβήνει."));
+    const QString bob = signIn(QStringLiteral("bob@example.com")).user->uid;
+    ASSERT_NE(bob, ann);
+    part<QPushButton>(dialog, "composerSave")->click();
+    ASSERT_TRUE(composerGone());
+    ASSERT_TRUE(test::boardSettled(screen));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(ann)).empty());
+    EXPECT_TRUE(test::taskResult(ListingDraftStorage::readLocal(bob)).empty());
+    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_ListingDrafts.json")).empty());
+    EXPECT_TRUE(TransientBar::visibleText(&RootNavigator::instance()).isEmpty());
+}
+
+TEST_F(ListingComposerTest, AnEditOfAPublishedListingConfirmedAfterAnotherAccountSignedInIsNotSent)
+{
+    signIn(kOwner);
+    MarineCommunityScreen* screen = open(test::boardList());
+    JsonValue post = composerTestDraft("post-1", "technical", "Ηλεκτρολόγος");
+    auto editing = test::startTask(composeListing(*screen, post, QStringLiteral("post-1")));
+    ListingComposerDialog* dialog = composer();
+    ASSERT_TRUE(dialog);
+    write(dialog, QStringLiteral("Ηλεκτρολόγος, αλλαγμένο"), QStringLiteral("Κείμενο"));
+    signIn(QStringLiteral("bob@example.com"));
+    server().service().store().withDatabase([](Database& db) { db.execute(QStringLiteral("DELETE FROM community_members")); });
+    part<QPushButton>(dialog, "composerSave")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return editing->done; }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // No call at all: the function notes every caller it serves.
+    server().service().store().withDatabase([](Database& db) {
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_members")).toInt(), 0);
+    });
+    EXPECT_TRUE(TransientBar::visibleText(&RootNavigator::instance()).isEmpty());
+}
+
+TEST_F(ListingComposerTest, ASaveRefusedForAFieldSaysWhyAtThatFieldAndBringsItIntoView)
+{
+    signIn(kOwner);
+    MarineCommunityScreen* screen = open(test::boardList(true, false));
+    const auto detail = [](ListingComposerDialog* dialog, const char* greek) -> QWidget* {
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>(QStringLiteral("composerDetail"))) {
+            if (field->property("detailField") == QString::fromUtf8(greek) && field->isVisibleTo(dialog))
+                return field;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        // The body an earlier listing left, read back into the form.
+        const char* body;
+        std::function<void(ListingComposerDialog*)> type;
+        std::function<QWidget*(ListingComposerDialog*)> field;
+        const char* message;
+    };
+    const auto named = [](const char* name) {
+        return [name](ListingComposerDialog* dialog) { return part(dialog, name); };
+    };
+    const QString longText(1990, QLatin1Char('a'));
+    const Case cases[] = {
+        {"a blank title", "", [](ListingComposerDialog* d) { write(d, QStringLiteral("  "), QStringLiteral("Κείμενο")); },
+         named("composerTitleField"), "Enter a title and description."},
+        {"a blank description", "", [](ListingComposerDialog* d) { write(d, QStringLiteral("Ναύτης"), QStringLiteral(" \n ")); },
+         named("composerDescription"), "Enter a title and description."},
+        {"no openings", "",
+         [&](ListingComposerDialog* d) {
+             write(d, QStringLiteral("Ναύτης"), QStringLiteral("Κείμενο"));
+             QTest::keyClicks(static_cast<QLineEdit*>(detail(d, "Αριθμός θέσεων")), QStringLiteral("0"));
+         },
+         [&](ListingComposerDialog* d) { return detail(d, "Αριθμός θέσεων"); }, "Enter between 1 and 999 openings."},
+        {"a hundred years read back", "Ελάχιστα έτη εμπειρίας: 100\n\nΚείμενο",
+         [](ListingComposerDialog* d) { write(d, QStringLiteral("Ναύτης"), QStringLiteral("Κείμενο")); },
+         [&](ListingComposerDialog* d) { return detail(d, "Ελάχιστα έτη εμπειρίας"); }, "Enter minimum years of experience from 0 to 99."},
+        {"another area without a port", "",
+         [](ListingComposerDialog* d) {
+             write(d, QStringLiteral("Ναύτης"), QStringLiteral("Κείμενο"));
+             choose(d, "composerArea", QStringLiteral("other"));
+         },
+         named("composerLocation"), "Enter your area or port."},
+        {"a description too long with its lines", "",
+         [&](ListingComposerDialog* d) {
+             write(d, QStringLiteral("Ναύτης"), longText);
+             part<QLineEdit>(d, "composerPay")->insert(QStringLiteral("100 € την ημέρα"));
+         },
+         named("composerDescription"), "The description and listing details must fit within 2,000 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<JsonValue> existing;
+        if (*c.body) {
+            JsonValue draft = composerTestDraft("1766000000000000", "crew", "Ναύτης");
+            draft.insert(QStringLiteral("body"), QString::fromUtf8(c.body));
+            existing = draft;
+        }
+        auto composing = test::startTask(composeListing(*screen, existing));
+        ListingComposerDialog* dialog = composer();
+        ASSERT_TRUE(dialog);
+        dialog->window()->resize(1280, 720);
+        c.type(dialog);
+        // The form starts at its top, the foot's message out of sight.
+        part<QScrollArea>(dialog, "composerScroll")->verticalScrollBar()->setValue(0);
+        part<QPushButton>(dialog, "composerSave")->click();
+        QCoreApplication::processEvents();
+        QWidget* field = c.field(dialog);
+        ASSERT_TRUE(field);
+        QLabel* message = fieldMessageLabel(field);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(message->isVisibleTo(dialog));
+        EXPECT_TRUE(field->hasFocus());
+        // Field and message inside the scrolled form's visible part.
+        auto* scroll = part<QScrollArea>(dialog, "composerScroll");
+        const QRect seen = scroll->viewport()->rect();
+        for (QWidget* shown : {field, static_cast<QWidget*>(message)}) {
+            const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+            EXPECT_TRUE(seen.contains(at)) << shown->objectName().toStdString();
+        }
+        EXPECT_EQ(part<QLabel>(dialog, "composerError")->text(), QString::fromUtf8(c.message));
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("composer_refused_%1").arg(int(&c - cases)));
+        // Typed values stay; cancelling ends the case.
+        part<QPushButton>(dialog, "composerCancel")->click();
+        ASSERT_TRUE(test::waitUntil([&] { return composing->done; }));
+        ASSERT_TRUE(composerGone());
+    }
+    EXPECT_TRUE(screen->model().drafts().empty());
+}
+
+TEST_F(ListingComposerTest, EscapeAsksBeforeItDiscardsWhatWasTyped)
+{
+    signIn(kOwner);
+    MarineCommunityScreen* screen = open(test::boardList());
+    // Nothing typed: Escape closes at once.
+    ListingComposerDialog* dialog = pressNewListing(screen);
+    ASSERT_TRUE(dialog);
+    const qsizetype asked = Dialogs::requestsForTesting().size();
+    QTest::keyClick(part<QLineEdit>(dialog, "composerTitleField"), Qt::Key_Escape);
+    ASSERT_TRUE(composerGone());
+    EXPECT_EQ(Dialogs::requestsForTesting().size(), asked);
+
+    dialog = pressNewListing(screen);
+    ASSERT_TRUE(dialog);
+    write(dialog, QStringLiteral("Ηλεκτρολόγος"), QStringLiteral("Γεννήτρια"));
+    // Kept editing: everything stays as typed.
+    Dialogs::answerNextConfirmForTesting(false);
+    QTest::keyClick(part<QPlainTextEdit>(dialog, "composerDescription"), Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([] { return Dialogs::pendingAnswersForTesting() == 0; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownComposer(), dialog);
+    ASSERT_EQ(Dialogs::requestsForTesting().size(), asked + 1);
+    EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Discard changes?"));
+    EXPECT_EQ(Dialogs::requestsForTesting().back().options, (QStringList{"Discard", "Keep editing"}));
+    EXPECT_EQ(part<QLineEdit>(dialog, "composerTitleField")->text(), QStringLiteral("Ηλεκτρολόγος"));
+    // Discarded: closed, nothing stored.
+    Dialogs::answerNextConfirmForTesting(true);
+    QTest::keyClick(part<QLineEdit>(dialog, "composerTitleField"), Qt::Key_Escape);
+    ASSERT_TRUE(composerGone());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->model().drafts().empty());
 }

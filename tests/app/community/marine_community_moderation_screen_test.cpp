@@ -114,7 +114,7 @@ TEST_F(MarineCommunityModerationScreenTest, OnlyTheModeratorGetsTheEntryAndHidin
     ASSERT_TRUE(first);
     EXPECT_EQ(shownTexts(first, "reportBody"), QStringList{"Spam <b>here</b>"});
     EXPECT_EQ(shownTexts(first, "reportCount"), QStringList{"Reports: 1"});
-    EXPECT_EQ(shownTexts(first, "reportStatus"), QStringList{"Status: published"});
+    EXPECT_EQ(shownTexts(first, "reportStatus"), QStringList{"Status: Published"});
     EXPECT_EQ(child<QLabel>(first, "reportBody")->textFormat(), Qt::PlainText);
 
     // Cancelling sends nothing.
@@ -210,8 +210,8 @@ TEST_F(MarineCommunityModerationScreenTest, ACardShowsWhatTheReportHoldsAndOffer
         const char* status;
         bool canHide;
     } expected[] = {
-        {"Published", "Body", "Reports: 3", "Status: published", true},
-        {"Hidden already", "", "Reports: 1", "Status: hidden", false},
+        {"Published", "Body", "Reports: 3", "Status: Published", true},
+        {"Hidden already", "", "Reports: 1", "Status: Hidden", false},
         {"Capitalised", "", "Reports: 2", "Status: Published", false},
         {"", "", "Reports: 0", "Status: ", false},
     };
@@ -321,4 +321,28 @@ TEST_F(MarineCommunityModerationScreenTest, EveryViewFollowsTheLanguageAndATheme
         }
         closePage();
     }
+}
+
+TEST_F(MarineCommunityModerationScreenTest, AHideConfirmedAfterAnotherAccountSignedInIsNotSent)
+{
+    const QString aUid = signIn(QStringLiteral("a@example.com")).user->uid;
+    const QString post = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Hide me", "Spam"));
+    signIn(QStringLiteral("b@example.com"));
+    test::taskResult(MarineCommunityService::instance().report(post, QStringLiteral("Spam")));
+    signIn(kModerator);
+    MarineCommunityModerationScreen* screen = openModeration();
+    ASSERT_TRUE(screen);
+    child<QPushButton>(cardTitled(screen, QStringLiteral("Hide me")), "hidePostButton")->click();
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"))) != nullptr;
+    }));
+    // The moderator signs out and another member in while the question is open.
+    signIn(QStringLiteral("b@example.com"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("resolveReport").empty());
+    EXPECT_EQ(callAs(aUid, QStringLiteral("a@example.com"), Json{{"op", "list"}}).at("posts").size(), 1u);
+    EXPECT_TRUE(TransientBar::visibleText(&RootNavigator::instance()).isEmpty());
 }

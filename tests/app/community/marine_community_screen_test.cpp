@@ -448,7 +448,7 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
     TransientBar::find(&RootNavigator::instance())->dismiss();
 
     // A save (here the composer's deletion) stores the change and syncs it, saying so.
-    test::startTask(screen->model().saveDrafts({}));
+    test::startTask(screen->model().saveDrafts(uid, {}));
     EXPECT_TRUE(messageShown(QStringLiteral("Drafts synced with Drive.")));
     ASSERT_TRUE(test::boardSettled(screen));
     EXPECT_TRUE(child<QWidget>(screen, "noDraftsCard"));

@@ -96,21 +96,22 @@ TEST_F(NotificationCenterButtonTest, CountsUnreadNotificationsAndInvitationsWith
 {
     invite(QStringLiteral("ann@example.com"), 3);
     const QString ann = signIn(QStringLiteral("ann@example.com")).user->uid;
-    seedUnread(ann, 120);
+    // As many as the community function answers at most: past 99, shown in full.
+    seedUnread(ann, 100);
     auto* bell = placeBell();
     EXPECT_EQ(bell->toolTip(), QStringLiteral("Notifications"));
-    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 123; }));
+    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 103; }));
 
     // A failed invitation read counts none; a failed community read keeps the count.
     server().service().faults().failNext(crewTarget(), 500);
     bell->refresh();
-    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 120; }));
+    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 100; }));
     server().service().faults().failNext({server().functionsHost().toStdString(), "/marineCommunity"}, 500);
     const int before = communityCalls();
     bell->refresh();
     ASSERT_TRUE(test::waitUntil([&] { return communityCalls() == before + 1; }));
     QTest::qWait(50);
-    EXPECT_EQ(bell->badgeCount(), 120);
+    EXPECT_EQ(bell->badgeCount(), 100);
 
     CurrentUser::instance().setSignedOut();
     bell->refresh();
