@@ -700,7 +700,8 @@ TEST_F(CommunityInterestTest, EachFieldOfTheConfirmationRefusesABadValueAtTheFie
         const bool sent = nameMessage.isEmpty() && mobileMessage.isEmpty();
         // Only a form without a problem gives its values; the first faulty field has the focus.
         EXPECT_EQ(answer->name, sent ? name->text() : QString());
-        if (!sent)
+        if (!sent) {
             EXPECT_EQ(dialog.focusWidget(), nameMessage.isEmpty() ? mobile : name);
+        }
     }
 }

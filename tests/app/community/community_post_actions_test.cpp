@@ -716,8 +716,9 @@ TEST_F(CommunityPostActionsTest, AnotherAccountSignedInWhileAnActionAsksGetsNoth
         SCOPED_TRACE(c.name);
         signInAs(c.actor);
         MarineCommunityScreen* board = open();
-        if (c.actor == kOwner)
+        if (c.actor == kOwner) {
             EXPECT_EQ(titles(board, "draftTitle"), (QStringList{"Κινητήρας", "Λιμάνι"}));
+        }
         EXPECT_EQ(titles(board, "postTitle"), QStringList{"Λιμάνι"});
         c.start(board);
         signInAs(QStringLiteral("cy@example.com"));
