@@ -57,12 +57,23 @@ std::vector<StoredDocument> FirestoreDocuments::collection(Database& db, const s
     return documents;
 }
 
-void FirestoreDocuments::eachInCollection(Database& db, const std::string& collectionPath, const std::function<void(StoredDocument&&)>& take)
+void FirestoreDocuments::eachInCollection(Database& db, const std::string& collectionPath, bool withFields,
+    const std::function<void(StoredDocument&&)>& take)
 {
     Statement rows(db, QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE collection = ? ORDER BY path"));
     rows.bindAll({QString::fromStdString(collectionPath)});
-    while (rows.step())
-        take(storedDocumentFrom(rows.row()));
+    // Column by column: a statement's rows share one arena that grows for the whole run.
+    while (rows.step()) {
+        StoredDocument document;
+        document.path = rows.columnText(0).toStdString();
+        const std::optional<QByteArrayView> fields = withFields ? rows.columnUtf8(1) : std::nullopt;
+        document.fields = fields ? parseRequestJson(std::string_view(fields->data(), size_t(fields->size()))) : Json::object();
+        if (!document.fields.is_object())
+            document.fields = Json::object();
+        document.createTime = rows.columnText(2).toStdString();
+        document.updateTime = rows.columnText(3).toStdString();
+        take(std::move(document));
+    }
 }
 
 std::int64_t FirestoreDocuments::countOwnedBy(Database& db, const std::string& uid)

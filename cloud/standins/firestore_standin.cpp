@@ -777,7 +777,9 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     answer->snapshot = m_documents.store().snapshot();
     Database& db = answer->snapshot->database();
     std::vector<StoredDocument> keys;
-    m_documents.eachInCollection(db, joinSegments(collection), [&](StoredDocument&& document) {
+    // Ordered by name alone and unfiltered (a backup's chunks), a document's fields are not read twice.
+    const bool byFields = filter || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
+    m_documents.eachInCollection(db, joinSegments(collection), byFields, [&](StoredDocument&& document) {
         if (filter && !filter(document))
             return;
         StoredDocument key{std::move(document.path), Json::object(), {}, {}};
