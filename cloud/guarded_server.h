@@ -88,8 +88,12 @@ private:
     // heads never reach them; bodies arrive at 64 KiB/s or faster, so a few slow uploads leave
     // most of these free.
     static constexpr int workerCount = 32;
+    // A caller that reads the answer only once its body is out (as the HTTP library's client
+    // does) sees it for a body up to about a megabyte over the cap; with 64 KiB about one in
+    // fifty of those half a megabyte over saw a reset. The drain costs the front only reads
+    // into a scratch buffer.
     static constexpr std::chrono::milliseconds lingerTime{1000};
-    static constexpr size_t lingerBytes = 64 * 1024;
+    static constexpr size_t lingerBytes = 1024 * 1024;
     // Lingering connections above this are closed at once.
     static constexpr size_t maxLingering = 512;
 

@@ -42,6 +42,22 @@ std::string sendAllThenRead(int port, const std::string& head, const RawBodySour
     return answer;
 }
 
+// The HTTP library's own client sending the body chunked: it reads the answer only when its
+// sending ended without a broken connection.
+std::string sendThroughTheLibrary(int port, const std::string& path, size_t total)
+{
+    httplib::Client client("127.0.0.1", port);
+    const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", total);
+    const httplib::Result result = client.Post(path, [&](size_t offset, httplib::DataSink& sink) {
+        std::string piece(64 * 1024, '\0');
+        const size_t count = body(offset, piece.data(), piece.size());
+        if (count == 0)
+            sink.done();
+        return count == 0 || sink.write(piece.data(), count);
+    }, "application/json");
+    return result ? "HTTP/1.1 " + std::to_string(result->status) + " " : httplib::to_string(result.error());
+}
+
 } // namespace
 
 class RefusedBodiesTest : public TestEnvironment {
@@ -73,19 +89,24 @@ TEST_F(RefusedBodiesTest, ACallerStillSendingReadsThe413)
         const std::string& head;
         bool chunked;
         bool watching; // stops sending once the answer begins
+        bool library = false;
     } callers[] = {
         {"declared length, watching", lengthHead, false, true},
         {"chunked, watching", chunkedHead, true, true},
         {"declared length, sending on", lengthHead, false, false},
         {"chunked, sending on", chunkedHead, true, false},
+        // It reads the answer only when its whole body went out, which the drain lets a body
+        // half a megabyte over the cap do.
+        {"chunked, the library's client", chunkedHead, true, false, true},
     };
     for (const auto& caller : callers) {
         SCOPED_TRACE(caller.label);
         for (int attempt = 0; attempt < 10; ++attempt) {
             SCOPED_TRACE(attempt);
             const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", sent);
-            const std::string answer = caller.watching ? exchangeRaw(server->port(), caller.head, body, caller.chunked, std::chrono::seconds(10)).answer
-                                                       : sendAllThenRead(server->port(), caller.head, body, caller.chunked);
+            const std::string answer = caller.library ? sendThroughTheLibrary(server->port(), path, cloud::functionMaxBodyBytes + 512 * 1024)
+                : caller.watching                     ? exchangeRaw(server->port(), caller.head, body, caller.chunked, std::chrono::seconds(10)).answer
+                                                      : sendAllThenRead(server->port(), caller.head, body, caller.chunked);
             EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer.substr(0, 100);
         }
     }
