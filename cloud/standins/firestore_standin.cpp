@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 namespace pelorin::cloud {
 
@@ -486,7 +487,10 @@ struct FirestoreQueryAnswer {
             return false;
         }
         for (size_t i = 0; i < documentsPerPiece && written < paths.size(); ++i, ++written) {
+            // The snapshot that listed the path holds its document.
             const std::optional<StoredDocument> document = documents->get(snapshot->database(), paths[written]);
+            if (!document)
+                throw std::logic_error("a listed document is gone from its snapshot");
             out += written == 0 ? '[' : ',';
             out += dumped(Json{{"document", documentJson(base, *document, select)}, {"readTime", readTime}});
         }
