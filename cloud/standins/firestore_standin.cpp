@@ -466,6 +466,27 @@ qint64 firestorePageOffset(const std::string& token, const std::string& listing)
     return decoded["o"].get<qint64>();
 }
 
+// The documents of a collection that pass the filter, in order, each with its name and the
+// values it is ordered by only: what a page or an answer needs to know before it reads any
+// document whole. Ordered by name alone and unfiltered (a backup's chunks), no fields are read.
+std::vector<StoredDocument> orderedKeys(FirestoreDocuments& documents, Database& db, const std::string& collection, const DocumentFilter& filter,
+    const std::vector<DocumentOrder>& order)
+{
+    std::vector<StoredDocument> keys;
+    const bool byFields = filter || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
+    documents.eachInCollection(db, collection, byFields, [&](StoredDocument&& document) {
+        if (filter && !filter(document))
+            return;
+        StoredDocument key{std::move(document.path), Json::object(), {}, {}};
+        for (const DocumentOrder& ordered : order) {
+            if (const Json* value = ordered.field.empty() ? nullptr : valueFor(document, ordered.field))
+                fs::setFieldAt(key.fields, ordered.field, *value);
+        }
+        keys.push_back(std::move(key));
+    });
+    return orderedDocuments(std::move(keys), {}, order);
+}
+
 // A query's answer, written out a few documents at a time from the snapshot it was run on.
 struct FirestoreQueryAnswer {
     static constexpr size_t documentsPerPiece = 8;
@@ -641,18 +662,20 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
     const std::string listing = vendor::sha256Hex(collection + '\n' + orderBy).substr(0, 16);
     const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing) : 0;
 
-    const auto documents = m_documents.store().withDatabase([&](Database& db) {
-        return orderedDocuments(m_documents.collection(db, collection), {}, order);
-    });
+    // From a snapshot: the order of the whole collection from its names and ordered values, then
+    // only the page's documents, so that a page of a large collection reads no more than itself.
+    const std::unique_ptr<CloudStore::Snapshot> snapshot = m_documents.store().snapshot();
+    Database& db = snapshot->database();
+    const std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
     const auto mask = maskFromParams(http);
     Json list = Json::array();
-    const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(documents.size())) : qint64(documents.size());
+    const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(keys.size())) : qint64(keys.size());
     for (qint64 i = offset; i < end; ++i)
-        list.push_back(documentJson(context.base, documents[size_t(i)], mask));
+        list.push_back(documentJson(context.base, *m_documents.get(db, keys[size_t(i)].path), mask));
     Json answer = Json::object();
     if (!list.empty())
         answer["documents"] = list;
-    if (end < qint64(documents.size()))
+    if (end < qint64(keys.size()))
         answer["nextPageToken"] = firestorePageToken(end, listing);
     vendor::answerJson(response, 200, answer);
 }
@@ -780,20 +803,7 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     auto answer = std::make_shared<FirestoreQueryAnswer>();
     answer->snapshot = m_documents.store().snapshot();
     Database& db = answer->snapshot->database();
-    std::vector<StoredDocument> keys;
-    // Ordered by name alone and unfiltered (a backup's chunks), a document's fields are not read twice.
-    const bool byFields = filter || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
-    m_documents.eachInCollection(db, joinSegments(collection), byFields, [&](StoredDocument&& document) {
-        if (filter && !filter(document))
-            return;
-        StoredDocument key{std::move(document.path), Json::object(), {}, {}};
-        for (const DocumentOrder& ordered : order) {
-            if (const Json* value = ordered.field.empty() ? nullptr : valueFor(document, ordered.field))
-                fs::setFieldAt(key.fields, ordered.field, *value);
-        }
-        keys.push_back(std::move(key));
-    });
-    keys = orderedDocuments(std::move(keys), {}, order);
+    std::vector<StoredDocument> keys = orderedKeys(m_documents, db, joinSegments(collection), filter, order);
     for (size_t i = offset; i < keys.size() && i - offset < limit; ++i)
         answer->paths.push_back(std::move(keys[i].path));
     answer->documents = &m_documents;
