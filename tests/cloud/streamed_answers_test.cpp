@@ -119,3 +119,27 @@ TEST_F(StreamedAnswersTest, AQueryLargerThanTheSocketsShowsTheCollectionAsItStoo
 }
 
 } // namespace pelorin::test
+
+namespace pelorin::test {
+
+// A download is sent from the store's file as it is read, with its length first and every byte
+// in place across the pieces.
+TEST_F(StreamedAnswersTest, ADownloadIsSentWholeWithItsLength)
+{
+    const std::string accessToken = googleTokens(server->port(), "owner@example.com").accessToken;
+    std::string content(3 * 1024 * 1024 + 7, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char('a' + i % 26);
+    const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
+                                                 content, "application/octet-stream", bearer(accessToken));
+    ASSERT_EQ(uploaded.status, 200) << uploaded.text;
+    const std::string path = "/www.googleapis.com/drive/v3/files/" + uploaded.body.at("id").get<std::string>() + "?alt=media";
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::Result whole = client.Get(path, bearer(accessToken));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->get_header_value("Content-Length"), std::to_string(content.size()));
+    EXPECT_TRUE(whole->body == content);
+}
+
+} // namespace pelorin::test
