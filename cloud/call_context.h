@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/cloud_json.h"
+#include "cloud/streamed_answer.h"
 #include "cloud/verified_caller.h"
 
 #include <optional>
@@ -14,6 +15,9 @@ struct CallContext {
     std::string function;
     std::optional<VerifiedCaller> caller;
     Json data;
+    // Set by a handler whose result is too large to build whole: the pieces of the "result"
+    // value, written out as they are read. The value the handler returns is then not used.
+    mutable AnswerPieces streamedResult = {};
 
     // The caller; throws CallableError UNAUTHENTICATED when the call came without a token.
     const VerifiedCaller& requireCaller() const;

@@ -73,6 +73,7 @@ CloudService::CloudService(CloudServiceOptions options)
       m_server({m_options.headTimeout, m_options.maxBodyBytes},
           [this](const std::string& method, const std::string& path, int status) { logRequest(method, path, status); })
 {
+    m_store.setQuotas(m_options.quotas);
     // Their tables are made (when missing) in one transaction: one write to the disk, not one per table.
     m_store.inTransaction([this](Database&) {
         m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);

@@ -49,6 +49,8 @@ struct CloudServiceOptions {
     std::chrono::milliseconds headTimeout = defaultRequestHeadTimeout;
     // Where the functions' own vendor calls go.
     VendorCalls vendorCalls;
+    // What a workspace or an account may keep (see StoreQuotas).
+    StoreQuotas quotas;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor

@@ -37,6 +37,24 @@ struct SettingsOptions {
     QCommandLineOption headTimeout{QStringLiteral("head-timeout"),
         QStringLiteral("Seconds a caller has to send a request's line and headers (default %1).").arg(defaultRequestHeadTimeout.count() / 1000),
         QStringLiteral("SECONDS"), QString::number(defaultRequestHeadTimeout.count() / 1000)};
+    // The quotas' help texts say what each default leaves room for.
+    QCommandLineOption recordsQuota{QStringLiteral("quota-shared-records"),
+        QStringLiteral("Shared records a crew workspace may keep (default %1, ten times the largest shared boat Pelorin is measured with).")
+            .arg(StoreQuotas().sharedRecordsPerWorkspace),
+        QStringLiteral("COUNT"), QString::number(StoreQuotas().sharedRecordsPerWorkspace)};
+    QCommandLineOption recordBytesQuota{QStringLiteral("quota-shared-record-bytes"),
+        QStringLiteral("Bytes of shared record data a crew workspace may keep (default %1).").arg(StoreQuotas().sharedRecordBytesPerWorkspace),
+        QStringLiteral("BYTES"), QString::number(StoreQuotas().sharedRecordBytesPerWorkspace)};
+    QCommandLineOption attachmentBytesQuota{QStringLiteral("quota-attachment-bytes"),
+        QStringLiteral("Bytes of shared attachments a crew workspace may keep (default %1).").arg(StoreQuotas().attachmentBytesPerWorkspace),
+        QStringLiteral("BYTES"), QString::number(StoreQuotas().attachmentBytesPerWorkspace)};
+    QCommandLineOption documentsQuota{QStringLiteral("quota-documents"),
+        QStringLiteral("Documents an account may keep in the document database (default %1, thirteen copies of a 200 MiB backup).")
+            .arg(StoreQuotas().documentsPerAccount),
+        QStringLiteral("COUNT"), QString::number(StoreQuotas().documentsPerAccount)};
+    QCommandLineOption driveBytesQuota{QStringLiteral("quota-drive-bytes"),
+        QStringLiteral("Bytes of files an account may keep on the drive (default %1).").arg(StoreQuotas().driveBytesPerAccount),
+        QStringLiteral("BYTES"), QString::number(StoreQuotas().driveBytesPerAccount)};
     QCommandLineOption viesUrl{QStringLiteral("vies-url"), QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
         QStringLiteral("URL"), VendorCalls().viesUrl};
     QCommandLineOption vendorRoot{QStringLiteral("vendor-root"),
@@ -50,7 +68,7 @@ struct SettingsOptions {
     {
         parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
         parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, moderatorEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, viesUrl, vendorRoot, printPort, verbose, help});
+            accessTokenLifetime, idTokenLifetime, adminEmail, moderatorEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, recordsQuota, recordBytesQuota, attachmentBytesQuota, documentsQuota, driveBytesQuota, viesUrl, vendorRoot, printPort, verbose, help});
     }
 };
 
@@ -82,6 +100,15 @@ QString clientSecretFrom(const QString& path)
     if (secret.isEmpty())
         throw ArgumentError(QStringLiteral("The OAuth client secret file is empty: ") + path);
     return QString::fromUtf8(secret);
+}
+
+std::int64_t quotaFrom(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    bool ok = false;
+    const qint64 value = parser.value(option).toLongLong(&ok);
+    if (!ok || value < 1)
+        throw ArgumentError(QStringLiteral("Invalid quota for --%1: %2").arg(option.names().constFirst(), parser.value(option)));
+    return value;
 }
 
 } // namespace
@@ -129,6 +156,11 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     if (!ok || headSeconds < 1 || headSeconds > 300)
         throw ArgumentError(QStringLiteral("Invalid head time-out: ") + parser.value(options.headTimeout));
     settings.headTimeout = std::chrono::seconds(headSeconds);
+    settings.quotas.sharedRecordsPerWorkspace = quotaFrom(parser, options.recordsQuota);
+    settings.quotas.sharedRecordBytesPerWorkspace = quotaFrom(parser, options.recordBytesQuota);
+    settings.quotas.attachmentBytesPerWorkspace = quotaFrom(parser, options.attachmentBytesQuota);
+    settings.quotas.documentsPerAccount = quotaFrom(parser, options.documentsQuota);
+    settings.quotas.driveBytesPerAccount = quotaFrom(parser, options.driveBytesQuota);
     settings.vendorCalls.viesUrl = parser.value(options.viesUrl);
     const QString vendorRoot = parser.value(options.vendorRoot).trimmed();
     settings.vendorCalls.toSelf = vendorRoot == QLatin1String("self");

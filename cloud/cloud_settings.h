@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/request_limits.h"
+#include "cloud/store_quotas.h"
 #include "cloud/standins/standin_settings.h"
 #include "cloud/vendor_calls.h"
 
@@ -24,13 +25,15 @@ struct CloudSettings {
     bool showHelp = false;
     StandinSettings standins;
     VendorCalls vendorCalls;
+    StoreQuotas quotas;
 
     // Reads the command line (program name first). Without --data-dir the data stay under the
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
     // project, or a listening address that is not loopback without --allow-remote; also for
     // an unreadable client-secret file, a token lifetime out of range, an e-mail without "@", a
     // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes, or a head
-    // time-out that is not a whole number of seconds from 1 to 300.
+    // time-out that is not a whole number of seconds from 1 to 300, or a quota that is not a
+    // whole number from 1 on.
     static CloudSettings fromArguments(const QStringList& arguments);
     static QString usage();
 };

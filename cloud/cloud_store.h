@@ -2,19 +2,41 @@
 
 #include "app/store/database.h"
 #include "app/store/transaction.h"
+#include "cloud/store_quotas.h"
 
 #include <QString>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pelorin::cloud {
 
-// The server's one SQLite file, opened once. Functions and stand-ins run on several worker
-// threads, so every use goes through the lock; the lock is recursive, so a helper that uses
-// the store may be called from inside another use (a nested transaction becomes a savepoint).
+// The server's one SQLite file. Functions and stand-ins run on several worker threads: writes
+// go through one connection under the lock, which is recursive, so a helper that uses the store
+// may be called from inside another use (a nested transaction becomes a savepoint). The file is
+// in WAL mode, so reads that may take long (large answers) run on connections of their own, in
+// a snapshot, and hold up no writer.
 class CloudStore {
 public:
+    // A read connection with a read transaction open: it sees the store as it stood when the
+    // snapshot began, whatever is written meanwhile, and holds no lock. Use it from one thread
+    // at a time; the connection goes back to the store's pool when the snapshot is destroyed.
+    class Snapshot {
+    public:
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        Database& database() { return m_db; }
+
+    private:
+        friend class CloudStore;
+        Snapshot(CloudStore& store, Database db);
+        CloudStore& m_store;
+        Database m_db;
+    };
+
     // Opens (creating when missing) the database file; throws DatabaseError.
     explicit CloudStore(const QString& path);
     CloudStore(const CloudStore&) = delete;
@@ -45,16 +67,41 @@ public:
         }
     }
 
-    // Waits for current users, then closes the file; later uses throw StateError.
+    // A snapshot of what is committed now; throws StateError once the store is closed. It does
+    // not see the uncommitted writes of a transaction around the caller.
+    std::unique_ptr<Snapshot> snapshot();
+
+    // Runs work(Database&) in a snapshot of its own and returns what it returns.
+    template <typename Work>
+    decltype(auto) withSnapshot(Work&& work)
+    {
+        const std::unique_ptr<Snapshot> taken = snapshot();
+        return std::forward<Work>(work)(taken->database());
+    }
+
+    // Waits for current writers, then closes the file; later uses throw StateError. Snapshots
+    // still open keep their connection until they end.
     void close();
     QString path() const { return m_path; }
 
+    StoreQuotas quotas() const;
+    void setQuotas(const StoreQuotas& quotas);
+
 private:
     Database& database();
+    void giveBack(Database db);
+
+    // Idle read connections kept for the next snapshot; more are opened when needed.
+    static constexpr size_t maxIdleReaders = 8;
 
     std::recursive_mutex m_mutex;
     QString m_path;
     Database m_db;
+
+    mutable std::mutex m_readersMutex;
+    bool m_closed = false;
+    std::vector<Database> m_idleReaders;
+    StoreQuotas m_quotas;
 };
 
 } // namespace pelorin::cloud

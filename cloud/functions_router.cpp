@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace pelorin::cloud {
@@ -24,6 +25,24 @@ void answer(httplib::Response& response, int status, const Json& body)
 void answerError(httplib::Response& response, const CallableError& error)
 {
     answer(response, httpStatus(error.status()), error.toJson());
+}
+
+// The same bytes answer() would write for {"result": <the pieces>}.
+void answerStreamedResult(httplib::Response& response, AnswerPieces result)
+{
+    auto stage = std::make_shared<int>(0);
+    answerStreamed(response, 200, "application/json; charset=utf-8", [stage, result = std::move(result)](std::string& out) {
+        if (*stage == 0) {
+            out += "{\"result\":";
+            *stage = 1;
+            return true;
+        }
+        if (*stage == 1 && result(out))
+            return true;
+        *stage = 2;
+        out += '}';
+        return false;
+    });
 }
 
 bool isJsonContentType(const std::string& value)
@@ -80,6 +99,8 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
 
     try {
         const Json result = function->handler(call);
+        if (call.streamedResult)
+            return answerStreamedResult(response, std::move(call.streamedResult));
         answer(response, 200, Json{{"result", result}});
     } catch (const CallableError& error) {
         answerError(response, error);

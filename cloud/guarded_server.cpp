@@ -171,11 +171,22 @@ void GuardedServer::collectHeads()
             }
             m_incoming.clear();
         }
+        std::vector<int> toLinger;
+        {
+            std::lock_guard lock(m_incomingMutex);
+            toLinger.swap(m_toLinger);
+        }
+        for (const int socket : toLinger)
+            startLingering(socket);
         polled.assign(1, pollfd{m_wakeFd, POLLIN, 0});
         auto nearest = GuardedClock::now() + std::chrono::seconds(1);
         for (const Pending& waiting : pending) {
             polled.push_back({waiting.socket, POLLIN, 0});
             nearest = std::min(nearest, waiting.deadline);
+        }
+        for (const Lingering& lingering : m_lingering) {
+            polled.push_back({lingering.socket, POLLIN, 0});
+            nearest = std::min(nearest, lingering.deadline);
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max<GuardedClock::duration>(nearest - GuardedClock::now(), {}));
         if (::poll(polled.data(), polled.size(), int(wait.count())) < 0 && errno != EINTR)
@@ -185,6 +196,19 @@ void GuardedServer::collectHeads()
             [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
         }
         const auto now = GuardedClock::now();
+        // Answers given below add lingering connections: go over the ones polled first.
+        std::vector<Lingering> lingering;
+        lingering.swap(m_lingering);
+        for (size_t i = 0; i < lingering.size(); ++i) {
+            Lingering& draining = lingering[i];
+            if (polled[1 + pending.size() + i].revents && drain(draining))
+                continue;
+            if (now >= draining.deadline) {
+                ::close(draining.socket);
+                continue;
+            }
+            m_lingering.push_back(draining);
+        }
         std::vector<Pending> still;
         still.reserve(pending.size());
         for (size_t i = 0; i < pending.size(); ++i) {
@@ -201,10 +225,59 @@ void GuardedServer::collectHeads()
     }
     for (const Pending& waiting : pending)
         ::close(waiting.socket);
+    for (const Lingering& lingering : m_lingering)
+        ::close(lingering.socket);
+    m_lingering.clear();
     std::lock_guard lock(m_incomingMutex);
     for (const int socket : m_incoming)
         ::close(socket);
     m_incoming.clear();
+    for (const int socket : m_toLinger)
+        ::close(socket);
+    m_toLinger.clear();
+}
+
+void GuardedServer::startLingering(int socket)
+{
+    if (m_lingering.size() >= maxLingering) {
+        ::close(socket);
+        return;
+    }
+    Lingering lingering{socket, 0, GuardedClock::now() + lingerTime};
+    if (!drain(lingering))
+        m_lingering.push_back(lingering);
+}
+
+bool GuardedServer::drain(Lingering& lingering)
+{
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = ::recv(lingering.socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return false;
+        if (count > 0)
+            lingering.discarded += size_t(count);
+        if (count <= 0 || lingering.discarded > lingerBytes) {
+            ::close(lingering.socket);
+            return true;
+        }
+    }
+}
+
+void GuardedServer::linger(int socket)
+{
+    ::shutdown(socket, SHUT_WR);
+    {
+        std::lock_guard lock(m_incomingMutex);
+        if (!m_halted) {
+            m_toLinger.push_back(socket);
+            socket = -1;
+        }
+    }
+    if (socket >= 0)
+        ::close(socket);
+    else
+        wake();
 }
 
 bool GuardedServer::readHead(Pending& pending)
@@ -272,7 +345,7 @@ void GuardedServer::answerAndClose(int socket, int status, const char* reason)
         + "\r\nConnection: close\r\n\r\n" + reason;
     [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(socket, SHUT_WR);
-    ::close(socket);
+    startLingering(socket);
 }
 
 void GuardedServer::work()
@@ -302,8 +375,7 @@ void GuardedServer::work()
             std::lock_guard lock(m_readyMutex);
             m_active.erase(handoff.socket);
         }
-        ::shutdown(handoff.socket, SHUT_WR);
-        ::close(handoff.socket);
+        linger(handoff.socket);
     }
 }
 

@@ -27,7 +27,8 @@ struct GuardedServerLimits {
 // The HTTP listener with its own front: one thread collects every connection's request head
 // with poll(), so idle or trickling callers hold no worker; a head that is late (408), too large
 // (431) or declares a body above its route's cap (413) is answered and closed right there, the
-// body never read. Complete heads go to a fixed pool of workers, which run the library's request
+// body never read; such answers, and every answer a worker gives, are followed by a short
+// drain of what the caller still sends, so that it reads the answer. Complete heads go to a fixed pool of workers, which run the library's request
 // handling over a stream that holds every body to a minimum rate and gives up at once when the
 // server stops. Each connection carries one request: a kept-alive idle connection would hold a
 // worker, and a loopback connection costs next to nothing. The library's own
@@ -57,6 +58,15 @@ private:
         std::string received;
         std::chrono::steady_clock::time_point deadline;
     };
+    // An answered connection whose sending side is shut down; what the caller still sends is
+    // read and dropped until it closes, for up to lingerTime or lingerBytes. Closed at once, a
+    // socket with unread data would be reset, and a caller still sending its body would often
+    // see the reset instead of the answer.
+    struct Lingering {
+        int socket;
+        size_t discarded;
+        std::chrono::steady_clock::time_point deadline;
+    };
 
     bool process_and_close_socket(socket_t sock) override;
     void collectHeads();
@@ -64,6 +74,11 @@ private:
     bool readHead(Pending& pending);
     bool admit(Pending& pending, size_t headEnd);
     void answerAndClose(int socket, int status, const char* reason);
+    // From any thread: the answer is out, so shut down sending and let the front drain the rest.
+    void linger(int socket);
+    void startLingering(int socket);
+    // Reads and drops what a lingering connection has; true when it is done with and closed.
+    static bool drain(Lingering& lingering);
     void work();
     void wake();
 
@@ -73,6 +88,14 @@ private:
     // heads never reach them; bodies arrive at 64 KiB/s or faster, so a few slow uploads leave
     // most of these free.
     static constexpr int workerCount = 32;
+    // A caller that reads the answer only once its body is out (as the HTTP library's client
+    // does) sees it for a body up to about a megabyte over the cap; with 64 KiB about one in
+    // fifty of those half a megabyte over saw a reset. The drain costs the front only reads
+    // into a scratch buffer.
+    static constexpr std::chrono::milliseconds lingerTime{1000};
+    static constexpr size_t lingerBytes = 1024 * 1024;
+    // Lingering connections above this are closed at once.
+    static constexpr size_t maxLingering = 512;
 
     GuardedServerLimits m_limits;
     FrontLog m_log;
@@ -81,6 +104,8 @@ private:
 
     std::mutex m_incomingMutex;
     std::vector<int> m_incoming;
+    std::vector<int> m_toLinger;
+    std::vector<Lingering> m_lingering; // the front's own
 
     std::mutex m_readyMutex;
     std::condition_variable m_readyChanged;

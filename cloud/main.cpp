@@ -56,6 +56,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         settings.maxBodyBytes,
         settings.headTimeout,
         settings.vendorCalls,
+        settings.quotas,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)

@@ -95,7 +95,7 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
     if (name == "getSharedBoat")
         return m_sharedBoat.get(caller, call.data);
     if (name == "listRecords" || name == "exportRecords")
-        return m_records.listRecords(caller, call.data, name == "exportRecords");
+        return m_records.listRecords(call, name == "exportRecords");
     if (name == "commitRecords")
         return m_records.commitRecords(caller, call.data);
     if (name == "importRecords")

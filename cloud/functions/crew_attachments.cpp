@@ -138,6 +138,12 @@ Json CrewAttachments::change(const VerifiedCaller& caller, const Json& data, con
         db.execute(QStringLiteral("UPDATE crew_records SET attachment_name = ?, attachment = ?"
                                   " WHERE workspace_id = ? AND table_key = 'document_records' AND id = ?"),
                    {name, bytes, workspaceId, recordId});
+        // The records' triggers have counted the new bytes: past the quota the change rolls back.
+        const std::int64_t quota = m_store.quotas().attachmentBytesPerWorkspace;
+        if (!bytes.isNull()
+            && db.scalar(QStringLiteral("SELECT attachment_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId}).toInt() > quota)
+            throw CallableError(CallableStatus::ResourceExhausted, "This shared boat is full: it may keep at most " + quotaSizeText(quota)
+                                                                       + " of attachments. Remove attachments before adding more.");
     });
     return Json::object();
 }

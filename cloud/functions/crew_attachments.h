@@ -14,7 +14,9 @@ namespace pelorin::cloud {
 // - putAttachment {"boatId", "table", "recordId", "revision", "name", "base64"}: {}; needs
 //   documents.update and the record's current revision. The bytes come as strict standard
 //   Base64 (padded, no other character) of at most kMaxBytes; the name is a plain file name of
-//   at most 200 characters, without a directory part or a control character.
+//   at most 200 characters, without a directory part or a control character. An attachment that
+//   would take the workspace's attachments past their quota (StoreQuotas) is refused
+//   RESOURCE_EXHAUSTED and the record keeps the one it had.
 // - removeAttachment {"boatId", "table", "recordId", "revision"}: {}; as putAttachment.
 class CrewAttachments {
 public:

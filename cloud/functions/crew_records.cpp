@@ -7,6 +7,11 @@
 #include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
 
+#include "app/store/statement.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pelorin::cloud {
@@ -131,6 +136,86 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
     return change.revision + 1;
 }
 
+// The records of one listing, read from its snapshot a few at a time as the answer is sent.
+struct CrewRecordListing {
+    static constexpr int recordsPerPiece = 64;
+
+    std::unique_ptr<CloudStore::Snapshot> snapshot;
+    std::optional<Statement> rows; // ends before its snapshot
+    bool started = false;
+    bool first = true;
+
+    // The same text as {"records": [...]} dumped whole.
+    bool next(std::string& out)
+    {
+        if (!started) {
+            out += "{\"records\":[";
+            started = true;
+        }
+        for (int i = 0; i < recordsPerPiece; ++i) {
+            if (!rows->step()) {
+                out += "]}";
+                return false;
+            }
+            Json record = Json::object();
+            record["id"] = rows->columnText(0).toStdString();
+            record["revision"] = rows->columnInt(1);
+            const std::optional<QByteArrayView> stored = rows->columnUtf8(2);
+            record["data"] = stored ? Json::parse(stored->begin(), stored->end()) : Json::parse(rows->columnText(2).toStdString());
+            record["attachment"] = rows->columnIsNull(3) ? Json(nullptr) : Json{{"name", rows->columnText(3).toStdString()}};
+            if (!std::exchange(first, false))
+                out += ',';
+            out += record.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        return true;
+    }
+};
+
+// Refuses a set that leaves the workspace with more shared records, or more of their data, than
+// its quota; the caller's transaction then keeps nothing of it.
+void requireCrewRecordsRoom(Database& db, const QString& workspaceId, const StoreQuotas& quotas)
+{
+    const Rows usage = db.query(QStringLiteral("SELECT records, data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
+    if (usage.empty())
+        return;
+    if (usage.front()["records"].toInt() > quotas.sharedRecordsPerWorkspace)
+        throw CallableError(CallableStatus::ResourceExhausted,
+                            "This shared boat is full: it may keep at most " + std::to_string(quotas.sharedRecordsPerWorkspace)
+                                + " records. Delete records before adding more.");
+    if (usage.front()["data_bytes"].toInt() > quotas.sharedRecordBytesPerWorkspace)
+        throw CallableError(CallableStatus::ResourceExhausted,
+                            "This shared boat is full: it may keep at most " + quotaSizeText(quotas.sharedRecordBytesPerWorkspace)
+                                + " of record data. Delete records or shorten them before adding more.");
+}
+
+// What each workspace keeps (records, their data's bytes, their attachments' bytes), kept up to
+// date by triggers on every write of the records, whoever writes them, so that a quota check
+// reads one row instead of the whole workspace. Stores from before are counted once.
+void createCrewWorkspaceUsage(Database& db)
+{
+    const bool counted = db.tableExists(QStringLiteral("crew_workspace_usage"));
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS crew_workspace_usage ("
+        " workspace_id TEXT PRIMARY KEY, records INTEGER NOT NULL, data_bytes INTEGER NOT NULL, attachment_bytes INTEGER NOT NULL);"
+        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_insert AFTER INSERT ON crew_records BEGIN"
+        " INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes)"
+        " VALUES (NEW.workspace_id, 1, length(CAST(NEW.data AS BLOB)), COALESCE(length(NEW.attachment), 0))"
+        " ON CONFLICT (workspace_id) DO UPDATE SET records = records + 1, data_bytes = data_bytes + excluded.data_bytes,"
+        " attachment_bytes = attachment_bytes + excluded.attachment_bytes; END;"
+        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_delete AFTER DELETE ON crew_records BEGIN"
+        " UPDATE crew_workspace_usage SET records = records - 1, data_bytes = data_bytes - length(CAST(OLD.data AS BLOB)),"
+        " attachment_bytes = attachment_bytes - COALESCE(length(OLD.attachment), 0) WHERE workspace_id = OLD.workspace_id; END;"
+        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_update AFTER UPDATE OF data, attachment ON crew_records BEGIN"
+        " UPDATE crew_workspace_usage SET data_bytes = data_bytes - length(CAST(OLD.data AS BLOB)) + length(CAST(NEW.data AS BLOB)),"
+        " attachment_bytes = attachment_bytes - COALESCE(length(OLD.attachment), 0) + COALESCE(length(NEW.attachment), 0)"
+        " WHERE workspace_id = NEW.workspace_id; END;"));
+    if (!counted)
+        db.executeScript(QStringLiteral(
+            "INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes)"
+            " SELECT workspace_id, COUNT(*), SUM(length(CAST(data AS BLOB))), SUM(COALESCE(length(attachment), 0))"
+            " FROM crew_records GROUP BY workspace_id;"));
+}
+
 } // namespace
 
 CrewRecords::CrewRecords(CloudStore& store) : m_store(store)
@@ -144,33 +229,30 @@ CrewRecords::CrewRecords(CloudStore& store) : m_store(store)
             "CREATE TABLE IF NOT EXISTS crew_commit_answers ("
             " uid TEXT NOT NULL, workspace_id TEXT NOT NULL, request_id TEXT NOT NULL, answer TEXT NOT NULL,"
             " created_ms INTEGER NOT NULL, PRIMARY KEY (uid, workspace_id, request_id));"));
+        createCrewWorkspaceUsage(db);
     });
 }
 
-Json CrewRecords::listRecords(const VerifiedCaller& caller, const Json& data, bool exporting)
+Json CrewRecords::listRecords(const CallContext& call, bool exporting)
 {
+    const VerifiedCaller& caller = call.requireCaller();
+    const Json& data = call.data;
     const QString workspaceId = crewTextArgument(data, "boatId");
     const SharedRecordTable& table = sharedTableArgument(data.contains("table") ? data.at("table") : Json(), {});
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        const CrewWorkspaceAccess access = crewReadAccess(db, workspaceId, caller, data);
-        access.require(table.module + ".read");
-        if (exporting)
-            access.require("data.export");
-        return db.query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
-                                       " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"),
-                        {workspaceId, QString::fromStdString(table.key)});
-    });
-    Json records = Json::array();
-    for (const Row& row : rows) {
-        Json record = Json::object();
-        record["id"] = row["id"].toText().toStdString();
-        record["revision"] = row["revision"].toInt();
-        record["data"] = Json::parse(row["data"].toText().toStdString());
-        record["attachment"] = row["attachment_name"].isNull() ? Json(nullptr)
-                                                               : Json{{"name", row["attachment_name"].toText().toStdString()}};
-        records.push_back(std::move(record));
-    }
-    return Json{{"records", std::move(records)}};
+    // The rights and the records come from one snapshot, read as the answer goes out: a large
+    // table neither holds the store nor sits whole in memory.
+    auto listing = std::make_shared<CrewRecordListing>();
+    listing->snapshot = m_store.snapshot();
+    Database& db = listing->snapshot->database();
+    const CrewWorkspaceAccess access = crewReadAccess(db, workspaceId, caller, data);
+    access.require(table.module + ".read");
+    if (exporting)
+        access.require("data.export");
+    listing->rows.emplace(db, QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
+                                             " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"));
+    listing->rows->bindAll({workspaceId, QString::fromStdString(table.key)});
+    call.streamedResult = [listing](std::string& out) { return listing->next(out); };
+    return Json();
 }
 
 Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
@@ -202,6 +284,7 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
         Json records = Json::array();
         for (std::size_t i = 0; i < changes.size(); ++i)
             records.push_back(Json{{"id", changes[i].id}, {"revision", applyCrewChange(db, workspaceId, changes[i], i)}});
+        requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
         Json answer{{"records", std::move(records)}};
         db.execute(QStringLiteral("INSERT INTO crew_commit_answers (uid, workspace_id, request_id, answer, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?)"),
@@ -238,6 +321,7 @@ Json CrewRecords::importRecords(const VerifiedCaller& caller, const Json& data)
                        {workspaceId, QString::fromStdString(table.key), QString::fromStdString(id),
                         QString::fromStdString(values.dump())});
         }
+        requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
     });
     return Json::object();
 }
@@ -246,6 +330,7 @@ void CrewRecords::forgetWorkspace(Database& db, const QString& workspaceId)
 {
     db.execute(QStringLiteral("DELETE FROM crew_records WHERE workspace_id = ?"), {workspaceId});
     db.execute(QStringLiteral("DELETE FROM crew_commit_answers WHERE workspace_id = ?"), {workspaceId});
+    db.execute(QStringLiteral("DELETE FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
 }
 
 } // namespace pelorin::cloud

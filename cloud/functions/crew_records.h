@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/call_context.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
 #include "cloud/verified_caller.h"
@@ -19,6 +20,7 @@ namespace pelorin::cloud {
 // client checked before.
 // - listRecords {"boatId", "table", "previewMemberId"?}: {"records": [{"id", "revision", "data",
 //   "attachment": {"name"} or null}]}, in creation order; needs the table module's read right.
+//   The answer is written out as the records are read from a snapshot of the store.
 // - exportRecords: the same, and besides the owner or data.export.
 // - commitRecords {"boatId", "requestId", "changes"}: {"records": [{"id", "revision"}]}, one per
 //   change in order. At most kMaxChanges changes {"table", "action": create | update | delete,
@@ -26,11 +28,13 @@ namespace pelorin::cloud {
 //   are checked and applied in one transaction, or none is. A create's id is derived from its
 //   requestId; update and delete name the record's current revision. The answer is kept per
 //   (caller, workspace, requestId) for kAnswerKeptMs: the same set sent again gets it back and
-//   changes nothing.
+//   changes nothing. A set that would take the workspace past its records or record-data quota
+//   (StoreQuotas) is refused RESOURCE_EXHAUSTED and nothing of it kept.
 // - importRecords {"boatId", "table", "records": [{"sourceId", "data"}]}: {}; the owner only,
 //   at most kMaxImported records. A record's id is derived from its sourceId within the
 //   workspace and table; one already there has its data replaced, its revision raised and its
 //   attachment kept. Link fields need only the form of a shared id: their record may come later.
+//   The quotas hold as for commitRecords.
 // Writes always act as the caller: a previewMemberId is read by the reads only.
 class CrewRecords {
 public:
@@ -42,7 +46,9 @@ public:
 
     explicit CrewRecords(CloudStore& store);
 
-    Json listRecords(const VerifiedCaller& caller, const Json& data, bool exporting);
+    // Sets the call's streamed result (the records are read as the answer goes out) once the
+    // caller's rights are checked.
+    Json listRecords(const CallContext& call, bool exporting);
     Json commitRecords(const VerifiedCaller& caller, const Json& data);
     Json importRecords(const VerifiedCaller& caller, const Json& data);
 

@@ -5,6 +5,10 @@
 
 #include <QCryptographicHash>
 
+#include <sqlite3.h>
+
+#include <limits>
+
 namespace pelorin::cloud {
 
 namespace {
@@ -150,6 +154,41 @@ QByteArray DriveFiles::content(const QString& owner, const QString& id)
     });
 }
 
+DriveContent::~DriveContent()
+{
+    if (m_blob)
+        sqlite3_blob_close(m_blob);
+}
+
+bool DriveContent::read(qint64 offset, char* out, qint64 length)
+{
+    return offset >= 0 && length >= 0 && length <= m_size - offset && length <= std::numeric_limits<int>::max()
+        && sqlite3_blob_read(m_blob, out, int(length), int(offset)) == SQLITE_OK;
+}
+
+std::unique_ptr<DriveContent> DriveFiles::openContent(const QString& owner, const QString& id)
+{
+    std::unique_ptr<DriveContent> content(new DriveContent);
+    content->m_snapshot = m_store.snapshot();
+    Database& db = content->m_snapshot->database();
+    const SqlValue row = db.scalar(QStringLiteral("SELECT c.rowid FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
+                                                  " WHERE f.owner = ? AND f.id = ?"),
+        {owner, id});
+    if (row.isNull())
+        return nullptr;
+    if (sqlite3_blob_open(db.handle(), "main", "drive_contents", "content", row.toInt(), 0, &content->m_blob) != SQLITE_OK)
+        db.throwError(sqlite3_errcode(db.handle()));
+    content->m_size = sqlite3_blob_bytes(content->m_blob);
+    return content;
+}
+
+void DriveFiles::requireRoom(Database& db, const QString& owner)
+{
+    if (db.scalar(QStringLiteral("SELECT COALESCE(SUM(size), 0) FROM drive_files WHERE owner = ?"), {owner}).toInt()
+        > m_store.quotas().driveBytesPerAccount)
+        throw DriveStorageFull{};
+}
+
 void DriveFiles::storeContent(Database& db, const QString& id, const QByteArray& content)
 {
     db.execute(QStringLiteral("INSERT OR REPLACE INTO drive_contents (file_id, content) VALUES (?, ?)"), {id, content});
@@ -172,8 +211,11 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
                 file.trashed, file.isFolder() ? 0 : qint64(bytes.size()),
                 file.isFolder() ? QString() : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
                 nextChangeSeq(db)});
-        if (!file.isFolder())
+        if (!file.isFolder()) {
+            // The size is in the row already: a file too large is refused before its bytes are written.
+            requireRoom(db, file.owner);
             storeContent(db, file.id, bytes);
+        }
         return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)), {file.id}).front());
     });
 }
@@ -192,6 +234,7 @@ DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArr
             db.execute(QStringLiteral("UPDATE drive_files SET size = ?, md5 = ? WHERE owner = ? AND id = ?"),
                 {qint64(content->size()), QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
                     file.owner, file.id});
+            requireRoom(db, file.owner);
             storeContent(db, file.id, *content);
         }
         return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)),

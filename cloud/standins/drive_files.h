@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3_blob;
 
 namespace pelorin::cloud {
 
@@ -35,6 +38,30 @@ struct DriveFile {
     bool isFolder() const { return mimeType == QLatin1String(driveFolderType); }
 };
 
+// One file's content as a snapshot of the store holds it, read piece by piece from the store's
+// file, never copied whole into memory. Use it from one thread at a time.
+class DriveContent {
+public:
+    ~DriveContent();
+    DriveContent(const DriveContent&) = delete;
+    DriveContent& operator=(const DriveContent&) = delete;
+
+    qint64 size() const { return m_size; }
+    // Copies length bytes from offset on into out; false when they are not all there.
+    bool read(qint64 offset, char* out, qint64 length);
+
+private:
+    friend class DriveFiles;
+    DriveContent() = default;
+    std::unique_ptr<CloudStore::Snapshot> m_snapshot;
+    sqlite3_blob* m_blob = nullptr; // closed before the snapshot ends
+    qint64 m_size = 0;
+};
+
+// Thrown, inside the write's transaction, by a create or update that would take the owner's
+// files past driveBytesPerAccount (StoreQuotas); the store keeps nothing of the write.
+struct DriveStorageFull {};
+
 // The drive stand-in's files in the server's store: the metadata in drive_files, the content of
 // each file in drive_contents. Every write bumps the file's version. Content handed in is only
 // read: the store makes the one copy the database holds.
@@ -50,6 +77,8 @@ public:
     std::vector<DriveFile> list(const QString& owner);
     std::optional<DriveFile> find(const QString& owner, const QString& id);
     QByteArray content(const QString& owner, const QString& id);
+    // The content of the owner's file for reading as it is sent; null when it has none.
+    std::unique_ptr<DriveContent> openContent(const QString& owner, const QString& id);
 
     // Stores a new file; id, version, times and sizes are set here and the stored file answered.
     DriveFile create(DriveFile file, const std::optional<QByteArray>& content);
@@ -75,6 +104,7 @@ public:
 private:
     void seedFirstBackup(const QString& owner, const QString& rootId);
     static void storeContent(Database& db, const QString& id, const QByteArray& content);
+    void requireRoom(Database& db, const QString& owner);
 
     CloudStore& m_store;
     bool m_seedFirstBackup;

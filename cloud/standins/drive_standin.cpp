@@ -8,6 +8,7 @@
 #include "cloud/standins/field_mask.h"
 #include "cloud/standins/multipart_related.h"
 #include "cloud/standins/vendor_http.h"
+#include "cloud/streamed_answer.h"
 
 #include <QDateTime>
 
@@ -435,6 +436,9 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
     } catch (const DriveFailure& failure) {
         response = httplib::Response();
         answerDriveFailure(response, failure);
+    } catch (const DriveStorageFull&) {
+        response = httplib::Response();
+        answerDriveFailure(response, DriveFailure{403, "The user's Drive storage quota has been exceeded.", "storageQuotaExceeded"});
     }
     return true;
 }
@@ -509,9 +513,18 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
     if (call.http.get_param_value("alt") == "media") {
         if (file.isFolder())
             throw DriveFailure{403, "Only files with binary content can be downloaded.", "fileNotDownloadable", "alt", "parameter"};
-        const QByteArray content = m_files.content(call.account.sub, file.id);
+        // Sent from the store's file as it is read: a large file is never copied into memory.
+        const std::shared_ptr<DriveContent> content = m_files.openContent(call.account.sub, file.id);
         response.status = 200;
-        response.set_content(content.constData(), size_t(content.size()), file.mimeType.toStdString());
+        if (!content || content->size() == 0) {
+            response.set_content(std::string(), file.mimeType.toStdString());
+            return;
+        }
+        response.set_content_provider(size_t(content->size()), file.mimeType.toStdString(),
+            [content](size_t offset, size_t length, httplib::DataSink& sink) {
+                std::string piece(std::min(length, streamedPieceBytes), '\0');
+                return content->read(qint64(offset), piece.data(), qint64(piece.size())) && sink.write(piece.data(), piece.size());
+            });
         return;
     }
     vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(file), driveFileDefaultFields, driveFileSchema()));

@@ -2,6 +2,8 @@
 
 #include "cloud/request_json.h"
 
+#include "app/store/statement.h"
+
 namespace pelorin::cloud {
 
 namespace {
@@ -53,6 +55,38 @@ std::vector<StoredDocument> FirestoreDocuments::collection(Database& db, const s
              {QString::fromStdString(collectionPath)}))
         documents.push_back(storedDocumentFrom(row));
     return documents;
+}
+
+void FirestoreDocuments::eachInCollection(Database& db, const std::string& collectionPath, bool withFields,
+    const std::function<void(StoredDocument&&)>& take)
+{
+    Statement rows(db, QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE collection = ? ORDER BY path"));
+    rows.bindAll({QString::fromStdString(collectionPath)});
+    // Column by column: a statement's rows share one arena that grows for the whole run.
+    while (rows.step()) {
+        StoredDocument document;
+        document.path = rows.columnText(0).toStdString();
+        const std::optional<QByteArrayView> fields = withFields ? rows.columnUtf8(1) : std::nullopt;
+        document.fields = fields ? parseRequestJson(std::string_view(fields->data(), size_t(fields->size()))) : Json::object();
+        if (!document.fields.is_object())
+            document.fields = Json::object();
+        document.createTime = rows.columnText(2).toStdString();
+        document.updateTime = rows.columnText(3).toStdString();
+        take(std::move(document));
+    }
+}
+
+std::int64_t FirestoreDocuments::countOwnedBy(Database& db, const std::string& uid)
+{
+    std::int64_t count = 0;
+    for (const char* collection : {"account_backups/", "maritime_cv_backups/"}) {
+        // Everything below "C/UID/" sorts before "C/UID0" ('0' follows '/'): a range of the key.
+        const QString document = QString::fromUtf8(collection) + QString::fromStdString(uid);
+        count += db.scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE path = ?1 OR (path >= ?2 AND path < ?3)"),
+                      {document, document + QLatin1Char('/'), document + QLatin1Char('0')})
+                     .toInt();
+    }
+    return count;
 }
 
 void FirestoreDocuments::put(Database& db, const StoredDocument& document)

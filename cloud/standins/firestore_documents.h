@@ -3,7 +3,9 @@
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
 
+#include <functional>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ public:
     std::optional<StoredDocument> get(Database& db, const std::string& path);
     // The documents directly in a collection ("account_backups/UID/snapshots"), by path.
     std::vector<StoredDocument> collection(Database& db, const std::string& collectionPath);
+    // Hands the documents directly in a collection to take one at a time, by path, so that a
+    // large collection is never held whole; without withFields their fields are left empty.
+    void eachInCollection(Database& db, const std::string& collectionPath, bool withFields, const std::function<void(StoredDocument&&)>& take);
+    // The documents an account keeps: account_backups/UID and maritime_cv_backups/UID with
+    // everything below them.
+    std::int64_t countOwnedBy(Database& db, const std::string& uid);
     void put(Database& db, const StoredDocument& document);
     void remove(Database& db, const std::string& path);
 

@@ -4,11 +4,14 @@
 #include "cloud/request_json.h"
 #include "cloud/standins/firestore_values.h"
 #include "cloud/standins/vendor_http.h"
+#include "cloud/streamed_answer.h"
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
+#include <stdexcept>
 
 namespace pelorin::cloud {
 
@@ -463,6 +466,78 @@ qint64 firestorePageOffset(const std::string& token, const std::string& listing)
     return decoded["o"].get<qint64>();
 }
 
+// The documents of a collection that pass the filter, in order, each with its name and the
+// values it is ordered by only: what a page or an answer needs to know before it reads any
+// document whole. Ordered by name alone and unfiltered (a backup's chunks), no fields are read.
+std::vector<StoredDocument> orderedKeys(FirestoreDocuments& documents, Database& db, const std::string& collection, const DocumentFilter& filter,
+    const std::vector<DocumentOrder>& order)
+{
+    std::vector<StoredDocument> keys;
+    const bool byFields = filter || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
+    documents.eachInCollection(db, collection, byFields, [&](StoredDocument&& document) {
+        if (filter && !filter(document))
+            return;
+        StoredDocument key{std::move(document.path), Json::object(), {}, {}};
+        for (const DocumentOrder& ordered : order) {
+            if (const Json* value = ordered.field.empty() ? nullptr : valueFor(document, ordered.field))
+                fs::setFieldAt(key.fields, ordered.field, *value);
+        }
+        keys.push_back(std::move(key));
+    });
+    return orderedDocuments(std::move(keys), {}, order);
+}
+
+// A query's answer, written out a few documents at a time from the snapshot it was run on.
+struct FirestoreQueryAnswer {
+    static constexpr size_t documentsPerPiece = 8;
+
+    std::unique_ptr<CloudStore::Snapshot> snapshot;
+    FirestoreDocuments* documents = nullptr;
+    std::vector<std::string> paths;
+    size_t written = 0;
+    std::string base;
+    std::optional<std::vector<FieldPath>> select;
+    std::string readTime;
+
+    // The same text as the whole list dumped at once; an empty answer carries the read time alone.
+    bool next(std::string& out)
+    {
+        const auto dumped = [](const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); };
+        if (paths.empty()) {
+            out += '[' + dumped(Json{{"readTime", readTime}}) + ']';
+            return false;
+        }
+        for (size_t i = 0; i < documentsPerPiece && written < paths.size(); ++i, ++written) {
+            // The snapshot that listed the path holds its document.
+            const std::optional<StoredDocument> document = documents->get(snapshot->database(), paths[written]);
+            if (!document)
+                throw std::logic_error("a listed document is gone from its snapshot");
+            out += written == 0 ? '[' : ',';
+            out += dumped(Json{{"document", documentJson(base, *document, select)}, {"readTime", readTime}});
+        }
+        if (written < paths.size())
+            return true;
+        out += ']';
+        return false;
+    }
+};
+
+// Refuses writes that leave an account with more documents than its quota; the enclosing
+// transaction then keeps none of them. The vendor answers an exhausted quota this way.
+void requireDocumentRoom(FirestoreDocuments& documents, Database& db, const std::vector<FirestoreWrite>& writes)
+{
+    std::set<std::string> accounts;
+    for (const FirestoreWrite& write : writes) {
+        if (!write.isDelete && write.segments.size() >= 2)
+            accounts.insert(write.segments[1]);
+    }
+    const std::int64_t quota = documents.store().quotas().documentsPerAccount;
+    for (const std::string& uid : accounts) {
+        if (documents.countOwnedBy(db, uid) > quota)
+            throw FirestoreFailure{429, "RESOURCE_EXHAUSTED", "Quota exceeded."};
+    }
+}
+
 void answerFirestoreFailure(httplib::Response& response, const FirestoreFailure& failure)
 {
     vendor::answerJson(response, failure.code, vendor::apiError(failure.code, failure.message, failure.status));
@@ -587,18 +662,20 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
     const std::string listing = vendor::sha256Hex(collection + '\n' + orderBy).substr(0, 16);
     const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing) : 0;
 
-    const auto documents = m_documents.store().withDatabase([&](Database& db) {
-        return orderedDocuments(m_documents.collection(db, collection), {}, order);
-    });
+    // From a snapshot: the order of the whole collection from its names and ordered values, then
+    // only the page's documents, so that a page of a large collection reads no more than itself.
+    const std::unique_ptr<CloudStore::Snapshot> snapshot = m_documents.store().snapshot();
+    Database& db = snapshot->database();
+    const std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
     const auto mask = maskFromParams(http);
     Json list = Json::array();
-    const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(documents.size())) : qint64(documents.size());
+    const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(keys.size())) : qint64(keys.size());
     for (qint64 i = offset; i < end; ++i)
-        list.push_back(documentJson(context.base, documents[size_t(i)], mask));
+        list.push_back(documentJson(context.base, *m_documents.get(db, keys[size_t(i)].path), mask));
     Json answer = Json::object();
     if (!list.empty())
         answer["documents"] = list;
-    if (end < qint64(documents.size()))
+    if (end < qint64(keys.size()))
         answer["nextPageToken"] = firestorePageToken(end, listing);
     vendor::answerJson(response, 200, answer);
 }
@@ -626,6 +703,7 @@ void FirestoreStandin::patchDocument(const Context& context, httplib::Response& 
     const std::string path = joinSegments(context.segments);
     const StoredDocument stored = m_documents.store().inTransaction([&](Database& db) {
         applyWrite(m_documents, db, write, context.base, firestoreNow());
+        requireDocumentRoom(m_documents, db, {write});
         return *m_documents.get(db, path);
     });
     vendor::answerJson(response, 200, documentJson(context.base, stored, maskFromParams(http)));
@@ -652,6 +730,7 @@ void FirestoreStandin::createDocument(const Context& context, httplib::Response&
     const std::string path = joinSegments(segments);
     const StoredDocument stored = m_documents.store().inTransaction([&](Database& db) {
         applyWrite(m_documents, db, write, context.base, firestoreNow());
+        requireDocumentRoom(m_documents, db, {write});
         return *m_documents.get(db, path);
     });
     vendor::answerJson(response, 200, documentJson(context.base, stored, maskFromParams(http)));
@@ -718,17 +797,20 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
         }
     }
 
-    const std::string collectionPath = joinSegments(collection);
-    const auto documents = m_documents.store().withDatabase([&](Database& db) {
-        return orderedDocuments(m_documents.collection(db, collectionPath), filter, order);
-    });
-    const std::string readTime = firestoreNow();
-    Json answer = Json::array();
-    for (size_t i = offset; i < documents.size() && i - offset < limit; ++i)
-        answer.push_back(Json{{"document", documentJson(context.base, documents[i], select)}, {"readTime", readTime}});
-    if (answer.empty())
-        answer.push_back(Json{{"readTime", readTime}});
-    vendor::answerJson(response, 200, answer);
+    // The query runs on a snapshot: first the paths and ordered values of the documents that
+    // pass the filter, in order, then each document of the answer read again as it is written
+    // out. A collection of large documents is never held whole, and holds up no writer.
+    auto answer = std::make_shared<FirestoreQueryAnswer>();
+    answer->snapshot = m_documents.store().snapshot();
+    Database& db = answer->snapshot->database();
+    std::vector<StoredDocument> keys = orderedKeys(m_documents, db, joinSegments(collection), filter, order);
+    for (size_t i = offset; i < keys.size() && i - offset < limit; ++i)
+        answer->paths.push_back(std::move(keys[i].path));
+    answer->documents = &m_documents;
+    answer->base = context.base;
+    answer->select = std::move(select);
+    answer->readTime = firestoreNow();
+    answerStreamed(response, 200, "application/json; charset=UTF-8", [answer](std::string& out) { return answer->next(out); });
 }
 
 void FirestoreStandin::commit(const Context& context, httplib::Response& response)
@@ -749,6 +831,7 @@ void FirestoreStandin::commit(const Context& context, httplib::Response& respons
         Json list = Json::array();
         for (const FirestoreWrite& write : writes)
             list.push_back(applyWrite(m_documents, db, write, context.base, commitTime));
+        requireDocumentRoom(m_documents, db, writes);
         return list;
     });
     vendor::answerJson(response, 200, Json{{"writeResults", results}, {"commitTime", commitTime}});

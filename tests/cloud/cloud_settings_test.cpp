@@ -89,3 +89,25 @@ TEST_F(CloudSettingsTest, VendorCallsGoToTheVendorsOrToAStandInRootOnLoopback)
 }
 
 } // namespace pelorin::test
+
+namespace pelorin::test {
+
+TEST_F(CloudSettingsTest, QuotasAreReadAndMustBeWholeNumbersFromOne)
+{
+    const cloud::CloudSettings defaults = settingsFrom({});
+    EXPECT_EQ(defaults.quotas.sharedRecordsPerWorkspace, 100000);
+    EXPECT_EQ(defaults.quotas.driveBytesPerAccount, std::int64_t(2) * 1024 * 1024 * 1024);
+    const cloud::CloudSettings set = settingsFrom(QStringLiteral(
+        "--quota-shared-records 7 --quota-shared-record-bytes 8 --quota-attachment-bytes 9 --quota-documents 10 --quota-drive-bytes 4294967296"));
+    EXPECT_EQ(set.quotas.sharedRecordsPerWorkspace, 7);
+    EXPECT_EQ(set.quotas.sharedRecordBytesPerWorkspace, 8);
+    EXPECT_EQ(set.quotas.attachmentBytesPerWorkspace, 9);
+    EXPECT_EQ(set.quotas.documentsPerAccount, 10);
+    EXPECT_EQ(set.quotas.driveBytesPerAccount, std::int64_t(4294967296));
+    for (const char* arguments : {"--quota-shared-records 0", "--quota-documents -3", "--quota-drive-bytes 2GB", "--quota-attachment-bytes"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
+    }
+}
+
+} // namespace pelorin::test

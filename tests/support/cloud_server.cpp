@@ -42,6 +42,8 @@ void CloudServer::start()
             calls.toSelf = m_vendorRoot.isEmpty();
             return calls;
         }(),
+        // Tests that need small quotas set them on the running store.
+        cloud::StoreQuotas(),
     });
     m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
     m_thread = std::thread([this] { m_service->run(); });

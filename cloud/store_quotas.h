@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pelorin::cloud {
+
+// What one workspace or account may keep in the server's store. Each is far above what Pelorin
+// itself stores for a large account (the reason is written beside it), so only a caller filling
+// the store on purpose meets one; a write past a quota is refused whole, with the service's own
+// words, and leaves the store as it was. pelorin-cloud takes other values as options.
+struct StoreQuotas {
+    // Shared records of one crew workspace: ten times the 10,000 records of the largest shared
+    // boat the crew benchmark opens (the largest benchmark account holds 40,000 in all, 2,000 a
+    // boat).
+    std::int64_t sharedRecordsPerWorkspace = 100000;
+    // Their data as stored (JSON text): 1,340 bytes a record at the full count, where the
+    // benchmark's records take a few hundred.
+    std::int64_t sharedRecordBytesPerWorkspace = std::int64_t(128) * 1024 * 1024;
+    // Attachments of one workspace's document records (at most 512 KiB each): 512 full ones,
+    // where a boat's document catalogue has 27 entries.
+    std::int64_t attachmentBytesPerWorkspace = std::int64_t(256) * 1024 * 1024;
+    // Documents of one account in the document database (at most 1 MiB each): the copy of a
+    // 200 MiB backup is 1,518 chunk documents of 180 KiB (the backup as Base64) and its manifest,
+    // so this holds thirteen copies of the largest backup.
+    std::int64_t documentsPerAccount = 20000;
+    // Bytes of one account's drive files: the current and the previous backup of up to 256 MiB
+    // each, with receipts (15 MiB), CVs and drafts beside them, four times over.
+    std::int64_t driveBytesPerAccount = std::int64_t(2) * 1024 * 1024 * 1024;
+};
+
+// A byte quota as its refusal names it: "128 MB", or the bytes below one MB.
+inline std::string quotaSizeText(std::int64_t bytes)
+{
+    constexpr std::int64_t mebibyte = 1024 * 1024;
+    return bytes >= mebibyte ? std::to_string(bytes / mebibyte) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+} // namespace pelorin::cloud

@@ -1,0 +1,276 @@
+#include "tests/cloud/crew_shared_boat_fixture.h"
+
+#include "app/store/database.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <thread>
+
+namespace pelorin::test {
+
+using cloud::Json;
+
+namespace {
+
+using LoadClock = std::chrono::steady_clock;
+
+// MiB each case stores: small in the suite, PELORIN_STORE_LOAD_MIB=200 for a measurement.
+std::int64_t loadMiB()
+{
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("PELORIN_STORE_LOAD_MIB", &ok);
+    return ok && given > 0 ? given : 4;
+}
+
+// "VmRSS" or "VmHWM" of this process, in bytes.
+std::int64_t processMemory(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The process's peak memory from now on (the server runs inside it; the clients keep nothing
+// of what they read).
+class MemoryPeak {
+public:
+    MemoryPeak()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        // Memory freed earlier but still held would be used again without showing as growth.
+        malloc_trim(0);
+        m_reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        m_start = processMemory("VmRSS");
+    }
+    bool measured() const { return m_reset; }
+    std::int64_t growth() const { return processMemory("VmHWM") - m_start; }
+
+private:
+    bool m_reset = false;
+    std::int64_t m_start = 0;
+};
+
+// Calls getAccountAccess every 100 ms as another account until stopped; keeps the slowest answer.
+class AccessPinger {
+public:
+    AccessPinger(int port, std::string path, std::string token) : m_thread([this, port, path = std::move(path), token = std::move(token)] {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            lock.unlock();
+            const auto started = LoadClock::now();
+            const CloudReply reply = callCloudFunction(port, path, Json::object(), QString::fromStdString(token));
+            const auto took = LoadClock::now() - started;
+            lock.lock();
+            m_calls += 1;
+            m_failed += reply.status == 200 ? 0 : 1;
+            m_slowest = std::max(m_slowest, took);
+            m_stopped.wait_until(lock, started + std::chrono::milliseconds(100), [this] { return m_stop; });
+        }
+    })
+    {
+    }
+    ~AccessPinger() { stop(); }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_stopped.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int calls() const { return m_calls; }
+    int failed() const { return m_failed; }
+    std::chrono::milliseconds slowest() const { return std::chrono::duration_cast<std::chrono::milliseconds>(m_slowest); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_stop = false;
+    int m_calls = 0;
+    int m_failed = 0;
+    LoadClock::duration m_slowest{};
+    std::thread m_thread;
+};
+
+// Sends the request and counts the answer's bytes without keeping them.
+struct CountedAnswer {
+    int status = 0;
+    std::int64_t bytes = 0;
+};
+
+CountedAnswer countedRequest(int port, const std::string& method, const std::string& path, const std::string& body, const httplib::Headers& headers)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(120));
+    CountedAnswer counted;
+    httplib::Request request;
+    request.method = method;
+    request.path = path;
+    request.headers = headers;
+    request.body = body;
+    request.content_receiver = [&](const char*, size_t length, uint64_t, uint64_t) {
+        counted.bytes += std::int64_t(length);
+        return true;
+    };
+    if (const httplib::Result result = client.send(request))
+        counted.status = result->status;
+    return counted;
+}
+
+} // namespace
+
+// An account at its quota reads everything it stores while another account checks its access
+// every 100 ms: no call of the other waits long, and the server's memory grows with a bounded
+// buffer per answer, not with the answers.
+class StoreLoadTest : public CrewSharedBoatTest {
+protected:
+    std::string functionPath(const std::string& name) const { return "/" + server->functionsHost().toStdString() + "/" + name; }
+
+    // Runs read while the pinger runs, and checks the bounds; read answers the size of the
+    // largest answer it read (several at once count as one each).
+    void measure(const char* label, const std::function<std::int64_t()>& read)
+    {
+        const MemoryPeak peak;
+        AccessPinger pinger(server->port(), functionPath("getAccountAccess"), stranger.idToken);
+        const auto started = LoadClock::now();
+        const std::int64_t answered = read();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(LoadClock::now() - started);
+        pinger.stop();
+        const std::int64_t growth = peak.growth();
+        std::fprintf(stderr, "%s: answers of %.1f MiB read in %lld ms; getAccountAccess %d calls, slowest %lld ms; peak memory +%.1f MiB\n", label,
+                     double(answered) / (1024 * 1024), static_cast<long long>(took.count()), pinger.calls(),
+                     static_cast<long long>(pinger.slowest().count()), double(growth) / (1024 * 1024));
+        EXPECT_GT(pinger.calls(), 0);
+        EXPECT_EQ(pinger.failed(), 0);
+        EXPECT_LT(pinger.slowest(), std::chrono::milliseconds(300));
+        if (peak.measured()) {
+            EXPECT_LT(growth, 2 * answered + std::int64_t(64) * 1024 * 1024);
+        }
+    }
+};
+
+TEST_F(StoreLoadTest, ReadingEverySharedRecordAtTheQuotaHoldsUpNobody)
+{
+    // One set through the function, copied under new ids up to the size: the store as a long
+    // series of sets would leave it.
+    Json changes = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        changes.push_back(Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "log-" + std::to_string(i)},
+                               {"data", {{"task_key", "oil"}, {"notes", std::string(900, 'n')}}}});
+    ASSERT_EQ(outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-0"}, {"changes", changes}})), "OK");
+    const QString workspace = QString::fromStdString(boatId);
+    const std::int64_t used = server->service().store().inTransaction([&](Database& db) {
+        while (db.scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace}).toInt()
+               < loadMiB() * 1024 * 1024) {
+            db.execute(QStringLiteral("INSERT INTO crew_records (workspace_id, table_key, id, revision, data)"
+                                      " SELECT workspace_id, table_key, 'r_' || lower(hex(randomblob(20))), 1, data FROM crew_records"
+                                      " WHERE workspace_id = ? AND table_key = 'maintenance_log' ORDER BY seq LIMIT 1000"),
+                       {workspace});
+        }
+        return db.scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace}).toInt();
+    });
+    cloud::StoreQuotas quotas;
+    quotas.sharedRecordBytesPerWorkspace = used;
+    server->service().store().setQuotas(quotas);
+    const Json more = {{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "one-more"}, {"data", {{"task_key", "oil"}}}}};
+    ASSERT_EQ(outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-more"}, {"changes", more}})).substr(0, 18),
+              "RESOURCE_EXHAUSTED");
+
+    const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
+    measure("every shared record", [&] {
+        std::int64_t bytes = 0;
+        for (const char* table : {"document_records", "maintenance_log", "inventory_items", "boat_charters"}) {
+            const Json request{{"data", {{"op", "listRecords"}, {"boatId", boatId}, {"table", table}}}};
+            const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("crewAccess"), request.dump(), headers);
+            EXPECT_EQ(answer.status, 200) << table;
+            bytes += answer.bytes;
+        }
+        EXPECT_GT(bytes, used);
+        return bytes;
+    });
+}
+
+TEST_F(StoreLoadTest, AQueryOfEveryBackupDocumentAtTheQuotaHoldsUpNobody)
+{
+    const std::string documents = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents";
+    const std::string collection = "account_backups/" + owner.uid + "/snapshots";
+    const Json document{{"fields", {{"chunk", {{"stringValue", std::string(1000000, 'c')}}}}}};
+    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/d0", document.dump(), "application/json", bearer(owner.idToken)).status,
+              200);
+    const std::int64_t count = loadMiB();
+    server->service().store().inTransaction([&](Database& db) {
+        for (std::int64_t i = 1; i < count; ++i)
+            db.execute(QStringLiteral("INSERT INTO firestore_documents (path, collection, fields, create_time, update_time)"
+                                      " SELECT ?, collection, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
+                       {QString::fromStdString(collection + "/d" + std::to_string(i)), QString::fromStdString(collection + "/d0")});
+    });
+    cloud::StoreQuotas quotas;
+    quotas.documentsPerAccount = count;
+    server->service().store().setQuotas(quotas);
+    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/more", Json{{"fields", Json::object()}}.dump(), "application/json",
+                             bearer(owner.idToken))
+                  .status,
+              429);
+
+    const Json query{{"structuredQuery", {{"from", {{{"collectionId", "snapshots"}}}}}}};
+    const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
+    measure(":runQuery of every document", [&] {
+        const CountedAnswer answer = countedRequest(server->port(), "POST", documents + "/account_backups/" + owner.uid + ":runQuery", query.dump(), headers);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_GT(answer.bytes, count * 1000000);
+        return answer.bytes;
+    });
+}
+
+TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
+{
+    const std::string accessToken = googleTokens(server->port(), "owner@example.com").accessToken;
+    ASSERT_FALSE(accessToken.empty());
+    const std::int64_t size = loadMiB() * 1024 * 1024;
+    cloud::StoreQuotas quotas;
+    quotas.driveBytesPerAccount = size;
+    server->service().store().setQuotas(quotas);
+    std::string content(size_t(size), 'b');
+    const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id", content,
+                                                 "application/octet-stream", bearer(accessToken));
+    std::string().swap(content);
+    ASSERT_EQ(uploaded.status, 200) << uploaded.text;
+    const std::string id = uploaded.body.at("id");
+    ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media", "x", "application/octet-stream",
+                             bearer(accessToken))
+                  .status,
+              403);
+
+    measure("four drive downloads", [&] {
+        std::atomic<std::int64_t> bytes = 0;
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 4; ++i) {
+            readers.emplace_back([&] {
+                const CountedAnswer answer = countedRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files/" + id + "?alt=media", {},
+                                                            bearer(accessToken));
+                EXPECT_EQ(answer.status, 200);
+                EXPECT_EQ(answer.bytes, size);
+                bytes += answer.bytes;
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(bytes.load(), 4 * size);
+        return size;
+    });
+}
+
+} // namespace pelorin::test
