@@ -62,15 +62,9 @@ QCoro::Task<JsonValue> explainedCrewCall(QString op, JsonValue arguments)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    bool member = true;
-    try {
-        QCoro::Task<bool> checking = crewMembershipHolds(workspaceId);
-        member = co_await std::move(checking);
-    } catch (const std::exception&) {
-        // Unreachable as well: the operation's own failure says it.
-    }
-    if (!member)
-        throw StateError(crewRevokedText());
+    QCoro::Task<bool> checking = crewMembershipHolds(workspaceId);
+    if (!co_await std::move(checking))
+        throw crewAccessRevoked();
     std::rethrow_exception(failure);
 }
 
