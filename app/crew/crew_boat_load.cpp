@@ -1,5 +1,6 @@
 #include "app/crew/crew_boat_load.h"
 
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -28,9 +29,10 @@ std::vector<JsonValue> crewBoatList(const JsonValue& answer, const char* field)
 
 } // namespace
 
-QString crewRevokedText()
+StateError crewAccessRevoked()
 {
-    return pickText(LanguageController::instance().language(), "Η πρόσβασή σου ανακλήθηκε.", "Your access was revoked.");
+    const QString greek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
+    return StateError(pickText(LanguageController::instance().language(), greek, QStringLiteral("Your access was revoked.")), greek);
 }
 
 JsonValue crewPreviewRecord(const JsonValue& memberView)
@@ -51,13 +53,28 @@ JsonValue crewPreviewRecord(const JsonValue& memberView)
     return record;
 }
 
+QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString workspaceId)
+{
+    JsonValue boats;
+    try {
+        boats = (co_await std::move(listing)).value(QStringLiteral("boats"));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Shared boat listing failed: ") + errorText(error));
+        co_return true;
+    }
+    if (!boats.isArray())
+        co_return true;
+    for (const JsonValue& entry : boats.items()) {
+        if (entry.isObject() && crewFieldText(entry, QStringLiteral("id")) == workspaceId)
+            co_return true;
+    }
+    co_return false;
+}
+
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId)
 {
-    QCoro::Task<JsonValue> listing = CrewAccessService::instance().call(QStringLiteral("listBoats"));
-    const JsonValue answer = co_await std::move(listing);
-    const std::vector<JsonValue> boats = crewBoatList(answer, "boats");
-    co_return std::any_of(boats.begin(), boats.end(),
-                          [&workspaceId](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == workspaceId; });
+    QCoro::Task<bool> asking = crewMembershipHolds(CrewAccessService::instance().call(QStringLiteral("listBoats")), std::move(workspaceId));
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)
@@ -72,7 +89,7 @@ QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)
         const auto found = std::find_if(boats.begin(), boats.end(),
                                         [&id](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == id; });
         if (found == boats.end())
-            throw StateError(crewRevokedText());
+            throw crewAccessRevoked();
         if (!preview)
             load.boat = *found;
         if (crewManager(load.boat)) {

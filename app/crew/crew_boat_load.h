@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/errors.h"
 #include "app/core/json_value.h"
 
 #include <QString>
@@ -26,11 +27,15 @@ struct CrewBoatLoad {
 // preview it is kept as given once listBoats still holds the workspace.
 QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview = false);
 
-// Whether listBoats still holds the workspace; a refused operation is explained by a revoked
-// membership before anything else. Fails as the call fails.
+// Whether the listBoats answer awaited from listing still holds the workspace; a refused
+// operation is explained by a revoked membership before anything else. A listing that failed or
+// answered without a list says nothing, and counts as held: the operation's own failure stands.
+QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString workspaceId);
+// The same, asking the crew function as the signed-in user.
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId);
-// "Your access was revoked." in the current language.
-QString crewRevokedText();
+// "Your access was revoked." as a state error: its message in the current language, its Greek
+// wording for Greek screens.
+StateError crewAccessRevoked();
 
 // A member's record for looking through their eyes: the workspace's id and name, not the owner,
 // and only the read rights of the member's map.

@@ -1,6 +1,10 @@
 #include "app/crew/crew_boat_screen.h"
 
+#include "app/account/account_profile_rules.h"
+#include "app/account/assistance_profile_port.h"
+#include "app/account/cloud_authentication.h"
 #include "app/account/current_user.h"
+#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -62,16 +66,26 @@ QCoro::Task<JsonValue> explainedCrewCall(QString op, JsonValue arguments)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    bool member = true;
-    try {
-        QCoro::Task<bool> checking = crewMembershipHolds(workspaceId);
-        member = co_await std::move(checking);
-    } catch (const std::exception&) {
-        // Unreachable as well: the operation's own failure says it.
-    }
-    if (!member)
-        throw StateError(crewRevokedText());
+    QCoro::Task<bool> checking = crewMembershipHolds(workspaceId);
+    if (!co_await std::move(checking))
+        throw crewAccessRevoked();
     std::rethrow_exception(failure);
+}
+
+// The signed-in account's name: the display name it keeps on the assistance network, else the
+// name of its sign-in; empty when it has neither.
+QCoro::Task<QString> crewAccountName()
+{
+    try {
+        QCoro::Task<JsonValue> reading = AssistanceProfilePort::instance().getMyProfile();
+        const JsonValue profile = co_await std::move(reading);
+        if (const std::optional<QString> name = CrewProfileFields::fromProfile(profile).displayName)
+            co_return *name;
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Account display name unread: ") + errorText(error));
+    }
+    const std::optional<CloudUser>& user = CloudAuthentication::instance().currentUser();
+    co_return user ? user->displayName.trimmed() : QString();
 }
 
 } // namespace
@@ -151,11 +165,17 @@ QCoro::Task<> CrewBoatScreen::load()
     m_boat = std::move(loaded.boat);
     m_members = std::move(loaded.members);
     // The roster lists the owner's own entry without names or e-mail; to the owner it is his
-    // account.
+    // account, named as the account names him.
     if (m_boat.value(QStringLiteral("owner")) == JsonValue(true)) {
         for (JsonValue& member : m_members) {
-            if (member.value(QStringLiteral("role")) == JsonValue("owner") && crewPersonTitle(member).isEmpty())
+            if (member.value(QStringLiteral("role")) == JsonValue("owner") && crewPersonTitle(member).isEmpty()) {
+                QCoro::Task<QString> naming = crewAccountName();
+                const QString name = co_await std::move(naming);
+                if (!guard.ok())
+                    co_return;
                 member.insert(QStringLiteral("email"), CurrentUser::instance().email());
+                member.insert(QStringLiteral("firstName"), name);
+            }
         }
     }
     m_invites = std::move(loaded.invites);

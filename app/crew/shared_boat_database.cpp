@@ -7,6 +7,7 @@
 #include "app/core/refusal_error.h"
 #include "app/core/iso_timestamp.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_boat_load.h"
 #include "app/crew/shared_boat_profile.h"
 #include "app/crew/shared_boat_schema.h"
 #include "app/crew/shared_change_set.h"
@@ -34,8 +35,6 @@ const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπετ�
 const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
 const QString kSharedBoatStale = QStringLiteral("Ανανέωσε τα κοινά δεδομένα πριν αποθηκεύσεις ξανά.");
 const QString kSharedBoatBadAnswer = QStringLiteral("Crew service unavailable. Check server deployment.");
-const QString kSharedBoatRevoked = QStringLiteral("Your access was revoked.");
-const QString kSharedBoatRevokedGreek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
 const QString kSharedBoatTooManyChanges = QStringLiteral("At most 1000 changes can be committed at once.");
 const QString kSharedBoatTooManyChangesGreek = QStringLiteral("Έως 1000 αλλαγές μπορούν να αποθηκευτούν με μία φορά.");
 
@@ -223,30 +222,10 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
         refused = std::current_exception();
     }
     // The crew function refuses a former member as a stranger; the member is told why.
-    QCoro::Task<bool> asking = stillListed();
+    QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()), m_workspaceId);
     if (!co_await std::move(asking))
-        throw StateError(kSharedBoatRevoked, kSharedBoatRevokedGreek);
+        throw crewAccessRevoked();
     std::rethrow_exception(refused);
-}
-
-QCoro::Task<bool> SharedBoatDatabase::stillListed()
-{
-    JsonValue boats;
-    try {
-        QCoro::Task<JsonValue> listing = sendCrew(QStringLiteral("listBoats"), JsonValue::object());
-        boats = (co_await std::move(listing)).value(QStringLiteral("boats"));
-    } catch (const std::exception& error) {
-        // Unknown either way: the first refusal stands.
-        debugLine(QStringLiteral("Shared boat listing failed: ") + errorText(error));
-        co_return true;
-    }
-    if (!boats.isArray())
-        co_return true;
-    for (const JsonValue& boat : boats.items()) {
-        if (boat.isObject() && boat.value(QStringLiteral("id")) == JsonValue(m_workspaceId))
-            co_return true;
-    }
-    co_return false;
 }
 
 void SharedBoatDatabase::checkIdentity() const

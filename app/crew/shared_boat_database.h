@@ -99,8 +99,6 @@ private:
     // sendCrew; a refusal of a workspace that listBoats no longer gives the member (removed, or
     // the workspace deleted) fails with "Your access was revoked." instead.
     QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
-    // Whether listBoats still gives the workspace; yes when that cannot be told.
-    QCoro::Task<bool> stillListed();
     // The shared records and local ids after a change set the crew function took and the
     // projection kept: records holds the answer's {id, revision} per change.
     void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);

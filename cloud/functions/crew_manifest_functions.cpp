@@ -20,7 +20,14 @@ enum class ManifestRole { Crew, Captain, Owner };
 struct ManifestPerson {
     QString uid;
     QString role;
+    // The names typed on the invitation, for a member without a maritime identity.
+    QString invitedName;
 };
+
+QString manifestFullName(const QString& first, const QString& last)
+{
+    return (first.trimmed() + QLatin1Char(' ') + last.trimmed()).trimmed();
+}
 
 // The workspace's owner, then its members as they joined.
 std::vector<ManifestPerson> manifestPeople(Database& db, const QString& workspaceId)
@@ -29,11 +36,12 @@ std::vector<ManifestPerson> manifestPeople(Database& db, const QString& workspac
     const SqlValue owner = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"), {workspaceId});
     if (owner.isNull())
         throw CallableError(CallableStatus::NotFound, "No such crew workspace.");
-    people.push_back({owner.toText(), QStringLiteral("owner")});
-    const Rows members = db.query(
-        QStringLiteral("SELECT uid, role FROM crew_members WHERE workspace_id = ? ORDER BY created_ms, uid"), {workspaceId});
+    people.push_back({owner.toText(), QStringLiteral("owner"), QString()});
+    const Rows members = db.query(QStringLiteral("SELECT uid, role, first_name, last_name FROM crew_members WHERE workspace_id = ?"
+                                                 " ORDER BY created_ms, uid"),
+                                  {workspaceId});
     for (const Row& row : members)
-        people.push_back({row["uid"].toText(), row["role"].toText()});
+        people.push_back({row["uid"].toText(), row["role"].toText(), manifestFullName(row["first_name"].toText(), row["last_name"].toText())});
     return people;
 }
 
@@ -102,9 +110,9 @@ Json manifestRoster(Database& db, const QString& workspaceId, const std::vector<
     for (const ManifestPerson& person : people) {
         const Json profile = storedCrewProfile(db, person.uid);
         Json member{{"uid", person.uid.toStdString()}};
-        const QString name = (manifestProfileText(profile, "firstName").trimmed() + QLatin1Char(' ')
-                              + manifestProfileText(profile, "lastName").trimmed())
-                                 .trimmed();
+        QString name = manifestFullName(manifestProfileText(profile, "firstName"), manifestProfileText(profile, "lastName"));
+        if (name.isEmpty())
+            name = person.invitedName;
         if (!name.isEmpty())
             member["name"] = name.toStdString();
         member["role"] = person.role.toStdString();

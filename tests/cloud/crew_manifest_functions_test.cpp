@@ -147,6 +147,40 @@ TEST_F(CrewManifestFunctionsTest, ConsentActsOnTheCallersOwnMembershipAndShowsIn
         (Json{{"uid", "crew-uid"}, {"name", "Maria Pappa"}, {"role", "crew"}, {"consent", true}, {"ready", true}}));
 }
 
+// A member who has no maritime identity yet is listed by the names typed on the invitation; the
+// identity's own names win once there are any.
+TEST_F(CrewManifestFunctionsTest, AMemberWithoutAnIdentityIsListedByTheNamesOfTheInvitation)
+{
+    const QString cook = token("cook");
+    result("crewAccess",
+        Json{{"op", "invite"}, {"boatId", boatId}, {"email", "cook@example.com"}, {"role", "crew"}, {"firstName", " Ελένη "},
+            {"lastName", "Ζάχου"}, {"crewTitle", "chef"}},
+        owner);
+    const std::string inviteId = result("crewAccess", Json{{"op", "listInvites"}}, cook).at("invites")[0].at("id");
+    result("crewAccess", Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, cook);
+    const auto nameOf = [&](const std::string& uid) {
+        const Json members = manifest(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("members");
+        for (const Json& member : members) {
+            if (member.at("uid") == uid)
+                return member.value("name", std::string("<none>"));
+        }
+        return std::string("<not listed>");
+    };
+    const struct {
+        const char* uid;
+        const char* name;
+    } before[] = {
+        {"cook-uid", "Ελένη Ζάχου"},
+        // Invited without names and without an identity: nothing to show but the function's silence.
+        {"crew-uid", "<none>"},
+        {"owner-uid", "<none>"},
+    };
+    for (const auto& row : before)
+        EXPECT_EQ(nameOf(row.uid), row.name) << row.uid;
+    saveProfile(cook, profile("Helen", "Zachou"));
+    EXPECT_EQ(nameOf("cook-uid"), "Helen Zachou");
+}
+
 TEST_F(CrewManifestFunctionsTest, ASelectionKeepsCurrentPeopleOnceAndIsBounded)
 {
     manifest(select(Json{"crew-uid", "stranger-uid", "crew-uid", "owner-uid", "outsider-uid"}), owner);

@@ -1,3 +1,4 @@
+#include "app/account/assistance_profile_port.h"
 #include "app/crew/crew_access_editor_screen.h"
 #include "app/ui/field_message.h"
 #include "app/ui/switch.h"
@@ -381,6 +382,39 @@ TEST_F(CrewBoatMembersTest, ARefusedInvitationMarksTheFieldItNames)
         EXPECT_FALSE(fieldMessageLabel(editor->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))));
         EXPECT_EQ(errorCard(screen), QString());
         RootNavigator::instance().goBack();
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+    }
+}
+
+// The roster gives the owner's own entry no names: the owner's card takes the account's display
+// name from the assistance network, and the e-mail only when the account has no name at all.
+TEST_F(CrewBoatMembersTest, TheOwnersCardNamesTheOwnerAsHisAccountDoes)
+{
+    const struct {
+        const char* displayName; // saved on the assistance network; none when null
+        const char* language;
+        const char* title;
+        const char* subtitle;
+    } rows[] = {
+        {nullptr, "en", "owner-a@example.com", "owner-a@example.com • Owner"},
+        {"Γιώργος Αλεξίου", "en", "Γιώργος Αλεξίου", "owner-a@example.com • Owner"},
+        {"Γιώργος Αλεξίου", "el", "Γιώργος Αλεξίου", "owner-a@example.com • Ιδιοκτήτης"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.displayName ? row.displayName : "no name") + " " + row.language);
+        LanguageController::instance().setLanguage(QString::fromLatin1(row.language));
+        if (row.displayName) {
+            auto saved = startTask(AssistanceProfilePort::instance().saveMyProfile(QString::fromUtf8(row.displayName)));
+            ASSERT_TRUE(waitUntil([&] { return saved->done; }));
+            ASSERT_EQ(errorTextOf(saved->error), QString());
+        }
+        CrewBoatScreen* screen = openScreen(true, false);
+        const std::vector<ListTile*> members = cards(screen, QStringLiteral("memberCard"));
+        ASSERT_FALSE(members.empty());
+        EXPECT_EQ(members[0]->title(), QString::fromUtf8(row.title));
+        EXPECT_EQ(members[0]->subtitle(), QString::fromUtf8(row.subtitle));
+        RootNavigator::instance().popPage(screen);
         QCoreApplication::processEvents();
         runDeferredDeletes();
     }

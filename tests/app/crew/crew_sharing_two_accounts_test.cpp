@@ -1,6 +1,20 @@
+#include "app/account/callable_function.h"
+#include "app/account/current_user.h"
+#include "app/core/app_foreground.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/boats/boat_setup_screen.h"
 #include "app/crew/crew_access_editor_screen.h"
 #include "app/crew/crew_access_screen.h"
 #include "app/crew/crew_task_editor_screen.h"
+#include "app/dashboard/dashboard_screen.h"
+#include "app/dashboard/unified_shared_boat_screen.h"
+#include "app/safety/marivo_alerts.h"
+#include "app/shell/app_routes.h"
+#include "app/store/account_database.h"
+#include "app/ui/field_message.h"
+#include "app/ui/quick_add_table.h"
+#include "app/ui/route_names.h"
+#include "app/ui/section_table.h"
 #include "app/ui/switch.h"
 #include "tests/app/crew/crew_boat_fixture.h"
 
@@ -22,6 +36,136 @@ const QString kDeckhand = QStringLiteral("deck-d@example.com");
 // crew function on loopback: invitation, answer, tasks, a right taken away, the revoke.
 class CrewSharingTwoAccountsTest : public CrewBoatFixture {
 protected:
+    void SetUp() override
+    {
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
+        CrewBoatFixture::SetUp();
+        registerAppRoutes();
+        ownerUid = CurrentUser::instance().uid();
+    }
+
+    void TearDown() override
+    {
+        RootNavigator::resetForTesting();
+        runDeferredDeletes();
+        // Each view's database closes after the view: let those closes end against the server.
+        QCoreApplication::processEvents();
+        SectionTable::resetForTesting();
+        QuickAddTable::resetForTesting();
+        AccountDatabase::resetForTesting();
+        AutoBackupScheduler::resetForTesting();
+        CrewBoatFixture::TearDown();
+    }
+
+    // The shared boat view of the workspace for whoever is signed in, once its first load ended.
+    UnifiedSharedBoatScreen* openView()
+    {
+        const SharedBoatArguments arguments{crewObject({{"id", workspaceId}, {"name", "Αύρα"}, {"localBoatUuid", "local-boat"}}), std::nullopt, std::nullopt};
+        auto* view = qobject_cast<UnifiedSharedBoatScreen*>(
+            RootNavigator::instance().makeNamed(QLatin1String(routes::kSharedBoat), arguments.toMap()));
+        EXPECT_TRUE(view);
+        views.push_back(awaitInBackground(RootNavigator::instance().push(view)));
+        settleView(view);
+        return view;
+    }
+
+    static void settleView(UnifiedSharedBoatScreen* view)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+    }
+
+    static DashboardScreen* dashboardOf(UnifiedSharedBoatScreen* view)
+    {
+        return view->pages() ? qobject_cast<DashboardScreen*>(view->pages()->currentPage()) : nullptr;
+    }
+
+    // The boat form as the user reaches it: the boat's settings, then its details card.
+    BoatSetupScreen* openBoatForm(UnifiedSharedBoatScreen* view)
+    {
+        DashboardScreen* dashboard = dashboardOf(view);
+        EXPECT_TRUE(dashboard);
+        if (!dashboard)
+            return nullptr;
+        RootNavigator& pages = RootNavigator::of(dashboard);
+        pageWaits.push_back(awaitInBackground(pages.pushNamed(
+            QLatin1String(routes::kBoatConfig), BoatPageArguments{dashboard->boatId(), dashboard->boatName(), QStringLiteral("en")}.toMap())));
+        QWidget* settings = pages.currentPage();
+        QAbstractButton* details = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            runDeferredDeletes();
+            details = settings->findChild<QAbstractButton*>(QStringLiteral("boatDetailsCard"));
+            return details && details->isEnabled();
+        }));
+        if (!details)
+            return nullptr;
+        details->click();
+        BoatSetupScreen* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            form = qobject_cast<BoatSetupScreen*>(pages.currentPage());
+            auto* save = form ? form->findChild<QPushButton*>(QStringLiteral("saveButton")) : nullptr;
+            return save && save->isEnabled();
+        }));
+        return form;
+    }
+
+    // The owner's program, signed in on its own computer, sends one operation of the crew
+    // function while this program stays signed in as the member.
+    JsonValue ownerProgramCalls(const QString& op, JsonValue arguments)
+    {
+        arguments.insert(QStringLiteral("op"), op);
+        const QString token = server().issueIdToken(ownerUid, kCrewOwnerA);
+        auto probe = startTask(callCallable(callableRequest(QStringLiteral("crewAccess"), arguments, token, std::chrono::seconds(60)),
+                                            CallableFailureTexts{QStringLiteral("timed out"), QStringLiteral("unreadable"), QStringLiteral("failed")}));
+        EXPECT_TRUE(waitUntil([&] { return probe->done; }));
+        EXPECT_EQ(errorTextOf(probe->error), QString()) << op.toStdString();
+        return probe->value.value_or(JsonValue());
+    }
+
+    // Every assistance inbox read of the workspace, true for those the function refused.
+    std::vector<bool> inboxReadsOfWorkspace()
+    {
+        std::lock_guard lock(inboxLog->mutex);
+        return inboxLog->refused;
+    }
+
+    void watchInboxReads()
+    {
+        auto original = server().service().functions().find("marivoChat");
+        ASSERT_TRUE(original);
+        server().service().functions().replaceForTesting(
+            "marivoChat", [log = inboxLog, workspace = workspaceId.toStdString(), handler = original->handler](const cloud::CallContext& call) {
+                const auto op = call.data.find("op");
+                const auto boat = call.data.find("boatId");
+                const bool watched = op != call.data.end() && *op == "listMySosInbox" && boat != call.data.end() && *boat == workspace;
+                try {
+                    cloud::Json answer = handler(call);
+                    if (watched) {
+                        std::lock_guard lock(log->mutex);
+                        log->refused.push_back(false);
+                    }
+                    return answer;
+                } catch (...) {
+                    if (watched) {
+                        std::lock_guard lock(log->mutex);
+                        log->refused.push_back(true);
+                    }
+                    throw;
+                }
+            });
+    }
+
+    struct InboxLog {
+        std::mutex mutex;
+        std::vector<bool> refused;
+    };
+
+    QString ownerUid;
+    std::vector<std::shared_ptr<Awaited<QVariant>>> views;
+    std::vector<std::shared_ptr<Awaited<QVariant>>> pageWaits;
+    std::shared_ptr<InboxLog> inboxLog = std::make_shared<InboxLog>();
     template <typename T>
     static T* onTop()
     {
@@ -168,4 +312,278 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
     tasks->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
     settle(tasks);
     EXPECT_EQ(errorCard(tasks), QStringLiteral("Bad state: Your access was revoked."));
+}
+
+namespace {
+
+// Every field of the boat form with a value unlike the boat's first one; a choice by the value
+// its item carries.
+const struct {
+    const char* field;
+    const char* value;
+} kBoatFormEntries[] = {
+    {"nameField", "Αύρα ΙΙ"},
+    {"vesselTypeChoice", "Catamaran"},
+    {"flagChoice", "Malta"},
+    {"portOfRegistryField", "Βαλέτα"},
+    {"registrationNumberField", "Ν.Π. 4411"},
+    {"callSignField", "9HA1234"},
+    {"mmsiField", "248000123"},
+    {"hinField", "GR-XYZ98765E505"},
+    {"eRegistryNumberField", "ER-3141"},
+    {"lengthOverallField", "13.7"},
+    {"grossTonnageField", "18.25"},
+    {"maximumPersonsField", "10"},
+    {"constructionYearField", "2009"},
+    {"hullMaterialChoice", "aluminium"},
+    {"eRegistryDateField", "2024-06-30"},
+    {"crewRequiredChoice", "yes"},
+    {"traditionalCertifiedChoice", "no"},
+    {"qualifyingWoodenChoice", "yes"},
+    {"imoNumberField", "9074729"},
+    {"passengerBerthsField", "6"},
+    {"certificateTypeField", "ΠΓΕ"},
+    {"certificateNumberField", "ΠΓΕ-2025/77"},
+    {"certificateAuthorityField", "Λιμεναρχείο Πειραιά"},
+    {"certificateIssueDateField", "2025-03-01"},
+    {"certificateExpiryDateField", "2027-03-01"},
+    {"ownerLegalNameField", "Θάλασσα Α.Ε."},
+    {"ownerTaxIdField", "099999999"},
+    {"ownerRepresentativeField", "Ελένη Παππά"},
+    {"ownerAddressField", "Ακτή Μιαούλη 10, Πειραιάς"},
+    {"ownerPhoneField", "+302100000000"},
+    {"ownerEmailField", "fleet@example.com"},
+    {"registryActiveChoice", "no"},
+    {"monthlyDeparturePermitChoice", "yes"},
+};
+
+// What the form shows in that field: a line's text, a choice's value.
+QString shownEntry(QWidget* form, const char* field)
+{
+    if (auto* line = form->findChild<QLineEdit*>(QLatin1String(field)))
+        return line->text();
+    if (auto* box = form->findChild<QComboBox*>(QLatin1String(field)))
+        return box->currentData().toString();
+    return QStringLiteral("<no field>");
+}
+
+} // namespace
+
+TEST_F(CrewSharingTwoAccountsTest, EveryBoatDetailTheOwnerEditsInTheSharedBoatReachesTheMemberAfterARefresh)
+{
+    setMemberRights(memberUid, R"({"configuration.read":true,"configuration.update":true,"maintenance.read":true})");
+    signIn(kCrewMemberB);
+    UnifiedSharedBoatScreen* memberView = openView();
+    ASSERT_EQ(memberView->error(), std::nullopt);
+
+    signIn(kCrewOwnerA);
+    UnifiedSharedBoatScreen* ownerView = openView();
+    ASSERT_EQ(ownerView->error(), std::nullopt);
+    BoatSetupScreen* form = openBoatForm(ownerView);
+    ASSERT_TRUE(form);
+    // The table is the whole form: every entry the form shows for the boat's own row.
+    QStringList shown;
+    for (QWidget* entry : form->findChildren<QWidget*>(QRegularExpression(QStringLiteral("(Field|Choice)$")))) {
+        if (entry->isVisibleTo(form) && (qobject_cast<QLineEdit*>(entry) || qobject_cast<QComboBox*>(entry)))
+            shown << entry->objectName();
+    }
+    QStringList listed;
+    for (const auto& entry : kBoatFormEntries)
+        listed << QString::fromUtf8(entry.field);
+    shown.sort();
+    listed.sort();
+    EXPECT_EQ(shown, listed);
+    for (const auto& entry : kBoatFormEntries) {
+        SCOPED_TRACE(entry.field);
+        const QString value = QString::fromUtf8(entry.value);
+        ASSERT_NE(shownEntry(form, entry.field), value) << "the edit changes it";
+        if (auto* line = form->findChild<QLineEdit*>(QLatin1String(entry.field))) {
+            line->setText(value);
+            continue;
+        }
+        auto* box = form->findChild<QComboBox*>(QLatin1String(entry.field));
+        ASSERT_TRUE(box);
+        const int index = box->findData(value);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    form->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    ASSERT_TRUE(waitUntil([&] { return ownerView->pages()->currentPage() != form; }))
+        << TransientBar::visibleText(form).toStdString();
+    RootNavigator::instance().popPage(ownerView);
+    QCoreApplication::processEvents();
+    runDeferredDeletes();
+
+    // The member's view still shows the boat as first read; its refresh brings every value.
+    signIn(kCrewMemberB);
+    ASSERT_EQ(RootNavigator::instance().currentPage(), memberView);
+    DashboardScreen* dashboard = dashboardOf(memberView);
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->boatName(), QStringLiteral("Αύρα"));
+    dashboard->findChild<QAbstractButton*>(QStringLiteral("refreshButton"))->click();
+    settleView(memberView);
+    ASSERT_EQ(memberView->error(), std::nullopt);
+    ASSERT_TRUE(dashboardOf(memberView));
+    EXPECT_EQ(dashboardOf(memberView)->boatName(), QStringLiteral("Αύρα ΙΙ"));
+    BoatSetupScreen* seen = openBoatForm(memberView);
+    ASSERT_TRUE(seen);
+    for (const auto& entry : kBoatFormEntries)
+        EXPECT_EQ(shownEntry(seen, entry.field), QString::fromUtf8(entry.value)) << entry.field;
+}
+
+TEST_F(CrewSharingTwoAccountsTest, ReInvitingAMemberIsRefusedOnTheEditorThatStaysOpenWithWhatWasTyped)
+{
+    CrewBoatScreen* members = openScreen(true, false);
+    members->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->click();
+    auto* invite = onTop<CrewAccessEditorScreen>();
+    ASSERT_TRUE(invite);
+    type(invite, "accessEmail", kCrewMemberB);
+    type(invite, "accessFirstName", QStringLiteral("Άλλος"));
+    grantOnly(invite, {QStringLiteral("maintenance.read")});
+    takeOps();
+    invite->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    const QString refused = QStringLiteral("Saving failed: Bad state: This e-mail already belongs to a member of this boat.");
+    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(invite) == refused; })) << TransientBar::visibleText(invite).toStdString();
+    EXPECT_EQ(takeOps(), std::vector<std::string>{"invite"});
+    EXPECT_EQ(onTop<CrewAccessEditorScreen>(), invite);
+    auto* email = invite->findChild<QLineEdit*>(QStringLiteral("accessEmail"));
+    EXPECT_EQ(email->text(), kCrewMemberB);
+    ASSERT_TRUE(fieldMessageLabel(email));
+    EXPECT_TRUE(fieldMessageLabel(email)->isVisibleTo(invite));
+    EXPECT_EQ(invite->findChild<QLineEdit*>(QStringLiteral("accessFirstName"))->text(), QStringLiteral("Άλλος"));
+    EXPECT_TRUE(invite->findChild<QPushButton*>(QStringLiteral("accessSave"))->isEnabled());
+
+    // The member keeps his name, role and rights.
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    settle(members);
+    ListTile* card = cardByEmail(members, kCrewMemberB);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title(), QStringLiteral("Βασίλης Παπάς"));
+    signIn(kCrewMemberB);
+    const JsonValue listed = crewOk(QStringLiteral("listBoats")).value(QStringLiteral("boats"));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).value(QStringLiteral("permissions")).value(QStringLiteral("maintenance.read")), JsonValue(true));
+    EXPECT_EQ(listed.at(0).value(QStringLiteral("crewTitle")), JsonValue(QStringLiteral("deckhand")));
+}
+
+TEST_F(CrewSharingTwoAccountsTest, AnInvitationOlderThanSevenDaysIsRefusedAndTheEMailMayBeInvitedAgain)
+{
+    CrewBoatScreen* members = openScreen(true, false);
+    members->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->click();
+    auto* invite = onTop<CrewAccessEditorScreen>();
+    ASSERT_TRUE(invite);
+    type(invite, "accessEmail", kDeckhand);
+    type(invite, "accessFirstName", QStringLiteral("Νίκος"));
+    invite->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == members; }));
+    settle(members);
+    ASSERT_TRUE(cardTitled(members, QStringLiteral("inviteCard"), QStringLiteral("Νίκος")));
+
+    // The member opens the invitation a week and a second later; the server's clock says so.
+    signIn(kDeckhand);
+    auto* access = qobject_cast<CrewAccessScreen*>(
+        RootNavigator::instance().makeNamed(QLatin1String(routes::kCrewAccess), CrewAccessArguments{}.toMap()));
+    ASSERT_TRUE(access);
+    auto accessClosed = awaitInBackground(RootNavigator::instance().push(access));
+    ASSERT_TRUE(waitUntil([&] { return !access->isBusy(); }));
+    ASSERT_TRUE(access->findChild<QPushButton*>(QStringLiteral("inviteAccept0")));
+    time().advance(std::chrono::hours(7 * 24) + std::chrono::seconds(1));
+    signIn(kDeckhand);
+    access->findChild<QPushButton*>(QStringLiteral("inviteAccept0"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* error = access->findChild<QLabel*>(QStringLiteral("crewAccessErrorText"));
+        return !access->isBusy() && error && error->isVisibleTo(access);
+    }));
+    EXPECT_EQ(access->findChild<QLabel*>(QStringLiteral("crewAccessErrorText"))->text(),
+              QStringLiteral("Bad state: This invitation has expired. Ask for a new one."));
+    EXPECT_FALSE(access->findChild<QWidget*>(QStringLiteral("workspaceRow0")));
+    access->findChild<QAbstractButton*>(QStringLiteral("crewAccessRefresh"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !access->isBusy(); }));
+    QCoreApplication::processEvents();
+    runDeferredDeletes();
+    EXPECT_FALSE(access->findChild<QPushButton*>(QStringLiteral("inviteAccept0"))) << "no longer pending";
+
+    // The owner no longer sees it pending and invites the e-mail again.
+    signIn(kCrewOwnerA);
+    RootNavigator::instance().popPage(access);
+    QCoreApplication::processEvents();
+    settle(members);
+    EXPECT_TRUE(cards(members, QStringLiteral("inviteCard")).empty());
+    members->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->click();
+    invite = onTop<CrewAccessEditorScreen>();
+    ASSERT_TRUE(invite);
+    type(invite, "accessEmail", kDeckhand);
+    type(invite, "accessFirstName", QStringLiteral("Νίκος"));
+    invite->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == members; }))
+        << TransientBar::visibleText(invite).toStdString();
+    settle(members);
+    EXPECT_TRUE(cardTitled(members, QStringLiteral("inviteCard"), QStringLiteral("Νίκος")));
+}
+
+// The owner removes the member while the member's program has the shared boat open and its
+// assistance inbox polled; every next action of the member there says why, and the polling ends.
+TEST_F(CrewSharingTwoAccountsTest, AfterTheRevokeTheMembersSharedBoatSaysSoAndItsInboxIsPolledNoMore)
+{
+    setMemberRights(memberUid, R"({"configuration.read":true,"configuration.update":true,"maintenance.read":true})");
+    watchInboxReads();
+    signIn(kCrewMemberB);
+    UnifiedSharedBoatScreen* view = openView();
+    ASSERT_EQ(view->error(), std::nullopt);
+    int polls = 0;
+    QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(), [&polls] { ++polls; });
+    AppForeground::instance().setForeground(true);
+    MarivoAlerts::instance().start();
+    ASSERT_TRUE(waitUntil([&] { return !inboxReadsOfWorkspace().empty(); }));
+    EXPECT_EQ(inboxReadsOfWorkspace(), std::vector<bool>{false});
+    BoatSetupScreen* form = openBoatForm(view);
+    ASSERT_TRUE(form);
+    form->findChild<QLineEdit*>(QStringLiteral("callSignField"))->setText(QStringLiteral("SV9999"));
+
+    JsonValue entry;
+    const JsonValue roster = ownerProgramCalls(QStringLiteral("roster"), onBoat()).value(QStringLiteral("members"));
+    for (const JsonValue& member : roster.items()) {
+        if (member.value(QStringLiteral("id")) == JsonValue(memberUid))
+            entry = member;
+    }
+    ASSERT_TRUE(entry.isObject());
+    ownerProgramCalls(QStringLiteral("revokeMember"),
+                      onBoat(crewObject({{"memberId", memberUid}, {"revision", entry.value(QStringLiteral("revision"))}})));
+
+    // A form's save.
+    form->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !TransientBar::visibleText(form).isEmpty(); }));
+    EXPECT_EQ(TransientBar::visibleText(form), QStringLiteral("Could not save the boat: Bad state: Your access was revoked."));
+    EXPECT_EQ(view->pages()->currentPage(), form);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("callSignField"))->text(), QStringLiteral("SV9999"));
+
+    // The dashboard's refresh, then the retry of the page it leaves.
+    view->pages()->goBack();
+    view->pages()->goBack();
+    QCoreApplication::processEvents();
+    DashboardScreen* dashboard = dashboardOf(view);
+    ASSERT_TRUE(dashboard);
+    dashboard->findChild<QAbstractButton*>(QStringLiteral("refreshButton"))->click();
+    settleView(view);
+    EXPECT_EQ(view->error(), std::optional<QString>(QStringLiteral("Bad state: Your access was revoked.")));
+    auto* shown = view->findChild<QLabel*>(QStringLiteral("loadError"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), QStringLiteral("Bad state: Your access was revoked."));
+    view->findChild<QAbstractButton*>(QStringLiteral("retryButton"))->click();
+    settleView(view);
+    EXPECT_EQ(view->error(), std::optional<QString>(QStringLiteral("Bad state: Your access was revoked.")));
+
+    // At most one refused read of the boat's inbox, then none over several poll periods.
+    for (int period = 0; period < 8; ++period) {
+        const int before = polls;
+        time().advance(MarivoAlerts::kRefreshInterval);
+        ASSERT_TRUE(waitUntil([&] { return polls > before; }));
+    }
+    std::vector<bool> after = inboxReadsOfWorkspace();
+    after.erase(after.begin());
+    EXPECT_LE(after.size(), 1u) << ::testing::PrintToString(after);
+    for (const bool refused : after)
+        EXPECT_TRUE(refused);
 }
