@@ -1,11 +1,14 @@
 #include "app/dashboard/help_reception_flow.h"
 
 #include "app/account/current_user.h"
+#include "app/core/errors.h"
+#include "app/core/platform_channels.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/marivo_position.h"
+#include "app/safety/sos_hub_rules.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/transient_bar.h"
 
@@ -76,6 +79,14 @@ QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, 
     co_await MarivoChatService::instance().clearMySosPosition(boatId);
     if (guard)
         TransientBar::show(guard, pickText(language, "Η λήψη απενεργοποιήθηκε.", "Reception disabled."));
+}
+
+QString helpReceptionFailureText(const std::exception& error, const QString& language)
+{
+    const QString saved = pickText(language, "Δεν αποθηκεύτηκε η ρύθμιση Marivo.", "Could not save the Marivo setting.");
+    if (!dynamic_cast<const StateError*>(&error) && !dynamic_cast<const PlatformError*>(&error))
+        return saved;
+    return saved + QLatin1Char(' ') + sosLocationErrorText(error, language);
 }
 
 } // namespace pelorin

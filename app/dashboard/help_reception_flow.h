@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -18,5 +19,11 @@ namespace pelorin {
 // the caller; the steps done before it stay done.
 QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, std::optional<bool> decision,
                                   QString language);
+
+// What the card says when updateHelpReception failed: "Could not save the Marivo setting.", and
+// after it the reason when the failure is the device's own (location off, a GPS receiver that
+// does not open, no fix in time, a position the network did not store). A failure of the
+// network's calls is told by the first sentence alone.
+QString helpReceptionFailureText(const std::exception& error, const QString& language);
 
 } // namespace pelorin

@@ -135,9 +135,9 @@ QCoro::Task<> MarivoReceptionCard::toggle(QString boatId, bool wanted)
         if (guard.ok())
             loadPreference(boatId);
         MarivoAlerts::instance().refresh(true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Δεν αποθηκεύτηκε η ρύθμιση Marivo.", "Could not save the Marivo setting."));
+            TransientBar::show(this, helpReceptionFailureText(error, m_language));
     }
     if (!guard.ok())
         co_return;

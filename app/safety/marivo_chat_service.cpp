@@ -4,6 +4,8 @@
 #include "app/core/http_client.h"
 #include "app/safety/marivo_position.h"
 
+#include <cmath>
+
 namespace pelorin {
 
 namespace {
@@ -14,6 +16,13 @@ JsonValue marivoArguments(std::initializer_list<std::pair<const char*, JsonValue
     for (const auto& [key, value] : members)
         object.insert(QString::fromUtf8(key), value);
     return object;
+}
+
+// JSON has no "not a number": an accuracy the source did not report goes as null, and the
+// network decides what such a fix is worth.
+JsonValue marivoAccuracy(const PositionFix& fix)
+{
+    return std::isfinite(fix.accuracyMeters) ? JsonValue(fix.accuracyMeters) : JsonValue();
 }
 
 } // namespace
@@ -81,7 +90,7 @@ JsonValue MarivoChatService::positionArguments(const QString& boatId, bool autom
     JsonValue arguments = marivoArguments({{"boatId", boatId},
                                            {"latitude", fix.latitude},
                                            {"longitude", fix.longitude},
-                                           {"accuracyMeters", fix.accuracyMeters},
+                                           {"accuracyMeters", marivoAccuracy(fix)},
                                            {"observedAt", observedAt}});
     if (automatic)
         arguments.insert(QStringLiteral("automatic"), true);

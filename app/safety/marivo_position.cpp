@@ -28,7 +28,11 @@ QCoro::Task<PositionFix> readMarivoPosition(bool requestPermission)
     PositionFix fix;
     fix.latitude = answer.value(QStringLiteral("latitude")).toDouble();
     fix.longitude = answer.value(QStringLiteral("longitude")).toDouble();
-    fix.accuracyMeters = answer.value(QStringLiteral("accuracy")).toDouble();
+    // A source that reports no accuracy (a receiver without dilution of precision) gives none:
+    // not a number, never a perfect 0 m.
+    bool accuracyGiven = false;
+    const double accuracy = answer.value(QStringLiteral("accuracy")).toDouble(&accuracyGiven);
+    fix.accuracyMeters = accuracyGiven && std::isfinite(accuracy) ? accuracy : std::nan("");
     // The plugin's time may carry a fraction of a millisecond; keep it to the microsecond.
     const double milliseconds = answer.value(QStringLiteral("timestamp")).toDouble();
     fix.time = std::chrono::sys_time<std::chrono::microseconds>(std::chrono::microseconds(std::llround(milliseconds * 1000)));

@@ -11,7 +11,7 @@ namespace pelorin {
 struct PositionFix {
     double latitude = 0;
     double longitude = 0;
-    double accuracyMeters = 0;
+    double accuracyMeters = 0; // not a number when the source reported none
     std::chrono::sys_time<std::chrono::microseconds> time;
 };
 

@@ -133,7 +133,9 @@ bool MarivoUrgentLayer::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::LayoutRequest:
-        if (m_dialog && watched == m_dialog)
+        // The card's content changing (an error shown under the links) resizes the card too.
+        if (m_dialog && watched->isWidgetType()
+            && (watched == m_dialog || m_dialog->isAncestorOf(static_cast<QWidget*>(watched))))
             placeInHost();
         break;
     case QEvent::KeyPress:

@@ -125,6 +125,8 @@ QString sosGpsText(const std::optional<PositionFix>& fix, const std::optional<QS
 {
     if (!fix)
         return locationError.value_or(pickText(language, "Δεν βρέθηκε θέση GPS.", "GPS position unavailable."));
+    if (!std::isfinite(fix->accuracyMeters))
+        return sosCoordinates(*fix);
     return sosCoordinates(*fix) + QLatin1Char('\n') + pickText(language, "Ακρίβεια", "Accuracy") + QStringLiteral(": ")
         + QString::number(fix->accuracyMeters, 'f', 0) + QStringLiteral(" m");
 }

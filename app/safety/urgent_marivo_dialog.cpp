@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -200,6 +201,9 @@ void UrgentMarivoDialog::setFailure(Failure failure)
 {
     m_failure = failure;
     refresh();
+    // Once the card has taken its new height: a card at the window's height scrolls its error into sight.
+    if (failure != Failure::None)
+        QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_error); });
 }
 
 QCoro::Task<> UrgentMarivoDialog::acknowledge()

@@ -55,10 +55,10 @@ protected:
             .value(QStringLiteral("id"))
             .toString();
     }
-    MarivoReceptionCard* open()
+    MarivoReceptionCard* open(const QString& language = QStringLiteral("en"))
     {
         auto* page = new QWidget;
-        auto* card = new MarivoReceptionCard(QStringLiteral("en"), page);
+        auto* card = new MarivoReceptionCard(language, page);
         RootNavigator::instance().push(page);
         EXPECT_TRUE(test::waitUntil([&] { return card->workspacesLoaded() && card->preferencesSettled(); }));
         test::runDeferredDeletes();
@@ -168,15 +168,49 @@ TEST_F(MarivoReceptionCardTest, ACancelledDialogWritesNothingAndEnablingASecondV
     EXPECT_FALSE(toggleOf(card, boats[1])->isChecked());
 }
 
-TEST_F(MarivoReceptionCardTest, WithTheLocationServiceOffNothingIsStoredAndTheSaveMessageShows)
+TEST_F(MarivoReceptionCardTest, AFailedSwitchOnStoresNothingAndTheMessageGivesTheDevicesOwnReason)
 {
-    geolocation.enabled = false;
-    MarivoReceptionCard* card = open();
-    Dialogs::answerNextChoiceForTesting(1);
-    switchTo(card, boats[2], true);
-    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Could not save the Marivo setting."));
-    EXPECT_FALSE(toggleOf(card, boats[2])->isChecked());
-    EXPECT_FALSE(optedIn(boats[2]));
-    EXPECT_FALSE(hasPosition(boats[2]));
-    EXPECT_FALSE(sharedBoat());
+    const struct {
+        const char* what;
+        const char* language;
+        bool locationOn;
+        std::optional<engine::ChannelFailure> fixFailure;
+        bool freshFix;
+        bool networkFails;
+        const char* shown;
+    } cases[] = {
+        {"location off", "en", false, std::nullopt, true, false, "Could not save the Marivo setting. Location is disabled."},
+        {"location off, Greek", "el", false, std::nullopt, true, false,
+         "Δεν αποθηκεύτηκε η ρύθμιση Marivo. Το GPS είναι απενεργοποιημένο."},
+        {"receiver does not open", "en", true,
+         engine::ChannelFailure{QStringLiteral("position-unavailable"),
+                                QStringLiteral("Cannot open the GPS receiver on /dev/ttyUSB0: there is no such port.")},
+         true, false, "Could not save the Marivo setting. Cannot open the GPS receiver on /dev/ttyUSB0: there is no such port."},
+        {"no fix in time", "en", true,
+         engine::ChannelFailure{QStringLiteral("timeout"), QStringLiteral("No position was received in time.")}, true, false,
+         "Could not save the Marivo setting. No position was received in time."},
+        {"a fix the network does not store", "en", true, std::nullopt, false, false,
+         "Could not save the Marivo setting. The vessel position changed. Get a fresh GPS fix."},
+        {"the network fails", "en", true, std::nullopt, true, true, "Could not save the Marivo setting."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        geolocation.enabled = c.locationOn;
+        geolocation.fixFailure = c.fixFailure;
+        geolocation.timestampMs = c.freshFix ? double(time().nowUtc().toMSecsSinceEpoch()) : 0;
+        MarivoReceptionCard* card = open(QString::fromLatin1(c.language));
+        if (c.networkFails)
+            server().service().faults().failNext({server().functionsHost().toStdString(), "/marivoChat"}, 500);
+        else
+            Dialogs::answerNextChoiceForTesting(1);
+        switchTo(card, boats[2], true);
+        EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(toggleOf(card, boats[2])->isChecked());
+        EXPECT_TRUE(toggleOf(card, boats[2])->isEnabled());
+        EXPECT_FALSE(optedIn(boats[2]));
+        EXPECT_FALSE(hasPosition(boats[2]));
+        EXPECT_FALSE(sharedBoat());
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
 }

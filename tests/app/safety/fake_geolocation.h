@@ -5,11 +5,13 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace pelorin::test {
 
 // The geolocation plugin as a test sets it: service on or off, a permission and the answer to
-// a permission request, and the fix it hands out. Counts the permission requests.
+// a permission request, and the fix it hands out, or the plugin's failure instead. Counts the
+// permission requests.
 struct FakeGeolocation {
     bool enabled = true;
     QString permission = QStringLiteral("whileInUse");
@@ -21,6 +23,7 @@ struct FakeGeolocation {
     int permissionRequests = 0;
     int fixes = 0;
     int lastTimeoutMs = 0;
+    std::optional<engine::ChannelFailure> fixFailure;
 
     void install(engine::ChannelRegistry& registry)
     {
@@ -37,6 +40,8 @@ struct FakeGeolocation {
             }
             ++fixes;
             lastTimeoutMs = arguments.toMap().value(QStringLiteral("timeoutMs")).toInt();
+            if (fixFailure)
+                return reply(*fixFailure);
             reply(QVariantMap{{QStringLiteral("latitude"), latitude},
                               {QStringLiteral("longitude"), longitude},
                               {QStringLiteral("accuracy"), accuracy},

@@ -32,6 +32,7 @@
 #include "tests/support/task_result.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,5 +264,43 @@ TEST_F(MarivoAssistanceTest, WithoutASourceAComputerWithoutALocationServiceSaysL
     } catch (const std::exception& error) {
         EXPECT_EQ(sosLocationErrorText(error, QStringLiteral("en")), QStringLiteral("Location is disabled."));
         EXPECT_EQ(sosLocationErrorText(error, QStringLiteral("el")), QStringLiteral("Το GPS είναι απενεργοποιημένο."));
+    }
+}
+
+TEST_F(MarivoAssistanceTest, AReceiverWithoutDilutionOfPrecisionGivesAFixWithoutAccuracyThatTheNetworkDoesNotStore)
+{
+    const struct {
+        const char* recording;
+        bool accuracyKnown;
+        const char* gpsText;
+    } receivers[] = {
+        {"vessel-near-a.nmea", true, "37.750000, 23.416667\nAccuracy: 9 m"},
+        {"no-accuracy.nmea", false, "37.750000, 23.416667"},
+    };
+    for (const auto& r : receivers) {
+        SCOPED_TRACE(r.recording);
+        signInWith("a@example.com", r.recording);
+        const QString boat = createBoat(QStringLiteral("Aura ") + QString::fromLatin1(r.recording));
+        auto reading = test::startTask(readMarivoPosition(false));
+        ASSERT_TRUE(test::waitUntil([&] { return reading->done; }));
+        ASSERT_FALSE(reading->error) << test::errorTextOf(reading->error).toStdString();
+        const PositionFix fix = *reading->value;
+        // Never a perfect 0 m made up for a receiver that said nothing.
+        EXPECT_EQ(std::isfinite(fix.accuracyMeters), r.accuracyKnown) << fix.accuracyMeters;
+        EXPECT_EQ(sosGpsText(fix, std::nullopt, QStringLiteral("en")), QString::fromUtf8(r.gpsText));
+
+        auto sharing = test::startTask(shareMarivoPosition(boat, fix));
+        ASSERT_TRUE(test::waitUntil([&] { return sharing->done; }));
+        if (r.accuracyKnown) {
+            EXPECT_FALSE(sharing->error) << test::errorTextOf(sharing->error).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(sharing->error);
+        try {
+            std::rethrow_exception(sharing->error);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(sosLocationErrorText(error, QStringLiteral("en")),
+                      QStringLiteral("The vessel position changed. Get a fresh GPS fix."));
+        }
     }
 }

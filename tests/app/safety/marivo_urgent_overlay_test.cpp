@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <set>
 
@@ -165,6 +166,16 @@ protected:
         return widget && widget->isVisibleTo(dialog());
     }
     QString textOf(const char* name) const { return inDialog<QLabel>(name)->text(); }
+    // Shown whole inside the card's scrolling content, not below its visible part.
+    bool inSight(const char* name) const
+    {
+        QWidget* widget = inDialog<QWidget>(name);
+        auto* content = dialog()->findChild<QScrollArea*>(QStringLiteral("urgentMarivoContent"));
+        if (!widget || !content || !widget->isVisibleTo(dialog()))
+            return false;
+        const QRect shown(widget->mapTo(content->viewport(), QPoint(0, 0)), widget->size());
+        return content->viewport()->rect().contains(shown) && dialog()->rect().contains(content->geometry());
+    }
     static bool focusIn(const QWidget* widget)
     {
         QWidget* focused = QApplication::focusWidget();
@@ -440,6 +451,8 @@ TEST_F(MarivoUrgentOverlayTest, FailuresShowInTheCardAndANewerIncidentStartsAfre
         QTest::mouseClick(inDialog(f.button), Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return textOf("urgentMarivoError") == QString::fromUtf8(f.english); }));
         EXPECT_TRUE(shownInDialog("urgentMarivoError"));
+        // The card grows for the error: it was laid out below the links, out of sight.
+        EXPECT_TRUE(test::waitUntil([&] { return inSight("urgentMarivoError"); }));
         EXPECT_TRUE(overlay()->isCovering());
         EXPECT_FALSE(dialog()->isBusy());
         EXPECT_TRUE(dialog()->acknowledgeButton()->isEnabled());
@@ -451,6 +464,14 @@ TEST_F(MarivoUrgentOverlayTest, FailuresShowInTheCardAndANewerIncidentStartsAfre
     }
     // The acknowledgement failed on the server's side: nothing was marked read.
     EXPECT_TRUE(MarivoAlerts::isUrgent(MarivoAlerts::instance().incidents().front()));
+
+    // In a window too low for the whole card, the card scrolls its new error into sight.
+    m_app->resize(1280, 300);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog()->height() <= 300; }));
+    QTest::mouseClick(inDialog("urgentMarivoMapButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return textOf("urgentMarivoError") == QStringLiteral("Could not open Google Maps."); }));
+    EXPECT_TRUE(test::waitUntil([&] { return inSight("urgentMarivoError"); }));
+    m_app->resize(1280, 720);
 
     // The same incident published again keeps its card and its error; a newer one sorts first
     // and gets a fresh card.
