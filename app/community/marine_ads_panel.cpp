@@ -190,6 +190,12 @@ void MarineAdsPanel::changeSlide(int step)
     showCurrent(m_direction);
 }
 
+void MarineAdsPanel::relabel()
+{
+    build();
+    showCurrent(m_direction);
+}
+
 void MarineAdsPanel::build()
 {
     const QString language = LanguageController::instance().language();

@@ -175,12 +175,20 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         const char* cv;
         bool identity;
         bool cvDone;
+        const char* missing; // what the CV step says the saved CV lacks; null: nothing said
     } cases[] = {
-        {"nothing saved", {}, {}, "", false, false},
-        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})", false, true},
-        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","summary":"   "})", true, false},
-        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"","summary":"Twelve seasons"})", true, false},
-        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true},
+        {"nothing saved", {}, {}, "", false, false, nullptr},
+        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})", false, true, nullptr},
+        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","summary":"   "})", true, false,
+         "Your saved CV still needs years of experience, work history or a professional summary."},
+        {"an empty CV as the editor saves it", QStringLiteral("Ann"), QStringLiteral("Lee"),
+         R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"other","rateUnit":"day"})", true, false,
+         "Your saved CV still needs years of experience, work history or a professional summary."},
+        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"","summary":"Twelve seasons"})", true, false,
+         "Your saved CV still needs a professional role."},
+        {"neither", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":""})", true, false,
+         "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +201,11 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         EXPECT_EQ(stepButton(screen, "onboardingStepCv")->text(), c.cvDone ? QStringLiteral("Edit") : QStringLiteral("Complete"));
         EXPECT_EQ(finishButton(screen)->isEnabled(), c.identity && c.cvDone);
         EXPECT_FALSE(child(screen, QStringLiteral("onboardingError")));
+        auto* missing = child<QLabel>(screen, QStringLiteral("onboardingCvMissing"));
+        EXPECT_EQ(missing ? missing->text() : QString(), c.missing ? QString::fromUtf8(c.missing) : QString());
+        if (missing) {
+            EXPECT_TRUE(child(screen, QStringLiteral("onboardingStepCv"))->isAncestorOf(missing)) << "said in the CV step";
+        }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }

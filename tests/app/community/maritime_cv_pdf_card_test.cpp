@@ -73,7 +73,12 @@ protected:
     {
         DriveBackupFixture::SetUp();
         test::showCommunityRoot();
-        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+            if (method == channels::file_picker::kSaveFile) {
+                m_saveArguments = arguments.toMap();
+                reply(QStringLiteral("/home/ann/Documents/Ann CV.pdf"));
+                return;
+            }
             ++m_picks;
             reply(QStringList{m_picked});
         });
@@ -210,6 +215,7 @@ protected:
     QString uid;
     QString m_picked;
     int m_picks = 0;
+    QVariantMap m_saveArguments;
     QStringList m_printed;
     QVariantMap m_printArguments;
 };
@@ -377,10 +383,13 @@ TEST_F(MaritimeCvPdfCardTest, TheViewerShowsThePdfAndHoldsTheCardUntilItCloses)
     EXPECT_EQ(m_printArguments.value(QStringLiteral("jobName")).toString(), QStringLiteral("Ann CV.pdf"));
     const QByteArray previewed = m_printArguments.value(QStringLiteral("bytes")).toByteArray();
     EXPECT_EQ(previewed, driveContent(id));
+    // Saved where the user chose, and the page says where.
     child<QPushButton>(page, QStringLiteral("cvPdfShare"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return m_printed.size() == 2; }));
-    EXPECT_EQ(m_printed.back(), QLatin1String(channels::printing::kSharePdf));
-    EXPECT_EQ(m_printArguments.value(QStringLiteral("filename")).toString(), QStringLiteral("Ann CV.pdf"));
+    ASSERT_TRUE(test::waitUntil([&] { return !m_saveArguments.isEmpty(); }));
+    EXPECT_EQ(m_saveArguments.value(QStringLiteral("fileName")).toString(), QStringLiteral("Ann CV.pdf"));
+    EXPECT_EQ(m_saveArguments.value(QStringLiteral("bytes")).toByteArray(), driveContent(id));
+    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == QStringLiteral("✅ Saved: /home/ann/Documents/Ann CV.pdf"); }))
+        << TransientBar::visibleText(page).toStdString();
 
     // The previewed bytes, first page drawn: the blue band above the white page.
     const std::optional<QImage> first = MediaModule::load()->pdfFirstPage(previewed);
