@@ -428,6 +428,7 @@ TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRe
     EXPECT_FALSE(screen->isSaving());
     EXPECT_EQ(screen->calendar().bookedSelection, (QStringList{QStringLiteral("2026-12-07"), QStringLiteral("2026-12-08")}));
     EXPECT_GT(screen->calendar().selectionCounter, before);
+    QCoreApplication::processEvents();
     const auto message = [&](const char* key) {
         QWidget* field = child<QLineEdit>(screen, QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key)));
         QLabel* label = field ? fieldMessageLabel(field) : nullptr;

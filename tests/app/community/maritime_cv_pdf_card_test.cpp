@@ -455,11 +455,12 @@ TEST_F(MaritimeCvPdfCardTest, AnUploadWhoseSaveWasSkippedKeepsThePreviousFileFor
     EXPECT_EQ(screen->form().pdfDriveId, uploaded.front().id);
     EXPECT_TRUE(driveHolds(previous));
 
-    // Keeping both copies ends the held save, which wrote the CV as it was before the upload.
+    // Keeping both copies ends the held save, which then writes the file list as it is now:
+    // the stored CV never names a file the form no longer holds.
     ModalOverlay::topmost(screen)->finish(QVariant());
     ASSERT_TRUE(messageShown(QStringLiteral("Saved on this device. The Drive update did not complete.")));
     ASSERT_TRUE(idle(screen));
-    EXPECT_EQ(localCv().value(QStringLiteral("pdfDriveId")).toString(), previous);
+    EXPECT_EQ(localCv().value(QStringLiteral("pdfDriveId")).toString(), uploaded.front().id);
     EXPECT_TRUE(driveHolds(previous));
 
     // The next save carries the new id.

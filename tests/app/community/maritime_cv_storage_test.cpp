@@ -376,9 +376,10 @@ TEST_F(MaritimeCvSaveTest, AnAccountChangedDuringTheDocumentWriteGetsNothingOnIt
     EXPECT_FALSE(saving->value->backedUp);
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/drive/")).size() + server().requestLog().filter(QStringLiteral("/upload/")).size(), before)
         << "no drive request under the account signed in now";
-    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")).empty());
     // The local copy stays the owner's, pending; the new account has none.
+    EXPECT_FALSE(localCopy(QStringLiteral("other-uid")));
+    signInOwner();
+    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")).empty());
     EXPECT_TRUE(localCopy(uid));
     EXPECT_TRUE(localCopy(uid)->contains(QStringLiteral("\"_drivePending\":true")));
-    EXPECT_FALSE(localCopy(QStringLiteral("other-uid")));
 }
