@@ -29,6 +29,17 @@ std::optional<QString> marineEmailProblem(const QString& email, const QString& l
     return pickText(language, "Βάλε έγκυρο email, π.χ. info@marina.gr.", "Enter a valid e-mail address, e.g. info@marina.gr.");
 }
 
+std::optional<QString> marineWebsiteProblem(const QString& website, const QString& language)
+{
+    const QString typed = website.trimmed();
+    // The Website button puts "https://" in front of an address typed without it.
+    static const QRegularExpression shape(QStringLiteral("^(https?://)?[^\\s/?#@.]+(\\.[^\\s/?#@.]+)+\\.?(:[0-9]{1,5})?([/?#]\\S*)?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (typed.isEmpty() || shape.match(typed).hasMatch())
+        return std::nullopt;
+    return pickText(language, "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr.", "Enter a valid website, e.g. www.marina.gr.");
+}
+
 FieldProblems marineServiceEntryProblems(const MarineServiceEntry& entry, const QString& language)
 {
     FieldProblems found;
@@ -36,6 +47,8 @@ FieldProblems marineServiceEntryProblems(const MarineServiceEntry& entry, const 
         found.push_back({QStringLiteral("phone"), *problem});
     if (const std::optional<QString> problem = marineEmailProblem(entry.email, language))
         found.push_back({QStringLiteral("email"), *problem});
+    if (const std::optional<QString> problem = marineWebsiteProblem(entry.website, language))
+        found.push_back({QStringLiteral("website"), *problem});
     return found;
 }
 

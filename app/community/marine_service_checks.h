@@ -14,9 +14,12 @@ namespace pelorin {
 std::optional<QString> marinePhoneProblem(const QString& phone, const QString& language);
 // Something@somewhere.tld without blanks; empty text passes.
 std::optional<QString> marineEmailProblem(const QString& email, const QString& language);
+// A web address the Website button can open: a host with a dot, with or without "http://" or
+// "https://" in front, an optional port and path; no blanks. Empty text passes.
+std::optional<QString> marineWebsiteProblem(const QString& website, const QString& language);
 
-// The directory entry's typed values that cannot be used, keyed "phone" and "email". The name
-// has its own message, a transient one.
+// The directory entry's typed values that cannot be used, keyed "phone", "email" and "website".
+// The name has its own message, a transient one.
 FieldProblems marineServiceEntryProblems(const MarineServiceEntry& entry, const QString& language);
 
 } // namespace pelorin

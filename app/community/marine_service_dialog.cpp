@@ -142,9 +142,9 @@ void MarineServiceDialog::save()
         m_name->setFocus();
         return;
     }
-    // A Call or Email button must have something to dial or write to.
+    // A Call, Email or Website button must have something to dial, write to or open.
     if (!showFieldProblems(marineServiceEntryProblems(typed, m_language),
-                           {{QStringLiteral("phone"), m_phone}, {QStringLiteral("email"), m_email}}))
+                           {{QStringLiteral("phone"), m_phone}, {QStringLiteral("email"), m_email}, {QStringLiteral("website"), m_website}}))
         return;
     ModalOverlay::close(this, QStringList{typed.name, typed.category, typed.region, typed.city, typed.address, typed.phone,
                                           typed.email, typed.website, typed.notes});

@@ -128,37 +128,47 @@ TEST(MaritimeCvChecksTest, AFaultyBookingNamesTheFirstFaultyDayAndTheDaysTypedWi
     EXPECT_EQ(problems[1].days, (QStringList{QStringLiteral("2026-08-02"), QStringLiteral("2026-08-03")}));
 }
 
-// The directory's entry form: name, category, region, city, address, website and notes are free
-// texts; the phone and the e-mail must be usable by their buttons.
-TEST(MarineServiceChecksTest, ThePhoneAndTheEmailOfADirectoryEntryMustBeUsable)
+// The directory's entry form: name, category, region, city, address and notes are free texts;
+// the phone, the e-mail and the website must be usable by their buttons.
+TEST(MarineServiceChecksTest, ThePhoneTheEmailAndTheWebsiteOfADirectoryEntryMustBeUsable)
 {
     struct EntryCase {
         const char* phone;
         const char* email;
+        const char* website;
         QStringList refused;
     };
     const EntryCase cases[] = {
-        {"not a phone", "", {QStringLiteral("phone")}},
-        {"+30 22890 22218", "", {}},
-        {"210/4147000", "port@example.gr", {}},
-        {"1", "", {QStringLiteral("phone")}},
-        {"+30 210 1234567 890 1234", "", {QStringLiteral("phone")}},
-        {"", "info@marina", {QStringLiteral("email")}},
-        {"", "two words@marina.gr", {QStringLiteral("email")}},
-        {"", "@marina.gr", {QStringLiteral("email")}},
-        {"", "info@marina.gr", {}},
-        {"abc", "abc", {QStringLiteral("phone"), QStringLiteral("email")}},
-        {"", "", {}},
+        {"not a phone", "", "", {QStringLiteral("phone")}},
+        {"+30 22890 22218", "", "", {}},
+        {"210/4147000", "port@example.gr", "", {}},
+        {"1", "", "", {QStringLiteral("phone")}},
+        {"+30 210 1234567 890 1234", "", "", {QStringLiteral("phone")}},
+        {"", "info@marina", "", {QStringLiteral("email")}},
+        {"", "two words@marina.gr", "", {QStringLiteral("email")}},
+        {"", "@marina.gr", "", {QStringLiteral("email")}},
+        {"", "info@marina.gr", "", {}},
+        {"", "", "not a site", {QStringLiteral("website")}},
+        {"", "", "marina", {QStringLiteral("website")}},
+        {"", "", "https://", {QStringLiteral("website")}},
+        {"", "", "ftp://marina.gr", {QStringLiteral("website")}},
+        {"", "", "www.marina .gr", {QStringLiteral("website")}},
+        {"", "", "www.marina.gr", {}},
+        {"", "", "HTTPS://Marina-Kalamata.gr/el/contact?lang=el#map", {}},
+        {"", "", "http://port.example.gr:8080", {}},
+        {"", "", "λιμάνι.ελ", {}},
+        {"abc", "abc", "abc", {QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("website")}},
+        {"", "", "", {}},
     };
     for (const EntryCase& c : cases) {
-        SCOPED_TRACE(std::string(c.phone) + " / " + c.email);
+        SCOPED_TRACE(std::string(c.phone) + " / " + c.email + " / " + c.website);
         MarineServiceEntry entry;
         entry.name = QStringLiteral("many7");
         entry.region = entry.city = entry.address = entry.notes = QStringLiteral("many7");
-        entry.website = QStringLiteral("not a site");
         entry.category = QStringLiteral("mechanic");
         entry.phone = QString::fromUtf8(c.phone);
         entry.email = QString::fromUtf8(c.email);
+        entry.website = QString::fromUtf8(c.website);
         QStringList refused;
         for (const FieldProblem& problem : marineServiceEntryProblems(entry, QStringLiteral("en")))
             refused << problem.field;
@@ -166,4 +176,6 @@ TEST(MarineServiceChecksTest, ThePhoneAndTheEmailOfADirectoryEntryMustBeUsable)
     }
     EXPECT_EQ(marinePhoneProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567."));
     EXPECT_EQ(marineEmailProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρο email, π.χ. info@marina.gr."));
+    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."));
+    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("en")), QStringLiteral("Enter a valid website, e.g. www.marina.gr."));
 }
