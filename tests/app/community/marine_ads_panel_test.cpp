@@ -378,3 +378,58 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
                   language == QLatin1String("el") ? QStringLiteral("Προτεινόμενες υπηρεσίες") : QStringLiteral("Featured services"));
     }
 }
+
+// The panels under the page on top read their list once when they start; a save or removal in
+// any panel brings them up to date, on the stand-in itself.
+TEST_F(MarineAdsPanelTest, ASaveOrRemovalInOnePanelShowsInEveryOtherPanel)
+{
+    signIn(QString::fromLatin1(kAdmiral));
+    const auto listCalls = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
+    MarineAdsPanel* featured = open(QStringLiteral("featured"));
+    ASSERT_TRUE(featured->visibleAds().empty());
+
+    // The directory's panel opens over the home's.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* services = new MarineAdsPanel(QStringLiteral("services"), page);
+    column->addWidget(services);
+    column->addStretch(1);
+    RootNavigator::instance().push(page);
+    ASSERT_TRUE(test::waitUntil([&] { return !services->isLoading(); }));
+    const qsizetype before = listCalls();
+
+    QTest::mouseClick(find<QPushButton>(services, QStringLiteral("marineAdsNew")), Qt::LeftButton);
+    MarineAdEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    find<QLineEdit>(dialog, QStringLiteral("marineAdTitleField"))->setText(QStringLiteral("Aegean Rigging"));
+    find<Switch>(dialog, QStringLiteral("marineAdInServices"))->setChecked(true);
+    find<Switch>(dialog, QStringLiteral("marineAdFeatured"))->setChecked(true);
+    QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
+    ASSERT_TRUE(messageShown(QStringLiteral("Advertisement saved successfully.")));
+    ASSERT_TRUE(test::waitUntil([&] { return featured->visibleAds().size() == 1; })) << "the panel underneath follows";
+    const QString id = shownId(services);
+    EXPECT_FALSE(id.isEmpty());
+    // The save, the saving panel's list and one list for the other panel.
+    EXPECT_EQ(listCalls(), before + 3);
+
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return featured->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownId(featured), id);
+    EXPECT_EQ(counter(featured), QStringLiteral("1 / 1"));
+
+    // Removed from a panel opened over it again, it leaves the home's panel as well.
+    auto* again = new QWidget;
+    auto* againColumn = new QVBoxLayout(again);
+    auto* directory = new MarineAdsPanel(QStringLiteral("services"), again);
+    againColumn->addWidget(directory);
+    RootNavigator::instance().push(again);
+    ASSERT_TRUE(test::waitUntil([&] { return directory->visibleAds().size() == 1; }));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(find<QToolButton>(directory->carousel(), QStringLiteral("marineAdDelete")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return directory->visibleAds().empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return featured->visibleAds().empty(); }));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return featured->isVisible(); }));
+    EXPECT_FALSE(shownTo(featured->carousel(), featured)) << "no card left under the administrator's button";
+}
