@@ -5,6 +5,7 @@
 #include "app/community/maritime_cv_form.h"
 #include "app/core/account_turn.h"
 #include "app/core/clock.h"
+#include "app/core/field_problem.h"
 #include "app/core/json_value.h"
 #include "app/core/timer_source.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -84,6 +86,9 @@ private:
     // Marks every value a save refuses at its field (a booked day's at the block of its days,
     // selected for it) and clears the others; true when there is none.
     bool markProblems();
+    // The first faulty field of `fields` and its message brought into view again once the page
+    // has its places.
+    void bringIntoViewOnceShown(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields);
     // The map with the PDF keys as the form holds them now.
     JsonValue withCurrentPdf(JsonValue data) const;
 

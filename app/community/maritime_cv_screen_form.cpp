@@ -17,6 +17,8 @@
 #include "app/ui/route_names.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +26,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -193,7 +197,30 @@ bool MaritimeCvScreen::markProblems()
     for (const MaritimeCvProblem& problem : problems)
         shown.push_back({problem.field, problem.message});
     showFieldProblems(shown, fields);
+    bringIntoViewOnceShown(shown, fields);
     return problems.empty();
+}
+
+void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields)
+{
+    QWidget* first = nullptr;
+    for (const FieldProblem& problem : problems) {
+        for (const auto& [key, field] : fields)
+            first = !first && key == problem.field ? field : first;
+    }
+    if (!first)
+        return;
+    // The messages just placed, and a rebuilt page's widgets, are shown and laid out on the next
+    // passes of the event loop; the view moved to the field before that stops short of it and
+    // its message.
+    QTimer::singleShot(0, first, [list = QPointer<CentredList>(m_list), first] {
+        if (!list)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        list->ensureWidgetVisible(first);
+        if (QLabel* message = fieldMessageLabel(first); message && message->isVisible())
+            list->ensureWidgetVisible(message);
+    });
 }
 
 QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectName, const QIcon& icon, const QString& title)

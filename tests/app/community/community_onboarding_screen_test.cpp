@@ -372,3 +372,43 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
 }
+
+// What the saved CV still lacks, in the CV step's card, whole, in each language and theme.
+TEST_F(CommunityOnboardingScreenTest, WhatTheSavedCvLacksIsShownWholeInBothLanguagesAndThemes)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    saveIdentity(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    saveCv(R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"","rateUnit":"day"})");
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* missing;
+    } looks[] = {
+        {"en", ThemeMode::Light, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"el", ThemeMode::Dark,
+         "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
+        {"el", ThemeMode::Light,
+         "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
+        {"en", ThemeMode::Dark, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+    };
+    CommunityOnboardingScreen* screen = open();
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QString::fromLatin1(look.language));
+        test::switchTheme(look.mode);
+        test::runDeferredDeletes();
+        QCoreApplication::processEvents();
+        auto* missing = child<QLabel>(screen, QStringLiteral("onboardingCvMissing"));
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->text(), QString::fromUtf8(look.missing));
+        EXPECT_TRUE(missing->isVisible());
+        EXPECT_GE(missing->height(), missing->heightForWidth(missing->width())) << "every line of it";
+        QWidget* card = child(screen, QStringLiteral("onboardingStepCv"));
+        EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(QRect(missing->mapTo(card, QPoint(0, 0)), missing->size())));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("onboarding_cv_missing_") + name);
+    }
+}

@@ -4,6 +4,7 @@
 #include "app/community/marine_ad_editor_dialog.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/community/marine_banner_view.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/switch.h"
 #include "platform/engine/channel_names.h"
@@ -50,6 +51,33 @@ protected:
         return card ? card->adId() : QString();
     }
     static bool shownTo(QWidget* widget, QWidget* panel) { return widget && widget->isVisibleTo(panel); }
+    // The shown card as the window paints it: its text area in the card's colour, its border
+    // whole along the foot, the banner inside the rounded corners.
+    static bool cardIsWhole(MarineAdsPanel* panel)
+    {
+        MarineAdCard* card = panel->carousel()->currentCard();
+        if (!card)
+            return false;
+        QWidget* window = &RootNavigator::instance();
+        const QImage shot = window->grab().toImage();
+        const QRect place(card->mapTo(window, QPoint(0, 0)), card->size());
+        const AppTheme theme = AppTheme::current();
+        const auto near = [](QColor a, QColor b, int tolerance = 24) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+        };
+        const QColor textArea = shot.pixelColor(place.right() - 24, place.bottom() - 16);
+        const QColor topCorner = shot.pixelColor(place.left() + 1, place.top() + 1);
+        // The light banner is close to the page: the corner must not be the banner's own colour.
+        bool whole = near(textArea, theme.card.color) && !near(topCorner, theme.scheme.surfaceContainerHighest, 6);
+        EXPECT_TRUE(near(textArea, theme.card.color)) << textArea.name().toStdString() << " for " << theme.card.color.name().toStdString();
+        EXPECT_FALSE(near(topCorner, theme.scheme.surfaceContainerHighest, 6)) << "the banner fills the rounded corner";
+        if (theme.card.border) {
+            const QColor foot = shot.pixelColor(place.center().x(), place.bottom());
+            whole = whole && near(foot, *theme.card.border);
+            EXPECT_TRUE(near(foot, *theme.card.border)) << foot.name().toStdString() << " for " << theme.card.border->name().toStdString();
+        }
+        return whole;
+    }
     MarineAdEditorDialog* editor()
     {
         MarineAdEditorDialog* dialog = nullptr;
@@ -354,6 +382,7 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
         function.answer({{"items", Json::array({first, second})}});
         MarineAdsPanel* panel = open(QStringLiteral("featured"));
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_ads_%1_light").arg(language));
+        EXPECT_TRUE(cardIsWhole(panel)) << language.toStdString();
         time().advance(MarineAdsPanel::kRotateEvery);
         panel->carousel()->holdSlideAtForTesting(MarineAdCarousel::kSlideMs / 2);
         QCoreApplication::processEvents();
@@ -374,6 +403,7 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
         ASSERT_TRUE(test::waitUntil([&] { return !ModalOverlay::topmost(&RootNavigator::instance()); }));
         QCoreApplication::processEvents();
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_ads_%1_dark").arg(language));
+        EXPECT_TRUE(cardIsWhole(panel)) << language.toStdString();
         EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marineAdsTitle"))->text(),
                   language == QLatin1String("el") ? QStringLiteral("Προτεινόμενες υπηρεσίες") : QStringLiteral("Featured services"));
     }

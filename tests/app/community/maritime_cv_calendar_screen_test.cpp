@@ -451,3 +451,54 @@ TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRe
     EXPECT_EQ(localCv(uid).value(QStringLiteral("bookingDetails")).value(QStringLiteral("2026-12-08")).value(QStringLiteral("paid")),
               JsonValue("800"));
 }
+
+// The booking's refusal as the user meets it at 1280 x 720, in each language and theme: the
+// first faulty field of the booking and its message in the window.
+TEST_F(MaritimeCvCalendarScreenTest, ARefusedBookingAmountIsInSightInBothLanguagesAndThemes)
+{
+    signInOwner();
+    const auto inSight = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+    };
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* message;
+    } looks[] = {
+        {"en", ThemeMode::Light, "The amount received is more than the agreed payment."},
+        {"el", ThemeMode::Dark, "Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."},
+        {"el", ThemeMode::Light, "Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."},
+        {"en", ThemeMode::Dark, "The amount received is more than the agreed payment."},
+    };
+    RootNavigator::instance().resize(1280, 720);
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open(false);
+        brush(screen, "booked");
+        tap(screen, "2026-12-07");
+        tap(screen, "2026-12-08");
+        typeDetail(screen, "amount", QStringLiteral("1000"));
+        typeDetail(screen, "paid", QStringLiteral("2000"));
+        clearMessage();
+        child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+        QCoreApplication::processEvents();
+        auto* paid = child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter));
+        ASSERT_TRUE(paid);
+        QLabel* message = fieldMessageLabel(paid);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), QString::fromUtf8(look.message));
+        EXPECT_TRUE(inSight(paid));
+        EXPECT_TRUE(inSight(message));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_booking_refused_") + name);
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+}

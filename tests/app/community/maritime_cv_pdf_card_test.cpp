@@ -509,3 +509,46 @@ TEST_F(MaritimeCvPdfCardTest, TheCardLooksRightInItsThreeStates)
         close();
     }
 }
+
+// Where the PDF was saved, said over the viewer in each language and theme, every word of it.
+TEST_F(MaritimeCvPdfCardTest, TheSavedPlaceIsSaidWholeInBothLanguagesAndThemes)
+{
+    const QString id = uploadedBefore(QStringLiteral("Ann CV.pdf"));
+    storeLocalCv(id, kOwner, QStringLiteral("Ann CV.pdf"));
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* said;
+    } looks[] = {
+        {"en", ThemeMode::Light, "✅ Saved: /home/ann/Documents/Ann CV.pdf"},
+        {"el", ThemeMode::Dark, "✅ Αποθηκεύτηκε: /home/ann/Documents/Ann CV.pdf"},
+        {"el", ThemeMode::Light, "✅ Αποθηκεύτηκε: /home/ann/Documents/Ann CV.pdf"},
+        {"en", ThemeMode::Dark, "✅ Saved: /home/ann/Documents/Ann CV.pdf"},
+    };
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open();
+        press(screen, "cvPdfViewButton");
+        MaritimeCvPdfViewerPage* page = viewer();
+        ASSERT_TRUE(page);
+        child<QPushButton>(page, QStringLiteral("cvPdfShare"))->click();
+        ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == QString::fromUtf8(look.said); }))
+            << TransientBar::visibleText(page).toStdString();
+        QCoreApplication::processEvents();
+        auto* said = TransientBar::find(page)->findChild<QLabel*>(QStringLiteral("transientBarText"));
+        ASSERT_TRUE(said);
+        EXPECT_GE(said->height(), said->heightForWidth(said->width())) << "every line of it";
+        EXPECT_TRUE(said->visibleRegion().boundingRect() == said->rect());
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(page), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_pdf_saved_") + name);
+        RootNavigator::instance().pop();
+        ASSERT_TRUE(idle(screen));
+        close();
+        m_saveArguments.clear();
+    }
+}

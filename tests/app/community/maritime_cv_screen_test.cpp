@@ -531,3 +531,50 @@ TEST_F(MaritimeCvScreenTest, AFormLoadedForOneAccountIsNeverWrittenForAnother)
     EXPECT_EQ(documentWrites(), 0);
     EXPECT_EQ(int(server().requestLog().filter(QStringLiteral("/drive/")).size()), drive);
 }
+
+// The refusal as the user meets it at 1280 x 720: the page scrolled to the field, the field and
+// its message both in the window, in each language and theme.
+TEST_F(MaritimeCvScreenTest, ARefusedFieldAndItsMessageAreInSightInBothLanguagesAndThemes)
+{
+    signInOwner();
+    const auto inSight = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+    };
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* message;
+    } looks[] = {
+        {"en", ThemeMode::Light, "Enter the years as a number, e.g. 7."},
+        {"el", ThemeMode::Dark, "Γράψε τα έτη με αριθμό, π.χ. 7."},
+        {"el", ThemeMode::Light, "Γράψε τα έτη με αριθμό, π.χ. 7."},
+        {"en", ThemeMode::Dark, "Enter the years as a number, e.g. 7."},
+    };
+    RootNavigator::instance().resize(1280, 720);
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open();
+        type(screen, "years", QStringLiteral("many7"));
+        clearMessage();
+        // Saved from the foot of the page, far below the field.
+        child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+        QCoreApplication::processEvents();
+        auto* years = child<QLineEdit>(screen, QStringLiteral("cvField_years"));
+        QLabel* message = fieldMessageLabel(years);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), QString::fromUtf8(look.message));
+        EXPECT_TRUE(inSight(years));
+        EXPECT_TRUE(inSight(message));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_refused_") + name);
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+}
