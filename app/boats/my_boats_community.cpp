@@ -25,13 +25,17 @@
 
 namespace pelorin {
 
-QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent) const
+QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent)
 {
     if (!RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityHome)))
         return nullptr;
-    QWidget* home = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{true}.toMap());
-    home->setParent(parent);
-    return home;
+    // The home shown already moves into the rebuilt page: a new one would ask the cloud for
+    // its advertisements again at every reload of the fleet.
+    if (!m_communityHome)
+        m_communityHome = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{true}.toMap());
+    m_communityHome->setParent(parent);
+    m_communityHome->show();
+    return m_communityHome;
 }
 
 QWidget* MyBoatsScreen::communityCard(QWidget* parent)

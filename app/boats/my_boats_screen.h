@@ -61,8 +61,9 @@ private:
     QWidget* buildMainArea(QWidget* parent);
     QWidget* _buildFirstBoatWelcome(QWidget* parent);
     QWidget* _buildCrewHome(QWidget* parent);
-    // The community home placed in the fleet, none while its route is not registered.
-    QWidget* embeddedCommunityHome(QWidget* parent) const;
+    // The community home placed in the fleet, none while its route is not registered; the one
+    // already shown is kept through rebuilds.
+    QWidget* embeddedCommunityHome(QWidget* parent);
     // The welcome's community card, none while the registration's route is not registered.
     QWidget* communityCard(QWidget* parent);
     // Records the start of the registration, then opens it; nothing opens when the start fails.
@@ -100,6 +101,8 @@ private:
     QPointer<NotificationCenterButton> m_bell;
     QPointer<QWidget> m_accountButton;
     QPointer<QWidget> m_body;
+    // The embedded community home while the page shows it.
+    QPointer<QWidget> m_communityHome;
     QPushButton* m_addBoat = nullptr;
 
     FleetSnapshot m_data;

@@ -166,13 +166,21 @@ void CommunityHomeScreen::build()
     const QString language = LanguageController::instance().language();
     if (m_bar)
         m_bar->setTitle(pickText(language, "Η Ναυτική Κοινότητά μου", "My Maritime Community"));
+    // The advertisements are asked for once while the home is shown: the panel outlives the
+    // rebuilds and only takes the new language.
+    if (m_ads)
+        m_list->column()->removeWidget(m_ads);
     m_list->clear();
     m_tiles.clear();
     QWidget* content = m_list->column()->parentWidget();
     m_list->column()->addWidget(homeBanner(language, content));
-    auto* ads = new MarineAdsPanel(QStringLiteral("featured"), content);
-    ads->setObjectName(QStringLiteral("communityHomeAds"));
-    m_list->column()->addWidget(ads);
+    if (m_ads) {
+        m_ads->relabel();
+    } else {
+        m_ads = new MarineAdsPanel(QStringLiteral("featured"), content);
+        m_ads->setObjectName(QStringLiteral("communityHomeAds"));
+    }
+    m_list->column()->addWidget(m_ads);
     auto* grid = new HomeTileGrid(content);
     for (const CommunityHomeEntry& entry : communityHomeEntries()) {
         auto* tile = CommunityHubTile::fromText(entry.tile, language, grid, kHomeTileLines);

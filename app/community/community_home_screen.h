@@ -8,6 +8,7 @@ namespace pelorin {
 
 class CentredList;
 class CommunityHubTile;
+class MarineAdsPanel;
 class NauticalAppBar;
 
 // The community's entry page for a registered member: the welcome banner, the featured
@@ -31,6 +32,7 @@ private:
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     QList<CommunityHubTile*> m_tiles;
+    MarineAdsPanel* m_ads = nullptr;
 };
 
 } // namespace pelorin

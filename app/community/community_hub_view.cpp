@@ -6,6 +6,8 @@
 #include "app/core/language_controller.h"
 #include "app/ui/root_navigator.h"
 
+#include <QEvent>
+#include <QScrollArea>
 #include <algorithm>
 
 namespace pelorin {
@@ -36,10 +38,10 @@ const CommunityHubEntry kHubViewEntries[] = {
      {false, std::nullopt, std::nullopt}},
 };
 
-int hubViewTileSide(int width)
-{
-    return std::max(0, (width - kHubViewGap) / 2);
-}
+// Room the page keeps above and below the grid inside its scrolled view.
+constexpr int kHubViewFitMargin = 16 + 24;
+// Below this a tile's texts no longer fit; a lower window scrolls instead.
+constexpr int kHubViewMinSide = 150;
 
 } // namespace
 
@@ -54,10 +56,53 @@ CommunityHubView::CommunityHubView(QWidget* parent)
     build();
 }
 
+int CommunityHubView::tileSide(int width) const
+{
+    const int across = std::max(0, (width - kHubViewGap) / 2);
+    // Two rows in the height of the scrolled view, so a wide window shows every tile at once;
+    // the grid then stands narrower than the page, centred.
+    const QScrollArea* area = scrollArea();
+    if (!area)
+        return across;
+    const int rows = int((m_tiles.size() + 1) / 2);
+    const int high = rows > 0 ? (area->viewport()->height() - kHubViewFitMargin - (rows - 1) * kHubViewGap) / rows : across;
+    return std::min(across, std::max(kHubViewMinSide, high));
+}
+
+const QScrollArea* CommunityHubView::scrollArea() const
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent))
+            return area;
+    }
+    return nullptr;
+}
+
 int CommunityHubView::heightForWidth(int width) const
 {
     const int rows = int((m_tiles.size() + 1) / 2);
-    return rows * hubViewTileSide(width) + std::max(0, rows - 1) * kHubViewGap;
+    return rows * tileSide(width) + std::max(0, rows - 1) * kHubViewGap;
+}
+
+void CommunityHubView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (const QScrollArea* area = scrollArea(); area && !m_watched) {
+        m_watched = area->viewport();
+        m_watched->installEventFilter(this);
+    }
+    updateGeometry();
+    arrange();
+}
+
+bool CommunityHubView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A taller or lower window changes the tiles' size, not only a wider one.
+    if (watched == m_watched && event->type() == QEvent::Resize) {
+        updateGeometry();
+        arrange();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize CommunityHubView::sizeHint() const
@@ -95,9 +140,10 @@ void CommunityHubView::build()
 
 void CommunityHubView::arrange()
 {
-    const int side = hubViewTileSide(width());
+    const int side = tileSide(width());
+    const int left = std::max(0, (width() - 2 * side - kHubViewGap) / 2);
     for (int i = 0; i < m_tiles.size(); ++i)
-        m_tiles[i]->setGeometry((i % 2) * (side + kHubViewGap), (i / 2) * (side + kHubViewGap), side, side);
+        m_tiles[i]->setGeometry(left + (i % 2) * (side + kHubViewGap), (i / 2) * (side + kHubViewGap), side, side);
 }
 
 } // namespace pelorin

@@ -2,7 +2,10 @@
 
 #include "app/community/community_board_filter.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QScrollArea;
 
 namespace pelorin {
 
@@ -10,7 +13,9 @@ class CommunityHubTile;
 
 // The hub form of the board: square tiles two to a row, (W - 12) / 2 wide and 12 apart, each
 // leading to the marine services directory (for those who may read it) and to the three list
-// views of the board. A tap on a board tile is announced with the mode that board opens in.
+// views of the board. W is the page's width, narrowed so that two rows fit the height of the
+// scrolled view (the grid centred), down to tiles of 150. A tap on a board tile is announced
+// with the mode that board opens in.
 class CommunityHubView : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +26,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The side of a tile at a width given to the view.
+    int tileSide(int width) const;
 
 signals:
     // Never with a focused post: the hub opens whole lists.
@@ -28,12 +35,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     void arrange();
+    const QScrollArea* scrollArea() const;
 
     QList<CommunityHubTile*> m_tiles;
+    QPointer<QWidget> m_watched;
 };
 
 } // namespace pelorin

@@ -92,12 +92,14 @@ QCoro::Task<> CommunityOnboardingScreen::refresh()
     m_error.reset();
     build();
     ScreenGuard guard(this);
+    m_stepsAccount = AccountTurn();
     QCoro::Task<CommunityOnboardingSteps> reading = readCommunityOnboardingSteps();
     const CommunityOnboardingSteps steps = co_await std::move(reading);
     if (!guard.ok())
         co_return;
     m_identityDone = steps.identity;
     m_cvDone = steps.cv;
+    m_cvGaps = steps.cvGaps;
     m_loading = false;
     build();
 }
@@ -123,6 +125,9 @@ QCoro::Task<> CommunityOnboardingScreen::finish()
     ScreenGuard guard(this);
     bool completed = true;
     try {
+        // The steps shown were done by the account they were read for, not by one signed in since.
+        if (!m_stepsAccount.stillSame())
+            throw StateError(QStringLiteral("Account changed during onboarding."), QStringLiteral("Ο λογαριασμός άλλαξε κατά την εγγραφή."));
         QCoro::Task<> completing = CommunityOnboardingService::complete();
         co_await std::move(completing);
     } catch (const std::exception& error) {
@@ -221,6 +226,13 @@ QWidget* CommunityOnboardingScreen::stepCard(Step step, QWidget* parent)
     heading->addWidget(title, 1);
     cardColumn->addLayout(heading);
     cardColumn->addWidget(plainLabel(pickText(language, texts.greekText, texts.englishText), 14, 400, &ColorScheme::onSurfaceVariant, card));
+    // A CV saved without what the step asks for: the editor said it was saved, so say why the
+    // step stays open.
+    if (step == Step::Cv && m_cvGaps) {
+        QLabel* missing = plainLabel(communityCvGapText(*m_cvGaps, language), 14, 500, &ColorScheme::error, card);
+        missing->setObjectName(QStringLiteral("onboardingCvMissing"));
+        cardColumn->addWidget(missing);
+    }
     auto* button = new QPushButton(nauticalIcon(done ? NauticalIcon::Edit : NauticalIcon::ArrowForward, 18, theme.outlinedButton.foreground),
                                    buttonText(done ? pickText(language, "Επεξεργασία", "Edit") : pickText(language, "Συμπλήρωση", "Complete")),
                                    card);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/community/community_onboarding_steps.h"
+#include "app/core/account_turn.h"
+
 #include <QVariant>
 #include <QWidget>
 #include <optional>
@@ -37,6 +40,8 @@ public:
     bool cvDone() const { return m_cvDone; }
     bool isFinishing() const { return m_finishing; }
     const std::optional<QString>& errorMessage() const { return m_error; }
+    // What the saved CV lacks for its step; none without a saved CV.
+    const std::optional<CommunityCvGaps>& cvGaps() const { return m_cvGaps; }
 
 private:
     void build();
@@ -48,6 +53,9 @@ private:
     bool m_loading = true;
     bool m_identityDone = false;
     bool m_cvDone = false;
+    std::optional<CommunityCvGaps> m_cvGaps;
+    // The account the steps were read for.
+    AccountTurn m_stepsAccount;
     bool m_finishing = false;
     std::optional<QString> m_error;
 };

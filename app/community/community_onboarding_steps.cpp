@@ -4,6 +4,7 @@
 #include "app/community/maritime_identity_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/texts.h"
 
 #include <exception>
 #include <optional>
@@ -25,17 +26,35 @@ std::optional<QString> onboardingCvText(const JsonValue& cv, const char* key)
 
 } // namespace
 
-bool communityCvStepDone(const JsonValue& cv)
+CommunityCvGaps communityCvStepGaps(const JsonValue& cv)
 {
+    CommunityCvGaps gaps;
     const std::optional<QString> title = onboardingCvText(cv, "crewTitle");
-    if (!title || title->isEmpty())
-        return false;
+    gaps.title = !title || title->isEmpty();
+    gaps.experience = true;
     for (const char* key : {"summary", "experienceHistory", "years"}) {
         const std::optional<QString> text = onboardingCvText(cv, key);
         if (text && !text->trimmed().isEmpty())
-            return true;
+            gaps.experience = false;
     }
-    return false;
+    return gaps;
+}
+
+bool communityCvStepDone(const JsonValue& cv)
+{
+    return !communityCvStepGaps(cv).any();
+}
+
+QString communityCvGapText(const CommunityCvGaps& gaps, const QString& language)
+{
+    QStringList missing;
+    if (gaps.title)
+        missing << pickText(language, "ειδικότητα", "a professional role");
+    if (gaps.experience)
+        missing << pickText(language, "έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση",
+                            "years of experience, work history or a professional summary");
+    return pickText(language, "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ", "Your saved CV still needs ")
+        + missing.join(pickText(language, " και ", " and ")) + QLatin1Char('.');
 }
 
 QCoro::Task<CommunityOnboardingSteps> readCommunityOnboardingSteps()
@@ -48,8 +67,12 @@ QCoro::Task<CommunityOnboardingSteps> readCommunityOnboardingSteps()
         debugLine(QStringLiteral("Onboarding identity step unreadable: ") + errorText(error));
     }
     try {
-        QCoro::Task<MaritimeCvRecord> cv = MaritimeCvStorage::read();
-        steps.cv = communityCvStepDone((co_await std::move(cv)).data);
+        QCoro::Task<MaritimeCvRecord> reading = MaritimeCvStorage::read();
+        const JsonValue cv = (co_await std::move(reading)).data;
+        const CommunityCvGaps gaps = communityCvStepGaps(cv);
+        steps.cv = !gaps.any();
+        if (gaps.any() && !cv.members().empty())
+            steps.cvGaps = gaps;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Onboarding CV step unreadable: ") + errorText(error));
     }

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -36,18 +38,21 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
     setProperty("card", true);
     const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Inside the card's border, the banner rounded as the card is: the border stays whole.
+    const int border = theme.card.border ? qCeil(theme.card.borderWidth) : 0;
+    column->setContentsMargins(border, border, border, border);
     column->setSpacing(0);
 
     m_banner = new MarineBannerView(this);
-    m_banner->setFixedHeight(kBannerHeight);
+    m_banner->setFixedHeight(kBannerHeight - border);
+    m_banner->setTopCornerRadius(std::max<qreal>(0, theme.card.radius - border));
     m_banner->showAddress(marineMemberText(ad, QStringLiteral("imageUrl")),
                           pickText(language, "Η εικόνα δεν φορτώθηκε: ", "Image loading failed: "), language);
     column->addWidget(m_banner);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("marineAdText"));
-    scroll->setFixedHeight(kTextHeight);
+    scroll->setFixedHeight(kTextHeight - border);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -124,6 +129,9 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
     lines->addWidget(buttons);
     lines->addStretch(1);
     scroll->setWidget(text);
+    // Taking the widget gave it a background of its own, which would hide the card's colour
+    // and its rounded foot.
+    text->setAutoFillBackground(false);
     column->addWidget(scroll);
     setFixedHeight(kBannerHeight + kTextHeight);
 }

@@ -2,6 +2,7 @@
 
 #include "app/community/marine_ad_card.h"
 #include "app/community/marine_ad_editor_dialog.h"
+#include "app/community/marine_ads_changes.h"
 #include "app/community/marine_ads_rules.h"
 #include "app/community/marine_directory_cloud.h"
 #include "app/community/marine_directory_values.h"
@@ -101,6 +102,11 @@ MarineAdsPanel::MarineAdsPanel(QString placement, QWidget* parent) : QWidget(par
         // The card takes the new colours; the same advertisement swaps without a slide.
         showCurrent(m_direction);
     });
+    // Another panel's save or removal: the list read at the start is no longer what is stored.
+    connect(&MarineAdsChanges::instance(), &MarineAdsChanges::changed, this, [this](const QObject* origin) {
+        if (origin != this)
+            loadFirst();
+    });
     build();
     loadFirst();
 }
@@ -190,6 +196,12 @@ void MarineAdsPanel::changeSlide(int step)
     showCurrent(m_direction);
 }
 
+void MarineAdsPanel::relabel()
+{
+    build();
+    showCurrent(m_direction);
+}
+
 void MarineAdsPanel::build()
 {
     const QString language = LanguageController::instance().language();
@@ -241,6 +253,7 @@ QCoro::Task<> MarineAdsPanel::remove(JsonValue ad)
     try {
         QCoro::Task<> deleting = m_service.remove(marineMemberText(ad, QStringLiteral("id")));
         co_await std::move(deleting);
+        MarineAdsChanges::instance().announce(guard.ok() ? this : nullptr);
     } catch (const std::exception& error) {
         // A failed delete is not reported; the list below shows what is stored.
         debugLine(QStringLiteral("Marine advertisement delete failed: ") + adsFailureLine(error));
@@ -276,6 +289,7 @@ QCoro::Task<> MarineAdsPanel::edit(std::optional<JsonValue> ad)
         }
         QCoro::Task<QString> saving = m_service.save(marineAdItem(edited->form));
         const QString id = co_await std::move(saving);
+        MarineAdsChanges::instance().announce(guard.ok() ? this : nullptr);
         if (!guard.ok())
             co_return;
         QCoro::Task<> reloading = refresh();

@@ -37,6 +37,8 @@ public:
     QCoro::Task<> refresh();
     // +1 from the right arrow, -1 from the left.
     void changeSlide(int step);
+    // The panel's texts and card again in the current language, without asking the cloud.
+    void relabel();
 
     const QString& placement() const { return m_placement; }
     bool isLoading() const { return m_loading; }

@@ -58,12 +58,24 @@ QCoro::Task<> MarineBannerView::fetch(QString address, QString failurePrefix, QS
     update();
 }
 
+void MarineBannerView::setTopCornerRadius(qreal radius)
+{
+    m_topCornerRadius = radius;
+    update();
+}
+
 void MarineBannerView::paintEvent(QPaintEvent*)
 {
     const AppTheme theme = AppTheme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_topCornerRadius > 0) {
+        // Rounded at the top only: the rounded rectangle runs on below the banner's foot.
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, m_topCornerRadius), m_topCornerRadius, m_topCornerRadius);
+        painter.setClipPath(outline);
+    }
     painter.fillRect(rect(), theme.scheme.surfaceContainerHighest);
     if (!m_image.isNull()) {
         const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);

@@ -19,6 +19,8 @@ public:
     // shows failurePrefix and the failure.
     void showAddress(const QString& address, const QString& failurePrefix, const QString& language);
     void showImage(const QImage& image);
+    // Rounds the top corners, for a banner heading a rounded card; 0 (the default) keeps it square.
+    void setTopCornerRadius(qreal radius);
 
     bool hasPicture() const { return !m_image.isNull(); }
     const QString& failureText() const { return m_failure; }
@@ -35,6 +37,7 @@ private:
     QString m_failure;
     bool m_fetching = false;
     int m_generation = 0;
+    qreal m_topCornerRadius = 0;
 };
 
 } // namespace pelorin

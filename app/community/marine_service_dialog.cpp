@@ -1,9 +1,11 @@
 #include "app/community/marine_service_dialog.h"
 
+#include "app/community/marine_service_checks.h"
 #include "app/community/marine_service_directory.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/field_message.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/transient_bar.h"
@@ -140,6 +142,10 @@ void MarineServiceDialog::save()
         m_name->setFocus();
         return;
     }
+    // A Call, Email or Website button must have something to dial, write to or open.
+    if (!showFieldProblems(marineServiceEntryProblems(typed, m_language),
+                           {{QStringLiteral("phone"), m_phone}, {QStringLiteral("email"), m_email}, {QStringLiteral("website"), m_website}}))
+        return;
     ModalOverlay::close(this, QStringList{typed.name, typed.category, typed.region, typed.city, typed.address, typed.phone,
                                           typed.email, typed.website, typed.notes});
 }

@@ -3,6 +3,7 @@
 #include "app/boats/media_module.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/file_picker.h"
 #include "app/core/printing.h"
 #include "app/core/texts.h"
 #include "app/ui/button_text.h"
@@ -12,6 +13,7 @@
 #include "app/ui/transient_bar.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -97,9 +99,15 @@ QCoro::Task<> MaritimeCvPdfViewerPage::share()
     // A name kept by another device may carry a folder separator; the file keeps a plain name.
     QString fileName = m_title;
     fileName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
     try {
-        QCoro::Task<bool> sharing = Printing::sharePdf(m_bytes, fileName);
-        co_await std::move(sharing);
+        // The desktop's share is a save where the user chooses; the user is told where it went.
+        QCoro::Task<std::optional<QString>> saving =
+            FilePicker::saveFile(m_bytes, fileName, pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"), QStringLiteral("cvPdf"));
+        const std::optional<QString> place = co_await std::move(saving);
+        if (place && guard.ok())
+            TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
     } catch (const std::exception& error) {
         if (guard.ok())
             showError(error);

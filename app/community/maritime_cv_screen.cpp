@@ -8,6 +8,7 @@
 #include "app/community/maritime_cv_pdf_card.h"
 #include "app/community/maritime_cv_selection_dialog.h"
 #include "app/community/maritime_cv_storage.h"
+#include "app/core/account_turn.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -68,6 +69,8 @@ QCoro::Task<> MaritimeCvScreen::load(Account account, bool restore)
 {
     ScreenGuard guard(this);
     const QString language = cvScreenLanguage();
+    // The form about to be filled belongs to the account signed in now.
+    m_formAccount = AccountTurn();
     try {
         QCoro::Task<MaritimeCvRecord> reading = MaritimeCvStorage::read(account, restore);
         const MaritimeCvRecord record = co_await std::move(reading);
@@ -150,18 +153,32 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
 {
     if (m_saving || m_loading)
         co_return false;
+    if (!markProblems())
+        co_return false;
+    const QString language = cvScreenLanguage();
+    // The form is the CV of the account it was loaded for: never written under another one.
+    if (!m_formAccount.stillSame()) {
+        TransientBar::show(this, pickText(language, "Η αποθήκευση απέτυχε.", "Could not save the CV."));
+        co_return false;
+    }
     m_saving = true;
     updateControls();
     ScreenGuard guard(this);
-    const QString language = cvScreenLanguage();
+    // Each write after a wait is given up once another account is signed in.
+    const AccountTurn turn;
     // The calendar step writes only for the user the save began with.
-    const QString savingUid = CurrentUser::instance().uid();
+    const QString savingUid = turn.uid();
     QString message;
     bool calendarFailed = false;
     // The first storage write keeps the local copy, whatever the drive then answers.
     bool storedLocally = false;
+    const auto givenUp = [this, &storedLocally]() {
+        m_saving = false;
+        updateControls();
+        return storedLocally;
+    };
     try {
-        const JsonValue data = m_form.toMap();
+        JsonValue data = m_form.toMap();
         Account driveAccount = account;
         if (!driveAccount) {
             // Without one the save still keeps the local and document copies.
@@ -186,19 +203,40 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
             const std::optional<int> choice = co_await std::move(asking);
             if (!guard.ok())
                 co_return storedLocally;
+            if (!turn.stillSame())
+                co_return givenUp();
             if (choice == 1) {
+                data = withCurrentPdf(std::move(data));
                 QCoro::Task<MaritimeCvSaveResult> overwriting = MaritimeCvStorage::save(data, driveAccount, result.conflictVersion);
                 result = co_await std::move(overwriting);
                 if (!guard.ok())
                     co_return storedLocally;
             }
         }
+
         // Keeping both copies keeps the old version, so the next save asks again.
         m_expectedVersion = result.version;
+        if (!turn.stillSame())
+            co_return givenUp();
         QCoro::Task<bool> syncing = syncCalendar(data, language, savingUid);
         calendarFailed = co_await std::move(syncing);
         if (!guard.ok())
             co_return storedLocally;
+        // A PDF replaced or deleted while the save ran: its own save was skipped, so this one
+        // writes the file as it is now rather than leave the stored CV naming the old one.
+        for (JsonValue current = withCurrentPdf(data); current != data; current = withCurrentPdf(data)) {
+            if (!turn.stillSame())
+                co_return givenUp();
+            data = std::move(current);
+            QCoro::Task<MaritimeCvSaveResult> rewriting = MaritimeCvStorage::save(data, driveAccount, m_expectedVersion);
+            const MaritimeCvSaveResult rewritten = co_await std::move(rewriting);
+            if (!guard.ok())
+                co_return storedLocally;
+            // A conflict keeps the version the drive refused; the local copy holds the file.
+            if (!rewritten.conflictVersion)
+                result = rewritten;
+            m_expectedVersion = rewritten.version;
+        }
         message = result.backedUp ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
                                   : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
                                              "Saved on this device. The Drive update did not complete.");
@@ -212,6 +250,14 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
     m_saving = false;
     updateControls();
     co_return storedLocally;
+}
+
+JsonValue MaritimeCvScreen::withCurrentPdf(JsonValue data) const
+{
+    const JsonValue current = m_form.toMap();
+    for (const char* key : {"pdfDriveId", "pdfName", "pdfDriveEmail"})
+        data.insert(QString::fromLatin1(key), current.value(QString::fromLatin1(key)));
+    return data;
 }
 
 QCoro::Task<> MaritimeCvScreen::restoreFromDrive()

@@ -3,7 +3,9 @@
 #include "app/account/drive_folders.h"
 #include "app/community/maritime_cv_calendar_rules.h"
 #include "app/community/maritime_cv_form.h"
+#include "app/core/account_turn.h"
 #include "app/core/clock.h"
+#include "app/core/field_problem.h"
 #include "app/core/json_value.h"
 #include "app/core/timer_source.h"
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -80,6 +83,14 @@ private:
     QCoro::Task<> loadCrewAssignments();
     void build();
     void updateControls();
+    // Marks every value a save refuses at its field (a booked day's at the block of its days,
+    // selected for it) and clears the others; true when there is none.
+    bool markProblems();
+    // The first faulty field of `fields` and its message brought into view again once the page
+    // has its places.
+    void bringIntoViewOnceShown(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields);
+    // The map with the PDF keys as the form holds them now.
+    JsonValue withCurrentPdf(JsonValue data) const;
 
     // The form's sections (maritime_cv_screen_form.cpp).
     void buildEditor(QWidget* canvas, const QString& language);
@@ -121,6 +132,8 @@ private:
     std::vector<QPushButton*> m_storageButtons;
 
     MaritimeCvForm m_form;
+    // The account the form was loaded for.
+    AccountTurn m_formAccount;
     std::optional<std::vector<JsonValue>> m_assignments;
     std::optional<QString> m_expectedVersion;
     bool m_loading = true;

@@ -1,4 +1,5 @@
 // The sections of the CV editor and the builders they share.
+#include "app/community/maritime_cv_checks.h"
 #include "app/community/maritime_cv_multi_select.h"
 #include "app/community/maritime_cv_screen.h"
 #include "app/core/language_controller.h"
@@ -9,12 +10,15 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
 #include "app/ui/discard_later.h"
+#include "app/ui/field_message.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,7 +26,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -162,6 +168,59 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     page->addStretch(1);
     m_storageButtons = {saveButton, restoreButton};
     refreshSelections();
+}
+
+bool MaritimeCvScreen::markProblems()
+{
+    const std::vector<MaritimeCvProblem> problems =
+        maritimeCvProblems(m_form, !m_availabilityOnly, LanguageController::instance().language());
+    // A faulty booked day is shown with the days typed together with it, its block built afresh.
+    for (const MaritimeCvProblem& problem : problems) {
+        if (!problem.days.isEmpty() && problem.days != m_calendar.bookedSelection) {
+            m_calendar.bookedSelection = problem.days;
+            m_calendar.rangeStart.reset();
+            ++m_calendar.selectionCounter;
+            build();
+            break;
+        }
+    }
+    std::vector<std::pair<QString, QWidget*>> fields;
+    const auto add = [this, &fields](const QString& key, const QString& objectName) {
+        if (auto* field = findChild<QWidget*>(objectName))
+            fields.emplace_back(key, field);
+    };
+    add(QStringLiteral("years"), QStringLiteral("cvField_years"));
+    add(QStringLiteral("rate"), QStringLiteral("cvField_rate"));
+    for (const char* key : {"phone", "amount", "paid"})
+        add(QLatin1String(key), QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));
+    FieldProblems shown;
+    for (const MaritimeCvProblem& problem : problems)
+        shown.push_back({problem.field, problem.message});
+    showFieldProblems(shown, fields);
+    bringIntoViewOnceShown(shown, fields);
+    return problems.empty();
+}
+
+void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields)
+{
+    QWidget* first = nullptr;
+    for (const FieldProblem& problem : problems) {
+        for (const auto& [key, field] : fields)
+            first = !first && key == problem.field ? field : first;
+    }
+    if (!first)
+        return;
+    // The messages just placed, and a rebuilt page's widgets, are shown and laid out on the next
+    // passes of the event loop; the view moved to the field before that stops short of it and
+    // its message.
+    QTimer::singleShot(0, first, [list = QPointer<CentredList>(m_list), first] {
+        if (!list)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        list->ensureWidgetVisible(first);
+        if (QLabel* message = fieldMessageLabel(first); message && message->isVisible())
+            list->ensureWidgetVisible(message);
+    });
 }
 
 QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectName, const QIcon& icon, const QString& title)

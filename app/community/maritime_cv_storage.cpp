@@ -207,6 +207,9 @@ QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Accoun
 
     std::optional<QString> saved;
     MaritimeCvSaveResult kept{false, std::nullopt, expectedVersion};
+    // The drive answers to whoever is signed in now: another account's drive never gets this CV.
+    if (!maritimeCvSameUser(uid))
+        co_return kept;
     try {
         QCoro::Task<QString> saving =
             PrivateSnapshotFiles::saveMaritimeCvData(maritimeCvDriveAccount(account), data, email, expectedVersion, uid);

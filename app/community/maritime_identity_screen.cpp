@@ -3,6 +3,7 @@
 #include "app/account/callable_function.h"
 #include "app/community/maritime_nationality_picker_dialog.h"
 #include "app/core/clock.h"
+#include "app/core/account_turn.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -59,6 +60,8 @@ QCoro::Task<> MaritimeIdentityScreen::loadProfile()
 {
     ScreenGuard guard(this);
     m_loadFailed = false;
+    // The form about to be filled belongs to the account signed in now.
+    m_formAccount = AccountTurn();
     try {
         QCoro::Task<JsonValue> fetching = MaritimeIdentityService::fetchProfile();
         const JsonValue profile = co_await std::move(fetching);
@@ -366,10 +369,15 @@ QCoro::Task<> MaritimeIdentityScreen::save()
     case MaritimeIdentityProblem::None:
         break;
     }
+    const QString failed = pickText(language, "Αποτυχία αποθήκευσης", "Save failed") + QStringLiteral(": ");
+    // Another account signed in since the form was loaded: these details are not its own.
+    if (!m_formAccount.stillSame()) {
+        TransientBar::show(this, failed + pickText(language, "Ο λογαριασμός άλλαξε.", "The account changed."));
+        co_return;
+    }
     m_saving = true;
     updateControls();
     ScreenGuard guard(this);
-    const QString failed = pickText(language, "Αποτυχία αποθήκευσης", "Save failed") + QStringLiteral(": ");
     try {
         QCoro::Task<> saving = MaritimeIdentityService::saveProfile(maritimeIdentityProfile(m_form));
         co_await std::move(saving);
@@ -390,7 +398,8 @@ QCoro::Task<> MaritimeIdentityScreen::save()
 
 QCoro::Task<> MaritimeIdentityScreen::changeConsent(QString boatId, bool allowed)
 {
-    if (m_consentBusy)
+    // A consent shown for the account the form was loaded for is not another account's choice.
+    if (m_consentBusy || !m_formAccount.stillSame())
         co_return;
     m_consentBusy = true;
     updateControls();

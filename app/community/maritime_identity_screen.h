@@ -2,6 +2,7 @@
 
 #include "app/community/maritime_identity_rules.h"
 #include "app/community/maritime_identity_service.h"
+#include "app/core/account_turn.h"
 
 #include <QHash>
 #include <QWidget>
@@ -80,6 +81,8 @@ private:
     MaritimeIdentityForm m_form;
     bool m_loading = true;
     bool m_loadFailed = false;
+    // The account the form was loaded for.
+    AccountTurn m_formAccount;
     bool m_saving = false;
     bool m_consentLoaded = false;
     bool m_consentBusy = false;

@@ -20,6 +20,11 @@
 #include "app/crew/crew_route_names.h"
 #include "app/store/database.h"
 #include "app/backup/auto_backup_scheduler.h"
+#include "app/community/community_home_screen.h"
+#include "app/community/community_onboarding_service.h"
+#include "app/community/community_hub_tile.h"
+#include "app/community/community_routes.h"
+#include "app/community/marine_ads_panel.h"
 #include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -566,6 +571,45 @@ TEST_F(MyBoatsScreenTest, TheBellSitsBeforeTheAccountButtonAndOutlivesRebuilds)
     ASSERT_TRUE(bell);
     EXPECT_EQ(fleet->findChildren<NotificationCenterButton*>().size(), 1);
     EXPECT_EQ(bell->toolTip(), QStringLiteral("Ειδοποιήσεις"));
+}
+
+// A registered member without boats sees the community home in the fleet. The fleet rebuilds its
+// body at every load and language change; the home, and the advertisements it asked for, stay.
+TEST_F(MyBoatsScreenTest, TheEmbeddedCommunityHomeAsksForItsAdvertisementsOncePerShowing)
+{
+    registerCommunityRoutes();
+    test::taskResult(CommunityOnboardingService::complete());
+    const auto adRequests = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
+    const qsizetype before = adRequests();
+    MyBoatsScreen* fleet = openFleet();
+    QPointer<CommunityHomeScreen> home = shown<CommunityHomeScreen>(fleet, QStringLiteral("communityHomeScreen"));
+    ASSERT_TRUE(home);
+    auto* ads = home->findChild<MarineAdsPanel*>();
+    ASSERT_TRUE(ads && test::waitUntil([&] { return !ads->isLoading(); }));
+    EXPECT_EQ(adRequests(), before + 1);
+
+    reload(fleet);
+    reload(fleet);
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    reload(fleet);
+    ASSERT_TRUE(home) << "the home outlives the rebuilt bodies";
+    EXPECT_EQ(shown<CommunityHomeScreen>(fleet, QStringLiteral("communityHomeScreen")), home.data());
+    EXPECT_EQ(fleet->findChildren<CommunityHomeScreen*>().size(), 1);
+    EXPECT_EQ(home->tiles().front()->text(), QStringLiteral("Αγγελίες εργασίας")) << "the kept home follows the language";
+    EXPECT_EQ(adRequests(), before + 1);
+
+    // A body without the home lets it go; it comes back, and asks, when it is shown again.
+    const qint64 boat = addBoat(QStringLiteral("Levante"));
+    reload(fleet);
+    EXPECT_FALSE(home);
+    EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
+    ASSERT_TRUE(test::taskResult(BoatRecords::deleteBoat(AccountDatabase::instance(), boat)));
+    reload(fleet);
+    home = shown<CommunityHomeScreen>(fleet, QStringLiteral("communityHomeScreen"));
+    ASSERT_TRUE(home);
+    ads = home->findChild<MarineAdsPanel*>();
+    ASSERT_TRUE(ads && test::waitUntil([&] { return !ads->isLoading(); }));
+    EXPECT_EQ(adRequests(), before + 2);
 }
 
 TEST_F(MyBoatsScreenTest, ClosingTheNotificationCentreLoadsTheFleetAgain)

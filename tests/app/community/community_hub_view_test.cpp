@@ -8,6 +8,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -185,5 +186,42 @@ TEST_F(CommunityHubViewTest, TheHubLooksTheSameInBothThemes)
         test::saveThemeShot(page, QStringLiteral("community_hub_%1_dark").arg(language));
         RootNavigator::resetForTesting();
         test::runDeferredDeletes();
+    }
+}
+
+TEST_F(CommunityHubViewTest, InAWideLowWindowEveryTileIsInSightAndTheGridStandsCentred)
+{
+    struct WindowCase {
+        QSize viewport;
+        int side;
+    };
+    // 1280 x 720 leaves a view of about 1280 x 560 under the bars; a narrow one keeps (W - 12) / 2.
+    for (const WindowCase c : {WindowCase{QSize(1248, 560), 254}, WindowCase{QSize(500, 900), 244}, WindowCase{QSize(1248, 200), 150}}) {
+        SCOPED_TRACE(c.viewport.width() * 10000 + c.viewport.height());
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 16, 0, 24);
+        auto* hub = new CommunityHubView(page);
+        column->addWidget(hub);
+        column->addStretch(1);
+        area.setWidget(page);
+        area.resize(c.viewport);
+        area.show();
+        QCoreApplication::processEvents();
+        const QList<CommunityHubTile*> tiles = hub->tiles();
+        ASSERT_EQ(tiles.size(), 4);
+        for (const CommunityHubTile* tile : tiles)
+            EXPECT_EQ(tile->size(), QSize(c.side, c.side)) << "square";
+        EXPECT_EQ(tiles[1]->x() - tiles[0]->geometry().right() - 1, 12);
+        EXPECT_EQ(tiles[2]->y() - tiles[0]->geometry().bottom() - 1, 12);
+        EXPECT_EQ(tiles[0]->x(), hub->width() - 1 - tiles[1]->geometry().right()) << "centred";
+        if (c.side > 150) {
+            const QPoint bottom = tiles[3]->mapTo(area.viewport(), QPoint(0, tiles[3]->height()));
+            EXPECT_LE(bottom.y(), area.viewport()->height()) << "the last row in sight";
+        }
     }
 }

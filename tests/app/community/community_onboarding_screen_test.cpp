@@ -175,12 +175,20 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         const char* cv;
         bool identity;
         bool cvDone;
+        const char* missing; // what the CV step says the saved CV lacks; null: nothing said
     } cases[] = {
-        {"nothing saved", {}, {}, "", false, false},
-        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})", false, true},
-        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","summary":"   "})", true, false},
-        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"","summary":"Twelve seasons"})", true, false},
-        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true},
+        {"nothing saved", {}, {}, "", false, false, nullptr},
+        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})", false, true, nullptr},
+        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","summary":"   "})", true, false,
+         "Your saved CV still needs years of experience, work history or a professional summary."},
+        {"an empty CV as the editor saves it", QStringLiteral("Ann"), QStringLiteral("Lee"),
+         R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"other","rateUnit":"day"})", true, false,
+         "Your saved CV still needs years of experience, work history or a professional summary."},
+        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"","summary":"Twelve seasons"})", true, false,
+         "Your saved CV still needs a professional role."},
+        {"neither", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":""})", true, false,
+         "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +201,11 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         EXPECT_EQ(stepButton(screen, "onboardingStepCv")->text(), c.cvDone ? QStringLiteral("Edit") : QStringLiteral("Complete"));
         EXPECT_EQ(finishButton(screen)->isEnabled(), c.identity && c.cvDone);
         EXPECT_FALSE(child(screen, QStringLiteral("onboardingError")));
+        auto* missing = child<QLabel>(screen, QStringLiteral("onboardingCvMissing"));
+        EXPECT_EQ(missing ? missing->text() : QString(), c.missing ? QString::fromUtf8(c.missing) : QString());
+        if (missing) {
+            EXPECT_TRUE(child(screen, QStringLiteral("onboardingStepCv"))->isAncestorOf(missing)) << "said in the CV step";
+        }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
@@ -358,4 +371,44 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
     test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("onboarding_finishing_en_dark"));
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+}
+
+// What the saved CV still lacks, in the CV step's card, whole, in each language and theme.
+TEST_F(CommunityOnboardingScreenTest, WhatTheSavedCvLacksIsShownWholeInBothLanguagesAndThemes)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    saveIdentity(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    saveCv(R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"","rateUnit":"day"})");
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* missing;
+    } looks[] = {
+        {"en", ThemeMode::Light, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"el", ThemeMode::Dark,
+         "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
+        {"el", ThemeMode::Light,
+         "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
+        {"en", ThemeMode::Dark, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+    };
+    CommunityOnboardingScreen* screen = open();
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QString::fromLatin1(look.language));
+        test::switchTheme(look.mode);
+        test::runDeferredDeletes();
+        QCoreApplication::processEvents();
+        auto* missing = child<QLabel>(screen, QStringLiteral("onboardingCvMissing"));
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->text(), QString::fromUtf8(look.missing));
+        EXPECT_TRUE(missing->isVisible());
+        EXPECT_GE(missing->height(), missing->heightForWidth(missing->width())) << "every line of it";
+        QWidget* card = child(screen, QStringLiteral("onboardingStepCv"));
+        EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(QRect(missing->mapTo(card, QPoint(0, 0)), missing->size())));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("onboarding_cv_missing_") + name);
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/community/marine_ad_editor_dialog.h"
 #include "app/community/marine_ads_panel.h"
 #include "app/community/marine_banner_view.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/switch.h"
 #include "platform/engine/channel_names.h"
@@ -50,6 +51,33 @@ protected:
         return card ? card->adId() : QString();
     }
     static bool shownTo(QWidget* widget, QWidget* panel) { return widget && widget->isVisibleTo(panel); }
+    // The shown card as the window paints it: its text area in the card's colour, its border
+    // whole along the foot, the banner inside the rounded corners.
+    static bool cardIsWhole(MarineAdsPanel* panel)
+    {
+        MarineAdCard* card = panel->carousel()->currentCard();
+        if (!card)
+            return false;
+        QWidget* window = &RootNavigator::instance();
+        const QImage shot = window->grab().toImage();
+        const QRect place(card->mapTo(window, QPoint(0, 0)), card->size());
+        const AppTheme theme = AppTheme::current();
+        const auto near = [](QColor a, QColor b, int tolerance = 24) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+        };
+        const QColor textArea = shot.pixelColor(place.right() - 24, place.bottom() - 16);
+        const QColor topCorner = shot.pixelColor(place.left() + 1, place.top() + 1);
+        // The light banner is close to the page: the corner must not be the banner's own colour.
+        bool whole = near(textArea, theme.card.color) && !near(topCorner, theme.scheme.surfaceContainerHighest, 6);
+        EXPECT_TRUE(near(textArea, theme.card.color)) << textArea.name().toStdString() << " for " << theme.card.color.name().toStdString();
+        EXPECT_FALSE(near(topCorner, theme.scheme.surfaceContainerHighest, 6)) << "the banner fills the rounded corner";
+        if (theme.card.border) {
+            const QColor foot = shot.pixelColor(place.center().x(), place.bottom());
+            whole = whole && near(foot, *theme.card.border);
+            EXPECT_TRUE(near(foot, *theme.card.border)) << foot.name().toStdString() << " for " << theme.card.border->name().toStdString();
+        }
+        return whole;
+    }
     MarineAdEditorDialog* editor()
     {
         MarineAdEditorDialog* dialog = nullptr;
@@ -354,6 +382,7 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
         function.answer({{"items", Json::array({first, second})}});
         MarineAdsPanel* panel = open(QStringLiteral("featured"));
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_ads_%1_light").arg(language));
+        EXPECT_TRUE(cardIsWhole(panel)) << language.toStdString();
         time().advance(MarineAdsPanel::kRotateEvery);
         panel->carousel()->holdSlideAtForTesting(MarineAdCarousel::kSlideMs / 2);
         QCoreApplication::processEvents();
@@ -374,7 +403,63 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
         ASSERT_TRUE(test::waitUntil([&] { return !ModalOverlay::topmost(&RootNavigator::instance()); }));
         QCoreApplication::processEvents();
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_ads_%1_dark").arg(language));
+        EXPECT_TRUE(cardIsWhole(panel)) << language.toStdString();
         EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marineAdsTitle"))->text(),
                   language == QLatin1String("el") ? QStringLiteral("Προτεινόμενες υπηρεσίες") : QStringLiteral("Featured services"));
     }
+}
+
+// The panels under the page on top read their list once when they start; a save or removal in
+// any panel brings them up to date, on the stand-in itself.
+TEST_F(MarineAdsPanelTest, ASaveOrRemovalInOnePanelShowsInEveryOtherPanel)
+{
+    signIn(QString::fromLatin1(kAdmiral));
+    const auto listCalls = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
+    MarineAdsPanel* featured = open(QStringLiteral("featured"));
+    ASSERT_TRUE(featured->visibleAds().empty());
+
+    // The directory's panel opens over the home's.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* services = new MarineAdsPanel(QStringLiteral("services"), page);
+    column->addWidget(services);
+    column->addStretch(1);
+    RootNavigator::instance().push(page);
+    ASSERT_TRUE(test::waitUntil([&] { return !services->isLoading(); }));
+    const qsizetype before = listCalls();
+
+    QTest::mouseClick(find<QPushButton>(services, QStringLiteral("marineAdsNew")), Qt::LeftButton);
+    MarineAdEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    find<QLineEdit>(dialog, QStringLiteral("marineAdTitleField"))->setText(QStringLiteral("Aegean Rigging"));
+    find<Switch>(dialog, QStringLiteral("marineAdInServices"))->setChecked(true);
+    find<Switch>(dialog, QStringLiteral("marineAdFeatured"))->setChecked(true);
+    QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
+    ASSERT_TRUE(messageShown(QStringLiteral("Advertisement saved successfully.")));
+    ASSERT_TRUE(test::waitUntil([&] { return featured->visibleAds().size() == 1; })) << "the panel underneath follows";
+    const QString id = shownId(services);
+    EXPECT_FALSE(id.isEmpty());
+    // The save, the saving panel's list and one list for the other panel.
+    EXPECT_EQ(listCalls(), before + 3);
+
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return featured->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownId(featured), id);
+    EXPECT_EQ(counter(featured), QStringLiteral("1 / 1"));
+
+    // Removed from a panel opened over it again, it leaves the home's panel as well.
+    auto* again = new QWidget;
+    auto* againColumn = new QVBoxLayout(again);
+    auto* directory = new MarineAdsPanel(QStringLiteral("services"), again);
+    againColumn->addWidget(directory);
+    RootNavigator::instance().push(again);
+    ASSERT_TRUE(test::waitUntil([&] { return directory->visibleAds().size() == 1; }));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(find<QToolButton>(directory->carousel(), QStringLiteral("marineAdDelete")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return directory->visibleAds().empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return featured->visibleAds().empty(); }));
+    RootNavigator::instance().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return featured->isVisible(); }));
+    EXPECT_FALSE(shownTo(featured->carousel(), featured)) << "no card left under the administrator's button";
 }

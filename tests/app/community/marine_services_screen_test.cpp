@@ -11,6 +11,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
@@ -331,4 +332,64 @@ TEST(MarineServiceSummaryLabelTest, ASummaryIsCutWithAnEllipsisAfterThreeLines)
     EXPECT_EQ(label.heightForWidth(240), 3 * label.fontMetrics().lineSpacing());
     EXPECT_EQ(MarineServiceSummaryLabel(QStringLiteral("Port authority for vessel assistance.")).lines(600),
               QStringList{"Port authority for vessel assistance."});
+}
+
+// A phone or a website the card's buttons could not use keeps the dialog open with the message
+// under the field, in sight, and nothing stored; in both languages and themes.
+TEST_F(MarineServicesScreenTest, AnUnusablePhoneOrWebsiteIsRefusedAtItsFieldInSight)
+{
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* phoneMessage;
+        const char* websiteMessage;
+    } looks[] = {
+        {"en", ThemeMode::Light, "Enter a valid phone number, e.g. +30 210 1234567.", "Enter a valid website, e.g. www.marina.gr."},
+        {"el", ThemeMode::Dark, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.", "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
+        {"en", ThemeMode::Dark, "Enter a valid phone number, e.g. +30 210 1234567.", "Enter a valid website, e.g. www.marina.gr."},
+        {"el", ThemeMode::Light, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.", "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
+    };
+    const auto inSight = [](QWidget* widget) { return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect(); };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(std::string(look.language) + (look.mode == ThemeMode::Dark ? " dark" : " light"));
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MarineServicesScreen* screen = open();
+        screen->findChild<QPushButton*>("servicesNewContact")->click();
+        settle();
+        ASSERT_TRUE(dialog());
+        fill("serviceNameField", "Kostas Rigging");
+        fill("serviceWebsiteField", "not a site");
+        fill("servicePhoneField", "not a phone");
+        press("serviceSaveButton");
+        ASSERT_TRUE(dialog()) << "the dialog stays open";
+        auto* phone = dialog()->findChild<QLineEdit*>("servicePhoneField");
+        auto* website = dialog()->findChild<QLineEdit*>("serviceWebsiteField");
+        QLabel* phoneMessage = fieldMessageLabel(phone);
+        QLabel* websiteMessage = fieldMessageLabel(website);
+        ASSERT_TRUE(phoneMessage && websiteMessage);
+        EXPECT_EQ(phoneMessage->text(), QString::fromUtf8(look.phoneMessage));
+        EXPECT_EQ(websiteMessage->text(), QString::fromUtf8(look.websiteMessage));
+        EXPECT_TRUE(phone->hasFocus()) << "the first faulty field";
+        EXPECT_TRUE(inSight(phone) && inSight(phoneMessage));
+        EXPECT_EQ(phone->text(), "not a phone") << "what was typed stays";
+        EXPECT_TRUE(stored("Kostas Rigging").columns().isEmpty());
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(dialog()), QStringList());
+        }
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("marine_service_refused_%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light"));
+
+        // Corrected, it saves and the messages go.
+        fill("servicePhoneField", "+30 210 1234567");
+        fill("serviceWebsiteField", "www.rigging.example");
+        press("serviceSaveButton");
+        EXPECT_FALSE(dialog());
+        ASSERT_TRUE(test::waitUntil([&] { return cardNamed(screen, "Kostas Rigging"); }));
+        EXPECT_EQ(stored("Kostas Rigging").value("website").toText(), "www.rigging.example");
+        database().execute("DELETE FROM marine_services WHERE name = ?", {QStringLiteral("Kostas Rigging")});
+        backupsAfterDebounce();
+        RootNavigator::resetForTesting();
+        test::runDeferredDeletes();
+    }
 }

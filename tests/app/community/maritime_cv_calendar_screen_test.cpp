@@ -9,6 +9,7 @@
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/switch.h"
@@ -402,6 +403,101 @@ TEST_F(MaritimeCvCalendarScreenTest, TheCalendarPagesLookRightInBothLanguagesAnd
         // The switch rebuilds the page, sections and all.
         test::switchTheme(ThemeMode::Light);
         test::saveThemeShot(child<QWidget>(editor, QStringLiteral("cvWorkSection")), QStringLiteral("maritime_cv_editor_calendar_light_") + suffix);
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
+}
+
+TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRefusedAtItsFieldOnItsDays)
+{
+    const QString uid = signInOwner();
+    MaritimeCvScreen* screen = open(true);
+    brush(screen, "booked");
+    tap(screen, "2026-12-07");
+    tap(screen, "2026-12-08");
+    typeDetail(screen, "amount", QStringLiteral("1000"));
+    typeDetail(screen, "paid", QStringLiteral("2000"));
+    typeDetail(screen, "phone", QStringLiteral("not a phone"));
+    // Another job, selected last: the faulty days come back as the selection.
+    tap(screen, "2026-12-20");
+    tap(screen, "2026-12-20");
+    typeDetail(screen, "vessel", QStringLiteral("Aura"));
+    const int before = screen->calendar().selectionCounter;
+    clearMessage();
+    child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+    EXPECT_FALSE(screen->isSaving());
+    EXPECT_EQ(screen->calendar().bookedSelection, (QStringList{QStringLiteral("2026-12-07"), QStringLiteral("2026-12-08")}));
+    EXPECT_GT(screen->calendar().selectionCounter, before);
+    QCoreApplication::processEvents();
+    const auto message = [&](const char* key) {
+        QWidget* field = child<QLineEdit>(screen, QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key)));
+        QLabel* label = field ? fieldMessageLabel(field) : nullptr;
+        return label && label->isVisibleTo(screen) ? label->text() : QString();
+    };
+    EXPECT_EQ(message("paid"), QStringLiteral("The amount received is more than the agreed payment."));
+    EXPECT_EQ(message("phone"), QStringLiteral("Enter a valid phone number, e.g. +30 210 1234567."));
+    EXPECT_EQ(message("amount"), QString());
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter))->text(), QStringLiteral("2000"))
+        << "what was typed stays";
+    Preferences::instance().reload();
+    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(uid))) << "nothing stored";
+
+    // Mended, the save goes through and the marks go.
+    typeDetail(screen, "paid", QStringLiteral("800"));
+    typeDetail(screen, "phone", QStringLiteral("+30 694 1234567"));
+    ASSERT_TRUE(saveShows(screen, QStringLiteral("CV saved to Google Drive.")));
+    EXPECT_EQ(message("paid"), QString());
+    EXPECT_EQ(message("phone"), QString());
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("bookingDetails")).value(QStringLiteral("2026-12-08")).value(QStringLiteral("paid")),
+              JsonValue("800"));
+}
+
+// The booking's refusal as the user meets it at 1280 x 720, in each language and theme: the
+// first faulty field of the booking and its message in the window.
+TEST_F(MaritimeCvCalendarScreenTest, ARefusedBookingAmountIsInSightInBothLanguagesAndThemes)
+{
+    signInOwner();
+    const auto inSight = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+    };
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* message;
+    } looks[] = {
+        {"en", ThemeMode::Light, "The amount received is more than the agreed payment."},
+        {"el", ThemeMode::Dark, "Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."},
+        {"el", ThemeMode::Light, "Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."},
+        {"en", ThemeMode::Dark, "The amount received is more than the agreed payment."},
+    };
+    RootNavigator::instance().resize(1280, 720);
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open(false);
+        brush(screen, "booked");
+        tap(screen, "2026-12-07");
+        tap(screen, "2026-12-08");
+        typeDetail(screen, "amount", QStringLiteral("1000"));
+        typeDetail(screen, "paid", QStringLiteral("2000"));
+        clearMessage();
+        child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+        QCoreApplication::processEvents();
+        auto* paid = child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter));
+        ASSERT_TRUE(paid);
+        QLabel* message = fieldMessageLabel(paid);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), QString::fromUtf8(look.message));
+        EXPECT_TRUE(inSight(paid));
+        EXPECT_TRUE(inSight(message));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_booking_refused_") + name);
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }

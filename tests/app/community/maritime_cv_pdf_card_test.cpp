@@ -73,7 +73,12 @@ protected:
     {
         DriveBackupFixture::SetUp();
         test::showCommunityRoot();
-        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+            if (method == channels::file_picker::kSaveFile) {
+                m_saveArguments = arguments.toMap();
+                reply(QStringLiteral("/home/ann/Documents/Ann CV.pdf"));
+                return;
+            }
             ++m_picks;
             reply(QStringList{m_picked});
         });
@@ -210,6 +215,7 @@ protected:
     QString uid;
     QString m_picked;
     int m_picks = 0;
+    QVariantMap m_saveArguments;
     QStringList m_printed;
     QVariantMap m_printArguments;
 };
@@ -377,10 +383,13 @@ TEST_F(MaritimeCvPdfCardTest, TheViewerShowsThePdfAndHoldsTheCardUntilItCloses)
     EXPECT_EQ(m_printArguments.value(QStringLiteral("jobName")).toString(), QStringLiteral("Ann CV.pdf"));
     const QByteArray previewed = m_printArguments.value(QStringLiteral("bytes")).toByteArray();
     EXPECT_EQ(previewed, driveContent(id));
+    // Saved where the user chose, and the page says where.
     child<QPushButton>(page, QStringLiteral("cvPdfShare"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return m_printed.size() == 2; }));
-    EXPECT_EQ(m_printed.back(), QLatin1String(channels::printing::kSharePdf));
-    EXPECT_EQ(m_printArguments.value(QStringLiteral("filename")).toString(), QStringLiteral("Ann CV.pdf"));
+    ASSERT_TRUE(test::waitUntil([&] { return !m_saveArguments.isEmpty(); }));
+    EXPECT_EQ(m_saveArguments.value(QStringLiteral("fileName")).toString(), QStringLiteral("Ann CV.pdf"));
+    EXPECT_EQ(m_saveArguments.value(QStringLiteral("bytes")).toByteArray(), driveContent(id));
+    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == QStringLiteral("✅ Saved: /home/ann/Documents/Ann CV.pdf"); }))
+        << TransientBar::visibleText(page).toStdString();
 
     // The previewed bytes, first page drawn: the blue band above the white page.
     const std::optional<QImage> first = MediaModule::load()->pdfFirstPage(previewed);
@@ -446,11 +455,12 @@ TEST_F(MaritimeCvPdfCardTest, AnUploadWhoseSaveWasSkippedKeepsThePreviousFileFor
     EXPECT_EQ(screen->form().pdfDriveId, uploaded.front().id);
     EXPECT_TRUE(driveHolds(previous));
 
-    // Keeping both copies ends the held save, which wrote the CV as it was before the upload.
+    // Keeping both copies ends the held save, which then writes the file list as it is now:
+    // the stored CV never names a file the form no longer holds.
     ModalOverlay::topmost(screen)->finish(QVariant());
     ASSERT_TRUE(messageShown(QStringLiteral("Saved on this device. The Drive update did not complete.")));
     ASSERT_TRUE(idle(screen));
-    EXPECT_EQ(localCv().value(QStringLiteral("pdfDriveId")).toString(), previous);
+    EXPECT_EQ(localCv().value(QStringLiteral("pdfDriveId")).toString(), uploaded.front().id);
     EXPECT_TRUE(driveHolds(previous));
 
     // The next save carries the new id.
@@ -497,5 +507,48 @@ TEST_F(MaritimeCvPdfCardTest, TheCardLooksRightInItsThreeStates)
         RootNavigator::instance().pop();
         ASSERT_TRUE(idle(screen));
         close();
+    }
+}
+
+// Where the PDF was saved, said over the viewer in each language and theme, every word of it.
+TEST_F(MaritimeCvPdfCardTest, TheSavedPlaceIsSaidWholeInBothLanguagesAndThemes)
+{
+    const QString id = uploadedBefore(QStringLiteral("Ann CV.pdf"));
+    storeLocalCv(id, kOwner, QStringLiteral("Ann CV.pdf"));
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* said;
+    } looks[] = {
+        {"en", ThemeMode::Light, "✅ Saved: /home/ann/Documents/Ann CV.pdf"},
+        {"el", ThemeMode::Dark, "✅ Αποθηκεύτηκε: /home/ann/Documents/Ann CV.pdf"},
+        {"el", ThemeMode::Light, "✅ Αποθηκεύτηκε: /home/ann/Documents/Ann CV.pdf"},
+        {"en", ThemeMode::Dark, "✅ Saved: /home/ann/Documents/Ann CV.pdf"},
+    };
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open();
+        press(screen, "cvPdfViewButton");
+        MaritimeCvPdfViewerPage* page = viewer();
+        ASSERT_TRUE(page);
+        child<QPushButton>(page, QStringLiteral("cvPdfShare"))->click();
+        ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == QString::fromUtf8(look.said); }))
+            << TransientBar::visibleText(page).toStdString();
+        QCoreApplication::processEvents();
+        auto* said = TransientBar::find(page)->findChild<QLabel*>(QStringLiteral("transientBarText"));
+        ASSERT_TRUE(said);
+        EXPECT_GE(said->height(), said->heightForWidth(said->width())) << "every line of it";
+        EXPECT_TRUE(said->visibleRegion().boundingRect() == said->rect());
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(page), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_pdf_saved_") + name);
+        RootNavigator::instance().pop();
+        ASSERT_TRUE(idle(screen));
+        close();
+        m_saveArguments.clear();
     }
 }

@@ -11,6 +11,7 @@
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -22,6 +23,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -480,5 +482,99 @@ TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
         // Each language meets the conflict afresh.
         for (const DriveFile& file : filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")))
             test::taskResult(drive().remove(file.id));
+    }
+}
+
+TEST_F(MaritimeCvScreenTest, YearsOrARateThatAreNoFiguresAreRefusedAtTheirFieldsAndNothingIsStored)
+{
+    const QString uid = signInOwner();
+    MaritimeCvScreen* screen = open();
+    type(screen, "summary", QStringLiteral("Skipper"));
+    type(screen, "years", QStringLiteral("many7"));
+    type(screen, "rate", QStringLiteral("lots"));
+    clearMessage();
+    child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+    EXPECT_FALSE(screen->isSaving());
+    auto* years = child<QLineEdit>(screen, QStringLiteral("cvField_years"));
+    auto* rate = child<QLineEdit>(screen, QStringLiteral("cvField_rate"));
+    ASSERT_TRUE(fieldMessageLabel(years) && fieldMessageLabel(rate));
+    EXPECT_EQ(fieldMessageLabel(years)->text(), QStringLiteral("Enter the years as a number, e.g. 7."));
+    EXPECT_TRUE(fieldMessageLabel(years)->isVisibleTo(screen));
+    EXPECT_EQ(fieldMessageLabel(rate)->text(), QStringLiteral("Enter a number, e.g. 12.50."));
+    EXPECT_EQ(QApplication::focusWidget(), years) << "the first faulty field takes the focus";
+    EXPECT_EQ(years->text(), QStringLiteral("many7"));
+    Preferences::instance().reload();
+    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(uid)));
+    EXPECT_EQ(documentWrites(), 0);
+
+    type(screen, "years", QStringLiteral("7"));
+    type(screen, "rate", QStringLiteral("150,50"));
+    ASSERT_TRUE(saveShows(screen, QStringLiteral("CV saved to Google Drive.")));
+    EXPECT_FALSE(fieldMessageLabel(years)->isVisibleTo(screen));
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("years")), JsonValue("7"));
+}
+
+TEST_F(MaritimeCvScreenTest, AFormLoadedForOneAccountIsNeverWrittenForAnother)
+{
+    const QString owner = signInOwner();
+    MaritimeCvScreen* screen = open();
+    type(screen, "summary", QStringLiteral("The owner's CV"));
+    // Another account signed in while the page stayed open: its save writes nothing anywhere.
+    const QString other = signIn(QStringLiteral("bob@example.com")).user->uid;
+    const int drive = int(server().requestLog().filter(QStringLiteral("/drive/")).size());
+    clearMessage();
+    child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+    ASSERT_TRUE(messageShown(QStringLiteral("Could not save the CV.")));
+    Preferences::instance().reload();
+    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(other)));
+    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(owner)));
+    EXPECT_EQ(documentWrites(), 0);
+    EXPECT_EQ(int(server().requestLog().filter(QStringLiteral("/drive/")).size()), drive);
+}
+
+// The refusal as the user meets it at 1280 x 720: the page scrolled to the field, the field and
+// its message both in the window, in each language and theme.
+TEST_F(MaritimeCvScreenTest, ARefusedFieldAndItsMessageAreInSightInBothLanguagesAndThemes)
+{
+    signInOwner();
+    const auto inSight = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+    };
+    const struct {
+        const char* language;
+        ThemeMode mode;
+        const char* message;
+    } looks[] = {
+        {"en", ThemeMode::Light, "Enter the years as a number, e.g. 7."},
+        {"el", ThemeMode::Dark, "Γράψε τα έτη με αριθμό, π.χ. 7."},
+        {"el", ThemeMode::Light, "Γράψε τα έτη με αριθμό, π.χ. 7."},
+        {"en", ThemeMode::Dark, "Enter the years as a number, e.g. 7."},
+    };
+    RootNavigator::instance().resize(1280, 720);
+    for (const auto& look : looks) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        SCOPED_TRACE(name.toStdString());
+        LanguageController::instance().setLanguage(QLatin1String(look.language));
+        test::switchTheme(look.mode);
+        MaritimeCvScreen* screen = open();
+        type(screen, "years", QStringLiteral("many7"));
+        clearMessage();
+        // Saved from the foot of the page, far below the field.
+        child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
+        QCoreApplication::processEvents();
+        auto* years = child<QLineEdit>(screen, QStringLiteral("cvField_years"));
+        QLabel* message = fieldMessageLabel(years);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), QString::fromUtf8(look.message));
+        EXPECT_TRUE(inSight(years));
+        EXPECT_TRUE(inSight(message));
+        if (look.mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+        }
+        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_refused_") + name);
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
     }
 }

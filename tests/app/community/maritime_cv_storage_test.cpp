@@ -361,3 +361,25 @@ TEST_F(MaritimeCvSaveTest, TheDocumentOfOneAccountRefusesAnotherAccountsToken)
     signInOwner();
     EXPECT_FALSE(document(owner).exists);
 }
+
+TEST_F(MaritimeCvSaveTest, AnAccountChangedDuringTheDocumentWriteGetsNothingOnItsDrive)
+{
+    const QString uid = signInOwner();
+    server().service().faults().delayNext(cloud::FaultTarget(cloud::FirestoreStandin::host), std::chrono::seconds(30));
+    auto saving = test::startTask(MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+    CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com"));
+    const qsizetype before = server().requestLog().filter(QStringLiteral("/drive/")).size() + server().requestLog().filter(QStringLiteral("/upload/")).size();
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return saving->done; }));
+    ASSERT_FALSE(saving->error);
+    EXPECT_FALSE(saving->value->backedUp);
+    EXPECT_EQ(server().requestLog().filter(QStringLiteral("/drive/")).size() + server().requestLog().filter(QStringLiteral("/upload/")).size(), before)
+        << "no drive request under the account signed in now";
+    // The local copy stays the owner's, pending; the new account has none.
+    EXPECT_FALSE(localCopy(QStringLiteral("other-uid")));
+    signInOwner();
+    EXPECT_TRUE(filesNamed(QStringLiteral("Pelorin_MaritimeCV.json")).empty());
+    EXPECT_TRUE(localCopy(uid));
+    EXPECT_TRUE(localCopy(uid)->contains(QStringLiteral("\"_drivePending\":true")));
+}
