@@ -98,7 +98,8 @@ private:
     // projection kept: records holds the answer's {id, revision} per change.
     void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);
     JsonValue readArguments() const;
-    void rebuild(const JsonValue& boat, const FetchedTables& fetched);
+    // Takes the fetched records over as the shared records it keeps.
+    void rebuild(const JsonValue& boat, FetchedTables fetched);
     void dropEverything();
     void requireOpen() const;
 

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace pelorin {
@@ -26,6 +28,20 @@ struct SharedTableRows {
 using SharedTablesRead = std::vector<SharedTableRows>;
 
 SharedTablesRead readSharedTables(Database& db);
+
+// Per shared table, the ids of the rows a write inserted, updated or deleted.
+using SharedRowsTouched = QHash<QString, std::set<qint64>>;
+
+// The touched rows as the shared tables hold them now (in schema order, each in id order; a
+// row no longer there left out), `before` being the tables' rows before the write. A row that
+// still names a removed row of a referenced table joins `touched` first, so its lost reference
+// is found. Nullopt when a table's row count shows a change the ids leave out (a row a REPLACE
+// removed, or one an UPDATE gave another id): only a read of every row tells then.
+std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTablesRead& before, SharedRowsTouched& touched);
+// The touched rows of a read of every row.
+SharedTablesRead touchedRowsOf(const SharedTablesRead& all, const SharedRowsTouched& touched);
+// A read of every row brought up to date with the touched rows read after the write.
+void applyTouchedRows(SharedTablesRead& all, const SharedTablesRead& touchedAfter, const SharedRowsTouched& touched);
 
 // The shared id of a record created from requestId: "r_" and the first 40 hex digits of the
 // SHA-256 of its UTF-8 text, as the crew function derives it.
@@ -62,5 +78,9 @@ struct SharedChange {
 // to a shared record, or a row read before has no shared record.
 std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
                                         const SharedRecordsKnown& known);
+// The same where both reads hold only the rows a write touched, every other row being the same
+// on both sides and still the record it was.
+std::vector<SharedChange> sharedChangesOfTouched(const SharedTablesRead& before, const SharedTablesRead& after,
+                                                 const SharedRecordsKnown& known);
 
 } // namespace pelorin
