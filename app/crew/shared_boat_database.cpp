@@ -263,8 +263,8 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
             JsonValue listing = arguments;
             listing.insert(QStringLiteral("table"), key);
             QCoro::Task<JsonValue> listed = callCrew(QStringLiteral("listRecords"), listing);
-            const JsonValue answer = co_await std::move(listed);
-            fetched.emplace_back(key, sharedRows(answer.value(QStringLiteral("records"))));
+            JsonValue answer = co_await std::move(listed);
+            fetched.emplace_back(key, sharedProjectionRecords(answer.take(QStringLiteral("records"))));
         }
 
         JsonValue again = arguments;

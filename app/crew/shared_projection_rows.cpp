@@ -1,5 +1,7 @@
 #include "app/crew/shared_projection_rows.h"
 
+#include "app/crew/shared_rows.h"
+
 #include <algorithm>
 
 namespace pelorin {
@@ -20,6 +22,13 @@ constexpr SharedProjectionReference kSharedProjectionReferences[] = {
 const JsonValue::Members kSharedProjectionNoData;
 
 } // namespace
+
+std::vector<JsonValue> sharedProjectionRecords(JsonValue records)
+{
+    const bool rows = records.isArray()
+                      && std::all_of(records.items().begin(), records.items().end(), [](const JsonValue& record) { return record.isObject(); });
+    return rows ? records.takeItems() : sharedRows(records);
+}
 
 SharedProjectionRows::SharedProjectionRows(QString table, QStringList columns)
     : m_table(std::move(table)), m_columns(std::move(columns))

@@ -14,6 +14,10 @@ namespace pelorin {
 // reference may name in the projection.
 using SharedIdsRead = QHash<QString, QHash<QString, qint64>>;
 
+// The records of a listing's answer, moved out of it; FormatError as sharedRows gives it for
+// anything but a list of objects.
+std::vector<JsonValue> sharedProjectionRecords(JsonValue records);
+
 // One shared record as a row of the projection.
 struct SharedProjectionRow {
     Row row;

@@ -1,5 +1,6 @@
 // One field edit of a shared boat of 10,000 records beside the same edit on an account
-// database holding the same rows and beside the same UPDATE raw with the touched row read back;
+// database holding the same rows, beside the same UPDATE raw with the touched row read back,
+// and beside that raw edit sending its change set through the same crew call;
 // the same edit on a boat of 1,000 records; and a refresh of the 10,000 records beside the same
 // crew calls and inserts made raw. The crew function is answered in process (the boat's crew
 // call seam), so only the local part is measured: the writes, the reads, the comparison, the
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -213,9 +215,20 @@ public:
         for (const auto& [table, records] : fetched)
             insertRecords(table, records, now);
         exec("COMMIT");
+        for (const auto& [table, records] : fetched) {
+            if (table != QLatin1String("maintenance_tasks"))
+                continue;
+            const QHash<QString, qint64>& ids = m_localIds.value(table);
+            for (const JsonValue& record : records.items()) {
+                const QString sharedId = record.value(QStringLiteral("id")).toString();
+                m_known[ids.value(sharedId)] = Known{sharedId, record.value(QStringLiteral("revision")).toInt()};
+            }
+        }
     }
 
-    void edit(const QString& taskKey, const QString& name)
+    // commit: the touched row also goes to the crew function as one change set, as the
+    // program sends it, before the transaction ends.
+    void edit(const QString& taskKey, const QString& name, bool commit)
     {
         exec("BEGIN");
         m_touched.clear();
@@ -242,13 +255,47 @@ public:
                 sql += columns.contains(field.key) ? ", \"" + field.key.toUtf8() + '"' : QByteArray(", NULL");
             m_readBack = prepare(sql + " FROM maintenance_tasks WHERE id = ?");
         }
+        const SharedBoatTable& schema = *sharedBoatSchema().table(QStringLiteral("maintenance_tasks"));
+        JsonValue changes = JsonValue::array();
         for (const sqlite3_int64 id : m_touched) {
             sqlite3_bind_int64(m_readBack, 1, id);
             while (sqlite3_step(m_readBack) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(m_readBack); ++c)
                     m_read += sqlite3_column_bytes(m_readBack, c);
+                if (!commit)
+                    continue;
+                // The change as commitRecords takes it: every shared field, defaults for NULLs.
+                JsonValue data = JsonValue::object();
+                for (size_t f = 0; f < schema.fields.size(); ++f) {
+                    const int c = int(f) + 1;
+                    switch (sqlite3_column_type(m_readBack, c)) {
+                    case SQLITE_NULL: data.insert(schema.fields[f].key, schema.fields[f].defaultValue); break;
+                    case SQLITE_INTEGER: data.insert(schema.fields[f].key, qint64(sqlite3_column_int64(m_readBack, c))); break;
+                    case SQLITE_FLOAT: data.insert(schema.fields[f].key, sqlite3_column_double(m_readBack, c)); break;
+                    default:
+                        data.insert(schema.fields[f].key, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_readBack, c)),
+                                                                            sqlite3_column_bytes(m_readBack, c)));
+                    }
+                }
+                const Known& known = m_known[id];
+                changes.append(JsonValue(JsonValue::Members{{QStringLiteral("table"), QStringLiteral("maintenance_tasks")},
+                                                            {QStringLiteral("action"), QStringLiteral("update")},
+                                                            {QStringLiteral("data"), std::move(data)},
+                                                            {QStringLiteral("recordId"), known.sharedId},
+                                                            {QStringLiteral("revision"), known.revision}}));
             }
             sqlite3_reset(m_readBack);
+        }
+        if (commit) {
+            JsonValue arguments = JsonValue::object();
+            arguments.insert(QStringLiteral("boatId"), QStringLiteral("bench-ws"));
+            arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            arguments.insert(QStringLiteral("changes"), std::move(changes));
+            const JsonValue answer = bench::resultOf(m_crew(QStringLiteral("commitRecords"), std::move(arguments)));
+            const JsonValue records = answer.value(QStringLiteral("records"));
+            auto id = m_touched.begin();
+            for (const JsonValue& record : records.items())
+                m_known[*id++].revision = record.value(QStringLiteral("revision")).toInt();
         }
         exec("COMMIT");
     }
@@ -379,7 +426,14 @@ private:
             rawSharedAbort(m_db, sql.constData());
     }
 
+    // The tasks' shared ids and revisions, by local id.
+    struct Known {
+        QString sharedId;
+        qint64 revision = 0;
+    };
+
     SharedBoatDatabase::CrewCall m_crew;
+    QHash<qint64, Known> m_known;
     std::unique_ptr<Database> m_projection;
     sqlite3* m_db = nullptr;
     QHash<QString, QHash<QString, qint64>> m_localIds;
@@ -397,11 +451,11 @@ void benchRawRefresh(benchmark::State& state, RawSharedProjection* raw)
         raw->refresh();
 }
 
-void benchRawEdit(benchmark::State& state, RawSharedProjection* raw)
+void benchRawEdit(benchmark::State& state, RawSharedProjection* raw, bool commit)
 {
     int round = 0;
     for (auto _ : state)
-        raw->edit(kSharedBenchEdited, QStringLiteral("Edited %1").arg(++round));
+        raw->edit(kSharedBenchEdited, QStringLiteral("Edited %1").arg(++round), commit);
     benchmark::DoNotOptimize(raw->read());
 }
 
@@ -441,13 +495,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Edit/shared", benchEdit, &shared.records(), kSharedBenchEdited)->Unit(ms);
     benchmark::RegisterBenchmark("Edit/shared1000", benchEdit, &small.records(), kSharedBenchSmallEdited)->Unit(ms);
     benchmark::RegisterBenchmark("Edit/account", benchEdit, &AccountDatabase::instance(), kSharedBenchEdited)->Unit(ms);
-    benchmark::RegisterBenchmark("Edit/raw", benchRawEdit, &raw)->Unit(ms);
+    benchmark::RegisterBenchmark("Edit/raw", benchRawEdit, &raw, false)->Unit(ms);
+    benchmark::RegisterBenchmark("Edit/rawCommit", benchRawEdit, &raw, true)->Unit(ms);
     benchmark::RegisterBenchmark("Refresh/shared", benchRefresh, &shared)->Unit(ms);
     benchmark::RegisterBenchmark("Refresh/raw", benchRawRefresh, &raw)->Unit(ms);
 
     const int status = bench::runPairedBenchmarks(
         argc, argv,
         {{"one field edit, shared / raw UPDATE and touched rows read back (goal <= 2)", "Edit/shared", "Edit/raw", true},
+         {"one field edit, shared / the same raw and its change set sent", "Edit/shared", "Edit/rawCommit", true},
          {"one field edit, 10,000 / 1,000 records (goal <= 1.2)", "Edit/shared", "Edit/shared1000", true},
          {"one field edit, shared / account", "Edit/shared", "Edit/account"},
          {"refresh of 10,000 records / the same crew calls and inserts raw (goal <= 2)", "Refresh/shared", "Refresh/raw", true}});
