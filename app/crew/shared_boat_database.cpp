@@ -450,7 +450,9 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
             touched.insert(table, *rows);
     }
     watch.reset();
-    std::optional<SharedTablesRead> touchedAfter = reported ? readTouchedRows(db, before, touched) : std::nullopt;
+    if (!m_touchedReader)
+        m_touchedReader = std::make_unique<SharedTouchedReader>(db);
+    std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
     SharedTablesRead after = touchedAfter ? std::move(*touchedAfter) : readSharedTables(db);
     const bool touchedOnly = touchedAfter.has_value();
 

@@ -120,6 +120,8 @@ private:
     // The shared tables as the last rebuild or kept change set left them: the next change set's
     // before state, so a write reads the tables once. None until read again.
     std::optional<SharedTablesRead> m_committedRows;
+    // The reads of a write's touched rows, prepared at the first write.
+    std::unique_ptr<SharedTouchedReader> m_touchedReader;
     ChangeSetGate m_gate;
     CrewCall m_crewCall;
     QString m_openingUid;

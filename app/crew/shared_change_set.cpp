@@ -287,7 +287,43 @@ SharedTablesRead readSharedTables(Database& db)
     return read;
 }
 
-std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTablesRead& before, SharedRowsTouched& touched)
+SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db) {}
+
+SharedTouchedReader::~SharedTouchedReader() = default;
+
+const QStringList& SharedTouchedReader::columnsOf(const QString& table)
+{
+    auto found = m_columns.find(table);
+    if (found == m_columns.end())
+        found = m_columns.insert(table, m_db.tableColumns(table));
+    return *found;
+}
+
+Statement& SharedTouchedReader::prepared(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, Statement(m_db, sql)).first;
+    found->second.reset();
+    return found->second;
+}
+
+Statement& SharedTouchedReader::rowById(const SharedBoatTable& table)
+{
+    auto found = m_rowSelects.find(table.key);
+    if (found == m_rowSelects.end()) {
+        const QStringList& columns = columnsOf(table.key);
+        QStringList selected{QStringLiteral("id")};
+        for (const SharedBoatField& field : table.fields)
+            selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
+                                                     : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
+        found = m_rowSelects.insert(table.key, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                                   + Database::quoteIdentifier(table.key) + QStringLiteral(" WHERE id = ?"));
+    }
+    return prepared(*found);
+}
+
+std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
 {
     const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
     SharedTablesRead read;
@@ -296,7 +332,7 @@ std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTables
         SharedTableRows rows{table.key, {}, {}};
         const auto ids = touched.constFind(table.key);
         if (ids != touched.constEnd() && !ids->empty()) {
-            Statement statement(db, sharedRowsSelect(db, table) + QStringLiteral(" WHERE id = ?"));
+            Statement& statement = rowById(table);
             qint64 expected = qint64(before[t].ids.size());
             for (qint64 id : *ids) {
                 statement.reset();
@@ -306,8 +342,12 @@ std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTables
                     sharedRowsTake(statement, table, rows);
                 expected += (there ? 1 : 0) - (sharedRowsHold(before[t], id) ? 1 : 0);
             }
+            statement.reset();
             // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
-            const qint64 count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table.key)).toInt();
+            Statement& counting = prepared(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table.key));
+            counting.step();
+            const qint64 count = counting.columnInt(0);
+            counting.reset();
             if (count != expected)
                 return std::nullopt;
         }
@@ -332,30 +372,35 @@ std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTables
                 gone.push_back(id);
         }
         const QString column = QString::fromLatin1(reference.column);
-        if (gone.empty() || !db.tableColumns(tables[naming].key).contains(column))
+        if (gone.empty() || !columnsOf(tables[naming].key).contains(column))
             continue;
         const QString key = tables[naming].key;
-        Statement finding(db, QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(key), Database::quoteIdentifier(column)));
-        Statement reading(db, sharedRowsSelect(db, tables[naming]) + QStringLiteral(" WHERE id = ?"));
+        Statement& finding = prepared(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(key), Database::quoteIdentifier(column)));
+        std::vector<qint64> namingRows;
         for (qint64 id : gone) {
             finding.reset();
             finding.bind(1, SqlValue(id));
             while (finding.step()) {
                 const qint64 row = finding.columnInt(0);
-                if (!touched[key].insert(row).second)
-                    continue;
-                reading.reset();
-                reading.bind(1, SqlValue(row));
-                if (!reading.step())
-                    continue;
-                SharedTableRows one{key, {}, {}};
-                sharedRowsTake(reading, tables[naming], one);
-                SharedTableRows& rows = read[naming];
-                const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), row);
-                rows.values.insert(rows.values.begin() + (at - rows.ids.begin()), std::move(one.values.front()));
-                rows.ids.insert(at, row);
+                if (touched[key].insert(row).second)
+                    namingRows.push_back(row);
             }
         }
+        finding.reset();
+        Statement& reading = rowById(tables[naming]);
+        for (qint64 row : namingRows) {
+            reading.reset();
+            reading.bind(1, SqlValue(row));
+            if (!reading.step())
+                continue;
+            SharedTableRows one{key, {}, {}};
+            sharedRowsTake(reading, tables[naming], one);
+            SharedTableRows& rows = read[naming];
+            const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), row);
+            rows.values.insert(rows.values.begin() + (at - rows.ids.begin()), std::move(one.values.front()));
+            rows.ids.insert(at, row);
+        }
+        reading.reset();
     }
     return read;
 }

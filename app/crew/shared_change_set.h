@@ -3,17 +3,20 @@
 #include "app/core/json_value.h"
 #include "app/core/sql_value.h"
 #include "app/crew/shared_local_ids.h"
+#include "app/store/statement.h"
 
 #include <QHash>
 #include <QString>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorin {
 
 class Database;
+struct SharedBoatTable;
 
 // The rows of one shared table as one read of the projection saw them, in id order: each the
 // local id and the values of the table's schema fields in schema order (NULL for a field the
@@ -32,12 +35,33 @@ SharedTablesRead readSharedTables(Database& db);
 // Per shared table, the ids of the rows a write inserted, updated or deleted.
 using SharedRowsTouched = QHash<QString, std::set<qint64>>;
 
-// The touched rows as the shared tables hold them now (in schema order, each in id order; a
-// row no longer there left out), `before` being the tables' rows before the write. A row that
-// still names a removed row of a referenced table joins `touched` first, so its lost reference
-// is found. Nullopt when a table's row count shows a change the ids leave out (a row a REPLACE
-// removed, or one an UPDATE gave another id): only a read of every row tells then.
-std::optional<SharedTablesRead> readTouchedRows(Database& db, const SharedTablesRead& before, SharedRowsTouched& touched);
+// Reads a projection's touched rows, its statements prepared once and kept between writes (the
+// projection's schema never changes). Outlives no write's transaction in a step.
+class SharedTouchedReader {
+public:
+    explicit SharedTouchedReader(Database& db);
+    ~SharedTouchedReader();
+    SharedTouchedReader(const SharedTouchedReader&) = delete;
+    SharedTouchedReader& operator=(const SharedTouchedReader&) = delete;
+
+    // The touched rows as the shared tables hold them now (in schema order, each in id order; a
+    // row no longer there left out), `before` being the tables' rows before the write. A row
+    // that still names a removed row of a referenced table joins `touched`, so its lost
+    // reference is found. Nullopt when a table's row count shows a change the ids leave out (a
+    // row a REPLACE removed, or one an UPDATE gave another id): only a read of every row tells.
+    std::optional<SharedTablesRead> read(const SharedTablesRead& before, SharedRowsTouched& touched);
+
+private:
+    const QStringList& columnsOf(const QString& table);
+    // Reset, ready for its bindings.
+    Statement& prepared(const QString& sql);
+    Statement& rowById(const SharedBoatTable& table);
+
+    Database& m_db;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QString> m_rowSelects;
+    std::unordered_map<QString, Statement> m_statements; // by SQL text
+};
 // The touched rows of a read of every row.
 SharedTablesRead touchedRowsOf(const SharedTablesRead& all, const SharedRowsTouched& touched);
 // A read of every row brought up to date with the touched rows read after the write.
