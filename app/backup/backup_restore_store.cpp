@@ -488,6 +488,9 @@ void BackupRestoreStore::insertWebAttachments(const std::vector<RestoreWebAttach
     }
 }
 
+// How many column lists of one table's rows are kept checked at a time.
+constexpr std::ptrdiff_t kCheckedListsPerTable = 4;
+
 Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backupRow, bool dropId)
 {
     const JsonValue::Members& members = backupRow.members();
@@ -500,11 +503,15 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
         }
         return true;
     };
-    // One list kept per table: the one its last row of another list brought.
-    const auto known = std::find_if(m_checkedColumns.begin(), m_checkedColumns.end(), [&](const CheckedColumns& checked) {
-        return checked.dropId == dropId && checked.table == table;
-    });
-    if (known == m_checkedColumns.end() || !sameMembers(*known)) {
+    // Every list a table's rows brought is kept; the one that fitted last is tried first, as
+    // the rows of one table mostly come with the same members.
+    const auto fits = [&](const CheckedColumns& checked) { return checked.dropId == dropId && checked.table == table && sameMembers(checked); };
+    auto known = m_checkedColumns.end();
+    if (m_lastChecked < m_checkedColumns.size() && fits(m_checkedColumns[m_lastChecked]))
+        known = m_checkedColumns.begin() + qsizetype(m_lastChecked);
+    else
+        known = std::find_if(m_checkedColumns.begin(), m_checkedColumns.end(), fits);
+    if (known == m_checkedColumns.end()) {
         const QStringList& columns = columnsOf(table);
         Row row;
         for (const auto& [column, value] : members) {
@@ -524,13 +531,20 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
                     checked.droppedAt = qsizetype(checked.backupNames.size());
                 checked.backupNames.push_back(member.first);
             }
-            if (known == m_checkedColumns.end())
+            // A few lists per table; past that, a new one takes the place of the table's first.
+            const auto sameTable = [&](const CheckedColumns& kept) { return kept.dropId == dropId && kept.table == table; };
+            const auto first = std::find_if(m_checkedColumns.begin(), m_checkedColumns.end(), sameTable);
+            if (std::count_if(m_checkedColumns.begin(), m_checkedColumns.end(), sameTable) >= kCheckedListsPerTable) {
+                *first = std::move(checked);
+                m_lastChecked = size_t(first - m_checkedColumns.begin());
+            } else {
                 m_checkedColumns.push_back(std::move(checked));
-            else
-                *known = std::move(checked);
+                m_lastChecked = m_checkedColumns.size() - 1;
+            }
         }
         return row;
     }
+    m_lastChecked = size_t(known - m_checkedColumns.begin());
     std::vector<SqlValue> values;
     values.reserve(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
@@ -552,20 +566,17 @@ qint64 BackupRestoreStore::insertRow(const QString& table, const Row& row)
 
 Statement& BackupRestoreStore::insertStatement(const QString& table, const Row& row)
 {
-    // Found without building any text: most tables have one column list for all their rows.
-    const auto sameColumns = [&row](const QStringList& columns) {
-        if (columns.size() != row.size())
-            return false;
-        auto name = columns.cbegin();
-        for (const auto& column : row) {
-            if (column.first != *name++)
-                return false;
+    // Found without building any text: most tables have one column list for all their rows,
+    // and a checked row shares the list it was prepared with, so the lists compare at once.
+    const QStringList columns = row.columns();
+    const auto fits = [&](const PreparedInsert& insert) { return insert.columns == columns && insert.table == table; };
+    if (m_lastInsert < m_inserts.size() && fits(m_inserts[m_lastInsert]))
+        return m_inserts[m_lastInsert].statement;
+    for (size_t i = 0; i < m_inserts.size(); ++i) {
+        if (fits(m_inserts[i])) {
+            m_lastInsert = i;
+            return m_inserts[i].statement;
         }
-        return true;
-    };
-    for (PreparedInsert& insert : m_inserts) {
-        if (insert.table == table && sameColumns(insert.columns))
-            return insert.statement;
     }
     QStringList names;
     QStringList marks;
@@ -577,7 +588,8 @@ Statement& BackupRestoreStore::insertStatement(const QString& table, const Row& 
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteIdentifier(table))
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    m_inserts.push_back(PreparedInsert{table, row.columns(), Statement(m_db, sql)});
+    m_inserts.push_back(PreparedInsert{table, columns, Statement(m_db, sql)});
+    m_lastInsert = m_inserts.size() - 1;
     return m_inserts.back().statement;
 }
 

@@ -88,6 +88,7 @@ private:
         Statement statement;
     };
     std::deque<PreparedInsert> m_inserts; // stays where it is while more are added
+    size_t m_lastInsert = 0;
     // A column list of a table's backup rows, checked once: the rows of one table nearly always
     // carry the same members, and each row then shares the names it is written with.
     struct CheckedColumns {
@@ -98,6 +99,7 @@ private:
         qsizetype droppedAt = -1; // the id's place among the backup's names
     };
     std::vector<CheckedColumns> m_checkedColumns;
+    size_t m_lastChecked = 0;
     QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
     QList<qint64> m_restoredBoats;     // local ids, in backup order
     QSet<qint64> m_restoredBoatSet;

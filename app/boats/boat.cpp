@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 
 namespace pelorin {
@@ -173,12 +175,30 @@ std::optional<bool> boatFlag(const BoatCell& cell, const QString& name, bool row
     return cell.flag;
 }
 
+constexpr size_t kBoatFieldCount = std::tuple_size_v<std::remove_const_t<decltype(kBoatFieldRules)>>;
+
+// The rules' column names (row form) or keys, made once: a fleet read asks for every one per boat.
+const std::array<QString, kBoatFieldCount>& boatFieldNames(bool rowForm)
+{
+    static const auto names = [] {
+        std::array<std::array<QString, kBoatFieldCount>, 2> made;
+        for (size_t i = 0; i < kBoatFieldRules.size(); ++i) {
+            made[0][i] = QLatin1String(kBoatFieldRules[i].key);
+            made[1][i] = QLatin1String(kBoatFieldRules[i].column);
+        }
+        return made;
+    }();
+    return names[rowForm ? 1 : 0];
+}
+
 template <typename CellOf>
 Boat readBoat(CellOf cellOf, bool rowForm)
 {
     BoatFields fields;
-    for (const BoatFieldRule& rule : kBoatFieldRules) {
-        const QString name = QLatin1String(rowForm ? rule.column : rule.key);
+    const std::array<QString, kBoatFieldCount>& names = boatFieldNames(rowForm);
+    for (size_t r = 0; r < kBoatFieldRules.size(); ++r) {
+        const BoatFieldRule& rule = kBoatFieldRules[r];
+        const QString& name = names[r];
         const BoatCell cell = cellOf(name);
         switch (rule.kind) {
         case K::Id:

@@ -17,6 +17,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/projection_write_rule.h"
+#include "app/store/row_change_watch.h"
 #include "app/store/transaction.h"
 
 #include <QUuid>
@@ -288,8 +289,8 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
             JsonValue listing = arguments;
             listing.insert(QStringLiteral("table"), key);
             QCoro::Task<JsonValue> listed = callCrew(QStringLiteral("listRecords"), listing);
-            const JsonValue answer = co_await std::move(listed);
-            fetched.emplace_back(key, sharedRows(answer.value(QStringLiteral("records"))));
+            JsonValue answer = co_await std::move(listed);
+            fetched.emplace_back(key, sharedProjectionRecords(answer.take(QStringLiteral("records"))));
         }
 
         JsonValue again = arguments;
@@ -303,7 +304,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
 
         const JsonValue meters = second.value(QStringLiteral("charterMeters"));
         std::vector<JsonValue> charterMeters = meters.isNull() ? std::vector<JsonValue>() : sharedRows(meters);
-        rebuild(boat, fetched);
+        rebuild(boat, std::move(fetched));
         checkIdentity();
         m_charterMeters = std::move(charterMeters);
         m_workspace = boat;
@@ -326,7 +327,7 @@ void SharedBoatDatabase::dropEverything()
     transaction.commit();
 }
 
-void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fetched)
+void SharedBoatDatabase::rebuild(const JsonValue& boat, FetchedTables fetched)
 {
     Database& db = *m_raw;
     const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
@@ -371,20 +372,23 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, const FetchedTables& fet
     boatRow.set(QStringLiteral("name"), boat.value(QStringLiteral("name")).toSqlValue());
     boatRow.set(QStringLiteral("created_at"), SqlValue(now));
     boatRow.set(QStringLiteral("updated_at"), SqlValue(now));
-    SharedProjectionStore::insert(db, QStringLiteral("boats"), boatRow);
+    SharedProjectionInserts inserts(db);
+    inserts.insert(QStringLiteral("boats"), boatRow);
 
     QHash<QString, std::map<qint64, JsonValue>> sharedRecords;
     QHash<QString, QHash<qint64, QHash<QString, QString>>> unresolved;
-    for (const auto& [table, records] : fetched) {
-        const QStringList columns = SharedProjectionStore::columns(db, table);
+    for (auto& [table, records] : fetched) {
+        SharedProjectionRows rows(table, SharedProjectionStore::columns(db, table));
+        const QHash<QString, qint64> ids = read.value(table);
         std::map<qint64, JsonValue>& kept = sharedRecords[table];
-        for (const JsonValue& record : records) {
-            const qint64 localId = read.value(table).value(record.value(QStringLiteral("id")).toString());
-            const SharedProjectionRow row = sharedProjectionRow(table, columns, record, localId, read, now);
-            SharedProjectionStore::insert(db, table, row.row);
+        for (JsonValue& record : records) {
+            const qint64 localId = ids.value(record.find(QStringLiteral("id"))->toString());
+            SharedProjectionRow row = rows.row(record, localId, read, now);
+            inserts.insert(table, row.row);
             if (!row.unresolved.isEmpty())
-                unresolved[table].insert(localId, row.unresolved);
-            kept[localId] = record;
+                unresolved[table].insert(localId, std::move(row.unresolved));
+            // New ids come in rising order, so the hint mostly holds.
+            kept.insert_or_assign(kept.end(), localId, std::move(record));
         }
     }
     SharedTablesRead rebuilt = readSharedTables(db);
@@ -451,24 +455,49 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     if (!m_committedRows)
         m_committedRows = readSharedTables(db);
     const SharedTablesRead& before = *m_committedRows;
+    // Only the rows the write touched are read back and compared, unless SQLite may not have
+    // reported them all; then every row is.
+    std::optional<RowChangeWatch> watch(std::in_place, db);
     // The write is synchronous: its statements run inside the change set, and only they do.
     QCoro::Task<> writing = [&] {
         const ProjectionWriteRule::Scope changing = m_writeRule->changeSet();
         return write(db);
     }();
     co_await std::move(writing);
-    SharedTablesRead after = readSharedTables(db);
+    const bool reported = watch->complete();
+    SharedRowsTouched touched;
+    for (const QString& table : sharedBoatSchema().tableKeys()) {
+        const auto rows = watch->rows().constFind(table);
+        if (rows != watch->rows().constEnd())
+            touched.insert(table, *rows);
+    }
+    watch.reset();
+    if (!m_touchedReader)
+        m_touchedReader = std::make_unique<SharedTouchedReader>(db);
+    std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
+    SharedTablesRead after = touchedAfter ? std::move(*touchedAfter) : readSharedTables(db);
+    const bool touchedOnly = touchedAfter.has_value();
 
-    const std::vector<SharedChange> changes = sharedChanges(before, after, {m_sharedRecords, m_unresolved, m_localIds});
+    const SharedRecordsKnown known{m_sharedRecords, m_unresolved, m_localIds};
+    const std::vector<SharedChange> changes =
+        touchedOnly ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known) : sharedChanges(before, after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
             throw sharedBoatGreekRefusal(kSharedBoatNoAction);
     }
     if (changes.size() > kSharedBoatMaxChanges)
         throw RefusalError(kSharedBoatTooManyChanges, kSharedBoatTooManyChangesGreek);
+    // The shared tables as the write leaves them, once it is kept.
+    // A test's own rows may have dropped the kept ones meanwhile: then they are read afresh.
+    const auto keepRows = [&] {
+        if (!touchedOnly)
+            m_committedRows = std::move(after);
+        else if (m_committedRows)
+            applyTouchedRows(*m_committedRows, after, touched);
+    };
     if (changes.empty()) {
         transaction.commit();
-        m_committedRows = std::move(after);
+        keepRows();
         co_return;
     }
 
@@ -493,7 +522,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         m_stale = true;
         throw;
     }
-    m_committedRows = std::move(after);
+    keepRows();
     keepCommitted(changes, records);
 }
 

@@ -103,7 +103,8 @@ private:
     // projection kept: records holds the answer's {id, revision} per change.
     void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);
     JsonValue readArguments() const;
-    void rebuild(const JsonValue& boat, const FetchedTables& fetched);
+    // Takes the fetched records over as the shared records it keeps.
+    void rebuild(const JsonValue& boat, FetchedTables fetched);
     void dropEverything();
     void requireOpen() const;
 
@@ -124,6 +125,8 @@ private:
     // The shared tables as the last rebuild or kept change set left them: the next change set's
     // before state, so a write reads the tables once. None until read again.
     std::optional<SharedTablesRead> m_committedRows;
+    // The reads of a write's touched rows, prepared at the first write.
+    std::unique_ptr<SharedTouchedReader> m_touchedReader;
     ChangeSetGate m_gate;
     CrewCall m_crewCall;
     QString m_openingUid;

@@ -6,7 +6,9 @@
 #include "app/store/statement.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <QUuid>
 
 namespace pelorin {
@@ -32,11 +34,13 @@ using SharedChangeIds = QHash<QString, QHash<qint64, QString>>;
 
 class SharedChangeBuilder {
 public:
-    explicit SharedChangeBuilder(const SharedRecordsKnown& known) : m_known(known) {}
+    // touchedOnly: the reads hold only the rows a write touched, the others being the same on
+    // both sides; else they hold every row.
+    SharedChangeBuilder(const SharedRecordsKnown& known, bool touchedOnly) : m_known(known), m_touchedOnly(touchedOnly) {}
 
     std::vector<SharedChange> build(const SharedTablesRead& before, const SharedTablesRead& after)
     {
-        nameReferencedRows(after);
+        nameReferencedRows(before, after);
         std::vector<SharedChange> changes;
         const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
         for (size_t t = 0; t < tables.size(); ++t)
@@ -45,23 +49,52 @@ public:
     }
 
 private:
-    // The shared ids a reference may name after the write, and before it: the rows of the
-    // referenced tables, each its record's id or, for a new row, a new request id's identity.
-    void nameReferencedRows(const SharedTablesRead& after)
+    // The shared ids a reference may name after the write: the rows read of the referenced
+    // tables, each its record's id or, for a new row, a new request id's identity. When only
+    // the touched rows were read, the rows they left out keep their records' ids, and the rows
+    // the write removed name none.
+    void nameReferencedRows(const SharedTablesRead& before, const SharedTablesRead& after)
     {
-        for (const SharedTableRows& rows : after) {
+        for (size_t t = 0; t < after.size(); ++t) {
+            const SharedTableRows& rows = after[t];
             if (!isReferenced(rows.table))
                 continue;
             const std::map<qint64, JsonValue>* records = recordsOf(rows.table);
             QHash<qint64, QString>& ids = m_idsAfter[rows.table];
             for (qint64 id : rows.ids)
                 ids.insert(id, sharedIdAfter(rows.table, records, id));
-            QHash<qint64, QString>& known = m_idsBefore[rows.table];
-            if (records) {
-                for (const auto& [id, record] : *records)
-                    known.insert(id, record.value(QStringLiteral("id")).toString());
+            if (!m_touchedOnly)
+                continue;
+            QSet<qint64>& removed = m_removed[rows.table];
+            for (qint64 id : before[t].ids) {
+                if (!ids.contains(id))
+                    removed.insert(id);
             }
         }
+    }
+
+    // The shared id a reference to a row of a referenced table names after the write; "" for none.
+    QString idAfter(const QString& table, qint64 id) const
+    {
+        const auto ids = m_idsAfter.constFind(table);
+        if (ids != m_idsAfter.constEnd()) {
+            const auto found = ids->constFind(id);
+            if (found != ids->constEnd())
+                return *found;
+        }
+        if (!m_touchedOnly || m_removed.value(table).contains(id))
+            return {};
+        return idBefore(table, id);
+    }
+
+    // The same before the write: the record's id.
+    QString idBefore(const QString& table, qint64 id) const
+    {
+        const std::map<qint64, JsonValue>* records = recordsOf(table);
+        const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
+        if (!records || record == records->end())
+            return {};
+        return record->second.value(QStringLiteral("id")).toString();
     }
 
     static bool isReferenced(const QString& table)
@@ -89,7 +122,7 @@ private:
     // The shared data of one row: schema fields in order, defaults for NULLs, references as
     // the shared ids `ids` gives (an unresolved one as the shared id kept beside the row).
     std::vector<JsonValue> fieldsOf(const SharedBoatTable& table, qint64 localId, const std::vector<SqlValue>& values,
-                                    const SharedChangeIds& ids) const
+                                    bool after) const
     {
         std::vector<JsonValue> fields;
         fields.reserve(values.size());
@@ -103,7 +136,7 @@ private:
                 const QString kept = m_known.unresolved.value(table.key).value(localId).value(field.key);
                 fields.push_back(kept.isEmpty() ? JsonValue() : JsonValue(kept));
             } else {
-                const QString sharedId = ids.value(referenced).value(value.toInt());
+                const QString sharedId = after ? idAfter(referenced, value.toInt()) : idBefore(referenced, value.toInt());
                 if (sharedId.isEmpty())
                     throw StateError(kSharedChangeReferenceMissing);
                 fields.push_back(sharedId);
@@ -116,7 +149,7 @@ private:
     {
         for (size_t f = 0; f < values.size(); ++f) {
             const QString referenced = sharedChangeReferenceTable(table.key, table.fields[f].key);
-            if (!referenced.isEmpty() && !values[f].isNull() && !m_idsAfter.value(referenced).contains(values[f].toInt()))
+            if (!referenced.isEmpty() && !values[f].isNull() && idAfter(referenced, values[f].toInt()).isEmpty())
                 throw StateError(kSharedChangeReferenceMissing);
         }
     }
@@ -154,8 +187,8 @@ private:
                 requireReferences(table, now);
                 continue;
             }
-            const std::vector<JsonValue> fieldsAfter = fieldsOf(table, id, now, m_idsAfter);
-            if (fieldsOf(table, id, was, m_idsBefore) == fieldsAfter)
+            const std::vector<JsonValue> fieldsAfter = fieldsOf(table, id, now, true);
+            if (fieldsOf(table, id, was, false) == fieldsAfter)
                 continue;
             changes.push_back(change(table, QStringLiteral("update"), id, dataOf(table, fieldsAfter), &record->second));
         }
@@ -167,7 +200,7 @@ private:
                 throw StateError(kSharedChangeIdTaken);
             if (!m_requestIds.value(table.key).contains(id))
                 sharedIdAfter(table.key, records, id);
-            changes.push_back(change(table, QStringLiteral("create"), id, dataOf(table, fieldsOf(table, id, after.values[index], m_idsAfter)),
+            changes.push_back(change(table, QStringLiteral("create"), id, dataOf(table, fieldsOf(table, id, after.values[index], true)),
                                      nullptr));
         }
     }
@@ -189,10 +222,55 @@ private:
     }
 
     const SharedRecordsKnown& m_known;
-    SharedChangeIds m_idsBefore;
+    const bool m_touchedOnly;
     SharedChangeIds m_idsAfter;
+    // Per referenced table, the rows the write removed (only when the touched rows were read).
+    QHash<QString, QSet<qint64>> m_removed;
     SharedChangeIds m_requestIds;
 };
+
+} // namespace
+
+namespace {
+
+// The id and the schema fields of a table's rows, NULL for a field the table has no column for.
+QString sharedRowsSelect(Database& db, const SharedBoatTable& table)
+{
+    const QStringList columns = db.tableColumns(table.key);
+    QStringList selected{QStringLiteral("id")};
+    for (const SharedBoatField& field : table.fields)
+        selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
+                                                 : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
+    return QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
+}
+
+void sharedRowsTake(Statement& statement, const SharedBoatTable& table, SharedTableRows& rows)
+{
+    const int fields = int(table.fields.size());
+    rows.ids.push_back(statement.columnInt(0));
+    std::vector<SqlValue> values;
+    values.reserve(size_t(fields));
+    for (int f = 1; f <= fields; ++f)
+        values.push_back(statement.column(f));
+    rows.values.push_back(std::move(values));
+}
+
+// Reference columns: the table whose rows name another's, the column, and the table named.
+struct SharedReferenceColumn {
+    const char* table;
+    const char* column;
+    const char* referenced;
+};
+
+constexpr SharedReferenceColumn kSharedReferenceColumns[] = {
+    {"inventory_movements", "item_id", "inventory_items"},
+    {"hydraulic_equipment", "power_unit_id", "hydraulic_equipment"},
+};
+
+bool sharedRowsHold(const SharedTableRows& rows, qint64 id)
+{
+    return std::binary_search(rows.ids.begin(), rows.ids.end(), id);
+}
 
 } // namespace
 
@@ -200,26 +278,180 @@ SharedTablesRead readSharedTables(Database& db)
 {
     SharedTablesRead read;
     for (const SharedBoatTable& table : sharedBoatSchema().tables()) {
-        const QStringList columns = db.tableColumns(table.key);
+        SharedTableRows rows{table.key, {}, {}};
+        Statement statement(db, sharedRowsSelect(db, table) + QStringLiteral(" ORDER BY id"));
+        while (statement.step())
+            sharedRowsTake(statement, table, rows);
+        read.push_back(std::move(rows));
+    }
+    return read;
+}
+
+SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db) {}
+
+SharedTouchedReader::~SharedTouchedReader() = default;
+
+const QStringList& SharedTouchedReader::columnsOf(const QString& table)
+{
+    auto found = m_columns.find(table);
+    if (found == m_columns.end())
+        found = m_columns.insert(table, m_db.tableColumns(table));
+    return *found;
+}
+
+Statement& SharedTouchedReader::prepared(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, Statement(m_db, sql)).first;
+    found->second.reset();
+    return found->second;
+}
+
+Statement& SharedTouchedReader::rowById(const SharedBoatTable& table)
+{
+    auto found = m_rowSelects.find(table.key);
+    if (found == m_rowSelects.end()) {
+        const QStringList& columns = columnsOf(table.key);
         QStringList selected{QStringLiteral("id")};
         for (const SharedBoatField& field : table.fields)
             selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
                                                      : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
+        found = m_rowSelects.insert(table.key, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                                   + Database::quoteIdentifier(table.key) + QStringLiteral(" WHERE id = ?"));
+    }
+    return prepared(*found);
+}
+
+std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
+{
+    const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
+    SharedTablesRead read;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const SharedBoatTable& table = tables[t];
         SharedTableRows rows{table.key, {}, {}};
-        Statement statement(db, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                    + Database::quoteIdentifier(table.key) + QStringLiteral(" ORDER BY id"));
-        const int fields = int(table.fields.size());
-        while (statement.step()) {
-            rows.ids.push_back(statement.columnInt(0));
-            std::vector<SqlValue> values;
-            values.reserve(size_t(fields));
-            for (int f = 1; f <= fields; ++f)
-                values.push_back(statement.column(f));
-            rows.values.push_back(std::move(values));
+        const auto ids = touched.constFind(table.key);
+        if (ids != touched.constEnd() && !ids->empty()) {
+            Statement& statement = rowById(table);
+            qint64 expected = qint64(before[t].ids.size());
+            for (qint64 id : *ids) {
+                statement.reset();
+                statement.bind(1, SqlValue(id));
+                const bool there = statement.step();
+                if (there)
+                    sharedRowsTake(statement, table, rows);
+                expected += (there ? 1 : 0) - (sharedRowsHold(before[t], id) ? 1 : 0);
+            }
+            statement.reset();
+            // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
+            Statement& counting = prepared(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table.key));
+            counting.step();
+            const qint64 count = counting.columnInt(0);
+            counting.reset();
+            if (count != expected)
+                return std::nullopt;
         }
         read.push_back(std::move(rows));
     }
+
+    // A row that still names a removed row has lost its reference: it is compared too.
+    const auto indexOf = [&tables](const QString& key) {
+        return size_t(std::find_if(tables.begin(), tables.end(), [&](const SharedBoatTable& table) { return table.key == key; }) - tables.begin());
+    };
+    for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
+        const size_t named = indexOf(QString::fromLatin1(reference.referenced));
+        const size_t naming = indexOf(QString::fromLatin1(reference.table));
+        if (named == tables.size() || naming == tables.size())
+            continue;
+        const auto ids = touched.constFind(tables[named].key);
+        if (ids == touched.constEnd())
+            continue;
+        std::vector<qint64> gone;
+        for (qint64 id : *ids) {
+            if (sharedRowsHold(before[named], id) && !sharedRowsHold(read[named], id))
+                gone.push_back(id);
+        }
+        const QString column = QString::fromLatin1(reference.column);
+        if (gone.empty() || !columnsOf(tables[naming].key).contains(column))
+            continue;
+        const QString key = tables[naming].key;
+        Statement& finding = prepared(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(key), Database::quoteIdentifier(column)));
+        std::vector<qint64> namingRows;
+        for (qint64 id : gone) {
+            finding.reset();
+            finding.bind(1, SqlValue(id));
+            while (finding.step()) {
+                const qint64 row = finding.columnInt(0);
+                if (touched[key].insert(row).second)
+                    namingRows.push_back(row);
+            }
+        }
+        finding.reset();
+        Statement& reading = rowById(tables[naming]);
+        for (qint64 row : namingRows) {
+            reading.reset();
+            reading.bind(1, SqlValue(row));
+            if (!reading.step())
+                continue;
+            SharedTableRows one{key, {}, {}};
+            sharedRowsTake(reading, tables[naming], one);
+            SharedTableRows& rows = read[naming];
+            const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), row);
+            rows.values.insert(rows.values.begin() + (at - rows.ids.begin()), std::move(one.values.front()));
+            rows.ids.insert(at, row);
+        }
+        reading.reset();
+    }
     return read;
+}
+
+SharedTablesRead touchedRowsOf(const SharedTablesRead& all, const SharedRowsTouched& touched)
+{
+    SharedTablesRead read;
+    for (const SharedTableRows& rows : all) {
+        SharedTableRows kept{rows.table, {}, {}};
+        const auto ids = touched.constFind(rows.table);
+        if (ids != touched.constEnd()) {
+            for (qint64 id : *ids) {
+                const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), id);
+                if (at == rows.ids.end() || *at != id)
+                    continue;
+                kept.ids.push_back(id);
+                kept.values.push_back(rows.values[size_t(at - rows.ids.begin())]);
+            }
+        }
+        read.push_back(std::move(kept));
+    }
+    return read;
+}
+
+void applyTouchedRows(SharedTablesRead& all, const SharedTablesRead& touchedAfter, const SharedRowsTouched& touched)
+{
+    for (size_t t = 0; t < all.size(); ++t) {
+        SharedTableRows& rows = all[t];
+        const auto ids = touched.constFind(rows.table);
+        if (ids == touched.constEnd())
+            continue;
+        const SharedTableRows& now = touchedAfter[t];
+        size_t n = 0;
+        for (qint64 id : *ids) {
+            const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), id);
+            const size_t index = size_t(at - rows.ids.begin());
+            const bool held = at != rows.ids.end() && *at == id;
+            const bool there = n < now.ids.size() && now.ids[n] == id;
+            if (held && there) {
+                rows.values[index] = now.values[n];
+            } else if (held) {
+                rows.ids.erase(at);
+                rows.values.erase(rows.values.begin() + qsizetype(index));
+            } else if (there) {
+                rows.ids.insert(at, id);
+                rows.values.insert(rows.values.begin() + qsizetype(index), now.values[n]);
+            }
+            if (there)
+                ++n;
+        }
+    }
 }
 
 QString sharedRecordIdentity(const QString& requestId)
@@ -231,7 +463,13 @@ QString sharedRecordIdentity(const QString& requestId)
 std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
                                         const SharedRecordsKnown& known)
 {
-    return SharedChangeBuilder(known).build(before, after);
+    return SharedChangeBuilder(known, false).build(before, after);
+}
+
+std::vector<SharedChange> sharedChangesOfTouched(const SharedTablesRead& before, const SharedTablesRead& after,
+                                                 const SharedRecordsKnown& known)
+{
+    return SharedChangeBuilder(known, true).build(before, after);
 }
 
 } // namespace pelorin

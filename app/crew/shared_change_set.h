@@ -3,15 +3,20 @@
 #include "app/core/json_value.h"
 #include "app/core/sql_value.h"
 #include "app/crew/shared_local_ids.h"
+#include "app/store/statement.h"
 
 #include <QHash>
 #include <QString>
 #include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorin {
 
 class Database;
+struct SharedBoatTable;
 
 // The rows of one shared table as one read of the projection saw them, in id order: each the
 // local id and the values of the table's schema fields in schema order (NULL for a field the
@@ -26,6 +31,41 @@ struct SharedTableRows {
 using SharedTablesRead = std::vector<SharedTableRows>;
 
 SharedTablesRead readSharedTables(Database& db);
+
+// Per shared table, the ids of the rows a write inserted, updated or deleted.
+using SharedRowsTouched = QHash<QString, std::set<qint64>>;
+
+// Reads a projection's touched rows, its statements prepared once and kept between writes (the
+// projection's schema never changes). Outlives no write's transaction in a step.
+class SharedTouchedReader {
+public:
+    explicit SharedTouchedReader(Database& db);
+    ~SharedTouchedReader();
+    SharedTouchedReader(const SharedTouchedReader&) = delete;
+    SharedTouchedReader& operator=(const SharedTouchedReader&) = delete;
+
+    // The touched rows as the shared tables hold them now (in schema order, each in id order; a
+    // row no longer there left out), `before` being the tables' rows before the write. A row
+    // that still names a removed row of a referenced table joins `touched`, so its lost
+    // reference is found. Nullopt when a table's row count shows a change the ids leave out (a
+    // row a REPLACE removed, or one an UPDATE gave another id): only a read of every row tells.
+    std::optional<SharedTablesRead> read(const SharedTablesRead& before, SharedRowsTouched& touched);
+
+private:
+    const QStringList& columnsOf(const QString& table);
+    // Reset, ready for its bindings.
+    Statement& prepared(const QString& sql);
+    Statement& rowById(const SharedBoatTable& table);
+
+    Database& m_db;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QString> m_rowSelects;
+    std::unordered_map<QString, Statement> m_statements; // by SQL text
+};
+// The touched rows of a read of every row.
+SharedTablesRead touchedRowsOf(const SharedTablesRead& all, const SharedRowsTouched& touched);
+// A read of every row brought up to date with the touched rows read after the write.
+void applyTouchedRows(SharedTablesRead& all, const SharedTablesRead& touchedAfter, const SharedRowsTouched& touched);
 
 // The shared id of a record created from requestId: "r_" and the first 40 hex digits of the
 // SHA-256 of its UTF-8 text, as the crew function derives it.
@@ -62,5 +102,9 @@ struct SharedChange {
 // to a shared record, or a row read before has no shared record.
 std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
                                         const SharedRecordsKnown& known);
+// The same where both reads hold only the rows a write touched, every other row being the same
+// on both sides and still the record it was.
+std::vector<SharedChange> sharedChangesOfTouched(const SharedTablesRead& before, const SharedTablesRead& after,
+                                                 const SharedRecordsKnown& known);
 
 } // namespace pelorin

@@ -35,9 +35,37 @@ QStringList SharedProjectionStore::columns(Database& db, const QString& table)
     return db.tableColumns(table);
 }
 
-void SharedProjectionStore::insert(Database& db, const QString& table, const Row& row)
+void SharedProjectionInserts::insert(const QString& table, const Row& row)
 {
-    db.insert(table, row);
+    statementFor(table, row).runWithRow(row);
+}
+
+Statement& SharedProjectionInserts::statementFor(const QString& table, const Row& row)
+{
+    const QStringList columns = row.columns();
+    const auto fits = [&](const Prepared& prepared) { return prepared.table == table && prepared.columns == columns; };
+    // Rows of one table and data key order share their column list, so the last one mostly fits.
+    if (m_last < m_prepared.size() && fits(m_prepared[m_last]))
+        return m_prepared[m_last].statement;
+    for (std::size_t i = 0; i < m_prepared.size(); ++i) {
+        if (fits(m_prepared[i])) {
+            m_last = i;
+            return m_prepared[i].statement;
+        }
+    }
+    m_db.requireTable(table);
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : columns) {
+        m_db.requireColumn(table, column);
+        names << Database::quoteIdentifier(column);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
+    m_last = m_prepared.size() - 1;
+    return m_prepared.back().statement;
 }
 
 void SharedProjectionStore::updateBoat(Database& db, const Row& values)

@@ -112,9 +112,28 @@ void Statement::runWithRow(const Row& values)
     reset();
     int index = 0;
     for (const auto& column : values)
-        bind(++index, column.second);
+        bindHeld(++index, column.second);
     run();
     reset();
+}
+
+void Statement::bindHeld(int index, const SqlValue& value)
+{
+    if (!value.isText()) {
+        bind(index, value);
+        return;
+    }
+    // The row outlives the run and the reset that unbinds it, so SQLite reads its text in place.
+    int rc = SQLITE_OK;
+    if (const std::optional<QByteArrayView> held = value.utf8IfHeld()) {
+        rc = sqlite3_bind_text(m_stmt, index, held->data(), int(held->size()), SQLITE_STATIC);
+    } else {
+        // A text not held as UTF-8 is a QString the value holds, which toText shares.
+        const QString text = value.toText();
+        // constData, unlike utf16, never copies the text into this local string.
+        rc = sqlite3_bind_text16(m_stmt, index, text.constData(), int(text.size() * 2), SQLITE_STATIC);
+    }
+    check(rc);
 }
 
 void Statement::reset()

@@ -50,6 +50,8 @@ public:
 
 private:
     void check(int rc) const;
+    // Binds without copying the text: only for a value that lives until the statement is reset.
+    void bindHeld(int index, const SqlValue& value);
     void takeColumnNames() const;
     SqlValue columnInto(RowArena& arena, int index) const;
     Database* m_db;

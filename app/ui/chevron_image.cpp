@@ -1,8 +1,10 @@
 #include "app/ui/chevron_image.h"
 
 #include "app/core/paths.h"
+#include "app/ui/png_bytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -27,8 +29,11 @@ bool writeChevronImage(const QString& path, const QColor& ink, int scale)
     }
     // Written beside and renamed, so a style sheet never names a half-written file.
     const QString partial = path + QStringLiteral(".part");
-    if (!image.save(partial, "PNG"))
+    const QByteArray png = pngBytes(image);
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size() || !file.flush())
         return false;
+    file.close();
     QFile::remove(path);
     return QFile::rename(partial, path);
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace pelorin::bench {
 
@@ -23,7 +24,9 @@ void run(sqlite3* db, const QByteArray& sql)
         restoreAbort(db, QString::fromUtf8(sql));
 }
 
-void bind(sqlite3_stmt* statement, int index, const JsonValue& value)
+// A text is bound in place: `held` keeps its bytes (shared with the value when it is plain
+// ASCII) until the row has been stepped, so SQLite copies nothing.
+void bind(sqlite3_stmt* statement, int index, const JsonValue& value, QByteArray& held)
 {
     switch (value.kind()) {
     case JsonValue::Kind::Null: sqlite3_bind_null(statement, index); return;
@@ -31,8 +34,8 @@ void bind(sqlite3_stmt* statement, int index, const JsonValue& value)
     case JsonValue::Kind::Integer: sqlite3_bind_int64(statement, index, value.toInt()); return;
     case JsonValue::Kind::Real: sqlite3_bind_double(statement, index, value.toReal()); return;
     default: {
-        const QByteArray text = value.toUtf8();
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        held = value.toUtf8();
+        sqlite3_bind_text(statement, index, held.constData(), int(held.size()), SQLITE_STATIC);
     }
     }
 }
@@ -106,15 +109,20 @@ void rawRestore(sqlite3* db, const RawRestoreTables& tables)
     for (const auto& [table, rows] : tables) {
         QStringList columns;
         sqlite3_stmt* insert = nullptr;
+        std::vector<QByteArray> held;
         for (const JsonValue& row : rows) {
             const JsonValue::Members& members = row.members();
             if (!insert || !sameColumns(members, columns)) {
                 sqlite3_finalize(insert);
                 insert = prepareInsert(db, table, members, columns);
             }
+            if (held.size() < members.size())
+                held.resize(members.size());
             int index = 0;
-            for (const auto& [column, value] : members)
-                bind(insert, ++index, value);
+            for (const auto& [column, value] : members) {
+                bind(insert, index + 1, value, held[size_t(index)]);
+                ++index;
+            }
             if (sqlite3_step(insert) != SQLITE_DONE)
                 restoreAbort(db, QStringLiteral("insert into ") + table);
             sqlite3_reset(insert);

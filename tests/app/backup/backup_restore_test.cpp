@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace pelorin;
 
@@ -134,6 +135,51 @@ TEST_F(BackupRestoreTest, RowsKeepTheirValuesAndFollowTheirBoat)
     EXPECT_EQ(db.scalar("SELECT damage_status FROM bareboat_charter_details"), SqlValue(QStringLiteral("none")));
     // is_paid is part of the table's one definition in the schema.
     EXPECT_EQ(db.scalar("SELECT is_paid FROM personal_finance_entries"), SqlValue(1));
+}
+
+// The rows of one table may bring their members in more orders than the restore keeps checked
+// lists for, and with members left out: each row still lands with its own values in its own
+// columns, and a member no column takes is refused even after its table's lists were learnt.
+TEST_F(BackupRestoreTest, RowsOfOneTableInManyMemberOrdersKeepTheirOwnValues)
+{
+    Database& db = database();
+    createSideTables();
+    const BackupContent fixture = test::fixtureContent(13);
+    const JsonValue::Members model = fixture.fuelRecords.front().members();
+    const auto rows = [&model](std::optional<QString> extra) {
+        BackupRows made;
+        for (int i = 0; i < 14; ++i) {
+            JsonValue::Members members = model;
+            std::rotate(members.begin(), members.begin() + (i % 7) % qsizetype(members.size()), members.end());
+            JsonValue row(members);
+            row.insert(QStringLiteral("liters"), 10.0 + i);
+            row.insert(QStringLiteral("notes"), QStringLiteral("Ανεφοδιασμός %1").arg(i));
+            if (i % 3 != 0)
+                row.insert(QStringLiteral("location"), QStringLiteral("Λιμάνι %1").arg(i));
+            if (extra && i == 12)
+                row.insert(*extra, 1);
+            made.push_back(row);
+        }
+        return made;
+    };
+
+    BackupContent content = test::fixtureContent(13);
+    content.fuelRecords = rows(std::nullopt);
+    ASSERT_EQ(test::restoreOutcome(std::move(content)), QString());
+    const Rows restored = db.query("SELECT liters, notes, location FROM fuel_records ORDER BY liters");
+    ASSERT_EQ(restored.size(), 14u);
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(restored[size_t(i)].value("liters"), SqlValue(10.0 + i));
+        EXPECT_EQ(restored[size_t(i)].value("notes"), SqlValue(QStringLiteral("Ανεφοδιασμός %1").arg(i)));
+        EXPECT_EQ(restored[size_t(i)].value("location").isNull(), i % 3 == 0);
+    }
+
+    const QString before = test::databaseSnapshot(db);
+    BackupContent refused = test::fixtureContent(13);
+    refused.fuelRecords = rows(QStringLiteral("colour"));
+    EXPECT_EQ(test::restoreOutcome(std::move(refused)), QStringLiteral("Unknown column colour in backup table fuel_records."));
+    EXPECT_EQ(test::databaseSnapshot(db), before);
 }
 
 // The open makes every table; a restore writes rows into them and declares none anew.

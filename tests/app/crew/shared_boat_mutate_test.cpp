@@ -217,6 +217,22 @@ TEST_F(SharedBoatMutateTest, EachWriteSendsItsSharedChangesAsOneSet)
                  }
              }
          }},
+        // SQLite reports no row of these to a watcher of changed rows: every row is compared
+        // then, so the removal shows and needs its right.
+        {"every task at once", [](SharedBoatMutateTest& t) {
+             return t.write([](Database& db) { db.execute(QStringLiteral("DELETE FROM maintenance_tasks")); });
+         }, "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {},
+         [](SharedBoatMutateTest& t) { EXPECT_EQ(t.count(QStringLiteral("maintenance_tasks")), 1); }},
+        {"an item replaced through its uuid", [](SharedBoatMutateTest& t) {
+             return t.write([](Database& db) {
+                 db.execute(QStringLiteral("INSERT OR REPLACE INTO inventory_items (uuid, boat_id, name, category, created_at, updated_at)"
+                                           " SELECT uuid, boat_id, 'Impeller 2', category, created_at, updated_at FROM inventory_items"
+                                           " WHERE name = 'Impeller'"));
+             });
+         }, "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {}, nullptr},
+        {"an item moved to another id", [](SharedBoatMutateTest& t) {
+             return t.write([](Database& db) { db.execute(QStringLiteral("UPDATE inventory_items SET id = id + 100 WHERE name = 'Impeller'")); });
+         }, "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {}, nullptr},
         {"a new row on the id of a record that vanished", [](SharedBoatMutateTest& t) {
              const QString impeller = sharedIdOf(QStringLiteral("impeller"));
              const qint64 gone = t.shared->localId(QStringLiteral("inventory_items"), impeller);
@@ -231,6 +247,20 @@ TEST_F(SharedBoatMutateTest, EachWriteSendsItsSharedChangesAsOneSet)
              });
          }, "Bad state: A new row took the id of a shared record. Refresh the shared boat.", {},
          [](SharedBoatMutateTest& t) { EXPECT_EQ(t.count(QStringLiteral("inventory_items")), 1); }},
+        // The movement is not written, yet it names the removed item.
+        {"an item removed under its movement", [](SharedBoatMutateTest& t) -> QCoro::Task<> {
+             InventoryItemFields fields;
+             fields.name = QStringLiteral("Anode");
+             fields.category = QStringLiteral("engine");
+             QCoro::Task<qint64> adding = InventoryRecords::addItem(t.shared->records(), 1, fields, 3);
+             const qint64 item = co_await std::move(adding);
+             t.sent.clear();
+             QCoro::Task<> removing = t.write([item](Database& db) {
+                 db.execute(QStringLiteral("DELETE FROM inventory_items WHERE id = ?"), {item});
+             });
+             co_await std::move(removing);
+         }, "Bad state: Referenced item is not available. Refresh the shared boat.", {},
+         [](SharedBoatMutateTest& t) { EXPECT_EQ(t.count(QStringLiteral("inventory_items")), 2); }},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
