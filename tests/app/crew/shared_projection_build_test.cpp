@@ -153,14 +153,14 @@ public:
         return digest.result().toHex().toStdString();
     }
 
-    // A write that changes one shared field of every record: the change set names each record
-    // with the revision the boat holds for it.
-    QCoro::Task<> touchEveryRecord()
+    // A write that changes one shared field of every tenth record, the most one change set may
+    // hold: the change set names each record with the revision the boat holds for it.
+    QCoro::Task<> touchEveryTenthRecord()
     {
         return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
-            db.execute(QStringLiteral("UPDATE maintenance_tasks SET name_en = name_en || ' *'"));
-            db.execute(QStringLiteral("UPDATE inventory_items SET name = name || ' *'"));
-            db.execute(QStringLiteral("UPDATE inventory_movements SET notes = 'counted'"));
+            db.execute(QStringLiteral("UPDATE maintenance_tasks SET name_en = name_en || ' *' WHERE id % 10 = 0"));
+            db.execute(QStringLiteral("UPDATE inventory_items SET name = name || ' *' WHERE id % 10 = 0"));
+            db.execute(QStringLiteral("UPDATE inventory_movements SET notes = 'counted' WHERE id % 10 = 0"));
         });
     }
 
@@ -178,16 +178,16 @@ TEST_F(SharedProjectionBuildTest, TenThousandRecordsGiveTheSameRowsIdsAndRevisio
 {
     EXPECT_EQ(projectionDigest(), "b2ce2949f2faa2fc7ec3afde40ce1fcc92b222e72b4692179cc3ee8cbb18f4ef");
 
-    ASSERT_EQ(sharedOutcome(touchEveryRecord()), QString());
+    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord()), QString());
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_EQ(sent[0].size(), kBuildTasks + 2 * kBuildItems);
-    EXPECT_EQ(changesDigest(), "533ef6f9a86a79fd849592bcdda3f5b48cbbc8f86e51ed5eb7106428ef4a1b19");
+    ASSERT_EQ(sent[0].size(), (kBuildTasks + 2 * kBuildItems) / 10);
+    EXPECT_EQ(changesDigest(), "cf51b5d617e6ab257db2c09511e3d436f9bbc74cc556f71bd89d6333cfb4b0bc");
     // The kept records carry the revisions the answer gave: a second round names them.
     sent.clear();
-    ASSERT_EQ(sharedOutcome(touchEveryRecord()), QString());
+    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord()), QString());
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(changesDigest(), "af80093ae64f3427a97ae1800d36878cec73be3ffa24d2314e9f38df344b6ba4");
-    EXPECT_EQ(projectionDigest(), "65c20216fa3edc34fd485f058916694f6f612ffe423e030b31d056a1e09a6d5c");
+    EXPECT_EQ(changesDigest(), "b7ad525e5887cbca92db6a255fb7b096b88bfa26b92da00afbcd2afc2b28043b");
+    EXPECT_EQ(projectionDigest(), "15c896bbcf21b8191ef872e8b24e214cf54f026c0cd32c7ece11e00359f5c166");
 
     // A refresh builds the same projection again from the same listing.
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
