@@ -78,8 +78,10 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
     EXPECT_EQ(outcome(call(writers.back(), {{"op", "markNotificationRead"}, {"eventId", "post:" + posts.back()}})), "NOT_FOUND");
     EXPECT_EQ(outcome(call(member, {{"op", "markNotificationRead"}, {"eventId", "post:no-such-post"}})), "NOT_FOUND");
 
-    // An interest is the one event stored, for the post's author alone.
+    // An interest is the one event stored, for the post's author alone: a second after the last
+    // posts, so it is the newest (events of one moment have no order of their own).
     const std::string authorsPost = posts[posts.size() - writers.size()];
+    time().advance(std::chrono::seconds(1));
     result(member, {{"op", "interestWithContact"}, {"postId", authorsPost}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     EXPECT_EQ(rows("community_events"), 1);
     const Json authorEvents = events(author);

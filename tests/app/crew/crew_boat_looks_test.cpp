@@ -103,10 +103,10 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
             title->selectAll();
             typeText(title, QStringLiteral(" "));
             task->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
-            ASSERT_TRUE(waitUntil([&] { return task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
-            auto* reason = task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText"));
-            EXPECT_TRUE(reason->text().startsWith(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ")));
-            EXPECT_FALSE(reason->visibleRegion().isEmpty());
+            // In sight once the rebuilt page is laid out, which may take a turn of the loop.
+            const auto reason = [&] { return task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")); };
+            ASSERT_TRUE(waitUntil([&] { return reason() && !reason()->visibleRegion().isEmpty(); }));
+            EXPECT_TRUE(reason()->text().startsWith(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ")));
             saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_task_refused"));
         }
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
