@@ -17,6 +17,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ protected:
     }
     void save(CharterPassengerDialog* dialog)
     {
-        dialog->findChild<QPushButton*>("passengerSave")->click();
+        test::requiredChild<QPushButton>(dialog, "passengerSave")->click();
         test::waitUntil([&] { return !shown<CharterPassengerDialog>() || !dialog->saving(); }, 2000);
         settle();
     }
@@ -121,8 +122,8 @@ protected:
     {
         type(dialog, "full_name", "Maria Papadopoulou");
         type(dialog, "document_number", "AK123456");
-        field(dialog, "nationality")->setText("GRC");
-        field(dialog, "birth_date")->setText("1990-05-17");
+        test::requiredChild<QLineEdit>(dialog, "passengerField_nationality")->setText("GRC");
+        test::requiredChild<QLineEdit>(dialog, "passengerField_birth_date")->setText("1990-05-17");
     }
     Rows passengers() { return db().query("SELECT * FROM boat_charter_passengers ORDER BY created_at, full_name"); }
     void storePassenger(const QString& uuid, const QString& name, const QString& nationality)
@@ -258,6 +259,7 @@ TEST_F(CharterPassengersPanelTest, StoreRefusalIsTheDialogsError)
     ASSERT_TRUE(dialog);
     fill(dialog);
     save(dialog);
+    ASSERT_EQ(shown<CharterPassengerDialog>(), dialog) << "the store took a passenger of a charter without an id";
     EXPECT_EQ(dialog->errorText(), "Missing passenger manifest fields.");
     EXPECT_FALSE(dialog->saving());
     EXPECT_TRUE(dialog->findChild<QPushButton*>("passengerSave")->isEnabled());

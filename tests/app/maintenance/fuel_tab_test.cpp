@@ -16,6 +16,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,10 +106,10 @@ protected:
         return overlay ? qobject_cast<FuelEntryDialog*>(overlay->content()) : nullptr;
     }
 
-    void type(const QString& field, const QString& text) { dialog()->findChild<QLineEdit*>(field)->setText(text); }
+    void type(const QString& field, const QString& text) { test::requiredChild<QLineEdit>(dialog(), field)->setText(text); }
     void save()
     {
-        dialog()->findChild<QPushButton*>("fuelEntrySave")->click();
+        test::requiredChild<QPushButton>(dialog(), "fuelEntrySave")->click();
         settle();
     }
 
