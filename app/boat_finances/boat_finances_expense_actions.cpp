@@ -118,7 +118,6 @@ QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
         const std::optional<QString> receiptFailure = co_await std::move(saving);
         if (!guard.ok())
             co_return;
-        refresh();
         if (receiptFailure)
             TransientBar::show(this, pickText(m_language, "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
                                               "Expense saved, but the receipt was not uploaded: ")
@@ -153,7 +152,6 @@ QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;
-        refresh();
         QString message = pickText(m_language, "Το έξοδο διαγράφηκε.", "Expense deleted.");
         if (driveFailure)
             message += pickText(m_language, " Το αρχείο του παραστατικού έμεινε στο Google Drive: ",

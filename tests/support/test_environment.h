@@ -33,7 +33,12 @@ private:
     QByteArray m_oldTz;
 };
 
-// Runs the event loop until the predicate holds or the wall-clock limit passes. The limit is
+// Fires the fake timers due at this moment, as a turn of the event loop would (a page's reload
+// after a records notice); time itself does not move.
+void fireDueTimers();
+
+// Runs the event loop, and the fake timers due at this moment, until the predicate holds or the
+// wall-clock limit passes. The limit is
 // multiplied by PELORIN_TEST_WAIT_SCALE when set: sanitized builds run several times slower.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 

@@ -6,6 +6,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/platform_channels.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -114,6 +115,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -279,8 +281,10 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     EXPECT_TRUE(m_setupArguments[0].value("isEditing").toBool());
     EXPECT_TRUE(m_setupArguments[0].value("returnBoatId").toBool());
     EXPECT_EQ(m_setupArguments[0].value("language").toString(), QStringLiteral("en"));
+    // The set-up page stores the date; its write's notice brings the page up to date.
     db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?", {QDate(year, 1, 10).toString(Qt::ISODate), boatId});
-    RootNavigator::instance().pop(); // left without saving: the page reloads all the same
+    RecordsNotifier::instance().announce({{QStringLiteral("boats")}, boatId, &service()});
+    RootNavigator::instance().pop();
     reloadedUntil(screen, [&] { return child(screen, "complianceWindow") != nullptr; });
     EXPECT_FALSE(child(screen, "enterRegistryDateButton"));
 
@@ -301,6 +305,7 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     ASSERT_EQ(m_setupArguments.size(), 2);
     EXPECT_EQ(m_setupArguments[1].value("boatId").toLongLong(), second);
     db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {second, company});
+    RecordsNotifier::instance().announce({{QStringLiteral("owner_company_boats")}, second, &service()});
     RootNavigator::instance().pop(QStringLiteral("Aegean Star"));
     reloadedUntil(screen, [&] { return child(screen, "companyPage") == nullptr; });
     EXPECT_EQ(screen->selection().boatId, second);

@@ -2,11 +2,13 @@
 #include "app/charters/charter_editor_opening.h"
 #include "app/charters/charter_passenger_dialog.h"
 #include "app/charters/charter_passengers_panel.h"
+#include "app/charters/charter_records.h"
 #include "app/charters/charter_store.h"
 #include "app/charters/manifest_nationalities.h"
 #include "app/charters/nationality_chooser_dialog.h"
 #include "app/core/asset_bundle.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -74,6 +77,7 @@ protected:
     {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -376,3 +380,23 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
 }
 
 } // namespace
+
+// The list follows the passengers' writes of its gateway, whichever page made them, and reads
+// nothing for another table.
+TEST_F(CharterPassengersPanelTest, APassengerStoredElsewhereShowsAndOtherWritesReadNothing)
+{
+    storePassenger("p-1", "Anna", "GRC");
+    openPanel();
+    const QPointer<ListTile> tile = panel->findChild<ListTile*>("passengerTile");
+    ASSERT_TRUE(tile);
+    RecordsNotifier::instance().announce({{QStringLiteral("boat_charter_apa")}, std::nullopt, &service()});
+    settle();
+    EXPECT_TRUE(tile) << "read again for the APA";
+
+    test::taskResult(CharterRecords::saveCharterPassenger(
+        service(), Row{{"uuid", "p-2"}, {"charter_uuid", "c-1"}, {"full_name", "Nikos"}, {"document_number", "X2"}, {"sex", "M"},
+                       {"nationality", "GRC"}, {"birth_date", "1981-02-03"}, {"embarkation_date", "2025-06-01"},
+                       {"embarkation_time", "09:30"}, {"embarkation_port", "Lavrio"}, {"notes", ""}}));
+    EXPECT_TRUE(test::waitUntil([&] { settle(); return cardTitles().contains("Nikos"); })) << "never showed the passenger";
+    EXPECT_EQ(cardTitles().size(), 2);
+}

@@ -8,6 +8,7 @@
 #include "app/maintenance/fuel_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
@@ -288,3 +291,41 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
 }
 
 } // namespace
+
+// The screen follows the writes of what its tabs show for its boat, whichever page made them,
+// once per turn, and reads nothing for another boat or another table.
+TEST_F(FuelTabTest, WritesElsewhereForTheBoatReadTheTabsAgainOnceAndOtherWritesNot)
+{
+    const qint64 other = addBoat("Meltemi");
+    open(false);
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    settle();
+    ASSERT_TRUE(m_screen->fuelTab()->records()->empty());
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int ticks; // reads of the tabs it brings
+    };
+    const Case cases[] = {
+        {"another boat's refuelling",
+         [&] { taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{other, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}})); }, 0},
+        {"a table no tab shows", [this] { RecordsNotifier::instance().announce({{QStringLiteral("personal_finance_entries")}, std::nullopt, &service()}); },
+         0},
+        {"a refuelling of the boat",
+         [&] { taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 42, {}, {}, {}, {}, {}, {}, {}, {}})); }, 1},
+        {"a meter reading of the boat",
+         [&] {
+             taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "main", 1300, QDateTime(QDate(2026, 12, 14), QTime(9, 0))));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = m_screen->refreshTick();
+        c.write();
+        settle();
+        EXPECT_EQ(m_screen->refreshTick(), before + c.ticks);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }))
+        << "never showed the refuelling";
+}

@@ -3,6 +3,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/safety/medical_expiry_box.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/medical_supplies_categories_screen.h"
 #include "app/safety/medical_supplies_screen.h"
@@ -10,6 +11,7 @@
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/medicines_categories_screen.h"
 #include "app/safety/medicines_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
@@ -18,8 +20,10 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/task_result.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -174,12 +178,13 @@ TEST_F(MedicalKitListsScreenTest, AMedicineListShowsWhatTheBoatHoldsAndNothingFo
     RootNavigator::instance().goBack();
     settle();
 
-    // The editor opens from the card, and the list is read again when it closes.
+    // The editor opens from the card, and what it stores shows on the list when it closes.
     QTest::mouseClick(inCard<QPushButton>(screen, "M6", "medicineDetailsButton"), Qt::LeftButton);
     settle();
     auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(editor);
     storeItem("M6", Row{{"quantity", 7}});
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId, &AccountDatabase::instance()});
     RootNavigator::instance().goBack();
     ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M6") == "7"; }));
 }
@@ -455,4 +460,27 @@ TEST_F(MedicalKitListsScreenTest, AFirstLoadThatFailsShowsNoCountsUntilARetryRea
     db().execute("ALTER TABLE medical_items_away RENAME TO medical_items");
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M19") == "6"; }));
+}
+
+// The list follows the kit's writes for its boat, whichever page made them, and reads nothing
+// for another boat's kit.
+TEST_F(MedicalKitListsScreenTest, AQuantityStoredElsewhereShowsAndAnotherBoatsReadsNothing)
+{
+    MedicinesScreen* screen = openList<MedicinesScreen>(0);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(count(screen, "M6"), "0");
+    const QPointer<QWidget> before = card(screen, "M6");
+    ASSERT_TRUE(before);
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId + 1, &AccountDatabase::instance()});
+    settle();
+    EXPECT_TRUE(before) << "read again for another boat";
+    EXPECT_EQ(count(screen, "M6"), "0");
+
+    // Stored from a page opened over it.
+    QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
+    settle();
+    test::taskResult(MedicalKitRecords::saveMedicalQuantity(AccountDatabase::instance(), boatId, QStringLiteral("M6"),
+                                                            QStringLiteral("medicines"), QStringLiteral("M6"), 7));
+    RootNavigator::instance().pop();
+    EXPECT_TRUE(test::waitUntil([&] { return count(screen, "M6") == "7"; })) << "never showed the quantity";
 }

@@ -6,6 +6,7 @@
 #include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/route_names.h"
@@ -204,7 +205,7 @@ TEST_F(MedicalKitScreenTest, ABroadQueryPaintsItsFirstCardsAtOnceAndANewQueryDro
     EXPECT_EQ(narrow.first(), "catalogResult_M14");
 }
 
-TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAgainOnReturnButNotAfterATile)
+TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitShowsWhatWasStoredMeanwhile)
 {
     MedicalKitScreen* kit = openKit();
     ASSERT_TRUE(kit);
@@ -214,7 +215,8 @@ TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAga
     EXPECT_TRUE(test::waitUntil([] { return qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage())->hasRow(); }));
     const int beforeInfo = kit->loadsCompletedForTesting();
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return kit->loadsCompletedForTesting() == beforeInfo + 1; }));
+    settle();
+    EXPECT_EQ(kit->loadsCompletedForTesting(), beforeInfo) << "the information page stores nothing: nothing is read again";
 
     QToolButton* inventory = kit->findChild<QWidget*>("catalogResult_M19")->findChild<QToolButton*>("inventoryButton");
     ASSERT_TRUE(inventory);
@@ -226,6 +228,7 @@ TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAga
     ASSERT_TRUE(test::waitUntil([&] { return editor->isLoaded(); }));
     // What the editor (or anything else) stored meanwhile shows on return.
     storeItem("M19", Row{{"quantity", 4}, {"product_name", "Panadol"}});
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId, &AccountDatabase::instance()});
     RootNavigator::instance().pop();
     ASSERT_TRUE(test::waitUntil([&] { return labelIn(kit, "catalogResult_M19", "resultProductName") == "Panadol"; }));
     EXPECT_EQ(kit->searchField()->text(), "M19");
