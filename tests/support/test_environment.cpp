@@ -104,9 +104,18 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        fireDueTimers();
     }
     return true;
+}
+
+bool waitFollowing(const std::function<bool()>& predicate, int timeoutMs)
+{
+    return waitUntil(
+        [&predicate] {
+            fireDueTimers();
+            return predicate();
+        },
+        timeoutMs);
 }
 
 } // namespace pelorin::test

@@ -91,19 +91,19 @@ protected:
     {
         auto* screen = new BoatFinancesScreen(boatId, true, chartersOnly, std::nullopt);
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->loading(); }));
         settle();
         return screen;
     }
     static void reloaded(BoatFinancesScreen* screen)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !screen->loading(); }));
         settle();
     }
     // Waits for a reload that starts after an awaited step to show what it should.
     static void reloadedUntil(BoatFinancesScreen* screen, const std::function<bool()>& shows)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return !screen->loading() && shows(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !screen->loading() && shows(); }));
         settle();
     }
     static QString targetText(const BoatFinancesScreen* screen)
@@ -166,7 +166,7 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     EXPECT_EQ(format->currentData().toString(), QStringLiteral("pdf"));
     format->setCurrentIndex(format->findData(QStringLiteral("csv")));
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return !shown<FinanceReportDialog>("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !shown<FinanceReportDialog>("financeReportDialog"); }));
     ASSERT_EQ(m_shares.size(), 1);
     const QVariantMap shared = m_shares.first();
     EXPECT_EQ(QFileInfo(shared.value(QStringLiteral("paths")).toStringList().value(0)).fileName(),
@@ -187,7 +187,7 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     click(screen, "reportButton_overview");
     ASSERT_TRUE(shown("financeReportDialog"));
     click(shown("financeReportDialog"), "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return m_shares.size() == 2 && !shown("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return m_shares.size() == 2 && !shown("financeReportDialog"); }));
     EXPECT_EQ(QFileInfo(m_shares[1].value(QStringLiteral("paths")).toStringList().value(0)).fileName(),
               QStringLiteral("boat_finances_overview_%1.pdf").arg(year));
     EXPECT_EQ(m_shares[1].value(QStringLiteral("text")).toString(),
@@ -216,7 +216,7 @@ TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDia
     m_shareFailure = QStringLiteral("No mail program is set up.");
     recipient->setText(QStringLiteral(" a@b.c "));
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return m_shares.size() == 1 && !dialog->sending(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return m_shares.size() == 1 && !dialog->sending(); }));
     EXPECT_TRUE(shown("financeReportDialog"));
     EXPECT_TRUE(TransientBar::visibleText(dialog).contains(m_shareFailure)) << TransientBar::visibleText(dialog).toStdString();
     EXPECT_TRUE(recipient->isEnabled());
@@ -224,7 +224,7 @@ TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDia
 
     m_shareFailure.clear();
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return !shown("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !shown("financeReportDialog"); }));
     EXPECT_EQ(m_shares.size(), 2);
 }
 

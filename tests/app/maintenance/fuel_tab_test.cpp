@@ -96,7 +96,7 @@ protected:
             host->layout()->addWidget(screen);
         RootNavigator::instance().setRoot(host ? host : screen);
         RootNavigator::instance().show();
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading() || dialog(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->loading() || dialog(); }));
         m_screen = screen;
         return screen;
     }
@@ -124,7 +124,7 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
 {
     configure(1, 1200);
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLineEdit*>("engineHoursField")->text(), "1200");
 
     // Without litres the dialog stays open, with what was typed.
@@ -148,7 +148,7 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     type("priceField", "1,80");
     type("engineHoursField", "1250");
     save();
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
     EXPECT_EQ(TransientBar::visibleText(m_screen), "✅ Recorded!");
     const Row stored = taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front();
     EXPECT_EQ(stored.value("liters").toReal(), 12.5);
@@ -178,7 +178,7 @@ TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessa
     const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     RootNavigator::instance().resize(1280, 720);
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     type("litersField", "50");
     type("priceField", "abc");
     auto* form = dialog()->findChild<QScrollArea*>();
@@ -239,14 +239,14 @@ TEST_F(FuelTabTest, MainEngineRaise)
 TEST_F(FuelTabTest, FailedSaveShowsTheErrorAndStoresNothing)
 {
     open(false);
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     m_screen->fuelTab()->addFuelRecord();
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     const int tick = m_screen->refreshTick();
     type("litersField", "40");
     db().execute("DROP TABLE fuel_records");
     save();
-    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(m_screen).isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !TransientBar::visibleText(m_screen).isEmpty(); }));
     EXPECT_NE(TransientBar::visibleText(m_screen), "✅ Recorded!");
     EXPECT_EQ(m_screen->refreshTick(), tick);
 }
@@ -255,7 +255,7 @@ TEST_F(FuelTabTest, FailedStartUpLoadStillEndsTheWait)
 {
     db().execute("DROP TABLE service_records");
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     EXPECT_TRUE(m_screen->findChild<QWidget*>("loadFailure"));
 }
 
@@ -265,7 +265,7 @@ TEST_F(FuelTabTest, RightsOfAMember)
     // May delete fuel records but not maintenance records, and may not write: no delete
     // button, no dialog on start, no NEW FUEL.
     open(true, R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.delete":true}})");
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     settle();
     EXPECT_FALSE(dialog());
     EXPECT_TRUE(m_screen->findChild<QWidget*>("fuelHistoryHeading"));
@@ -277,7 +277,7 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
 {
     taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
     open(false);
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
     settle();
     Dialogs::answerNextConfirmForTesting(false);
     m_screen->findChild<QToolButton*>("deleteFuel")->click();
@@ -285,7 +285,7 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
     EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).size(), 1u);
     Dialogs::answerNextConfirmForTesting(true);
     m_screen->findChild<QToolButton*>("deleteFuel")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->empty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->empty(); }));
     EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
     EXPECT_EQ(Dialogs::requestsForTesting().back().message, "Delete this fuel record?");
 }
@@ -298,7 +298,7 @@ TEST_F(FuelTabTest, WritesElsewhereForTheBoatReadTheTabsAgainOnceAndOtherWritesN
 {
     const qint64 other = addBoat("Meltemi");
     open(false);
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     settle();
     ASSERT_TRUE(m_screen->fuelTab()->records()->empty());
     struct Case {
@@ -326,6 +326,6 @@ TEST_F(FuelTabTest, WritesElsewhereForTheBoatReadTheTabsAgainOnceAndOtherWritesN
         settle();
         EXPECT_EQ(m_screen->refreshTick(), before + c.ticks);
     }
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }))
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }))
         << "never showed the refuelling";
 }
