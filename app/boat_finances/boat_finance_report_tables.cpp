@@ -1,9 +1,9 @@
 #include "app/boat_finances/boat_finance_report_tables.h"
 
 #include "app/boat_finances/boat_finances_figures.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_expense_choices.h"
-#include "app/finance/boat_finances_money.h"
 
 namespace pelorin {
 
@@ -20,7 +20,7 @@ QString reportTableText(const Row& row, const char* column)
 std::vector<QStringList> BoatFinanceReportTables::overview(const BoatFinancesFigures& figures, const QString& language)
 {
     const FinanceOverview& o = figures.overview;
-    const auto money = [](qint64 cents) { return BoatFinancesMoney::money(cents); };
+    const auto money = [](qint64 cents) { return Money::wideText(cents); };
     return {
         {QStringLiteral("Metric"), QStringLiteral("EUR")},
         {QStringLiteral("Gross"), money(o.gross)},
@@ -47,7 +47,7 @@ std::vector<QStringList> BoatFinanceReportTables::charters(const BoatFinancesFig
         if (line.money) {
             const CharterCheck::Money& m = *line.money;
             for (const qint64 amount : {m.gross, m.fee, m.costs, m.cleaning, m.receipts})
-                row << BoatFinancesMoney::money(amount);
+                row << Money::wideText(amount);
         } else {
             for (int i = 0; i < 5; ++i)
                 row << QString();
@@ -64,7 +64,7 @@ std::vector<QStringList> BoatFinanceReportTables::expenses(const BoatFinancesFig
     for (const ExpenseLine& line : figures.yearExpenses) {
         rows.push_back({reportTableText(*line.row, "expense_date"), reportTableText(*line.row, "title"),
                         BoatExpenseChoices::categoryLabel(reportTableText(*line.row, "category"), language),
-                        line.amount ? BoatFinancesMoney::money(*line.amount) : QString()});
+                        line.amount ? Money::wideText(*line.amount) : QString()});
     }
     return rows;
 }

@@ -58,16 +58,12 @@ private:
     Row m_charter;
 };
 
-// The charter workflow of the page as it is now: its records, its language, its reload.
+// The charter workflow of the page as it is now: its records, its language, whether it is shown.
 CharterWorkflow charterWorkflowOf(BoatFinancesScreen* screen)
 {
     QPointer<BoatFinancesScreen> page(screen);
     return CharterWorkflow(AccountDatabase::forContext(screen), screen->language(),
-                           CharterWorkflow::Page{[page] { return !page.isNull(); },
-                                                 [page] {
-                                                     if (page)
-                                                         page->refresh();
-                                                 }});
+                           CharterWorkflow::Page{[page] { return !page.isNull(); }});
 }
 
 QCoro::Task<> charterConnectCalendar(BoatFinancesScreen* screen, QString charterUuid);

@@ -2,6 +2,7 @@
 // buttons that reach them.
 
 #include "app/boat_finances/boat_finances_expense_actions.h"
+#include "app/core/money.h"
 #include "app/ui/button_text.h"
 
 #include "app/boat_finances/boat_expense_dialog.h"
@@ -13,7 +14,6 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_icons.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/finance/finance_support.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
@@ -59,7 +59,7 @@ private:
 // The amount as the confirmation names it; a stored value the page cannot count as it is.
 QString expenseDeleteAmount(const BoatExpenseEntry& expense)
 {
-    return expense.amountCents ? BoatFinancesMoney::money(*expense.amountCents) : expense.amountText;
+    return expense.amountCents ? Money::wideText(*expense.amountCents) : expense.amountText;
 }
 
 } // namespace
@@ -118,7 +118,6 @@ QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
         const std::optional<QString> receiptFailure = co_await std::move(saving);
         if (!guard.ok())
             co_return;
-        refresh();
         if (receiptFailure)
             TransientBar::show(this, pickText(m_language, "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
                                               "Expense saved, but the receipt was not uploaded: ")
@@ -153,7 +152,6 @@ QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;
-        refresh();
         QString message = pickText(m_language, "Το έξοδο διαγράφηκε.", "Expense deleted.");
         if (driveFailure)
             message += pickText(m_language, " Το αρχείο του παραστατικού έμεινε στο Google Drive: ",

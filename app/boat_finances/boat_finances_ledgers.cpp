@@ -11,9 +11,9 @@
 #include "app/boats/boat_access.h"
 #include "app/charters/charter_summary.h"
 #include "app/core/date_text.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_expense_choices.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
@@ -61,10 +61,10 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     QString details = charter.startDate + QStringLiteral(" — ") + charter.endDate;
     if (line.money) {
         const CharterCheck::Money& m = *line.money;
-        details += QStringLiteral(" · ") + BoatFinancesMoney::money(m.gross) + QStringLiteral(" · ") + pickText(lang, "Αποτέλεσμα", "Net")
-            + QLatin1Char(' ') + BoatFinancesMoney::money(m.net()) + QStringLiteral(" · ") + pickText(lang, "Καθαρό ιδιοκτήτη", "Owner net")
-            + QLatin1Char(' ') + BoatFinancesMoney::money(m.ownerNet()) + QStringLiteral(" · ") + pickText(lang, "Υπόλοιπο πελάτη", "Customer balance")
-            + QLatin1Char(' ') + BoatFinancesMoney::money(m.customerBalance());
+        details += QStringLiteral(" · ") + Money::wideText(m.gross) + QStringLiteral(" · ") + pickText(lang, "Αποτέλεσμα", "Net")
+            + QLatin1Char(' ') + Money::wideText(m.net()) + QStringLiteral(" · ") + pickText(lang, "Καθαρό ιδιοκτήτη", "Owner net")
+            + QLatin1Char(' ') + Money::wideText(m.ownerNet()) + QStringLiteral(" · ") + pickText(lang, "Υπόλοιπο πελάτη", "Customer balance")
+            + QLatin1Char(' ') + Money::wideText(m.customerBalance());
     }
     QLabel* detailLine = plainLabel(details, 12, 400, theme.scheme.onSurfaceVariant, lines);
     detailLine->setObjectName(QStringLiteral("charterDetails"));
@@ -108,7 +108,7 @@ QWidget* expenseCard(const FinancePageContext& context, const ExpenseLine& line,
         texts->addWidget(plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card));
     layout->addLayout(texts, 1);
     if (line.amount) {
-        QLabel* amount = plainLabel(BoatFinancesMoney::money(*line.amount), 15, 700, theme.scheme.onSurface, card);
+        QLabel* amount = plainLabel(Money::wideText(*line.amount), 15, 700, theme.scheme.onSurface, card);
         amount->setWordWrap(false);
         amount->setObjectName(QStringLiteral("expenseAmount"));
         layout->addWidget(amount);

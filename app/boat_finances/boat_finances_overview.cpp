@@ -3,8 +3,8 @@
 #include "app/boat_finances/boat_finances_figures.h"
 #include "app/boat_finances/boat_finances_report_actions.h"
 #include "app/boat_finances/boat_finances_screen.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/finance_columns_grid.h"
 #include "app/ui/app_theme.h"
@@ -235,7 +235,7 @@ QWidget* buildOverviewContent(const FinancePageContext& context, QWidget* parent
     summary->setObjectName(QStringLiteral("finance_summary_grid"));
     // A cost of nothing is no warning: zero takes the plain text colour.
     for (const Figure& figure : figures)
-        summary->add(financeTile(QLatin1String(figure.id), pickText(lang, figure.greek, figure.english), BoatFinancesMoney::money(figure.amount),
+        summary->add(financeTile(QLatin1String(figure.id), pickText(lang, figure.greek, figure.english), Money::wideText(figure.amount),
                                  figure.amount == 0 ? text : figure.colour, summary));
     column->addWidget(summary);
 
@@ -255,7 +255,7 @@ QWidget* buildOverviewContent(const FinancePageContext& context, QWidget* parent
     breakdown->setObjectName(QStringLiteral("finance_expense_breakdown_grid"));
     for (int i = 0; i < FinanceOverview::CategoryCount; ++i)
         breakdown->add(financeTile(QLatin1String(categories[i].id), pickText(lang, categories[i].greek, categories[i].english),
-                                   BoatFinancesMoney::money(o.breakdown[size_t(i)]), o.breakdown[size_t(i)] == 0 ? text : red, breakdown));
+                                   Money::wideText(o.breakdown[size_t(i)]), o.breakdown[size_t(i)] == 0 ? text : red, breakdown));
     column->addWidget(breakdown);
     column->addWidget(financeNote(
         pickText(lang,

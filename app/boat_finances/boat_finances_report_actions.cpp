@@ -115,9 +115,7 @@ QCoro::Task<> BoatFinancesScreen::editAnnualTarget(qint64 daysInForce, int year)
         co_return;
     QCoro::Task<bool> saving =
         awaitChangeOrShowError(this, BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(this), boatId, year, *days));
-    const bool saved = co_await std::move(saving);
-    if (saved && guard.ok())
-        refresh();
+    co_await std::move(saving);
 }
 
 QCoro::Task<> BoatFinancesScreen::linkBoatToSelectedCompany()
@@ -158,11 +156,7 @@ QCoro::Task<> BoatFinancesScreen::openBoatSetup(qint64 boatId)
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::showError(this, error);
-        co_return;
     }
-    // Whatever the form returned, the page reads the boat's link and dates again.
-    if (guard.ok())
-        refresh();
 }
 
 } // namespace pelorin

@@ -75,8 +75,10 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
         if (kind == QLatin1String("expense"))
             editExpense();
     });
-    // Every boat's rows are on the page, so any write of its gateway brings it up to date.
-    new RecordsWatch(RecordsScope{}, [this] { refresh(); }, this);
+    // Every boat's rows are on the page: a write of the tables it shows, in the gateway it reads,
+    // brings it up to date. The gateway is known once the page sits in its place; each load
+    // names it again.
+    m_watch = new RecordsWatch(watchScope(), [this] { refresh(); }, this);
     refresh();
 }
 
@@ -85,10 +87,22 @@ void BoatFinancesScreen::refresh()
     load();
 }
 
+RecordsScope BoatFinancesScreen::watchScope() const
+{
+    return RecordsScope{&AccountDatabase::forContext(this), std::nullopt,
+                        {QStringLiteral("boats"), QStringLiteral("boat_usage_settings"), QStringLiteral("boat_config"), QStringLiteral("boat_charters"),
+                         QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_operating_modes"),
+                         QStringLiteral("charter_extra_receipts"), QStringLiteral("boat_finance_expenses"),
+                         QStringLiteral("owner_companies"), QStringLiteral("owner_company_boats"), QStringLiteral("company_expenses"),
+                         QStringLiteral("company_expense_assignments"), QStringLiteral("company_expense_payments"),
+                         QStringLiteral("service_history"), QStringLiteral("service_records"), QStringLiteral("fuel_records")}};
+}
+
 QCoro::Task<> BoatFinancesScreen::load()
 {
     ScreenGuard guard(this);
     const quint64 generation = ++m_loadGeneration;
+    m_watch->setScope(watchScope());
     m_loading = true;
     build();
     std::optional<QString> failure;
@@ -336,7 +350,6 @@ QWidget* BoatFinancesScreen::buildSection(const QString& key, QWidget* content, 
 
 QCoro::Task<> BoatFinancesScreen::openRefuelling()
 {
-    ScreenGuard guard(this);
     QString boatName;
     for (const Boat& boat : m_data.boats) {
         if (boat.id() == m_selection.boatId)
@@ -350,8 +363,6 @@ QCoro::Task<> BoatFinancesScreen::openRefuelling()
         .openAddFuelOnStart = false};
     QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap());
     co_await std::move(page);
-    if (guard.ok())
-        refresh();
 }
 
 } // namespace pelorin

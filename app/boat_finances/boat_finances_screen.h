@@ -3,6 +3,7 @@
 #include "app/charters/charter_page.h"
 #include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
+#include "app/store/records_watch.h"
 
 #include <QHash>
 #include <QStringList>
@@ -44,7 +45,7 @@ public:
 
     // Loads everything again; the newest load is the one the page shows. Year and receipt
     // filter stay, company and boat when they are still valid.
-    void refresh() override;
+    void refresh();
     // The running load, for those who wait for it.
     QCoro::Task<> load();
 
@@ -88,6 +89,8 @@ signals:
     void newRecordRequested(const QString& kind);
 
 private:
+    // The tables the page shows, in the gateway it reads now.
+    RecordsScope watchScope() const;
     void build();
     QWidget* buildFailure(QWidget* parent);
     QWidget* buildCompanyPage(QWidget* parent);
@@ -115,6 +118,7 @@ private:
     quint64 m_loadGeneration = 0;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
+    RecordsWatch* m_watch = nullptr;
 };
 
 } // namespace pelorin

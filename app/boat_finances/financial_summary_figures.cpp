@@ -1,6 +1,7 @@
 #include "app/boat_finances/financial_summary_figures.h"
 
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_payment_totals.h"
 
@@ -90,7 +91,7 @@ std::optional<qint64> FinancialSummaryFigures::effectiveCompany(const Rows& comp
 
 QString FinancialSummaryFigures::money(__int128 hundredths)
 {
-    return BoatFinancesMoney::money(hundredths);
+    return Money::wideText(hundredths);
 }
 
 FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& data, const FinancialSummaryChoice& choice)

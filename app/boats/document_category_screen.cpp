@@ -2,7 +2,6 @@
 
 #include "app/boats/document_catalogue.h"
 #include "app/boats/document_symbols.h"
-#include "app/boats/documents_setup_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/core/clock.h"
 #include "app/ui/colour_contrast.h"
@@ -106,9 +105,10 @@ private:
 
 } // namespace
 
-DocumentCategoryScreen::DocumentCategoryScreen(DocumentsSetupScreen* documents, QString categoryId, bool withAppBar,
-                                               QWidget* parent)
-    : QWidget(parent), m_documents(documents), m_categoryId(std::move(categoryId))
+DocumentCategoryScreen::DocumentCategoryScreen(Items items, OpenDetails openDetails, QString language,
+                                               QString categoryId, bool withAppBar, QWidget* parent)
+    : QWidget(parent), m_items(std::move(items)), m_openDetails(std::move(openDetails)),
+      m_language(std::move(language)), m_categoryId(std::move(categoryId))
 {
     setObjectName(QStringLiteral("documentCategoryScreen_") + m_categoryId);
     auto* layout = new QVBoxLayout(this);
@@ -117,13 +117,12 @@ DocumentCategoryScreen::DocumentCategoryScreen(DocumentsSetupScreen* documents, 
     if (withAppBar) {
         auto* bar = new NauticalAppBar(this);
         const CategoryItem* category = DocumentCatalogue::category(m_categoryId);
-        bar->setTitle(category ? category->name(documents->isGreek()) : m_categoryId);
+        bar->setTitle(category ? category->name(m_language == QLatin1String("el")) : m_categoryId);
         layout->addWidget(bar);
     }
     m_list = new CentredList(720, QMargins(16, 16, 16, 16), this);
     m_list->column()->setSpacing(10);
     layout->addWidget(m_list, 1);
-    connect(documents, &DocumentsSetupScreen::documentsChanged, this, &DocumentCategoryScreen::rebuild);
     // The cards take their colours when built: a theme switch builds them again.
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentCategoryScreen::rebuild);
     rebuild();
@@ -132,18 +131,14 @@ DocumentCategoryScreen::DocumentCategoryScreen(DocumentsSetupScreen* documents, 
 void DocumentCategoryScreen::rebuild()
 {
     m_list->clear();
-    if (!m_documents)
-        return;
     const QDate today = Clock::instance().now().toLocalTime().date();
-    for (const DocumentItem& item : m_documents->documents()) {
+    const bool greek = m_language == QLatin1String("el");
+    for (const DocumentItem& item : m_items()) {
         if (item.categoryId != m_categoryId)
             continue;
-        auto* card = new CategoryDocumentCard(item, m_documents->isGreek(), today, m_list->widget());
+        auto* card = new CategoryDocumentCard(item, greek, today, m_list->widget());
         const QString key = item.key;
-        connect(card, &QAbstractButton::clicked, this, [this, key] {
-            if (m_documents)
-                m_documents->openDocumentDetails(key);
-        });
+        connect(card, &QAbstractButton::clicked, this, [this, key] { m_openDetails(key); });
         m_list->column()->addWidget(card);
     }
     m_list->column()->addStretch(1);

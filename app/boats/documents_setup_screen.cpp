@@ -171,7 +171,7 @@ void DocumentsSetupScreen::build()
         auto* bar = new NauticalAppBar(this);
         bar->setTitle(listed->name(greek));
         layout->addWidget(bar);
-        m_listBody = new DocumentCategoryScreen(this, listed->id, false, this);
+        m_listBody = categoryList(listed->id, false, this);
         layout->addWidget(m_listBody, 1);
         m_items = m_listBody;
         m_itemsColumn = layout;
@@ -331,10 +331,25 @@ QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
     DocumentCategoryScreen* category = nullptr;
     {
         const ConstructionParent::Scope placing(&stack);
-        category = new DocumentCategoryScreen(this, categoryId, true);
+        category = categoryList(categoryId, true, nullptr);
     }
     QCoro::Task<QVariant> shown = stack.push(category);
     co_await std::move(shown);
+}
+
+DocumentCategoryScreen* DocumentsSetupScreen::categoryList(const QString& categoryId, bool withAppBar, QWidget* parent)
+{
+    // A pushed list can outlive this screen: then it shows no items and a card opens nothing.
+    const QPointer<DocumentsSetupScreen> self(this);
+    auto* list = new DocumentCategoryScreen(
+        [self] { return self ? self->documents() : std::vector<DocumentItem>{}; },
+        [self](const QString& documentKey) {
+            if (self)
+                self->openDocumentDetails(documentKey);
+        },
+        m_language, categoryId, withAppBar, parent);
+    connect(this, &DocumentsSetupScreen::documentsChanged, list, &DocumentCategoryScreen::rebuild);
+    return list;
 }
 
 QCoro::Task<> DocumentsSetupScreen::openDocumentDetails(QString documentKey)

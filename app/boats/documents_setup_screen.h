@@ -58,6 +58,8 @@ private:
     QCoro::Task<> openRequestedDocument();
     // False when the follow-up after a save stopped at a failed backup.
     QCoro::Task<bool> openDetails(QString documentKey);
+    // One category's cards over this screen's items, rebuilt as they change.
+    DocumentCategoryScreen* categoryList(const QString& categoryId, bool withAppBar, QWidget* parent);
 
     const QString m_language;
     const qint64 m_boatId;

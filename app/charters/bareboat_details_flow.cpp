@@ -69,8 +69,6 @@ QCoro::Task<> editBareboatDetails(QWidget* over, CharterPage* page, AccountDatab
     }
     if (checkout && saved.cleaning && onCleaningSaved && editor)
         onCleaningSaved(*saved.cleaning);
-    if (screen)
-        page->refresh();
 }
 
 } // namespace pelorin

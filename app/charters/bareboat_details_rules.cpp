@@ -182,7 +182,7 @@ std::optional<qint64> BareboatDetailsRules::hundredths(const QString& text)
 
 QString BareboatDetailsRules::euroText(qint64 hundredths)
 {
-    return BoatExpenseRules::amountText(hundredths);
+    return Money::fromCents(hundredths).plainText();
 }
 
 bool BareboatDetailsRules::cleaningDateValid(const QString& text)

@@ -9,6 +9,7 @@
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/finance_columns_grid.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
@@ -144,6 +145,8 @@ CharterApaPanel::CharterApaPanel(AccountDatabase& records, Inputs inputs, QWidge
     connect(exportButton, &QPushButton::clicked, this, [this] { exportPdf(); });
     column->addWidget(exportButton, 0, Qt::AlignLeft);
 
+    // The ledger follows every write of the charter's APA, this panel's own included.
+    new RecordsWatch(RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_apa")}}, [this] { reload(); }, this);
     reload();
 }
 
@@ -381,7 +384,7 @@ QCoro::Task<> CharterApaPanel::saveInitialApa()
     m_saving = true;
     m_agreed->setEnabled(false);
     m_save->setEnabled(false);
-    QCoro::Task<> saving = writeThenReload(CharterRecords::setCharterInitialApa(m_records, m_in.charterUuid, cents));
+    QCoro::Task<> saving = writeChange(CharterRecords::setCharterInitialApa(m_records, m_in.charterUuid, cents));
     co_await std::move(saving);
     if (!guard.ok())
         co_return;
@@ -408,7 +411,7 @@ QCoro::Task<> CharterApaPanel::add()
     }
     m_adding = true;
     m_add->setEnabled(false);
-    QCoro::Task<> adding = writeThenReload(CharterRecords::addCharterApaEntry(m_records, std::move(entry)), [this] {
+    QCoro::Task<> adding = writeChange(CharterRecords::addCharterApaEntry(m_records, std::move(entry)), [this] {
         for (QLineEdit* field : {m_amount, m_description, m_receipt, m_location})
             field->clear();
     });
@@ -430,21 +433,17 @@ QCoro::Task<> CharterApaPanel::remove(QString entryUuid)
     if (!confirmed || !guard.ok())
         co_return;
     QCoro::Task<> deleting =
-        writeThenReload(CharterRecords::deleteCharterApaEntry(m_records, entryUuid, m_in.charterUuid));
+        writeChange(CharterRecords::deleteCharterApaEntry(m_records, entryUuid, m_in.charterUuid));
     co_await std::move(deleting);
 }
 
-QCoro::Task<> CharterApaPanel::writeThenReload(QCoro::Task<> writing, std::function<void()> written)
+QCoro::Task<> CharterApaPanel::writeChange(QCoro::Task<> writing, std::function<void()> written)
 {
     ScreenGuard guard(this);
     try {
         co_await std::move(writing);
-        if (guard.ok()) {
-            if (written)
-                written();
-            QCoro::Task<> reloading = reload();
-            co_await std::move(reloading);
-        }
+        if (guard.ok() && written)
+            written();
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, errorText(error, m_in.language));

@@ -53,9 +53,9 @@ private:
     QWidget* buildAgreedRow(QWidget* parent);
     QWidget* buildForm(QWidget* parent);
     QCoro::Task<> pickDate();
-    // Awaits the write, then (while the panel stands) runs `written` and reloads; a failure of
-    // either is shown in the transient bar.
-    QCoro::Task<> writeThenReload(QCoro::Task<> writing, std::function<void()> written = {});
+    // Awaits the write, then (while the panel stands) runs `written`; a failure is shown in the
+    // transient bar. The ledger reads again on the write's notice.
+    QCoro::Task<> writeChange(QCoro::Task<> writing, std::function<void()> written = {});
     void showLedger();
     void showFirstLoadFailure(const QString& message);
     void showDate();

@@ -1,8 +1,8 @@
 #include "app/charters/charter_apa_rules.h"
 
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/finance/finance_support.h"
 
@@ -74,7 +74,7 @@ QString CharterApaRules::settlementLabel(__int128 settlement, const QString& lan
 
 QString CharterApaRules::money(__int128 hundredths)
 {
-    return BoatFinancesMoney::amount(hundredths, QLatin1Char('.'));
+    return Money::widePlainText(hundredths);
 }
 
 QString CharterApaRules::dateText(const QString& stored)

@@ -9,7 +9,6 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/root_navigator.h"
-#include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 
 #include <QVBoxLayout>
@@ -51,7 +50,6 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
     AccountDatabase& records = AccountDatabase::forContext(widget);
     if (records.sharedProjection() || !BoatAccess::allows(widget, CrewPermission::FinancesRead))
         co_return;
-    ScreenGuard guard(widget);
     QString boatName;
     for (const Boat& boat : screen->data().boats) {
         if (charter.boatId && boat.id() == *charter.boatId) {
@@ -63,9 +61,6 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
                                    BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
     QCoro::Task<QVariant> page = RootNavigator::of(widget).push(new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);
-    // The ledger may have changed meanwhile.
-    if (guard.ok())
-        screen->refresh();
 }
 
 } // namespace pelorin

@@ -14,8 +14,8 @@
 #include "app/charters/charter_step_payments.h"
 #include "app/charters/charter_step_platform.h"
 #include "app/charters/charter_step_totals.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -160,7 +160,7 @@ void CharterEditorDialog::refreshTotals()
             return;
         }
         parts << pickText(language, greek, english) + QStringLiteral(": ")
-                + (figure.amount ? BoatFinancesMoney::money(*figure.amount) : QStringLiteral("–"));
+                + (figure.amount ? Money::wideText(*figure.amount) : QStringLiteral("–"));
     }
     m_totals->setText(parts.join(QStringLiteral("  ·  ")));
 }
@@ -412,7 +412,7 @@ QCoro::Task<> CharterEditorDialog::openHandover(bool checkout)
             values.texts.insert(QStringLiteral("cleaning_provider"), cleaning.provider);
             values.texts.insert(QStringLiteral("cleaning_date"), cleaning.date);
             values.texts.insert(QStringLiteral("cleaning_notes"), cleaning.notes);
-            values.texts.insert(QStringLiteral("cleaning_cents"), CharterLiveFigures::moneyText(cleaning.cents));
+            values.texts.insert(QStringLiteral("cleaning_cents"), Money::fromCents(cleaning.cents).plainText());
         };
     }
     QCoro::Task<> editing = editBareboatDetails(this, dynamic_cast<CharterPage*>(m_financePage.data()), m_records, m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));

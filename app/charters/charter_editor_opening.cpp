@@ -5,6 +5,7 @@
 #include "app/charters/charter_live_figures.h"
 #include "app/charters/charter_side_store.h"
 #include "app/charters/charter_summary.h"
+#include "app/core/money.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -137,16 +138,16 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
         values.vatReviewed = false;
     }
     if (side.extraReceipt)
-        values.directCashReceipt = CharterLiveFigures::moneyText(side.extraReceipt->amountCents);
+        values.directCashReceipt = Money::fromCents(side.extraReceipt->amountCents).plainText();
 
     for (const CharterEditorField& field : CharterEditorFields::fields()) {
         const SqlValue value = stored.value(field.key);
         QString text;
         if (field.key == QLatin1String("platform_withheld_cents")) {
-            text = CharterLiveFigures::moneyText(charter ? CharterPaymentTotals(stored).commission() : 0);
+            text = Money::fromCents(charter ? CharterPaymentTotals(stored).commission() : 0).plainText();
         } else if (CharterEditorFields::isMoneyKey(field.key)) {
             if (!value.isNull())
-                text = CharterLiveFigures::moneyText(value.toInt());
+                text = Money::fromCents(value.toInt()).plainText();
         } else if (CharterEditorFields::isDateKey(field.key)) {
             const std::optional<QDate> date = CharterDates::parseDate(ceoStoredText(stored, field.key), language);
             text = CharterDates::displayDate(date.value_or(today), language);
@@ -177,8 +178,9 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
                       {QStringLiteral("deposit_cents"), parseCharterHundredths(values.text(QStringLiteral("deposit_cents")))},
                       {QStringLiteral("deposit_method"), values.depositMethod}};
     values.texts.insert(QStringLiteral("platform_net_input"),
-                        CharterLiveFigures::moneyText(CharterPaymentTotals(payment).platformPaid()
-                                                      - parseCharterHundredths(values.text(QStringLiteral("platform_withheld_cents")))));
+                        Money::fromCents(CharterPaymentTotals(payment).platformPaid()
+                                         - parseCharterHundredths(values.text(QStringLiteral("platform_withheld_cents"))))
+                            .plainText());
     return values;
 }
 

@@ -1,7 +1,7 @@
 #include "app/charters/charter_figure_box.h"
 
 #include "app/charters/charter_editor_values.h"
-#include "app/finance/boat_finances_money.h"
+#include "app/core/money.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
@@ -75,7 +75,7 @@ void CharterFigureBox::refresh(const CharterEditorValues& values)
         styleLabel(m_figure, 14, 400, theme.scheme.error);
     } else {
         const qint64 amount = figure.amount.value_or(0);
-        m_figure->setText(figure.amount ? BoatFinancesMoney::money(amount) : QString());
+        m_figure->setText(figure.amount ? Money::wideText(amount) : QString());
         styleLabel(m_figure, 16, 700, amount < 0 ? theme.scheme.error : theme.scheme.onSurface);
     }
     // The mark says the figure is computed, so it goes with the figure and not with the warning.

@@ -2,6 +2,7 @@
 
 #include "app/charters/charter_editor_fields.h"
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/row.h"
 #include "app/core/texts.h"
 #include "app/finance/charter_payment_totals.h"
@@ -71,18 +72,10 @@ QString CharterLiveFigures::syncWithholding(const QHash<QString, QString>& texts
         const qint64 net = parseCharterHundredths(texts.value(QStringLiteral("platform_net_input")));
         if (net > payment)
             return QStringLiteral("-1");
-        return moneyText(payment - net);
+        return Money::fromCents(payment - net).plainText();
     } catch (const FormatError&) {
         return QStringLiteral("-1");
     }
-}
-
-QString CharterLiveFigures::moneyText(qint64 hundredths)
-{
-    const QString sign = hundredths < 0 ? QStringLiteral("-") : QString();
-    const quint64 magnitude = hundredths < 0 ? quint64(0) - quint64(hundredths) : quint64(hundredths);
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.')
-        + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
 }
 
 QString CharterLiveFigures::paymentMethodLabel(const QString& method, const QString& language)

@@ -30,8 +30,6 @@ public:
     // platform) less the net paid out; "-1", itself unreadable, when the net is above the
     // payment or an amount is unreadable, so the figures warn and the save refuses.
     static QString syncWithholding(const QHash<QString, QString>& texts, const QString& depositMethod);
-    // Hundredths as euros with two decimals and a point: 1250 → "12.50".
-    static QString moneyText(qint64 hundredths);
     static QString paymentMethodLabel(const QString& method, const QString& language);
     static QString checkAmountsText(const QString& language);
 };

@@ -19,8 +19,6 @@ public:
     virtual QWidget* pageWidget() = 0;
     virtual const QString& language() const = 0;
     virtual const BoatFinancesData& data() const = 0;
-    // Loads the page again after a charter screen changed what it shows.
-    virtual void refresh() = 0;
     // The follow-ups of a charter's change; each shows its own failures.
     virtual QCoro::Task<> syncBookingCalendar(QString charterUuid) = 0;
     virtual QCoro::Task<> syncCharterMeters(std::optional<qint64> boatId) = 0;

@@ -6,6 +6,7 @@
 #include "app/charters/charter_records.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
@@ -31,6 +32,8 @@ CharterPassengersPanel::CharterPassengersPanel(AccountDatabase& records, Inputs 
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     build();
+    // The list follows every write of the passengers, this panel's own included.
+    new RecordsWatch(RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_passengers")}}, [this] { reload(); }, this);
     reload();
 }
 
@@ -131,14 +134,9 @@ QWidget* CharterPassengersPanel::buildCard(const Row& passenger, QWidget* parent
 
 QCoro::Task<> CharterPassengersPanel::edit(std::optional<Row> passenger)
 {
-    ScreenGuard guard(this);
     CharterPassengerDialog::Inputs inputs{m_inputs.charterUuid, m_inputs.startDate, m_inputs.departurePort, m_inputs.language};
     QCoro::Task<bool> asking = CharterPassengerDialog::ask(this, m_records, std::move(passenger), inputs);
-    const bool saved = co_await std::move(asking);
-    if (!saved || !guard.ok())
-        co_return;
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
+    co_await std::move(asking);
 }
 
 QCoro::Task<> CharterPassengersPanel::remove(Row row)
@@ -159,12 +157,7 @@ QCoro::Task<> CharterPassengersPanel::remove(Row row)
     } catch (const AppError& error) {
         if (guard.ok())
             TransientBar::showError(this, error);
-        co_return;
     }
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = reload();
-    co_await std::move(reloading);
 }
 
 } // namespace pelorin

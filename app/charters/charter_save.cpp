@@ -6,9 +6,9 @@
 #include "app/charters/charter_side_store.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finance_store.h"
-#include "app/finance/boat_finances_money.h"
 #include "app/finance/charter_payment_totals.h"
 #include "app/store/account_database.h"
 
@@ -51,9 +51,9 @@ double csCharterHours(const CharterEditorValues& values, QString text)
 
 QString csPaymentsExceedText(const CharterPaymentTotals& totals, const QString& language)
 {
-    const QString received = BoatFinancesMoney::money(totals.received());
-    const QString gross = BoatFinancesMoney::money(totals.gross());
-    const QString over = BoatFinancesMoney::money(-__int128(totals.balance()));
+    const QString received = Money::wideText(totals.received());
+    const QString gross = Money::wideText(totals.gross());
+    const QString over = Money::wideText(-__int128(totals.balance()));
     if (language == QLatin1String("el")) {
         return QStringLiteral("Οι πληρωμές (%1) υπερβαίνουν τον συμφωνημένο ναύλο (%2) κατά %3. Έλεγξε τον ναύλο, "
                               "τις πληρωμές και τυχόν προκαταβολή. Αν η πληρωμή περιλαμβάνει την προκαταβολή, "

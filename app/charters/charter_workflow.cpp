@@ -70,7 +70,6 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::afterSave(Row saved, std::opti
     }
     if (!m_page.shown())
         co_return failures;
-    m_page.reload();
     // A charter that became a private use or an empty run loses its booking event.
     if (CharterBookingSync::isCharterUsage(saved) || (previous && CharterBookingSync::isCharterUsage(*previous))) {
         QCoro::Task<std::optional<CharterStepFailure>> booking = bookingStep(charterWorkflowText(saved, QStringLiteral("uuid")), false);
@@ -105,8 +104,6 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::remove(Row charter) const
         if (std::optional<CharterStepFailure> failure = co_await std::move(meters))
             failures.push_back(std::move(*failure));
     }
-    if (m_page.shown())
-        m_page.reload();
     co_return failures;
 }
 

@@ -29,8 +29,8 @@ struct CharterStepFailure {
 using CharterStepFailures = std::vector<CharterStepFailure>;
 
 // What follows a charter's save or deletion, apart from the page that shows it: the boat's
-// charter meter readings republished to the crew workspace the user owns for it, the page's
-// reload and the charter's booking event in the cloud calendar. Each step reports its own
+// charter meter readings republished to the crew workspace the user owns for it and the
+// charter's booking event in the cloud calendar (the page follows the write's notice itself). Each step reports its own
 // failure and never stops the ones after it; only a failed deletion ends its sequence. Inside a
 // shared boat neither the meters nor the calendar are touched. Operations use the workflow
 // while they run: await them before it goes.
@@ -38,10 +38,9 @@ class CharterWorkflow {
 public:
     // What the steps need of the page they run for.
     struct Page {
-        // Whether the page is still shown: a page that went away is not reloaded, and its
-        // changes bring no booking sync.
+        // Whether the page is still shown: the changes of a page that went away bring no
+        // booking sync.
         std::function<bool()> shown;
-        std::function<void()> reload;
     };
 
     CharterWorkflow(AccountDatabase& records, QString language, Page page);
@@ -50,11 +49,11 @@ public:
     static bool deletable(const Row& charter);
 
     // After the editor stored a charter (previous: the row before an edit, none for a new one):
-    // for an edited charter the meters of its boat and of the boat it left, then the page's
-    // reload, then its booking event when it is a charter now or was one before.
+    // for an edited charter the meters of its boat and of the boat it left, then its booking
+    // event when it is a charter now or was one before.
     QCoro::Task<CharterStepFailures> afterSave(Row saved, std::optional<Row> previous) const;
-    // Deletes the charter with its side rows, then removes its booking event, republishes the
-    // boat's meters and reloads the page. After a failed deletion nothing else runs.
+    // Deletes the charter with its side rows, then removes its booking event and republishes
+    // the boat's meters. After a failed deletion nothing else runs.
     QCoro::Task<CharterStepFailures> remove(Row charter) const;
     // Brings the charter's booking event in line with the charter as stored now.
     QCoro::Task<CharterStepFailures> syncBookingCalendar(QString charterUuid) const;

@@ -184,4 +184,9 @@ CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint
     return accumulator.take();
 }
 
+std::optional<Money> companyTaxResult(qint64 revenueCents, qint64 expenseCents)
+{
+    return Money::fromCents(revenueCents).minus(Money::fromCents(expenseCents));
+}
+
 } // namespace pelorin

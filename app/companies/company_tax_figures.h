@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/money.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -36,6 +38,9 @@ struct CompanyTaxFigures {
     // The categories by amount, largest first; equal amounts keep the order first met.
     std::vector<CompanyTaxCategory> breakdown() const;
 };
+
+// The recorded result before tax: revenue less expenses, none when it does not fit an amount.
+std::optional<Money> companyTaxResult(qint64 revenueCents, qint64 expenseCents);
 
 // The calendar date a stored date counts on: a text without zone in local time, one with "Z"
 // or an offset in UTC. None for anything that does not parse, so that record is left out.

@@ -119,9 +119,9 @@ QWidget* taxComparisonBar(const QString& label, qint64 revenue, qint64 expenses,
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(4);
     column->addWidget(plainLabel(label, 14, 700, AppTheme::current().scheme.onSurface, block));
-    column->addWidget(taxAmountRow(QString(), pickText(language, "Έσοδα", "Revenue"), double(revenue) / 100.0, false, block));
+    column->addWidget(taxAmountRow(QString(), pickText(language, "Έσοδα", "Revenue"), Money::fromCents(revenue), false, block));
     column->addWidget(taxFillBar(double(std::max<qint64>(revenue, 0)) / scale, CompanyTaxColours::revenue(), block));
-    column->addWidget(taxAmountRow(QString(), pickText(language, "Έξοδα", "Expenses"), double(expenses) / 100.0, false, block));
+    column->addWidget(taxAmountRow(QString(), pickText(language, "Έξοδα", "Expenses"), Money::fromCents(expenses), false, block));
     column->addWidget(taxFillBar(double(std::max<qint64>(expenses, 0)) / scale, CompanyTaxColours::expenses(), block));
     return block;
 }
@@ -159,7 +159,7 @@ QWidget* taxBreakdownCard(const CompanyTaxView& view, QWidget* parent)
         column->addWidget(none);
     }
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        column->addWidget(taxAmountRow(QStringLiteral("taxCategory%1").arg(i), categories[i].label, double(categories[i].cents) / 100.0,
+        column->addWidget(taxAmountRow(QStringLiteral("taxCategory%1").arg(i), categories[i].label, Money::fromCents(categories[i].cents),
                                        false, card));
         const double fraction = view.expenseTotal > 0 ? double(categories[i].cents) / double(view.expenseTotal) : 0.0;
         column->addWidget(taxFillBar(fraction, CompanyTaxColours::revenue(), card));
@@ -179,7 +179,10 @@ QVBoxLayout* taxCardColumn(QFrame* card)
     return static_cast<QVBoxLayout*>(card->layout());
 }
 
-QWidget* taxAmountRow(const QString& objectName, const QString& label, double euros, bool prominent, QWidget* parent)
+namespace {
+
+QWidget* taxAmountRowOf(const QString& objectName, const QString& label, const QString& amount, bool negative, bool prominent,
+                        QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* row = new QWidget(parent);
@@ -194,13 +197,26 @@ QWidget* taxAmountRow(const QString& objectName, const QString& label, double eu
     name->setWordWrap(true);
     layout->addWidget(name, 1);
     const QColor colour = !prominent ? theme.scheme.onSurface
-                          : euros < 0 ? CompanyTaxColours::negative()
-                                      : CompanyTaxColours::revenue();
-    QLabel* amount = plainLabel(companyTaxMoney(euros), size, prominent ? 800 : 600, colour, row);
-    amount->setObjectName(QStringLiteral("taxAmount"));
-    amount->setWordWrap(false);
-    layout->addWidget(amount, 0, Qt::AlignRight | Qt::AlignVCenter);
+                          : negative ? CompanyTaxColours::negative()
+                                     : CompanyTaxColours::revenue();
+    QLabel* figure = plainLabel(amount, size, prominent ? 800 : 600, colour, row);
+    figure->setObjectName(QStringLiteral("taxAmount"));
+    figure->setWordWrap(false);
+    layout->addWidget(figure, 0, Qt::AlignRight | Qt::AlignVCenter);
     return row;
+}
+
+} // namespace
+
+QWidget* taxAmountRow(const QString& objectName, const QString& label, std::optional<Money> amount, bool prominent, QWidget* parent)
+{
+    return taxAmountRowOf(objectName, label, amount ? amount->text() : QStringLiteral("—"), amount && amount->cents() < 0, prominent,
+                          parent);
+}
+
+QWidget* taxAmountRow(const QString& objectName, const QString& label, double euros, bool prominent, QWidget* parent)
+{
+    return taxAmountRowOf(objectName, label, companyTaxMoney(euros), euros < 0, prominent, parent);
 }
 
 QWidget* taxFillBar(double fraction, const QColor& colour, QWidget* parent)
@@ -255,17 +271,17 @@ QWidget* taxSummaryCard(const CompanyTaxView& view, QWidget* parent)
     const QString& language = view.language;
     QFrame* card = taxCardFrame(QStringLiteral("taxSummaryCard"), parent);
     QVBoxLayout* column = taxCardColumn(card);
-    column->addWidget(taxAmountRow(QStringLiteral("taxRevenueRow"), pickText(language, "Έσοδα", "Revenue"), double(view.revenueTotal) / 100.0,
+    column->addWidget(taxAmountRow(QStringLiteral("taxRevenueRow"), pickText(language, "Έσοδα", "Revenue"), Money::fromCents(view.revenueTotal),
                                    false, card));
     column->addWidget(taxAmountRow(QStringLiteral("taxExpensesRow"), pickText(language, "Έξοδα", "Expenses"),
-                                   double(view.expenseTotal) / 100.0, false, card));
+                                   Money::fromCents(view.expenseTotal), false, card));
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    const double result = (double(view.revenueTotal) - double(view.expenseTotal)) / 100.0;
+    const std::optional<Money> result = companyTaxResult(view.revenueTotal, view.expenseTotal);
     column->addWidget(taxAmountRow(QStringLiteral("taxResultRow"), pickText(language, "Αποτέλεσμα προ φόρων", "Result before tax"), result,
                                    true, card));
-    const bool positive = result >= 0;
+    const bool positive = view.revenueTotal >= view.expenseTotal;
     const QColor colour = positive ? CompanyTaxColours::revenue() : CompanyTaxColours::negative();
     auto* trend = new QWidget(card);
     trend->setObjectName(positive ? QStringLiteral("taxPositiveResult") : QStringLiteral("taxNegativeResult"));
@@ -297,7 +313,7 @@ void addTaxAnalysisCards(QVBoxLayout* column, const CompanyTaxView& view, QWidge
     QFrame* revenue = taxDashboardCard(QStringLiteral("taxRevenueBreakdownCard"),
                                        pickText(view.language, "Ανάλυση εσόδων", "Revenue breakdown"), parent);
     taxCardColumn(revenue)->addWidget(taxAmountRow(QStringLiteral("taxChartersRow"), pickText(view.language, "Ναυλώσεις", "Charters"),
-                                                   double(view.revenueTotal) / 100.0, false, revenue));
+                                                   Money::fromCents(view.revenueTotal), false, revenue));
     column->addWidget(revenue);
     column->addWidget(taxBreakdownCard(view, parent));
 }

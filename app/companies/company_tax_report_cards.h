@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/companies/company_tax_figures.h"
+#include "app/core/money.h"
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QFrame;
 class QVBoxLayout;
@@ -24,8 +26,10 @@ struct CompanyTaxView {
 // A card frame with its column.
 QFrame* taxCardFrame(const QString& objectName, QWidget* parent);
 QVBoxLayout* taxCardColumn(QFrame* card);
-// The label on the left and the amount on the right; a prominent row is larger and bolder and
-// its amount teal from 0 up, red below.
+// The label on the left and the amount on the right ("—" for none); a prominent row is larger and
+// bolder and its amount teal from 0 up, red below.
+QWidget* taxAmountRow(const QString& objectName, const QString& label, std::optional<Money> amount, bool prominent, QWidget* parent);
+// The same for an estimate in euros, unrounded: to the cent, halves away from zero.
 QWidget* taxAmountRow(const QString& objectName, const QString& label, double euros, bool prominent, QWidget* parent);
 // A thin bar filled to the fraction (held within 0 and 1).
 QWidget* taxFillBar(double fraction, const QColor& colour, QWidget* parent);

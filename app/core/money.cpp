@@ -7,12 +7,19 @@ namespace pelorin {
 namespace {
 
 // Digits of the magnitude with two decimals and the given mark; unsigned, so the most negative
-// amount has a magnitude too.
-QString moneyDigits(qint64 cents, QChar mark)
+// value has a magnitude too.
+QString moneyDigits(__int128 hundredths, QChar mark)
 {
-    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + mark
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    unsigned __int128 magnitude =
+        hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
+    const unsigned cents = unsigned(magnitude % 100);
+    magnitude /= 100;
+    QString euros;
+    do {
+        euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + mark + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
 bool moneyPlainNumber(const QString& text)
@@ -58,12 +65,22 @@ std::optional<Money> Money::parse(const QString& typed)
 
 QString Money::text() const
 {
-    return moneyDigits(m_cents, QLatin1Char(',')) + QStringLiteral(" €");
+    return wideText(m_cents);
 }
 
 QString Money::plainText() const
 {
-    return moneyDigits(m_cents, QLatin1Char('.'));
+    return widePlainText(m_cents);
+}
+
+QString Money::wideText(__int128 hundredths)
+{
+    return moneyDigits(hundredths, QLatin1Char(',')) + QStringLiteral(" €");
+}
+
+QString Money::widePlainText(__int128 hundredths)
+{
+    return moneyDigits(hundredths, QLatin1Char('.'));
 }
 
 std::optional<Money> Money::plus(Money other) const

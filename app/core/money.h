@@ -29,6 +29,10 @@ public:
     QString text() const;
     // The same digits with a decimal point and no unit: "1234.56", as a form's field holds them.
     QString plainText() const;
+    // Hundredths held wider than an amount (a difference of two amounts) in the same two forms,
+    // written as they are.
+    static QString wideText(__int128 hundredths);
+    static QString widePlainText(__int128 hundredths);
 
     // Checked arithmetic: none when the result does not fit.
     std::optional<Money> plus(Money other) const;

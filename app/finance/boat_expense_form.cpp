@@ -1,5 +1,6 @@
 #include "app/finance/boat_expense_form.h"
 
+#include "app/core/money.h"
 #include "app/finance/boat_expense_choices.h"
 #include "app/finance/boat_expense_rules.h"
 
@@ -29,7 +30,7 @@ BoatExpenseForm BoatExpenseForm::start(const std::optional<Row>& row, const QDat
         form.receiptType = expenseFormText(*row, "receipt_type");
         const SqlValue cents = row->value(QStringLiteral("amount_cents"));
         if (cents.isInteger())
-            form.amount = BoatExpenseRules::amountText(cents.toInt());
+            form.amount = Money::fromCents(cents.toInt()).plainText();
         else if (cents.isReal())
             form.amount = QString::number(cents.toReal() / 100, 'f', 2);
         else if (!cents.isNull())

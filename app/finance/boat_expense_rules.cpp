@@ -38,15 +38,6 @@ std::optional<qint64> amountCents(const QString& text)
     return amount->cents();
 }
 
-QString amountText(qint64 cents)
-{
-    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
 bool canSave(const BoatExpenseForm& form)
 {
     return readDate(form.expenseDate) && !form.title.trimmed().isEmpty() && !form.category.trimmed().isEmpty()

@@ -21,8 +21,6 @@ std::optional<QDate> readDate(const QString& text);
 // rounded with halves away from zero; none when it does not read or its hundredths do not fit
 // a 64-bit integer.
 std::optional<qint64> amountCents(const QString& text);
-// Hundredths as the amount field shows them: 12550 → "125.50".
-QString amountText(qint64 cents);
 // Date, title, category and amount all hold.
 bool canSave(const BoatExpenseForm& form);
 QString checkFieldsText(const QString& language);

@@ -1,6 +1,7 @@
 #include "app/finance/boat_finances_money.h"
 
 #include "app/core/errors.h"
+#include "app/core/money.h"
 #include "app/finance/charter_payment_totals.h"
 
 #include <cmath>
@@ -25,20 +26,7 @@ qint64 bfmAdd(qint64 total, qint64 amount, const QString& key)
 
 QString BoatFinancesMoney::money(__int128 hundredths)
 {
-    return amount(hundredths, QLatin1Char(',')) + QStringLiteral(" €");
-}
-
-QString BoatFinancesMoney::amount(__int128 hundredths, QChar mark)
-{
-    unsigned __int128 magnitude = hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
-    const unsigned cents = unsigned(magnitude % 100);
-    magnitude /= 100;
-    QString euros;
-    do {
-        euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + mark + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    return Money::wideText(hundredths);
 }
 
 qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)

@@ -14,11 +14,8 @@ class BoatFinancesMoney {
 public:
     BoatFinancesMoney() = delete;
 
-    // Euros with exactly two decimals, a decimal comma, no grouping and " €": 5 → "0,05 €".
-    // Wide, so that a difference of two amounts is written as it is.
+    // Money::wideText, under the name the company expense pages still call it by.
     static QString money(__int128 hundredths);
-    // The same digits with `mark` before the cents and nothing after: -5 with '.' → "-0.05".
-    static QString amount(__int128 hundredths, QChar mark);
     // The value as an integer, a real truncated toward zero; 0 when missing or NULL. A real
     // outside the integer range, not finite, a text or bytes is refused.
     static qint64 cents(const Row& row, const QString& key);

@@ -50,12 +50,11 @@ QWidget* crewTasksCentredBusy(QWidget* parent)
 } // namespace
 
 CrewTasksTab::CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, std::optional<QString> focusTaskCode,
-                           std::function<void()> bumpRefreshTick, QWidget* parent)
+                           QWidget* parent)
     : QWidget(parent)
     , m_boatId(boatId)
     , m_language(std::move(language))
     , m_crewTasksMode(crewTasksMode)
-    , m_bumpRefreshTick(std::move(bumpRefreshTick))
 {
     setObjectName(QStringLiteral("crewTasksTab"));
     m_filters.focusTaskCode = std::move(focusTaskCode);
@@ -172,7 +171,7 @@ QCoro::Task<> CrewTasksTab::refresh()
     QCoro::Task<> roles = loadActiveCrewRoles();
     co_await std::move(roles);
     if (guard.ok())
-        m_bumpRefreshTick();
+        emit readAgainRequested();
 }
 
 void CrewTasksTab::build()

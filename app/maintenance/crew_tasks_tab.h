@@ -23,7 +23,7 @@ class CrewTasksTab : public QWidget {
     Q_OBJECT
 public:
     CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, std::optional<QString> focusTaskCode,
-                 std::function<void()> bumpRefreshTick, QWidget* parent);
+                 QWidget* parent);
 
     // Reads the solo-outing state, the tasks and the boat again for this tick.
     void readForTick(int tick);
@@ -48,6 +48,10 @@ public:
     // While a read runs: none.
     std::optional<qint64> soloState() const { return m_solo; }
 
+signals:
+    // Every tab to read again: the crew roles or the outing state changed: neither is a record.
+    void readAgainRequested();
+
 private:
     // Awaits one write of the checklist: a failure shows its text and changes nothing shown; a
     // success shows the message (when there is one) and refreshes the list.
@@ -67,7 +71,6 @@ private:
     const qint64 m_boatId;
     const QString m_language;
     const bool m_crewTasksMode;
-    const std::function<void()> m_bumpRefreshTick;
 
     ChecklistFilters m_filters;
     bool m_roleFilterLocked = false;

@@ -32,7 +32,6 @@ QCoro::Task<> CrewTasksTab::finishWrite(QCoro::Task<> writing, QString done)
         co_return;
     if (!done.isEmpty())
         TransientBar::show(this, done);
-    m_bumpRefreshTick();
 }
 
 QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
@@ -138,7 +137,8 @@ QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
         co_return;
     m_filters.roleFilter = QStringLiteral("all");
     m_filters.statusFilter.reset();
-    m_bumpRefreshTick();
+    // The outing state is a preference, not a record: no notice brings it.
+    emit readAgainRequested();
 }
 
 QCoro::Task<> CrewTasksTab::startSoloOuting()

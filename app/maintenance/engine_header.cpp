@@ -162,7 +162,6 @@ QCoro::Task<> EngineHeader::showUpdateEngineHoursDialog()
                                                            reading->recordedAt));
     if (!co_await std::move(saving))
         co_return;
-    actions.bumpRefreshTick();
     if (actions.showMeterHistory) {
         QCoro::Task<> history = actions.showMeterHistory(key, 0);
         co_await std::move(history);

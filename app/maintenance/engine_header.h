@@ -20,7 +20,6 @@ namespace pelorin {
 
 // What an engine header asks of the maintenance screen that holds it.
 struct EngineHeaderActions {
-    std::function<void()> bumpRefreshTick;
     // The meter history of a key; none: the year remembered for it.
     std::function<QCoro::Task<>(QString key, std::optional<int> initialYear)> showMeterHistory;
 };

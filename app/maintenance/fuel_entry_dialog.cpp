@@ -45,25 +45,8 @@ QLineEdit* fuelEntryField(const QString& name, const QString& text, Qt::InputMet
 
 QCoro::Task<std::optional<FuelEntryForm>> FuelEntryDialog::ask(QWidget* over, FuelEntryForm start, QString language)
 {
-    auto* dialog = new FuelEntryDialog(start, language);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    const QVariantMap map = answer->toMap();
-    FuelEntryForm form;
-    form.date = map.value(QStringLiteral("date")).toDate();
-    form.fuelType = map.value(QStringLiteral("fuelType")).toString();
-    form.brand = map.value(QStringLiteral("brand")).toString();
-    form.liters = map.value(QStringLiteral("liters")).toString();
-    form.pricePerLiter = map.value(QStringLiteral("pricePerLiter")).toString();
-    form.totalCost = map.value(QStringLiteral("totalCost")).toString();
-    form.engineHours = map.value(QStringLiteral("engineHours")).toString();
-    form.location = map.value(QStringLiteral("location")).toString();
-    form.supplierName = map.value(QStringLiteral("supplierName")).toString();
-    form.supplierPhone = map.value(QStringLiteral("supplierPhone")).toString();
-    form.notes = map.value(QStringLiteral("notes")).toString();
-    co_return form;
+    QCoro::Task<std::optional<FuelEntryForm>> shown = presentForm<FuelEntryForm>(over, new FuelEntryDialog(start, language));
+    co_return co_await std::move(shown);
 }
 
 FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& language)
@@ -215,17 +198,7 @@ void FuelEntryDialog::save()
                                                            {QStringLiteral("engineHours"), m_hours}};
     if (!showFieldProblems(problems, fields))
         return;
-    ModalOverlay::close(this, QVariantMap{{QStringLiteral("date"), form.date},
-                                          {QStringLiteral("fuelType"), form.fuelType},
-                                          {QStringLiteral("brand"), form.brand},
-                                          {QStringLiteral("liters"), form.liters},
-                                          {QStringLiteral("pricePerLiter"), form.pricePerLiter},
-                                          {QStringLiteral("totalCost"), form.totalCost},
-                                          {QStringLiteral("engineHours"), form.engineHours},
-                                          {QStringLiteral("location"), form.location},
-                                          {QStringLiteral("supplierName"), form.supplierName},
-                                          {QStringLiteral("supplierPhone"), form.supplierPhone},
-                                          {QStringLiteral("notes"), form.notes}});
+    ModalOverlay::close(this, QVariant::fromValue(form));
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "app/maintenance/fuel_entry.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -46,3 +47,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::FuelEntryForm)

@@ -39,11 +39,10 @@ constexpr int kFuelTabListEndSpace = 90;
 
 } // namespace
 
-FuelTab::FuelTab(qint64 boatId, QString language, std::function<void()> bumpRefreshTick, QWidget* parent)
+FuelTab::FuelTab(qint64 boatId, QString language, QWidget* parent)
     : QWidget(parent)
     , m_boatId(boatId)
     , m_language(std::move(language))
-    , m_bumpRefreshTick(std::move(bumpRefreshTick))
     , m_statsYear(Clock::instance().now().date().year())
 {
     setObjectName(QStringLiteral("fuelTab"));
@@ -52,7 +51,7 @@ FuelTab::FuelTab(qint64 boatId, QString language, std::function<void()> bumpRefr
     // The desktop's pull-to-refresh.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QShortcut::activated, this, [this] { m_bumpRefreshTick(); });
+    connect(refresh, &QShortcut::activated, this, &FuelTab::readAgainRequested);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &FuelTab::build);
     build();
 }
@@ -195,7 +194,6 @@ QCoro::Task<> FuelTab::addFuelRecord()
     // The refuelling is stored even when the hours were not: show it either way.
     if (raised)
         TransientBar::show(this, pickText(m_language, "✅ Καταγράφηκε!", "✅ Recorded!"));
-    m_bumpRefreshTick();
 }
 
 QCoro::Task<> FuelTab::confirmDeleteFuel(qint64 recordId)
@@ -208,8 +206,7 @@ QCoro::Task<> FuelTab::confirmDeleteFuel(qint64 recordId)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> deleting = awaitChangeOrShowError(this, FuelLogRecords::deleteFuelRecord(AccountDatabase::forContext(this), recordId));
-    if (co_await std::move(deleting))
-        m_bumpRefreshTick();
+    co_await std::move(deleting);
 }
 
 } // namespace pelorin

@@ -22,7 +22,7 @@ namespace pelorin {
 class FuelTab : public QWidget {
     Q_OBJECT
 public:
-    FuelTab(qint64 boatId, QString language, std::function<void()> bumpRefreshTick, QWidget* parent);
+    FuelTab(qint64 boatId, QString language, QWidget* parent);
 
     void readForTick(int tick);
     // The new-fuel dialog, then the record, the main engine's raise and a new tick.
@@ -33,6 +33,10 @@ public:
     // None while the read runs; empty after a failed read.
     const std::optional<Rows>& records() const { return m_rows; }
 
+signals:
+    // Every tab to read again: the user asked to refresh.
+    void readAgainRequested();
+
 private:
     QCoro::Task<> readTick(int tick);
     void build();
@@ -40,7 +44,6 @@ private:
 
     const qint64 m_boatId;
     const QString m_language;
-    const std::function<void()> m_bumpRefreshTick;
     int m_statsYear;
     int m_tick = -1;
     std::optional<Rows> m_rows;

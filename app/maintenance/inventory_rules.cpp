@@ -90,7 +90,8 @@ QString InventoryRules::centsText(const SqlValue& cents)
 {
     if (cents.isNull())
         return QString();
-    return QString::number(cents.toReal() / 100.0, 'f', 2);
+    const std::optional<Money> money = cents.isInteger() ? Money::fromCents(cents.toInt()) : Money::fromEuros(cents.toReal() / 100.0);
+    return money ? money->plainText() : QString();
 }
 
 QString InventoryRules::minimumText(double minimum)

@@ -21,6 +21,7 @@
 #include "app/maintenance/service_icons.h"
 #include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
@@ -48,6 +49,13 @@
 namespace pelorin {
 
 namespace {
+
+// What the tabs read: tasks and their log, fuel, meters, planned services and their history,
+// and the configuration the services follow.
+const QStringList kMaintenanceScreenTables{
+    QStringLiteral("boats"),        QStringLiteral("boat_config"),  QStringLiteral("maintenance_tasks"),
+    QStringLiteral("maintenance_log"), QStringLiteral("fuel_records"), QStringLiteral("engine_hours"),
+    QStringLiteral("engine_meter_history"), QStringLiteral("service_records"), QStringLiteral("service_history")};
 
 // BATTERY on a card, in the shape of the other card actions.
 QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, PlannedService service)
@@ -188,18 +196,18 @@ void MaintenanceScreen::start()
     }
     loadEquipmentIdentities();
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Tasks) != m_visibleTabs.end()) {
-        m_tasksTab = new CrewTasksTab(m_boatId, m_language, m_mode == MaintenanceMode::CrewTasks, m_focusTaskCode,
-                                      [this] { bumpRefreshTick(); }, this);
+        m_tasksTab = new CrewTasksTab(m_boatId, m_language, m_mode == MaintenanceMode::CrewTasks, m_focusTaskCode, this);
+        connect(m_tasksTab, &CrewTasksTab::readAgainRequested, this, &MaintenanceScreen::bumpRefreshTick);
         m_tasksTab->hide();
     }
     if (!rights.maintenance && std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Engines) != m_visibleTabs.end()) {
-        EngineHeaderActions actions{[this] { bumpRefreshTick(); },
-                                    [this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
+        EngineHeaderActions actions{[this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
         m_engineHoursTab = new EngineHoursTab(m_boatId, m_language, std::move(actions), this);
         m_engineHoursTab->hide();
     }
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Fuel) != m_visibleTabs.end()) {
-        m_fuelTab = new FuelTab(m_boatId, m_language, [this] { bumpRefreshTick(); }, this);
+        m_fuelTab = new FuelTab(m_boatId, m_language, this);
+        connect(m_fuelTab, &FuelTab::readAgainRequested, this, &MaintenanceScreen::bumpRefreshTick);
         m_fuelTab->hide();
     }
     // The same question the dashboard asks before it offers "New refueling".
@@ -225,12 +233,12 @@ void MaintenanceScreen::createServicesTabs()
 {
     const auto makeTab = [this](ServicesTabKind kind) {
         ServicesTabHost host{[this](const QString& key, QWidget* parent) { return equipmentSummary(key, parent); },
-                             [this] { return openEquipmentSettings(); }, [this] { bumpRefreshTick(); },
-                             EngineHeaderActions{[this] { bumpRefreshTick(); },
-                                                 [this](QString key, std::optional<int> year) {
-                                                     return showMeterHistory(std::move(key), year);
-                                                 }}};
+                             [this] { return openEquipmentSettings(); },
+                             EngineHeaderActions{[this](QString key, std::optional<int> year) {
+                                 return showMeterHistory(std::move(key), year);
+                             }}};
         auto* tab = new ServicesTab(kind, m_boatId, m_language, std::move(host), this);
+        connect(tab, &ServicesTab::readAgainRequested, this, &MaintenanceScreen::bumpRefreshTick);
         tab->setEquipmentIdentities(m_equipmentIdentities);
         connect(tab, &ServicesTab::recordRequested, this,
                 [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::recordService, key); });
@@ -365,6 +373,13 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
     if (!guard.ok())
         co_return;
     m_loading = false;
+    // From here every write of what the tabs show, made on this screen or anywhere else, reads
+    // the tabs again, once per turn.
+    const RecordsScope scope{&AccountDatabase::forContext(this), m_boatId, kMaintenanceScreenTables};
+    if (m_watch)
+        m_watch->setScope(scope);
+    else
+        m_watch = new RecordsWatch(scope, [this] { bumpRefreshTick(); }, this);
     buildBody();
     readTabsForTick();
     openAddFuelOnce();
@@ -491,31 +506,22 @@ QCoro::Task<> MaintenanceScreen::runServiceAction(QPointer<ServicesTab> tab, Ser
     std::optional<PlannedService> service = tab->plannedService(key);
     if (!service)
         co_return;
-    QPointer<MaintenanceScreen> self(this);
     QCoro::Task<bool> acting =
         action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), std::move(*service));
-    const bool changed = co_await std::move(acting);
-    if (self && changed)
-        self->bumpRefreshTick();
+    co_await std::move(acting);
 }
 
 QCoro::Task<> MaintenanceScreen::showServiceHistory(QString key, QString name)
 {
-    QPointer<MaintenanceScreen> self(this);
     return ServiceHistoryActions::showServiceHistory(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language),
-                                                     std::move(key), std::move(name), [self] {
-                                                         if (self)
-                                                             self->bumpRefreshTick();
-                                                     });
+                                                     std::move(key), std::move(name));
 }
 
 QCoro::Task<> MaintenanceScreen::addCustomService(ServicesTabKind kind)
 {
-    QPointer<MaintenanceScreen> self(this);
     QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(this, AccountDatabase::forContext(this), m_boatId, m_language,
                                                                      ServicesTab::categories(kind), m_equipmentIdentities);
-    if (co_await std::move(adding) && self)
-        self->bumpRefreshTick();
+    co_await std::move(adding);
 }
 
 QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int> initialYear)
@@ -527,10 +533,6 @@ QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int
                           [self, key](int chosen) {
                               if (self)
                                   self->m_meterHistoryYear[key] = chosen;
-                          },
-                          [self] {
-                              if (self)
-                                  self->bumpRefreshTick();
                           }};
     QCoro::Task<> shown = MeterHistoryDialog::showFor(std::move(host), std::move(key), year);
     co_await std::move(shown);

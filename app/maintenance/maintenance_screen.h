@@ -25,13 +25,14 @@ class EngineHoursTab;
 class FuelTab;
 class InventoryScreen;
 class NauticalAppBar;
+class RecordsWatch;
 class ServicesTab;
 enum class ServicesTabKind;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
 // modes. The tabs a user sees are fixed when the screen starts, from the mode and the user's
-// read rights. Every change made in a tab bumps the refresh tick, which makes the tabs read
-// again.
+// read rights. Every write of the records the tabs show, here or on another page, bumps the
+// refresh tick once per turn, which makes the tabs read again.
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +107,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_loadError;
     int m_refreshTick = 0;
+    RecordsWatch* m_watch = nullptr;
     JsonValue m_equipmentIdentities = JsonValue::object();
 
     NauticalAppBar* m_bar = nullptr;

@@ -284,8 +284,6 @@ QCoro::Task<> MeterHistoryDialog::deleteReading(MeterHistoryReading reading)
         if (host.screen)
             TransientBar::show(host.screen, pickText(host.language, "Αποτυχία διαγραφής", "Deletion failed"));
     }
-    if (deleted && host.screen)
-        host.bumpRefreshTick();
     if (!dialog.ok())
         co_return;
     m_busy = false;
@@ -325,8 +323,6 @@ QCoro::Task<> MeterHistoryDialog::editReading(MeterHistoryReading reading)
     }
     if (dialog.ok())
         load();
-    if (host.screen)
-        host.bumpRefreshTick();
 }
 
 } // namespace pelorin

@@ -23,7 +23,6 @@ struct MeterHistoryHost {
     qint64 boatId = 0;
     QString language;
     std::function<void(int year)> rememberYear;
-    std::function<void()> bumpRefreshTick;
 };
 
 // "Meter history — <engine>": the readings of one engine over a year or all years, the use

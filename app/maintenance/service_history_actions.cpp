@@ -50,7 +50,7 @@ QWidget* historyAskOver(const QPointer<ServiceHistoryDialog>& dialog, QWidget* s
 } // namespace
 
 QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, ServiceCardContext context, QString serviceKey,
-                                                        QString serviceName, std::function<void()> changed)
+                                                        QString serviceName)
 {
     auto* dialog = new ServiceHistoryDialog(serviceName, context.language,
                                             BoatAccess::allows(screen, CrewPermission::MaintenanceUpdate),
@@ -59,11 +59,11 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
     const QPointer<QWidget> heldScreen(screen);
     QObject::connect(dialog, &ServiceHistoryDialog::editRequested, dialog, [=](const ServiceHistoryRecord& entry) {
         if (heldScreen)
-            editEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
+            editEntry(heldScreen, held, context, serviceKey, serviceName, entry);
     });
     QObject::connect(dialog, &ServiceHistoryDialog::deleteRequested, dialog, [=](const ServiceHistoryRecord& entry) {
         if (heldScreen)
-            deleteEntry(heldScreen, held, context, serviceKey, serviceName, entry, changed);
+            deleteEntry(heldScreen, held, context, serviceKey, serviceName, entry);
     });
     QCoro::Task<QVariant> shown = ModalOverlay::present(screen, dialog, ModalOptions{.maxWidth = 520, .maxHeightShare = 0.85});
     historyLoadInto(held, context, serviceKey);
@@ -72,7 +72,7 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
 
 QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog,
                                                ServiceCardContext context, QString serviceKey, QString serviceName,
-                                               ServiceHistoryRecord entry, std::function<void()> changed)
+                                               ServiceHistoryRecord entry)
 {
     ScreenGuard guard(screen);
     const qint64 historyId = entry.id;
@@ -99,15 +99,14 @@ QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<Service
     co_await std::move(syncing);
     if (!guard.ok())
         co_return;
-    changed();
     if (dialog)
         ModalOverlay::close(dialog);
-    showServiceHistory(screen, context, serviceKey, serviceName, changed);
+    showServiceHistory(screen, context, serviceKey, serviceName);
 }
 
 QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog,
                                                  ServiceCardContext context, QString serviceKey, QString serviceName,
-                                                 ServiceHistoryRecord entry, std::function<void()> changed)
+                                                 ServiceHistoryRecord entry)
 {
     ScreenGuard guard(screen);
     const QString language = context.language;
@@ -160,7 +159,6 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
     const std::optional<QString> calendarFailure = co_await std::move(adjusting);
     if (!guard.ok())
         co_return;
-    changed();
     TransientBar::show(screen, calendarFailure
                                    ? pickText(language, "Η εγγραφή διαγράφηκε, αλλά το Google Calendar δεν ενημερώθηκε: ",
                                               "Entry deleted, but Google Calendar was not updated: ")

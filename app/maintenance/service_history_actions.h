@@ -18,20 +18,19 @@ class ServiceHistoryDialog;
 // The history of one planned service over the maintenance screen: listing, correcting and
 // deleting entries, each change keeping the record's last service and its calendar event in
 // step. The edit and delete rights and whether the boat is shared come from the screen.
-// changed() runs after each stored change while the screen lives, so that the tabs reload.
 class ServiceHistoryActions {
 public:
     // Completes when the dialog closes.
     static QCoro::Task<> showServiceHistory(QWidget* screen, ServiceCardContext context, QString serviceKey,
-                                            QString serviceName, std::function<void()> changed);
+                                            QString serviceName);
 
     // One correction: the entry and the record's last service in one write, then the calendar
     // resync, then the list closes and opens again. A failed write is told on the bar.
     static QCoro::Task<> editEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog, ServiceCardContext context,
-                                   QString serviceKey, QString serviceName, ServiceHistoryRecord entry, std::function<void()> changed);
+                                   QString serviceKey, QString serviceName, ServiceHistoryRecord entry);
     // One deletion after its confirmation, then the calendar adjustment and the message.
     static QCoro::Task<> deleteEntry(QWidget* screen, QPointer<ServiceHistoryDialog> dialog, ServiceCardContext context,
-                                     QString serviceKey, QString serviceName, ServiceHistoryRecord entry, std::function<void()> changed);
+                                     QString serviceKey, QString serviceName, ServiceHistoryRecord entry);
 };
 
 } // namespace pelorin

@@ -53,12 +53,9 @@ QPlainTextEdit* serviceRecordLines(const QString& name, int lines, QWidget* pare
 
 QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, PlannedService service, QString language)
 {
-    auto* dialog = new ServiceRecordDialog(service, language);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return answer->value<ServiceRecordingForm>();
+    QCoro::Task<std::optional<ServiceRecordingForm>> shown =
+        presentForm<ServiceRecordingForm>(over, new ServiceRecordDialog(service, language));
+    co_return co_await std::move(shown);
 }
 
 ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QString& language)

@@ -76,14 +76,6 @@ void ServicesTab::readForTick(int tick)
     readTick(tick);
 }
 
-void ServicesTab::reload()
-{
-    if (m_host.bumpRefreshTick)
-        m_host.bumpRefreshTick();
-    else
-        readForTick(m_tick + 1);
-}
-
 QCoro::Task<> ServicesTab::refresh()
 {
     ScreenGuard guard(this);
@@ -93,10 +85,7 @@ QCoro::Task<> ServicesTab::refresh()
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::showError(this, error);
-        co_return;
     }
-    if (guard.ok())
-        reload();
 }
 
 void ServicesTab::setEquipmentIdentities(const JsonValue& identities)

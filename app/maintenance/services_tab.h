@@ -33,7 +33,6 @@ struct ServicesTabHost {
     std::function<QWidget*(const QString& key, QWidget* parent)> equipmentSummary;
     // The boat's equipment settings; none: the empty state offers no way there.
     std::function<QCoro::Task<>()> openEquipmentSettings;
-    std::function<void()> bumpRefreshTick;
     EngineHeaderActions engineHeader;
 };
 
@@ -49,8 +48,9 @@ public:
     static QString emptyMessage(ServicesTabKind kind, const QString& language);
 
     void readForTick(int tick);
-    // After a change: asks the screen for a new tick, which reads every tab again.
-    void reload();
+    // Asks the screen for a new tick, which reads every tab again (records written elsewhere
+    // bring their own through the screen's watch).
+    void reload() { emit readAgainRequested(); }
     // Brings in the missing default services, then reloads.
     QCoro::Task<> refresh();
     // Shown at once; the cards follow them.
@@ -67,6 +67,8 @@ public:
     bool showsEmptyState() const { return m_emptyState; }
 
 signals:
+    // Every tab to read again.
+    void readAgainRequested();
     void recordRequested(const QString& serviceKey);
     void intervalRequested(const QString& serviceKey);
     void deleteRequested(const QString& serviceKey);

@@ -10,6 +10,7 @@
 #include "app/safety/medical_kit_records.h"
 #include "app/safety/medical_quantity_feedback.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
@@ -37,6 +38,12 @@ namespace {
 
 const char kAntidoteCodeProperty[] = "antidoteCode";
 
+// The boat's kit items in the gateway the page reads now.
+RecordsScope antidotesScope(const QWidget* page, qint64 boatId)
+{
+    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+}
+
 QString antidoteName(const Row& row, const QString& language)
 {
     return row.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText();
@@ -59,12 +66,14 @@ AntidotesScreen::AntidotesScreen(QString language, qint64 boatId, QWidget* paren
     m_list = frame.list;
     connect(&ThemeController::instance(), &ThemeController::changed, this, &AntidotesScreen::rebuild);
     rebuild();
+    m_watch = new RecordsWatch(antidotesScope(this, m_boatId), [this] { load(); }, this);
     load();
 }
 
 QCoro::Task<> AntidotesScreen::load()
 {
     ScreenGuard guard(this);
+    m_watch->setScope(antidotesScope(this, m_boatId));
     AccountDatabase& records = AccountDatabase::forContext(this);
     try {
         QCoro::Task<Rows> catalogue = MedicalKitRecords::getAntidotesCatalog(records);
@@ -230,7 +239,6 @@ QCoro::Task<> AntidotesScreen::stepInsideSharedBoat(Row row, int step)
 
 QCoro::Task<> AntidotesScreen::openItem(Row row)
 {
-    ScreenGuard guard(this);
     const SqlValue longer = row.value(QStringLiteral("required_quantity_2_24h"));
     const SqlValue shorter = row.value(QStringLiteral("required_quantity_under_2h"));
     const MedicineDetailsArguments item{m_boatId,
@@ -242,10 +250,6 @@ QCoro::Task<> AntidotesScreen::openItem(Row row)
                                         shorter.textOrNull()};
     QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails), item.toMap());
     co_await std::move(editing);
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
 }
 
 } // namespace pelorin

@@ -11,6 +11,8 @@
 
 namespace pelorin {
 
+class RecordsWatch;
+
 class CentredList;
 
 // The catalogue's antidotes with how many a boat must carry and holds, a count step of one
@@ -40,6 +42,7 @@ private:
 
     QString m_language;
     qint64 m_boatId;
+    RecordsWatch* m_watch = nullptr; // over the boat's kit, in the gateway the page reads
     CentredList* m_list = nullptr;
     Rows m_rows;
     QHash<QString, qint64> m_counts;

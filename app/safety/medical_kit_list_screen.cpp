@@ -9,6 +9,7 @@
 #include "app/safety/medical_quantity_feedback.h"
 #include "app/safety/safety_route_names.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/load_failure_panel.h"
@@ -36,6 +37,12 @@ namespace {
 
 const char kMedicalListCodeProperty[] = "medicalKitCode";
 
+// The boat's kit items in the gateway the page reads now.
+RecordsScope medicalListScope(const QWidget* page, qint64 boatId)
+{
+    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+}
+
 } // namespace
 
 MedicalKitListScreen::MedicalKitListScreen(QString language, qint64 boatId, MedicalKitCategory category,
@@ -47,11 +54,13 @@ MedicalKitListScreen::MedicalKitListScreen(QString language, qint64 boatId, Medi
     frame.bar->setTitle(m_category.name(m_language));
     m_list = frame.list;
     connect(&ThemeController::instance(), &ThemeController::changed, this, &MedicalKitListScreen::rebuild);
+    m_watch = new RecordsWatch(medicalListScope(this, m_boatId), [this] { load(); }, this);
 }
 
 QCoro::Task<> MedicalKitListScreen::load()
 {
     ScreenGuard guard(this);
+    m_watch->setScope(medicalListScope(this, m_boatId));
     try {
         QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this), m_boatId);
         const Rows rows = co_await std::move(reading);
@@ -253,16 +262,11 @@ QCoro::Task<> MedicalKitListScreen::stepInsideSharedBoat(MedicalKitItem item, in
 
 QCoro::Task<> MedicalKitListScreen::openDetails(MedicalKitItem item)
 {
-    ScreenGuard guard(this);
     const MedicineDetailsArguments arguments{m_boatId, m_language, item.code, item.name(m_language), item.required,
                                              std::nullopt, std::nullopt};
     QCoro::Task<QVariant> editing =
         RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails), arguments.toMap());
     co_await std::move(editing);
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = load();
-    co_await std::move(reloading);
 }
 
 } // namespace pelorin

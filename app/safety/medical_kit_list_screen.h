@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace pelorin {
 
+class RecordsWatch;
+
 class CentredList;
 
 // What the medicines and the supplies lists share: the category's items with the boat's
@@ -54,6 +56,7 @@ protected:
 
     const QString m_language;
     const qint64 m_boatId;
+    RecordsWatch* m_watch = nullptr; // over the boat's kit, in the gateway the page reads
     QHash<QString, qint64> m_quantities;
 
 private:

@@ -10,6 +10,7 @@
 #include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/safety_route_names.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
@@ -38,6 +39,12 @@ namespace {
 
 const char kKitIncidentProperty[] = "incidentIndex";
 const char kKitRowProperty[] = "rowIndex";
+
+// The boat's kit items in the gateway the page reads now.
+RecordsScope medicalKitScope(const QWidget* page, qint64 boatId)
+{
+    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+}
 // About a window's height of cards, then as many per turn of the event loop.
 constexpr size_t kFirstResultCards = 8;
 constexpr size_t kLaterResultCards = 8;
@@ -125,6 +132,8 @@ MedicalKitScreen::MedicalKitScreen(QString language, qint64 boatId, std::optiona
         rebuild();
     });
     rebuild();
+    // The kit follows every write of its items, wherever it was made: nothing is read on return.
+    m_watch = new RecordsWatch(medicalKitScope(this, m_boatId), [this] { loadCatalog(); }, this);
     loadCatalog();
 }
 
@@ -136,6 +145,7 @@ QString MedicalKitScreen::shownName(const Row& row) const
 QCoro::Task<> MedicalKitScreen::loadCatalog()
 {
     ScreenGuard guard(this);
+    m_watch->setScope(medicalKitScope(this, m_boatId));
     try {
         QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalCatalogForSearch(AccountDatabase::forContext(this), m_boatId);
         Rows rows = co_await std::move(reading);
@@ -435,29 +445,19 @@ QCoro::Task<> MedicalKitScreen::openIncident(int index)
 
 QCoro::Task<> MedicalKitScreen::openInfo(qsizetype index)
 {
-    ScreenGuard guard(this);
     const Row row = m_rows[size_t(index)];
     QCoro::Task<QVariant> shown = RootNavigator::of(this).pushNamed(
         QLatin1String(routes::kMedicineInfo),
         MedicineInfoArguments{m_language, row.value(QStringLiteral("code")).toText(), shownName(row)}.toMap());
     co_await std::move(shown);
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = loadCatalog();
-    co_await std::move(reloading);
 }
 
 QCoro::Task<> MedicalKitScreen::openEditor(qsizetype index)
 {
-    ScreenGuard guard(this);
     const Row row = m_rows[size_t(index)];
     QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(
         QLatin1String(routes::kMedicineDetails), kitEditorArguments(row, m_boatId, m_language, shownName(row)).toMap());
     co_await std::move(editing);
-    if (!guard.ok())
-        co_return;
-    QCoro::Task<> reloading = loadCatalog();
-    co_await std::move(reloading);
 }
 
 } // namespace pelorin

@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace pelorin {
 
+class RecordsWatch;
+
 class CentredList;
 struct MedicalIncident;
 
@@ -56,6 +58,7 @@ private:
 
     QString m_language;
     qint64 m_boatId;
+    RecordsWatch* m_watch = nullptr; // over the boat's kit, in the gateway the page reads
     std::optional<QString> m_openCode;
     QLineEdit* m_search = nullptr;
     QAction* m_clear = nullptr;

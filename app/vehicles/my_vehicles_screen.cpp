@@ -20,6 +20,7 @@
 #include "app/vehicles/vehicle_obligation_flow.h"
 #include "app/vehicles/vehicle_change_finish.h"
 #include "app/vehicles/vehicle_records.h"
+#include "app/vehicles/vehicle_rules.h"
 #include "app/vehicles/vehicle_service_page.h"
 
 #include <QLabel>
@@ -115,9 +116,13 @@ void MyVehiclesScreen::build()
 QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<PersonalVehicle> vehicle)
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<Row>> asking = VehicleDialog::ask(this, vehicle, m_companies, m_language);
-    const std::optional<Row> values = co_await std::move(asking);
-    if (!values || !guard.ok())
+    QCoro::Task<std::optional<VehicleForm>> asking = VehicleDialog::ask(this, vehicle, m_companies, m_language);
+    const std::optional<VehicleForm> form = co_await std::move(asking);
+    if (!form || !guard.ok())
+        co_return;
+    // The dialog closes only on a form these values accept.
+    const std::optional<Row> values = vehicleValues(*form);
+    if (!values)
         co_return;
     const std::optional<qint64> id = vehicle ? std::optional<qint64>(vehicle->id) : std::nullopt;
     QCoro::Task<bool> changing = awaitChangeOrShowError(this, [](std::optional<qint64> key, Row row) -> QCoro::Task<> {

@@ -8,7 +8,6 @@
 #include "app/ui/transient_bar.h"
 #include "app/vehicles/vehicle_choices.h"
 #include "app/vehicles/vehicle_dialog_parts.h"
-#include "app/vehicles/vehicle_rules.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -20,21 +19,16 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<Row>> VehicleDialog::ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
-                                                   std::vector<VehicleOwnerCompany> companies, QString language)
+QCoro::Task<std::optional<VehicleForm>> VehicleDialog::ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
+                                                           std::vector<VehicleOwnerCompany> companies, QString language)
 {
-    auto result = std::make_shared<std::optional<Row>>();
-    auto* dialog = new VehicleDialog(vehicle, companies, language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return *result;
+    QCoro::Task<std::optional<VehicleForm>> shown = presentForm<VehicleForm>(over, new VehicleDialog(vehicle, companies, language), 480);
+    co_return co_await std::move(shown);
 }
 
 VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle, const std::vector<VehicleOwnerCompany>& companies,
-                             const QString& language, std::shared_ptr<std::optional<Row>> result)
-    : m_language(language), m_new(!vehicle), m_result(std::move(result))
+                             const QString& language)
+    : m_language(language), m_new(!vehicle)
 {
     const PersonalVehicle start = vehicle.value_or(PersonalVehicle());
     setObjectName(QStringLiteral("vehicleDialog"));
@@ -131,7 +125,7 @@ void VehicleDialog::typeChosen()
         m_unit->setCurrentIndex(std::max(0, m_unit->findData(vehicleUnitForType(type))));
 }
 
-void VehicleDialog::save()
+VehicleForm VehicleDialog::values() const
 {
     VehicleForm form;
     form.type = m_type->currentData().toString();
@@ -147,15 +141,19 @@ void VehicleDialog::save()
     form.notes = m_notes->toPlainText();
     const QVariant owner = m_owner->currentData();
     form.ownerCompanyId = owner.isValid() ? SqlValue(owner.toLongLong()) : SqlValue();
-    const std::optional<Row> values = vehicleValues(form);
+    return form;
+}
+
+void VehicleDialog::save()
+{
+    const VehicleForm form = values();
     const std::vector<std::pair<QString, QWidget*>> fields{
         {QStringLiteral("customType"), m_customType}, {QStringLiteral("model"), m_model}, {QStringLiteral("reading"), m_reading}};
-    if (!showFieldProblems(vehicleProblems(form, m_language), fields) || !values) {
+    if (!showFieldProblems(vehicleProblems(form, m_language), fields) || !vehicleValues(form)) {
         TransientBar::show(this, pickText(m_language, "Συμπλήρωσε έγκυρα στοιχεία.", "Enter valid details."));
         return;
     }
-    *m_result = values;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(form));
 }
 
 } // namespace pelorin

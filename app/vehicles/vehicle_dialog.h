@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/row.h"
 #include "app/vehicles/vehicle_record.h"
+#include "app/vehicles/vehicle_rules.h"
 
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -22,13 +22,15 @@ namespace pelorin {
 class VehicleDialog : public QWidget {
     Q_OBJECT
 public:
-    // The twelve values to store when saved, else nothing.
-    static QCoro::Task<std::optional<Row>> ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
-                                               std::vector<VehicleOwnerCompany> companies, QString language);
+    // The form when saved (vehicleValues of it are the values to store), else nothing.
+    static QCoro::Task<std::optional<VehicleForm>> ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
+                                                       std::vector<VehicleOwnerCompany> companies, QString language);
 
     VehicleDialog(const std::optional<PersonalVehicle>& vehicle, const std::vector<VehicleOwnerCompany>& companies,
-                  const QString& language, std::shared_ptr<std::optional<Row>> result);
+                  const QString& language);
     QSize sizeHint() const override;
+
+    VehicleForm values() const;
 
 private:
     void typeChosen();
@@ -36,7 +38,6 @@ private:
 
     QString m_language;
     bool m_new = true;
-    std::shared_ptr<std::optional<Row>> m_result;
     QComboBox* m_owner = nullptr;
     QComboBox* m_type = nullptr;
     QLabel* m_customTypeLabel = nullptr;
@@ -53,3 +54,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::VehicleForm)

@@ -36,10 +36,26 @@ public:
         dataDir = temp.filePath(QStringLiteral("data"));
         port = startProgram(process, dataDir, more);
     }
+    // How the server ended belongs to every test: a crash, a sanitizer's abort or report (an
+    // exit code other than 0) or a server that does not stop fails the test that started it.
     ~HostileProgram()
     {
-        process.terminate();
-        process.waitForFinished(10000);
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(10000)) {
+                ADD_FAILURE() << "pelorin-cloud did not stop within 10 s of SIGTERM";
+                process.kill();
+                process.waitForFinished(10000);
+                return;
+            }
+        }
+        if (port > 0 && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)) {
+            ADD_FAILURE() << "pelorin-cloud ended "
+                          << (process.exitStatus() == QProcess::CrashExit
+                                  ? "by a crash"
+                                  : "with exit code " + std::to_string(process.exitCode()))
+                          << ": " << process.readAllStandardError().right(4000).toStdString();
+        }
     }
 
     qint64 resident() const { return residentKiB(process.processId()); }

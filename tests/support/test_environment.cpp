@@ -90,6 +90,12 @@ void TestEnvironment::pinTimeZone(const char* zone)
     tzset();
 }
 
+void fireDueTimers()
+{
+    if (auto* fake = dynamic_cast<FakeTime*>(&TimerSource::instance()))
+        fake->advance(std::chrono::milliseconds(0));
+}
+
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
 {
     static const int scale = std::max(1, qEnvironmentVariableIntValue("PELORIN_TEST_WAIT_SCALE"));
@@ -100,6 +106,16 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+bool waitFollowing(const std::function<bool()>& predicate, int timeoutMs)
+{
+    return waitUntil(
+        [&predicate] {
+            fireDueTimers();
+            return predicate();
+        },
+        timeoutMs);
 }
 
 } // namespace pelorin::test

@@ -33,8 +33,15 @@ private:
     QByteArray m_oldTz;
 };
 
+// Fires the fake timers due at this moment, as a turn of the event loop would (a page's reload
+// after a records notice); time itself does not move.
+void fireDueTimers();
+
 // Runs the event loop until the predicate holds or the wall-clock limit passes. The limit is
 // multiplied by PELORIN_TEST_WAIT_SCALE when set: sanitized builds run several times slower.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+// The same with the fake timers due now firing on each turn, as they do in the program: for a
+// page that reads again on a records notice.
+bool waitFollowing(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 } // namespace pelorin::test

@@ -16,6 +16,7 @@
 #include "tests/support/task_result.h"
 
 #include "app/ui/nautical_app_bar.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,9 +76,7 @@ protected:
     template <typename T>
     static T* child(QWidget* screen, const char* name)
     {
-        T* found = screen->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return test::requiredChild<T>(screen, QString::fromLatin1(name));
     }
     static void type(QWidget* screen, const char* field, const QString& text)
     {

@@ -33,6 +33,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,9 +109,7 @@ protected:
     template <typename T = QWidget>
     static T* child(QWidget* screen, const char* name)
     {
-        auto* found = screen->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+        return test::requiredChild<T>(screen, QLatin1String(name));
     }
     bool save(DocumentDetailsScreen* screen, const std::shared_ptr<test::Awaited<bool>>& result)
     {

@@ -18,6 +18,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,7 +132,7 @@ protected:
     // Presses Save; true when the dialog closed and the flow ended.
     bool save()
     {
-        child<QPushButton>("bareboatSave")->click();
+        test::requiredChild<QPushButton>(dialog(), "bareboatSave")->click();
         settle();
         test::waitUntil([&] { return *done; }, dialog() ? 200 : 2000);
         settle();
@@ -244,7 +245,9 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
     child<QCheckBox>("bareboatCheck_diver")->setChecked(true);
     ASSERT_TRUE(save());
 
-    const Row row = *details();
+    const std::optional<Row> written = details();
+    ASSERT_TRUE(written) << "nothing was stored";
+    const Row& row = *written;
     EXPECT_EQ(row.value("charterer_name").toText(), "Maria");
     EXPECT_EQ(row.value("handover_port").toText(), "Alimos");
     EXPECT_EQ(row.value("return_port").toText(), "Poros");
@@ -316,10 +319,10 @@ TEST_F(BareboatDetailsTest, ACheckOutBelowTheCheckInOrWithUndescribedDamageIsRef
     EXPECT_EQ(child<QLabel>("bareboatHandover_engine_1")->text(), "100");
     EXPECT_EQ(child<QLabel>("bareboatHandoverFuel")->text(), "Not recorded");
     meter("engine_1", "99,5");
-    auto* field = child<BareboatMeterField>("bareboatMeter_engine_1");
+    auto* field = test::requiredChild<BareboatMeterField>(dialog(), "bareboatMeter_engine_1");
     EXPECT_TRUE(field->showsError());
     EXPECT_EQ(field->supportingText(), "Invalid reading");
-    EXPECT_FALSE(save());
+    ASSERT_FALSE(save()) << "a check-out below the check-in was stored";
     EXPECT_EQ(TransientBar::visibleText(host), "Check meter readings.");
 
     meter("engine_1", "112,25");
@@ -328,12 +331,14 @@ TEST_F(BareboatDetailsTest, ACheckOutBelowTheCheckInOrWithUndescribedDamageIsRef
     child<QRadioButton>("bareboatDamage_damage")->setChecked(true);
     EXPECT_TRUE(child<QLabel>("bareboatDamageNote")->isVisibleTo(dialog()));
     type("damage_description", "   ");
-    EXPECT_FALSE(save());
+    ASSERT_FALSE(save()) << "damage without a description was stored";
     EXPECT_EQ(TransientBar::visibleText(host), "Describe the damage or incident.");
 
     type("damage_description", "Scratched bow");
     ASSERT_TRUE(save());
-    const Row row = *details();
+    const std::optional<Row> written = details();
+    ASSERT_TRUE(written) << "nothing was stored";
+    const Row& row = *written;
     EXPECT_EQ(row.value("damage_status").toText(), "damage");
     EXPECT_EQ(row.value("checkout_engine_hours").toText(), R"({"engine_1":"112.25"})");
     EXPECT_EQ(row.value("checkin_engine_hours").toText(), R"({"engine_1":"100"})") << "the check-in stays";
@@ -355,7 +360,9 @@ TEST_F(BareboatDetailsTest, ACheckOutCopiesItsCleaningIntoTheCharterAndTheCallba
     child<QRadioButton>("bareboatDamage_ok")->setChecked(true);
     ASSERT_TRUE(save());
 
-    const Row row = *details();
+    const std::optional<Row> written = details();
+    ASSERT_TRUE(written) << "nothing was stored";
+    const Row& row = *written;
     EXPECT_EQ(row.value("cleaning_cost_cents").toText(), "8550");
     EXPECT_EQ(row.value("cleaning_paid_by").toText(), "charterer");
     EXPECT_EQ(row.value("damage_status").toText(), "ok");

@@ -85,7 +85,7 @@ protected:
     {
         auto* page = new BoatFinancesScreen(boatId, true, false, std::nullopt);
         RootNavigator::instance().push(page);
-        EXPECT_TRUE(test::waitUntil([&] { return !page->loading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !page->loading(); }));
         settle();
         return page;
     }
@@ -117,7 +117,7 @@ TEST_F(BoatExpenseDialogTest, AStoredExpenseOpensAsItIsAndReadOnlyWithoutTheRigh
     EXPECT_EQ(Dialogs::requestsForTesting().back().initialDate, Clock::instance().now().date());
     EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("01/05/2024"));
     RootNavigator::instance().goBack();
-    ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return opened->done; }));
     EXPECT_FALSE(opened->value);
 }
 
@@ -146,7 +146,7 @@ TEST_F(BoatExpenseDialogTest, SaveKeepsTheEditorOpenUntilDateTitleCategoryAndAmo
     child<QLineEdit>(page, "expenseAmountField")->clear();
     QTest::keyClicks(child<QLineEdit>(page, "expenseAmountField"), QStringLiteral("125,5"));
     save->click();
-    ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return opened->done; }));
     ASSERT_TRUE(opened->value);
     const Row row = opened->value->form.toRow(boatId, QStringLiteral("u"));
     EXPECT_EQ(row.value(QStringLiteral("category")).toText(), QStringLiteral("Δύτης"));
@@ -184,10 +184,10 @@ TEST_F(BoatExpenseDialogTest, ThePageOpensTheEditorAndSavesWhatItReturns)
     child<QLineEdit>(editor(), "expenseAmountField")->setText(QString());
     QTest::keyClicks(child<QLineEdit>(editor(), "expenseAmountField"), QStringLiteral("99.99"));
     child<QPushButton>(editor(), "saveExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return snapshot("boat_finance_expenses").front().value(QStringLiteral("amount_cents")).toInt() == 9999; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return snapshot("boat_finance_expenses").front().value(QStringLiteral("amount_cents")).toInt() == 9999; }));
     EXPECT_EQ(snapshot("boat_finance_expenses").size(), 1u);
     EXPECT_EQ(snapshot("boat_finance_expenses").front().value(QStringLiteral("category")).toText(), QStringLiteral("Boatyard"));
-    ASSERT_TRUE(test::waitUntil([&] { return child<QLabel>(page, "expenseAmount") && child<QLabel>(page, "expenseAmount")->text() == QStringLiteral("99,99 €"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return child<QLabel>(page, "expenseAmount") && child<QLabel>(page, "expenseAmount")->text() == QStringLiteral("99,99 €"); }));
 
     // A row without a uuid cannot be deleted and asks nothing.
     test::taskResult(page->confirmDeleteOtherExpense(Row{{"boat_id", boatId}, {"title", "x"}, {"amount_cents", 1}}));
@@ -225,7 +225,7 @@ TEST_F(BoatExpenseDialogTest, TheEmptyLedgerAndQuickCreateOpenANewExpense)
     QVariantMap arguments = shortcut->arguments;
     arguments.insert(QStringLiteral("boatId"), boatId);
     RootNavigator::instance().pushNamed(shortcut->route, arguments);
-    ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor() != nullptr; }));
     EXPECT_FALSE(editor()->form().row);
     QuickAddTable::resetForTesting();
     SectionTable::resetForTesting();
@@ -251,7 +251,7 @@ TEST_F(BoatExpenseDialogTest, RendersInBothLanguagesAndThemes)
                 page->grab().save(QDir(shots).filePath(
                     QStringLiteral("expense_%1_%2.png").arg(QLatin1String(language), mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"))));
             RootNavigator::instance().goBack();
-            ASSERT_TRUE(test::waitUntil([&] { return opened->done; }));
+            ASSERT_TRUE(test::waitFollowing([&] { return opened->done; }));
         }
     }
 }

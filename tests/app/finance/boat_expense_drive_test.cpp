@@ -112,7 +112,7 @@ protected:
     {
         auto* page = new BoatFinancesScreen(boatId, true, false, std::move(quickCreate));
         RootNavigator::instance().push(page);
-        EXPECT_TRUE(test::waitUntil([&] { return !page->loading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !page->loading(); }));
         page->setYear(2025);
         settle();
         return page;
@@ -126,7 +126,7 @@ protected:
     {
         pickedFile = path;
         child<QPushButton>(editor(), "attachReceiptButton")->click();
-        ASSERT_TRUE(test::waitUntil([&] { return !child<QLabel>(editor(), "receiptStatusText")->text().isEmpty(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !child<QLabel>(editor(), "receiptStatusText")->text().isEmpty(); }));
     }
     void chooseFirstCategory()
     {
@@ -179,7 +179,7 @@ protected:
 TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecord)
 {
     BoatFinancesScreen* page = openPage(QStringLiteral("expense"));
-    ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor() != nullptr; }));
     chooseFirstCategory();
     attach(writeReceipt(QStringLiteral("receipt-0314.pdf")));
     EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Title, date and amount recognized. Review before saving."));
@@ -196,7 +196,7 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
         editor()->grab().save(QDir(shots).filePath(QStringLiteral("expense_read_receipt.png")));
     }
     child<QPushButton>(editor(), "saveExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !receiptRows().empty(); }, 15000));
+    ASSERT_TRUE(test::waitFollowing([&] { return !receiptRows().empty(); }, 15000));
     const Rows expenses = query(QStringLiteral("SELECT * FROM boat_finance_expenses"));
     ASSERT_EQ(expenses.size(), 1u);
     const Row& expense = expenses.front();
@@ -221,17 +221,17 @@ TEST_F(BoatExpenseDriveTest, AFailedUploadKeepsTheSavedExpenseWithoutAReceiptRec
 {
     BoatFinancesScreen* page = openPage();
     child<QPushButton>(page, "newExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor() != nullptr; }));
     chooseFirstCategory();
     attach(writeReceipt(QStringLiteral("receipt.pdf")));
     server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100);
     child<QPushButton>(editor(), "saveExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page).startsWith(kUploadFailed); }, 15000))
+    ASSERT_TRUE(test::waitFollowing([&] { return TransientBar::visibleText(page).startsWith(kUploadFailed); }, 15000))
         << TransientBar::visibleText(page).toStdString();
     EXPECT_EQ(query(QStringLiteral("SELECT * FROM boat_finance_expenses")).size(), 1u);
     EXPECT_TRUE(receiptRows().empty());
     // The reload shows the kept expense.
-    ASSERT_TRUE(test::waitUntil([&] { return child(page, "expenseCard") != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return child(page, "expenseCard") != nullptr; }));
 }
 
 TEST_F(BoatExpenseDriveTest, WithoutADriveTokenTheExpenseIsSavedAndTheReceiptRefused)
@@ -286,7 +286,7 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
 {
     BoatFinancesScreen* page = openPage();
     child<QPushButton>(page, "newExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return editor() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor() != nullptr; }));
     const QString big = QDir(root()).filePath(QStringLiteral("big.pdf"));
     QFile bigFile(big);
     ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly));
@@ -294,7 +294,7 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
     bigFile.close();
     pickedFile = big;
     child<QPushButton>(editor(), "attachReceiptButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !child<QLabel>(editor(), "expenseError")->text().isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !child<QLabel>(editor(), "expenseError")->text().isEmpty(); }));
     EXPECT_EQ(child<QLabel>(editor(), "expenseError")->text(), QStringLiteral("Bad state: File must be 15 MB or smaller."));
     EXPECT_FALSE(child(editor(), "attachedReceipt")->isVisibleTo(editor()));
 
@@ -310,7 +310,7 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
     QTest::keyClicks(child<QLineEdit>(editor(), "expenseTitleField"), QStringLiteral("Fenders"));
     QTest::keyClicks(child<QLineEdit>(editor(), "expenseAmountField"), QStringLiteral("40"));
     child<QPushButton>(editor(), "saveExpenseButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !receiptRows().empty(); }, 15000));
+    ASSERT_TRUE(test::waitFollowing([&] { return !receiptRows().empty(); }, 15000));
     const DriveFile file = test::taskResult(drive().get(receiptRows().front().value(QStringLiteral("drive_file_id")).toText(),
                                                         QStringLiteral("id,name,mimeType")));
     EXPECT_EQ(file.mimeType, QStringLiteral("image/jpeg"));

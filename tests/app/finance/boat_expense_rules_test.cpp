@@ -37,8 +37,6 @@ TEST(BoatExpenseRules, AmountsReadAsHundredthsOrAreRefused)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rules::amountCents(QString::fromUtf8(c.text)), c.cents);
     }
-    EXPECT_EQ(rules::amountText(12550), QStringLiteral("125.50"));
-    EXPECT_EQ(rules::amountText(5), QStringLiteral("0.05"));
 }
 
 TEST(BoatExpenseRules, OnlyRealDaysWrittenInFullAreDates)

@@ -6,6 +6,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/platform_channels.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -90,19 +91,19 @@ protected:
     {
         auto* screen = new BoatFinancesScreen(boatId, true, chartersOnly, std::nullopt);
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->loading(); }));
         settle();
         return screen;
     }
     static void reloaded(BoatFinancesScreen* screen)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !screen->loading(); }));
         settle();
     }
     // Waits for a reload that starts after an awaited step to show what it should.
     static void reloadedUntil(BoatFinancesScreen* screen, const std::function<bool()>& shows)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return !screen->loading() && shows(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !screen->loading() && shows(); }));
         settle();
     }
     static QString targetText(const BoatFinancesScreen* screen)
@@ -114,6 +115,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -164,7 +166,7 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     EXPECT_EQ(format->currentData().toString(), QStringLiteral("pdf"));
     format->setCurrentIndex(format->findData(QStringLiteral("csv")));
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return !shown<FinanceReportDialog>("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !shown<FinanceReportDialog>("financeReportDialog"); }));
     ASSERT_EQ(m_shares.size(), 1);
     const QVariantMap shared = m_shares.first();
     EXPECT_EQ(QFileInfo(shared.value(QStringLiteral("paths")).toStringList().value(0)).fileName(),
@@ -185,7 +187,7 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     click(screen, "reportButton_overview");
     ASSERT_TRUE(shown("financeReportDialog"));
     click(shown("financeReportDialog"), "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return m_shares.size() == 2 && !shown("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return m_shares.size() == 2 && !shown("financeReportDialog"); }));
     EXPECT_EQ(QFileInfo(m_shares[1].value(QStringLiteral("paths")).toStringList().value(0)).fileName(),
               QStringLiteral("boat_finances_overview_%1.pdf").arg(year));
     EXPECT_EQ(m_shares[1].value(QStringLiteral("text")).toString(),
@@ -214,7 +216,7 @@ TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDia
     m_shareFailure = QStringLiteral("No mail program is set up.");
     recipient->setText(QStringLiteral(" a@b.c "));
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return m_shares.size() == 1 && !dialog->sending(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return m_shares.size() == 1 && !dialog->sending(); }));
     EXPECT_TRUE(shown("financeReportDialog"));
     EXPECT_TRUE(TransientBar::visibleText(dialog).contains(m_shareFailure)) << TransientBar::visibleText(dialog).toStdString();
     EXPECT_TRUE(recipient->isEnabled());
@@ -222,7 +224,7 @@ TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDia
 
     m_shareFailure.clear();
     click(dialog, "financeReportSendButton");
-    ASSERT_TRUE(test::waitUntil([&] { return !shown("financeReportDialog"); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !shown("financeReportDialog"); }));
     EXPECT_EQ(m_shares.size(), 2);
 }
 
@@ -279,8 +281,10 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     EXPECT_TRUE(m_setupArguments[0].value("isEditing").toBool());
     EXPECT_TRUE(m_setupArguments[0].value("returnBoatId").toBool());
     EXPECT_EQ(m_setupArguments[0].value("language").toString(), QStringLiteral("en"));
+    // The set-up page stores the date; its write's notice brings the page up to date.
     db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?", {QDate(year, 1, 10).toString(Qt::ISODate), boatId});
-    RootNavigator::instance().pop(); // left without saving: the page reloads all the same
+    RecordsNotifier::instance().announce({{QStringLiteral("boats")}, boatId, &service()});
+    RootNavigator::instance().pop();
     reloadedUntil(screen, [&] { return child(screen, "complianceWindow") != nullptr; });
     EXPECT_FALSE(child(screen, "enterRegistryDateButton"));
 
@@ -301,6 +305,7 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     ASSERT_EQ(m_setupArguments.size(), 2);
     EXPECT_EQ(m_setupArguments[1].value("boatId").toLongLong(), second);
     db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {second, company});
+    RecordsNotifier::instance().announce({{QStringLiteral("owner_company_boats")}, second, &service()});
     RootNavigator::instance().pop(QStringLiteral("Aegean Star"));
     reloadedUntil(screen, [&] { return child(screen, "companyPage") == nullptr; });
     EXPECT_EQ(screen->selection().boatId, second);

@@ -1,3 +1,4 @@
+#include "app/boat_finances/boat_finance_records.h"
 #include "app/boat_finances/boat_finances_screen.h"
 
 #include "app/core/clock.h"
@@ -6,6 +7,7 @@
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -79,6 +82,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -266,7 +270,7 @@ TEST_F(BoatFinancesScreenTest, ExpansionOutlivesRefreshAndRefuellingReloads)
     child<QToolButton>(screen, "sectionHeader_expenses")->click();
     EXPECT_FALSE(screen->sectionExpanded(QStringLiteral("expenses")));
 
-    // The refuelling page, and a reload of the page once it is closed.
+    // The refuelling page, and what was written meanwhile shown once it is closed.
     child<QAbstractButton>(screen, "refuelingButton")->click();
     settle();
     ASSERT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("fakeRefuelling"));
@@ -276,6 +280,7 @@ TEST_F(BoatFinancesScreenTest, ExpansionOutlivesRefreshAndRefuellingReloads)
     EXPECT_FALSE(refuelArguments.value("crewTasksMode").toBool());
     EXPECT_FALSE(refuelArguments.value("openAddFuelOnStart").toBool());
     addExpense("invoice", 300);
+    RecordsNotifier::instance().announce({{QStringLiteral("boat_finance_expenses")}, boatId, &service()});
     RootNavigator::instance().pop();
     ASSERT_TRUE(test::waitUntil([&] { return !screen->loading() && child(screen, "expensesHeading"); }));
     settle();
@@ -369,4 +374,48 @@ TEST(FinanceColumnsGrid, ColumnsByWidth)
     EXPECT_EQ(FinanceColumnsGrid::buttonColumns(440), 2);
     EXPECT_EQ(FinanceColumnsGrid::buttonColumns(659), 2);
     EXPECT_EQ(FinanceColumnsGrid::buttonColumns(660), 3);
+}
+
+// The page follows the writes of the tables it shows in the gateway it reads, whichever page
+// made them, and reads nothing for other tables or another gateway.
+TEST_F(BoatFinancesScreenTest, AWriteOfWhatItShowsInItsOwnGatewayShowsAndNoOtherWriteReadsAgain)
+{
+    BoatFinancesScreen* screen = open(true, false);
+    ASSERT_EQ(textOf(screen, "expensesHeadingCount"), QStringLiteral("0"));
+    std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
+    test::FakeSharedBoatData sharedData(*projection);
+    std::unique_ptr<AccountDatabase> shared = AccountDatabase::forProjection(*projection, sharedData.hooks());
+    struct Quiet {
+        const char* what;
+        RecordsChanged change;
+    };
+    const Quiet quiet[] = {
+        {"a table the page does not show", {{QStringLiteral("personal_finance_entries")}, std::nullopt, &service()}},
+        {"another gateway's expenses", {{QStringLiteral("boat_finance_expenses")}, boatId, shared.get()}},
+    };
+    for (const Quiet& q : quiet) {
+        SCOPED_TRACE(q.what);
+        const QPointer<QWidget> section = child(screen, "section_expenses");
+        ASSERT_TRUE(section);
+        RecordsNotifier::instance().announce(q.change);
+        settle();
+        EXPECT_TRUE(section) << "read again";
+        EXPECT_FALSE(screen->loading());
+    }
+
+    // Stored from a page opened over it.
+    QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
+    settle();
+    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), QStringLiteral("boat_finance_expenses"),
+                                                            Row{{"uuid", "expense-elsewhere"},
+                                                                {"boat_id", boatId},
+                                                                {"expense_date", date(3, 1)},
+                                                                {"title", "Mooring"},
+                                                                {"category", "Mooring"},
+                                                                {"receipt_type", "receipt"},
+                                                                {"amount_cents", 77700}}));
+    ASSERT_TRUE(test::waitUntil([&] { settle(); return !screen->loading() && textOf(screen, "expensesHeadingCount") == "1"; }));
+    RootNavigator::instance().pop();
+    settle();
+    EXPECT_EQ(textOf(screen, "expensesHeadingCount"), QStringLiteral("1"));
 }

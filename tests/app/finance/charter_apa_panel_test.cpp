@@ -1,10 +1,12 @@
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/charters/charter_apa_panel.h"
 #include "app/charters/charter_apa_screen.h"
+#include "app/charters/charter_records.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/store/schema.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
@@ -91,6 +93,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -318,10 +321,12 @@ TEST_F(CharterApaPanelTest, TheCardOpensThePageOfCrewedChartersOfTheOwnDatabase)
     ASSERT_TRUE(test::waitUntil([&] { return !page->panel()->loading(); }));
     type(page->panel(), "apaAgreedAmount", QStringLiteral("300"));
     press(page->panel(), "apaSaveAgreed");
+    ASSERT_EQ(stored().size(), 1u);
     const QPointer<QWidget> card = screen->findChild<QWidget*>(QStringLiteral("charterCard"));
     RootNavigator::instance().pop();
-    EXPECT_TRUE(test::waitUntil([&] { settle(); return card.isNull() && !screen->loading(); }))
-        << "the finance page reloads once the ledger page closed";
+    settle();
+    EXPECT_FALSE(card.isNull()) << "the finance page shows nothing of the APA: closing the ledger reads nothing again";
+    EXPECT_FALSE(screen->loading());
 }
 
 TEST_F(CharterApaPanelTest, InsideASharedBoatThereIsNoApa)
@@ -378,4 +383,27 @@ TEST_F(CharterApaPanelTest, PagesLookRightInBothLanguagesAndThemes)
             settle();
         }
     }
+}
+
+// The ledger follows the APA writes of its gateway, whichever page made them, and reads nothing
+// for another table.
+TEST_F(CharterApaPanelTest, AnEntryStoredElsewhereShowsAndOtherWritesReadNothing)
+{
+    addEntry("topup", 20000);
+    CharterApaPanel* panel = open();
+    const QPointer<QLabel> title = panel->findChild<QLabel*>(QStringLiteral("apaEntryTitle"));
+    ASSERT_TRUE(title);
+    RecordsNotifier::instance().announce({{QStringLiteral("boat_charter_passengers")}, std::nullopt, &AccountDatabase::instance()});
+    settle();
+    EXPECT_TRUE(title) << "read again for the passengers";
+
+    test::taskResult(CharterRecords::addCharterApaEntry(
+        AccountDatabase::instance(),
+        Row{{"uuid", "e-elsewhere"}, {"charter_uuid", "c-1"}, {"kind", "expense"}, {"category", "berthing"}, {"entry_date", "2025-06-02"},
+            {"description", "Harbour"}, {"location", ""}, {"receipt_reference", ""}, {"amount_cents", 1250},
+            {"created_at", "2025-06-03T11:00:00.000Z"}}));
+    EXPECT_TRUE(test::waitUntil([&] {
+        settle();
+        return panel->findChildren<QLabel*>(QStringLiteral("apaEntryTitle")).size() == 2;
+    })) << "never showed the entry";
 }

@@ -99,6 +99,7 @@ protected:
     {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }

@@ -89,10 +89,8 @@ TEST(CharterLiveFigures, AnyUnreadableAmountTurnsEveryFigureIntoTheWarning)
     }
 }
 
-TEST(CharterLiveFigures, MoneyTextsAndMethodLabels)
+TEST(CharterLiveFigures, MethodLabels)
 {
-    EXPECT_EQ(CharterLiveFigures::moneyText(1250), "12.50");
-    EXPECT_EQ(CharterLiveFigures::moneyText(5), "0.05");
     EXPECT_EQ(CharterLiveFigures::paymentMethodLabel("platform", "el"), "Πλατφόρμα");
     EXPECT_EQ(CharterLiveFigures::paymentMethodLabel("cheque", "en"), "Bank");
 }

@@ -2,11 +2,13 @@
 #include "app/charters/charter_editor_opening.h"
 #include "app/charters/charter_passenger_dialog.h"
 #include "app/charters/charter_passengers_panel.h"
+#include "app/charters/charter_records.h"
 #include "app/charters/charter_store.h"
 #include "app/charters/manifest_nationalities.h"
 #include "app/charters/nationality_chooser_dialog.h"
 #include "app/core/asset_bundle.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
@@ -17,6 +19,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -73,6 +77,7 @@ protected:
     {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }
@@ -106,7 +111,7 @@ protected:
     }
     void save(CharterPassengerDialog* dialog)
     {
-        dialog->findChild<QPushButton*>("passengerSave")->click();
+        test::requiredChild<QPushButton>(dialog, "passengerSave")->click();
         test::waitUntil([&] { return !shown<CharterPassengerDialog>() || !dialog->saving(); }, 2000);
         settle();
     }
@@ -121,8 +126,8 @@ protected:
     {
         type(dialog, "full_name", "Maria Papadopoulou");
         type(dialog, "document_number", "AK123456");
-        field(dialog, "nationality")->setText("GRC");
-        field(dialog, "birth_date")->setText("1990-05-17");
+        test::requiredChild<QLineEdit>(dialog, "passengerField_nationality")->setText("GRC");
+        test::requiredChild<QLineEdit>(dialog, "passengerField_birth_date")->setText("1990-05-17");
     }
     Rows passengers() { return db().query("SELECT * FROM boat_charter_passengers ORDER BY created_at, full_name"); }
     void storePassenger(const QString& uuid, const QString& name, const QString& nationality)
@@ -258,6 +263,7 @@ TEST_F(CharterPassengersPanelTest, StoreRefusalIsTheDialogsError)
     ASSERT_TRUE(dialog);
     fill(dialog);
     save(dialog);
+    ASSERT_EQ(shown<CharterPassengerDialog>(), dialog) << "the store took a passenger of a charter without an id";
     EXPECT_EQ(dialog->errorText(), "Missing passenger manifest fields.");
     EXPECT_FALSE(dialog->saving());
     EXPECT_TRUE(dialog->findChild<QPushButton*>("passengerSave")->isEnabled());
@@ -374,3 +380,23 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
 }
 
 } // namespace
+
+// The list follows the passengers' writes of its gateway, whichever page made them, and reads
+// nothing for another table.
+TEST_F(CharterPassengersPanelTest, APassengerStoredElsewhereShowsAndOtherWritesReadNothing)
+{
+    storePassenger("p-1", "Anna", "GRC");
+    openPanel();
+    const QPointer<ListTile> tile = panel->findChild<ListTile*>("passengerTile");
+    ASSERT_TRUE(tile);
+    RecordsNotifier::instance().announce({{QStringLiteral("boat_charter_apa")}, std::nullopt, &service()});
+    settle();
+    EXPECT_TRUE(tile) << "read again for the APA";
+
+    test::taskResult(CharterRecords::saveCharterPassenger(
+        service(), Row{{"uuid", "p-2"}, {"charter_uuid", "c-1"}, {"full_name", "Nikos"}, {"document_number", "X2"}, {"sex", "M"},
+                       {"nationality", "GRC"}, {"birth_date", "1981-02-03"}, {"embarkation_date", "2025-06-01"},
+                       {"embarkation_time", "09:30"}, {"embarkation_port", "Lavrio"}, {"notes", ""}}));
+    EXPECT_TRUE(test::waitUntil([&] { settle(); return cardTitles().contains("Nikos"); })) << "never showed the passenger";
+    EXPECT_EQ(cardTitles().size(), 2);
+}

@@ -61,6 +61,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             test::runDeferredDeletes();
         }
     }

@@ -21,6 +21,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -192,6 +193,7 @@ TEST_F(CharterRecordsSyncTest, WithoutAuthorizationTheBarOffersConnectCalendarOn
     ASSERT_TRUE(bar && bar->isShowing());
     EXPECT_EQ(bar->text(), kSyncFailure);
     auto* connect = bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"));
+    ASSERT_TRUE(connect) << "the bar offers no way to connect the calendar";
     EXPECT_EQ(connect->text(), QStringLiteral("Connect Calendar"));
 
     browser().behaviour = test::TestBrowser::Behaviour::Deny;
@@ -215,7 +217,7 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithTheSameAccountSyncsAndAfterThe
     browser().behaviour = test::TestBrowser::Behaviour::SignIn;
     browser().email = kSyncOwner;
     const int before = calendarRequests();
-    bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
+    test::requiredChild<QPushButton>(bar, QStringLiteral("actionBarAction"))->click();
     // The retry's list and insert of the event.
     ASSERT_TRUE(test::waitUntil([&] { return calendarRequests() == before + 2; }));
     ASSERT_EQ(events().size(), 1u);
@@ -227,7 +229,7 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithTheSameAccountSyncsAndAfterThe
     RootNavigator::instance().pop();
     test::runDeferredDeletes();
     const int launches = browser().launches;
-    bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
+    test::requiredChild<QPushButton>(bar, QStringLiteral("actionBarAction"))->click();
     test::runDeferredDeletes();
     EXPECT_EQ(browser().launches, launches);
     EXPECT_FALSE(bar->isShowing());
@@ -257,7 +259,7 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithAnotherAccountSaysWhichAccount
         browser().behaviour = test::TestBrowser::Behaviour::SignIn;
         browser().email = QStringLiteral("bob@example.com");
         const int before = calendarRequests();
-        bar->findChild<QPushButton*>(QStringLiteral("actionBarAction"))->click();
+        test::requiredChild<QPushButton>(bar, QStringLiteral("actionBarAction"))->click();
         ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == c.text; }))
             << TransientBar::visibleText(page).toStdString();
         // The other account's token never carries this account's charters, and choosing it in

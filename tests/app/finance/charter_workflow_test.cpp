@@ -43,8 +43,8 @@ struct WorkflowCase {
     bool calendarFault = false;
     bool pageShown = true;
     bool insideSharedBoat = false;
-    // What reached the cloud and the page, in order: "meters" (the crew function), "reload",
-    // "calendar"; repeats of one step collapse.
+    // What reached the cloud, in order: "meters" (the crew function), "calendar"; repeats of
+    // one step collapse.
     QStringList order = {};
     std::vector<Step> failures = {};
     int crewCalls = 0;  // each meter sync lists the workspaces, then publishes to the one it owns
@@ -104,8 +104,8 @@ protected:
         return int(test::taskResult(api.listAll({})).size());
     }
 
-    // The steps that reached the cloud since `from`, with the page's reload placed where it came.
-    QStringList order(qsizetype from, std::optional<qsizetype> reloadAt) const
+    // The steps that reached the cloud since `from`.
+    QStringList order(qsizetype from) const
     {
         const QStringList log = server().requestLog();
         QStringList steps;
@@ -113,11 +113,7 @@ protected:
             if (steps.isEmpty() || steps.back() != step)
                 steps << step;
         };
-        for (qsizetype i = from; i <= log.size(); ++i) {
-            if (reloadAt && *reloadAt == i)
-                add(QStringLiteral("reload"));
-            if (i == log.size())
-                break;
+        for (qsizetype i = from; i < log.size(); ++i) {
             if (log[i].contains(QStringLiteral("/crewAccess")))
                 add(QStringLiteral("meters"));
             else if (log[i].contains(QStringLiteral("/calendar/")))
@@ -133,29 +129,29 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
 {
     const std::vector<WorkflowCase> cases = {
         {.name = "edit with the calendar on, shared with the crew", .action = Action::SaveEdit,
-         .order = {"meters", "reload", "calendar"}, .crewCalls = 2, .published = 1, .events = 1},
+         .order = {"meters", "calendar"}, .crewCalls = 2, .published = 1, .events = 1},
         {.name = "edit with the calendar off", .action = Action::SaveEdit, .calendarOn = false,
-         .order = {"meters", "reload"}, .crewCalls = 2, .published = 1},
+         .order = {"meters"}, .crewCalls = 2, .published = 1},
         {.name = "edit of a boat not shared with a crew", .action = Action::SaveEdit, .workspace = false,
-         .order = {"meters", "reload", "calendar"}, .crewCalls = 1, .events = 1},
+         .order = {"meters", "calendar"}, .crewCalls = 1, .events = 1},
         {.name = "a new charter publishes no meters", .action = Action::SaveNew,
-         .order = {"reload", "calendar"}, .events = 1},
+         .order = {"calendar"}, .events = 1},
         {.name = "the boat it left is republished too", .action = Action::SaveMoved,
-         .order = {"meters", "reload", "calendar"}, .crewCalls = 3, .published = 1, .events = 1},
+         .order = {"meters", "calendar"}, .crewCalls = 3, .published = 1, .events = 1},
         {.name = "a failed meter publish", .action = Action::SaveEdit, .meterFault = true,
-         .order = {"meters", "reload", "calendar"}, .failures = {Step::Meters}, .crewCalls = 1, .events = 1},
+         .order = {"meters", "calendar"}, .failures = {Step::Meters}, .crewCalls = 1, .events = 1},
         {.name = "a failed calendar", .action = Action::SaveEdit, .calendarFault = true,
-         .order = {"meters", "reload", "calendar"}, .failures = {Step::BookingCalendar}, .crewCalls = 2, .published = 1},
+         .order = {"meters", "calendar"}, .failures = {Step::BookingCalendar}, .crewCalls = 2, .published = 1},
         {.name = "the page went away meanwhile", .action = Action::SaveEdit, .pageShown = false,
          .order = {"meters"}, .crewCalls = 2, .published = 1},
-        {.name = "inside a shared boat", .action = Action::SaveEdit, .insideSharedBoat = true, .order = {"reload"}},
-        {.name = "delete", .action = Action::Delete, .order = {"calendar", "meters", "reload"}, .crewCalls = 2},
+        {.name = "inside a shared boat", .action = Action::SaveEdit, .insideSharedBoat = true, .order = {}},
+        {.name = "delete", .action = Action::Delete, .order = {"calendar", "meters"}, .crewCalls = 2},
         {.name = "delete with the calendar and the meters failing", .action = Action::Delete, .meterFault = true,
-         .calendarFault = true, .order = {"calendar", "meters", "reload"}, .failures = {Step::BookingCalendar, Step::Meters},
+         .calendarFault = true, .order = {"calendar", "meters"}, .failures = {Step::BookingCalendar, Step::Meters},
          .crewCalls = 1, .events = 1},
         {.name = "delete after the page went away", .action = Action::Delete, .pageShown = false,
          .order = {"meters"}, .crewCalls = 2, .events = 1},
-        {.name = "delete inside a shared boat", .action = Action::Delete, .insideSharedBoat = true, .order = {"reload"}, .events = 1},
+        {.name = "delete inside a shared boat", .action = Action::Delete, .insideSharedBoat = true, .order = {}, .events = 1},
         {.name = "delete of a charter already gone", .action = Action::DeleteGone, .order = {}, .failures = {Step::Deletion},
          .events = 1},
     };
@@ -202,14 +198,8 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
             test::addRow(*projection, QStringLiteral("boat_charters"), stored);
         }
         const qsizetype from = server().requestLog().size();
-        std::optional<qsizetype> reloadAt;
-        int reloads = 0;
         const CharterWorkflow workflow(shared ? *shared : AccountDatabase::instance(), QStringLiteral("en"),
-                                       CharterWorkflow::Page{[&c] { return c.pageShown; },
-                                                             [&] {
-                                                                 reloadAt = server().requestLog().size();
-                                                                 ++reloads;
-                                                             }});
+                                       CharterWorkflow::Page{[&c] { return c.pageShown; }});
         CharterStepFailures failures;
         switch (c.action) {
         case Action::SaveNew:
@@ -226,8 +216,7 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
             break;
         }
 
-        EXPECT_EQ(order(from, reloadAt), c.order);
-        EXPECT_EQ(reloads, c.order.contains("reload") ? 1 : 0);
+        EXPECT_EQ(order(from), c.order);
         std::vector<Step> steps;
         for (const CharterStepFailure& failure : failures) {
             steps.push_back(failure.step);

@@ -54,6 +54,7 @@ protected:
     }
     static void click(const QWidget* parent, const char* name)
     {
+        ASSERT_NE(parent, nullptr) << "no page or dialog left to press " << name;
         auto* button = child<QPushButton>(parent, name);
         ASSERT_NE(button, nullptr) << name;
         button->click();
@@ -89,7 +90,7 @@ protected:
     }
     static QString shown(const QWidget* parent, const char* name)
     {
-        const auto* label = child<QLabel>(parent, name);
+        const auto* label = parent ? child<QLabel>(parent, name) : nullptr;
         return label && label->isVisibleTo(label->window()) ? label->text() : QString();
     }
 
@@ -311,7 +312,8 @@ TEST_F(CompaniesScreensTest, ADuplicateTaxIdKeepsTheDialogOpenWithWhatWasTyped)
     fill("name", QStringLiteral("Second company"));
     chooseLegalForm(2);
     click(dialog(), "companySaveButton");
-    ASSERT_TRUE(test::waitUntil([] { return !shown(dialog(), "companyMissingMessage").isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([] { return !dialog() || !shown(dialog(), "companyMissingMessage").isEmpty(); }));
+    ASSERT_NE(dialog(), nullptr) << "the second company with the same tax ID was saved";
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QStringLiteral("A company with this tax ID already exists."));
     EXPECT_EQ(field("name"), QStringLiteral("Second company"));
     EXPECT_EQ(storedCompanies().size(), 1u);

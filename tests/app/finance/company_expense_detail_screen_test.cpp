@@ -10,6 +10,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,9 +88,14 @@ protected:
     template <typename T = QWidget>
     static T* child(const QObject* parent, const QString& name)
     {
+        if (!parent)
+            throw std::runtime_error("no page left to find \"" + name.toStdString() + "\" in");
         return parent->findChild<T*>(name);
     }
-    static QString labelText(const QObject* parent, const char* name) { return child<QLabel>(parent, QLatin1String(name))->text(); }
+    static QString labelText(const QObject* parent, const char* name)
+    {
+        return test::requiredChild<QLabel>(parent, QLatin1String(name))->text();
+    }
     static QWidget* card(const QWidget* screen, const char* uuid) { return child(screen, QStringLiteral("paymentCard_") + QLatin1String(uuid)); }
     static QStringList actionsOf(const QWidget* card)
     {
@@ -198,12 +204,14 @@ TEST_F(CompanyExpenseDetailTest, RefusedSavesSayWhy)
     Opened detail = open();
     trigger(card(detail.screen, "p1"), "editPaymentAction");
     savePayment(QStringLiteral("300,00"), QStringLiteral("no change"));
+    ASSERT_NE(paymentForm(), nullptr) << "an unchanged payment was saved";
     EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Nothing changed: edit the amount, date, method or notes."));
     EXPECT_TRUE(debug.contains(QStringLiteral("Company payment save error: Bad state: No payment changes to save.")));
 
     // Cancelled elsewhere while the form was open.
     db().execute(QStringLiteral("UPDATE company_expense_payments SET cancelled_at = 'x' WHERE uuid = 'p1'"));
     savePayment(QStringLiteral("310,00"), QStringLiteral("raised"));
+    ASSERT_NE(paymentForm(), nullptr) << "a payment cancelled meanwhile was edited";
     EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Payment not saved: Bad state: Cancelled payments cannot be edited."));
     RootNavigator::instance().goBack();
     settle();
@@ -213,6 +221,7 @@ TEST_F(CompanyExpenseDetailTest, RefusedSavesSayWhy)
     settle();
     addPayment("p4", 100000, "2025-02-06", "bank");
     savePayment(QStringLiteral("10,00"));
+    ASSERT_NE(paymentForm(), nullptr) << "a payment beyond the balance paid meanwhile was saved";
     EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Payment not saved. Check the remaining balance."));
     EXPECT_EQ(child<QLineEdit>(paymentForm(), QStringLiteral("paymentAmountField"))->text(), QStringLiteral("10,00"));
 }

@@ -10,11 +10,13 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/app/ui/wheel_check.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace pelorin;
@@ -46,7 +48,7 @@ protected:
     }
 
     struct Opened {
-        CompanyExpenseFormScreen* screen;
+        QPointer<CompanyExpenseFormScreen> screen; // gone once a save went through
         std::shared_ptr<test::Awaited<QVariant>> result;
     };
     Opened open(std::optional<Row> expense = std::nullopt, std::optional<qint64> company = std::nullopt)
@@ -68,7 +70,7 @@ protected:
     template <typename T = QWidget>
     static T* child(const QObject* parent, const char* name)
     {
-        return parent->findChild<T*>(QLatin1String(name));
+        return test::requiredChild<T>(parent, QLatin1String(name));
     }
     static void choose(QWidget* screen, const char* combo, const QString& data)
     {
@@ -160,7 +162,8 @@ TEST_F(CompanyExpenseFormTest, AFailedAssignmentLeavesNeitherRowAndTheFormOpenWi
     test::DebugCapture debug;
     Opened form = open(std::nullopt, company);
     fillAndSave(form.screen);
-    EXPECT_FALSE(form.result->done);
+    ASSERT_FALSE(form.result->done) << "the expense was saved although its assignment was refused";
+    ASSERT_TRUE(form.screen);
     EXPECT_EQ(count("company_expenses"), 0);
     EXPECT_EQ(count("company_expense_assignments"), 0);
     EXPECT_EQ(TransientBar::visibleText(form.screen), QStringLiteral("Could not save the expense."));
@@ -273,6 +276,8 @@ TEST_F(CompanyExpenseFormTest, AnInvalidFormShowsItsFieldMessagesAndWritesNothin
     type(form.screen, "expenseTitleField", QStringLiteral("   "));
     type(form.screen, "expenseAmountField", QStringLiteral("1.234,56"));
     save(form.screen);
+    ASSERT_FALSE(form.result->done) << "the invalid form was saved";
+    ASSERT_TRUE(form.screen);
     EXPECT_EQ(child<QLabel>(form.screen, "expenseCategoryError")->text(), QStringLiteral("Select a category"));
     EXPECT_EQ(child<QLabel>(form.screen, "expenseTitleError")->text(), QStringLiteral("Enter a title"));
     EXPECT_EQ(child<QLabel>(form.screen, "expenseAmountError")->text(), QStringLiteral("Enter a positive amount with up to 2 decimals"));

@@ -8,6 +8,7 @@
 #include "app/maintenance/fuel_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/store/database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -16,6 +17,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
@@ -92,7 +96,7 @@ protected:
             host->layout()->addWidget(screen);
         RootNavigator::instance().setRoot(host ? host : screen);
         RootNavigator::instance().show();
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading() || dialog(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->loading() || dialog(); }));
         m_screen = screen;
         return screen;
     }
@@ -105,10 +109,10 @@ protected:
         return overlay ? qobject_cast<FuelEntryDialog*>(overlay->content()) : nullptr;
     }
 
-    void type(const QString& field, const QString& text) { dialog()->findChild<QLineEdit*>(field)->setText(text); }
+    void type(const QString& field, const QString& text) { test::requiredChild<QLineEdit>(dialog(), field)->setText(text); }
     void save()
     {
-        dialog()->findChild<QPushButton*>("fuelEntrySave")->click();
+        test::requiredChild<QPushButton>(dialog(), "fuelEntrySave")->click();
         settle();
     }
 
@@ -120,7 +124,7 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
 {
     configure(1, 1200);
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLineEdit*>("engineHoursField")->text(), "1200");
 
     // Without litres the dialog stays open, with what was typed.
@@ -144,7 +148,7 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     type("priceField", "1,80");
     type("engineHoursField", "1250");
     save();
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
     EXPECT_EQ(TransientBar::visibleText(m_screen), "✅ Recorded!");
     const Row stored = taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front();
     EXPECT_EQ(stored.value("liters").toReal(), 12.5);
@@ -174,7 +178,7 @@ TEST_F(FuelTabTest, AnUnreadableFieldScrolledOutOfSightIsBroughtBackWithItsMessa
     const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     RootNavigator::instance().resize(1280, 720);
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     type("litersField", "50");
     type("priceField", "abc");
     auto* form = dialog()->findChild<QScrollArea*>();
@@ -235,14 +239,14 @@ TEST_F(FuelTabTest, MainEngineRaise)
 TEST_F(FuelTabTest, FailedSaveShowsTheErrorAndStoresNothing)
 {
     open(false);
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     m_screen->fuelTab()->addFuelRecord();
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     const int tick = m_screen->refreshTick();
     type("litersField", "40");
     db().execute("DROP TABLE fuel_records");
     save();
-    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(m_screen).isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !TransientBar::visibleText(m_screen).isEmpty(); }));
     EXPECT_NE(TransientBar::visibleText(m_screen), "✅ Recorded!");
     EXPECT_EQ(m_screen->refreshTick(), tick);
 }
@@ -251,7 +255,7 @@ TEST_F(FuelTabTest, FailedStartUpLoadStillEndsTheWait)
 {
     db().execute("DROP TABLE service_records");
     open(true);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return dialog() != nullptr; }));
     EXPECT_TRUE(m_screen->findChild<QWidget*>("loadFailure"));
 }
 
@@ -261,7 +265,7 @@ TEST_F(FuelTabTest, RightsOfAMember)
     // May delete fuel records but not maintenance records, and may not write: no delete
     // button, no dialog on start, no NEW FUEL.
     open(true, R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.delete":true}})");
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     settle();
     EXPECT_FALSE(dialog());
     EXPECT_TRUE(m_screen->findChild<QWidget*>("fuelHistoryHeading"));
@@ -273,7 +277,7 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
 {
     taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
     open(false);
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
     settle();
     Dialogs::answerNextConfirmForTesting(false);
     m_screen->findChild<QToolButton*>("deleteFuel")->click();
@@ -281,9 +285,47 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
     EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).size(), 1u);
     Dialogs::answerNextConfirmForTesting(true);
     m_screen->findChild<QToolButton*>("deleteFuel")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return recordsShown() && m_screen->fuelTab()->records()->empty(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->empty(); }));
     EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
     EXPECT_EQ(Dialogs::requestsForTesting().back().message, "Delete this fuel record?");
 }
 
 } // namespace
+
+// The screen follows the writes of what its tabs show for its boat, whichever page made them,
+// once per turn, and reads nothing for another boat or another table.
+TEST_F(FuelTabTest, WritesElsewhereForTheBoatReadTheTabsAgainOnceAndOtherWritesNot)
+{
+    const qint64 other = addBoat("Meltemi");
+    open(false);
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
+    settle();
+    ASSERT_TRUE(m_screen->fuelTab()->records()->empty());
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int ticks; // reads of the tabs it brings
+    };
+    const Case cases[] = {
+        {"another boat's refuelling",
+         [&] { taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{other, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}})); }, 0},
+        {"a table no tab shows", [this] { RecordsNotifier::instance().announce({{QStringLiteral("personal_finance_entries")}, std::nullopt, &service()}); },
+         0},
+        {"a refuelling of the boat",
+         [&] { taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 42, {}, {}, {}, {}, {}, {}, {}, {}})); }, 1},
+        {"a meter reading of the boat",
+         [&] {
+             taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "main", 1300, QDateTime(QDate(2026, 12, 14), QTime(9, 0))));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = m_screen->refreshTick();
+        c.write();
+        settle();
+        EXPECT_EQ(m_screen->refreshTick(), before + c.ticks);
+    }
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }))
+        << "never showed the refuelling";
+}

@@ -116,7 +116,7 @@ protected:
         m_screen = new MaintenanceScreen(boat, "Aura", language, std::move(focus), true, false, false, m_host.get());
         layout->addWidget(m_screen);
         m_host->show();
-        EXPECT_TRUE(test::waitUntil([this] { return ready(); }));
+        EXPECT_TRUE(test::waitFollowing([this] { return ready(); }));
         return m_screen;
     }
 
@@ -129,7 +129,7 @@ protected:
     // Waits until the tab has read again after a change.
     void waitForTick(int before)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return m_screen->refreshTick() > before && ready(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return m_screen->refreshTick() > before && ready(); }));
     }
 
     template <typename T>
@@ -262,7 +262,7 @@ TEST_F(MaintenanceScreenTest, CompletingAWeeklyTaskOffersUndoAndAsksForTheBackup
     before = m_screen->refreshTick();
     Dialogs::answerNextConfirmForTesting(true);
     click("completeTaskButton", card(key));
-    ASSERT_TRUE(test::waitUntil([this] { return !bar().isEmpty() && bar() != "✅ Completed!"; }));
+    ASSERT_TRUE(test::waitFollowing([this] { return !bar().isEmpty() && bar() != "✅ Completed!"; }));
     EXPECT_TRUE(bar().contains("disk is full")) << bar().toStdString();
     EXPECT_EQ(m_screen->refreshTick(), before);
 }
@@ -320,7 +320,7 @@ TEST_F(MaintenanceScreenTest, ABoatWithoutUuidCannotKeepAnOutingState)
     open(boat);
     const int before = m_screen->refreshTick();
     shown<Switch>("soloModeSwitch")->click();
-    ASSERT_TRUE(test::waitUntil([this] { return !bar().isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([this] { return !bar().isEmpty(); }));
     EXPECT_EQ(bar(), "Bad state: Could not save outing state.");
     EXPECT_EQ(m_screen->refreshTick(), before);
     EXPECT_FALSE(shown<Switch>("soloModeSwitch")->isChecked());
@@ -378,7 +378,7 @@ TEST_F(MaintenanceScreenTest, AnOrdinaryMemberIsLockedToTheirTitleWithoutReading
     EXPECT_EQ(cardKeys(), QStringList{"deck_wash"});
     EXPECT_EQ(shown<QWidget>("soloOutingRow"), nullptr) << "a shared boat has no solo outing";
     EXPECT_EQ(shown<QPushButton>("addTaskButton"), nullptr) << "only the owner adds tasks inside a shared boat";
-    ASSERT_TRUE(test::waitUntil([&] { return crewCalls() - before >= 1; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return crewCalls() - before >= 1; }));
     EXPECT_EQ(crewCalls() - before, 1) << "listBoats only: the roster is not read";
 }
 
@@ -407,7 +407,7 @@ TEST_F(MaintenanceScreenTest, AddingNeedsANameAndEditingAVanishedTaskIsReported)
     EXPECT_EQ(dialog->values().role, "Ναύτης");
     EXPECT_EQ(dialog->values().frequency, "monthly");
     dialog->findChild<QPushButton*>("taskDialogConfirm")->click();
-    ASSERT_TRUE(test::waitUntil([this] { return !bar().isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([this] { return !bar().isEmpty(); }));
     EXPECT_EQ(bar(), "⚠️ Name is required");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM maintenance_tasks WHERE is_custom = 1").toInt(), customBefore);
 
@@ -419,7 +419,7 @@ TEST_F(MaintenanceScreenTest, AddingNeedsANameAndEditingAVanishedTaskIsReported)
     db().execute("DELETE FROM maintenance_tasks WHERE task_key = ?", {key});
     const int before = m_screen->refreshTick();
     editor->findChild<QPushButton*>("taskDialogConfirm")->click();
-    ASSERT_TRUE(test::waitUntil([this] { return bar() != "⚠️ Name is required" && !bar().isEmpty(); }));
+    ASSERT_TRUE(test::waitFollowing([this] { return bar() != "⚠️ Name is required" && !bar().isEmpty(); }));
     EXPECT_EQ(bar(), "Bad state: Task not found.");
     EXPECT_EQ(m_screen->refreshTick(), before);
 }

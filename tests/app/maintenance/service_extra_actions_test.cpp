@@ -15,6 +15,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,9 +93,7 @@ protected:
     template <typename T>
     static T* child(QWidget* dialog, const char* name)
     {
-        auto* found = dialog->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+        return test::requiredChild<T>(dialog, QLatin1String(name));
     }
     static QString bar() { return TransientBar::visibleText(&RootNavigator::instance()); }
 

@@ -12,6 +12,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/drive_backup_port.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
@@ -24,6 +25,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -118,9 +120,7 @@ protected:
     template <typename T>
     static T* child(QWidget* dialog, const char* name)
     {
-        auto* found = dialog->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+        return test::requiredChild<T>(dialog, QLatin1String(name));
     }
     static QString bar() { return TransientBar::visibleText(&RootNavigator::instance()); }
 
@@ -129,9 +129,15 @@ protected:
     {
         if (!screen)
             screen = page;
+        // The history's writes as every page hears of them.
+        if (!m_listening) {
+            m_listening = true;
+            QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, &m_listener,
+                             [this](const RecordsChanged& change) { changes += change.tables.contains("service_history") ? 1 : 0; });
+        }
         ServiceHistoryActions::showServiceHistory(
             screen, ServiceCardContext::forScreen(screen, boat, QStringLiteral("Αύρα"), QString::fromLatin1(language)),
-            QStringLiteral("oil"), pickText(QLatin1String(language), "Λάδια", "Oil change"), [this] { ++changes; });
+            QStringLiteral("oil"), pickText(QLatin1String(language), "Λάδια", "Oil change"));
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
         return overlay<ServiceHistoryDialog>();
     }
@@ -165,6 +171,8 @@ protected:
     QWidget* page = nullptr;
     qint64 boat = 0;
     int changes = 0;
+    QObject m_listener;
+    bool m_listening = false;
 };
 
 } // namespace
@@ -305,10 +313,11 @@ TEST_F(ServiceHistoryActionsTest, ACorrectionWhoseScreenClosesMidwayStillWritesE
     EXPECT_EQ(db().query("SELECT service_date FROM service_history WHERE id = ?", {newest}).front().value("service_date"),
               SqlValue("2024-01-15"));
     EXPECT_EQ(oil().value("company_name"), SqlValue("Older Co"));
-    // Nothing runs for the screen that is gone: no reload, no calendar, no reopened list.
+    // Nothing runs for the screen that is gone: no calendar, no reopened list. The write is
+    // announced like any other, for the pages still open.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(overlay<ServiceHistoryDialog>(), dialog);
     ASSERT_EQ(events().size(), 1u);
     EXPECT_TRUE(start(events()[0]).startsWith(QStringLiteral("2025-03-03")));

@@ -62,6 +62,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            test::fireDueTimers();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
@@ -87,7 +88,7 @@ protected:
         host->layout()->addWidget(screen);
         RootNavigator::instance().setRoot(host);
         RootNavigator::instance().show();
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->loading() && tabsRead(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->loading() && tabsRead(); }));
         settle();
         return screen;
     }
@@ -159,7 +160,7 @@ protected:
     {
         const int before = screen->refreshTick();
         screen->serviceTab() ? screen->serviceTab()->reload() : screen->enginesServicesTab()->reload();
-        ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
         settle();
     }
 
@@ -349,7 +350,7 @@ TEST_F(ServicesTabTest, RefreshBringsInTheDefaultServicesOfANewConfiguration)
                  {boat});
     const int before = screen->refreshTick();
     named<QToolButton>("refreshServicesButton", screen->serviceTab())->click();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     settle();
     EXPECT_FALSE(screen->enginesServicesTab()->showsEmptyState());
     EXPECT_GT(screen->enginesServicesTab()->rows()->size(), 1u);
@@ -397,7 +398,7 @@ TEST_F(ServicesTabTest, ACardsDeleteRunsOnTheScreenAndTheTabReloadsWithoutTheSer
     const int before = screen->refreshTick();
     Dialogs::answerNextConfirmForTesting(true);
     named<QToolButton>("deleteServiceButton", card("custom_1"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, "Delete?");
     EXPECT_TRUE(db().query("SELECT * FROM service_records WHERE service_key = 'custom_1'").empty());
     EXPECT_EQ(card("custom_1"), nullptr);
@@ -421,7 +422,7 @@ TEST_F(ServicesTabTest, HistoryButtonsCountTheEntriesAndOpenTheListForReadersToo
     EXPECT_EQ(named<QPushButton>("newServiceButton", screen->serviceTab()), nullptr);
 
     history->click();
-    ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
     ServiceHistoryDialog* dialog = overlay<ServiceHistoryDialog>();
     EXPECT_EQ(dialog->findChild<QLabel*>("serviceHistoryTitle")->text(), "ΙΣΤΟΡΙΚΟ: Ε membrane");
     EXPECT_EQ(dialog->entries()->size(), 2u);
@@ -444,12 +445,12 @@ TEST_F(ServicesTabTest, BatteryCardsPreviewTheirSheetAndTheEditorSavesAndReloads
 
     const int before = screen->refreshTick();
     named<QPushButton>("batteryServiceButton", battery)->click();
-    ASSERT_TRUE(test::waitUntil([&] { return overlay<BatteryDetailsDialog>() != nullptr; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return overlay<BatteryDetailsDialog>() != nullptr; }));
     BatteryDetailsDialog* dialog = overlay<BatteryDetailsDialog>();
     EXPECT_EQ(dialog->findChild<QLabel*>("batteryDetailsTitle")->text(), "BATTERY DETAILS: S battery_house_check");
     dialog->findChild<QLineEdit*>("batteryCapacityField")->setText("120");
     dialog->findChild<QPushButton*>("batteryDetailsSave")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     EXPECT_EQ(text("batteryPreviewSummary", card("battery_house_check")), "🔋 AGM • 12V • 120Ah • 850CCA • ×2");
 }
 
@@ -480,7 +481,7 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
         ASSERT_NE(add, nullptr);
         EXPECT_EQ(add->text(), "NEW SERVICE");
         add->click();
-        ASSERT_TRUE(test::waitUntil([&] { return overlay<CustomServiceDialog>() != nullptr; }));
+        ASSERT_TRUE(test::waitFollowing([&] { return overlay<CustomServiceDialog>() != nullptr; }));
         auto* destinations = overlay<CustomServiceDialog>()->findChild<QComboBox*>("customServiceDestination");
         QStringList offered;
         for (int i = 0; i < destinations->count(); ++i)
@@ -489,7 +490,7 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
         overlay<CustomServiceDialog>()->findChild<QLineEdit*>("customServiceName")->setText(name);
         const int before = screen->refreshTick();
         overlay<CustomServiceDialog>()->findChild<QPushButton*>("customServiceAdd")->click();
-        ASSERT_TRUE(test::waitUntil([&] { return screen->refreshTick() > before && tabsRead(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     };
     addOn(screen->enginesServicesTab(), "Seal");
     EXPECT_EQ(destinationsOffered.size(), 1);
@@ -545,7 +546,7 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
                 named<QPushButton>("historyServiceButton", battery)->click();
-                ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+                ASSERT_TRUE(test::waitFollowing([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("card_history_") + name + ".png"));
             }

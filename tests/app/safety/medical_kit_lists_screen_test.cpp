@@ -3,6 +3,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/safety/medical_expiry_box.h"
+#include "app/safety/medical_kit_records.h"
 #include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/medical_supplies_categories_screen.h"
 #include "app/safety/medical_supplies_screen.h"
@@ -10,6 +11,7 @@
 #include "app/safety/medicine_info_screen.h"
 #include "app/safety/medicines_categories_screen.h"
 #include "app/safety/medicines_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
@@ -18,8 +20,10 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/task_result.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,7 +55,7 @@ public:
     {
         auto* screen = new Screen(QStringLiteral("en"), boat ? boat : boatId, categoryIndex, host);
         RootNavigator::instance().push(host ? host : screen);
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->isLoading(); }));
         settle();
         return screen;
     }
@@ -127,7 +131,7 @@ TEST_F(MedicalKitListsScreenTest, ATilePageOpensItsCategorysListTitledFromTheCom
         settle();
         QWidget* list = RootNavigator::instance().currentPage();
         ASSERT_NE(list, screen);
-        ASSERT_TRUE(test::waitUntil([&] { return list->findChild<QWidget*>(QLatin1String(page.firstCard)); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return list->findChild<QWidget*>(QLatin1String(page.firstCard)); }));
         EXPECT_EQ(list->findChild<NauticalAppBar*>()->title(), page.listTitle);
         EXPECT_EQ(list->findChild<QLabel*>("medicalListKitLine")->text(), "Ship medical kit - Category BIV");
         RootNavigator::instance().popUntilRoot();
@@ -174,14 +178,15 @@ TEST_F(MedicalKitListsScreenTest, AMedicineListShowsWhatTheBoatHoldsAndNothingFo
     RootNavigator::instance().goBack();
     settle();
 
-    // The editor opens from the card, and the list is read again when it closes.
+    // The editor opens from the card, and what it stores shows on the list when it closes.
     QTest::mouseClick(inCard<QPushButton>(screen, "M6", "medicineDetailsButton"), Qt::LeftButton);
     settle();
     auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(editor);
     storeItem("M6", Row{{"quantity", 7}});
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId, &AccountDatabase::instance()});
     RootNavigator::instance().goBack();
-    ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M6") == "7"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return count(screen, "M6") == "7"; }));
 }
 
 TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAndWritesTheCalendarEvent)
@@ -194,14 +199,14 @@ TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAnd
     const qsizetype before = uploads();
     pickExpiry(screen, "M2", QDate(2027, 7, 15));
     EXPECT_EQ(expiryBox(screen, "M2")->dateText(), "15/07/2027");
-    ASSERT_TRUE(test::waitUntil([&] { return item("M2")->value("expiry_date").toText() == "2027-07-15T00:00:00.000"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("M2")->value("expiry_date").toText() == "2027-07-15T00:00:00.000"; }));
     const Row stored = *item("M2");
     EXPECT_EQ(stored.value("location").toText(), "Galley locker");
     EXPECT_EQ(stored.value("notes").toText(), "Spray");
     EXPECT_EQ(stored.value("product_name").toText(), "Nitrolingual");
     EXPECT_EQ(stored.value("quantity").toInt(), 3);
     EXPECT_EQ(stored.value("name").toText(), "Antianginal medicines");
-    ASSERT_TRUE(test::waitUntil([&] { return uploads() > before; }, 15000));
+    ASSERT_TRUE(test::waitFollowing([&] { return uploads() > before; }, 15000));
     const std::vector<JsonValue> events = calendarEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].value("start").value("dateTime").toString(), "2027-07-15T06:00:00.000Z");
@@ -218,7 +223,7 @@ TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAnd
     ASSERT_TRUE(other);
     const qsizetype uploadsBefore = uploads();
     pickExpiry(other, "M3", QDate(2027, 9, 1));
-    ASSERT_TRUE(test::waitUntil([&] { return uploads() > uploadsBefore; }, 15000));
+    ASSERT_TRUE(test::waitFollowing([&] { return uploads() > uploadsBefore; }, 15000));
     const std::optional<Row> written =
         test::taskResult(MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M3"));
     ASSERT_TRUE(written);
@@ -266,13 +271,13 @@ TEST_F(MedicalKitListsScreenTest, FailedWritesPutTheShownValueBack)
     const qsizetype before = uploads();
 
     tap(screen, "M30", "increaseMedicalItem");
-    ASSERT_TRUE(test::waitUntil([&] {
+    ASSERT_TRUE(test::waitFollowing([&] {
         return TransientBar::visibleText(screen) == QStringLiteral("Quantity could not be saved. Please try again.");
     }));
     EXPECT_EQ(count(screen, "M30"), "2");
 
     pickExpiry(screen, "M30", QDate(2027, 8, 1));
-    ASSERT_TRUE(test::waitUntil([&] {
+    ASSERT_TRUE(test::waitFollowing([&] {
         return TransientBar::visibleText(screen) == QStringLiteral("Saving could not be completed. Please try again.");
     }));
     EXPECT_EQ(expiryBox(screen, "M30")->dateText(), "01/03/2027");
@@ -287,12 +292,12 @@ TEST_F(MedicalKitListsScreenTest, QuickKeystrokesOnAnItemWithoutARowLeaveOneRowW
     MedicinesScreen* screen = openList<MedicinesScreen>(1);
     ASSERT_TRUE(screen);
     QTest::keyClicks(inCard<QLineEdit>(screen, "M15", "medicineProductName"), "Primperan");
-    ASSERT_TRUE(test::waitUntil([&] { return item("M15") && item("M15")->value("product_name").toText() == "Primperan"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("M15") && item("M15")->value("product_name").toText() == "Primperan"; }));
     settle();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM medical_items WHERE catalog_code = 'M15'").toInt(), 1);
     // Emptied, the stored name goes.
     inCard<QLineEdit>(screen, "M15", "medicineProductName")->setText("  ");
-    ASSERT_TRUE(test::waitUntil([&] { return item("M15")->value("product_name").isNull(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("M15")->value("product_name").isNull(); }));
 }
 
 TEST_F(MedicalKitListsScreenTest, SuppliesStepTheirCountsAndBackUp)
@@ -310,11 +315,11 @@ TEST_F(MedicalKitListsScreenTest, SuppliesStepTheirCountsAndBackUp)
     EXPECT_EQ(count(screen, "Y6"), "2");
     EXPECT_EQ(count(screen, "Y5"), "0");
     EXPECT_FALSE(inCard<QToolButton>(screen, "Y5", "decreaseMedicalItem")->isEnabled());
-    ASSERT_TRUE(test::waitUntil([&] { return item("Y6") && item("Y6")->value("quantity").toInt() == 2; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("Y6") && item("Y6")->value("quantity").toInt() == 2; }));
     EXPECT_EQ(item("Y6")->value("category").toText(), "medical_supplies");
     EXPECT_EQ(item("Y6")->value("name").toText(), QString::fromUtf8("Συρραπτικό εργαλείο / υλικό συρραφής δέρματος"));
-    ASSERT_TRUE(test::waitUntil([&] { return item("Y5")->value("quantity").toInt() == 0; }));
-    ASSERT_TRUE(test::waitUntil([&] { return uploads() > before; }, 15000));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("Y5")->value("quantity").toInt() == 0; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return uploads() > before; }, 15000));
     // A tap on the card opens the editor.
     QTest::mouseClick(inCard<QLabel>(screen, "Y6", "medicalItemName"), Qt::LeftButton);
     settle();
@@ -375,7 +380,7 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
             // Stored 0: a decrease writes nothing even though another member's step shows more.
             projection.execute("UPDATE medical_items SET quantity = 0 WHERE catalog_code = 'M30'");
             tap(screen, "M30", "increaseMedicalItem");
-            ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M30") == "1"; }));
+            ASSERT_TRUE(test::waitFollowing([&] { return count(screen, "M30") == "1"; }));
             EXPECT_EQ(changeSets - setsBefore, 1);
             projection.execute("UPDATE medical_items SET quantity = 0 WHERE catalog_code = 'M30'");
             tap(screen, "M30", "decreaseMedicalItem");
@@ -384,7 +389,7 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
             EXPECT_EQ(count(screen, "M30"), "1");
             // An expiry set inside the shared boat keeps the stored location and starts no backup.
             pickExpiry(screen, "M30", QDate(2027, 6, 1));
-            ASSERT_TRUE(test::waitUntil([&] {
+            ASSERT_TRUE(test::waitFollowing([&] {
                 return projection.scalar("SELECT expiry_date FROM medical_items WHERE catalog_code = 'M30'").toText()
                        == "2027-06-01T00:00:00.000";
             }));
@@ -420,7 +425,7 @@ TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhi
             QWidget* screen = page.make(QLatin1String(language));
             RootNavigator::instance().push(screen);
             settle();
-            ASSERT_TRUE(test::waitUntil([&] { return screen->findChildren<QWidget*>().size() > 8; }));
+            ASSERT_TRUE(test::waitFollowing([&] { return screen->findChildren<QWidget*>().size() > 8; }));
             settle();
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
@@ -446,7 +451,7 @@ TEST_F(MedicalKitListsScreenTest, AFirstLoadThatFailsShowsNoCountsUntilARetryRea
     db().execute("ALTER TABLE medical_items RENAME TO medical_items_away");
     auto* screen = new MedicinesScreen(QStringLiteral("en"), boatId, 2);
     RootNavigator::instance().push(screen);
-    ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return !screen->isLoading(); }));
     settle();
     // No card a tap could write a count of 1 over the stored 6 from.
     EXPECT_FALSE(card(screen, "M19"));
@@ -454,5 +459,28 @@ TEST_F(MedicalKitListsScreenTest, AFirstLoadThatFailsShowsNoCountsUntilARetryRea
     ASSERT_TRUE(retry);
     db().execute("ALTER TABLE medical_items_away RENAME TO medical_items");
     QTest::mouseClick(retry, Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return count(screen, "M19") == "6"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return count(screen, "M19") == "6"; }));
+}
+
+// The list follows the kit's writes for its boat, whichever page made them, and reads nothing
+// for another boat's kit.
+TEST_F(MedicalKitListsScreenTest, AQuantityStoredElsewhereShowsAndAnotherBoatsReadsNothing)
+{
+    MedicinesScreen* screen = openList<MedicinesScreen>(0);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(count(screen, "M6"), "0");
+    const QPointer<QWidget> before = card(screen, "M6");
+    ASSERT_TRUE(before);
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId + 1, &AccountDatabase::instance()});
+    settle();
+    EXPECT_TRUE(before) << "read again for another boat";
+    EXPECT_EQ(count(screen, "M6"), "0");
+
+    // Stored from a page opened over it.
+    QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
+    settle();
+    test::taskResult(MedicalKitRecords::saveMedicalQuantity(AccountDatabase::instance(), boatId, QStringLiteral("M6"),
+                                                            QStringLiteral("medicines"), QStringLiteral("M6"), 7));
+    RootNavigator::instance().pop();
+    EXPECT_TRUE(test::waitFollowing([&] { return count(screen, "M6") == "7"; })) << "never showed the quantity";
 }

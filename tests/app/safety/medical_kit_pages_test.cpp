@@ -36,7 +36,7 @@ public:
     {
         AntidotesScreen* screen = new AntidotesScreen(QStringLiteral("en"), boatId, host);
         RootNavigator::instance().push(host ? host : screen);
-        EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+        EXPECT_TRUE(test::waitFollowing([&] { return !screen->isLoading(); }));
         settle();
         return screen;
     }
@@ -86,7 +86,7 @@ TEST_F(MedicalKitPagesTest, AnAntidoteShowsItsQuantitiesAndTheFirstIncreaseCreat
     EXPECT_EQ(cardText(screen, "A20", "antidoteCount"), "0");
 
     tap(screen, "A20", "increaseAntidote");
-    ASSERT_TRUE(test::waitUntil([&] { return item("A20").has_value(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("A20").has_value(); }));
     const Row row = *item("A20");
     EXPECT_EQ(row.value("quantity").toInt(), 1);
     EXPECT_EQ(row.value("category").toText(), "antidotes");
@@ -103,7 +103,7 @@ TEST_F(MedicalKitPagesTest, AFailedCountWriteIsShownAndTheCountGoesBackWithoutAB
     db().execute("CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const qsizetype before = uploads();
     tap(screen, "A4", "increaseAntidote");
-    ASSERT_TRUE(test::waitUntil([&] {
+    ASSERT_TRUE(test::waitFollowing([&] {
         return TransientBar::visibleText(screen) == QStringLiteral("Quantity could not be saved. Please try again.");
     }));
     EXPECT_EQ(cardText(screen, "A4", "antidoteCount"), "3");
@@ -120,10 +120,10 @@ TEST_F(MedicalKitPagesTest, TenQuickTapsWriteTenAndShareAtMostTwoBackupRuns)
     for (int i = 0; i < 10; ++i)
         tap(screen, "A18", "increaseAntidote");
     EXPECT_EQ(cardText(screen, "A18", "antidoteCount"), "10");
-    ASSERT_TRUE(test::waitUntil([&] { return item("A18") && item("A18")->value("quantity").toInt() == 10; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("A18") && item("A18")->value("quantity").toInt() == 10; }));
     // The first tap's backup runs at once; the nine behind it wait and share the next run.
-    ASSERT_TRUE(test::waitUntil([&] { return uploads() > before; }, 15000));
-    test::waitUntil([&] { return uploads() - before >= 2; }, 3000);
+    ASSERT_TRUE(test::waitFollowing([&] { return uploads() > before; }, 15000));
+    test::waitFollowing([&] { return uploads() - before >= 2; }, 3000);
     settle();
     EXPECT_LE(uploads() - before, 2);
 }
@@ -166,7 +166,7 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
         BoatDatabaseScope::place(host, fields);
         AntidotesScreen* screen = new AntidotesScreen(QStringLiteral("en"), sharedBoat, host);
         RootNavigator::instance().push(host);
-        ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return !screen->isLoading(); }));
         ASSERT_TRUE(card(screen, "A15") && card(screen, "A20"));
         EXPECT_EQ(card(screen, "A15")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA15);
         EXPECT_EQ(card(screen, "A20")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA20);
@@ -178,7 +178,7 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
             const qsizetype uploadsBefore = uploads();
             tap(screen, "A15", "increaseAntidote");
             tap(screen, "A15", "increaseAntidote");
-            ASSERT_TRUE(test::waitUntil([&] { return cardText(screen, "A15", "antidoteCount") == "8"; }));
+            ASSERT_TRUE(test::waitFollowing([&] { return cardText(screen, "A15", "antidoteCount") == "8"; }));
             EXPECT_EQ(held("A15").toInt(), 8);
             EXPECT_EQ(changeSets - setsBefore, 2);
             settle();
@@ -199,16 +199,16 @@ TEST_F(MedicalKitPagesTest, TappingAnAntidoteOpensItsEditorAndTheCountIsReadAgai
     settle();
     auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(test::waitUntil([&] { return editor->isLoaded(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor->isLoaded(); }));
     EXPECT_EQ(editor->findChild<QLabel*>("requiredVariant2to24h")->text(), QString::fromUtf8("If hospital care ashore is in 2–24 hours: 5Χ200"));
     EXPECT_EQ(editor->findChild<QLabel*>("requiredVariantUnder2h")->text(),
               QString::fromUtf8("If hospital care ashore is in less than 2 hours: 1Χ200"));
     EXPECT_TRUE(editor->findChild<QLabel*>("requiredNote"));
     QTest::mouseClick(editor->findChild<QToolButton*>("increaseQuantity"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return item("A24").has_value(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return item("A24").has_value(); }));
     EXPECT_EQ(item("A24")->value("name").toText(), "Salbutamol 100 mcg/dose");
     RootNavigator::instance().goBack();
-    ASSERT_TRUE(test::waitUntil([&] { return cardText(screen, "A24", "antidoteCount") == "1"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return cardText(screen, "A24", "antidoteCount") == "1"; }));
 }
 
 TEST_F(MedicalKitPagesTest, TheInformationPagesShowTheirSectionsByKindInBothLanguages)
@@ -250,7 +250,7 @@ TEST_F(MedicalKitPagesTest, TheInformationPagesShowTheirSectionsByKindInBothLang
         RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineInfo),
                                             MedicineInfoArguments{c.language, c.code, "Shown name"}.toMap());
         auto* screen = qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage());
-        ASSERT_TRUE(screen && test::waitUntil([&] { return screen->hasRow(); }));
+        ASSERT_TRUE(screen && test::waitFollowing([&] { return screen->hasRow(); }));
         settle();
         EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QString(c.code) + " - Shown name");
         EXPECT_EQ(infoTexts(screen, "infoHeadline"), QStringList{QString::fromUtf8(c.headline)});
@@ -299,7 +299,7 @@ TEST_F(MedicalKitPagesTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen
             QWidget* screen = page.make(QLatin1String(language));
             RootNavigator::instance().push(screen);
             settle();
-            ASSERT_TRUE(test::waitUntil([&] { return screen->findChildren<QLabel*>().size() > 3; }));
+            ASSERT_TRUE(test::waitFollowing([&] { return screen->findChildren<QLabel*>().size() > 3; }));
             settle();
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);

@@ -6,6 +6,7 @@
 #include "app/safety/medical_nautical_category_tile.h"
 #include "app/safety/medicine_details_screen.h"
 #include "app/safety/medicine_info_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/route_names.h"
@@ -49,7 +50,7 @@ public:
                                             MedicalKitArguments{{boatId, QStringLiteral("Thalassa"), language}, code}.toMap());
         auto* kit = qobject_cast<MedicalKitScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(kit);
-        EXPECT_TRUE(test::waitUntil([&] { return kit && kit->loadsCompletedForTesting() > 0; }));
+        EXPECT_TRUE(test::waitFollowing([&] { return kit && kit->loadsCompletedForTesting() > 0; }));
         settle();
         return kit;
     }
@@ -113,14 +114,14 @@ TEST_F(MedicalKitScreenTest, ACodeOpensItsEditorOnceAndClosingTheEditorClosesThe
             settle();
             continue;
         }
-        ASSERT_TRUE(test::waitUntil([] { return currentName() == "medicineDetailsScreen"; }));
+        ASSERT_TRUE(test::waitFollowing([] { return currentName() == "medicineDetailsScreen"; }));
         auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
         ASSERT_TRUE(editor);
-        ASSERT_TRUE(test::waitUntil([&] { return editor->isLoaded(); }));
+        ASSERT_TRUE(test::waitFollowing([&] { return editor->isLoaded(); }));
         settle();
         EXPECT_EQ(RootNavigator::instance().depth(), 3);
         RootNavigator::instance().pop();
-        ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().depth() == 1; }));
+        ASSERT_TRUE(test::waitFollowing([] { return RootNavigator::instance().depth() == 1; }));
         settle();
         EXPECT_EQ(RootNavigator::instance().depth(), 1);
     }
@@ -204,17 +205,18 @@ TEST_F(MedicalKitScreenTest, ABroadQueryPaintsItsFirstCardsAtOnceAndANewQueryDro
     EXPECT_EQ(narrow.first(), "catalogResult_M14");
 }
 
-TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAgainOnReturnButNotAfterATile)
+TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitShowsWhatWasStoredMeanwhile)
 {
     MedicalKitScreen* kit = openKit();
     ASSERT_TRUE(kit);
     type(kit, "M19");
     tapCard(kit, "catalogResult_M19");
     ASSERT_EQ(currentName(), "medicineInfoScreen");
-    EXPECT_TRUE(test::waitUntil([] { return qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage())->hasRow(); }));
+    EXPECT_TRUE(test::waitFollowing([] { return qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage())->hasRow(); }));
     const int beforeInfo = kit->loadsCompletedForTesting();
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return kit->loadsCompletedForTesting() == beforeInfo + 1; }));
+    settle();
+    EXPECT_EQ(kit->loadsCompletedForTesting(), beforeInfo) << "the information page stores nothing: nothing is read again";
 
     QToolButton* inventory = kit->findChild<QWidget*>("catalogResult_M19")->findChild<QToolButton*>("inventoryButton");
     ASSERT_TRUE(inventory);
@@ -223,11 +225,12 @@ TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitReadsAga
     settle();
     ASSERT_EQ(currentName(), "medicineDetailsScreen");
     auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
-    ASSERT_TRUE(test::waitUntil([&] { return editor->isLoaded(); }));
+    ASSERT_TRUE(test::waitFollowing([&] { return editor->isLoaded(); }));
     // What the editor (or anything else) stored meanwhile shows on return.
     storeItem("M19", Row{{"quantity", 4}, {"product_name", "Panadol"}});
+    RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId, &AccountDatabase::instance()});
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return labelIn(kit, "catalogResult_M19", "resultProductName") == "Panadol"; }));
+    ASSERT_TRUE(test::waitFollowing([&] { return labelIn(kit, "catalogResult_M19", "resultProductName") == "Panadol"; }));
     EXPECT_EQ(kit->searchField()->text(), "M19");
 
     kit->searchField()->clear();

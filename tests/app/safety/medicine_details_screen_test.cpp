@@ -8,6 +8,7 @@
 #include "app/store/schema.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,9 +41,7 @@ public:
     template <typename T = QWidget>
     static T* child(QWidget* screen, const char* name)
     {
-        auto* found = screen->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+        return test::requiredChild<T>(screen, QLatin1String(name));
     }
     static QString label(QWidget* screen, const char* name)
     {

@@ -1,5 +1,6 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/theme_controller.h"
 #include "tests/app/ui/theme_switch_check.h"
@@ -9,6 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <optional>
+
+namespace {
+
+struct TypedTestForm {
+    QString name;
+    int count = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TypedTestForm)
 
 using namespace pelorin;
 
@@ -255,6 +269,39 @@ TEST_F(DialogsTest, AnOverlayThatIsNotDismissibleWaitsForItsContent)
     EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return closed->done; }));
     EXPECT_FALSE(closed->value.isValid());
+}
+
+TEST_F(DialogsTest, AFormDialogGivesItsTypedFormOnlyWhenClosedWithIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> close;
+        std::optional<QString> name; // the form's name when a form comes back
+    };
+    const Case cases[] = {
+        {"confirmed", [](QWidget* form) { ModalOverlay::close(form, QVariant::fromValue(TypedTestForm{QStringLiteral("Aura"), 3})); },
+         QStringLiteral("Aura")},
+        {"dismissed", [this](QWidget*) { QTest::keyClick(ModalOverlay::topmost(page), Qt::Key_Escape); },
+         std::nullopt},
+        {"closed with another value", [](QWidget* form) { ModalOverlay::close(form, true); }, std::nullopt},
+        {"gone", [](QWidget* form) { delete form; }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = new QWidget;
+        form->setMinimumSize(200, 80);
+        auto result = test::awaitInBackground(presentForm<TypedTestForm>(page, form, 300));
+        ASSERT_NE(ModalOverlay::topmost(page), nullptr);
+        c.close(form);
+        test::runDeferredDeletes();
+        ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+        EXPECT_EQ(result->value.has_value(), c.name.has_value());
+        if (c.name && result->value) {
+            EXPECT_EQ(result->value->name, *c.name);
+            EXPECT_EQ(result->value->count, 3);
+        }
+        EXPECT_EQ(ModalOverlay::topmost(page), nullptr);
+    }
 }
 
 TEST_F(DialogsTest, ADarkCardHasAnEdgeAgainstTheDimmedPageAndALightOneNone)

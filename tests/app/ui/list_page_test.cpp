@@ -7,6 +7,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/screen_guard.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/widget_lookup.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -147,9 +148,7 @@ protected:
     template <typename T>
     T* find(const char* name) const
     {
-        T* found = m_screen->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return test::requiredChild<T>(m_screen.get(), QLatin1String(name));
     }
 
     std::unique_ptr<ScriptedListScreen> m_screen;
