@@ -18,8 +18,12 @@
 #include "app/crew/crew_access_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
+#include "app/maintenance/inventory_tab_page.h"
+#include "app/maintenance/services_tab_page.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/medical_kit_records.h"
+#include "app/safety/radio_script_dialog.h"
+#include "app/safety/sos_radio_script_port.h"
 #include "app/safety/sos_session_end.h"
 #include "app/store/backup_request_port.h"
 #include "app/ui/google_profile_menu_port.h"
@@ -53,6 +57,11 @@ void AreaPorts::connect()
     CommunityOnboardingService::connectFleet();
     CompanyLinkRecords::connectBoatSetup();
     NotificationBadgePort::instance().connect(&notificationBadgeCount);
+    // The maintenance screen shows the tabs the equipment's services and the parts inventory
+    // contribute; the emergency hub shows the radio script of the nautical references.
+    ServicesTabPage::contribute();
+    InventoryTabPage::contribute();
+    SosRadioScriptPort::instance().connect(&RadioScriptDialog::present);
     // The boat finances page opens the charter screens through a port.
     CharterScreens::instance().connect({
         [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {
