@@ -14,7 +14,9 @@
 #include "app/charters/charter_page.h"
 #include "app/charters/charter_screens.h"
 #include "app/charters/crew_manifest_dialog.h"
+#include "app/community/community_ads_port.h"
 #include "app/community/community_onboarding_service.h"
+#include "app/community/marine_ads_panel.h"
 #include "app/crew/crew_access_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
@@ -62,6 +64,9 @@ void AreaPorts::connect()
     ServicesTabPage::contribute();
     InventoryTabPage::contribute();
     SosRadioScriptPort::instance().connect(&RadioScriptDialog::present);
+    // The board shows the advertisements of the marine services.
+    CommunityAdsPort::instance().connect(
+        [](QString placement, QWidget* parent) -> QWidget* { return new MarineAdsPanel(std::move(placement), parent); });
     // The boat finances page opens the charter screens through a port.
     CharterScreens::instance().connect({
         [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {
