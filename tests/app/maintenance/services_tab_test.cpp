@@ -569,7 +569,8 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
                 const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
                 QWidget* list = named<QWidget>("servicesList", screen->page<ServicesTab>(MaintenanceTab::Service));
                 if (auto* scroll = qobject_cast<QScrollArea*>(list))
-                    scroll->ensureWidgetVisible(named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), 0, 16);
+                    scroll->ensureWidgetVisible(
+                        named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), 0, 16);
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
                 named<QPushButton>("historyServiceButton", battery)->click();
