@@ -17,4 +17,11 @@ QWidget* CommunityAdsPort::panel(QString placement, QWidget* parent) const
     return m_makePanel(std::move(placement), parent);
 }
 
+void CommunityAdsPort::relabel(QWidget* panel) const
+{
+    if (!m_relabelPanel)
+        throw StateError(QStringLiteral("No advertisements panel is connected."));
+    m_relabelPanel(panel);
+}
+
 } // namespace pelorin

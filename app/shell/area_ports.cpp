@@ -66,7 +66,11 @@ void AreaPorts::connect()
     SosRadioScriptPort::instance().connect(&RadioScriptDialog::present);
     // The board shows the advertisements of the marine services.
     CommunityAdsPort::instance().connect(
-        [](QString placement, QWidget* parent) -> QWidget* { return new MarineAdsPanel(std::move(placement), parent); });
+        [](QString placement, QWidget* parent) -> QWidget* { return new MarineAdsPanel(std::move(placement), parent); },
+        [](QWidget* panel) {
+            if (auto* ads = qobject_cast<MarineAdsPanel*>(panel))
+                ads->relabel();
+        });
     // The boat finances page opens the charter screens through a port.
     CharterScreens::instance().connect({
         [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {
