@@ -1,9 +1,9 @@
 #include "app/community/community_home_screen.h"
 
+#include "app/community/community_ads_port.h"
 #include "app/community/community_hub_tile.h"
 #include "app/community/community_route_names.h"
 #include "app/community/community_signs.h"
-#include "app/community/marine_ads_panel.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
@@ -175,9 +175,9 @@ void CommunityHomeScreen::build()
     QWidget* content = m_list->column()->parentWidget();
     m_list->column()->addWidget(homeBanner(language, content));
     if (m_ads) {
-        m_ads->relabel();
+        CommunityAdsPort::instance().relabel(m_ads);
     } else {
-        m_ads = new MarineAdsPanel(QStringLiteral("featured"), content);
+        m_ads = CommunityAdsPort::instance().panel(QStringLiteral("featured"), content);
         m_ads->setObjectName(QStringLiteral("communityHomeAds"));
     }
     m_list->column()->addWidget(m_ads);

@@ -8,7 +8,6 @@ namespace pelorin {
 
 class CentredList;
 class CommunityHubTile;
-class MarineAdsPanel;
 class NauticalAppBar;
 
 // The community's entry page for a registered member: the welcome banner, the featured
@@ -32,7 +31,7 @@ private:
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     QList<CommunityHubTile*> m_tiles;
-    MarineAdsPanel* m_ads = nullptr;
+    QWidget* m_ads = nullptr;
 };
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/account/cloud_authentication.h"
 #include "app/account/current_user.h"
+#include "app/community/community_ads_port.h"
 #include "app/community/community_avatars.h"
 #include "app/community/community_bell.h"
 #include "app/community/community_board_model.h"
@@ -11,15 +12,14 @@
 #include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
-#include "app/community/community_post_action_row.h"
-#include "app/community/community_post_actions.h"
 #include "app/community/community_moderation_button.h"
 #include "app/community/community_notifications_sheet.h"
+#include "app/community/community_post_action_row.h"
+#include "app/community/community_post_actions.h"
 #include "app/community/community_post_card.h"
 #include "app/community/community_work_profile_sheet.h"
 #include "app/community/listing_composer.h"
 #include "app/community/listing_publishing.h"
-#include "app/community/marine_ads_panel.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
@@ -184,7 +184,7 @@ void MarineCommunityScreen::buildBody()
     // The featured advertisements head both forms; the panel hides itself when none shows. A
     // guest has no access to them, and their failure would hide the board's own messages.
     if (CurrentUser::instance().isSignedIn())
-        m_column->addWidget(new MarineAdsPanel(QStringLiteral("featured"), content));
+        m_column->addWidget(CommunityAdsPort::instance().panel(QStringLiteral("featured"), content));
     if (!m_arguments.showList) {
         auto* hub = new CommunityHubView(content);
         connect(hub, &CommunityHubView::boardChosen, this, &MarineCommunityScreen::openBoard);

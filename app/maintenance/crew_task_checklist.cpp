@@ -183,18 +183,6 @@ QString CrewTaskChecklist::counterLabel(const QString& status, const QString& la
     return pickText(language, "Δεν έγινε", "Never");
 }
 
-QColor CrewTaskChecklist::statusColour(const QString& status, bool onCard)
-{
-    const QString known = checklistStatus(status);
-    if (known == QLatin1String("overdue"))
-        return QColor(0xFF, 0x85, 0x85);
-    if (known == QLatin1String("soon"))
-        return QColor(0xFF, 0xCA, 0x74);
-    if (known == QLatin1String("ok"))
-        return QColor(0x65, 0xDD, 0xD0);
-    return onCard ? QColor(0x60, 0x7D, 0x8B) : QColor(0xB6, 0xC7, 0xD5);
-}
-
 QString CrewTaskChecklist::statusDetail(std::optional<qint64> daysLeft, const std::optional<QString>& lastCompletedAt,
                                         const std::optional<QString>& nextDue, const QString& status,
                                         const QString& language)

@@ -2,7 +2,6 @@
 
 #include "app/maintenance/crew_task.h"
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -59,8 +58,6 @@ public:
     // A task's due state ("never" for none or anything unknown) as the card names it.
     static QString statusLabel(const QString& status, const QString& language);
     static QString counterLabel(const QString& status, const QString& language);
-    // The colour that tells a due state, the same in both themes; "never" is blue-grey on a card.
-    static QColor statusColour(const QString& status, bool onCard);
     static QString statusDetail(std::optional<qint64> daysLeft, const std::optional<QString>& lastCompletedAt,
                                 const std::optional<QString>& nextDue, const QString& status, const QString& language);
     // Whether the completion, as written, falls on that local date; an unreadable one does not.

@@ -4,38 +4,17 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
+#include <optional>
 
 namespace pelorin {
 
 namespace {
-
-void drawInventoryGear(QPainter& p)
-{
-    QPainterPath teeth;
-    for (int i = 0; i < 8; ++i) {
-        const qreal angle = qDegreesToRadians(45.0 * i);
-        const QPointF centre(12 + 8.2 * qCos(angle), 12 + 8.2 * qSin(angle));
-        teeth.addEllipse(centre, 1.6, 1.6);
-    }
-    p.drawEllipse(QPointF(12, 12), 6.2, 6.2);
-    p.drawEllipse(QPointF(12, 12), 2.4, 2.4);
-    p.drawPath(teeth);
-}
 
 void drawInventorySign(QPainter& p, InventorySign sign, const QColor& color)
 {
     p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (sign) {
-    case InventorySign::Inventory:
-        p.drawRect(QRectF(3.5, 4, 17, 5));
-        p.drawPath(polylinePath({{5, 9}, {5, 20}, {19, 20}, {19, 9}}));
-        p.drawLine(QPointF(10, 13), QPointF(14, 13));
-        break;
-    case InventorySign::Gear:
-        drawInventoryGear(p);
-        break;
     case InventorySign::Drop: {
         QPainterPath drop;
         drop.moveTo(12, 3);
@@ -79,21 +58,10 @@ void drawInventorySign(QPainter& p, InventorySign sign, const QColor& color)
         p.drawPath(polylinePath({{20, 16}, {5, 16}}));
         p.drawPath(polylinePath({{9, 12}, {5, 16}, {9, 20}}));
         break;
-    case InventorySign::Edit:
-        p.drawPath(polygonPath({{4, 20}, {4.5, 16}, {15.5, 5}, {19, 8.5}, {8, 19.5}}));
-        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
-        break;
     case InventorySign::History:
         p.drawArc(QRectF(4, 3.5, 17, 17), 200 * 16, -310 * 16);
         p.drawPath(polylinePath({{2.5, 9}, {4.3, 12.5}, {7.5, 10}}));
         p.drawPath(polylinePath({{12.5, 8}, {12.5, 12.5}, {15.5, 14.5}}));
-        break;
-    case InventorySign::Delete:
-        p.drawPath(polylinePath({{6, 7}, {7, 20.5}, {17, 20.5}, {18, 7}}));
-        p.drawLine(QPointF(4, 7), QPointF(20, 7));
-        p.drawPath(polylinePath({{9, 7}, {9.5, 3.5}, {14.5, 3.5}, {15, 7}}));
-        p.drawLine(QPointF(10.5, 10.5), QPointF(10.5, 17));
-        p.drawLine(QPointF(13.5, 10.5), QPointF(13.5, 17));
         break;
     case InventorySign::BrokenImage:
         p.drawPath(polylinePath({{4, 12}, {4, 4}, {20, 4}, {20, 11}}));
@@ -118,6 +86,26 @@ void drawInventorySign(QPainter& p, InventorySign sign, const QColor& color)
     case InventorySign::ExpandLess:
         p.drawPath(polylinePath({{6, 14.5}, {12, 8.5}, {18, 14.5}}));
         break;
+    default:
+        // The rest come from the shared sign set.
+        break;
+    }
+}
+
+// The signs other areas draw too are the shared set's.
+std::optional<NauticalIcon> inventorySharedSign(InventorySign sign)
+{
+    switch (sign) {
+    case InventorySign::Inventory:
+        return NauticalIcon::Inventory;
+    case InventorySign::Gear:
+        return NauticalIcon::Gear;
+    case InventorySign::Edit:
+        return NauticalIcon::Edit;
+    case InventorySign::Delete:
+        return NauticalIcon::Delete;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -125,11 +113,15 @@ void drawInventorySign(QPainter& p, InventorySign sign, const QColor& color)
 
 QIcon inventoryIcon(InventorySign sign, int size, const QColor& color)
 {
+    if (const std::optional<NauticalIcon> shared = inventorySharedSign(sign))
+        return nauticalIcon(*shared, size, color);
     return gridSignIcon(size, [sign, color](QPainter& p) { drawInventorySign(p, sign, color); });
 }
 
 QPixmap inventoryPixmap(InventorySign sign, int size, const QColor& color, qreal devicePixelRatio)
 {
+    if (const std::optional<NauticalIcon> shared = inventorySharedSign(sign))
+        return nauticalPixmap(*shared, size, color, devicePixelRatio);
     return gridSignPixmap(size, devicePixelRatio, [sign, &color](QPainter& p) { drawInventorySign(p, sign, color); });
 }
 

@@ -7,25 +7,20 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/maintenance/boat_config_records.h"
-#include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/crew_tasks_tab.h"
+#include "app/maintenance/engine_header.h"
 #include "app/maintenance/engine_hours_tab.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/fuel_tab.h"
-#include "app/maintenance/inventory_screen.h"
 #include "app/maintenance/maintenance_reports.h"
 #include "app/maintenance/meter_history_dialog.h"
-#include "app/maintenance/service_card_actions.h"
-#include "app/maintenance/service_extra_actions.h"
-#include "app/maintenance/service_history_actions.h"
-#include "app/maintenance/service_icons.h"
-#include "app/maintenance/services_tab.h"
 #include "app/store/account_database.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/discard_later.h"
+#include "app/ui/due_status_colour.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -56,13 +51,6 @@ const QStringList kMaintenanceScreenTables{
     QStringLiteral("boats"),        QStringLiteral("boat_config"),  QStringLiteral("maintenance_tasks"),
     QStringLiteral("maintenance_log"), QStringLiteral("fuel_records"), QStringLiteral("engine_hours"),
     QStringLiteral("engine_meter_history"), QStringLiteral("service_records"), QStringLiteral("service_history")};
-
-// BATTERY on a card, in the shape of the other card actions.
-QCoro::Task<bool> maintenanceBatteryAction(QWidget* parent, ServiceCardContext context, PlannedService service)
-{
-    return ServiceExtraActions::editBatteryMetadata(parent, *context.database, context.boatId, context.language,
-                                                    std::move(service));
-}
 
 } // namespace
 
@@ -127,16 +115,6 @@ EngineHoursTab* MaintenanceScreen::engineHoursTab() const
     return m_engineHoursTab;
 }
 
-ServicesTab* MaintenanceScreen::enginesServicesTab() const
-{
-    return m_enginesServicesTab;
-}
-
-ServicesTab* MaintenanceScreen::serviceTab() const
-{
-    return m_serviceTab;
-}
-
 QTabBar* MaintenanceScreen::tabBar() const
 {
     return m_tabBar;
@@ -163,16 +141,18 @@ QWidget* MaintenanceScreen::tabPage(MaintenanceTab tab) const
     switch (tab) {
     case MaintenanceTab::Tasks:
         return m_tasksTab;
-    case MaintenanceTab::Engines:
-        return m_enginesServicesTab ? static_cast<QWidget*>(m_enginesServicesTab) : m_engineHoursTab;
-    case MaintenanceTab::Service:
-        return m_serviceTab;
     case MaintenanceTab::Fuel:
         return m_fuelTab;
+    case MaintenanceTab::Engines:
+        if (m_engineHoursTab)
+            return m_engineHoursTab;
+        break;
+    case MaintenanceTab::Service:
     case MaintenanceTab::Parts:
-        return m_partsTab;
+        break;
     }
-    return nullptr;
+    const auto contributed = m_contributed.find(tab);
+    return contributed == m_contributed.end() ? nullptr : contributed->second.widget;
 }
 
 void MaintenanceScreen::start()
@@ -201,8 +181,7 @@ void MaintenanceScreen::start()
         m_tasksTab->hide();
     }
     if (!rights.maintenance && std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Engines) != m_visibleTabs.end()) {
-        EngineHeaderActions actions{[this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
-        m_engineHoursTab = new EngineHoursTab(m_boatId, m_language, std::move(actions), this);
+        m_engineHoursTab = new EngineHoursTab(m_boatId, m_language, engineHeaderActions(), this);
         m_engineHoursTab->hide();
     }
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Fuel) != m_visibleTabs.end()) {
@@ -212,54 +191,55 @@ void MaintenanceScreen::start()
     }
     // The same question the dashboard asks before it offers "New refueling".
     m_addFuelPending = m_addFuelPending && m_fuelTab && BoatAccess::isOwner(this);
-    if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Parts) != m_visibleTabs.end()) {
-        m_partsTab = new InventoryScreen(m_boatId, m_language, this);
-        m_partsTab->hide();
-    }
-    if (rights.maintenance)
-        createServicesTabs();
+    createContributedTabs(rights);
     buildTabBar();
     bootstrap();
     if (m_tasksTab)
         m_tasksTab->loadActiveCrewRoles();
 }
 
-InventoryScreen* MaintenanceScreen::partsTab() const
+void MaintenanceScreen::createContributedTabs(const MaintenanceRights& rights)
 {
-    return m_partsTab;
+    const EquipmentTabHost host = equipmentTabHost();
+    const auto contribute = [&](MaintenanceTab tab, EquipmentTab equipment) {
+        if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), tab) == m_visibleTabs.end())
+            return;
+        if (const EquipmentTabEntry* entry = EquipmentTabTable::instance().find(equipment))
+            m_contributed[tab] = entry->make(host);
+    };
+    contribute(MaintenanceTab::Parts, EquipmentTab::Parts);
+    if (rights.maintenance) {
+        contribute(MaintenanceTab::Engines, EquipmentTab::Engines);
+        contribute(MaintenanceTab::Service, EquipmentTab::Service);
+    }
+    // A tab no area contributed is not offered.
+    std::erase_if(m_visibleTabs, [this](MaintenanceTab tab) { return tabPage(tab) == nullptr; });
 }
 
-void MaintenanceScreen::createServicesTabs()
+EquipmentTabHost MaintenanceScreen::equipmentTabHost()
 {
-    const auto makeTab = [this](ServicesTabKind kind) {
-        ServicesTabHost host{[this](const QString& key, QWidget* parent) { return equipmentSummary(key, parent); },
-                             [this] { return openEquipmentSettings(); },
-                             EngineHeaderActions{[this](QString key, std::optional<int> year) {
-                                 return showMeterHistory(std::move(key), year);
-                             }}};
-        auto* tab = new ServicesTab(kind, m_boatId, m_language, std::move(host), this);
-        connect(tab, &ServicesTab::readAgainRequested, this, &MaintenanceScreen::bumpRefreshTick);
-        tab->setEquipmentIdentities(m_equipmentIdentities);
-        connect(tab, &ServicesTab::recordRequested, this,
-                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::recordService, key); });
-        connect(tab, &ServicesTab::intervalRequested, this,
-                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::editServiceInterval, key); });
-        connect(tab, &ServicesTab::deleteRequested, this,
-                [this, tab](const QString& key) { runServiceAction(tab, &ServiceCardActions::deleteCustomService, key); });
-        connect(tab, &ServicesTab::batteryRequested, this,
-                [this, tab](const QString& key) { runServiceAction(tab, &maintenanceBatteryAction, key); });
-        connect(tab, &ServicesTab::historyRequested, this, &MaintenanceScreen::showServiceHistory);
-        connect(tab, &ServicesTab::newServiceRequested, this, [this, kind] { addCustomService(kind); });
-        tab->hide();
-        return tab;
+    const QPointer<MaintenanceScreen> self(this);
+    return EquipmentTabHost{
+        this,
+        m_boatId,
+        m_boatName,
+        m_language,
+        [self] { return self ? self->m_equipmentIdentities : JsonValue::object(); },
+        [self] {
+            if (self)
+                self->bumpRefreshTick();
+        },
+        [this](const QString& key, QWidget* parent) { return equipmentSummary(key, parent); },
+        [this] { return openEquipmentSettings(); },
+        [this](const QString& key, std::vector<PlannedService> services, QWidget* parent) -> QWidget* {
+            return new EngineHeader(this, m_boatId, key, std::move(services), m_language, engineHeaderActions(), parent);
+        },
     };
-    const auto visible = [this](MaintenanceTab tab) {
-        return std::find(m_visibleTabs.begin(), m_visibleTabs.end(), tab) != m_visibleTabs.end();
-    };
-    if (visible(MaintenanceTab::Engines))
-        m_enginesServicesTab = makeTab(ServicesTabKind::Engines);
-    if (visible(MaintenanceTab::Service))
-        m_serviceTab = makeTab(ServicesTabKind::Service);
+}
+
+EngineHeaderActions MaintenanceScreen::engineHeaderActions()
+{
+    return EngineHeaderActions{[this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
 }
 
 void MaintenanceScreen::buildTabBar()
@@ -318,13 +298,13 @@ void MaintenanceScreen::styleTabBar()
     for (int index = 0; index < m_tabBar->count(); ++index) {
         switch (m_visibleTabs[std::size_t(index)]) {
         case MaintenanceTab::Engines:
-            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::Timer, 20, theme.scheme.primary));
+            m_tabBar->setTabIcon(index, nauticalIcon(NauticalIcon::Timer, 20, theme.scheme.primary));
             break;
         case MaintenanceTab::Service:
-            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::Wrench, 20, theme.scheme.primary));
+            m_tabBar->setTabIcon(index, nauticalIcon(NauticalIcon::Build, 20, theme.scheme.primary));
             break;
         case MaintenanceTab::Parts:
-            m_tabBar->setTabIcon(index, serviceIcon(ServiceSign::PartsBox, 20, theme.scheme.primary));
+            m_tabBar->setTabIcon(index, nauticalIcon(NauticalIcon::Inventory, 20, theme.scheme.primary));
             break;
         case MaintenanceTab::Tasks:
         case MaintenanceTab::Fuel:
@@ -349,9 +329,9 @@ void MaintenanceScreen::readTabsForTick()
         m_fuelTab->readForTick(m_refreshTick);
     if (m_engineHoursTab)
         m_engineHoursTab->readForTick(m_refreshTick);
-    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
-        if (tab)
-            tab->readForTick(m_refreshTick);
+    for (const auto& [tab, page] : m_contributed)
+        if (page.readForTick)
+            page.readForTick(m_refreshTick);
 }
 
 QCoro::Task<> MaintenanceScreen::bootstrap()
@@ -454,9 +434,9 @@ QCoro::Task<> MaintenanceScreen::loadEquipmentIdentities()
     if (!guard.ok())
         co_return;
     m_equipmentIdentities = std::move(identities);
-    for (ServicesTab* tab : {m_enginesServicesTab.data(), m_serviceTab.data()})
-        if (tab)
-            tab->setEquipmentIdentities(m_equipmentIdentities);
+    for (const auto& [tab, page] : m_contributed)
+        if (page.setEquipmentIdentities)
+            page.setEquipmentIdentities(m_equipmentIdentities);
 }
 
 QCoro::Task<> MaintenanceScreen::openEquipmentSettings()
@@ -490,38 +470,13 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
         warning->setObjectName(QStringLiteral("completeEquipmentDetails"));
         warning->setFlat(true);
         warning->setCursor(Qt::PointingHandCursor);
-        const QColor amber = CrewTaskChecklist::statusColour(QStringLiteral("soon"), false);
+        const QColor amber = dueStatusColour(QStringLiteral("soon"), false);
         warning->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; color: %1; font-size: 12px; }")
                                    .arg(readableOn(amber, theme.card.color, amber.darker(170)).name()));
         connect(warning, &QPushButton::clicked, this, [this] { openEquipmentSettings(); });
         column->addWidget(warning);
     }
     return holder;
-}
-
-QCoro::Task<> MaintenanceScreen::runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key)
-{
-    if (!tab)
-        co_return;
-    std::optional<PlannedService> service = tab->plannedService(key);
-    if (!service)
-        co_return;
-    QCoro::Task<bool> acting =
-        action(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language), std::move(*service));
-    co_await std::move(acting);
-}
-
-QCoro::Task<> MaintenanceScreen::showServiceHistory(QString key, QString name)
-{
-    return ServiceHistoryActions::showServiceHistory(this, ServiceCardContext::forScreen(this, m_boatId, m_boatName, m_language),
-                                                     std::move(key), std::move(name));
-}
-
-QCoro::Task<> MaintenanceScreen::addCustomService(ServicesTabKind kind)
-{
-    QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(this, AccountDatabase::forContext(this), m_boatId, m_language,
-                                                                     ServicesTab::categories(kind), m_equipmentIdentities);
-    co_await std::move(adding);
 }
 
 QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int> initialYear)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/json_value.h"
+#include "app/maintenance/equipment_tab_table.h"
 #include "app/maintenance/maintenance_frame.h"
-#include "app/maintenance/service_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,17 +22,16 @@ namespace pelorin {
 
 class CrewTasksTab;
 class EngineHoursTab;
+struct EngineHeaderActions;
 class FuelTab;
-class InventoryScreen;
 class NauticalAppBar;
 class RecordsWatch;
-class ServicesTab;
-enum class ServicesTabKind;
 
 // The one screen of a boat's crew tasks, engines, services, fuel and parts, in one of three
 // modes. The tabs a user sees are fixed when the screen starts, from the mode and the user's
-// read rights. Every write of the records the tabs show, here or on another page, bumps the
-// refresh tick once per turn, which makes the tabs read again.
+// read rights; the equipment's services and its parts are tabs other areas contribute
+// (EquipmentTabTable). Every write of the records the tabs show, here or on another page,
+// bumps the refresh tick once per turn, which makes the tabs read again.
 class MaintenanceScreen : public QWidget {
     Q_OBJECT
 public:
@@ -48,11 +47,16 @@ public:
     const JsonValue& equipmentIdentities() const { return m_equipmentIdentities; }
     CrewTasksTab* tasksTab() const;
     FuelTab* fuelTab() const;
-    InventoryScreen* partsTab() const;
+    // The Engines tab of members who may not read maintenance.
     EngineHoursTab* engineHoursTab() const;
-    // The Engines tab of members who may read maintenance, and the Service tab.
-    ServicesTab* enginesServicesTab() const;
-    ServicesTab* serviceTab() const;
+    // The page of a visible tab, else none.
+    QWidget* tabPage(MaintenanceTab tab) const;
+    // A contributed tab's page as its own type; none when the tab shows another kind of page.
+    template <class Page>
+    Page* page(MaintenanceTab tab) const
+    {
+        return qobject_cast<Page*>(tabPage(tab));
+    }
     // Full mode only: one tab per visible tab, in id order.
     QTabBar* tabBar() const;
     // The tab a report is made of: the one shown.
@@ -70,13 +74,6 @@ public:
     QWidget* equipmentSummary(const QString& key, QWidget* parent);
     // The meter history of an engine; without a year, the one last shown for it (else all).
     QCoro::Task<> showMeterHistory(QString key, std::optional<int> initialYear = std::nullopt);
-    // Runs a card's action on the planned service the tab shows under key; reloads when it stored.
-    using ServiceCardAction = QCoro::Task<bool> (*)(QWidget*, ServiceCardContext, PlannedService);
-    QCoro::Task<> runServiceAction(QPointer<ServicesTab> tab, ServiceCardAction action, QString key);
-    // A card's HISTORY: the list of one service, where its entries are corrected and deleted.
-    QCoro::Task<> showServiceHistory(QString key, QString name);
-    // NEW SERVICE below a tab: a service of the user's own on one of that tab's destinations.
-    QCoro::Task<> addCustomService(ServicesTabKind kind);
     std::optional<int> meterHistoryYear(const QString& key) const;
     // "Send PDF": the shown tab's report to the share sheet; a failure shows "⚠️ " and its text.
     QCoro::Task<> sendCurrentTabPdf();
@@ -86,11 +83,13 @@ private:
     void buildTabBar();
     // The tab bar's colours and icons, again after a theme switch.
     void styleTabBar();
-    void createServicesTabs();
+    // The tabs the areas contributed that the mode and the rights show.
+    void createContributedTabs(const MaintenanceRights& rights);
+    EquipmentTabHost equipmentTabHost();
+    EngineHeaderActions engineHeaderActions();
     void buildBody();
     // Every tab built so far reads its records for the current tick.
     void readTabsForTick();
-    QWidget* tabPage(MaintenanceTab tab) const;
     // Once, when the start-up load has ended (either way) and the user may add refuellings.
     QCoro::Task<> openAddFuelOnce();
     QCoro::Task<> openAccount();
@@ -115,10 +114,8 @@ private:
     QPointer<QWidget> m_body;
     QPointer<CrewTasksTab> m_tasksTab;
     QPointer<FuelTab> m_fuelTab;
-    QPointer<InventoryScreen> m_partsTab;
     QPointer<EngineHoursTab> m_engineHoursTab;
-    QPointer<ServicesTab> m_enginesServicesTab;
-    QPointer<ServicesTab> m_serviceTab;
+    std::map<MaintenanceTab, EquipmentTabPage> m_contributed;
     QPointer<QWidget> m_tabStrip;
     QPointer<QTabBar> m_tabBar;
     QPointer<QStackedWidget> m_pages;

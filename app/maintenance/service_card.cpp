@@ -3,11 +3,11 @@
 #include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/maintenance/battery_preview_box.h"
-#include "app/maintenance/crew_task_checklist.h"
 #include "app/maintenance/equipment_labels.h"
 #include "app/maintenance/service_icons.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
+#include "app/ui/due_status_colour.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -65,7 +65,7 @@ QColor serviceStateColour(ServiceDue::State state, const QColor& card)
     const char* status = state == ServiceDue::State::Overdue ? "overdue"
                          : state == ServiceDue::State::Soon  ? "soon"
                                                              : "ok";
-    const QColor colour = CrewTaskChecklist::statusColour(QLatin1String(status), true);
+    const QColor colour = dueStatusColour(QLatin1String(status), true);
     return readableOn(colour, card, colour.darker(170));
 }
 

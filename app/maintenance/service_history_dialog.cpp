@@ -1,12 +1,12 @@
 #include "app/maintenance/service_history_dialog.h"
 
 #include "app/core/texts.h"
-#include "app/maintenance/inventory_icons.h"
 #include "app/maintenance/service_history_entry.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
 
@@ -21,13 +21,13 @@ namespace pelorin {
 
 namespace {
 
-QPushButton* historyRowButton(InventorySign sign, const QColor& colour, const QString& name, const QString& tip, QWidget* parent)
+QPushButton* historyRowButton(NauticalIcon sign, const QColor& colour, const QString& name, const QString& tip, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setIcon(inventoryIcon(sign, 22, colour));
+    button->setIcon(nauticalIcon(sign, 22, colour));
     button->setIconSize(QSize(22, 22));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -147,13 +147,13 @@ QWidget* ServiceHistoryDialog::entryRow(const ServiceHistoryRecord& entry)
     }
     line->addLayout(texts, 1);
     if (m_canEdit) {
-        QPushButton* edit = historyRowButton(InventorySign::Edit, AppTheme::current().scheme.primary, QStringLiteral("serviceHistoryEdit"),
+        QPushButton* edit = historyRowButton(NauticalIcon::Edit, AppTheme::current().scheme.primary, QStringLiteral("serviceHistoryEdit"),
                                              pickText(m_language, "Επεξεργασία", "Edit"), row);
         connect(edit, &QPushButton::clicked, this, [this, entry] { emit editRequested(entry); });
         line->addWidget(edit, 0, Qt::AlignTop);
     }
     if (m_canDelete) {
-        QPushButton* remove = historyRowButton(InventorySign::Delete, AppTheme::current().scheme.error, QStringLiteral("serviceHistoryDelete"),
+        QPushButton* remove = historyRowButton(NauticalIcon::Delete, AppTheme::current().scheme.error, QStringLiteral("serviceHistoryDelete"),
                                                pickText(m_language, "Διαγραφή", "Delete"), row);
         connect(remove, &QPushButton::clicked, this, [this, entry] { emit deleteRequested(entry); });
         line->addWidget(remove, 0, Qt::AlignTop);

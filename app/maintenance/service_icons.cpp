@@ -1,6 +1,5 @@
 #include "app/maintenance/service_icons.h"
 
-#include "app/maintenance/inventory_icons.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QPainter>
@@ -15,12 +14,6 @@ void drawServiceSign(QPainter& p, ServiceSign sign, const QColor& color)
     p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (sign) {
-    case ServiceSign::Timer:
-        p.drawEllipse(QPointF(12, 13.5), 7.5, 7.5);
-        p.drawLine(QPointF(9.5, 2.5), QPointF(14.5, 2.5));
-        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
-        p.drawLine(QPointF(18.5, 6), QPointF(20, 4.5));
-        break;
     case ServiceSign::InputComponent:
         p.drawPath(polylinePath({{8, 3}, {8, 8}}));
         p.drawPath(polylinePath({{16, 3}, {16, 8}}));
@@ -75,12 +68,14 @@ QPixmap servicePixmap(ServiceSign sign, int size, const QColor& color, qreal dev
         return nauticalPixmap(NauticalIcon::Build, size, color, devicePixelRatio);
     case ServiceSign::Sailing:
         return nauticalPixmap(NauticalIcon::Sailing, size, color, devicePixelRatio);
+    case ServiceSign::Timer:
+        return nauticalPixmap(NauticalIcon::Timer, size, color, devicePixelRatio);
     case ServiceSign::PartsBox:
-        return inventoryPixmap(InventorySign::Inventory, size, color, devicePixelRatio);
+        return nauticalPixmap(NauticalIcon::Inventory, size, color, devicePixelRatio);
     case ServiceSign::Settings:
-        return inventoryPixmap(InventorySign::Gear, size, color, devicePixelRatio);
+        return nauticalPixmap(NauticalIcon::Gear, size, color, devicePixelRatio);
     case ServiceSign::Edit:
-        return inventoryPixmap(InventorySign::Edit, size, color, devicePixelRatio);
+        return nauticalPixmap(NauticalIcon::Edit, size, color, devicePixelRatio);
     default:
         return gridSignPixmap(size, devicePixelRatio, [&](QPainter& p) { drawServiceSign(p, sign, color); });
     }

@@ -38,7 +38,6 @@ ServicesTab::ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, 
     , m_boatId(boatId)
     , m_language(std::move(language))
     , m_host(std::move(host))
-    , m_screen(screen)
 {
     setObjectName(kind == ServicesTabKind::Engines ? QStringLiteral("enginesServicesTab") : QStringLiteral("serviceTab"));
     m_column = new QVBoxLayout(this);
@@ -261,7 +260,7 @@ void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxL
         if (m_host.equipmentSummary)
             card->addHeaderLine(m_host.equipmentSummary(group.key, card));
         card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
-            body->addWidget(new EngineHeader(m_screen, m_boatId, group.key, group.services, m_language, m_host.engineHeader, holder));
+            body->addWidget(m_host.engineHeader(group.key, group.services, holder));
             addServiceCards(group, body, holder);
         });
         column->addWidget(card);

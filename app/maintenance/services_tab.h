@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/maintenance/engine_header.h"
 #include "app/maintenance/planned_service.h"
 #include "app/maintenance/service_grouping.h"
 
@@ -12,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,7 +33,9 @@ struct ServicesTabHost {
     std::function<QWidget*(const QString& key, QWidget* parent)> equipmentSummary;
     // The boat's equipment settings; none: the empty state offers no way there.
     std::function<QCoro::Task<>()> openEquipmentSettings;
-    EngineHeaderActions engineHeader;
+    // The card over an engine or generator, made by the screen: its hours and the counters of
+    // the unit's hour-based services.
+    std::function<QWidget*(const QString& key, std::vector<PlannedService> services, QWidget* parent)> engineHeader;
 };
 
 // The planned services of a boat as cards: read for every refresh tick of the screen, filtered
@@ -96,7 +98,6 @@ private:
     const qint64 m_boatId;
     const QString m_language;
     const ServicesTabHost m_host;
-    QPointer<QWidget> m_screen;
     JsonValue m_identities = JsonValue::object();
     int m_tick = -1;
     int m_shownTick = -1;

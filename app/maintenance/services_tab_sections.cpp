@@ -101,7 +101,7 @@ QWidget* ServicesTab::buildGroupCard(const ServiceGroup& group, QWidget* parent)
         card->addHeaderLine(m_host.equipmentSummary(group.key, card));
     card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
         if (EquipmentLabels::isRealEngine(group.key))
-            body->addWidget(new EngineHeader(m_screen, m_boatId, group.key, group.services, m_language, m_host.engineHeader, holder));
+            body->addWidget(m_host.engineHeader(group.key, group.services, holder));
         if (group.services.empty()) {
             QLabel* none = plainLabel(pickText(m_language, "Δεν έχουν καταχωριστεί εργασίες Service.", "No service tasks recorded yet."),
                                       13, 400, AppTheme::current().scheme.onSurfaceVariant, holder);

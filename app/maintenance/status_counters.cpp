@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/colour_contrast.h"
+#include "app/ui/due_status_colour.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
 
@@ -48,7 +49,7 @@ StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optiona
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(8);
     for (const QString& status : CrewTaskChecklist::statuses()) {
-        const QColor base = CrewTaskChecklist::statusColour(status, false);
+        const QColor base = dueStatusColour(status, false);
         const QColor colour = readableOn(base, theme.card.color, base.darker(170));
         const bool chosen = selected == status;
         auto* counter = new QPushButton(this);

@@ -6,6 +6,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/colour_contrast.h"
+#include "app/ui/due_status_colour.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -86,7 +87,7 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     }
 
     const QString status = task.status.value_or(QString());
-    const QColor base = CrewTaskChecklist::statusColour(status, true);
+    const QColor base = dueStatusColour(status, true);
     // The state's colour, darkened where a light card would wash it out.
     const QColor colour = readableOn(base, theme.card.color, base.darker(170));
     auto* box = new QFrame(this);

@@ -8,12 +8,12 @@
 #include "app/crew/crew_access_service.h"
 #include "app/crew/crew_route_names.h"
 #include "app/safety/marivo_chat_service.h"
-#include "app/safety/radio_script_dialog.h"
 #include "app/safety/safety_route_names.h"
 #include "app/safety/sos_action_tile.h"
 #include "app/safety/sos_gps_position_dialog.h"
 #include "app/safety/sos_header_card.h"
 #include "app/safety/sos_profile_phone.h"
+#include "app/safety/sos_radio_script_port.h"
 #include "app/safety/sos_request_dialog.h"
 #include "app/store/account_database.h"
 #include "app/ui/centred_list.h"
@@ -321,7 +321,7 @@ QCoro::Task<> BoatSosScreen::showGpsPosition()
 
 QCoro::Task<> BoatSosScreen::showInstructions(bool mayday)
 {
-    QCoro::Task<> shown = RadioScriptDialog::present(this, mayday, m_boatName);
+    QCoro::Task<> shown = SosRadioScriptPort::instance().present(this, mayday, m_boatName);
     co_await std::move(shown);
 }
 

@@ -14,12 +14,18 @@
 #include "app/charters/charter_page.h"
 #include "app/charters/charter_screens.h"
 #include "app/charters/crew_manifest_dialog.h"
+#include "app/community/community_ads_port.h"
 #include "app/community/community_onboarding_service.h"
+#include "app/community/marine_ads_panel.h"
 #include "app/crew/crew_access_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/dashboard/notification_badge_count.h"
+#include "app/maintenance/inventory_tab_page.h"
+#include "app/maintenance/services_tab_page.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/medical_kit_records.h"
+#include "app/safety/radio_script_dialog.h"
+#include "app/safety/sos_radio_script_port.h"
 #include "app/safety/sos_session_end.h"
 #include "app/store/backup_request_port.h"
 #include "app/ui/google_profile_menu_port.h"
@@ -53,6 +59,18 @@ void AreaPorts::connect()
     CommunityOnboardingService::connectFleet();
     CompanyLinkRecords::connectBoatSetup();
     NotificationBadgePort::instance().connect(&notificationBadgeCount);
+    // The maintenance screen shows the tabs the equipment's services and the parts inventory
+    // contribute; the emergency hub shows the radio script of the nautical references.
+    ServicesTabPage::contribute();
+    InventoryTabPage::contribute();
+    SosRadioScriptPort::instance().connect(&RadioScriptDialog::present);
+    // The board shows the advertisements of the marine services.
+    CommunityAdsPort::instance().connect(
+        [](QString placement, QWidget* parent) -> QWidget* { return new MarineAdsPanel(std::move(placement), parent); },
+        [](QWidget* panel) {
+            if (auto* ads = qobject_cast<MarineAdsPanel*>(panel))
+                ads->relabel();
+        });
     // The boat finances page opens the charter screens through a port.
     CharterScreens::instance().connect({
         [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {

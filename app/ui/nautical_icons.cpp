@@ -8,6 +8,19 @@ namespace pelorin {
 
 namespace {
 
+void drawNauticalGear(QPainter& p)
+{
+    QPainterPath teeth;
+    for (int i = 0; i < 8; ++i) {
+        const qreal angle = qDegreesToRadians(45.0 * i);
+        const QPointF centre(12 + 8.2 * qCos(angle), 12 + 8.2 * qSin(angle));
+        teeth.addEllipse(centre, 1.6, 1.6);
+    }
+    p.drawEllipse(QPointF(12, 12), 6.2, 6.2);
+    p.drawEllipse(QPointF(12, 12), 2.4, 2.4);
+    p.drawPath(teeth);
+}
+
 void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
 {
     QPen line(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -309,6 +322,35 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawArc(QRectF(10, 18.5, 4, 3), 180 * 16, 180 * 16);
         break;
     }
+    case NauticalIcon::Timer:
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 13.5), 7.5, 7.5);
+        p.drawLine(QPointF(9.5, 2.5), QPointF(14.5, 2.5));
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
+        p.drawLine(QPointF(18.5, 6), QPointF(20, 4.5));
+        break;
+    case NauticalIcon::Inventory:
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(3.5, 4, 17, 5));
+        p.drawPath(polylinePath({{5, 9}, {5, 20}, {19, 20}, {19, 9}}));
+        p.drawLine(QPointF(10, 13), QPointF(14, 13));
+        break;
+    case NauticalIcon::Gear:
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        drawNauticalGear(p);
+        break;
+    case NauticalIcon::Delete:
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(polylinePath({{6, 7}, {7, 20.5}, {17, 20.5}, {18, 7}}));
+        p.drawLine(QPointF(4, 7), QPointF(20, 7));
+        p.drawPath(polylinePath({{9, 7}, {9.5, 3.5}, {14.5, 3.5}, {15, 7}}));
+        p.drawLine(QPointF(10.5, 10.5), QPointF(10.5, 17));
+        p.drawLine(QPointF(13.5, 10.5), QPointF(13.5, 17));
+        break;
     }
 }
 

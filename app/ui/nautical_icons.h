@@ -47,6 +47,11 @@ enum class NauticalIcon {
     DropDown,
     Search,
     Save,
+    // The equipment's signs: an engine's hours, the parts box, a unit's settings; and deleting.
+    Timer,
+    Inventory,
+    Gear,
+    Delete,
 };
 
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.

@@ -81,7 +81,7 @@ public:
         EXPECT_TRUE(screen);
         if (screen) {
             EXPECT_TRUE(test::waitUntil([&] {
-                return crewTasks ? screen->tasksTab() != nullptr : screen->partsTab() && !screen->partsTab()->loading();
+                return crewTasks ? screen->tasksTab() != nullptr : screen->page<InventoryScreen>(MaintenanceTab::Parts) && !screen->page<InventoryScreen>(MaintenanceTab::Parts)->loading();
             }));
         }
         QCoreApplication::processEvents();
@@ -169,9 +169,9 @@ TEST_F(SharedBoatWritesTest, EveryWriteInAPreviewIsRefusedAndTheScreenSaysWhy)
         {"an inventory item added", "inventory_items",
          [](SharedBoatWritesTest& t, UnifiedSharedBoatScreen* view) -> QWidget* {
              MaintenanceScreen* screen = t.openMaintenance(view, false);
-             if (!screen || !screen->partsTab())
+             if (!screen || !screen->page<InventoryScreen>(MaintenanceTab::Parts))
                  return nullptr;
-             InventoryScreen* parts = screen->partsTab();
+             InventoryScreen* parts = screen->page<InventoryScreen>(MaintenanceTab::Parts);
              auto adding = test::startTask(parts->addItem());
              EXPECT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(parts) != nullptr; }));
              auto* dialog = qobject_cast<InventoryItemDialog*>(ModalOverlay::topmost(parts)->content());

@@ -537,8 +537,8 @@ TEST_F(InventoryScreenTest, TheMaintenanceScreenShowsItAsItsPartsTab)
     layout->addWidget(maintenance);
     m_host->show();
     ASSERT_TRUE(test::waitUntil([maintenance] { return !maintenance->loading(); }));
-    ASSERT_NE(maintenance->partsTab(), nullptr);
-    EXPECT_FALSE(maintenance->partsTab()->isVisibleTo(m_host.get())) << "the Engines tab comes first";
+    ASSERT_NE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts), nullptr);
+    EXPECT_FALSE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get())) << "the Engines tab comes first";
     maintenance->selectTab(MaintenanceTab::Parts);
-    EXPECT_TRUE(maintenance->partsTab()->isVisibleTo(m_host.get()));
+    EXPECT_TRUE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get()));
 }

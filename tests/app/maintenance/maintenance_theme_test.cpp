@@ -78,9 +78,9 @@ protected:
             return false;
         if (FuelTab* fuel = screen->fuelTab(); fuel && !fuel->records())
             return false;
-        if (InventoryScreen* parts = screen->partsTab(); parts && parts->loading())
+        if (InventoryScreen* parts = screen->page<InventoryScreen>(MaintenanceTab::Parts); parts && parts->loading())
             return false;
-        for (ServicesTab* tab : {screen->enginesServicesTab(), screen->serviceTab()})
+        for (ServicesTab* tab : {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
             if (tab && tab->shownTick() != screen->refreshTick())
                 return false;
         return true;

@@ -4,6 +4,7 @@
 #include "app/maintenance/engine_header.h"
 #include "app/maintenance/engine_hours_tab.h"
 #include "app/maintenance/engine_meter_records.h"
+#include "app/maintenance/equipment_tab_table.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/maintenance/service_card.h"
 #include "app/maintenance/service_fold_card.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +96,7 @@ protected:
     }
     bool tabsRead() const
     {
-        for (ServicesTab* tab : {screen->enginesServicesTab(), screen->serviceTab()})
+        for (ServicesTab* tab : {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
             if (tab && tab->shownTick() != screen->refreshTick())
                 return false;
         return true;
@@ -159,7 +161,10 @@ protected:
     void reloadAndWait()
     {
         const int before = screen->refreshTick();
-        screen->serviceTab() ? screen->serviceTab()->reload() : screen->enginesServicesTab()->reload();
+        if (ServicesTab* service = screen->page<ServicesTab>(MaintenanceTab::Service))
+            service->reload();
+        else
+            screen->page<ServicesTab>(MaintenanceTab::Engines)->reload();
         ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
         settle();
     }
@@ -181,20 +186,43 @@ TEST_F(ServicesTabTest, FullModeShowsEnginesServiceAndPartsTabs)
     for (int i = 0; i < bar->count(); ++i)
         titles << bar->tabText(i);
     EXPECT_EQ(titles, (QStringList{"Μηχανές", "Service", "Ανταλλακτικά"}));
-    EXPECT_TRUE(screen->enginesServicesTab()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->page<ServicesTab>(MaintenanceTab::Engines)->isVisibleTo(screen));
     EXPECT_EQ(screen->currentTab(), MaintenanceTab::Engines);
     bar->setCurrentIndex(1);
-    EXPECT_TRUE(screen->serviceTab()->isVisibleTo(screen));
-    EXPECT_FALSE(screen->enginesServicesTab()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->page<ServicesTab>(MaintenanceTab::Service)->isVisibleTo(screen));
+    EXPECT_FALSE(screen->page<ServicesTab>(MaintenanceTab::Engines)->isVisibleTo(screen));
     EXPECT_EQ(screen->currentTab(), MaintenanceTab::Service);
+}
+
+TEST_F(ServicesTabTest, TheScreenOffersTheTabsTheAreasContributedAndReadsThemForEveryTick)
+{
+    EquipmentTabTable::resetForTesting();
+    auto ticks = std::make_shared<std::vector<int>>();
+    EquipmentTabTable::instance().add({EquipmentTab::Parts, [ticks](const EquipmentTabHost& host) {
+                                           auto* page = new QLabel(QStringLiteral("parts"), host.screen);
+                                           page->setObjectName(QStringLiteral("contributedParts"));
+                                           return EquipmentTabPage{page, [ticks](int tick) { ticks->push_back(tick); }, {}};
+                                       }});
+    open();
+    EXPECT_EQ(screen->visibleTabs(), std::vector<MaintenanceTab>{MaintenanceTab::Parts});
+    ASSERT_NE(screen->tabBar(), nullptr);
+    EXPECT_EQ(screen->tabBar()->count(), 1);
+    QLabel* parts = screen->page<QLabel>(MaintenanceTab::Parts);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->objectName(), "contributedParts");
+    EXPECT_TRUE(parts->isVisibleTo(screen));
+    EXPECT_EQ(screen->tabPage(MaintenanceTab::Engines), nullptr);
+    EXPECT_EQ(*ticks, std::vector<int>{screen->refreshTick()});
+    screen->bumpRefreshTick();
+    EXPECT_EQ(ticks->back(), screen->refreshTick());
 }
 
 TEST_F(ServicesTabTest, AMemberWithoutMaintenanceGetsTheHoursOnlyEnginesTab)
 {
     open("en", QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true}})"));
     EXPECT_EQ(screen->visibleTabs(), std::vector<MaintenanceTab>{MaintenanceTab::Engines});
-    EXPECT_EQ(screen->enginesServicesTab(), nullptr);
-    EXPECT_EQ(screen->serviceTab(), nullptr);
+    EXPECT_EQ(screen->page<ServicesTab>(MaintenanceTab::Engines), nullptr);
+    EXPECT_EQ(screen->page<ServicesTab>(MaintenanceTab::Service), nullptr);
     ASSERT_NE(screen->engineHoursTab(), nullptr);
     EXPECT_TRUE(screen->engineHoursTab()->isVisibleTo(screen));
     EXPECT_EQ(screen->tabBar()->count(), 1);
@@ -304,7 +332,7 @@ TEST_F(ServicesTabTest, MissingRightsLeaveEmptySlotsAndCardsAnnounceTheirActions
     EXPECT_EQ(named<QToolButton>("deleteServiceButton", card("custom_1")), nullptr) << "no delete right";
 
     QStringList asked;
-    QObject::connect(screen->serviceTab(), &ServicesTab::intervalRequested, [&](const QString& key) { asked << key; });
+    QObject::connect(screen->page<ServicesTab>(MaintenanceTab::Service), &ServicesTab::intervalRequested, [&](const QString& key) { asked << key; });
     named<QPushButton>("intervalServiceButton", membrane)->click();
     EXPECT_EQ(asked, QStringList{"membrane"});
 }
@@ -331,13 +359,13 @@ TEST_F(ServicesTabTest, OpenCardsStayOpenAcrossReloads)
 TEST_F(ServicesTabTest, EmptyTabsOfferTheBoatConfiguration)
 {
     open();
-    ServicesTab* engines = screen->enginesServicesTab();
+    ServicesTab* engines = screen->page<ServicesTab>(MaintenanceTab::Engines);
     EXPECT_TRUE(engines->showsEmptyState());
     EXPECT_EQ(text("placeholderText", engines), "No engine services.\nConfigure your boat first.");
     EXPECT_NE(named<QPushButton>("configureBoatButton", engines), nullptr);
     EXPECT_EQ(named<QToolButton>("refreshServicesButton", engines), nullptr);
     screen->selectTab(MaintenanceTab::Service);
-    EXPECT_EQ(text("placeholderText", screen->serviceTab()), "No other services.");
+    EXPECT_EQ(text("placeholderText", screen->page<ServicesTab>(MaintenanceTab::Service)), "No other services.");
 }
 
 TEST_F(ServicesTabTest, RefreshBringsInTheDefaultServicesOfANewConfiguration)
@@ -345,15 +373,15 @@ TEST_F(ServicesTabTest, RefreshBringsInTheDefaultServicesOfANewConfiguration)
     plan("membrane", "watermaker", SqlValue());
     open();
     screen->selectTab(MaintenanceTab::Service);
-    EXPECT_TRUE(screen->enginesServicesTab()->showsEmptyState());
+    EXPECT_TRUE(screen->page<ServicesTab>(MaintenanceTab::Engines)->showsEmptyState());
     db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
                  {boat});
     const int before = screen->refreshTick();
-    named<QToolButton>("refreshServicesButton", screen->serviceTab())->click();
+    named<QToolButton>("refreshServicesButton", screen->page<ServicesTab>(MaintenanceTab::Service))->click();
     ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     settle();
-    EXPECT_FALSE(screen->enginesServicesTab()->showsEmptyState());
-    EXPECT_GT(screen->enginesServicesTab()->rows()->size(), 1u);
+    EXPECT_FALSE(screen->page<ServicesTab>(MaintenanceTab::Engines)->showsEmptyState());
+    EXPECT_GT(screen->page<ServicesTab>(MaintenanceTab::Engines)->rows()->size(), 1u);
 }
 
 TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
@@ -419,7 +447,7 @@ TEST_F(ServicesTabTest, HistoryButtonsCountTheEntriesAndOpenTheListForReadersToo
     auto* history = named<QPushButton>("historyServiceButton", card("membrane"));
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->toolTip(), "ΙΣΤΟΡΙΚΟ (2)");
-    EXPECT_EQ(named<QPushButton>("newServiceButton", screen->serviceTab()), nullptr);
+    EXPECT_EQ(named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), nullptr);
 
     history->click();
     ASSERT_TRUE(test::waitFollowing([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
@@ -466,7 +494,7 @@ TEST_F(ServicesTabTest, WithoutTheUpdateRightABatteryCardKeepsAnEmptyPlace)
     EXPECT_EQ(named<QPushButton>("batteryServiceButton", battery), nullptr);
     EXPECT_NE(named<QPushButton>("recordServiceButton", battery), nullptr);
     EXPECT_EQ(battery->findChildren<QWidget*>("emptyActionSlot").size(), 2) << "interval and battery";
-    EXPECT_NE(named<QPushButton>("newServiceButton", screen->serviceTab()), nullptr);
+    EXPECT_NE(named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), nullptr);
 }
 
 TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithIt)
@@ -492,7 +520,7 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
         overlay<CustomServiceDialog>()->findChild<QPushButton*>("customServiceAdd")->click();
         ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
     };
-    addOn(screen->enginesServicesTab(), "Seal");
+    addOn(screen->page<ServicesTab>(MaintenanceTab::Engines), "Seal");
     EXPECT_EQ(destinationsOffered.size(), 1);
     EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Seal'"),
               (Rows{Row{{"category", "engine"}, {"engine_key", "center"}}}));
@@ -500,12 +528,12 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
     // The new key is made of the time in milliseconds.
     time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 1)));
     screen->selectTab(MaintenanceTab::Service);
-    addOn(screen->serviceTab(), "Bilge pump");
+    addOn(screen->page<ServicesTab>(MaintenanceTab::Service), "Bilge pump");
     EXPECT_EQ(destinationsOffered.size(), 4);
     EXPECT_EQ(destinationsOffered.last(), "Other systems");
     EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Bilge pump'"),
               (Rows{Row{{"category", "custom"}, {"engine_key", "center"}}}));
-    const std::vector<PlannedService>& shown = *screen->serviceTab()->rows();
+    const std::vector<PlannedService>& shown = *screen->page<ServicesTab>(MaintenanceTab::Service)->rows();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [](const PlannedService& planned) { return planned.nameEn == QStringLiteral("Bilge pump"); }));
 }
@@ -540,9 +568,10 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
             }
             if (!shots.isEmpty()) {
                 const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-                QWidget* list = named<QWidget>("servicesList", screen->serviceTab());
+                QWidget* list = named<QWidget>("servicesList", screen->page<ServicesTab>(MaintenanceTab::Service));
                 if (auto* scroll = qobject_cast<QScrollArea*>(list))
-                    scroll->ensureWidgetVisible(named<QPushButton>("newServiceButton", screen->serviceTab()), 0, 16);
+                    scroll->ensureWidgetVisible(
+                        named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), 0, 16);
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
                 named<QPushButton>("historyServiceButton", battery)->click();
