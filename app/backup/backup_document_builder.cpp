@@ -7,14 +7,14 @@
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/core/iso_timestamp.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
 #include "app/core/json_writer.h"
-#include "app/safety/vhf_channel_storage.h"
-#include "app/store/database.h"
+#include "app/nautical_reference/vhf_channel_storage.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "app/backup/backup_table_store.h"
 
 #include "app/boats/document_records.h"
-#include "app/safety/medical_kit_records.h"
+#include "app/medical_kit/medical_kit_records.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {

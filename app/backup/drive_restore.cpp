@@ -14,7 +14,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
-#include "app/safety/vhf_channel_storage.h"
+#include "app/nautical_reference/vhf_channel_storage.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {

@@ -3,7 +3,7 @@
 #include "app/charters/bareboat_details_store.h"
 #include "app/core/clock.h"
 #include "app/core/iso_timestamp.h"
-#include "app/maintenance/boat_config_store.h"
+#include "app/equipment_services/boat_config_store.h"
 #include "app/store/account_database.h"
 
 namespace pelorin {

@@ -6,7 +6,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
-#include "app/maintenance/shared_boat_publisher.h"
+#include "app/sharing/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 
 #include <algorithm>

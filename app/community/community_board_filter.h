@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/community/listing_options.h"
 #include "app/core/json_value.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/community/community_board_rules.h"
 
 #include "app/community/listing_body.h"
-#include "app/community/listing_options.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 
 #include "app/community/community_date_range_dialog.h"
 #include "app/community/community_filter_controls.h"
-#include "app/community/listing_options.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/listing_options.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/chip_flow_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/community/community_signs.h"
+#include "app/ui/community_signs.h"
 
 #include <QAbstractButton>
 

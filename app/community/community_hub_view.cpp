@@ -1,9 +1,9 @@
 #include "app/community/community_hub_view.h"
 
-#include "app/community/community_hub_tile.h"
-#include "app/community/community_route_names.h"
 #include "app/boats/boat_access.h"
+#include "app/community/community_hub_tile.h"
 #include "app/core/language_controller.h"
+#include "app/marine_services/marine_services_route_names.h"
 #include "app/ui/root_navigator.h"
 
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "app/community/community_function_error.h"
 #include "app/community/community_interest_errors.h"
-#include "app/community/listing_options.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <QRegularExpression>
 #include <QStringList>

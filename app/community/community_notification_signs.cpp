@@ -1,6 +1,6 @@
 #include "app/community/community_notification_signs.h"
 
-#include "app/community/community_signs.h"
+#include "app/ui/community_signs.h"
 #include "app/ui/nautical_icons.h"
 
 #include <QPainter>

@@ -2,7 +2,6 @@
 
 #include "app/community/community_onboarding_service.h"
 #include "app/community/community_onboarding_steps.h"
-#include "app/community/community_signs.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
@@ -10,6 +9,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/community_signs.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"

@@ -1,10 +1,10 @@
 #include "app/community/community_onboarding_steps.h"
 
-#include "app/community/maritime_cv_storage.h"
-#include "app/community/maritime_identity_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/maritime_cv_storage.h"
+#include "app/maritime_cv/maritime_identity_service.h"
 
 #include <exception>
 #include <optional>

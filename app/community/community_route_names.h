@@ -11,8 +11,6 @@ namespace pelorin::routes {
 
 // The community board, as its hub of tiles or as a list: MarineCommunityArguments.
 inline constexpr char kMarineCommunity[] = "marineCommunity";
-// The local directory of marine services; no arguments.
-inline constexpr char kMarineServices[] = "marineServices";
 // The moderators' list of reported posts; no arguments.
 inline constexpr char kMarineCommunityModeration[] = "marineCommunityModeration";
 // The members interested in one of the user's posts, as the content of a modal overlay the

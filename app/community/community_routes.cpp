@@ -6,9 +6,6 @@
 #include "app/community/community_route_names.h"
 #include "app/community/marine_community_moderation_screen.h"
 #include "app/community/marine_community_screen.h"
-#include "app/community/marine_services_screen.h"
-#include "app/community/maritime_cv_screen.h"
-#include "app/community/maritime_identity_screen.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
@@ -17,17 +14,11 @@ namespace pelorin {
 
 void registerCommunityRoutes()
 {
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeIdentity),
-                                            [](const QVariant&) { return new MaritimeIdentityScreen; });
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeCv), [](const QVariant& arguments) {
-        return new MaritimeCvScreen(MaritimeCvArguments::fromMap(arguments.toMap()).availabilityOnly);
-    });
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineCommunity), &MarineCommunityScreen::fromRoute);
     // The dashboard's boat goes with it; the hub opens (list form and jobs mode off).
     SectionTable::instance().add({QStringLiteral("listingsDiscussions"), QStringLiteral("communityBoard"),
                                   QLatin1String(routes::kMarineCommunity), MarineCommunityArguments{}.toMap(),
                                   QStringLiteral("Αγγελίες & συζητήσεις"), QStringLiteral("Listings & discussions"), {}});
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineServices), &MarineServicesScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMarineCommunityModeration),
                                             &MarineCommunityModerationScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityInterestMembers), [](const QVariant& arguments) {

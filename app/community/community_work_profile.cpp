@@ -2,8 +2,8 @@
 
 #include "app/community/community_board_rules.h"
 #include "app/community/community_post_action_rules.h"
-#include "app/community/listing_options.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/listing_options.h"
 
 
 namespace pelorin {

@@ -1,6 +1,6 @@
 #include "app/community/listing_body.h"
 
-#include "app/community/listing_options.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <algorithm>
 

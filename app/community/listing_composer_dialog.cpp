@@ -1,9 +1,9 @@
 #include "app/community/listing_composer_dialog.h"
 
 #include "app/community/listing_cv_fill.h"
-#include "app/community/listing_options.h"
 #include "app/core/texts.h"
 #include "app/core/whole_characters.h"
+#include "app/maritime_cv/listing_options.h"
 #include "app/ui/button_text.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"

@@ -1,8 +1,8 @@
 #include "app/community/listing_composer_rules.h"
 
 #include "app/community/listing_body.h"
-#include "app/community/listing_options.h"
 #include "app/core/texts.h"
+#include "app/maritime_cv/listing_options.h"
 
 namespace pelorin {
 

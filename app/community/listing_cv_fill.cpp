@@ -1,8 +1,8 @@
 #include "app/community/listing_cv_fill.h"
 
-#include "app/community/maritime_cv_storage.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_title_labels.h"
+#include "app/maritime_cv/maritime_cv_storage.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/community/listing_composer_values.h"
-#include "app/community/listing_options.h"
 #include "app/core/json_value.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <QString>
 

@@ -5,12 +5,12 @@
 #include "app/charters/charter_side_store.h"
 #include "app/charters/charter_store.h"
 #include "app/companies/company_ledger_store.h"
-#include "app/finance/boat_finance_store.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_values.h"
+#include "app/equipment_services/service_record_store.h"
+#include "app/finance/boat_finance_store.h"
 #include "app/maintenance/fuel_log_records.h"
-#include "app/maintenance/service_record_store.h"
 #include "app/store/account_database.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_title_labels.h"
-#include "app/maintenance/equipment_labels.h"
+#include "app/equipment_services/equipment_labels.h"
 
 #include <algorithm>
 #include <cstdlib>

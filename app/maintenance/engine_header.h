@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/maintenance/planned_service.h"
+#include "app/equipment_services/planned_service.h"
 
 #include <QFrame>
 #include <QPointer>

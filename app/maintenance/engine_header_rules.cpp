@@ -1,6 +1,6 @@
 #include "app/maintenance/engine_header_rules.h"
 
-#include "app/maintenance/service_due_rules.h"
+#include "app/equipment_services/service_due_rules.h"
 
 namespace pelorin {
 

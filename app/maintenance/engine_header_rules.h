@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/maintenance/engine_meter_reading.h"
-#include "app/maintenance/planned_service.h"
+#include "app/equipment_services/engine_meter_reading.h"
+#include "app/equipment_services/planned_service.h"
 
 #include <QString>
 #include <QStringList>

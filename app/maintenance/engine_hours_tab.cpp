@@ -1,8 +1,8 @@
 #include "app/maintenance/engine_hours_tab.h"
 
-#include "app/maintenance/engine_header_rules.h"
-#include "app/maintenance/engine_meter_records.h"
 #include "app/core/records_from_rows.h"
+#include "app/equipment_services/engine_meter_records.h"
+#include "app/maintenance/engine_header_rules.h"
 #include "app/store/account_database.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"

@@ -3,7 +3,7 @@
 #include "app/ui/field_message.h"
 
 #include "app/core/texts.h"
-#include "app/maintenance/equipment_labels.h"
+#include "app/equipment_services/equipment_labels.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"

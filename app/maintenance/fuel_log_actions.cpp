@@ -1,9 +1,9 @@
 #include "app/maintenance/fuel_log_actions.h"
 
 #include "app/core/row.h"
-#include "app/maintenance/boat_config_records.h"
-#include "app/maintenance/engine_meter_records.h"
-#include "app/maintenance/equipment_labels.h"
+#include "app/equipment_services/boat_config_records.h"
+#include "app/equipment_services/engine_meter_records.h"
+#include "app/equipment_services/equipment_labels.h"
 #include "app/maintenance/fuel_entry.h"
 
 namespace pelorin {

@@ -1,7 +1,7 @@
 #include "app/maintenance/fuel_record_card.h"
 
 #include "app/core/texts.h"
-#include "app/maintenance/equipment_labels.h"
+#include "app/equipment_services/equipment_labels.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 

@@ -3,8 +3,8 @@
 #include "app/core/diagnostics.h"
 #include "app/core/json_value.h"
 #include "app/core/texts.h"
-#include "app/maintenance/boat_config_records.h"
-#include "app/maintenance/service_records.h"
+#include "app/equipment_services/boat_config_records.h"
+#include "app/equipment_services/service_records.h"
 
 #include <algorithm>
 

@@ -1,9 +1,7 @@
 #include "app/maintenance/maintenance_routes.h"
 
 #include "app/crew/crew_route_names.h"
-#include "app/maintenance/boat_config_screen.h"
 #include "app/maintenance/maintenance_screen.h"
-#include "app/maintenance/shared_boat_management_screen.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -14,8 +12,6 @@ namespace pelorin {
 void registerMaintenanceRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMaintenance), &MaintenanceScreen::fromRoute);
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatConfig), &BoatConfigScreen::fromRoute);
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kSharedBoatManagement), &SharedBoatManagementScreen::fromRoute);
     QuickAddTable::instance().add({QStringLiteral("newRefueling"), QLatin1String(routes::kMaintenance),
                                    MaintenanceArguments{.boat = {},
                                                         .focusTaskCode = std::nullopt,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_value.h"
-#include "app/maintenance/equipment_tab_table.h"
+#include "app/equipment_services/equipment_tab_table.h"
 #include "app/maintenance/maintenance_frame.h"
 
 #include <QPointer>

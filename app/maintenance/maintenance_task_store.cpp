@@ -1,9 +1,9 @@
 #include "app/maintenance/maintenance_task_store.h"
 
 #include "app/core/errors.h"
-#include "app/crew/crew_title_labels.h"
-#include "app/maintenance/boat_config_store.h"
 #include "app/core/iso_timestamp.h"
+#include "app/crew/crew_title_labels.h"
+#include "app/equipment_services/boat_config_store.h"
 #include "app/maintenance/maintenance_defaults.h"
 #include "app/maintenance/task_due_rules.h"
 #include "app/store/database.h"

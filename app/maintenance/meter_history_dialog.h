@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/maintenance/meter_history_reading.h"
+#include "app/equipment_services/meter_history_reading.h"
 
 #include <QDate>
 #include <QPointer>

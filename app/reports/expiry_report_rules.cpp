@@ -1,7 +1,7 @@
 #include "app/reports/expiry_report_rules.h"
 
 #include "app/core/texts.h"
-#include "app/safety/medical_search.h"
+#include "app/medical_kit/medical_search.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "app/boats/document_records.h"
 #include "app/core/texts.h"
+#include "app/equipment_services/service_records.h"
 #include "app/maintenance/maintenance_task_records.h"
-#include "app/maintenance/service_records.h"
+#include "app/print/report_email_share.h"
 #include "app/reports/expiry_report_pdf_data.h"
 #include "app/reports/pdf_generator.h"
-#include "app/print/report_email_share.h"
 
 namespace pelorin {
 

@@ -7,6 +7,7 @@
 #include "app/core/url_launcher.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/crew_route_names.h"
+#include "app/nautical_reference/nautical_reference_route_names.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/safety_route_names.h"
 #include "app/safety/sos_action_tile.h"

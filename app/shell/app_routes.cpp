@@ -8,9 +8,15 @@
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/dashboard/shared_boat_screen.h"
+#include "app/equipment_services/equipment_services_routes.h"
 #include "app/maintenance/maintenance_routes.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
+#include "app/medical_kit/medical_kit_routes.h"
+#include "app/nautical_reference/nautical_reference_routes.h"
 #include "app/reports/report_routes.h"
 #include "app/safety/safety_routes.h"
+#include "app/sharing/sharing_routes.h"
 #include "app/shell/finance_routes.h"
 #include "app/shell/shell_routes.h"
 #include "app/transfer/transfer_routes.h"
@@ -31,11 +37,17 @@ void registerAppRoutes()
     registerBackupRoutes();
     registerBoatRoutes();
     registerCommunityRoutes();
+    registerMaritimeCvRoutes();
+    registerMarineServicesRoutes();
     registerCrewRoutes();
     registerFinanceRoutes();
     registerMaintenanceRoutes();
+    registerSharingRoutes();
+    registerEquipmentServicesRoutes();
     registerReportRoutes();
     registerSafetyRoutes();
+    registerNauticalReferenceRoutes();
+    registerMedicalKitRoutes();
     registerTransferRoutes();
 }
 

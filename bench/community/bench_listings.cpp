@@ -1,8 +1,8 @@
 #include "bench/community/bench_listings.h"
 
 #include "app/community/listing_availability.h"
-#include "app/community/listing_options.h"
 #include "app/core/json_value.h"
+#include "app/maritime_cv/listing_options.h"
 
 #include <QDate>
 

@@ -7,7 +7,7 @@
 // C API with the same binds, every value read.
 
 #include "app/core/clock.h"
-#include "app/maintenance/engine_meter_records.h"
+#include "app/equipment_services/engine_meter_records.h"
 #include "app/maintenance/fuel_log_records.h"
 #include "app/maintenance/fuel_statistics.h"
 #include "app/maintenance/meter_history_rules.h"

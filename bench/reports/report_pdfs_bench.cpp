@@ -9,7 +9,7 @@
 #include "app/charters/charter_apa_rules.h"
 #include "app/charters/charter_apa_statement.h"
 #include "app/core/asset_bundle.h"
-#include "app/maintenance/equipment_labels.h"
+#include "app/equipment_services/equipment_labels.h"
 #include "app/maintenance/maintenance_reports.h"
 #include "app/print/report_fonts.h"
 #include "app/safety/muster_pdf_service.h"

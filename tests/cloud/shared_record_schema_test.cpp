@@ -1,4 +1,4 @@
-#include "app/crew/shared_boat_schema.h"
+#include "app/sharing/shared_boat_schema.h"
 #include "cloud/functions/shared_record_schema.h"
 
 #include <gtest/gtest.h>

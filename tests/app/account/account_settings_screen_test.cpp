@@ -1,22 +1,24 @@
 #include "app/account/account_session_end.h"
 #include "app/account/account_settings_screen.h"
 #include "app/account/cloud_authentication.h"
-#include "app/account/web_auth_token_store.h"
-#include "app/community/community_routes.h"
-#include "app/community/maritime_cv_screen.h"
-#include "app/community/maritime_identity_screen.h"
 #include "app/account/current_user.h"
+#include "app/account/web_auth_token_store.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/community/community_routes.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
+#include "app/maritime_cv/maritime_cv_screen.h"
+#include "app/maritime_cv/maritime_identity_screen.h"
 #include "app/safety/marivo_chat_service.h"
 #include "app/safety/sos_push_service.h"
-#include "app/backup/auto_backup_scheduler.h"
+#include "app/shell/shell_routes.h"
 #include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
-#include "app/shell/shell_routes.h"
-#include "app/ui/root_navigator.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "cloud/standins/identity_users.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -261,6 +263,8 @@ TEST_F(AccountSettingsScreenTest, ASecondPressWhileSigningOutDoesNothing)
 TEST_F(AccountSettingsScreenTest, TheMaritimeDetailsEntryOpensTheIdentityScreenAndTheAccountStaysAsItWas)
 {
     registerCommunityRoutes();
+    registerMarineServicesRoutes();
+    registerMaritimeCvRoutes();
     AccountSettingsScreen* screen = open();
     auto* entry = screen->findChild<QPushButton*>(QStringLiteral("maritimeIdentityButton"));
     ASSERT_TRUE(entry);
@@ -280,6 +284,8 @@ TEST_F(AccountSettingsScreenTest, TheMaritimeDetailsEntryOpensTheIdentityScreenA
 TEST_F(AccountSettingsScreenTest, TheMaritimeCvEntryOpensTheFullEditorByItsRoute)
 {
     registerCommunityRoutes();
+    registerMarineServicesRoutes();
+    registerMaritimeCvRoutes();
     AccountSettingsScreen* screen = open();
     auto* entry = screen->findChild<QPushButton*>(QStringLiteral("maritimeCvButton"));
     ASSERT_TRUE(entry);

@@ -9,7 +9,7 @@
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
 #include "app/core/preferences.h"
-#include "app/safety/medical_kit_records.h"
+#include "app/medical_kit/medical_kit_records.h"
 #include "app/store/account_database.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/store/record_test.h"

@@ -1,4 +1,6 @@
 #include "app/account/account_storage.h"
+#include "app/backup/auto_backup_scheduler.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/calendar_api.h"
 #include "app/boats/calendar_service.h"
@@ -6,13 +8,13 @@
 #include "app/boats/document_records.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/boats/boat_database_scope.h"
 #include "app/core/json_value.h"
-#include "app/safety/safety_routes.h"
 #include "app/core/preferences.h"
-#include "app/store/database.h"
-#include "app/backup/auto_backup_scheduler.h"
+#include "app/medical_kit/medical_kit_routes.h"
+#include "app/nautical_reference/nautical_reference_routes.h"
+#include "app/safety/safety_routes.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
@@ -20,8 +22,8 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/focus_visibility.h"
 #include "app/ui/root_navigator.h"
-#include "app/ui/section_table.h"
 #include "app/ui/route_names.h"
+#include "app/ui/section_table.h"
 #include "app/ui/switch.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
@@ -569,6 +571,8 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
 
     // The grid shows every category; the medical cell opens the boat's medical kit.
     registerSafetyRoutes();
+    registerMedicalKitRoutes();
+    registerNauticalReferenceRoutes();
     auto* grid = new DocumentsSetupScreen("el", boat, "Αύρα");
     RootNavigator::instance().push(grid);
     QCoreApplication::processEvents();

@@ -1,32 +1,34 @@
 #include "app/account/cloud_authentication.h"
+#include "app/account/google_profile_menu.h"
 #include "app/account/web_auth_token_store.h"
+#include "app/backup/auto_backup_scheduler.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/boat_route_names.h"
+#include "app/boats/default_boat_service.h"
 #include "app/boats/document_details_screen.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
-#include "app/core/clock.h"
-#include "app/ui/fleet_icons.h"
 #include "app/boats/fleet_snapshot.h"
 #include "app/boats/my_boats_screen.h"
-#include "app/account/google_profile_menu.h"
-#include "app/ui/notification_center_button.h"
-#include "app/boats/default_boat_service.h"
+#include "app/community/community_home_screen.h"
+#include "app/community/community_hub_tile.h"
+#include "app/community/community_onboarding_service.h"
+#include "app/community/community_routes.h"
+#include "app/core/clock.h"
 #include "app/core/json_value.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/crew_invitations.h"
 #include "app/crew/crew_route_names.h"
-#include "app/store/database.h"
-#include "app/backup/auto_backup_scheduler.h"
-#include "app/community/community_home_screen.h"
-#include "app/community/community_onboarding_service.h"
-#include "app/community/community_hub_tile.h"
-#include "app/community/community_routes.h"
-#include "app/community/marine_ads_panel.h"
+#include "app/marine_services/marine_ads_panel.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/fleet_icons.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -34,8 +36,8 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
-#include "tests/support/task_result.h"
 #include "tests/support/greek_text.h"
+#include "tests/support/task_result.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -578,6 +580,8 @@ TEST_F(MyBoatsScreenTest, TheBellSitsBeforeTheAccountButtonAndOutlivesRebuilds)
 TEST_F(MyBoatsScreenTest, TheEmbeddedCommunityHomeAsksForItsAdvertisementsOncePerShowing)
 {
     registerCommunityRoutes();
+    registerMarineServicesRoutes();
+    registerMaritimeCvRoutes();
     test::taskResult(CommunityOnboardingService::complete());
     const auto adRequests = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
     const qsizetype before = adRequests();

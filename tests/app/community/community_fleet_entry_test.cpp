@@ -8,9 +8,11 @@
 #include "app/community/community_onboarding_screen.h"
 #include "app/community/community_onboarding_service.h"
 #include "app/community/community_routes.h"
-#include "app/community/maritime_identity_service.h"
 #include "app/core/language_controller.h"
 #include "app/crew/crew_access_service.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
+#include "app/maritime_cv/maritime_identity_service.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/ui/dialogs.h"
@@ -39,6 +41,8 @@ protected:
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         registerCommunityRoutes();
+        registerMarineServicesRoutes();
+        registerMaritimeCvRoutes();
         m_uid = signIn(QStringLiteral("ann@example.com")).user->uid;
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();

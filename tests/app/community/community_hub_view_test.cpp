@@ -1,9 +1,11 @@
+#include "app/boats/boat_database_scope.h"
 #include "app/community/community_hub_tile.h"
 #include "app/community/community_hub_view.h"
 #include "app/community/community_routes.h"
-#include "app/boats/boat_database_scope.h"
 #include "app/community/community_tile_wave_painter.h"
 #include "app/core/language_controller.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -104,6 +106,8 @@ TEST_F(CommunityHubViewTest, TheServicesTileOpensTheDirectoryByRouteOnlyForThose
                                AccessCase{R"({"owner":false,"permissions":{"directory.read":true}})", true}}) {
         SCOPED_TRACE(c.boat ? c.boat : "own account");
         registerCommunityRoutes();
+        registerMarineServicesRoutes();
+        registerMaritimeCvRoutes();
         auto* page = new QWidget;
         if (c.boat)
             BoatDatabaseScope::place(page, test::scopeFields(test::boatRecord(c.boat)));

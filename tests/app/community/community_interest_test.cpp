@@ -3,17 +3,19 @@
 #include "app/community/community_interest.h"
 #include "app/community/community_interest_dialog.h"
 #include "app/community/community_interest_errors.h"
-#include "app/community/community_interest_members.h"
 #include "app/community/community_interest_member_rules.h"
+#include "app/community/community_interest_members.h"
 #include "app/community/community_interest_rules.h"
 #include "app/community/community_route_names.h"
 #include "app/community/community_routes.h"
 #include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
-#include "app/community/maritime_cv_storage.h"
 #include "app/core/language_controller.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
+#include "app/maritime_cv/maritime_cv_storage.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
@@ -58,6 +60,8 @@ protected:
         DriveBackupFixture::SetUp();
         ListingDraftStorage::resetForTesting();
         registerCommunityRoutes();
+        registerMarineServicesRoutes();
+        registerMaritimeCvRoutes();
         RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
         RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);

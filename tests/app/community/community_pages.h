@@ -6,6 +6,8 @@
 #include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_screen.h"
 #include "app/core/language_controller.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -23,6 +25,8 @@ inline void showCommunityRoot()
 {
     ListingDraftStorage::resetForTesting();
     registerCommunityRoutes();
+    registerMarineServicesRoutes();
+    registerMaritimeCvRoutes();
     RootNavigator::instance().resize(1280, 720);
     RootNavigator::instance().setRoot(new QWidget);
     RootNavigator::instance().show();

@@ -1,5 +1,5 @@
 #include "app/community/listing_cv_fill.h"
-#include "app/community/listing_options.h"
+#include "app/maritime_cv/listing_options.h"
 #include "tests/app/community/listing_test_printers.h"
 #include "tests/support/qt_printers.h"
 

@@ -2,8 +2,8 @@
 #include "app/core/errors.h"
 #include "app/crew/crew_roles.h"
 #include "app/crew/crew_title_labels.h"
-#include "app/crew/shared_boat_schema.h"
 #include "app/crew/shared_rows.h"
+#include "app/sharing/shared_boat_schema.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 #include "app/account/platform_callable.h"
 #include "app/boats/boat_database_scope.h"
 #include "app/community/community_routes.h"
-#include "app/community/maritime_identity_screen.h"
 #include "app/dashboard/crew_profile_status.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/marine_services/marine_services_routes.h"
+#include "app/maritime_cv/maritime_cv_routes.h"
+#include "app/maritime_cv/maritime_identity_screen.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
@@ -164,6 +166,8 @@ TEST_F(CrewProfileNoticeTest, AFailingCheckShowsNothingAndTheNextBuildAsksAgain)
 TEST_F(CrewProfileNoticeTest, ATapOpensTheIdentityScreenAndItsCloseChecksTheProfileAgain)
 {
     registerCommunityRoutes();
+    registerMarineServicesRoutes();
+    registerMaritimeCvRoutes();
     saveProfile(crewProfile({{"documentNumber", ""}}));
     DashboardScreen* dashboard = openShared(kMemberRecord);
     ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));

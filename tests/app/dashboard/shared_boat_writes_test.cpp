@@ -1,9 +1,9 @@
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
 #include "app/boats/document_details_screen.h"
+#include "app/inventory/inventory_item_dialog.h"
+#include "app/inventory/inventory_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
-#include "app/maintenance/inventory_item_dialog.h"
-#include "app/maintenance/inventory_screen.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/switch.h"
 

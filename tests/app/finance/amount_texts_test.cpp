@@ -5,7 +5,7 @@
 #include "app/companies/company_tax_report_cards.h"
 #include "app/core/money.h"
 #include "app/finance/boat_finances_money.h"
-#include "app/maintenance/inventory_rules.h"
+#include "app/inventory/inventory_rules.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "app/core/money.h"
 #include "app/finance/boat_expense_rules.h"
 #include "app/finance/charter_payment_totals.h"
-#include "app/maintenance/inventory_rules.h"
+#include "app/inventory/inventory_rules.h"
 #include "app/personal_finances/personal_finance_rules.h"
 #include "app/vehicles/vehicle_rules.h"
 

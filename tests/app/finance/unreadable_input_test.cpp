@@ -1,9 +1,9 @@
 #include "app/boats/document_record_form.h"
-#include "app/maintenance/battery_details_form.h"
-#include "app/maintenance/custom_service_destinations.h"
+#include "app/equipment_services/battery_details_form.h"
+#include "app/equipment_services/custom_service_destinations.h"
+#include "app/equipment_services/service_history_entry.h"
+#include "app/equipment_services/service_recording.h"
 #include "app/maintenance/fuel_entry.h"
-#include "app/maintenance/service_history_entry.h"
-#include "app/maintenance/service_recording.h"
 #include "app/vehicles/vehicle_rules.h"
 
 #include <QString>

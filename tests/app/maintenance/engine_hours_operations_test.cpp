@@ -1,5 +1,5 @@
 #include "app/core/errors.h"
-#include "app/maintenance/engine_meter_records.h"
+#include "app/equipment_services/engine_meter_records.h"
 #include "app/maintenance/fuel_log_records.h"
 #include "app/store/database.h"
 #include "tests/app/maintenance/maintenance_test.h"

@@ -1,12 +1,12 @@
+#include "app/core/records_from_rows.h"
+#include "app/equipment_services/engine_meter_reading.h"
+#include "app/equipment_services/planned_service.h"
+#include "app/inventory/inventory_item_form.h"
+#include "app/inventory/inventory_movement_form.h"
+#include "app/inventory/inventory_record.h"
 #include "app/maintenance/crew_task.h"
 #include "app/maintenance/crew_task_checklist.h"
-#include "app/maintenance/engine_meter_reading.h"
 #include "app/maintenance/fuel_record.h"
-#include "app/maintenance/inventory_item_form.h"
-#include "app/maintenance/inventory_movement_form.h"
-#include "app/maintenance/inventory_record.h"
-#include "app/maintenance/planned_service.h"
-#include "app/core/records_from_rows.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/crew_tasks_screen.h"
+#include "app/equipment_services/equipment_services_routes.h"
 #include "app/maintenance/crew_task_dialog.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_routes.h"
@@ -10,6 +11,7 @@
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/maintenance/pre_departure_dialog.h"
 #include "app/maintenance/task_due_rules.h"
+#include "app/sharing/sharing_routes.h"
 #include "app/store/account_database.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/database.h"
@@ -51,6 +53,8 @@ protected:
         AccountDatabaseCache::instance().setOpenerForTesting(
             [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
         registerMaintenanceRoutes();
+        registerEquipmentServicesRoutes();
+        registerSharingRoutes();
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 #include "app/maintenance/meter_history_rules.h"
 
-#include "app/maintenance/meter_history_time.h"
+#include "app/equipment_services/meter_history_time.h"
 
 #include "tests/support/test_environment.h"
 

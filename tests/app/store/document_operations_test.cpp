@@ -4,9 +4,9 @@
 #include "app/boats/document_records.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
-#include "app/safety/medical_kit_records.h"
-#include "app/store/database.h"
+#include "app/medical_kit/medical_kit_records.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 

@@ -1,13 +1,13 @@
 #include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/core/timer_source.h"
-#include "app/safety/medical_kit_records.h"
-#include "app/store/database.h"
+#include "app/medical_kit/medical_kit_records.h"
 #include "app/store/account_database.h"
+#include "app/store/database.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/store/task_outcome.h"
-#include "tests/support/task_result.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/task_result.h"
 
 using namespace pelorin;
 using namespace std::chrono_literals;

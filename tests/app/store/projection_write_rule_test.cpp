@@ -1,5 +1,5 @@
 #include "app/core/errors.h"
-#include "app/crew/shared_boat_schema.h"
+#include "app/sharing/shared_boat_schema.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"

@@ -1,0 +1,145 @@
+#include "app/equipment_services/service_history_entry_dialog.h"
+
+#include "app/ui/field_message.h"
+
+#include "app/core/texts.h"
+#include "app/equipment_services/equipment_labels.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/scroll_column.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+QLineEdit* historyEntryField(QVBoxLayout* column, const QString& label, const QString& name, const QString& text,
+                             Qt::InputMethodHints hints, QWidget* parent)
+{
+    column->addWidget(plainLabel(label, 13, 600, &ColorScheme::onSurfaceVariant, parent));
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setInputMethodHints(hints);
+    column->addWidget(field);
+    return field;
+}
+
+} // namespace
+
+const QDate ServiceHistoryEntryDialog::kFirst(2000, 1, 1);
+const QDate ServiceHistoryEntryDialog::kLast(2100, 1, 1);
+
+QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(QWidget* over, ServiceHistoryEntry entry,
+                                                                               QString serviceName, QString language)
+{
+    auto* dialog = new ServiceHistoryEntryDialog(entry, serviceName, language);
+    const std::shared_ptr<std::optional<ServiceHistoryEntry>> answer = dialog->m_answer;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
+    const QVariant closed = co_await std::move(shown);
+    if (!closed.isValid())
+        co_return std::nullopt;
+    co_return *answer;
+}
+
+ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName,
+                                                     const QString& language)
+    : m_language(language)
+    , m_date(entry.date)
+    , m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
+{
+    setObjectName(QStringLiteral("serviceHistoryEntryDialog"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(10);
+    QLabel* title = plainLabel(pickText(language, "ΕΠΕΞΕΡΓΑΣΙΑ: ", "EDIT: ") + serviceName, 18, 700, &ColorScheme::onSurface, this);
+    title->setObjectName(QStringLiteral("historyEntryTitle"));
+    title->setWordWrap(true);
+    outer->addWidget(title);
+
+    auto* scroll = new ScrollColumn(QStringLiteral("historyEntryFields"), 6, this);
+    QWidget* canvas = scroll->canvas();
+    QVBoxLayout* column = scroll->column();
+    m_dateButton = new QPushButton(canvas);
+    m_dateButton->setObjectName(QStringLiteral("historyEntryDate"));
+    m_dateButton->setProperty("outlined", true);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    showDate();
+    column->addWidget(m_dateButton);
+    m_hours = historyEntryField(column, pickText(language, "Ώρες", "Hours"), QStringLiteral("historyEntryHours"), entry.hours,
+                                Qt::ImhDigitsOnly, canvas);
+    m_company = historyEntryField(column, pickText(language, "Ποιος το έκανε", "Who did it"),
+                                  QStringLiteral("historyEntryCompany"), entry.companyName, Qt::ImhNone, canvas);
+    m_phone = historyEntryField(column, pickText(language, "Τηλέφωνο", "Phone"), QStringLiteral("historyEntryPhone"), entry.phone,
+                                Qt::ImhDialableCharactersOnly, canvas);
+    m_email = historyEntryField(column, QStringLiteral("Email"), QStringLiteral("historyEntryEmail"), entry.email,
+                                Qt::ImhEmailCharactersOnly, canvas);
+    m_cost = historyEntryField(column, pickText(language, "Κόστος (€)", "Cost (€)"), QStringLiteral("historyEntryCost"),
+                               entry.cost, Qt::ImhFormattedNumbersOnly, canvas);
+    column->addWidget(plainLabel(pickText(language, "Σημειώσεις", "Notes"), 13, 600, &ColorScheme::onSurfaceVariant, canvas));
+    m_notes = new QPlainTextEdit(entry.notes, canvas);
+    m_notes->setObjectName(QStringLiteral("historyEntryNotes"));
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 3 + 16);
+    column->addWidget(m_notes);
+    outer->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
+    cancel->setObjectName(QStringLiteral("historyEntryCancel"));
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
+    buttons->addWidget(cancel);
+    auto* saveButton = new QPushButton(buttonText(pickText(language, "ΑΠΟΘΗΚΕΥΣΗ", "SAVE")), this);
+    saveButton->setObjectName(QStringLiteral("historyEntrySave"));
+    saveButton->setDefault(true);
+    connect(saveButton, &QPushButton::clicked, this, &ServiceHistoryEntryDialog::save);
+    buttons->addWidget(saveButton);
+    outer->addLayout(buttons);
+    setMinimumWidth(360);
+}
+
+void ServiceHistoryEntryDialog::showDate()
+{
+    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
+}
+
+QCoro::Task<> ServiceHistoryEntryDialog::pickDate()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, kFirst,
+                                                                  kLast, QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked || !guard.ok())
+        co_return;
+    m_date = *picked;
+    showDate();
+}
+
+void ServiceHistoryEntryDialog::save()
+{
+    ServiceHistoryEntry entry;
+    entry.date = m_date;
+    entry.hours = m_hours->text();
+    entry.companyName = m_company->text();
+    entry.phone = m_phone->text();
+    entry.email = m_email->text();
+    entry.cost = m_cost->text();
+    entry.notes = m_notes->toPlainText();
+    if (!showFieldProblems(entry.problems(m_language), {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
+        return;
+    *m_answer = entry;
+    ModalOverlay::close(this, true);
+}
+
+} // namespace pelorin

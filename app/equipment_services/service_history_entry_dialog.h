@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/equipment_services/service_history_entry.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pelorin {
+
+// "EDIT: <service>": the date, hours, who did it, phone, e-mail, cost and notes of one history
+// entry. It checks nothing; its caller reads the texts once it has closed.
+class ServiceHistoryEntryDialog : public QWidget {
+    Q_OBJECT
+public:
+    static const QDate kFirst;
+    static const QDate kLast;
+
+    // The edited entry on SAVE, nothing when cancelled or dismissed.
+    static QCoro::Task<std::optional<ServiceHistoryEntry>> ask(QWidget* over, ServiceHistoryEntry entry, QString serviceName,
+                                                               QString language);
+
+    ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName, const QString& language);
+
+private:
+    QCoro::Task<> pickDate();
+    void showDate();
+    void save();
+
+    const QString m_language;
+    QDate m_date;
+    std::shared_ptr<std::optional<ServiceHistoryEntry>> m_answer;
+    QPushButton* m_dateButton = nullptr;
+    QLineEdit* m_hours = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_email = nullptr;
+    QLineEdit* m_cost = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+};
+
+} // namespace pelorin

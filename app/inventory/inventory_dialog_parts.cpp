@@ -1,0 +1,80 @@
+#include "app/inventory/inventory_dialog_parts.h"
+
+#include "app/ui/app_theme.h"
+#include "app/ui/button_text.h"
+#include "app/ui/modal_overlay.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace pelorin {
+
+QLabel* InventoryDialogParts::fieldLabel(const QString& text, QWidget* parent)
+{
+    return plainLabel(text, 12, 500, &ColorScheme::onSurfaceVariant, parent);
+}
+
+QLabel* InventoryDialogParts::fieldError(const QString& objectName, QWidget* parent)
+{
+    QLabel* error = plainLabel(QString(), 12, 400, &ColorScheme::error, parent);
+    error->setObjectName(objectName);
+    error->hide();
+    return error;
+}
+
+void InventoryDialogParts::showFieldError(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<bool> InventoryDialogParts::present(QWidget* over, QWidget* dialog, int width)
+{
+    ModalOptions options;
+    options.maxWidth = width + 40;
+    options.maxHeightShare = 0.94;
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
+    const QVariant result = co_await std::move(shown);
+    co_return result.isValid() && result.toBool();
+}
+
+QHBoxLayout* InventoryDialogParts::actions(QWidget* dialog, const QString& cancelText, const QString& saveText,
+                                           QPushButton** cancel, QPushButton** save)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    *cancel = new QPushButton(buttonText(cancelText), dialog);
+    (*cancel)->setObjectName(QStringLiteral("cancelButton"));
+    (*cancel)->setProperty("outlined", true);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog, false); });
+    buttons->addWidget(*cancel);
+    *save = new QPushButton(buttonText(saveText), dialog);
+    (*save)->setObjectName(QStringLiteral("saveButton"));
+    buttons->addWidget(*save);
+    return buttons;
+}
+
+QCoro::Task<bool> InventoryDialogParts::saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure,
+                                                      QCoro::Task<> saving)
+{
+    ScreenGuard guard(dialog);
+    try {
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        // The records wrote the error's debug line; the user sees the dialog's own message or
+        // the refusal's reason.
+        if (guard.ok() && over)
+            TransientBar::showRefusalOr(over, error, failure);
+        co_return false;
+    }
+    if (!guard.ok())
+        co_return false;
+    ModalOverlay::close(dialog, true);
+    co_return true;
+}
+
+} // namespace pelorin

@@ -1,0 +1,561 @@
+#include "app/sharing/shared_boat_database.h"
+
+#include "app/account/current_user.h"
+#include "app/core/clock.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
+#include "app/core/iso_timestamp.h"
+#include "app/core/refusal_error.h"
+#include "app/crew/crew_access_service.h"
+#include "app/crew/crew_boat_load.h"
+#include "app/crew/shared_rows.h"
+#include "app/sharing/shared_boat_profile.h"
+#include "app/sharing/shared_boat_schema.h"
+#include "app/sharing/shared_change_set.h"
+#include "app/sharing/shared_projection_rows.h"
+#include "app/sharing/shared_projection_store.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/projection_write_rule.h"
+#include "app/store/row_change_watch.h"
+#include "app/store/transaction.h"
+
+#include <QUuid>
+#include <QSet>
+
+namespace pelorin {
+
+namespace {
+
+const QString kSharedBoatClosed = QStringLiteral("Shared boat closed.");
+const QString kSharedBoatPreviewEcho = QStringLiteral("Crew preview requires the updated crewAccess function.");
+const QString kSharedBoatAccessChanged = QStringLiteral("Access changed. Refresh again.");
+const QString kSharedBoatAccountChanged = QStringLiteral("Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.");
+const QString kSharedBoatPreviewReadOnly = QStringLiteral("Crew preview is read-only.");
+const QString kSharedBoatNoBoatEdit = QStringLiteral("Δεν επιτρέπεται η επεξεργασία σκάφους.");
+const QString kSharedBoatNoAction = QStringLiteral("Δεν επιτρέπεται αυτή η ενέργεια.");
+const QString kSharedBoatStale = QStringLiteral("Ανανέωσε τα κοινά δεδομένα πριν αποθηκεύσεις ξανά.");
+const QString kSharedBoatBadAnswer = QStringLiteral("Crew service unavailable. Check server deployment.");
+const QString kSharedBoatTooManyChanges = QStringLiteral("At most 1000 changes can be committed at once.");
+const QString kSharedBoatTooManyChangesGreek = QStringLiteral("Έως 1000 αλλαγές μπορούν να αποθηκευτούν με μία φορά.");
+
+// The crew function takes one change set in one request and one transaction of its own; a larger
+// set is refused here, before anything is sent, so the boat does not turn stale for it.
+constexpr size_t kSharedBoatMaxChanges = 1000;
+
+// The refusals that exist only in Greek: their wording is the same on every screen.
+RefusalError sharedBoatGreekRefusal(const QString& message)
+{
+    return RefusalError(message, message);
+}
+
+JsonValue sharedBoatNoRights()
+{
+    JsonValue record = JsonValue::object();
+    record.insert(QStringLiteral("owner"), false);
+    record.insert(QStringLiteral("permissions"), JsonValue::object());
+    return record;
+}
+
+// The answer's records, one {id, revision} per change in order; StateError for any other shape,
+// which leaves no way to know what the crew function kept.
+std::vector<JsonValue> sharedBoatCommitted(const JsonValue& answer, size_t changes)
+{
+    const JsonValue* records = answer.find(QStringLiteral("records"));
+    if (!records || !records->isArray() || size_t(records->size()) != changes)
+        throw StateError(kSharedBoatBadAnswer);
+    for (const JsonValue& record : records->items()) {
+        const JsonValue* id = record.isObject() ? record.find(QStringLiteral("id")) : nullptr;
+        const JsonValue* revision = record.isObject() ? record.find(QStringLiteral("revision")) : nullptr;
+        if (!id || !id->isString() || id->toString().isEmpty() || !revision || !revision->isInteger())
+            throw StateError(kSharedBoatBadAnswer);
+    }
+    return records->items();
+}
+
+} // namespace
+
+SharedBoatDatabase::SharedBoatDatabase(QString workspaceId, std::optional<QString> previewMemberId)
+    : m_workspaceId(std::move(workspaceId)), m_previewMemberId(std::move(previewMemberId))
+{
+}
+
+SharedBoatDatabase::~SharedBoatDatabase() = default;
+
+QCoro::Task<> SharedBoatDatabase::open()
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    if (m_raw)
+        throw StateError(QStringLiteral("The shared boat is open already."));
+    m_openingUid = CurrentUser::instance().uid();
+    QCoro::Task<std::unique_ptr<Database>> creating = AccountDatabase::createSharedProjection();
+    m_raw = co_await std::move(creating);
+    // No write may reach the projection except the refresh's own and the boat's saved row.
+    m_writeRule = &ProjectionWriteRule::install(*m_raw, sharedBoatSchema().tableKeys());
+    SharedBoatHooks hooks;
+    hooks.transaction = [this](std::function<QCoro::Task<>(Database&)> write) { return mutate(std::move(write)); };
+    hooks.settled = [this] { return m_gate.settled(); };
+    hooks.saveBoat = [this](Row boat) { return saveBoat(std::move(boat)); };
+    hooks.charterMeters = [this] { return charterMeters(); };
+    m_records = AccountDatabase::forProjection(*m_raw, std::move(hooks));
+    QCoro::Task<> refreshing = refresh();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<> SharedBoatDatabase::refresh()
+{
+    std::function<QCoro::Task<bool>()> job = [this]() -> QCoro::Task<bool> {
+        QCoro::Task<> refreshing = refreshNow();
+        co_await std::move(refreshing);
+        co_return true;
+    };
+    QCoro::Task<bool> queued = m_queue.run<bool>(std::move(job));
+    co_await std::move(queued);
+}
+
+QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)> write)
+{
+    std::function<QCoro::Task<bool>()> job = [this, write = std::move(write)]() -> QCoro::Task<bool> {
+        QCoro::Task<> mutating = mutateNow(write);
+        co_await std::move(mutating);
+        co_return true;
+    };
+    QCoro::Task<bool> queued = m_queue.run<bool>(std::move(job));
+    co_await std::move(queued);
+}
+
+QCoro::Task<int> SharedBoatDatabase::saveBoat(Row boat)
+{
+    std::function<QCoro::Task<int>()> job = [this, boat = std::move(boat)]() -> QCoro::Task<int> {
+        QCoro::Task<int> saving = saveBoatNow(boat);
+        co_return co_await std::move(saving);
+    };
+    QCoro::Task<int> queued = m_queue.run<int>(std::move(job));
+    co_return co_await std::move(queued);
+}
+
+QCoro::Task<> SharedBoatDatabase::close()
+{
+    m_closed = true;
+    std::function<QCoro::Task<bool>()> drained = []() -> QCoro::Task<bool> { co_return true; };
+    QCoro::Task<bool> waiting = m_queue.run<bool>(std::move(drained));
+    co_await std::move(waiting);
+    if (m_raw)
+        m_raw->close();
+}
+
+AccountDatabase& SharedBoatDatabase::records() const
+{
+    requireOpen();
+    return *m_records;
+}
+
+ProjectionWriteRule::Scope SharedBoatDatabase::exemptForTesting()
+{
+    requireOpen();
+    // What the test writes is no longer the state the last change set left.
+    m_committedRows.reset();
+    return m_writeRule->exempt();
+}
+
+void SharedBoatDatabase::requireOpen() const
+{
+    if (!m_records)
+        throw StateError(QStringLiteral("The shared boat is not open."));
+}
+
+bool SharedBoatDatabase::exists(const QString& table, const QString& field, const JsonValue& value) const
+{
+    const auto records = m_sharedRecords.constFind(table);
+    if (records == m_sharedRecords.constEnd())
+        return false;
+    for (const auto& [localId, record] : *records) {
+        const JsonValue data = record.value(QStringLiteral("data"));
+        const JsonValue* held = data.isObject() ? data.find(field) : nullptr;
+        if (held && *held == value)
+            return true;
+    }
+    return false;
+}
+
+bool SharedBoatDatabase::can(const QString& module, const QString& action) const
+{
+    const QString key = module + QLatin1Char('.') + action;
+    try {
+        const JsonValue owner = m_workspace.value(QStringLiteral("owner"));
+        if (owner.isBool() && owner.toBool())
+            return true;
+        const JsonValue* permissions = m_workspace.find(QStringLiteral("permissions"));
+        if (!permissions)
+            return false;
+        // members() refuses anything but an object: a malformed map grants nothing.
+        for (const auto& [name, granted] : permissions->members()) {
+            if (name == key)
+                return granted.isBool() && granted.toBool();
+        }
+        return false;
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Permission check failed (%1): ").arg(key) + errorText(error));
+        return false;
+    }
+}
+
+QString SharedBoatDatabase::identity(const QString& requestId)
+{
+    return sharedRecordIdentity(requestId);
+}
+
+QCoro::Task<JsonValue> SharedBoatDatabase::sendCrew(QString op, JsonValue arguments)
+{
+    QCoro::Task<JsonValue> answer =
+        m_crewCall ? m_crewCall(std::move(op), std::move(arguments)) : CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    co_return co_await std::move(answer);
+}
+
+QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue arguments)
+{
+    std::exception_ptr refused;
+    try {
+        QCoro::Task<JsonValue> answer = sendCrew(std::move(op), std::move(arguments));
+        co_return co_await std::move(answer);
+    } catch (const StateError&) {
+        refused = std::current_exception();
+    }
+    // The crew function refuses a former member as a stranger; the member is told why.
+    QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()), m_workspaceId);
+    if (!co_await std::move(asking))
+        throw crewAccessRevoked();
+    std::rethrow_exception(refused);
+}
+
+void SharedBoatDatabase::checkIdentity() const
+{
+    if (CurrentUser::instance().uid() != m_openingUid)
+        throw sharedBoatGreekRefusal(kSharedBoatAccountChanged);
+}
+
+Rows SharedBoatDatabase::charterMeters() const
+{
+    checkIdentity();
+    Rows rows;
+    for (const JsonValue& reading : m_charterMeters)
+        rows.push_back(reading.toRow());
+    return rows;
+}
+
+std::optional<QString> SharedBoatDatabase::unresolvedReference(const QString& table, qint64 localId,
+                                                               const QString& column) const
+{
+    const QHash<QString, QString> columns = m_unresolved.value(table).value(localId);
+    const auto found = columns.constFind(column);
+    if (found == columns.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+JsonValue SharedBoatDatabase::readArguments() const
+{
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    if (m_previewMemberId)
+        arguments.insert(QStringLiteral("previewMemberId"), *m_previewMemberId);
+    return arguments;
+}
+
+QCoro::Task<> SharedBoatDatabase::refreshNow()
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    checkIdentity();
+    try {
+        const JsonValue arguments = readArguments();
+        QCoro::Task<JsonValue> reading = callCrew(QStringLiteral("getSharedBoat"), arguments);
+        const JsonValue first = co_await std::move(reading);
+        const JsonValue boat = first.value(QStringLiteral("boat"));
+        const JsonValue echo = boat.value(QStringLiteral("previewMemberId"));
+        if (m_previewMemberId && !(echo.isString() && echo.toString() == *m_previewMemberId))
+            throw StateError(kSharedBoatPreviewEcho);
+
+        FetchedTables fetched;
+        QSet<QString> seen;
+        for (const JsonValue& table : sharedRows(first.value(QStringLiteral("tables")))) {
+            const QString key = table.value(QStringLiteral("key")).toString();
+            // Only the shared tables are ever filled, and each once.
+            if (!sharedBoatSchema().contains(key) || seen.contains(key))
+                continue;
+            seen.insert(key);
+            JsonValue listing = arguments;
+            listing.insert(QStringLiteral("table"), key);
+            QCoro::Task<JsonValue> listed = callCrew(QStringLiteral("listRecords"), listing);
+            JsonValue answer = co_await std::move(listed);
+            fetched.emplace_back(key, sharedProjectionRecords(answer.take(QStringLiteral("records"))));
+        }
+
+        JsonValue again = arguments;
+        again.insert(QStringLiteral("includeCharterMeters"), true);
+        QCoro::Task<JsonValue> rereading = callCrew(QStringLiteral("getSharedBoat"), again);
+        const JsonValue second = co_await std::move(rereading);
+        const JsonValue secondBoat = second.value(QStringLiteral("boat"));
+        if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
+            || secondBoat.value(QStringLiteral("permissions")).serialize() != boat.value(QStringLiteral("permissions")).serialize())
+            throw StateError(kSharedBoatAccessChanged);
+
+        const JsonValue meters = second.value(QStringLiteral("charterMeters"));
+        std::vector<JsonValue> charterMeters = meters.isNull() ? std::vector<JsonValue>() : sharedRows(meters);
+        rebuild(boat, std::move(fetched));
+        checkIdentity();
+        m_charterMeters = std::move(charterMeters);
+        m_workspace = boat;
+        m_stale = false;
+    } catch (...) {
+        dropEverything();
+        throw;
+    }
+}
+
+void SharedBoatDatabase::dropEverything()
+{
+    m_workspace = sharedBoatNoRights();
+    m_charterMeters.clear();
+    m_committedRows.reset();
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
+    Transaction transaction(*m_raw);
+    SharedProjectionStore::deleteMeterHistory(*m_raw);
+    SharedProjectionStore::deleteSharedRows(*m_raw);
+    transaction.commit();
+}
+
+void SharedBoatDatabase::rebuild(const JsonValue& boat, FetchedTables fetched)
+{
+    Database& db = *m_raw;
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
+    Transaction transaction(db);
+    const JsonValue owner = boat.value(QStringLiteral("owner"));
+    const bool isOwner = owner.isBool() && owner.toBool();
+    const JsonValue* permissions = boat.find(QStringLiteral("permissions"));
+    const JsonValue* metersRead = permissions && permissions->isObject() ? permissions->find(QStringLiteral("engine_fuel.read")) : nullptr;
+    if (!isOwner && !(metersRead && metersRead->isBool() && metersRead->toBool()))
+        SharedProjectionStore::deleteMeterHistory(db);
+
+    // Ids first, over every table, so a reference may name a record of a table listed later;
+    // a new id lies past every row the projection holds now.
+    SharedIdsRead read;
+    for (const auto& [table, records] : fetched) {
+        const qint64 highest = SharedProjectionStore::highestRowId(db, table);
+        QHash<QString, qint64>& ids = read[table];
+        for (const JsonValue& record : records) {
+            const QString sharedId = record.value(QStringLiteral("id")).toString();
+            ids.insert(sharedId, m_localIds.assign(table, sharedId, highest));
+        }
+    }
+
+    SharedProjectionStore::deleteSharedRows(db);
+    SharedProjectionStore::deleteBoats(db);
+    const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
+
+    const QStringList boatColumns = SharedProjectionStore::columns(db, QStringLiteral("boats"));
+    Row boatRow;
+    const JsonValue profile = boat.value(QStringLiteral("profile"));
+    if (profile.isObject()) {
+        for (const auto& [key, value] : profile.members()) {
+            // The server's keys name columns: only those the table has, the rest ignored. A null
+            // leaves the column's default, which a profile kept before every column travelled
+            // may hold for a column that takes no null.
+            if (boatColumns.contains(key) && !sharedBoatOwnColumns().contains(key) && !value.isNull())
+                boatRow.set(key, value.toSqlValue());
+        }
+    }
+    boatRow.set(QStringLiteral("id"), SqlValue(qint64(1)));
+    boatRow.set(QStringLiteral("uuid"), SqlValue(QStringLiteral("shared_") + m_workspaceId));
+    boatRow.set(QStringLiteral("name"), boat.value(QStringLiteral("name")).toSqlValue());
+    boatRow.set(QStringLiteral("created_at"), SqlValue(now));
+    boatRow.set(QStringLiteral("updated_at"), SqlValue(now));
+    SharedProjectionInserts inserts(db);
+    inserts.insert(QStringLiteral("boats"), boatRow);
+
+    QHash<QString, std::map<qint64, JsonValue>> sharedRecords;
+    QHash<QString, QHash<qint64, QHash<QString, QString>>> unresolved;
+    for (auto& [table, records] : fetched) {
+        SharedProjectionRows rows(table, SharedProjectionStore::columns(db, table));
+        const QHash<QString, qint64> ids = read.value(table);
+        std::map<qint64, JsonValue>& kept = sharedRecords[table];
+        for (JsonValue& record : records) {
+            const qint64 localId = ids.value(record.find(QStringLiteral("id"))->toString());
+            SharedProjectionRow row = rows.row(record, localId, read, now);
+            inserts.insert(table, row.row);
+            if (!row.unresolved.isEmpty())
+                unresolved[table].insert(localId, std::move(row.unresolved));
+            // New ids come in rising order, so the hint mostly holds.
+            kept.insert_or_assign(kept.end(), localId, std::move(record));
+        }
+    }
+    SharedTablesRead rebuilt = readSharedTables(db);
+    transaction.commit();
+    m_committedRows = std::move(rebuilt);
+    m_sharedRecords = std::move(sharedRecords);
+    m_unresolved = std::move(unresolved);
+}
+
+QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
+{
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    if (m_previewMemberId)
+        throw RefusalError(kSharedBoatPreviewReadOnly);
+    checkIdentity();
+    if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
+        throw sharedBoatGreekRefusal(kSharedBoatNoBoatEdit);
+
+    const JsonValue profile = sharedBoatProfile(boat);
+    const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));
+    const JsonValue revision = m_workspace.value(QStringLiteral("profileRevision"));
+
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    arguments.insert(QStringLiteral("revision"), revision.isInteger() ? revision : JsonValue(0));
+    arguments.insert(QStringLiteral("name"), name);
+    arguments.insert(QStringLiteral("profile"), profile);
+    QCoro::Task<JsonValue> sending = callCrew(QStringLiteral("updateProfile"), arguments);
+    const JsonValue answer = co_await std::move(sending);
+    checkIdentity();
+
+    Row values = profile.toRow();
+    values.set(QStringLiteral("name"), name.toSqlValue());
+    const ProjectionWriteRule::Scope exempt = m_writeRule->exempt();
+    Transaction transaction(*m_raw);
+    SharedProjectionStore::updateBoat(*m_raw, values);
+    transaction.commit();
+
+    JsonValue record = m_workspace;
+    record.insert(QStringLiteral("name"), name);
+    record.insert(QStringLiteral("profile"), profile);
+    record.insert(QStringLiteral("profileRevision"), answer.value(QStringLiteral("revision")));
+    m_workspace = std::move(record);
+    co_return 1;
+}
+
+QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database&)> write)
+{
+    if (m_previewMemberId)
+        throw RefusalError(kSharedBoatPreviewReadOnly);
+    if (m_stale)
+        throw sharedBoatGreekRefusal(kSharedBoatStale);
+    if (m_closed)
+        throw StateError(kSharedBoatClosed);
+    requireOpen();
+    checkIdentity();
+
+    // Reads wait from before the transaction begins until after it has ended either way.
+    const ChangeSetGate::Hold hold = m_gate.hold();
+    Database& db = *m_raw;
+    Transaction transaction(db);
+    if (!m_committedRows)
+        m_committedRows = readSharedTables(db);
+    const SharedTablesRead& before = *m_committedRows;
+    // Only the rows the write touched are read back and compared, unless SQLite may not have
+    // reported them all; then every row is.
+    std::optional<RowChangeWatch> watch(std::in_place, db);
+    // The write is synchronous: its statements run inside the change set, and only they do.
+    QCoro::Task<> writing = [&] {
+        const ProjectionWriteRule::Scope changing = m_writeRule->changeSet();
+        return write(db);
+    }();
+    co_await std::move(writing);
+    const bool reported = watch->complete();
+    SharedRowsTouched touched;
+    for (const QString& table : sharedBoatSchema().tableKeys()) {
+        const auto rows = watch->rows().constFind(table);
+        if (rows != watch->rows().constEnd())
+            touched.insert(table, *rows);
+    }
+    watch.reset();
+    if (!m_touchedReader)
+        m_touchedReader = std::make_unique<SharedTouchedReader>(db);
+    std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
+    SharedTablesRead after = touchedAfter ? std::move(*touchedAfter) : readSharedTables(db);
+    const bool touchedOnly = touchedAfter.has_value();
+
+    const SharedRecordsKnown known{m_sharedRecords, m_unresolved, m_localIds};
+    const std::vector<SharedChange> changes =
+        touchedOnly ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known) : sharedChanges(before, after, known);
+    for (const SharedChange& change : changes) {
+        if (!can(change.module, change.action))
+            throw sharedBoatGreekRefusal(kSharedBoatNoAction);
+    }
+    if (changes.size() > kSharedBoatMaxChanges)
+        throw RefusalError(kSharedBoatTooManyChanges, kSharedBoatTooManyChangesGreek);
+    // The shared tables as the write leaves them, once it is kept.
+    // A test's own rows may have dropped the kept ones meanwhile: then they are read afresh.
+    const auto keepRows = [&] {
+        if (!touchedOnly)
+            m_committedRows = std::move(after);
+        else if (m_committedRows)
+            applyTouchedRows(*m_committedRows, after, touched);
+    };
+    if (changes.empty()) {
+        transaction.commit();
+        keepRows();
+        co_return;
+    }
+
+    JsonValue sent = JsonValue::array();
+    for (const SharedChange& change : changes)
+        sent.append(change.wire);
+    JsonValue arguments = JsonValue::object();
+    arguments.insert(QStringLiteral("boatId"), m_workspaceId);
+    arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    arguments.insert(QStringLiteral("changes"), std::move(sent));
+
+    // From here on the crew function may hold the changes: whatever fails leaves the boat stale,
+    // so nothing is sent again from rows it no longer matches.
+    std::vector<JsonValue> records;
+    try {
+        QCoro::Task<JsonValue> committing = callCrew(QStringLiteral("commitRecords"), std::move(arguments));
+        const JsonValue answer = co_await std::move(committing);
+        checkIdentity();
+        records = sharedBoatCommitted(answer, changes.size());
+        transaction.commit();
+    } catch (...) {
+        m_stale = true;
+        throw;
+    }
+    keepRows();
+    keepCommitted(changes, records);
+}
+
+void SharedBoatDatabase::keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records)
+{
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const SharedChange& change = changes[i];
+        std::map<qint64, JsonValue>& table = m_sharedRecords[change.table];
+        const auto unresolved = m_unresolved.find(change.table);
+        if (change.action == QLatin1String("delete")) {
+            table.erase(change.localId);
+            if (unresolved != m_unresolved.end())
+                unresolved->remove(change.localId);
+            continue;
+        }
+        const auto previous = table.find(change.localId);
+        JsonValue record = JsonValue::object();
+        const QString sharedId = records[i].value(QStringLiteral("id")).toString();
+        record.insert(QStringLiteral("id"), sharedId);
+        record.insert(QStringLiteral("revision"), records[i].value(QStringLiteral("revision")));
+        record.insert(QStringLiteral("data"), change.data);
+        // The attachment is the crew function's own business: the one last read stays.
+        record.insert(QStringLiteral("attachment"),
+                      previous == table.end() ? JsonValue() : previous->second.value(QStringLiteral("attachment")));
+        table[change.localId] = std::move(record);
+        m_localIds.enter(change.table, sharedId, change.localId);
+        // A reference the write set names its record now; one still NULL keeps its shared id.
+        if (unresolved != m_unresolved.end() && unresolved->contains(change.localId)) {
+            QHash<QString, QString>& columns = (*unresolved)[change.localId];
+            for (auto column = columns.begin(); column != columns.end();)
+                column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column) : columns.erase(column);
+        }
+    }
+}
+
+} // namespace pelorin
