@@ -286,7 +286,6 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
     const auto mayDelete = [this, &uid] { return copySignedInUid() == uid && _firestoreResetUid != uid; };
     const QString snapshots = copySnapshotsPath(uid);
 
-    // Named tasks: GCC 12 destroys temporaries of an awaited expression twice.
     const std::vector<QString> unfinished = m_unfinishedSnapshots;
     for (const QString& path : unfinished) {
         if (!path.startsWith(snapshots + QLatin1Char('/')))
@@ -294,7 +293,8 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
         if (!mayDelete())
             co_return;
         // A manifest whose acknowledgement was lost may have been written all the same: that
-        // snapshot is a usable copy and stays.
+        // snapshot is a usable copy and stays. (Named tasks: GCC 12 destroys temporaries of an
+        // awaited expression twice.)
         QCoro::Task<DocumentSnapshot> read = m_database.get(path);
         const DocumentSnapshot manifest = co_await std::move(read);
         if (!manifest.exists) {
