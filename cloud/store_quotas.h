@@ -23,7 +23,7 @@ struct StoreQuotas {
     std::int64_t attachmentBytesPerWorkspace = std::int64_t(256) * 1024 * 1024;
     // Documents of one account in the document database (at most 1 MiB each): the copy of a
     // 200 MiB backup is 1,518 chunk documents of 180 KiB (the backup as Base64) and its manifest,
-    // so this holds thirteen copies of the largest backup.
+    // so this holds thirteen copies of the largest backup, where the program keeps eight.
     std::int64_t documentsPerAccount = 20000;
     // Bytes of one account's drive files: the current and the previous backup of up to 256 MiB
     // each, with receipts (15 MiB), CVs and drafts beside them, four times over.

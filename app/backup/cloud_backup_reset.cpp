@@ -5,6 +5,7 @@
 #include "app/account/document_database.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/firestore_backup_copy.h"
+#include "app/backup/firestore_snapshot_removal.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/reminders_file_writer.h"
 #include "app/core/diagnostics.h"
@@ -16,8 +17,6 @@
 namespace pelorin {
 
 namespace {
-
-constexpr int kResetChunkPage = 200;
 
 // Manifests are named by their creation time in microseconds; everything else in the
 // collection (the community's onboarding document) belongs to other features.
@@ -48,27 +47,11 @@ QCoro::Task<std::vector<QString>> resetManifestIds(DocumentDatabase& database, c
     co_return ids;
 }
 
-// One page of chunks per write batch, until the collection is empty.
 QCoro::Task<> resetDeleteManifest(DocumentDatabase& database, const QString& uid, const QString& id)
 {
     const QString manifest = resetSnapshotsPath(uid) + QLatin1Char('/') + id;
     debugLine(QStringLiteral("RESET FIRESTORE: deleting chunks for ") + id);
-    QSet<QString> deleted;
-    while (true) {
-        const DocumentPage page = co_await database.listPage(manifest + QStringLiteral("/chunks"), kResetChunkPage);
-        if (page.documents.empty())
-            break;
-        QStringList paths;
-        for (const DocumentSnapshot& chunk : page.documents) {
-            // A chunk listed again after its batch was committed would keep this loop going.
-            if (deleted.contains(chunk.path))
-                throw StateError(QStringLiteral("Firestore backup verification failed."), QStringLiteral("Ο έλεγχος των αντιγράφων στο Firestore απέτυχε."));
-            paths.append(chunk.path);
-        }
-        co_await database.removeAll(paths);
-        for (const QString& path : paths)
-            deleted.insert(path);
-    }
+    co_await removeFirestoreSnapshotChunks(database, manifest);
     debugLine(QStringLiteral("RESET FIRESTORE: deleting manifest ") + id);
     co_await database.remove(manifest);
 }

@@ -1,6 +1,7 @@
 #include "app/backup/firestore_backup_copy.h"
 
 #include "app/backup/backup_content_proof.h"
+#include "app/backup/firestore_snapshot_removal.h"
 #include "app/core/clock.h"
 #include "app/account/cloud_app.h"
 #include "app/account/current_user.h"
@@ -165,12 +166,21 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     if (uid == _firestoreResetUid)
         throw StateError(QStringLiteral("Backup blocked during account reset."), QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
 
+    // Room first, so that an account whose store is full gets it back for this copy.
+    try {
+        QCoro::Task<> prune = pruneSnapshots(*uid);
+        co_await std::move(prune);
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("FIRESTORE BACKUP PRUNE FAILED: ") + errorText(error));
+    }
+
     const QString snapshotId = nextSnapshotId();
     const QString snapshotPath = copySnapshotsPath(*uid) + QLatin1Char('/') + snapshotId;
     const qint64 byteLength = bytes.size();
     const qint64 chunkCount = (byteLength + kChunkBytes - 1) / kChunkBytes;
     const QString hash = backupContentHash(bytes);
 
+    m_unfinishedSnapshots.push_back(snapshotPath);
     for (qint64 index = 0; index < chunkCount; ++index) {
         // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries
         // of an awaited expression (argument copies included) twice.
@@ -214,6 +224,7 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     manifestFields.emplace_back(QStringLiteral("source"), DocumentValue("google_drive_backup"));
     QCoro::Task<> writeManifest = m_database.set(snapshotPath, std::move(manifestFields));
     co_await std::move(writeManifest);
+    std::erase(m_unfinishedSnapshots, snapshotPath);
 
     QCoro::Task<DocumentSnapshot> readManifest = m_database.get(snapshotPath);
     const DocumentSnapshot manifest = co_await std::move(readManifest);
@@ -268,6 +279,61 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
         bytes, FormatError(QStringLiteral("Invalid Firestore backup JSON."), QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud.")));
     debugLine(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2").arg(manifest->id).arg(bytes.size()));
     co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
+}
+
+QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
+{
+    const auto mayDelete = [this, &uid] { return copySignedInUid() == uid && _firestoreResetUid != uid; };
+    const QString snapshots = copySnapshotsPath(uid);
+
+    const std::vector<QString> unfinished = m_unfinishedSnapshots;
+    for (const QString& path : unfinished) {
+        if (!path.startsWith(snapshots + QLatin1Char('/')))
+            continue;
+        if (!mayDelete())
+            co_return;
+        // A manifest whose acknowledgement was lost may have been written all the same: that
+        // snapshot is a usable copy and stays. (Named tasks: GCC 12 destroys temporaries of an
+        // awaited expression twice.)
+        QCoro::Task<DocumentSnapshot> read = m_database.get(path);
+        const DocumentSnapshot manifest = co_await std::move(read);
+        if (!manifest.exists) {
+            QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, path);
+            co_await std::move(removal);
+            debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=") + path.section(QLatin1Char('/'), -1));
+        }
+        std::erase(m_unfinishedSnapshots, path);
+    }
+
+    if (!mayDelete())
+        co_return;
+    QCoro::Task<std::vector<DocumentSnapshot>> listing = m_database.listAll(snapshots);
+    std::vector<DocumentSnapshot> complete = co_await std::move(listing);
+    // Only what restore could choose counts: complete manifests with the server's time.
+    std::erase_if(complete, [](const DocumentSnapshot& document) {
+        const DocumentValue* created = document.field(QStringLiteral("createdAt"));
+        return !copyIsSnapshotId(document.id) || !copyHasText(document, QStringLiteral("state"), QStringLiteral("complete")) || !created
+            || created->kind() != DocumentValue::Kind::Timestamp;
+    });
+    // The copy about to be written is the newest of those kept.
+    constexpr size_t keptBefore = kKeptSnapshots - 1;
+    if (complete.size() <= keptBefore)
+        co_return;
+    std::sort(complete.begin(), complete.end(), [](const DocumentSnapshot& a, const DocumentSnapshot& b) {
+        const QDateTime& left = a.field(QStringLiteral("createdAt"))->toTimestamp();
+        const QDateTime& right = b.field(QStringLiteral("createdAt"))->toTimestamp();
+        return left != right ? left > right : a.id.toULongLong() > b.id.toULongLong();
+    });
+    for (size_t i = keptBefore; i < complete.size(); ++i) {
+        if (!mayDelete())
+            co_return;
+        // Chunks first: a snapshot whose deletion is cut off is still found by its manifest.
+        QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, complete[i].path);
+        co_await std::move(removal);
+        QCoro::Task<> manifestRemoval = m_database.remove(complete[i].path);
+        co_await std::move(manifestRemoval);
+        debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: snapshot=") + complete[i].id);
+    }
 }
 
 void FirestoreBackupCopy::beginAccountReset(const QString& uid)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,12 +22,22 @@ namespace pelorin {
 // copy is retried from a timer without limit until it succeeds, the account changes or the
 // account's cloud backups are reset.
 //
+// Before each write the account is left with only its newest complete snapshots: restore reads
+// the newest one alone, and the document database limits what an account may store, so copies
+// that piled up would in time make every later copy fail. The chunks of an earlier attempt of
+// this process that failed before its manifest go then too, since no manifest leads to them.
+//
 // The drive service is the caller of the underscored operations; they keep its names.
 class FirestoreBackupCopy {
 public:
     static constexpr qsizetype kChunkBytes = 184320;
     static constexpr int kMaxChunks = 10000;
     static constexpr int kNewestManifests = 20;
+    // Complete snapshots an account keeps once a copy is written: before each write those
+    // beyond the newest seven go. Eight copies of the largest backup (1,519 documents each), with
+    // the leftover of one failed attempt, stay well within the 20,000 documents an account may
+    // keep.
+    static constexpr int kKeptSnapshots = 8;
 
     static FirestoreBackupCopy& instance();
     // Forgets the state and the retry timer of the process.
@@ -61,6 +72,11 @@ public:
 private:
     FirestoreBackupCopy() = default;
 
+    // Deletes the chunks of this process's attempts that wrote no manifest, and the complete
+    // snapshots of the account beyond the newest kKeptSnapshots - 1 (by their server time).
+    // Stops when the account changes or its reset begins; a failure throws and is only logged.
+    QCoro::Task<> pruneSnapshots(QString uid);
+
     void dropPending();
     void cancelRetryTimer();
     // Strictly increasing within the process, so two writes never share an id.
@@ -76,6 +92,8 @@ private:
     // Tells one queued copy from the next, even when their bytes are equal.
     quint64 m_pendingGeneration = 0;
     qint64 m_lastSnapshotMicros = 0;
+    // Snapshot paths whose chunks a failed attempt may have left without a manifest.
+    std::vector<QString> m_unfinishedSnapshots;
     DocumentDatabase m_database;
 };
 

@@ -66,14 +66,16 @@ bool AccountAccessFunctions::isSuspended(const VerifiedCaller& caller)
     // Administrators cannot be suspended, so a record left from before the claim counts for nothing.
     if (caller.hasTrueClaim("pelorinAdmin"))
         return false;
-    return m_store.withDatabase([&](Database& db) {
+    // Every call of a function is checked: from a snapshot, so that none waits for a long write.
+    return m_store.withSnapshot([&](Database& db) {
         return db.scalar(QStringLiteral("SELECT suspended FROM account_access WHERE uid = ?"), {caller.uid}).toInt() != 0;
     });
 }
 
 Json AccountAccessFunctions::accessRecord(const QString& uid)
 {
-    return m_store.withDatabase([&](Database& db) {
+    // Committed state is what callers are told; a snapshot reads it without the writer's lock.
+    return m_store.withSnapshot([&](Database& db) {
         const Rows rows = db.query(QStringLiteral("SELECT suspended, updated_ms FROM account_access WHERE uid = ?"), {uid});
         if (rows.empty())
             return Json{{"suspended", false}, {"updatedAt", nullptr}};

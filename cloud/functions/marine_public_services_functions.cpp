@@ -4,7 +4,12 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/marine_directory_items.h"
 
+#include "app/store/statement.h"
+
 #include <array>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace pelorin::cloud {
 
@@ -23,6 +28,49 @@ constexpr std::array<MarineTextMember, 10> kPublicServiceTexts{{
     {"vhf", "vhf", 40},
     {"description", "description", 2000},
 }};
+
+// The entries of one listing, read from its snapshot a few at a time as the answer is sent, so
+// that neither the store is held nor the answer built whole.
+struct PublicServicesListing {
+    static constexpr int itemsPerPiece = 64;
+
+    std::unique_ptr<CloudStore::Snapshot> snapshot;
+    std::optional<Statement> rows; // ends before its snapshot
+    bool started = false;
+    bool first = true;
+
+    // The same text as {"items": [...]} dumped whole.
+    bool next(std::string& out)
+    {
+        if (!started) {
+            out += "{\"items\":[";
+            started = true;
+        }
+        for (int i = 0; i < itemsPerPiece; ++i) {
+            if (!rows->step()) {
+                out += "]}";
+                return false;
+            }
+            Json item{{"id", rows->columnText(0).toStdString()}};
+            for (size_t member = 0; member < kPublicServiceTexts.size(); ++member)
+                item[kPublicServiceTexts[member].key] = rows->columnText(int(member) + 1).toStdString();
+            item["active"] = rows->columnInt(int(kPublicServiceTexts.size()) + 1) == 1;
+            if (!std::exchange(first, false))
+                out += ',';
+            out += item.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        return true;
+    }
+};
+
+QString publicServicesListingQuery()
+{
+    QString columns = QStringLiteral("id");
+    for (const MarineTextMember& member : kPublicServiceTexts)
+        columns += QStringLiteral(", ") + QLatin1String(member.column);
+    return QStringLiteral("SELECT ") + columns
+        + QStringLiteral(", active FROM marine_public_services WHERE active = 1 OR ? ORDER BY name COLLATE NOCASE, created_ms, rowid");
+}
 
 } // namespace
 
@@ -47,7 +95,7 @@ Json MarinePublicServicesFunctions::dispatch(const CallContext& call)
     const VerifiedCaller& caller = call.requireCaller();
     const std::string op = marineOperation(call.data);
     if (op == "list")
-        return list(caller);
+        return list(call);
     if (op == "save") {
         requireMarineAdministrator(caller);
         return save(call.data);
@@ -59,23 +107,15 @@ Json MarinePublicServicesFunctions::dispatch(const CallContext& call)
     throw CallableError(CallableStatus::InvalidArgument, "Unknown public service operation.");
 }
 
-Json MarinePublicServicesFunctions::list(const VerifiedCaller& caller)
+Json MarinePublicServicesFunctions::list(const CallContext& call)
 {
-    const bool everything = caller.hasTrueClaim("pelorinAdmin");
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT * FROM marine_public_services WHERE active = 1 OR ?"
-                                       " ORDER BY name COLLATE NOCASE, created_ms, rowid"),
-                        {everything});
-    });
-    Json items = Json::array();
-    for (const Row& row : rows) {
-        Json item{{"id", row.value(QStringLiteral("id")).toText().toStdString()}};
-        for (const MarineTextMember& member : kPublicServiceTexts)
-            item[member.key] = row.value(QLatin1String(member.column)).toText().toStdString();
-        item["active"] = row.value(QStringLiteral("active")).toInt() == 1;
-        items.push_back(std::move(item));
-    }
-    return Json{{"items", std::move(items)}};
+    const bool everything = call.requireCaller().hasTrueClaim("pelorinAdmin");
+    auto listing = std::make_shared<PublicServicesListing>();
+    listing->snapshot = m_store.snapshot();
+    listing->rows.emplace(listing->snapshot->database(), publicServicesListingQuery());
+    listing->rows->bindAll({everything});
+    call.streamedResult = [listing](std::string& out) { return listing->next(out); };
+    return Json();
 }
 
 Json MarinePublicServicesFunctions::save(const Json& data)

@@ -22,7 +22,8 @@ public:
 
 private:
     Json dispatch(const CallContext& call);
-    Json list(const VerifiedCaller& caller);
+    // Streamed from a snapshot: the answer goes out as it is read.
+    Json list(const CallContext& call);
     Json save(const Json& data);
     Json remove(const Json& data);
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace pelorin::test {
 
 using cloud::Json;
@@ -146,6 +150,46 @@ TEST_F(AccountAccessFunctionsTest, ASuspendedAccountKeepsOnlyItsAccessRecordAndI
 
     ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status, 200);
     EXPECT_EQ(call("crewAccess", listBoats, member.idToken).status, 200);
+}
+
+TEST_F(AccountAccessFunctionsTest, AccessIsAnsweredWhileALongWriteHoldsTheStore)
+{
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", other.uid}, {"action", "suspend"}}, admiral.idToken).status, 200);
+    // A write (a large upload, a long commit) holds the store until the calls below have answered.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool released = false;
+    bool timedOut = false;
+    std::thread writer([&] {
+        server->service().store().inTransaction([&](Database&) {
+            std::unique_lock lock(mutex);
+            holding = true;
+            changed.notify_all();
+            timedOut = !changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+
+    const CloudReply memberAccess = call("getAccountAccess", nullptr, member.idToken);
+    const CloudReply suspendedAccess = call("getAccountAccess", nullptr, other.idToken);
+    const CloudReply refused = call("crewAccess", Json{{"op", "listBoats"}}, other.idToken);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(timedOut) << "the calls waited for the write";
+        released = true;
+    }
+    changed.notify_all();
+    writer.join();
+
+    ASSERT_EQ(memberAccess.status, 200) << memberAccess.text;
+    EXPECT_EQ(memberAccess.body.at("result").at("suspended"), false);
+    ASSERT_EQ(suspendedAccess.status, 200) << suspendedAccess.text;
+    EXPECT_EQ(suspendedAccess.body.at("result").at("suspended"), true);
+    EXPECT_EQ(refused.body, (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
 }
 
 TEST_F(AccountAccessFunctionsTest, AnAdministratorIsNeverRefusedAsSuspended)

@@ -156,6 +156,33 @@ TEST_F(MarineDirectoryFunctionsTest, InactiveEntriesReachAdministratorsOnly)
     EXPECT_EQ(result("marineAdvertisements", {{"op", "list"}}, user)["items"][0]["priority"], 100);
 }
 
+TEST_F(MarineDirectoryFunctionsTest, ThePublicServicesListIsOneCompactDocumentHoweverLong)
+{
+    const auto list = [&] { return callFunction("marinePublicServices", {{"op", "list"}}, &user); };
+    EXPECT_EQ(list().text, R"({"result":{"items":[]}})");
+
+    // More entries than go out in one piece of the answer, one of them with text to escape.
+    const std::string special = "\xce\x9b\xce\xb9\xce\xbc\xce\xac\xce\xbd\xce\xb9 \"\\\x01";
+    const std::string specialId = result("marinePublicServices", {{"op", "save"}, {"item", service(special, true)}}, admiral)["id"];
+    for (int i = 0; i < 150; ++i)
+        result("marinePublicServices", {{"op", "save"}, {"item", service("Port " + std::to_string(1000 + i), i % 3 != 0)}}, admiral);
+
+    const CloudReply reply = list();
+    ASSERT_EQ(reply.status, 200) << reply.text;
+    // The text is the document as the server writes any other: compact, members in their order.
+    EXPECT_EQ(reply.text, reply.body.dump(-1, ' ', false));
+    const Json& items = reply.body["result"]["items"];
+    ASSERT_EQ(items.size(), 101u);
+    EXPECT_EQ(items.back().dump(),
+              Json({{"id", specialId}, {"name", special}, {"category", "marina"}, {"region", "Attica"}, {"city", "Piraeus"},
+                    {"address", "Akti 1"}, {"phone", "+30 210 000"}, {"email", "info@example.com"}, {"website", "https://example.com"},
+                    {"vhf", "12"}, {"description", "Berths"}, {"active", true}})
+                  .dump());
+    EXPECT_EQ(items.front()["name"], "Port 1001");
+    EXPECT_EQ(items[99]["name"], "Port 1149");
+    EXPECT_EQ(titles("marinePublicServices", admiral, "name").size(), 151u);
+}
+
 TEST_F(MarineDirectoryFunctionsTest, EveryFieldIsHeldToItsLimits)
 {
     const auto with = [](Json item, const char* key, Json value) {

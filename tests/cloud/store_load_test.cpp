@@ -144,21 +144,30 @@ protected:
     void measure(const char* label, const std::function<std::int64_t()>& read)
     {
         const MemoryPeak peak;
-        AccessPinger pinger(server->port(), functionPath("getAccountAccess"), stranger.idToken);
-        const auto started = LoadClock::now();
-        const std::int64_t answered = read();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(LoadClock::now() - started);
-        pinger.stop();
+        const std::int64_t answered = pinged(label, read);
         const std::int64_t growth = peak.growth();
-        std::fprintf(stderr, "%s: answers of %.1f MiB read in %lld ms; getAccountAccess %d calls, slowest %lld ms; peak memory +%.1f MiB\n", label,
-                     double(answered) / (1024 * 1024), static_cast<long long>(took.count()), pinger.calls(),
-                     static_cast<long long>(pinger.slowest().count()), double(growth) / (1024 * 1024));
-        EXPECT_GT(pinger.calls(), 0);
-        EXPECT_EQ(pinger.failed(), 0);
-        EXPECT_LT(pinger.slowest(), std::chrono::milliseconds(300));
+        std::fprintf(stderr, "%s: peak memory +%.1f MiB\n", label, double(growth) / (1024 * 1024));
         if (peak.measured()) {
             EXPECT_LT(growth, 2 * answered + std::int64_t(64) * 1024 * 1024);
         }
+    }
+
+    // Runs work while the pinger runs and checks that none of the other account's calls waited
+    // long; answers what work answers.
+    std::int64_t pinged(const char* label, const std::function<std::int64_t()>& work)
+    {
+        AccessPinger pinger(server->port(), functionPath("getAccountAccess"), stranger.idToken);
+        const auto started = LoadClock::now();
+        const std::int64_t answered = work();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(LoadClock::now() - started);
+        pinger.stop();
+        std::fprintf(stderr, "%s: %.1f MiB in %lld ms; getAccountAccess %d calls, slowest %lld ms\n", label,
+                     double(answered) / (1024 * 1024), static_cast<long long>(took.count()), pinger.calls(),
+                     static_cast<long long>(pinger.slowest().count()));
+        EXPECT_GT(pinger.calls(), 0);
+        EXPECT_EQ(pinger.failed(), 0);
+        EXPECT_LT(pinger.slowest(), std::chrono::milliseconds(300));
+        return answered;
     }
 };
 
@@ -269,6 +278,75 @@ TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
         for (std::thread& reader : readers)
             reader.join();
         EXPECT_EQ(bytes.load(), 4 * size);
+        return size;
+    });
+}
+
+TEST_F(StoreLoadTest, FourReadsOfEveryPublicServiceHoldUpNobody)
+{
+    // One entry with every text at its cap, saved by an administrator and copied in the store
+    // up to the size.
+    const Json item{{"name", std::string(160, 'n')}, {"category", std::string(60, 'c')}, {"region", std::string(120, 'r')},
+                    {"city", std::string(120, 'y')}, {"address", std::string(300, 'a')}, {"phone", std::string(60, 'p')},
+                    {"email", std::string(254, 'e')}, {"website", std::string(500, 'w')}, {"vhf", std::string(40, 'v')},
+                    {"description", std::string(2000, 'd')}, {"active", true}};
+    ASSERT_EQ(callFunction("marinePublicServices", {{"op", "save"}, {"item", item}}, admiral).status, 200);
+    const std::int64_t entries = loadMiB() * 1024 * 1024 / 3600;
+    server->service().store().inTransaction([&](Database& db) {
+        db.execute(QStringLiteral("WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < ?)"
+                                  " INSERT INTO marine_public_services (id, name, category, region, city, address, phone, email, website,"
+                                  " vhf, description, active, created_ms, updated_ms)"
+                                  " SELECT lower(hex(randomblob(16))), name, category, region, city, address, phone, email, website, vhf,"
+                                  " description, active, created_ms + n, updated_ms FROM marine_public_services, copies"),
+                   {qint64(entries - 1)});
+    });
+
+    const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
+    const std::string request = Json{{"data", {{"op", "list"}}}}.dump();
+    measure("four reads of every public service", [&] {
+        std::atomic<std::int64_t> largest = 0;
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 4; ++i) {
+            readers.emplace_back([&] {
+                const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("marinePublicServices"), request, headers);
+                EXPECT_EQ(answer.status, 200);
+                EXPECT_GT(answer.bytes, entries * 3600);
+                std::int64_t seen = largest.load();
+                while (answer.bytes > seen && !largest.compare_exchange_weak(seen, answer.bytes)) {
+                }
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        return largest.load();
+    });
+}
+
+TEST_F(StoreLoadTest, LongWritesHoldUpNoAccessCheck)
+{
+    // Sets of 1,000 changes just within the body cap, one after another.
+    pinged("five commits of 1,000 changes", [&] {
+        std::int64_t bytes = 0;
+        for (int set = 0; set < 5; ++set) {
+            Json changes = Json::array();
+            for (int i = 0; i < 1000; ++i)
+                changes.push_back(Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "log-" + std::to_string(set) + "-" + std::to_string(i)},
+                                       {"data", {{"task_key", "oil"}, {"notes", std::string(900, 'n')}}}});
+            const Json data{{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-" + std::to_string(set)}, {"changes", changes}};
+            bytes += std::int64_t(data.dump().size());
+            const CloudReply reply = call(owner, data);
+            EXPECT_EQ(reply.status, 200) << set << " " << reply.text.substr(0, 200);
+        }
+        return bytes;
+    });
+
+    const std::string accessToken = googleTokens(server->port(), "owner@example.com").accessToken;
+    ASSERT_FALSE(accessToken.empty());
+    const std::int64_t size = loadMiB() * 1024 * 1024;
+    pinged("one drive upload", [&] {
+        const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
+                                                     std::string(size_t(size), 'u'), "application/octet-stream", bearer(accessToken));
+        EXPECT_EQ(uploaded.status, 200) << uploaded.text;
         return size;
     });
 }

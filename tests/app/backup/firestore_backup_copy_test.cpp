@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
+#include "app/store/database.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/debug_capture.h"
@@ -85,6 +86,33 @@ protected:
     void waitForLine(const test::DebugCapture& capture, const QString& text, int count = 1)
     {
         ASSERT_TRUE(test::waitUntil([&] { return capture.lines().filter(text).size() >= count; })) << text.toStdString();
+    }
+
+    // The hashes of the complete backup copies, newest first.
+    std::vector<QString> completeHashes()
+    {
+        std::vector<QString> hashes;
+        for (const DocumentSnapshot& manifest : manifests()) {
+            const DocumentValue* state = manifest.field(QStringLiteral("state"));
+            if (state && state->toString() == QStringLiteral("complete") && manifest.field(QStringLiteral("contentHash")))
+                hashes.push_back(manifest.field(QStringLiteral("contentHash"))->toString());
+        }
+        return hashes;
+    }
+    // What the account keeps in the document database, as the server counts it for its quota.
+    std::int64_t storedDocuments()
+    {
+        return server().service().store().withDatabase([&](Database& db) {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE path LIKE ?"),
+                             {QStringLiteral("account_backups/%1/%").arg(uid)})
+                .toInt();
+        });
+    }
+    void setDocumentQuota(std::int64_t documents)
+    {
+        cloud::StoreQuotas quotas;
+        quotas.documentsPerAccount = documents;
+        server().service().store().setQuotas(quotas);
     }
 
     // Timers of the sign-in itself.
@@ -427,4 +455,93 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
         test::taskResult(database.set(lastChunk, goodChunk.fields));
         test::taskResult(database.set(newerPath, goodManifest.fields));
     }
+}
+
+TEST_F(FirestoreBackupCopyTest, ManyBackupsKeepOnlyTheNewestCopiesWithinTheAccountsQuota)
+{
+    // Each copy here is one chunk and its manifest. The quota holds the kept copies, the one
+    // being written and the documents of others, far fewer than the copies made.
+    constexpr int kept = FirestoreBackupCopy::kKeptSnapshots;
+    const std::int64_t quota = 2 * (kept + 1) + 2;
+    setDocumentQuota(quota);
+    // Documents that are no complete copy are never deleted: another feature's, and a manifest
+    // another device is still writing.
+    const QString onboarding = snapshots() + QStringLiteral("/community_onboarding");
+    const QString unfinished = snapshots() + QStringLiteral("/1000");
+    test::taskResult(database.set(onboarding, {{QStringLiteral("answered"), DocumentValue(true)}}));
+    test::taskResult(database.set(unfinished, {{QStringLiteral("state"), DocumentValue("writing")},
+                                               {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()}}));
+
+    test::DebugCapture capture;
+    std::vector<QString> newestFirst;
+    for (int i = 0; i < 3 * kept; ++i) {
+        SCOPED_TRACE(i);
+        time().advance(std::chrono::minutes(5));
+        const QByteArray bytes = backupOfSize(1000, QString::number(i));
+        test::taskResult(copy()._queueFirestoreBackup(bytes));
+        ASSERT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty()) << capture.lines().join('\n').toStdString();
+        newestFirst.insert(newestFirst.begin(), hashOf(bytes));
+        if (newestFirst.size() > size_t(kept))
+            newestFirst.pop_back();
+        EXPECT_EQ(completeHashes(), newestFirst);
+        EXPECT_LE(storedDocuments(), quota);
+        EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, bytes);
+    }
+    EXPECT_EQ(retryTimers(), 0);
+    EXPECT_EQ(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP PRUNED: snapshot=")).size(), 2 * kept);
+    // The pruned copies' chunks went with their manifests.
+    EXPECT_EQ(storedDocuments(), 2 * kept + 2);
+    EXPECT_TRUE(test::taskResult(database.get(onboarding)).exists);
+    EXPECT_TRUE(test::taskResult(database.get(unfinished)).exists);
+}
+
+TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAttemptsChunksGo)
+{
+    // Copies written before older ones were deleted fill the account to its quota.
+    constexpr int kept = FirestoreBackupCopy::kKeptSnapshots;
+    const int earlier = kept + 3;
+    setDocumentQuota(2 * earlier);
+    for (int i = 0; i < earlier; ++i) {
+        time().advance(std::chrono::minutes(1));
+        const QString path = snapshots() + QLatin1Char('/') + nextSnapshotId();
+        test::taskResult(database.set(path + QStringLiteral("/chunks/000000"),
+                                      {{QStringLiteral("index"), DocumentValue(0)}, {QStringLiteral("bytes"), DocumentValue("eA==")}}));
+        test::taskResult(database.set(path, {{QStringLiteral("state"), DocumentValue("complete")},
+                                             {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
+                                             {QStringLiteral("contentHash"), DocumentValue(QStringLiteral("earlier-%1").arg(i))}}));
+    }
+    ASSERT_EQ(storedDocuments(), 2 * earlier);
+
+    // The next copy makes room before it is written.
+    test::DebugCapture capture;
+    time().advance(std::chrono::minutes(1));
+    const QByteArray bytes = backupOfSize(1000, QStringLiteral("new"));
+    test::taskResult(copy()._queueFirestoreBackup(bytes));
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty()) << capture.lines().join('\n').toStdString();
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, bytes);
+    std::vector<QString> expected{hashOf(bytes)};
+    for (int i = earlier - 1; expected.size() < size_t(kept); --i)
+        expected.push_back(QStringLiteral("earlier-%1").arg(i));
+    EXPECT_EQ(completeHashes(), expected);
+    EXPECT_EQ(storedDocuments(), 2 * kept);
+
+    // An attempt that fails after its chunks are written leaves them until its retry, which
+    // takes them away and writes the copy under a new id.
+    time().advance(std::chrono::minutes(1));
+    const QString failed = snapshots() + QLatin1Char('/') + nextSnapshotId();
+    const QString failedChunk = failed + QStringLiteral("/chunks/000000");
+    server().service().faults().answerNext(firestore(vendorPath(failedChunk), "GET"), 200,
+        restDocument(failedChunk, R"({"index":{"integerValue":"0"},"bytes":{"stringValue":"eHg="}})"));
+    const QByteArray next = backupOfSize(1000, QStringLiteral("next"));
+    test::taskResult(copy()._queueFirestoreBackup(next));
+    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP FAILED: Bad state: Firestore backup verification mismatch.")));
+    EXPECT_EQ(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.size(), 1u);
+    time().advance(std::chrono::seconds(30));
+    waitForLine(capture, QStringLiteral("FIRESTORE BACKUP VERIFIED: "), 2);
+    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=") + failed.section(QLatin1Char('/'), -1)));
+    EXPECT_TRUE(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.empty());
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, next);
+    EXPECT_EQ(completeHashes().front(), hashOf(next));
+    EXPECT_EQ(completeHashes().size(), size_t(kept));
+    EXPECT_EQ(storedDocuments(), 2 * kept);
 }
