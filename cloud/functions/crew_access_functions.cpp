@@ -5,7 +5,7 @@
 #include "cloud/functions/crew_manifest_functions.h"
 #include "cloud/functions/crew_member_store.h"
 #include "cloud/functions/marivo_chat_functions.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -28,20 +28,6 @@ CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
     : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store),
       m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters), m_changes(store), m_tasks(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_workspaces ("
-            " id TEXT PRIMARY KEY, owner_uid TEXT NOT NULL, request_id TEXT NOT NULL, name TEXT NOT NULL,"
-            " created_ms INTEGER NOT NULL, owner_email TEXT, UNIQUE (owner_uid, request_id));"));
-        // Data folders from before kept the owner's e-mail only on the invitations he sent.
-        if (!db.tableColumns(QStringLiteral("crew_workspaces")).contains(QStringLiteral("owner_email")))
-            db.executeScript(QStringLiteral(
-                "ALTER TABLE crew_workspaces ADD COLUMN owner_email TEXT;"
-                "UPDATE crew_workspaces SET owner_email = (SELECT i.owner_email FROM crew_invites i"
-                " WHERE i.workspace_id = crew_workspaces.id AND i.owner_uid = crew_workspaces.owner_uid"
-                " AND i.owner_email <> '' ORDER BY i.created_ms DESC, i.id DESC LIMIT 1);"));
-        createCrewMemberTables(db);
-    });
 }
 
 void CrewAccessFunctions::registerIn(FunctionRegistry& functions)
@@ -162,11 +148,11 @@ Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& d
             QStringLiteral("SELECT id FROM crew_workspaces WHERE owner_uid = ? AND request_id = ?"), {caller.uid, requestId});
         if (!existing.isNull())
             return existing.toText();
-        const QString created = QStringLiteral("w_") + QString::fromStdString(vendor::randomBase64Url(18));
+        const QString created = QStringLiteral("w_") + QString::fromStdString(server::randomBase64Url(18));
         const QString ownerEmail = caller.email.trimmed().toLower();
         db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms, owner_email)"
                                   " VALUES (?, ?, ?, ?, ?, ?)"),
-                   {created, caller.uid, requestId, name, vendor::nowMs(),
+                   {created, caller.uid, requestId, name, server::nowMs(),
                     ownerEmail.isEmpty() ? SqlValue() : SqlValue(ownerEmail)});
         return created;
     });

@@ -80,6 +80,8 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
 
     // An interest is the one event stored, for the post's author alone.
     const std::string authorsPost = posts[posts.size() - writers.size()];
+    // Later than the last posts: events of one millisecond are ordered by their random ids.
+    time().advance(std::chrono::seconds(1));
     result(member, {{"op", "interestWithContact"}, {"postId", authorsPost}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     EXPECT_EQ(rows("community_events"), 1);
     const Json authorEvents = events(author);
@@ -100,6 +102,8 @@ TEST_F(MarineCommunityNotificationsTest, AFileWithEveryPostCopiedToEveryMemberKe
                                       " VALUES (?, ?, 'newJob', ?, 'Deckhand wanted', ?, 0)"),
                 {QStringLiteral("old-%1").arg(QString::fromStdString(uid)), QString::fromStdString(uid), QString::fromStdString(postId), read});
         }
+        // Such a file had no layout version either.
+        db.setUserVersion(0);
     });
     result(member, {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     server->restart();
