@@ -74,19 +74,16 @@ CloudService::CloudService(CloudServiceOptions options)
           [this](const std::string& method, const std::string& path, int status) { logRequest(method, path, status); })
 {
     m_store.setQuotas(m_options.quotas);
-    // Their tables are made (when missing) in one transaction: one write to the disk, not one per table.
-    m_store.inTransaction([this](Database&) {
-        m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
-        m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
-        m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
-        m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
-        m_vhfChannels = std::make_unique<VhfChannelsFunctions>(m_store);
-        m_marinePublicServices = std::make_unique<MarinePublicServicesFunctions>(m_store);
-        m_marineAdvertisements = std::make_unique<MarineAdvertisementsFunctions>(m_store, m_options.project);
-        m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store, m_standins->identityUsers());
-        m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
-        m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
-    });
+    m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
+    m_accountAccess = std::make_unique<AccountAccessFunctions>(m_store, m_standins->identityUsers());
+    m_crewAccess = std::make_unique<CrewAccessFunctions>(m_store);
+    m_marivoChat = std::make_unique<MarivoChatFunctions>(m_store);
+    m_vhfChannels = std::make_unique<VhfChannelsFunctions>(m_store);
+    m_marinePublicServices = std::make_unique<MarinePublicServicesFunctions>(m_store);
+    m_marineAdvertisements = std::make_unique<MarineAdvertisementsFunctions>(m_store, m_options.project);
+    m_marineCommunity = std::make_unique<MarineCommunityFunctions>(m_store, m_standins->identityUsers());
+    m_privateCrewProfile = std::make_unique<PrivateCrewProfileFunctions>(m_store);
+    m_crewManifest = std::make_unique<CrewManifestFunctions>(m_store);
     m_vatCheck = std::make_unique<VatCheckFunctions>(m_options.vendorCalls);
     if (m_options.vendorCalls.toSelf) {
         m_vatCheck->answerInProcess([this](const std::string& target, const std::string& body) {

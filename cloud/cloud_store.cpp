@@ -1,6 +1,7 @@
 #include "cloud/cloud_store.h"
 
 #include "app/core/errors.h"
+#include "cloud/server_schema.h"
 
 #include <optional>
 
@@ -21,6 +22,8 @@ CloudStore::CloudStore(const QString& path)
     // Readers then see a snapshot and never wait for the writer, nor it for them. After a
     // large write the log is cut back to a size that stays small beside the store.
     m_db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA journal_size_limit = 67108864;"));
+    // The store opens once, upgraded: functions and stand-ins find their tables as they expect them.
+    ServerSchema::upgrade(m_db);
 }
 
 CloudStore::Snapshot::Snapshot(CloudStore& store, Database db) : m_store(store), m_db(std::move(db))

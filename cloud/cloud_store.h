@@ -37,7 +37,8 @@ public:
         Database m_db;
     };
 
-    // Opens (creating when missing) the database file; throws DatabaseError.
+    // Opens (creating when missing) the database file and brings it to the server's current
+    // layout (see ServerSchema); throws DatabaseError, or StateError for a newer server's file.
     explicit CloudStore(const QString& path);
     CloudStore(const CloudStore&) = delete;
     CloudStore& operator=(const CloudStore&) = delete;

@@ -2,7 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/id_token.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -38,18 +38,13 @@ std::optional<std::string> optionalText(const Json& data, const char* name)
 
 Json isoTimeOrNull(qint64 ms)
 {
-    return ms > 0 ? Json(vendor::rfc3339Millis(ms)) : Json(nullptr);
+    return ms > 0 ? Json(server::rfc3339Millis(ms)) : Json(nullptr);
 }
 
 } // namespace
 
-AccountAccessFunctions::AccountAccessFunctions(CloudStore& store, IdentityUsers& users) : m_store(store), m_users(users)
+AccountAccessFunctions::AccountAccessFunctions(CloudStore& store, AccountDirectory& accounts) : m_store(store), m_accounts(accounts)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS account_access ("
-                                        " uid TEXT PRIMARY KEY, suspended INTEGER NOT NULL, updated_ms INTEGER NOT NULL,"
-                                        " updated_by TEXT NOT NULL);"));
-    });
 }
 
 void AccountAccessFunctions::registerIn(FunctionRegistry& functions)
@@ -83,17 +78,17 @@ Json AccountAccessFunctions::accessRecord(const QString& uid)
     });
 }
 
-Json AccountAccessFunctions::accountObject(const IdentityUser& user)
+Json AccountAccessFunctions::accountObject(const AccountRecord& user)
 {
     Json account = Json::object();
     account["uid"] = user.uid.toStdString();
     if (!user.email.isEmpty())
         account["email"] = user.email.toStdString();
-    account["isAdmin"] = user.isAdministrator();
+    account["isAdmin"] = user.administrator;
     account["disabled"] = user.disabled;
-    account["createdAt"] = vendor::rfc3339Millis(user.createdMs);
+    account["createdAt"] = server::rfc3339Millis(user.createdMs);
     if (user.lastSignInMs > 0)
-        account["lastSignInAt"] = vendor::rfc3339Millis(user.lastSignInMs);
+        account["lastSignInAt"] = server::rfc3339Millis(user.lastSignInMs);
     account["access"] = accessRecord(user.uid);
     return account;
 }
@@ -112,9 +107,9 @@ Json AccountAccessFunctions::adminFindAccount(const CallContext& call)
     const QString query = QString::fromStdString(optionalText(dataObject(call), "query").value_or(std::string())).trimmed();
     if (query.isEmpty() || query.size() > 320)
         throw CallableError(CallableStatus::InvalidArgument, "A uid or an e-mail address to search for is required.");
-    auto user = m_users.find(query);
+    auto user = m_accounts.findAccount(query);
     if (!user && query.contains(QLatin1Char('@')))
-        user = m_users.findByEmail(query);
+        user = m_accounts.findAccountByEmail(query);
     return Json{{"user", user ? accountObject(*user) : Json(nullptr)}};
 }
 
@@ -133,16 +128,16 @@ Json AccountAccessFunctions::adminListAccounts(const CallContext& call)
     const std::string token = optionalText(data, "pageToken").value_or(std::string());
     if (!token.empty()) {
         const auto decoded = id_token::decodeBase64Url(token);
-        if (!decoded || !m_users.find(QString::fromUtf8(*decoded)))
+        if (!decoded || !m_accounts.findAccount(QString::fromUtf8(*decoded)))
             throw CallableError(CallableStatus::InvalidArgument, "Invalid page token.");
         after = QString::fromUtf8(*decoded);
     }
-    std::vector<IdentityUser> users = m_users.list(after, pageSize + 1);
+    std::vector<AccountRecord> users = m_accounts.listAccounts(after, pageSize + 1);
     const bool more = int(users.size()) > pageSize;
     if (more)
         users.resize(size_t(pageSize));
     Json list = Json::array();
-    for (const IdentityUser& user : users)
+    for (const AccountRecord& user : users)
         list.push_back(accountObject(user));
     const Json next = more ? Json(id_token::encodeBase64Url(users.back().uid.toUtf8()).toStdString()) : Json(nullptr);
     return Json{{"users", list}, {"nextPageToken", next}};
@@ -158,17 +153,17 @@ Json AccountAccessFunctions::adminUpdateAccount(const CallContext& call)
         throw CallableError(CallableStatus::InvalidArgument, "The account's uid is required.");
     if (action != "suspend" && action != "unsuspend")
         throw CallableError(CallableStatus::InvalidArgument, "The action must be suspend or unsuspend.");
-    const auto user = m_users.find(uid);
+    const auto user = m_accounts.findAccount(uid);
     if (!user)
         throw CallableError(CallableStatus::NotFound, "No account with this uid.");
     const bool suspend = action == "suspend";
-    if (suspend && user->isAdministrator())
+    if (suspend && user->administrator)
         throw CallableError(CallableStatus::FailedPrecondition, "An administrator cannot be suspended.");
     m_store.withDatabase([&](Database& db) {
         db.execute(QStringLiteral("INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, ?, ?)"
                                   " ON CONFLICT (uid) DO UPDATE SET suspended = excluded.suspended, updated_ms = excluded.updated_ms,"
                                   " updated_by = excluded.updated_by"),
-            {uid, suspend, vendor::nowMs(), caller.uid});
+            {uid, suspend, server::nowMs(), caller.uid});
     });
     return Json{{"uid", uid.toStdString()}, {"access", accessRecord(uid)}};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cloud/account_directory.h"
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
-#include "cloud/standins/identity_users.h"
 
 namespace pelorin::cloud {
 
@@ -21,7 +21,7 @@ namespace pelorin::cloud {
 // "updatedAt"}}, times in ISO-8601 UTC.
 class AccountAccessFunctions {
 public:
-    AccountAccessFunctions(CloudStore& store, IdentityUsers& users);
+    AccountAccessFunctions(CloudStore& store, AccountDirectory& accounts);
 
     void registerIn(FunctionRegistry& functions);
 
@@ -37,10 +37,10 @@ private:
     Json adminUpdateAccount(const CallContext& call);
 
     Json accessRecord(const QString& uid);
-    Json accountObject(const IdentityUser& user);
+    Json accountObject(const AccountRecord& user);
 
     CloudStore& m_store;
-    IdentityUsers& m_users;
+    AccountDirectory& m_accounts;
 };
 
 } // namespace pelorin::cloud

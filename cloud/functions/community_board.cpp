@@ -5,7 +5,7 @@
 #include "cloud/functions/community_post_rules.h"
 #include "cloud/functions/community_store.h"
 #include "cloud/functions/marivo_chat_functions.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <string>
 #include <unordered_map>
@@ -31,7 +31,7 @@ CommunityPostRecord requireOwnCommunityPost(Database& db, const VerifiedCaller& 
 
 } // namespace
 
-CommunityBoard::CommunityBoard(CloudStore& store, IdentityUsers& users) : m_store(store), m_users(users)
+CommunityBoard::CommunityBoard(CloudStore& store, AccountDirectory& accounts) : m_store(store), m_accounts(accounts)
 {
 }
 
@@ -53,7 +53,7 @@ Json CommunityBoard::list(const VerifiedCaller& caller)
             if (author == authors.end()) {
                 const QString uid = QString::fromStdString(authorUid);
                 const AssistanceProfile profile = storedAssistanceProfile(db, uid);
-                const std::optional<IdentityUser> user = m_users.find(uid);
+                const std::optional<AccountRecord> user = m_accounts.findAccount(uid);
                 author = authors.emplace(authorUid,
                                     CommunityAuthor{profile.displayName.toStdString(),
                                         profile.showPhoneOnPosts ? profile.phone.toStdString() : std::string(),
@@ -89,7 +89,7 @@ Json CommunityBoard::publish(const VerifiedCaller& caller, const Json& data)
                 throw CallableError(CallableStatus::FailedPrecondition, "This post was removed and cannot be published again.");
             return Json{{"id", earlier.front()["id"].toText().toStdString()}, {"created", false}};
         }
-        const qint64 now = vendor::nowMs();
+        const qint64 now = server::nowMs();
         const SqlValue last = db.scalar(QStringLiteral("SELECT MAX(created_ms) FROM community_posts WHERE author_uid = ?"), {caller.uid});
         if (!last.isNull() && now - last.toInt() < kPublishIntervalMs)
             throw CallableError(CallableStatus::ResourceExhausted, "Please wait a minute before publishing again.");
@@ -109,7 +109,7 @@ Json CommunityBoard::update(const VerifiedCaller& caller, const Json& data)
         requireOwnCommunityPost(db, caller, postId);
         db.execute(QStringLiteral("UPDATE community_posts SET category = ?, specialty = ?, title = ?, body = ?, updated_ms = ?"
                                   " WHERE id = ?"),
-            {draft.category, draft.specialty, draft.title, draft.body, vendor::nowMs(), postId});
+            {draft.category, draft.specialty, draft.title, draft.body, server::nowMs(), postId});
     });
     return Json::object();
 }
@@ -120,7 +120,7 @@ Json CommunityBoard::remove(const VerifiedCaller& caller, const Json& data)
     m_store.inTransaction([&](Database& db) {
         requireOwnCommunityPost(db, caller, postId);
         db.execute(QStringLiteral("UPDATE community_posts SET status = ?, updated_ms = ? WHERE id = ?"),
-            {QString::fromLatin1(kCommunityRemoved), vendor::nowMs(), postId});
+            {QString::fromLatin1(kCommunityRemoved), server::nowMs(), postId});
     });
     return Json::object();
 }
@@ -133,7 +133,7 @@ Json CommunityBoard::block(const VerifiedCaller& caller, const Json& data)
         if (post.authorUid == caller.uid)
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot block yourself.");
         db.execute(QStringLiteral("INSERT OR IGNORE INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, ?)"),
-            {caller.uid, post.authorUid, vendor::nowMs()});
+            {caller.uid, post.authorUid, server::nowMs()});
     });
     return Json::object();
 }
@@ -148,7 +148,7 @@ Json CommunityBoard::report(const VerifiedCaller& caller, const Json& data)
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot report your own post.");
         db.execute(QStringLiteral("INSERT OR IGNORE INTO community_reports (post_id, reporter_uid, reason, created_ms)"
                                   " VALUES (?, ?, ?, ?)"),
-            {postId, caller.uid, reason, vendor::nowMs()});
+            {postId, caller.uid, reason, server::nowMs()});
     });
     return Json::object();
 }

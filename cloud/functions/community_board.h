@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cloud/account_directory.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
-#include "cloud/standins/identity_users.h"
 #include "cloud/verified_caller.h"
 
 namespace pelorin::cloud {
@@ -21,7 +21,7 @@ namespace pelorin::cloud {
 // - report {"postId", "reason"}: {}; one report per post and reporter, a repeat changes nothing.
 class CommunityBoard {
 public:
-    CommunityBoard(CloudStore& store, IdentityUsers& users);
+    CommunityBoard(CloudStore& store, AccountDirectory& accounts);
 
     static constexpr qint64 kPublishIntervalMs = 60 * 1000;
 
@@ -34,7 +34,7 @@ public:
 
 private:
     CloudStore& m_store;
-    IdentityUsers& m_users;
+    AccountDirectory& m_accounts;
 };
 
 } // namespace pelorin::cloud

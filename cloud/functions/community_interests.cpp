@@ -3,7 +3,7 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/community_post_rules.h"
 #include "cloud/functions/community_store.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -40,7 +40,7 @@ Json CommunityInterests::declare(const VerifiedCaller& caller, const Json& data,
         const CommunityPostRecord post = requirePublishedCommunityPost(db, postId);
         if (post.authorUid == caller.uid)
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot express interest in your own post.");
-        const qint64 now = vendor::nowMs();
+        const qint64 now = server::nowMs();
         const bool first = db.scalar(QStringLiteral("SELECT 1 FROM community_interests WHERE post_id = ? AND member_uid = ?"),
                                  {postId, caller.uid})
                                .isNull();

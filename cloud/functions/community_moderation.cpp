@@ -3,7 +3,7 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/community_post_rules.h"
 #include "cloud/functions/community_store.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -52,7 +52,7 @@ Json CommunityModeration::resolveReport(const VerifiedCaller& caller, const Json
     m_store.inTransaction([&](Database& db) {
         if (!findCommunityPost(db, postId))
             throw CallableError(CallableStatus::NotFound, "Post not found.");
-        const qint64 now = vendor::nowMs();
+        const qint64 now = server::nowMs();
         const int closed = db.execute(QStringLiteral("UPDATE community_reports SET resolution = ?, resolved_ms = ?"
                                                      " WHERE post_id = ? AND resolution IS NULL"),
             {QString::fromLatin1(hide ? "hidden" : "dismissed"), now, postId});

@@ -1,50 +1,9 @@
 #include "cloud/functions/community_store.h"
 
-#include "app/store/transaction.h"
 #include "cloud/callable_error.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
-
-void createCommunityTables(Database& db)
-{
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS community_posts ("
-        " id TEXT PRIMARY KEY, author_uid TEXT NOT NULL, request_id TEXT NOT NULL, category TEXT NOT NULL,"
-        " specialty TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, status TEXT NOT NULL,"
-        " created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL, UNIQUE (author_uid, request_id));"
-        "CREATE INDEX IF NOT EXISTS community_posts_feed ON community_posts (status, created_ms);"
-        "CREATE INDEX IF NOT EXISTS community_posts_author ON community_posts (author_uid, created_ms);"
-        "CREATE TABLE IF NOT EXISTS community_members (uid TEXT PRIMARY KEY, first_served_ms INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS community_blocks ("
-        " blocker_uid TEXT NOT NULL, blocked_uid TEXT NOT NULL, created_ms INTEGER NOT NULL,"
-        " PRIMARY KEY (blocker_uid, blocked_uid));"
-        "CREATE TABLE IF NOT EXISTS community_reports ("
-        " post_id TEXT NOT NULL, reporter_uid TEXT NOT NULL, reason TEXT NOT NULL, created_ms INTEGER NOT NULL,"
-        " resolution TEXT, resolved_ms INTEGER, PRIMARY KEY (post_id, reporter_uid));"
-        "CREATE INDEX IF NOT EXISTS community_reports_open ON community_reports (resolution, post_id);"
-        "CREATE TABLE IF NOT EXISTS community_interests ("
-        " post_id TEXT NOT NULL, member_uid TEXT NOT NULL, name TEXT NOT NULL, phone TEXT, email TEXT, cv TEXT,"
-        " pdf_name TEXT, pdf_bytes BLOB, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL,"
-        " PRIMARY KEY (post_id, member_uid));"
-        // Events addressed to one member (an interest in their post); a new post's events are
-        // read from the posts themselves, so storage grows with posts, not posts × members.
-        "CREATE TABLE IF NOT EXISTS community_events ("
-        " id TEXT PRIMARY KEY, recipient_uid TEXT NOT NULL, type TEXT NOT NULL, post_id TEXT, post_title TEXT,"
-        " interest_uid TEXT, read INTEGER NOT NULL DEFAULT 0, created_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS community_events_recipient ON community_events (recipient_uid, created_ms);"
-        // The new-post events a member has marked read.
-        "CREATE TABLE IF NOT EXISTS community_post_reads ("
-        " uid TEXT NOT NULL, post_id TEXT NOT NULL, PRIMARY KEY (uid, post_id)) WITHOUT ROWID;"));
-    // A file written when every new post was copied to every member: keep what was read, drop
-    // the copies, which the posts now give.
-    Transaction upgrade(db);
-    upgrade.database().execute(QStringLiteral(
-        "INSERT OR IGNORE INTO community_post_reads (uid, post_id) SELECT recipient_uid, post_id FROM community_events"
-        " WHERE type IN ('newJob', 'newListing', 'newCandidate') AND read <> 0 AND post_id IS NOT NULL"));
-    upgrade.database().execute(QStringLiteral("DELETE FROM community_events WHERE type IN ('newJob', 'newListing', 'newCandidate')"));
-    upgrade.commit();
-}
 
 std::optional<CommunityPostRecord> findCommunityPost(Database& db, const QString& postId)
 {
@@ -69,7 +28,7 @@ void noteCommunityMember(Database& db, const QString& uid)
     if (!db.scalar(QStringLiteral("SELECT 1 FROM community_members WHERE uid = ?"), {uid}).isNull())
         return;
     db.execute(QStringLiteral("INSERT OR IGNORE INTO community_members (uid, first_served_ms) VALUES (?, ?)"),
-        {uid, vendor::nowMs()});
+        {uid, server::nowMs()});
 }
 
 bool isCommunityBlocked(Database& db, const QString& blockerUid, const QString& blockedUid)
@@ -97,7 +56,7 @@ std::string communityUtf8(const SqlValue& value)
 
 QString newCommunityId()
 {
-    return QString::fromStdString(vendor::randomBase64Url(15));
+    return QString::fromStdString(server::randomBase64Url(15));
 }
 
 } // namespace pelorin::cloud

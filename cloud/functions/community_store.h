@@ -8,10 +8,8 @@
 
 namespace pelorin::cloud {
 
-// The community board's tables in the server's file. Posts are never deleted: removal and
+// The community board's rows in the server's file. Posts are never deleted: removal and
 // moderation set their status, so a post's publish request keeps naming it.
-void createCommunityTables(Database& db);
-
 inline constexpr const char* kCommunityPublished = "published";
 inline constexpr const char* kCommunityRemoved = "removed";
 inline constexpr const char* kCommunityHidden = "hidden";

@@ -5,7 +5,7 @@
 #include "cloud/functions/crew_manifest_functions.h"
 #include "cloud/functions/crew_member_store.h"
 #include "cloud/functions/marivo_chat_functions.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -28,25 +28,108 @@ CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
     : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store),
       m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters), m_changes(store), m_tasks(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_workspaces ("
-            " id TEXT PRIMARY KEY, owner_uid TEXT NOT NULL, request_id TEXT NOT NULL, name TEXT NOT NULL,"
-            " created_ms INTEGER NOT NULL, owner_email TEXT, UNIQUE (owner_uid, request_id));"));
-        // Data folders from before kept the owner's e-mail only on the invitations he sent.
-        if (!db.tableColumns(QStringLiteral("crew_workspaces")).contains(QStringLiteral("owner_email")))
-            db.executeScript(QStringLiteral(
-                "ALTER TABLE crew_workspaces ADD COLUMN owner_email TEXT;"
-                "UPDATE crew_workspaces SET owner_email = (SELECT i.owner_email FROM crew_invites i"
-                " WHERE i.workspace_id = crew_workspaces.id AND i.owner_uid = crew_workspaces.owner_uid"
-                " AND i.owner_email <> '' ORDER BY i.created_ms DESC, i.id DESC LIMIT 1);"));
-        createCrewMemberTables(db);
-    });
 }
 
 void CrewAccessFunctions::registerIn(FunctionRegistry& functions)
 {
     functions.add("crewAccess", [this](const CallContext& call) { return dispatch(call); });
+}
+
+const std::map<std::string, CrewAccessFunctions::Operation, std::less<>>& CrewAccessFunctions::operations()
+{
+    using Check = CallerCheck;
+    static const std::map<std::string, Operation, std::less<>> table{
+        {"listBoats", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+             return crew.listBoats(caller);
+         }}},
+        {"createBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.createBoat(caller, call.data);
+         }}},
+        {"deleteBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.deleteBoat(caller, call.data);
+         }}},
+        {"invite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_invitations.invite(caller, call.data);
+         }}},
+        {"listInvites", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+             return crew.m_invitations.listInvites(caller);
+         }}},
+        {"acceptInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_invitations.answer(caller, call.data, true);
+         }}},
+        {"declineInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_invitations.answer(caller, call.data, false);
+         }}},
+        {"listInviteResponses", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+             return crew.m_invitations.listInviteResponses(caller);
+         }}},
+        // Whatever the client shows, only an administrator may look into another account's boats.
+        {"listAdminCrewPreviewBoats", {Check::Administrator, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+             return crew.listAdminCrewPreviewBoats(call.data);
+         }}},
+        {"roster", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_roster.roster(caller, call.data);
+         }}},
+        {"updateInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_changes.updateInvite(caller, call.data);
+         }}},
+        {"cancelInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_changes.cancelInvite(caller, call.data);
+         }}},
+        {"updateMember", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_changes.updateMember(caller, call.data);
+         }}},
+        {"revokeMember", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_changes.revokeMember(caller, call.data);
+         }}},
+        {"listTasks", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_tasks.listTasks(caller, call.data);
+         }}},
+        {"createTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_tasks.createTask(caller, call.data);
+         }}},
+        {"updateTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_tasks.updateTask(caller, call.data);
+         }}},
+        {"deleteTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_tasks.deleteTask(caller, call.data);
+         }}},
+        {"publishCharterMeters", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_charterMeters.publish(caller, call.data);
+         }}},
+        {"getSharedBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_sharedBoat.get(caller, call.data);
+         }}},
+        // The listings stream their answer, so they take the whole call.
+        {"listRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+             return crew.m_records.listRecords(call, false);
+         }}},
+        {"exportRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+             return crew.m_records.listRecords(call, true);
+         }}},
+        {"commitRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_records.commitRecords(caller, call.data);
+         }}},
+        {"importRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_records.importRecords(caller, call.data);
+         }}},
+        {"publishProfile", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_profile.publish(caller, call.data);
+         }}},
+        {"updateProfile", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_profile.update(caller, call.data);
+         }}},
+        {"getAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_attachments.get(caller, call.data);
+         }}},
+        {"putAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_attachments.put(caller, call.data);
+         }}},
+        {"removeAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+             return crew.m_attachments.remove(caller, call.data);
+         }}},
+    };
+    return table;
 }
 
 Json CrewAccessFunctions::dispatch(const CallContext& call)
@@ -56,61 +139,12 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
         throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");
     const auto op = call.data.find("op");
     const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
-    if (name == "listBoats")
-        return listBoats(caller);
-    if (name == "createBoat")
-        return createBoat(caller, call.data);
-    if (name == "deleteBoat")
-        return deleteBoat(caller, call.data);
-    if (name == "invite")
-        return m_invitations.invite(caller, call.data);
-    if (name == "listInvites")
-        return m_invitations.listInvites(caller);
-    if (name == "acceptInvite" || name == "declineInvite")
-        return m_invitations.answer(caller, call.data, name == "acceptInvite");
-    if (name == "listInviteResponses")
-        return m_invitations.listInviteResponses(caller);
-    if (name == "listAdminCrewPreviewBoats")
-        return listAdminCrewPreviewBoats(caller, call.data);
-    if (name == "roster")
-        return m_roster.roster(caller, call.data);
-    if (name == "updateInvite")
-        return m_changes.updateInvite(caller, call.data);
-    if (name == "cancelInvite")
-        return m_changes.cancelInvite(caller, call.data);
-    if (name == "updateMember")
-        return m_changes.updateMember(caller, call.data);
-    if (name == "revokeMember")
-        return m_changes.revokeMember(caller, call.data);
-    if (name == "listTasks")
-        return m_tasks.listTasks(caller, call.data);
-    if (name == "createTask")
-        return m_tasks.createTask(caller, call.data);
-    if (name == "updateTask")
-        return m_tasks.updateTask(caller, call.data);
-    if (name == "deleteTask")
-        return m_tasks.deleteTask(caller, call.data);
-    if (name == "publishCharterMeters")
-        return m_charterMeters.publish(caller, call.data);
-    if (name == "getSharedBoat")
-        return m_sharedBoat.get(caller, call.data);
-    if (name == "listRecords" || name == "exportRecords")
-        return m_records.listRecords(call, name == "exportRecords");
-    if (name == "commitRecords")
-        return m_records.commitRecords(caller, call.data);
-    if (name == "importRecords")
-        return m_records.importRecords(caller, call.data);
-    if (name == "publishProfile")
-        return m_profile.publish(caller, call.data);
-    if (name == "updateProfile")
-        return m_profile.update(caller, call.data);
-    if (name == "getAttachment")
-        return m_attachments.get(caller, call.data);
-    if (name == "putAttachment")
-        return m_attachments.put(caller, call.data);
-    if (name == "removeAttachment")
-        return m_attachments.remove(caller, call.data);
-    throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
+    const auto operation = operations().find(name);
+    if (operation == operations().end())
+        throw CallableError(CallableStatus::InvalidArgument, "Unknown crew operation.");
+    if (operation->second.check == CallerCheck::Administrator && !caller.hasTrueClaim("pelorinAdmin"))
+        throw CallableError(CallableStatus::PermissionDenied, "Administrator rights are required.");
+    return operation->second.run(*this, caller, call);
 }
 
 Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
@@ -118,11 +152,8 @@ Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
     return Json{{"boats", workspacesOf(caller.uid, false)}};
 }
 
-Json CrewAccessFunctions::listAdminCrewPreviewBoats(const VerifiedCaller& caller, const Json& data)
+Json CrewAccessFunctions::listAdminCrewPreviewBoats(const Json& data)
 {
-    // Whatever the client shows, only an administrator may look into another account's boats.
-    if (!caller.hasTrueClaim("pelorinAdmin"))
-        throw CallableError(CallableStatus::PermissionDenied, "Administrator rights are required.");
     return Json{{"boats", workspacesOf(crewTextArgument(data, "memberId"), true)}};
 }
 
@@ -162,11 +193,11 @@ Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& d
             QStringLiteral("SELECT id FROM crew_workspaces WHERE owner_uid = ? AND request_id = ?"), {caller.uid, requestId});
         if (!existing.isNull())
             return existing.toText();
-        const QString created = QStringLiteral("w_") + QString::fromStdString(vendor::randomBase64Url(18));
+        const QString created = QStringLiteral("w_") + QString::fromStdString(server::randomBase64Url(18));
         const QString ownerEmail = caller.email.trimmed().toLower();
         db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms, owner_email)"
                                   " VALUES (?, ?, ?, ?, ?, ?)"),
-                   {created, caller.uid, requestId, name, vendor::nowMs(),
+                   {created, caller.uid, requestId, name, server::nowMs(),
                     ownerEmail.isEmpty() ? SqlValue() : SqlValue(ownerEmail)});
         return created;
     });

@@ -13,6 +13,10 @@
 #include "cloud/functions/crew_shared_boat.h"
 #include "cloud/functions/crew_tasks.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace pelorin::cloud {
 
 // crewAccess: the crew workspaces, one function with an operation "op" in its data. The caller
@@ -43,9 +47,19 @@ public:
     void registerIn(FunctionRegistry& functions);
 
 private:
+    // What the caller must be before an operation runs. Finer rights (owner, captain, member
+    // permissions) depend on the workspace, and each operation checks them there.
+    enum class CallerCheck { SignedIn, Administrator };
+    struct Operation {
+        CallerCheck check;
+        Json (*run)(CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call);
+    };
+    // Every operation by its "op" name.
+    static const std::map<std::string, Operation, std::less<>>& operations();
+
     Json dispatch(const CallContext& call);
     Json listBoats(const VerifiedCaller& caller);
-    Json listAdminCrewPreviewBoats(const VerifiedCaller& caller, const Json& data);
+    Json listAdminCrewPreviewBoats(const Json& data);
     // The workspaces as uid sees them, oldest first; with membershipsOnly, not those uid owns.
     Json workspacesOf(const QString& uid, bool membershipsOnly);
     Json createBoat(const VerifiedCaller& caller, const Json& data);

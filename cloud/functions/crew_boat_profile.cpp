@@ -35,10 +35,6 @@ qint64 saveBoatProfile(Database& db, const QString& workspaceId, const Json& pro
 
 CrewBoatProfile::CrewBoatProfile(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS crew_profiles ("
-                                        " workspace_id TEXT PRIMARY KEY, profile TEXT NOT NULL, revision INTEGER NOT NULL);"));
-    });
 }
 
 Json CrewBoatProfile::publish(const VerifiedCaller& caller, const Json& data)

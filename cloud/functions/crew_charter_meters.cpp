@@ -3,7 +3,7 @@
 #include "app/core/iso_timestamp.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <cmath>
 
@@ -47,11 +47,6 @@ Json checkedMeterReading(const Json& reading, std::size_t index)
 
 CrewCharterMeters::CrewCharterMeters(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_charter_meters ("
-            " workspace_id TEXT PRIMARY KEY, readings TEXT NOT NULL, published_ms INTEGER NOT NULL);"));
-    });
 }
 
 Json CrewCharterMeters::publish(const VerifiedCaller& caller, const Json& data)
@@ -82,7 +77,7 @@ Json CrewCharterMeters::publish(const VerifiedCaller& caller, const Json& data)
         db.execute(QStringLiteral("INSERT INTO crew_charter_meters (workspace_id, readings, published_ms) VALUES (?, ?, ?)"
                                   " ON CONFLICT (workspace_id) DO UPDATE SET readings = excluded.readings,"
                                   " published_ms = excluded.published_ms"),
-                   {workspaceId, QString::fromStdString(readings.dump()), vendor::nowMs()});
+                   {workspaceId, QString::fromStdString(readings.dump()), server::nowMs()});
     });
     return Json::object();
 }

@@ -7,7 +7,7 @@
 #include "cloud/functions/crew_member_fields.h"
 #include "cloud/functions/crew_member_store.h"
 #include "cloud/functions/crew_workspace_access.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <QRegularExpression>
 
@@ -52,20 +52,6 @@ QString verifiedEmail(const VerifiedCaller& caller)
 
 CrewInvitations::CrewInvitations(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        // owner_uid and owner_email name the invitation's sender: the owner or a captain.
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_invites ("
-            " id TEXT PRIMARY KEY, workspace_id TEXT NOT NULL, owner_uid TEXT NOT NULL, owner_email TEXT NOT NULL,"
-            " email TEXT NOT NULL, role TEXT NOT NULL, first_name TEXT, last_name TEXT, phone TEXT, crew_title TEXT,"
-            " custom_crew_title TEXT, permissions TEXT NOT NULL, status TEXT NOT NULL, answered_uid TEXT,"
-            " created_ms INTEGER NOT NULL, answered_ms INTEGER);"
-            "CREATE INDEX IF NOT EXISTS crew_invites_email ON crew_invites (email, status);"
-            "CREATE INDEX IF NOT EXISTS crew_invites_owner ON crew_invites (owner_uid, status);"));
-        // Data folders from before invitation changes gain the revision.
-        if (!db.tableColumns(QStringLiteral("crew_invites")).contains(QStringLiteral("revision")))
-            db.executeScript(QStringLiteral("ALTER TABLE crew_invites ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;"));
-    });
 }
 
 Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
@@ -94,10 +80,10 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
         db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, first_name,"
                                   " last_name, phone, crew_title, custom_crew_title, permissions, status, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'pending', ?)"),
-                   {QStringLiteral("i_") + QString::fromStdString(vendor::randomBase64Url(18)), workspaceId, caller.uid,
+                   {QStringLiteral("i_") + QString::fromStdString(server::randomBase64Url(18)), workspaceId, caller.uid,
                     normalisedEmail(caller.email), email, fields.role, textOrNull(fields.firstName),
                     textOrNull(fields.lastName), textOrNull(fields.phone), textOrNull(fields.crewTitle),
-                    textOrNull(fields.customCrewTitle), QString::fromStdString(fields.permissions.dump()), vendor::nowMs()});
+                    textOrNull(fields.customCrewTitle), QString::fromStdString(fields.permissions.dump()), server::nowMs()});
     });
     return Json::object();
 }
@@ -150,10 +136,10 @@ Json CrewInvitations::answer(const VerifiedCaller& caller, const Json& data, boo
             // A member keeps the role and rights given to him; an invitation never rewrites them.
             if (crewMemberExists(db, invite["workspace_id"].toText(), caller.uid))
                 throw CallableError(CallableStatus::FailedPrecondition, "You are already a member of this boat.");
-            joinCrewMember(db, invite, caller.uid, vendor::nowMs());
+            joinCrewMember(db, invite, caller.uid, server::nowMs());
         }
         db.execute(QStringLiteral("UPDATE crew_invites SET status = ?, answered_uid = ?, answered_ms = ? WHERE id = ?"),
-                   {accept ? QStringLiteral("accepted") : QStringLiteral("declined"), caller.uid, vendor::nowMs(), inviteId});
+                   {accept ? QStringLiteral("accepted") : QStringLiteral("declined"), caller.uid, server::nowMs(), inviteId});
     });
     return Json::object();
 }

@@ -1,12 +1,12 @@
 #include "cloud/functions/crew_invite_lifetime.h"
 
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
 qint64 crewInviteOpenSinceMs()
 {
-    return vendor::nowMs() - kCrewInviteLifetimeMs;
+    return server::nowMs() - kCrewInviteLifetimeMs;
 }
 
 bool crewInviteOpen(qint64 createdMs)

@@ -3,7 +3,7 @@
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/private_crew_profile_functions.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <QSet>
 #include <QStringList>
@@ -149,7 +149,7 @@ Json saveManifestSelection(Database& db, const QString& workspaceId, const std::
     db.execute(QStringLiteral("INSERT INTO crew_manifest_selections (workspace_id, charter_id, selected, updated_ms)"
                               " VALUES (?, ?, ?, ?) ON CONFLICT (workspace_id, charter_id) DO UPDATE SET"
                               " selected = excluded.selected, updated_ms = excluded.updated_ms"),
-               {workspaceId, charterId, QString::fromStdString(kept.dump()), vendor::nowMs()});
+               {workspaceId, charterId, QString::fromStdString(kept.dump()), server::nowMs()});
     return Json::object();
 }
 
@@ -183,15 +183,6 @@ Json exportManifestRows(Database& db, const QString& workspaceId, const std::vec
 
 CrewManifestFunctions::CrewManifestFunctions(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_manifest_consents ("
-            " workspace_id TEXT NOT NULL, uid TEXT NOT NULL, allowed INTEGER NOT NULL, updated_ms INTEGER NOT NULL,"
-            " PRIMARY KEY (workspace_id, uid));"
-            "CREATE TABLE IF NOT EXISTS crew_manifest_selections ("
-            " workspace_id TEXT NOT NULL, charter_id TEXT NOT NULL, selected TEXT NOT NULL, updated_ms INTEGER NOT NULL,"
-            " PRIMARY KEY (workspace_id, charter_id));"));
-    });
 }
 
 void CrewManifestFunctions::registerIn(FunctionRegistry& functions)
@@ -230,7 +221,7 @@ Json CrewManifestFunctions::dispatch(const CallContext& call)
             db.execute(QStringLiteral("INSERT INTO crew_manifest_consents (workspace_id, uid, allowed, updated_ms)"
                                       " VALUES (?, ?, ?, ?) ON CONFLICT (workspace_id, uid) DO UPDATE SET"
                                       " allowed = excluded.allowed, updated_ms = excluded.updated_ms"),
-                       {workspaceId, caller.uid, allowed->get<bool>() ? 1 : 0, vendor::nowMs()});
+                       {workspaceId, caller.uid, allowed->get<bool>() ? 1 : 0, server::nowMs()});
             return Json::object();
         }
         requireOwnerOrCaptain(people, caller.uid);

@@ -10,7 +10,6 @@ namespace pelorin::cloud {
 // invitation it came from, and a revision every change raises. Revoking a member removes the
 // row, so every access check finds a stranger; the revision it had is kept beside, so a member
 // who joins again never reuses one and a change read before the removal stays stale.
-void createCrewMemberTables(Database& db);
 
 // Whether uid is an active member of the workspace.
 bool crewMemberExists(Database& db, const QString& workspaceId, const QString& uid);

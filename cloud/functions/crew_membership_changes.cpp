@@ -7,7 +7,7 @@
 #include "cloud/functions/crew_member_fields.h"
 #include "cloud/functions/crew_member_store.h"
 #include "cloud/functions/crew_workspace_access.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -115,7 +115,7 @@ Json CrewMembershipChanges::revokeMember(const VerifiedCaller& caller, const Jso
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
         requireCrewManagerMayRemove(manager, currentCrewMember(db, manager, memberId, revision)["role"].toText());
-        revokeCrewMember(db, workspaceId, memberId, revision, vendor::nowMs());
+        revokeCrewMember(db, workspaceId, memberId, revision, server::nowMs());
     });
     return Json::object();
 }

@@ -1,7 +1,7 @@
 #include "cloud/functions/crew_record_values.h"
 
 #include "cloud/callable_error.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <cmath>
 #include <cstdint>
@@ -65,7 +65,7 @@ std::size_t sharedTextLength(const std::string& utf8)
 
 std::string sharedRecordIdFor(const std::string& clientId)
 {
-    return "r_" + vendor::sha256Hex(clientId).substr(0, 40);
+    return "r_" + server::sha256Hex(clientId).substr(0, 40);
 }
 
 bool isSharedRecordId(const std::string& text)

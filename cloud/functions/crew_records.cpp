@@ -5,7 +5,7 @@
 #include "cloud/functions/crew_record_values.h"
 #include "cloud/functions/crew_workspace_access.h"
 #include "cloud/request_json.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include "app/store/statement.h"
 
@@ -188,49 +188,10 @@ void requireCrewRecordsRoom(Database& db, const QString& workspaceId, const Stor
                                 + " of record data. Delete records or shorten them before adding more.");
 }
 
-// What each workspace keeps (records, their data's bytes, their attachments' bytes), kept up to
-// date by triggers on every write of the records, whoever writes them, so that a quota check
-// reads one row instead of the whole workspace. Stores from before are counted once.
-void createCrewWorkspaceUsage(Database& db)
-{
-    const bool counted = db.tableExists(QStringLiteral("crew_workspace_usage"));
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS crew_workspace_usage ("
-        " workspace_id TEXT PRIMARY KEY, records INTEGER NOT NULL, data_bytes INTEGER NOT NULL, attachment_bytes INTEGER NOT NULL);"
-        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_insert AFTER INSERT ON crew_records BEGIN"
-        " INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes)"
-        " VALUES (NEW.workspace_id, 1, length(CAST(NEW.data AS BLOB)), COALESCE(length(NEW.attachment), 0))"
-        " ON CONFLICT (workspace_id) DO UPDATE SET records = records + 1, data_bytes = data_bytes + excluded.data_bytes,"
-        " attachment_bytes = attachment_bytes + excluded.attachment_bytes; END;"
-        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_delete AFTER DELETE ON crew_records BEGIN"
-        " UPDATE crew_workspace_usage SET records = records - 1, data_bytes = data_bytes - length(CAST(OLD.data AS BLOB)),"
-        " attachment_bytes = attachment_bytes - COALESCE(length(OLD.attachment), 0) WHERE workspace_id = OLD.workspace_id; END;"
-        "CREATE TRIGGER IF NOT EXISTS crew_records_usage_update AFTER UPDATE OF data, attachment ON crew_records BEGIN"
-        " UPDATE crew_workspace_usage SET data_bytes = data_bytes - length(CAST(OLD.data AS BLOB)) + length(CAST(NEW.data AS BLOB)),"
-        " attachment_bytes = attachment_bytes - COALESCE(length(OLD.attachment), 0) + COALESCE(length(NEW.attachment), 0)"
-        " WHERE workspace_id = NEW.workspace_id; END;"));
-    if (!counted)
-        db.executeScript(QStringLiteral(
-            "INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes)"
-            " SELECT workspace_id, COUNT(*), SUM(length(CAST(data AS BLOB))), SUM(COALESCE(length(attachment), 0))"
-            " FROM crew_records GROUP BY workspace_id;"));
-}
-
 } // namespace
 
 CrewRecords::CrewRecords(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_records ("
-            " seq INTEGER PRIMARY KEY AUTOINCREMENT, workspace_id TEXT NOT NULL, table_key TEXT NOT NULL, id TEXT NOT NULL,"
-            " revision INTEGER NOT NULL, data TEXT NOT NULL, attachment_name TEXT, attachment BLOB,"
-            " UNIQUE (workspace_id, table_key, id));"
-            "CREATE TABLE IF NOT EXISTS crew_commit_answers ("
-            " uid TEXT NOT NULL, workspace_id TEXT NOT NULL, request_id TEXT NOT NULL, answer TEXT NOT NULL,"
-            " created_ms INTEGER NOT NULL, PRIMARY KEY (uid, workspace_id, request_id));"));
-        createCrewWorkspaceUsage(db);
-    });
 }
 
 Json CrewRecords::listRecords(const CallContext& call, bool exporting)
@@ -271,7 +232,7 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
 
     return m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
-        const qint64 now = vendor::nowMs();
+        const qint64 now = server::nowMs();
         db.execute(QStringLiteral("DELETE FROM crew_commit_answers WHERE workspace_id = ? AND created_ms < ?"),
                    {workspaceId, now - kAnswerKeptMs});
         const SqlValue answered = db.scalar(

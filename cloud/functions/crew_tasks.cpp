@@ -4,7 +4,7 @@
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/crew_task_values.h"
 #include "cloud/functions/crew_workspace_access.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 namespace pelorin::cloud {
 
@@ -45,13 +45,6 @@ QString checkedCrewTaskAssignee(Database& db, const QString& workspaceId, const 
 
 CrewTasks::CrewTasks(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS crew_tasks ("
-            " workspace_id TEXT NOT NULL, id TEXT NOT NULL, title TEXT NOT NULL, notes TEXT NOT NULL, status TEXT NOT NULL,"
-            " due_date TEXT NOT NULL, assignee_uid TEXT NOT NULL, revision INTEGER NOT NULL,"
-            " PRIMARY KEY (workspace_id, id));"));
-    });
 }
 
 Json CrewTasks::listTasks(const VerifiedCaller& caller, const Json& data)
@@ -79,7 +72,7 @@ Json CrewTasks::createTask(const VerifiedCaller& caller, const Json& data)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
     const CrewTaskValues task = crewTaskValues(data);
-    const QString id = QStringLiteral("t_") + QString::fromStdString(vendor::randomBase64Url(18));
+    const QString id = QStringLiteral("t_") + QString::fromStdString(server::randomBase64Url(18));
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
         access.require("maintenance.create");

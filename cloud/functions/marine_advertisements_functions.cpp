@@ -81,17 +81,6 @@ std::optional<QByteArray> advertBannerBytes(const Json& data)
 MarineAdvertisementsFunctions::MarineAdvertisementsFunctions(CloudStore& store, QString project)
     : m_store(store), m_bucket(project + QStringLiteral(".appspot.com"))
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS marine_advertisements ("
-                                        " id TEXT PRIMARY KEY, title TEXT NOT NULL, description TEXT NOT NULL,"
-                                        " category TEXT NOT NULL, region TEXT NOT NULL, phone TEXT NOT NULL, website TEXT NOT NULL,"
-                                        " image_url TEXT NOT NULL, drive_file_id TEXT NOT NULL, starts_at TEXT NOT NULL,"
-                                        " ends_at TEXT NOT NULL, priority INTEGER NOT NULL, in_services INTEGER NOT NULL,"
-                                        " in_community INTEGER NOT NULL, featured INTEGER NOT NULL, active INTEGER NOT NULL,"
-                                        " created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"
-                                        "CREATE TABLE IF NOT EXISTS marine_banners ("
-                                        " id TEXT PRIMARY KEY, bytes BLOB NOT NULL, created_ms INTEGER NOT NULL);"));
-    });
 }
 
 void MarineAdvertisementsFunctions::registerIn(FunctionRegistry& functions)

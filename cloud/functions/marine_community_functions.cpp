@@ -16,10 +16,9 @@ Json communityTextOrNull(const SqlValue& value)
 
 } // namespace
 
-MarineCommunityFunctions::MarineCommunityFunctions(CloudStore& store, IdentityUsers& users)
-    : m_store(store), m_board(store, users), m_interests(store), m_moderation(store)
+MarineCommunityFunctions::MarineCommunityFunctions(CloudStore& store, AccountDirectory& accounts)
+    : m_store(store), m_board(store, accounts), m_interests(store), m_moderation(store)
 {
-    m_store.withDatabase([](Database& db) { createCommunityTables(db); });
 }
 
 void MarineCommunityFunctions::registerIn(FunctionRegistry& functions)

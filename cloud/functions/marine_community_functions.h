@@ -1,12 +1,12 @@
 #pragma once
 
+#include "cloud/account_directory.h"
 #include "cloud/call_context.h"
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
 #include "cloud/functions/community_board.h"
 #include "cloud/functions/community_interests.h"
 #include "cloud/functions/community_moderation.h"
-#include "cloud/standins/identity_users.h"
 
 namespace pelorin::cloud {
 
@@ -23,7 +23,7 @@ namespace pelorin::cloud {
 // - markNotificationRead {"eventId"}: {}; only one of the caller's own events, else NOT_FOUND.
 class MarineCommunityFunctions {
 public:
-    MarineCommunityFunctions(CloudStore& store, IdentityUsers& users);
+    MarineCommunityFunctions(CloudStore& store, AccountDirectory& accounts);
 
     void registerIn(FunctionRegistry& functions);
 

@@ -2,7 +2,7 @@
 
 #include "app/core/person_name.h"
 #include "cloud/callable_error.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -110,25 +110,6 @@ Json marivoIncident(const Row& row)
 
 MarivoChatFunctions::MarivoChatFunctions(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS marivo_profiles ("
-            " uid TEXT PRIMARY KEY, display_name TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '',"
-            " show_phone INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE IF NOT EXISTS marivo_alert_preferences ("
-            " boat_id TEXT NOT NULL, uid TEXT NOT NULL, enabled INTEGER NOT NULL, PRIMARY KEY (boat_id, uid));"
-            "CREATE TABLE IF NOT EXISTS marivo_positions ("
-            " boat_id TEXT NOT NULL, uid TEXT NOT NULL, latitude REAL NOT NULL, longitude REAL NOT NULL,"
-            " accuracy REAL NOT NULL, observed_ms INTEGER NOT NULL, PRIMARY KEY (boat_id, uid));"
-            "CREATE TABLE IF NOT EXISTS marivo_incidents ("
-            " id TEXT PRIMARY KEY, uid TEXT NOT NULL, boat_id TEXT NOT NULL, request_id TEXT NOT NULL,"
-            " status TEXT NOT NULL, details TEXT NOT NULL, contact_phone TEXT, latitude REAL NOT NULL,"
-            " longitude REAL NOT NULL, sent_ms INTEGER, expires_ms INTEGER, UNIQUE (uid, request_id));"
-            "CREATE TABLE IF NOT EXISTS marivo_deliveries ("
-            " incident_id TEXT NOT NULL, boat_id TEXT NOT NULL, read INTEGER NOT NULL DEFAULT 0,"
-            " PRIMARY KEY (incident_id, boat_id));"
-            "CREATE TABLE IF NOT EXISTS marivo_dispatch_attempts (uid TEXT PRIMARY KEY, attempted_ms INTEGER NOT NULL);"));
-    });
 }
 
 void MarivoChatFunctions::registerIn(FunctionRegistry& functions)
@@ -255,7 +236,7 @@ Json MarivoChatFunctions::updatePosition(const VerifiedCaller& caller, const QSt
     const std::optional<double> longitude = marivoFiniteNumber(data, "longitude");
     const std::optional<double> accuracy = marivoFiniteNumber(data, "accuracyMeters");
     const std::optional<double> observed = marivoFiniteNumber(data, "observedAt");
-    const qint64 now = vendor::nowMs();
+    const qint64 now = server::nowMs();
     const bool usable = latitude && longitude && accuracy && observed && std::abs(*latitude) <= 90
         && std::abs(*longitude) <= 180 && *accuracy >= 0 && *accuracy <= kMaxAccuracyMeters && *observed <= double(now)
         && *observed >= double(now - kPositionMaxAgeMs);
@@ -299,7 +280,7 @@ Json MarivoChatFunctions::createDraft(const VerifiedCaller& caller, const QStrin
         if (contactPhone->isEmpty())
             contactPhone.reset();
     }
-    const qint64 now = vendor::nowMs();
+    const qint64 now = server::nowMs();
     const QString id = m_store.inTransaction([&](Database& db) {
         const SqlValue existing = db.scalar(
             QStringLiteral("SELECT id FROM marivo_incidents WHERE uid = ? AND request_id = ?"), {caller.uid, requestId});
@@ -314,7 +295,7 @@ Json MarivoChatFunctions::createDraft(const VerifiedCaller& caller, const QStrin
             throw CallableError(CallableStatus::FailedPrecondition, "Share a recent GPS position first.");
         if (!marivoFixIsFresh(position.front(), now))
             throw CallableError(CallableStatus::FailedPrecondition, "Fresh accurate GPS fix required.");
-        const QString created = QStringLiteral("sos_") + QString::fromStdString(vendor::randomBase64Url(18));
+        const QString created = QStringLiteral("sos_") + QString::fromStdString(server::randomBase64Url(18));
         db.execute(QStringLiteral("INSERT INTO marivo_incidents (id, uid, boat_id, request_id, status, details, contact_phone,"
                                   " latitude, longitude) VALUES (?, ?, ?, ?, 'draft', ?, ?, ?, ?)"),
                    {created, caller.uid, boatId, requestId, details, contactPhone, position.front()["latitude"].toReal(),
@@ -333,7 +314,7 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
     if (!radius || *radius <= 0)
         throw CallableError(CallableStatus::InvalidArgument, "radiusNm must be a positive number.");
     const double radiusNm = std::min(*radius, kMaxRadiusNm);
-    const qint64 now = vendor::nowMs();
+    const qint64 now = server::nowMs();
     const qint64 recipients = m_store.inTransaction([&](Database& db) {
         const Rows incident = db.query(
             QStringLiteral("SELECT status FROM marivo_incidents WHERE id = ? AND uid = ? AND boat_id = ?"),
@@ -404,7 +385,7 @@ Json MarivoChatFunctions::listInbox(const QString& boatId)
                                        " JOIN marivo_incidents i ON i.id = d.incident_id"
                                        " LEFT JOIN crew_workspaces w ON w.id = i.boat_id"
                                        " WHERE d.boat_id = ? AND i.expires_ms > ? ORDER BY i.sent_ms DESC, i.id"),
-                        {boatId, vendor::nowMs()});
+                        {boatId, server::nowMs()});
     });
     Json incidents = Json::array();
     for (const Row& row : rows)

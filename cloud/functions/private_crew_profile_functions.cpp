@@ -1,7 +1,7 @@
 #include "cloud/functions/private_crew_profile_functions.h"
 
 #include "cloud/callable_error.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -91,10 +91,6 @@ bool crewProfileIsReady(const Json& profile)
 
 PrivateCrewProfileFunctions::PrivateCrewProfileFunctions(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS private_crew_profiles ("
-                                        " uid TEXT PRIMARY KEY, profile TEXT NOT NULL, updated_ms INTEGER NOT NULL);"));
-    });
 }
 
 void PrivateCrewProfileFunctions::registerIn(FunctionRegistry& functions)
@@ -132,7 +128,7 @@ Json PrivateCrewProfileFunctions::save(const VerifiedCaller& caller, const Json&
     m_store.withDatabase([&](Database& db) {
         db.execute(QStringLiteral("INSERT INTO private_crew_profiles (uid, profile, updated_ms) VALUES (?, ?, ?)"
                                   " ON CONFLICT (uid) DO UPDATE SET profile = excluded.profile, updated_ms = excluded.updated_ms"),
-                   {caller.uid, QString::fromStdString(profile.dump()), vendor::nowMs()});
+                   {caller.uid, QString::fromStdString(profile.dump()), server::nowMs()});
     });
     return Json::object();
 }

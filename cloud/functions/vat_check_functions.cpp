@@ -1,7 +1,7 @@
 #include "cloud/functions/vat_check_functions.h"
 
 #include "cloud/callable_error.h"
-#include "cloud/standins/vendor_http.h"
+#include "cloud/server_support.h"
 
 #include <QUrl>
 #include <httplib.h>
@@ -75,7 +75,7 @@ void VatCheckFunctions::answerInProcess(InProcessRegister local)
 
 Json VatCheckFunctions::check(const CallContext& call)
 {
-    if (!m_limiter.admit(call.requireCaller().uid, vendor::nowMs()))
+    if (!m_limiter.admit(call.requireCaller().uid, server::nowMs()))
         throw CallableError(CallableStatus::ResourceExhausted, "Too many VAT checks; try again in a minute.");
     if (!call.data.is_object())
         throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");

@@ -44,12 +44,6 @@ QString vhfChannelId(const Json& data, const char* where)
 
 VhfChannelsFunctions::VhfChannelsFunctions(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS vhf_channels ("
-                                        " uid TEXT NOT NULL, id TEXT NOT NULL, position INTEGER NOT NULL,"
-                                        " name TEXT NOT NULL, area TEXT NOT NULL, channel TEXT NOT NULL, note TEXT NOT NULL,"
-                                        " PRIMARY KEY (uid, id));"));
-    });
 }
 
 void VhfChannelsFunctions::registerIn(FunctionRegistry& functions)

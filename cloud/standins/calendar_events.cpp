@@ -34,11 +34,6 @@ QString newCalendarEventId()
 
 CalendarEvents::CalendarEvents(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS calendar_events ("
-            " id TEXT NOT NULL, owner TEXT NOT NULL, resource TEXT NOT NULL, PRIMARY KEY (owner, id));"));
-    });
 }
 
 std::vector<CalendarEvent> CalendarEvents::list(const QString& owner)

@@ -65,27 +65,6 @@ SqlValue driveParentValue(const QString& parent)
 
 DriveFiles::DriveFiles(CloudStore& store, bool seedFirstBackup) : m_store(store), m_seedFirstBackup(seedFirstBackup)
 {
-    m_store.withDatabase([](Database& db) {
-        // The content lives apart from the metadata, so listings and change numbers never read
-        // past it however much the drive holds; change numbers come from their index.
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS drive_files ("
-            " id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
-            " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}',"
-            " properties TEXT NOT NULL DEFAULT '{}', description TEXT, version INTEGER NOT NULL,"
-            " created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL, trashed INTEGER NOT NULL DEFAULT 0,"
-            " size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '', change_seq INTEGER NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS drive_contents (file_id TEXT PRIMARY KEY, content BLOB NOT NULL);"));
-        // Stores written before the split kept the content in the metadata table: move it over.
-        if (db.tableColumns(QStringLiteral("drive_files")).contains(QStringLiteral("content"))) {
-            db.executeScript(QStringLiteral(
-                "INSERT OR REPLACE INTO drive_contents (file_id, content) SELECT id, content FROM drive_files WHERE content IS NOT NULL;"
-                "ALTER TABLE drive_files DROP COLUMN content;"));
-        }
-        db.executeScript(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS drive_files_owner ON drive_files (owner, parent);"
-            "CREATE INDEX IF NOT EXISTS drive_files_change ON drive_files (change_seq);"));
-    });
 }
 
 DriveFile DriveFiles::root(const QString& owner)

@@ -29,13 +29,6 @@ std::string parentCollectionOf(const std::string& path)
 
 FirestoreDocuments::FirestoreDocuments(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS firestore_documents ("
-            " path TEXT PRIMARY KEY, collection TEXT NOT NULL, fields TEXT NOT NULL,"
-            " create_time TEXT NOT NULL, update_time TEXT NOT NULL);"
-            "CREATE INDEX IF NOT EXISTS firestore_documents_collection ON firestore_documents (collection, path);"));
-    });
 }
 
 std::optional<StoredDocument> FirestoreDocuments::get(Database& db, const std::string& path)

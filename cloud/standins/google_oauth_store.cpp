@@ -29,20 +29,6 @@ QString hashOf(const std::string& token)
 
 GoogleOAuthStore::GoogleOAuthStore(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS google_accounts ("
-            " sub TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, created_ms INTEGER NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS oauth_codes ("
-            " code_hash TEXT PRIMARY KEY, client_id TEXT NOT NULL, redirect_uri TEXT NOT NULL,"
-            " code_challenge TEXT NOT NULL, scope TEXT NOT NULL, sub TEXT NOT NULL,"
-            " expires_ms INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE IF NOT EXISTS oauth_tokens ("
-            " token_hash TEXT PRIMARY KEY, kind TEXT NOT NULL, client_id TEXT NOT NULL, sub TEXT NOT NULL,"
-            " scope TEXT NOT NULL, expires_ms INTEGER, code_hash TEXT, refresh_hash TEXT,"
-            " revoked INTEGER NOT NULL DEFAULT 0);"
-            "CREATE INDEX IF NOT EXISTS oauth_tokens_code ON oauth_tokens (code_hash);"));
-    });
 }
 
 GoogleAccount GoogleOAuthStore::accountForEmail(const QString& email)

@@ -52,21 +52,13 @@ bool IdentityUser::isAdministrator() const
     return it != claims.end() && it->is_boolean() && it->get<bool>();
 }
 
+AccountRecord IdentityUser::account() const
+{
+    return AccountRecord{uid, email, isAdministrator(), disabled, createdMs, lastSignInMs, photoUrl};
+}
+
 IdentityUsers::IdentityUsers(CloudStore& store) : m_store(store)
 {
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS identity_users ("
-            " uid TEXT PRIMARY KEY, email TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
-            " google_sub TEXT NOT NULL UNIQUE, claims TEXT NOT NULL DEFAULT '{}', disabled INTEGER NOT NULL DEFAULT 0,"
-            " created_ms INTEGER NOT NULL, last_sign_in_ms INTEGER, last_refresh_ms INTEGER);"
-            "CREATE INDEX IF NOT EXISTS identity_users_email ON identity_users (email COLLATE NOCASE);"
-            "CREATE TABLE IF NOT EXISTS identity_refresh_tokens ("
-            " token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created_ms INTEGER NOT NULL);"));
-        // Data folders from before the profile photo gain its column.
-        if (!db.tableColumns(QStringLiteral("identity_users")).contains(QStringLiteral("photo_url")))
-            db.executeScript(QStringLiteral("ALTER TABLE identity_users ADD COLUMN photo_url TEXT;"));
-    });
 }
 
 IdentityUsers::SignIn IdentityUsers::signInWithGoogle(const QString& googleSub, const QString& email, qint64 nowMs)
@@ -132,6 +124,26 @@ std::vector<IdentityUser> IdentityUsers::list(const std::optional<QString>& afte
             users.push_back(identityUserFrom(row));
         return users;
     });
+}
+
+std::optional<AccountRecord> IdentityUsers::findAccount(const QString& uid)
+{
+    const std::optional<IdentityUser> user = find(uid);
+    return user ? std::optional(user->account()) : std::nullopt;
+}
+
+std::optional<AccountRecord> IdentityUsers::findAccountByEmail(const QString& email)
+{
+    const std::optional<IdentityUser> user = findByEmail(email);
+    return user ? std::optional(user->account()) : std::nullopt;
+}
+
+std::vector<AccountRecord> IdentityUsers::listAccounts(const std::optional<QString>& afterUid, int limit)
+{
+    std::vector<AccountRecord> accounts;
+    for (const IdentityUser& user : list(afterUid, limit))
+        accounts.push_back(user.account());
+    return accounts;
 }
 
 bool IdentityUsers::setClaims(const QString& uid, const Json& claims)

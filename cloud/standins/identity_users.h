@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/account_directory.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
 #include "cloud/token_issuer.h"
@@ -25,13 +26,16 @@ struct IdentityUser {
     QString photoUrl;            // empty when the user set none
 
     bool isAdministrator() const;
+    // What Pelorin's functions see of this user.
+    AccountRecord account() const;
     // Whom this user's ID tokens name.
     TokenSubject tokenSubject() const { return {uid, email, emailVerified, claims}; }
 };
 
 // The users of the authentication stand-in and their refresh tokens, in the server's store.
-// Refresh tokens are kept only as their SHA-256.
-class IdentityUsers {
+// Refresh tokens are kept only as their SHA-256. Pelorin's functions see them as an
+// AccountDirectory.
+class IdentityUsers final : public AccountDirectory {
 public:
     explicit IdentityUsers(CloudStore& store);
 
@@ -49,6 +53,10 @@ public:
     // Users in the order they were created, starting after the given uid (from the start
     // without one), at most limit of them.
     std::vector<IdentityUser> list(const std::optional<QString>& afterUid, int limit);
+
+    std::optional<AccountRecord> findAccount(const QString& uid) override;
+    std::optional<AccountRecord> findAccountByEmail(const QString& email) override;
+    std::vector<AccountRecord> listAccounts(const std::optional<QString>& afterUid, int limit) override;
 
     // Throws ArgumentError for claims that are not an object or that use a name the token
     // format reserves; false for an unknown uid.

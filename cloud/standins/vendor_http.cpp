@@ -2,14 +2,7 @@
 
 #include "cloud/request_json.h"
 
-#include "app/core/clock.h"
-#include "app/core/errors.h"
-
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QDateTime>
-
-#include <openssl/rand.h>
 
 #include <cctype>
 
@@ -158,26 +151,6 @@ std::string percentEncode(std::string_view text)
     return QByteArray(text.data(), qsizetype(text.size())).toPercentEncoding().toStdString();
 }
 
-std::string randomBase64Url(int bytes)
-{
-    QByteArray buffer(bytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(buffer.data()), bytes) != 1)
-        throw StateError(QStringLiteral("No random bytes are available."));
-    return buffer.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
-}
-
-std::string sha256Hex(std::string_view text)
-{
-    return QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256).toHex().toStdString();
-}
-
-std::string sha256Base64Url(std::string_view text)
-{
-    return QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256)
-        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
-        .toStdString();
-}
-
 std::string htmlEscape(std::string_view text)
 {
     std::string out;
@@ -193,16 +166,6 @@ std::string htmlEscape(std::string_view text)
         }
     }
     return out;
-}
-
-qint64 nowMs()
-{
-    return Clock::instance().nowUtc().toMSecsSinceEpoch();
-}
-
-std::string rfc3339Millis(qint64 msSinceEpoch)
-{
-    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
 }
 
 } // namespace pelorin::cloud::vendor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/cloud_json.h"
+#include "cloud/server_support.h"
 
 #include <httplib.h>
 
@@ -42,14 +43,14 @@ bool requireApiKey(const httplib::Request& request, const QString& apiKey, httpl
 // The same for a POST-only method: any other method is answered 405 first.
 bool requireKeyedPost(const httplib::Request& request, const QString& apiKey, httplib::Response& response);
 
-std::string randomBase64Url(int bytes);
-std::string sha256Hex(std::string_view text);
-std::string sha256Base64Url(std::string_view text);
-std::string htmlEscape(std::string_view text);
+// The server's own helpers, by the names the stand-ins call them.
+using server::nowMs;
+using server::randomBase64Url;
+using server::rfc3339Millis;
+using server::sha256Base64Url;
+using server::sha256Hex;
 
-qint64 nowMs();
-// "2024-05-01T10:00:00.000Z"
-std::string rfc3339Millis(qint64 msSinceEpoch);
+std::string htmlEscape(std::string_view text);
 
 // Texts of at most this many bytes; longer ones are refused before they are stored.
 constexpr size_t maxTextBytes = 4096;

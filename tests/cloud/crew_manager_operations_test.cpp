@@ -326,6 +326,8 @@ TEST_F(CrewManagerOperationsTest, AStoreFromBeforeMemberChangesKeepsItsMembersCo
             "ALTER TABLE crew_members DROP COLUMN revision; ALTER TABLE crew_members DROP COLUMN email;"
             " ALTER TABLE crew_members DROP COLUMN first_name; ALTER TABLE crew_members DROP COLUMN last_name;"
             " ALTER TABLE crew_members DROP COLUMN phone; ALTER TABLE crew_invites DROP COLUMN revision;"));
+        // Such a folder had no layout version either.
+        db.setUserVersion(0);
     });
     server->restart();
 
@@ -359,8 +361,11 @@ TEST_F(CrewManagerOperationsTest, AnInvitationNamesTheBoatsOwnerWhoeverSentIt)
     const std::vector<std::string> expected{"Thalassa owner@example.com", "Galini owner@example.com"};
     EXPECT_EQ(senders(), expected);
 
-    server->service().store().withDatabase(
-        [](Database& db) { db.executeScript(QStringLiteral("ALTER TABLE crew_workspaces DROP COLUMN owner_email;")); });
+    server->service().store().withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral("ALTER TABLE crew_workspaces DROP COLUMN owner_email;"));
+        // Such a folder had no layout version either.
+        db.setUserVersion(0);
+    });
     server->restart();
     EXPECT_EQ(senders(), expected);
     // The responses still go to whoever sent the invitation.

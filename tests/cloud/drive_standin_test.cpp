@@ -296,20 +296,19 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cloud.db"));
     {
-        // The table as stores kept it when the content lived beside the metadata.
-        cloud::CloudStore old(path);
-        old.withDatabase([](Database& db) {
-            db.executeScript(QStringLiteral(
-                "CREATE TABLE drive_files (id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
-                " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}', properties TEXT NOT NULL DEFAULT '{}',"
-                " description TEXT, version INTEGER NOT NULL, created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL,"
-                " trashed INTEGER NOT NULL DEFAULT 0, content BLOB, size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '',"
-                " change_seq INTEGER NOT NULL);"
-                "INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
-                " VALUES ('root-1', 'sub-1', 1, 'My Drive', 'application/vnd.google-apps.folder', 1, 1, 1, 1);"
-                "INSERT INTO drive_files (id, owner, name, mime_type, parent, version, created_ms, modified_ms, content, size, md5, change_seq)"
-                " VALUES ('file-1', 'sub-1', 'a.json', 'application/json', 'root-1', 3, 2, 2, X'7B7D', 2, '99914b932bd37a50b983c5e7c90ae93b', 7);"));
-        });
+        // The table as stores kept it when the content lived beside the metadata, in a file
+        // without a layout version.
+        Database old = Database::open(path);
+        old.executeScript(QStringLiteral(
+            "CREATE TABLE drive_files (id TEXT PRIMARY KEY, owner TEXT NOT NULL, is_root INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,"
+            " mime_type TEXT NOT NULL, parent TEXT, app_properties TEXT NOT NULL DEFAULT '{}', properties TEXT NOT NULL DEFAULT '{}',"
+            " description TEXT, version INTEGER NOT NULL, created_ms INTEGER NOT NULL, modified_ms INTEGER NOT NULL,"
+            " trashed INTEGER NOT NULL DEFAULT 0, content BLOB, size INTEGER NOT NULL DEFAULT 0, md5 TEXT NOT NULL DEFAULT '',"
+            " change_seq INTEGER NOT NULL);"
+            "INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
+            " VALUES ('root-1', 'sub-1', 1, 'My Drive', 'application/vnd.google-apps.folder', 1, 1, 1, 1);"
+            "INSERT INTO drive_files (id, owner, name, mime_type, parent, version, created_ms, modified_ms, content, size, md5, change_seq)"
+            " VALUES ('file-1', 'sub-1', 'a.json', 'application/json', 'root-1', 3, 2, 2, X'7B7D', 2, '99914b932bd37a50b983c5e7c90ae93b', 7);"));
     }
     cloud::CloudStore store(path);
     cloud::DriveFiles files(store);

@@ -263,16 +263,14 @@ TEST(IdentityUsersStore, AStoreFromBeforeThePhotoKeepsItsUsersAndTakesPhotos)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cloud.db"));
     {
-        // The table as stores kept it before users had a photo.
-        cloud::CloudStore old(path);
-        old.withDatabase([](Database& db) {
-            db.executeScript(QStringLiteral(
-                "CREATE TABLE identity_users (uid TEXT PRIMARY KEY, email TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
-                " google_sub TEXT NOT NULL UNIQUE, claims TEXT NOT NULL DEFAULT '{}', disabled INTEGER NOT NULL DEFAULT 0,"
-                " created_ms INTEGER NOT NULL, last_sign_in_ms INTEGER, last_refresh_ms INTEGER);"
-                "INSERT INTO identity_users (uid, email, email_verified, google_sub, claims, created_ms)"
-                " VALUES ('uid-1', 'old@example.com', 1, 'sub-1', '{\"marineCommunityModerator\":true}', 5);"));
-        });
+        // The table as stores kept it before users had a photo, in a file without a layout version.
+        Database old = Database::open(path);
+        old.executeScript(QStringLiteral(
+            "CREATE TABLE identity_users (uid TEXT PRIMARY KEY, email TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
+            " google_sub TEXT NOT NULL UNIQUE, claims TEXT NOT NULL DEFAULT '{}', disabled INTEGER NOT NULL DEFAULT 0,"
+            " created_ms INTEGER NOT NULL, last_sign_in_ms INTEGER, last_refresh_ms INTEGER);"
+            "INSERT INTO identity_users (uid, email, email_verified, google_sub, claims, created_ms)"
+            " VALUES ('uid-1', 'old@example.com', 1, 'sub-1', '{\"marineCommunityModerator\":true}', 5);"));
     }
     cloud::CloudStore store(path);
     cloud::IdentityUsers users(store);

@@ -102,6 +102,8 @@ TEST_F(MarineCommunityNotificationsTest, AFileWithEveryPostCopiedToEveryMemberKe
                                       " VALUES (?, ?, 'newJob', ?, 'Deckhand wanted', ?, 0)"),
                 {QStringLiteral("old-%1").arg(QString::fromStdString(uid)), QString::fromStdString(uid), QString::fromStdString(postId), read});
         }
+        // Such a file had no layout version either.
+        db.setUserVersion(0);
     });
     result(member, {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     server->restart();

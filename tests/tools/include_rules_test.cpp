@@ -84,6 +84,12 @@ TEST(IncludeRulesTest, ReportsEveryBadIncludeWithItsRuleAndNothingElse)
             "it: remove the except line, so that the list only shrinks"},
         {"cloud/server.cpp", "app/account/account_rules.h",
             "the cloud server includes no client area, only the ground floor and the SQLite wrapper"},
+        // The server's functions and its stand-ins each use the server core, never each other.
+        {"cloud/functions/board.cpp", "cloud/standins/identity.h",
+            "Pelorin's own cloud functions include no stand-in: what they need of one is an interface of the server "
+            "core (cloud/account_directory.h), and the helpers both use are in cloud/server_support.h"},
+        {"cloud/standins/identity.cpp", "cloud/functions/board.h",
+            "the stand-ins play the vendor services and know nothing of Pelorin's own cloud functions"},
     };
     EXPECT_EQ(found, expected);
 }

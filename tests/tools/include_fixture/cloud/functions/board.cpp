@@ -1,0 +1,2 @@
+#include "cloud/standins/identity.h"
+#include "cloud/server.h"

@@ -1,0 +1,2 @@
+#include "cloud/server.h"
+#include "cloud/functions/board.h"
