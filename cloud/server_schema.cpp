@@ -268,9 +268,19 @@ void serverSchemaWorkspaceUsage(Database& db)
             " FROM crew_records GROUP BY workspace_id;"));
 }
 
+// The public services the administrators keep, with their own table from this version on.
+void serverSchemaPublicServices(Database& db)
+{
+    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS marine_public_services ("
+                                    " id TEXT PRIMARY KEY, name TEXT NOT NULL, category TEXT NOT NULL, region TEXT NOT NULL,"
+                                    " city TEXT NOT NULL, address TEXT NOT NULL, phone TEXT NOT NULL, email TEXT NOT NULL,"
+                                    " website TEXT NOT NULL, vhf TEXT NOT NULL, description TEXT NOT NULL,"
+                                    " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 8> serverSchemaSteps{{
+const std::array<void (*)(Database&), 9> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -279,6 +289,7 @@ const std::array<void (*)(Database&), 8> serverSchemaSteps{{
     &serverSchemaDriveContents,
     &serverSchemaCommunityPostReads,
     &serverSchemaWorkspaceUsage,
+    &serverSchemaPublicServices,
 }};
 
 } // namespace

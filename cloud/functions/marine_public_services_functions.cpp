@@ -74,16 +74,7 @@ QString publicServicesListingQuery()
 
 } // namespace
 
-MarinePublicServicesFunctions::MarinePublicServicesFunctions(CloudStore& store) : m_store(store)
-{
-    m_store.withDatabase([](Database& db) {
-        db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS marine_public_services ("
-                                        " id TEXT PRIMARY KEY, name TEXT NOT NULL, category TEXT NOT NULL, region TEXT NOT NULL,"
-                                        " city TEXT NOT NULL, address TEXT NOT NULL, phone TEXT NOT NULL, email TEXT NOT NULL,"
-                                        " website TEXT NOT NULL, vhf TEXT NOT NULL, description TEXT NOT NULL,"
-                                        " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
-    });
-}
+MarinePublicServicesFunctions::MarinePublicServicesFunctions(CloudStore& store) : m_store(store) {}
 
 void MarinePublicServicesFunctions::registerIn(FunctionRegistry& functions)
 {

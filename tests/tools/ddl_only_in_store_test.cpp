@@ -113,12 +113,10 @@ TEST(DdlOnlyInStoreTest, NoTableTakesShapeOutsideTheStore)
 }
 
 // The server's store opens with its numbered schema, so a table made elsewhere would be missing
-// from folders that skip that code, and its upgrades from the numbering. The one exception left:
-// the public services' function still makes its table when it starts. The list only shrinks.
+// from folders that skip that code, and its upgrades from the numbering.
 TEST(DdlOnlyInStoreTest, NoServerTableTakesShapeOutsideTheServerSchema)
 {
-    EXPECT_EQ(serverFilesWithDdl(QStringLiteral(PELORIN_SOURCE_ROOT)),
-              QStringList{QStringLiteral("cloud/functions/marine_public_services_functions.cpp")});
+    EXPECT_EQ(serverFilesWithDdl(QStringLiteral(PELORIN_SOURCE_ROOT)), QStringList());
 }
 
 // The gateway's connection is private to the store; its test hook stays in the tests.
