@@ -38,8 +38,8 @@ const CommunityHubEntry kHubViewEntries[] = {
      {false, std::nullopt, std::nullopt}},
 };
 
-// Room the page keeps above and below the grid inside its scrolled view.
-constexpr int kHubViewFitMargin = 16 + 24;
+// Room the page keeps below the grid inside its scrolled view.
+constexpr int kHubViewBottomRoom = 24;
 // Below this a tile's texts no longer fit; a lower window scrolls instead.
 constexpr int kHubViewMinSide = 150;
 
@@ -59,13 +59,17 @@ CommunityHubView::CommunityHubView(QWidget* parent)
 int CommunityHubView::tileSide(int width) const
 {
     const int across = std::max(0, (width - kHubViewGap) / 2);
-    // Two rows in the height of the scrolled view, so a wide window shows every tile at once;
-    // the grid then stands narrower than the page, centred.
+    // Two rows in the height the scrolled view has left below what heads the grid (the featured
+    // advertisements), so a wide window shows every tile at once; the grid then stands narrower
+    // than the page, centred.
     const QScrollArea* area = scrollArea();
     if (!area)
         return across;
+    const QWidget* page = area->widget();
+    const int top = page && page->isAncestorOf(this) ? mapTo(page, QPoint()).y() : 0;
     const int rows = int((m_tiles.size() + 1) / 2);
-    const int high = rows > 0 ? (area->viewport()->height() - kHubViewFitMargin - (rows - 1) * kHubViewGap) / rows : across;
+    const int room = area->viewport()->height() - top - kHubViewBottomRoom - (rows - 1) * kHubViewGap;
+    const int high = rows > 0 ? room / rows : across;
     return std::min(across, std::max(kHubViewMinSide, high));
 }
 
@@ -112,6 +116,13 @@ QSize CommunityHubView::sizeHint() const
 
 void CommunityHubView::resizeEvent(QResizeEvent*)
 {
+    arrange();
+}
+
+void CommunityHubView::moveEvent(QMoveEvent*)
+{
+    // Advertisements shown above the grid after it was laid out leave it less room.
+    updateGeometry();
     arrange();
 }
 

@@ -13,8 +13,8 @@ class CommunityHubTile;
 
 // The hub form of the board: square tiles two to a row, (W - 12) / 2 wide and 12 apart, each
 // leading to the marine services directory (for those who may read it) and to the three list
-// views of the board. W is the page's width, narrowed so that two rows fit the height of the
-// scrolled view (the grid centred), down to tiles of 150. A tap on a board tile is announced
+// views of the board. W is the page's width, narrowed so that two rows fit the height the
+// scrolled view has left below what stands above the grid (the grid centred), down to tiles of 150. A tap on a board tile is announced
 // with the mode that board opens in.
 class CommunityHubView : public QWidget {
     Q_OBJECT
@@ -35,6 +35,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,7 +159,10 @@ QCoro::Task<> CommunityInterestContactDialog::download()
         QCoro::Task<std::optional<QString>> saving =
             FilePicker::saveFile(std::move(pdf.bytes), interestPdfFileName(pdf.name),
                                  pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"), QStringLiteral("interestCv"));
-        co_await std::move(saving);
+        const std::optional<QString> place = co_await std::move(saving);
+        // The save dialog is gone by now: say where the file went.
+        if (place && guard.ok())
+            TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Interest PDF not saved: ") + errorText(error));
         if (guard.ok())

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace pelorin;
 
@@ -222,6 +223,52 @@ TEST_F(CommunityHubViewTest, InAWideLowWindowEveryTileIsInSightAndTheGridStandsC
             EXPECT_EQ(tile->size(), QSize(c.side, c.side)) << "square";
         EXPECT_EQ(tiles[1]->x() - tiles[0]->geometry().right() - 1, 12);
         EXPECT_EQ(tiles[2]->y() - tiles[0]->geometry().bottom() - 1, 12);
+        EXPECT_EQ(tiles[0]->x(), hub->width() - 1 - tiles[1]->geometry().right()) << "centred";
+        if (c.side > 150) {
+            const QPoint bottom = tiles[3]->mapTo(area.viewport(), QPoint(0, tiles[3]->height()));
+            EXPECT_LE(bottom.y(), area.viewport()->height()) << "the last row in sight";
+        }
+    }
+}
+
+TEST_F(CommunityHubViewTest, AdvertisementsShownAboveTheGridLaterLeaveTheTilesTheRoomBelowThem)
+{
+    struct HeadCase {
+        int head;
+        int side;
+    };
+    // 560 high: 16 above, the head and 12 between, 24 below, two rows 12 apart; never below 150.
+    for (const HeadCase c : {HeadCase{0, 254}, HeadCase{120, 188}, HeadCase{400, 150}}) {
+        SCOPED_TRACE(c.head);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 16, 0, 24);
+        column->setSpacing(12);
+        // Like the advertisement panel: empty while it loads, then as tall as its card.
+        auto* head = new QWidget(page);
+        head->setFixedHeight(std::max(1, c.head));
+        head->setVisible(false);
+        column->addWidget(head);
+        auto* hub = new CommunityHubView(page);
+        column->addWidget(hub);
+        column->addStretch(1);
+        area.setWidget(page);
+        area.resize(1248, 560);
+        area.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(hub->tiles().size(), 4);
+        EXPECT_EQ(hub->tiles()[0]->width(), 254) << "the whole view before anything heads the grid";
+        if (c.head > 0)
+            head->setVisible(true);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QList<CommunityHubTile*> tiles = hub->tiles();
+        for (const CommunityHubTile* tile : tiles)
+            EXPECT_EQ(tile->size(), QSize(c.side, c.side)) << "square";
         EXPECT_EQ(tiles[0]->x(), hub->width() - 1 - tiles[1]->geometry().right()) << "centred";
         if (c.side > 150) {
             const QPoint bottom = tiles[3]->mapTo(area.viewport(), QPoint(0, tiles[3]->height()));

@@ -215,6 +215,8 @@ protected:
         QFile file(QDir(root()).filePath(QStringLiteral("saved-%1.pdf").arg(suggestedNames.size())));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bobPdf);
+        // The file went where the user chose; the author is told where that is.
+        EXPECT_TRUE(messageShown(QStringLiteral("✅ Saved: ") + QDir::toNativeSeparators(file.fileName())));
         contact->findChild<QPushButton*>(QStringLiteral("interestContactClose"))->click();
         members->findChild<QPushButton*>(QStringLiteral("interestMembersClose"))->click();
     }
