@@ -6,6 +6,7 @@
 #include "cloud/functions/crew_workspace_access.h"
 #include "cloud/request_json.h"
 #include "cloud/server_support.h"
+#include "cloud/streamed_listing.h"
 
 #include "app/store/statement.h"
 
@@ -136,40 +137,17 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
     return change.revision + 1;
 }
 
-// The records of one listing, read from its snapshot a few at a time as the answer is sent.
-struct CrewRecordListing {
-    static constexpr int recordsPerPiece = 64;
-
-    std::unique_ptr<CloudStore::Snapshot> snapshot;
-    std::optional<Statement> rows; // ends before its snapshot
-    bool started = false;
-    bool first = true;
-
-    // The same text as {"records": [...]} dumped whole.
-    bool next(std::string& out)
-    {
-        if (!started) {
-            out += "{\"records\":[";
-            started = true;
-        }
-        for (int i = 0; i < recordsPerPiece; ++i) {
-            if (!rows->step()) {
-                out += "]}";
-                return false;
-            }
-            Json record = Json::object();
-            record["id"] = rows->columnText(0).toStdString();
-            record["revision"] = rows->columnInt(1);
-            const std::optional<QByteArrayView> stored = rows->columnUtf8(2);
-            record["data"] = stored ? Json::parse(stored->begin(), stored->end()) : Json::parse(rows->columnText(2).toStdString());
-            record["attachment"] = rows->columnIsNull(3) ? Json(nullptr) : Json{{"name", rows->columnText(3).toStdString()}};
-            if (!std::exchange(first, false))
-                out += ',';
-            out += record.dump(-1, ' ', false, Json::error_handler_t::replace);
-        }
-        return true;
-    }
-};
+// A shared record as a listing gives it.
+Json crewRecordListed(Statement& row)
+{
+    Json record = Json::object();
+    record["id"] = row.columnText(0).toStdString();
+    record["revision"] = row.columnInt(1);
+    const std::optional<QByteArrayView> stored = row.columnUtf8(2);
+    record["data"] = stored ? Json::parse(stored->begin(), stored->end()) : Json::parse(row.columnText(2).toStdString());
+    record["attachment"] = row.columnIsNull(3) ? Json(nullptr) : Json{{"name", row.columnText(3).toStdString()}};
+    return record;
+}
 
 // Refuses a set that leaves the workspace with more shared records, or more of their data, than
 // its quota; the caller's transaction then keeps nothing of it.
@@ -202,17 +180,16 @@ Json CrewRecords::listRecords(const CallContext& call, bool exporting)
     const SharedRecordTable& table = sharedTableArgument(data.contains("table") ? data.at("table") : Json(), {});
     // The rights and the records come from one snapshot, read as the answer goes out: a large
     // table neither holds the store nor sits whole in memory.
-    auto listing = std::make_shared<CrewRecordListing>();
-    listing->snapshot = m_store.snapshot();
-    Database& db = listing->snapshot->database();
+    auto listing = std::make_shared<StreamedListing>(m_store.snapshot(), "records", &crewRecordListed);
+    Database& db = listing->database();
     const CrewWorkspaceAccess access = crewReadAccess(db, workspaceId, caller, data);
     access.require(table.module + ".read");
     if (exporting)
         access.require("data.export");
-    listing->rows.emplace(db, QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
-                                             " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"));
-    listing->rows->bindAll({workspaceId, QString::fromStdString(table.key)});
-    call.streamedResult = [listing](std::string& out) { return listing->next(out); };
+    listing->query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
+                                  " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"))
+        .bindAll({workspaceId, QString::fromStdString(table.key)});
+    call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
 }
 

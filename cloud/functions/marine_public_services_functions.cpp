@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/marine_directory_items.h"
+#include "cloud/streamed_listing.h"
 
 #include "app/store/statement.h"
 
@@ -29,39 +30,15 @@ constexpr std::array<MarineTextMember, 10> kPublicServiceTexts{{
     {"description", "description", 2000},
 }};
 
-// The entries of one listing, read from its snapshot a few at a time as the answer is sent, so
-// that neither the store is held nor the answer built whole.
-struct PublicServicesListing {
-    static constexpr int itemsPerPiece = 64;
-
-    std::unique_ptr<CloudStore::Snapshot> snapshot;
-    std::optional<Statement> rows; // ends before its snapshot
-    bool started = false;
-    bool first = true;
-
-    // The same text as {"items": [...]} dumped whole.
-    bool next(std::string& out)
-    {
-        if (!started) {
-            out += "{\"items\":[";
-            started = true;
-        }
-        for (int i = 0; i < itemsPerPiece; ++i) {
-            if (!rows->step()) {
-                out += "]}";
-                return false;
-            }
-            Json item{{"id", rows->columnText(0).toStdString()}};
-            for (size_t member = 0; member < kPublicServiceTexts.size(); ++member)
-                item[kPublicServiceTexts[member].key] = rows->columnText(int(member) + 1).toStdString();
-            item["active"] = rows->columnInt(int(kPublicServiceTexts.size()) + 1) == 1;
-            if (!std::exchange(first, false))
-                out += ',';
-            out += item.dump(-1, ' ', false, Json::error_handler_t::replace);
-        }
-        return true;
-    }
-};
+// A public service as a listing gives it.
+Json publicServiceListed(Statement& row)
+{
+    Json item{{"id", row.columnText(0).toStdString()}};
+    for (size_t member = 0; member < kPublicServiceTexts.size(); ++member)
+        item[kPublicServiceTexts[member].key] = row.columnText(int(member) + 1).toStdString();
+    item["active"] = row.columnInt(int(kPublicServiceTexts.size()) + 1) == 1;
+    return item;
+}
 
 QString publicServicesListingQuery()
 {
@@ -101,11 +78,9 @@ Json MarinePublicServicesFunctions::dispatch(const CallContext& call)
 Json MarinePublicServicesFunctions::list(const CallContext& call)
 {
     const bool everything = call.requireCaller().hasTrueClaim("pelorinAdmin");
-    auto listing = std::make_shared<PublicServicesListing>();
-    listing->snapshot = m_store.snapshot();
-    listing->rows.emplace(listing->snapshot->database(), publicServicesListingQuery());
-    listing->rows->bindAll({everything});
-    call.streamedResult = [listing](std::string& out) { return listing->next(out); };
+    auto listing = std::make_shared<StreamedListing>(m_store.snapshot(), "items", &publicServiceListed);
+    listing->query(publicServicesListingQuery()).bindAll({everything});
+    call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
 }
 
