@@ -1,5 +1,7 @@
 #include "app/community/community_interest_marks.h"
 
+#include "app/ui/nautical_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,19 +27,7 @@ void markDocument(QPainter& p)
 
 void markPhone(QPainter& p)
 {
-    QPainterPath handset;
-    handset.moveTo(6.5, 3.5);
-    handset.lineTo(9.5, 3.5);
-    handset.lineTo(11, 8);
-    handset.lineTo(9, 9.5);
-    handset.cubicTo(10, 12, 12, 14, 14.5, 15);
-    handset.lineTo(16, 13);
-    handset.lineTo(20.5, 14.5);
-    handset.lineTo(20.5, 17.5);
-    handset.cubicTo(20.5, 19.5, 19, 20.5, 17.5, 20.5);
-    handset.cubicTo(10, 20, 4, 14, 3.5, 6.5);
-    handset.cubicTo(3.5, 5, 4.5, 3.5, 6.5, 3.5);
-    p.drawPath(handset);
+    p.drawPath(handsetPath());
 }
 
 void markMail(QPainter& p)

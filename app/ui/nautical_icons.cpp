@@ -136,22 +136,9 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         p.drawPath(polygonPath({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
         p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
         break;
-    case NauticalIcon::Phone: {
-        QPainterPath handset;
-        handset.moveTo(6.5, 3.5);
-        handset.lineTo(9.5, 3.5);
-        handset.lineTo(10.5, 8);
-        handset.lineTo(8.5, 10);
-        handset.cubicTo(9.5, 12, 12, 14.5, 14, 15.5);
-        handset.lineTo(16, 13.5);
-        handset.lineTo(20.5, 14.5);
-        handset.lineTo(20.5, 17.5);
-        handset.cubicTo(20.5, 19.5, 19, 20.5, 17.5, 20.5);
-        handset.cubicTo(10, 20, 4, 14, 3.5, 6.5);
-        handset.cubicTo(3.5, 5, 4.5, 3.5, 6.5, 3.5);
-        p.fillPath(handset, color);
+    case NauticalIcon::Phone:
+        p.fillPath(handsetPath(), color);
         break;
-    }
     case NauticalIcon::Logout:
         p.setPen(line);
         p.drawPath(polylinePath({{10, 4}, {4, 4}, {4, 20}, {10, 20}}));
@@ -403,6 +390,23 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
     QPainterPath path = polylinePath(points);
     path.closeSubpath();
     return path;
+}
+
+QPainterPath handsetPath()
+{
+    QPainterPath handset;
+    handset.moveTo(6.5, 3.5);
+    handset.lineTo(9.5, 3.5);
+    handset.lineTo(10.5, 8);
+    handset.lineTo(8.5, 10);
+    handset.cubicTo(9.5, 12, 12, 14.5, 14, 15.5);
+    handset.lineTo(16, 13.5);
+    handset.lineTo(20.5, 14.5);
+    handset.lineTo(20.5, 17.5);
+    handset.cubicTo(20.5, 19.5, 19, 20.5, 17.5, 20.5);
+    handset.cubicTo(10, 20, 4, 14, 3.5, 6.5);
+    handset.cubicTo(3.5, 5, 4.5, 3.5, 6.5, 3.5);
+    return handset;
 }
 
 } // namespace pelorin
