@@ -42,11 +42,7 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
 {
     const AppTheme theme = AppTheme::current();
     const qreal ratio = parent->devicePixelRatioF();
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("crewMembersSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const auto [section, column] = crewSection(QStringLiteral("crewMembersSection"), parent);
 
     auto* invite = new QPushButton(buttonText(pickText(language, "Πρόσκληση με email", "Invite by email")), section);
     invite->setObjectName(QStringLiteral("inviteByEmail"));

@@ -43,4 +43,14 @@ QFrame* crewCardFrame(CrewRecordCard* card, QWidget* parent)
     return frame;
 }
 
+CrewSection crewSection(const QString& name, QWidget* parent)
+{
+    auto* section = new QWidget(parent);
+    section->setObjectName(name);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    return {section, column};
+}
+
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "app/ui/list_tile.h"
 
 class QFrame;
+class QVBoxLayout;
 
 namespace pelorin {
 
@@ -20,5 +21,12 @@ public:
 
 // The card frame of the theme around one card, filling the column's width.
 QFrame* crewCardFrame(CrewRecordCard* card, QWidget* parent);
+
+// A section of the crew boat screen: its widget, named, and the column its cards stand in.
+struct CrewSection {
+    QWidget* widget;
+    QVBoxLayout* column;
+};
+CrewSection crewSection(const QString& name, QWidget* parent);
 
 } // namespace pelorin

@@ -36,11 +36,7 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
 {
     const AppTheme theme = AppTheme::current();
     const qreal ratio = parent->devicePixelRatioF();
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("crewTasksSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const auto [section, column] = crewSection(QStringLiteral("crewTasksSection"), parent);
 
     auto* header = new QHBoxLayout;
     QLabel* heading = plainLabel(pickText(language, "Κοινές εργασίες", "Shared tasks"), 18, 700, theme.scheme.onSurface, section);
