@@ -310,13 +310,15 @@ TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
                                       " VALUES (?, ?, 'crew', '{}', 0)"),
                        {workspace, memberUid});
     });
-    // The member receives requests for the revoked vessel and shares its position.
+    // The member receives requests for the revoked vessel and shares its position. The vessel is
+    // chosen for sharing once the program has loaded: a share sent at sign-in could still be on its
+    // way when the owner acts, be refused early or time out as the clock moves on.
     finish(MarivoChatService::instance().setMySosAlertPreference(revoked, true));
-    MarivoAlerts::instance().selectPositionBoat(memberUid, revoked, true);
     deliver(QStringLiteral("for-revoked"), revoked, nowMs() + 3600 * 1000);
     deliver(QStringLiteral("for-own"), own, nowMs() + 3600 * 1000);
     geolocation.timestampMs = double(nowMs());
     startAndLoad();
+    MarivoAlerts::instance().selectPositionBoat(memberUid, revoked, true);
     EXPECT_EQ(ids().size(), 2);
     const auto refusals = [&] {
         int count = 0;
@@ -339,7 +341,7 @@ TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
     int loadsBefore = loads;
     time().advance(std::chrono::seconds(30));
     ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore; }));
-    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(refusals(), 2) << server().requestLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ids(), QStringList{QStringLiteral("for-own")});
     loadsBefore = loads;
     time().advance(std::chrono::seconds(30));
