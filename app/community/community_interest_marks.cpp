@@ -1,6 +1,6 @@
 #include "app/community/community_interest_marks.h"
 
-#include "app/ui/nautical_icons.h"
+#include "app/ui/handset_path.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -68,7 +68,5 @@ QIcon gridSignIcon(int size, const GridSignDrawing& draw);
 // A path through the points in turn: open, or closed back to the first point.
 QPainterPath polylinePath(std::initializer_list<QPointF> points);
 QPainterPath polygonPath(std::initializer_list<QPointF> points);
-// The telephone handset on a 24-unit grid, filled for a sign or stroked for a mark.
-QPainterPath handsetPath();
 
 } // namespace pelorin
