@@ -18,6 +18,7 @@
 #include "app/inventory/inventory_rules.h"
 #include "app/inventory/inventory_tile.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
@@ -89,6 +90,10 @@ InventoryScreen::InventoryScreen(qint64 boatId, QString language, QWidget* paren
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // A stock change made elsewhere (a service that used a part, a shared boat's refresh)
+            // shows here as one made on this page does.
+            new RecordsWatch(RecordsScope{&records(), m_boatId, {QStringLiteral("inventory_items"), QStringLiteral("inventory_movements")}},
+                             [this] { reload(); }, this);
             reload();
             loadEquipment();
         },

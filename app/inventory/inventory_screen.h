@@ -30,6 +30,8 @@ public:
     InventoryScreen(qint64 boatId, QString language, QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
+    // How many loads have started.
+    int loadCountForTesting() const { return m_loadGeneration; }
     const std::optional<std::vector<InventoryItem>>& items() const { return m_items; }
     // The boat's equipment keys as the configuration read at opening gives them.
     QStringList equipmentKeys() const;

@@ -542,3 +542,28 @@ TEST_F(InventoryScreenTest, TheMaintenanceScreenShowsItAsItsPartsTab)
     maintenance->selectTab(MaintenanceTab::Parts);
     EXPECT_TRUE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get()));
 }
+
+TEST_F(InventoryScreenTest, AnItemChangedOnAnotherPageShowsAndAnotherBoatsChangeReadsNothing)
+{
+    const qint64 kept = item("Impeller", 5, 1);
+    const qint64 gone = item("Filter", 0, 1);
+    const qint64 otherBoat = addBoat("Boreas");
+    const qint64 elsewhere = item("Belt", 0, 1, "spare_parts", "", SqlValue(), nullptr, otherBoat);
+    open();
+    openTile("categoryTile_spare_parts");
+    ASSERT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(gone)), nullptr);
+
+    // Another boat's write: the page does not read again.
+    const int loadsBefore = m_screen->loadCountForTesting();
+    test::taskResult(InventoryRecords::deleteItem(service(), otherBoat, elsewhere));
+    test::fireDueTimers();
+    settle();
+    EXPECT_EQ(m_screen->loadCountForTesting(), loadsBefore);
+
+    // This boat's, made by another page: the row goes without a press here.
+    test::taskResult(InventoryRecords::deleteItem(service(), boat, gone));
+    ASSERT_TRUE(test::waitFollowing([&] { return m_screen->loadCountForTesting() > loadsBefore && !m_screen->loading(); }));
+    openTile("categoryTile_spare_parts");
+    EXPECT_EQ(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(gone)), nullptr);
+    EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(kept)), nullptr);
+}
