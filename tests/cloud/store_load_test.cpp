@@ -132,6 +132,12 @@ CountedAnswer countedRequest(int port, const std::string& method, const std::str
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool storeLoadUnderAddressSanitizer = true;
+#else
+constexpr bool storeLoadUnderAddressSanitizer = false;
+#endif
+
 // An account at its quota reads everything it stores while another account checks its access
 // every 100 ms: no call of the other waits long, and the server's memory grows with a bounded
 // buffer per answer, not with the answers.
@@ -147,7 +153,8 @@ protected:
         const std::int64_t answered = pinged(label, read);
         const std::int64_t growth = peak.growth();
         std::fprintf(stderr, "%s: peak memory +%.1f MiB\n", label, double(growth) / (1024 * 1024));
-        if (peak.measured()) {
+        // AddressSanitizer keeps freed blocks in quarantine: its peak measures that, not the server.
+        if (peak.measured() && !storeLoadUnderAddressSanitizer) {
             EXPECT_LT(growth, 2 * answered + std::int64_t(64) * 1024 * 1024);
         }
     }

@@ -237,7 +237,11 @@ TEST_F(CommunityOnboardingScreenTest, ReturningFromAStepPageReadsTheStepsAgain)
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("maritimeCvScreen"));
     saveCv(R"({"crewTitle":"","years":"3"})");
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return !screen->cvDone() && !screen->isLoading(); }));
+    // Read again: the step now says what the saved CV lacks (the CV was not done before either).
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !screen->isLoading() && child<QLabel>(screen, QStringLiteral("onboardingCvMissing")) != nullptr; }));
+    EXPECT_FALSE(screen->cvDone());
+    ASSERT_TRUE(finishButton(screen));
     EXPECT_FALSE(finishButton(screen)->isEnabled());
 }
 
