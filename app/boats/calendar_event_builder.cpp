@@ -1,6 +1,7 @@
 #include "app/boats/calendar_event_builder.h"
 
 #include "app/core/iso_timestamp.h"
+#include "app/core/texts.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -10,11 +11,6 @@
 namespace pelorin {
 
 namespace {
-
-QString builderText(bool isGreek, const char* greek, const char* english)
-{
-    return QString::fromUtf8(isGreek ? greek : english);
-}
 
 QString builderUtc(const QDateTime& moment)
 {
@@ -64,10 +60,10 @@ QString builderIdentity(const AvailabilityDetails& details)
     return parts.join(QLatin1Char('|'));
 }
 
-JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const AvailabilityDetails& details, bool isGreek,
+JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const AvailabilityDetails& details, const QString& language,
                                    const QString& uid)
 {
-    QStringList lines{builderText(isGreek, "Κλεισμένη εργασία από το Pelorin.", "Booked job from Pelorin.")};
+    QStringList lines{pickText(language, "Κλεισμένη εργασία από το Pelorin.", "Booked job from Pelorin.")};
     const struct {
         const char* key;
         const char* greek;
@@ -82,12 +78,12 @@ JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const Availab
     for (const auto& field : fields) {
         const QString value = details.value(QLatin1String(field.key)).trimmed();
         if (!value.isEmpty())
-            lines << builderText(isGreek, field.greek, field.english) + QStringLiteral(": ") + value;
+            lines << pickText(language, field.greek, field.english) + QStringLiteral(": ") + value;
     }
     const QString vessel = details.value(QStringLiteral("vessel")).trimmed();
     const QString summary = vessel.isEmpty()
-        ? builderText(isGreek, "Κλεισμένη διαθεσιμότητα · Pelorin", "Booked availability · Pelorin")
-        : builderText(isGreek, "Κλεισμένη εργασία · ", "Booked job · ") + vessel;
+        ? pickText(language, "Κλεισμένη διαθεσιμότητα · Pelorin", "Booked availability · Pelorin")
+        : pickText(language, "Κλεισμένη εργασία · ", "Booked job · ") + vessel;
     const JsonValue properties(JsonValue::Members{{QStringLiteral("pelorinMaritimeAvailability"), JsonValue(uid)},
                                                   {QStringLiteral("pelorinMaritimeRange"), JsonValue(range.key)}});
     return JsonValue(JsonValue::Members{
@@ -102,60 +98,60 @@ JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const Availab
 
 } // namespace
 
-JsonValue CalendarEventBuilder::document(const QString& itemName, QDate expiry, bool isGreek)
+JsonValue CalendarEventBuilder::document(const QString& itemName, QDate expiry, const QString& language)
 {
     return builderTimed(QStringLiteral("Document: ") + itemName,
-                        builderText(isGreek, "Λήξη εγγράφου: ", "Document expiry: ") + itemName, expiry,
+                        pickText(language, "Λήξη εγγράφου: ", "Document expiry: ") + itemName, expiry,
                         {kMaxReminderMinutes, 10080, 1440});
 }
 
 JsonValue CalendarEventBuilder::medicine(const std::optional<QString>& boatName, const QString& medicineName,
-                                         QDate expiry, bool isGreek)
+                                         QDate expiry, const QString& language)
 {
-    QString description = builderText(isGreek, "Λήξη φαρμάκου: ", "Medicine expiry: ") + medicineName;
+    QString description = pickText(language, "Λήξη φαρμάκου: ", "Medicine expiry: ") + medicineName;
     if (boatName && !boatName->isEmpty())
-        description += builderText(isGreek, "\nΣκάφος: ", "\nBoat: ") + *boatName;
+        description += pickText(language, "\nΣκάφος: ", "\nBoat: ") + *boatName;
     return builderTimed(QStringLiteral("Medicine: ") + medicineName, description, expiry,
                         {kMaxReminderMinutes, 10080, 1440});
 }
 
 JsonValue CalendarEventBuilder::service(const QString& boatName, const QString& engineKey, const QString& serviceName,
-                                        QDate due, bool isGreek)
+                                        QDate due, const QString& language)
 {
     const QString boat = boatName.isEmpty() ? QStringLiteral("—") : boatName;
-    const QString description = builderText(isGreek, "Σκάφος: ", "Vessel: ") + boat
-        + builderText(isGreek, "\nΜηχανή: ", "\nEngine: ") + engineLabel(engineKey, isGreek)
-        + builderText(isGreek, "\n\nΥπενθύμιση από το Pelorin.", "\n\nReminder from Pelorin.");
+    const QString description = pickText(language, "Σκάφος: ", "Vessel: ") + boat
+        + pickText(language, "\nΜηχανή: ", "\nEngine: ") + engineLabel(engineKey, language)
+        + pickText(language, "\n\nΥπενθύμιση από το Pelorin.", "\n\nReminder from Pelorin.");
     return builderTimed(QStringLiteral("Service: ") + serviceName, description, due, {10080, 2880, 1440});
 }
 
 JsonValue CalendarEventBuilder::vehicleObligation(const QString& obligationName, const QString& vehicleName, QDate due,
-                                                  bool isGreek)
+                                                  const QString& language)
 {
-    const QString description = builderText(isGreek, "Υποχρέωση οχήματος: ", "Vehicle obligation: ") + vehicleName
-        + builderText(isGreek, ". Υπενθύμιση από το Pelorin.", ". Reminder from Pelorin.");
+    const QString description = pickText(language, "Υποχρέωση οχήματος: ", "Vehicle obligation: ") + vehicleName
+        + pickText(language, ". Υπενθύμιση από το Pelorin.", ". Reminder from Pelorin.");
     return builderTimed(obligationName + QStringLiteral(" · ") + vehicleName, description, due,
                         {kMaxReminderMinutes, 10080, 1440});
 }
 
-QString CalendarEventBuilder::engineLabel(const QString& engineKey, bool isGreek)
+QString CalendarEventBuilder::engineLabel(const QString& engineKey, const QString& language)
 {
     if (engineKey.isEmpty())
-        return builderText(isGreek, "Γενικό", "General");
+        return pickText(language, "Γενικό", "General");
     if (engineKey == QLatin1String("port"))
-        return builderText(isGreek, "Αριστερή Μηχανή", "Port Engine");
+        return pickText(language, "Αριστερή Μηχανή", "Port Engine");
     if (engineKey == QLatin1String("starboard"))
-        return builderText(isGreek, "Δεξιά Μηχανή", "Starboard Engine");
+        return pickText(language, "Δεξιά Μηχανή", "Starboard Engine");
     if (engineKey == QLatin1String("center"))
-        return builderText(isGreek, "Μηχανή", "Engine");
+        return pickText(language, "Μηχανή", "Engine");
     if (engineKey.startsWith(QLatin1String("gen")))
-        return builderText(isGreek, "Γεννήτρια ", "Generator ") + engineKey.mid(3);
+        return pickText(language, "Γεννήτρια ", "Generator ") + engineKey.mid(3);
     return engineKey.toUpper();
 }
 
 std::vector<AvailabilityRange> CalendarEventBuilder::availabilityRanges(const QMap<QString, AvailabilityDetails>& details,
                                                                         const QMap<QString, QString>& availability,
-                                                                        bool isGreek, const QString& uid)
+                                                                        const QString& language, const QString& uid)
 {
     struct BookedDay {
         QDate date;
@@ -185,7 +181,7 @@ std::vector<AvailabilityRange> CalendarEventBuilder::availabilityRanges(const QM
             range.first = days[startIndex].date;
             range.endExclusive = days[i - 1].date.addDays(1);
             range.key = builderDay(range.first) + QLatin1Char('_') + builderDay(range.endExclusive);
-            range.event = builderAvailabilityEvent(range, days[startIndex].details, isGreek, uid);
+            range.event = builderAvailabilityEvent(range, days[startIndex].details, language, uid);
             ranges.push_back(std::move(range));
             startIndex = i;
         }

@@ -29,20 +29,20 @@ class CalendarEventBuilder {
 public:
     static constexpr int kMaxReminderMinutes = 40320;
 
-    static JsonValue document(const QString& itemName, QDate expiry, bool isGreek);
+    static JsonValue document(const QString& itemName, QDate expiry, const QString& language);
     static JsonValue medicine(const std::optional<QString>& boatName, const QString& medicineName, QDate expiry,
-                              bool isGreek);
+                              const QString& language);
     static JsonValue service(const QString& boatName, const QString& engineKey, const QString& serviceName, QDate due,
-                             bool isGreek);
-    static JsonValue vehicleObligation(const QString& obligationName, const QString& vehicleName, QDate due, bool isGreek);
+                             const QString& language);
+    static JsonValue vehicleObligation(const QString& obligationName, const QString& vehicleName, QDate due, const QString& language);
 
     // "Generator 1" for gen1, "Port Engine" for port, and so on.
-    static QString engineLabel(const QString& engineKey, bool isGreek);
+    static QString engineLabel(const QString& engineKey, const QString& language);
 
     // The booked days ("booked" values whose key parses as a date) joined into ranges of
     // consecutive days with equal details, in date order.
     static std::vector<AvailabilityRange> availabilityRanges(const QMap<QString, AvailabilityDetails>& details,
-                                                             const QMap<QString, QString>& availability, bool isGreek,
+                                                             const QMap<QString, QString>& availability, const QString& language,
                                                              const QString& uid);
 };
 

@@ -79,10 +79,10 @@ QCoro::Task<bool> CalendarService::removeGuarded(QString operation, RecordParts 
 }
 
 QCoro::Task<std::optional<QString>> CalendarService::scheduleDocument(QString boatUuid, QString documentKey,
-                                                                      QString itemName, QDate expiry, bool isGreek)
+                                                                      QString itemName, QDate expiry, QString language)
 {
     return upsertGuarded(QStringLiteral("scheduleDocument"), {boatUuid, QStringLiteral("document"), documentKey},
-                         CalendarEventBuilder::document(itemName, expiry, isGreek), std::nullopt);
+                         CalendarEventBuilder::document(itemName, expiry, language), std::nullopt);
 }
 
 QCoro::Task<bool> CalendarService::deleteDocumentEvent(QString boatUuid, QString documentKey)
@@ -92,11 +92,11 @@ QCoro::Task<bool> CalendarService::deleteDocumentEvent(QString boatUuid, QString
 }
 
 QCoro::Task<std::optional<QString>> CalendarService::scheduleMedicine(std::optional<QString> boatName, QString boatUuid,
-                                                                      QDate expiry, bool isGreek, QString medicineCode,
+                                                                      QDate expiry, QString language, QString medicineCode,
                                                                       QString medicineName)
 {
     return upsertGuarded(QStringLiteral("scheduleMedicine"), {boatUuid, QStringLiteral("medicine"), medicineCode},
-                         CalendarEventBuilder::medicine(boatName, medicineName, expiry, isGreek), std::nullopt);
+                         CalendarEventBuilder::medicine(boatName, medicineName, expiry, language), std::nullopt);
 }
 
 QCoro::Task<bool> CalendarService::deleteMedicineEvent(QString boatUuid, QString medicineCode)
@@ -107,12 +107,12 @@ QCoro::Task<bool> CalendarService::deleteMedicineEvent(QString boatUuid, QString
 
 QCoro::Task<std::optional<QString>> CalendarService::scheduleService(QString boatName, QString boatUuid, QDate due,
                                                                      std::optional<QString> engineKey,
-                                                                     std::optional<QString> storedEventId, bool isGreek,
+                                                                     std::optional<QString> storedEventId, QString language,
                                                                      QString serviceKey, QString serviceName)
 {
     return upsertGuarded(QStringLiteral("scheduleService"),
                          {boatUuid, QStringLiteral("service"), serviceRecordId(serviceKey, engineKey)},
-                         CalendarEventBuilder::service(boatName, engineKey.value_or(QString()), serviceName, due, isGreek),
+                         CalendarEventBuilder::service(boatName, engineKey.value_or(QString()), serviceName, due, language),
                          storedEventId);
 }
 
@@ -123,7 +123,7 @@ QCoro::Task<bool> CalendarService::deleteService(QString boatUuid, std::optional
                          {boatUuid, QStringLiteral("service"), serviceRecordId(serviceKey, engineKey)}, storedEventId);
 }
 
-QCoro::Task<std::optional<QString>> CalendarService::scheduleVehicleObligation(QDate due, bool isGreek,
+QCoro::Task<std::optional<QString>> CalendarService::scheduleVehicleObligation(QDate due, QString language,
                                                                                QString obligationName,
                                                                                qint64 obligationId, qint64 vehicleId,
                                                                                QString vehicleName)
@@ -131,7 +131,7 @@ QCoro::Task<std::optional<QString>> CalendarService::scheduleVehicleObligation(Q
     return upsertGuarded(QStringLiteral("scheduleVehicleObligation"),
                          {QStringLiteral("vehicle-") + QString::number(vehicleId), QStringLiteral("vehicle-obligation"),
                           QString::number(obligationId)},
-                         CalendarEventBuilder::vehicleObligation(obligationName, vehicleName, due, isGreek),
+                         CalendarEventBuilder::vehicleObligation(obligationName, vehicleName, due, language),
                          std::nullopt);
 }
 
@@ -173,11 +173,11 @@ QCoro::Task<> CalendarService::syncCharterBooking(std::optional<JsonValue> event
 
 QCoro::Task<> CalendarService::syncMaritimeAvailability(QMap<QString, AvailabilityDetails> details,
                                                         QMap<QString, QString> availability, bool toCalendar,
-                                                        bool isGreek, QString uid)
+                                                        QString language, QString uid)
 {
     CalendarApi api = CalendarApi::forSession();
     const std::vector<AvailabilityRange> desired = toCalendar
-        ? CalendarEventBuilder::availabilityRanges(details, availability, isGreek, uid)
+        ? CalendarEventBuilder::availabilityRanges(details, availability, language, uid)
         : std::vector<AvailabilityRange>();
 
     QCoro::Task<std::vector<JsonValue>> listing = api.listAll({{QStringLiteral("pelorinMaritimeAvailability"), uid}});

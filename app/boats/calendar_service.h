@@ -28,22 +28,22 @@ public:
     static void resetForTesting();
 
     QCoro::Task<std::optional<QString>> scheduleDocument(QString boatUuid, QString documentKey, QString itemName,
-                                                         QDate expiry, bool isGreek);
+                                                         QDate expiry, QString language);
     QCoro::Task<bool> deleteDocumentEvent(QString boatUuid, QString documentKey);
 
     QCoro::Task<std::optional<QString>> scheduleMedicine(std::optional<QString> boatName, QString boatUuid, QDate expiry,
-                                                         bool isGreek, QString medicineCode, QString medicineName);
+                                                         QString language, QString medicineCode, QString medicineName);
     QCoro::Task<bool> deleteMedicineEvent(QString boatUuid, QString medicineCode);
 
     // The stored event id (the service record's calendar_event_id) is tried first.
     QCoro::Task<std::optional<QString>> scheduleService(QString boatName, QString boatUuid, QDate due,
                                                         std::optional<QString> engineKey,
-                                                        std::optional<QString> storedEventId, bool isGreek,
+                                                        std::optional<QString> storedEventId, QString language,
                                                         QString serviceKey, QString serviceName);
     QCoro::Task<bool> deleteService(QString boatUuid, std::optional<QString> engineKey,
                                     std::optional<QString> storedEventId, QString serviceKey);
 
-    QCoro::Task<std::optional<QString>> scheduleVehicleObligation(QDate due, bool isGreek, QString obligationName,
+    QCoro::Task<std::optional<QString>> scheduleVehicleObligation(QDate due, QString language, QString obligationName,
                                                                   qint64 obligationId, qint64 vehicleId,
                                                                   QString vehicleName);
     QCoro::Task<bool> deleteVehicleObligation(qint64 obligationId, qint64 vehicleId);
@@ -56,7 +56,7 @@ public:
     // patches the summary and description of changed ones, deletes the rest. With toCalendar
     // false every availability event of the user is deleted.
     QCoro::Task<> syncMaritimeAvailability(QMap<QString, AvailabilityDetails> details,
-                                           QMap<QString, QString> availability, bool toCalendar, bool isGreek,
+                                           QMap<QString, QString> availability, bool toCalendar, QString language,
                                            QString uid);
 
     const CalendarEventSync& sync() const { return m_sync; }

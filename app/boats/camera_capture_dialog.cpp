@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/texts.h"
 #include "app/ui/button_text.h"
 #include "app/ui/modal_overlay.h"
 
@@ -29,14 +30,9 @@ struct CameraCaptureState {
 
 namespace {
 
-QString cameraText(bool isGreek, const char* greek, const char* english)
-{
-    return QString::fromUtf8(isGreek ? greek : english);
-}
-
 } // namespace
 
-QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent, bool isGreek)
+QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent, QString language)
 {
     if (QMediaDevices::videoInputs().isEmpty())
         throw AppError(QStringLiteral("No camera was found on this computer."),
@@ -53,9 +49,9 @@ QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent
     layout->addWidget(preview, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(buttonText(cameraText(isGreek, "Ακύρωση", "Cancel")), card);
+    auto* cancel = new QPushButton(buttonText(pickText(language, "Ακύρωση", "Cancel")), card);
     cancel->setObjectName(QStringLiteral("cameraCancel"));
-    auto* take = new QPushButton(buttonText(cameraText(isGreek, "Λήψη", "Capture")), card);
+    auto* take = new QPushButton(buttonText(pickText(language, "Λήψη", "Capture")), card);
     take->setObjectName(QStringLiteral("cameraCapture"));
     buttons->addWidget(cancel);
     buttons->addWidget(take);

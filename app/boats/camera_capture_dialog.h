@@ -15,7 +15,7 @@ namespace pelorin {
 // says so in the user's language.
 class CameraCaptureDialog {
 public:
-    static QCoro::Task<std::optional<QString>> capture(QWidget* parent, bool isGreek);
+    static QCoro::Task<std::optional<QString>> capture(QWidget* parent, QString language);
 };
 
 } // namespace pelorin

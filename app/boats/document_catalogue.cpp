@@ -163,19 +163,16 @@ ExpiryStatus DocumentExpiry::status(const DocumentItem& item, QDate today)
     return ExpiryStatus::Valid;
 }
 
-QString DocumentExpiry::text(ExpiryStatus status, bool isGreek)
+QString DocumentExpiry::text(ExpiryStatus status, const QString& language)
 {
-    const auto pick = [isGreek](const char* greek, const char* english) {
-        return QString::fromUtf8(isGreek ? greek : english);
-    };
     switch (status) {
-    case ExpiryStatus::NoExpiry: return pick("Δεν λήγει", "No expiry");
-    case ExpiryStatus::NoDate: return pick("Δεν έχει οριστεί λήξη", "No expiry date");
-    case ExpiryStatus::Expired: return pick("Έχει λήξει", "Expired");
-    case ExpiryStatus::Today: return pick("Λήγει σήμερα", "Expires today");
-    case ExpiryStatus::Soon: return pick("Λήγει σύντομα", "Expires soon");
-    case ExpiryStatus::Approaching: return pick("Πλησιάζει στη λήξη", "Expiring soon");
-    case ExpiryStatus::Valid: return pick("Σε ισχύ", "Valid");
+    case ExpiryStatus::NoExpiry: return pickText(language, "Δεν λήγει", "No expiry");
+    case ExpiryStatus::NoDate: return pickText(language, "Δεν έχει οριστεί λήξη", "No expiry date");
+    case ExpiryStatus::Expired: return pickText(language, "Έχει λήξει", "Expired");
+    case ExpiryStatus::Today: return pickText(language, "Λήγει σήμερα", "Expires today");
+    case ExpiryStatus::Soon: return pickText(language, "Λήγει σύντομα", "Expires soon");
+    case ExpiryStatus::Approaching: return pickText(language, "Πλησιάζει στη λήξη", "Expiring soon");
+    case ExpiryStatus::Valid: return pickText(language, "Σε ισχύ", "Valid");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/row.h"
+#include "app/core/texts.h"
 
 #include <QColor>
 #include <QDate>
@@ -18,7 +19,7 @@ struct CategoryItem {
     QString nameEl;
     QString icon; // the symbol's name, e.g. "description"
 
-    QString name(bool isGreek) const { return isGreek ? nameEl : nameEn; }
+    QString name(const QString& language) const { return pickText(language, nameEl, nameEn); }
 };
 
 // One catalogue entry with what the boat's stored record says of it.
@@ -32,7 +33,7 @@ struct DocumentItem {
     bool noExpiry = false;
     qint64 quantity = 0;
 
-    QString name(bool isGreek) const { return isGreek ? nameEl : nameEn; }
+    QString name(const QString& language) const { return pickText(language, nameEl, nameEn); }
     // Takes the record's no_expiry (only when not null), expiry_date (none when missing or not
     // a date) and quantity (0 when null).
     void applyRecord(const Row& record);
@@ -74,7 +75,7 @@ public:
     // 0 today, 1 to 15 soon, 16 to 60 approaching, above 60 valid, below 0 expired.
     static ExpiryStatus status(const DocumentItem& item, QDate today);
 
-    static QString text(ExpiryStatus status, bool isGreek);
+    static QString text(ExpiryStatus status, const QString& language);
     static QColor colour(ExpiryStatus status);
     static QString icon(ExpiryStatus status);
 };

@@ -4,6 +4,7 @@
 #include "app/boats/document_symbols.h"
 #include "app/ui/app_theme.h"
 #include "app/core/clock.h"
+#include "app/core/texts.h"
 #include "app/ui/colour_contrast.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
@@ -24,7 +25,7 @@ namespace {
 // flares and extinguishers, the quantity; framed in the status colour.
 class CategoryDocumentCard : public QAbstractButton {
 public:
-    CategoryDocumentCard(const DocumentItem& item, bool isGreek, QDate today, QWidget* parent)
+    CategoryDocumentCard(const DocumentItem& item, const QString& language, QDate today, QWidget* parent)
         : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("documentCard_") + item.key);
@@ -33,9 +34,6 @@ public:
         // The permanent documents' navy disappears on the dark card: the theme's primary takes over.
         const AppTheme theme = AppTheme::current();
         m_colour = readableOn(DocumentExpiry::colour(status), palette().base().color(), theme.scheme.primary);
-        const auto pick = [isGreek](const char* greek, const char* english) {
-            return QString::fromUtf8(isGreek ? greek : english);
-        };
 
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
@@ -51,7 +49,7 @@ public:
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new QLabel(item.name(isGreek), this);
+        auto* name = new QLabel(item.name(language), this);
         name->setObjectName(QStringLiteral("documentName"));
         name->setWordWrap(true);
         QFont bold = name->font();
@@ -61,21 +59,21 @@ public:
         auto* statusLine = new QLabel(this);
         statusLine->setObjectName(QStringLiteral("documentStatus"));
         statusLine->setText(DocumentSymbols::glyph(DocumentExpiry::icon(status)) + QLatin1Char(' ')
-                            + DocumentExpiry::text(status, isGreek));
+                            + DocumentExpiry::text(status, language));
         statusLine->setStyleSheet(QStringLiteral("color: %1;").arg(m_colour.name()));
         texts->addWidget(statusLine);
         QString expiry;
         if (item.noExpiry)
-            expiry = pick("Χωρίς ημερομηνία λήξης", "Permanent (no expiry)");
+            expiry = pickText(language, "Χωρίς ημερομηνία λήξης", "Permanent (no expiry)");
         else if (item.expiryDate)
-            expiry = pick("Λήξη", "Expiry") + QStringLiteral(": ") + documentDateText(item.expiryDate->date());
+            expiry = pickText(language, "Λήξη", "Expiry") + QStringLiteral(": ") + documentDateText(item.expiryDate->date());
         if (!expiry.isEmpty()) {
             auto* line = new QLabel(expiry, this);
             line->setObjectName(QStringLiteral("documentExpiry"));
             texts->addWidget(line);
         }
         if (DocumentCatalogue::showsQuantityOnCard(item.categoryId)) {
-            auto* line = new QLabel(pick("Ποσότητα: ", "Quantity: ") + QString::number(item.quantity), this);
+            auto* line = new QLabel(pickText(language, "Ποσότητα: ", "Quantity: ") + QString::number(item.quantity), this);
             line->setObjectName(QStringLiteral("documentQuantity"));
             texts->addWidget(line);
         }
@@ -117,7 +115,7 @@ DocumentCategoryScreen::DocumentCategoryScreen(Items items, OpenDetails openDeta
     if (withAppBar) {
         auto* bar = new NauticalAppBar(this);
         const CategoryItem* category = DocumentCatalogue::category(m_categoryId);
-        bar->setTitle(category ? category->name(m_language == QLatin1String("el")) : m_categoryId);
+        bar->setTitle(category ? category->name(m_language) : m_categoryId);
         layout->addWidget(bar);
     }
     m_list = new CentredList(720, QMargins(16, 16, 16, 16), this);
@@ -132,11 +130,10 @@ void DocumentCategoryScreen::rebuild()
 {
     m_list->clear();
     const QDate today = Clock::instance().now().toLocalTime().date();
-    const bool greek = m_language == QLatin1String("el");
     for (const DocumentItem& item : m_items()) {
         if (item.categoryId != m_categoryId)
             continue;
-        auto* card = new CategoryDocumentCard(item, greek, today, m_list->widget());
+        auto* card = new CategoryDocumentCard(item, m_language, today, m_list->widget());
         const QString key = item.key;
         connect(card, &QAbstractButton::clicked, this, [this, key] { m_openDetails(key); });
         m_list->column()->addWidget(card);

@@ -23,6 +23,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/texts.h"
 #include "app/core/file_picker.h"
 #include "app/core/share.h"
 #include "app/ui/step_button.h"
@@ -89,13 +90,13 @@ QLineEdit* detailsField(QWidget* parent, QVBoxLayout* column, const QString& obj
 } // namespace
 
 DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
-                                             bool isGreek, QWidget* parent)
+                                             QString language, QWidget* parent)
     : QWidget(parent),
       m_boatId(boatId),
       m_documentKey(std::move(documentKey)),
       m_itemName(std::move(itemName)),
       m_categoryId(std::move(categoryId)),
-      m_isGreek(isGreek)
+      m_language(std::move(language))
 {
     setObjectName(QStringLiteral("documentDetailsScreen"));
     build();
@@ -138,20 +139,20 @@ void DocumentDetailsScreen::applyTheme()
 }
 
 QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
-                                              bool isGreek)
+                                              QString language)
 {
     RootNavigator& stack = RootNavigator::of(from);
     DocumentDetailsScreen* screen = nullptr;
     {
         const ConstructionParent::Scope placing(&stack);
-        screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, isGreek);
+        screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, language);
     }
     QCoro::Task<QVariant> shown = stack.push(screen);
     const QVariant result = co_await std::move(shown);
     co_return result.isValid() && result.toBool();
 }
 
-QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek)
+QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, QString language)
 {
     QPointer<QWidget> guard(from);
     QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabase::forContext(from), payload);
@@ -162,7 +163,7 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
     case ReminderRoute::Kind::Nothing:
         co_return false;
     case ReminderRoute::Kind::Document: {
-        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId, isGreek);
+        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId, language);
         co_return co_await std::move(details);
     }
     case ReminderRoute::Kind::Medicine: {
@@ -170,9 +171,9 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
         const Row& item = route.catalogItem;
         const MedicineDetailsArguments medicine{
             route.boatId,
-            isGreek ? QStringLiteral("el") : QStringLiteral("en"),
+            language,
             route.medicineCode,
-            item.value(isGreek ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText(),
+            item.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText(),
             item.value(QStringLiteral("required_quantity")).toInt(),
             item.value(QStringLiteral("required_quantity_2_24h")).textOrNull(),
             item.value(QStringLiteral("required_quantity_under_2h")).textOrNull()};
@@ -182,20 +183,10 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
         co_return false;
     }
     case ReminderRoute::Kind::Unavailable:
-        TransientBar::show(from, ReminderRouter::unavailableText(isGreek));
+        TransientBar::show(from, ReminderRouter::unavailableText(language));
         co_return false;
     }
     co_return false;
-}
-
-QString DocumentDetailsScreen::text(const char* greek, const char* english) const
-{
-    return QString::fromUtf8(m_isGreek ? greek : english);
-}
-
-QString DocumentDetailsScreen::screenLanguage() const
-{
-    return m_isGreek ? QStringLiteral("el") : QStringLiteral("en");
 }
 
 QString DocumentDetailsScreen::formatDate(const std::optional<QDateTime>& date) const
@@ -212,7 +203,7 @@ void DocumentDetailsScreen::build()
     m_bar->setTitle(m_itemName);
     layout->addWidget(m_bar);
 
-    m_loadingLabel = new QLabel(text("Φόρτωση…", "Loading…"), this);
+    m_loadingLabel = new QLabel(pickText(m_language, "Φόρτωση…", "Loading…"), this);
     m_loadingLabel->setObjectName(QStringLiteral("loadingIndicator"));
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_loadingLabel, 1);
@@ -235,19 +226,19 @@ void DocumentDetailsScreen::build()
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
 
-    m_noExpirySwitch = new Switch(text("Δεν λήγει", "No expiry"), body);
+    m_noExpirySwitch = new Switch(pickText(m_language, "Δεν λήγει", "No expiry"), body);
     m_noExpirySwitch->setObjectName(QStringLiteral("noExpirySwitch"));
     m_noExpirySwitch->setEnabled(m_canEdit);
     connect(m_noExpirySwitch, &Switch::toggled, this, &DocumentDetailsScreen::setNoExpiry);
     column->addWidget(m_noExpirySwitch);
-    m_noExpiryLine = new QLabel(text("Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
+    m_noExpiryLine = new QLabel(pickText(m_language, "Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
     m_noExpiryLine->setObjectName(QStringLiteral("noExpiryLine"));
     column->addWidget(m_noExpiryLine);
 
     m_expiryTile = detailsTile(body, QStringLiteral("expiryDateTile"));
     connect(m_expiryTile, &QPushButton::clicked, this, [this] { pickDate(true); });
     column->addWidget(m_expiryTile);
-    m_permanentLine = new QLabel(text("Χωρίς ημερομηνία λήξης", "Permanent (no expiry date)"), body);
+    m_permanentLine = new QLabel(pickText(m_language, "Χωρίς ημερομηνία λήξης", "Permanent (no expiry date)"), body);
     m_permanentLine->setObjectName(QStringLiteral("permanentLine"));
     column->addWidget(m_permanentLine);
 
@@ -255,10 +246,10 @@ void DocumentDetailsScreen::build()
     m_quantityRow->setObjectName(QStringLiteral("quantityRow"));
     auto* quantity = new QHBoxLayout(m_quantityRow);
     quantity->setContentsMargins(4, 8, 4, 8);
-    quantity->addWidget(new QLabel(text("Ποσότητα", "Quantity"), m_quantityRow), 1);
+    quantity->addWidget(new QLabel(pickText(m_language, "Ποσότητα", "Quantity"), m_quantityRow), 1);
     if (m_canEdit) {
         QToolButton* minus = stepButton(QStringLiteral("quantityMinus"), QStringLiteral("\u2212"),
-                                        text("Μείωση ποσότητας", "Decrease quantity"), 36, m_quantityRow);
+                                        pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, m_quantityRow);
         connect(minus, &QToolButton::clicked, this, [this] { changeQuantity(-1); });
         quantity->addWidget(minus);
     }
@@ -269,21 +260,21 @@ void DocumentDetailsScreen::build()
     quantity->addWidget(m_quantityValue);
     if (m_canEdit) {
         QToolButton* plus = stepButton(QStringLiteral("quantityPlus"), QStringLiteral("+"),
-                                       text("Αύξηση ποσότητας", "Increase quantity"), 36, m_quantityRow);
+                                       pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, m_quantityRow);
         connect(plus, &QToolButton::clicked, this, [this] { changeQuantity(1); });
         quantity->addWidget(plus);
     }
     m_quantityRow->setVisible(DocumentCatalogue::hasQuantity(m_categoryId, m_documentKey));
     column->addWidget(m_quantityRow);
 
-    m_cost = detailsField(body, column, QStringLiteral("costField"), text("Κόστος (€)", "Cost (€)"));
+    m_cost = detailsField(body, column, QStringLiteral("costField"), pickText(m_language, "Κόστος (€)", "Cost (€)"));
     m_cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_company = detailsField(body, column, QStringLiteral("companyField"), text("Εταιρεία / Φορέας", "Company / Authority"));
-    m_phone = detailsField(body, column, QStringLiteral("phoneField"), text("Τηλέφωνο", "Phone"));
+    m_company = detailsField(body, column, QStringLiteral("companyField"), pickText(m_language, "Εταιρεία / Φορέας", "Company / Authority"));
+    m_phone = detailsField(body, column, QStringLiteral("phoneField"), pickText(m_language, "Τηλέφωνο", "Phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email = detailsField(body, column, QStringLiteral("emailField"), QStringLiteral("Email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    auto* notesLabel = new QLabel(text("Σημειώσεις", "Notes"), body);
+    auto* notesLabel = new QLabel(pickText(m_language, "Σημειώσεις", "Notes"), body);
     notesLabel->setObjectName(QStringLiteral("notesFieldLabel"));
     column->addWidget(notesLabel);
     m_notes = new QPlainTextEdit(body);
@@ -306,7 +297,7 @@ void DocumentDetailsScreen::build()
     column->addWidget(m_attachmentSection);
 
     if (m_canEdit) {
-        m_save = new QPushButton(buttonText(text("Αποθήκευση", "Save")), body);
+        m_save = new QPushButton(buttonText(pickText(m_language, "Αποθήκευση", "Save")), body);
         m_save->setObjectName(QStringLiteral("saveButton"));
         m_save->setMinimumHeight(44);
         connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
@@ -325,8 +316,8 @@ void DocumentDetailsScreen::refresh()
         m_loadFailure = nullptr;
     }
     if (m_loadError && !m_loadFailure) {
-        auto* panel = new LoadFailurePanel(screenLanguage(),
-                                           text("Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
+        auto* panel = new LoadFailurePanel(m_language,
+                                           pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
                                            *m_loadError, this);
         connect(panel, &LoadFailurePanel::retryRequested, this, &DocumentDetailsScreen::retryLoad);
         static_cast<QVBoxLayout*>(layout())->addWidget(panel, 1);
@@ -334,7 +325,7 @@ void DocumentDetailsScreen::refresh()
     }
     if (m_save)
         m_save->setEnabled(m_loaded);
-    m_issueTile->setText(buttonText(text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
+    m_issueTile->setText(buttonText(pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
                          + formatDate(m_issueDate)));
     {
         const QSignalBlocker quiet(m_noExpirySwitch);
@@ -345,7 +336,7 @@ void DocumentDetailsScreen::refresh()
     // Once an expiry date is set the line would contradict it.
     m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
-    m_expiryTile->setText(buttonText(text("Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate)));
+    m_expiryTile->setText(buttonText(pickText(m_language, "Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate)));
     m_permanentLine->setVisible(m_noExpiry);
     m_quantityValue->setText(m_quantityText);
     rebuildAttachmentSection();
@@ -371,13 +362,13 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setObjectName(QStringLiteral("sharedAttachmentTile"));
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
-        sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(text("Επισυναπτόμενο αρχείο", "Attachment"))));
+        sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(pickText(m_language, "Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
         tileOpensWithEnter(sharedTile);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
         m_attachmentLayout->addWidget(sharedTile);
     }
-    auto* heading = new QLabel(text("Έγγραφο", "Document"), section);
+    auto* heading = new QLabel(pickText(m_language, "Έγγραφο", "Document"), section);
     heading->setObjectName(QStringLiteral("attachmentHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
@@ -399,7 +390,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
                  {"gallery", "photoButton", "Φωτογραφία", "Photo"},
                  {"pdf", "pdfButton", "PDF", "PDF"}};
     for (const auto& kind : kinds) {
-        auto* button = new QPushButton(buttonText(text(kind.greek, kind.english)), buttonRow);
+        auto* button = new QPushButton(buttonText(pickText(m_language, kind.greek, kind.english)), buttonRow);
         button->setObjectName(QLatin1String(kind.objectName));
         button->setProperty("outlined", true);
         const QString name = QLatin1String(kind.kind);
@@ -411,7 +402,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
 
     if (!m_attachmentPath)
         return;
-    auto* tile = new DocumentAttachmentTile(screenLanguage(), m_attachmentName, m_attachmentType, m_previewBytes, section);
+    auto* tile = new DocumentAttachmentTile(m_language, m_attachmentName, m_attachmentType, m_previewBytes, section);
     connect(tile, &DocumentAttachmentTile::openRequested, this, [this] { openAttachment(); });
     connect(tile, &DocumentAttachmentTile::shareRequested, this, [this] { shareAttachment(); });
     connect(tile, &DocumentAttachmentTile::deleteRequested, this, [this] { deleteAttachment(); });
@@ -445,7 +436,7 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         if (!guard.ok())
             co_return;
         // An unread record must not look like an empty one: saving it would blank the stored row.
-        m_loadError = errorText(error, screenLanguage());
+        m_loadError = errorText(error, m_language);
         m_loading = false;
         refresh();
         co_return;
@@ -515,10 +506,10 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 {
     ScreenGuard guard(this);
     QCoro::Task<DocumentRecordForm::SaveOutcome> save = DocumentRecordForm::save(
-        AccountDatabase::forContext(this), input(), m_itemName, m_isGreek, m_boatUuid, BoatAccess::shared(this));
+        AccountDatabase::forContext(this), input(), m_itemName, m_language, m_boatUuid, BoatAccess::shared(this));
     const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
     if (outcome.calendarFailed && guard.ok())
-        TransientBar::show(this, text("Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+        TransientBar::show(this, pickText(m_language, "Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
                                       "Record saved, but Google Calendar was not updated."));
 }
 
@@ -527,7 +518,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
     m_awaitingRecord = false;
     if (m_actionBusy || !m_loaded)
         co_return;
-    if (!showFieldProblems(DocumentRecordForm::problems(input(), screenLanguage()), {{QStringLiteral("cost"), m_cost}}))
+    if (!showFieldProblems(DocumentRecordForm::problems(input(), m_language), {{QStringLiteral("cost"), m_cost}}))
         co_return;
     m_actionBusy = true;
     ScreenGuard guard(this);
@@ -542,7 +533,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));
         if (guard.ok())
-            TransientBar::showRefusalOr(this, error, text("Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
+            TransientBar::showRefusalOr(this, error, pickText(m_language, "Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
                                                           "The action could not be completed. Please try again."));
     }
     if (guard.ok())
@@ -557,11 +548,11 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
     // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
     // the nearest end.
     const QDate today = Clock::instance().now().toLocalTime().date();
-    const QString title = expiry ? text("Ημερομηνία λήξης", "Expiry date") : text("Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
+    const QString title = expiry ? pickText(m_language, "Ημερομηνία λήξης", "Expiry date") : pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
     // The Greek confirmation is Omicron and Kappa, not the Latin letters.
     QCoro::Task<std::optional<QDate>> pick =
         Dialogs::pickDate(this, title, current ? current->date() : today, QDate(today.year() - 20, 1, 1), QDate(today.year() + 20, 1, 1),
-                          text("\u039F\u039A", "OK"), text("ΑΚΥΡΟ", "CANCEL"));
+                          pickText(m_language, "\u039F\u039A", "OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(pick);
     if (!picked || !guard.ok())
         co_return;
@@ -608,7 +599,7 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
         if (!media)
             throw AppError(QStringLiteral("The camera cannot be used: a part of Pelorin is missing."),
                            QStringLiteral("Η κάμερα δεν μπορεί να χρησιμοποιηθεί: λείπει ένα τμήμα του Pelorin."));
-        QCoro::Task<std::optional<QString>> capture = media->captureFromCamera(this, m_isGreek);
+        QCoro::Task<std::optional<QString>> capture = media->captureFromCamera(this, m_language);
         co_return co_await std::move(capture);
     }
     const QStringList extensions = kind == QLatin1String("gallery")
@@ -668,7 +659,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
     } catch (const std::exception& error) {
         removeUnrecordedCopy(unrecorded);
         if (guard.ok())
-            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
+            TransientBar::show(this, pickText(m_language, "Σφάλμα: ", "Error: ") + errorText(error, m_language));
     }
 }
 
@@ -682,10 +673,10 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
 {
     m_awaitingRecord = false;
     ScreenGuard guard(this);
-    QCoro::Task<bool> ask = Dialogs::confirm(this, text("Διαγραφή αρχείου;", "Delete file?"),
-                                             text("Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
+    QCoro::Task<bool> ask = Dialogs::confirm(this, pickText(m_language, "Διαγραφή αρχείου;", "Delete file?"),
+                                             pickText(m_language, "Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
                                                   "Are you sure you want to delete this file?"),
-                                             text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+                                             pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !guard.ok())
         co_return;
@@ -712,7 +703,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document attachment removal: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
+            TransientBar::show(this, pickText(m_language, "Σφάλμα: ", "Error: ") + errorText(error, m_language));
     }
 }
 
@@ -723,11 +714,11 @@ QCoro::Task<> DocumentDetailsScreen::shareAttachment()
     ScreenGuard guard(this);
     try {
         QCoro::Task<Share::Outcome> share =
-            Share::shareFiles({*m_attachmentPath}, screenLanguage());
+            Share::shareFiles({*m_attachmentPath}, m_language);
         co_await std::move(share);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
+            TransientBar::show(this, pickText(m_language, "Σφάλμα: ", "Error: ") + errorText(error, m_language));
     }
 }
 
@@ -737,18 +728,18 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
         co_return;
     ScreenGuard guard(this);
     if (!DocumentAttachments::opensWithDefaultApp(*m_attachmentPath)) {
-        TransientBar::show(this, text("Αυτός ο τύπος αρχείου δεν ανοίγει από εδώ.", "This kind of file cannot be opened from here."));
+        TransientBar::show(this, pickText(m_language, "Αυτός ο τύπος αρχείου δεν ανοίγει από εδώ.", "This kind of file cannot be opened from here."));
         co_return;
     }
     try {
         QCoro::Task<bool> launch = UrlLauncher::openExternal(QUrl::fromLocalFile(*m_attachmentPath));
         const bool opened = co_await std::move(launch);
         if (!opened && guard.ok())
-            TransientBar::show(this, text("Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
+            TransientBar::show(this, pickText(m_language, "Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
                                           "No program was found to open this file."));
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, text("Σφάλμα: ", "Error: ") + errorText(error, screenLanguage()));
+            TransientBar::show(this, pickText(m_language, "Σφάλμα: ", "Error: ") + errorText(error, m_language));
     }
 }
 
@@ -773,7 +764,7 @@ QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
         }
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, errorText(error, screenLanguage()));
+            TransientBar::show(this, errorText(error, m_language));
     }
 }
 

@@ -27,19 +27,19 @@ struct DocumentRecordInput;
 class DocumentDetailsScreen : public QWidget {
     Q_OBJECT
 public:
-    DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, bool isGreek,
+    DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId, QString language,
                           QWidget* parent = nullptr);
 
     // Pushes the screen on the page stack that holds from; true when the record was saved.
     static QCoro::Task<bool> open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
-                                  bool isGreek);
+                                  QString language);
 
     // Routes a tapped reminder's payload: a document reminder of this account's boat opens its
     // details (on top of whatever page is uppermost), a medical one the medical kit's editor by
     // route; anything that no longer leads anywhere
     // shows "This reminder item is no longer available." over `from`. True when a document
     // was saved there, for the caller's backup.
-    static QCoro::Task<bool> openFromReminder(QWidget* from, std::optional<QString> payload, bool isGreek);
+    static QCoro::Task<bool> openFromReminder(QWidget* from, std::optional<QString> payload, QString language);
 
     bool isLoading() const { return m_loading; }
     // Whether the record and the boat were read (a record that does not exist yet counts):
@@ -75,15 +75,13 @@ private:
     // Colours follow the theme, also when it changes while the screen is open.
     void applyTheme();
     void rebuildAttachmentSection();
-    QString text(const char* greek, const char* english) const;
-    QString screenLanguage() const;
     QString formatDate(const std::optional<QDateTime>& date) const;
 
     const qint64 m_boatId;
     const QString m_documentKey;
     const QString m_itemName;
     const QString m_categoryId;
-    const bool m_isGreek;
+    const QString m_language;
     // Whether the member may write this record: its update right once the shared boat holds
     // it, its create right for the first one; always outside a shared boat.
     bool m_canEdit = false;

@@ -103,7 +103,7 @@ Row DocumentRecordForm::row(const DocumentRecordInput& input, const QDateTime& n
 
 QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDatabase& records,
                                                                        DocumentRecordInput input, QString itemName,
-                                                                       bool isGreek, std::optional<QString> boatUuid,
+                                                                       QString language, std::optional<QString> boatUuid,
                                                                        bool sharedBoat)
 {
     const Row record = row(input, Clock::instance().now());
@@ -115,7 +115,7 @@ QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDat
         co_return outcome;
 
     try {
-        QCoro::Task<int> replan = ExpiryNotificationService::instance().reschedule(isGreek);
+        QCoro::Task<int> replan = ExpiryNotificationService::instance().reschedule(language);
         co_await std::move(replan);
         debugLine(QStringLiteral("OK: Local notifications rescheduled"));
     } catch (const std::exception& error) {
@@ -132,7 +132,7 @@ QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDat
                     throw AppError(QStringLiteral("Google Calendar document deletion failed"), QStringLiteral("Η διαγραφή του εγγράφου από το Google Calendar απέτυχε"));
             } else {
                 QCoro::Task<std::optional<QString>> schedule = CalendarService::instance().scheduleDocument(
-                    *boatUuid, input.documentKey, itemName, input.expiryDate->toLocalTime().date(), isGreek);
+                    *boatUuid, input.documentKey, itemName, input.expiryDate->toLocalTime().date(), language);
                 if (!co_await std::move(schedule))
                     throw AppError(QStringLiteral("Google Calendar document update failed"), QStringLiteral("Η ενημέρωση του εγγράφου στο Google Calendar απέτυχε"));
             }

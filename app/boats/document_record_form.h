@@ -57,7 +57,7 @@ public:
     // calendar sync on, writes or deletes the item's calendar event. Neither side effect undoes
     // the write; their failures are diagnostic lines (and calendarFailed).
     static QCoro::Task<SaveOutcome> save(AccountDatabase& records, DocumentRecordInput input, QString itemName,
-                                         bool isGreek, std::optional<QString> boatUuid, bool sharedBoat);
+                                         QString language, std::optional<QString> boatUuid, bool sharedBoat);
 };
 
 } // namespace pelorin

@@ -13,6 +13,7 @@
 #include "app/core/construction_parent.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/texts.h"
 #include "app/store/account_database.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/centred_list.h"
@@ -37,7 +38,7 @@ namespace {
 // A square cell of the category grid: the sign above the name.
 class SetupCategoryCell : public QAbstractButton {
 public:
-    SetupCategoryCell(const CategoryItem& category, bool isGreek, QWidget* parent) : QAbstractButton(parent)
+    SetupCategoryCell(const CategoryItem& category, const QString& language, QWidget* parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("categoryCard_") + category.id);
         setCursor(Qt::PointingHandCursor);
@@ -55,7 +56,7 @@ public:
         QFont bold = m_name->font();
         bold.setBold(true);
         m_name->setFont(bold);
-        m_fullName = category.name(isGreek);
+        m_fullName = category.name(language);
         column->addWidget(m_name);
         column->addStretch(1);
         setMinimumHeight(120);
@@ -159,8 +160,6 @@ QWidget* DocumentsSetupScreen::fromRoute(const QVariant& arguments)
 
 void DocumentsSetupScreen::build()
 {
-    const bool greek = isGreek();
-    const auto pick = [greek](const char* el, const char* en) { return QString::fromUtf8(greek ? el : en); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -169,7 +168,7 @@ void DocumentsSetupScreen::build()
     if (listed && listed->id != QLatin1String("medical")) {
         // One category's list; the read check of the grid does not apply here.
         auto* bar = new NauticalAppBar(this);
-        bar->setTitle(listed->name(greek));
+        bar->setTitle(listed->name(m_language));
         layout->addWidget(bar);
         m_listBody = categoryList(listed->id, false, this);
         layout->addWidget(m_listBody, 1);
@@ -190,12 +189,12 @@ void DocumentsSetupScreen::build()
     auto* top = new QHBoxLayout;
     auto* back = new QToolButton(header);
     back->setObjectName(QStringLiteral("documentsBackButton"));
-    back->setToolTip(pick("Πίσω", "Back"));
+    back->setToolTip(pickText(m_language, "Πίσω", "Back"));
     back->setText(QStringLiteral("\u2190"));
     back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-size: 20px; padding: 4px 8px; }"));
     connect(back, &QToolButton::clicked, this, [this] { RootNavigator::of(this).popPage(RootNavigator::pageContaining(this)); });
     top->addWidget(back);
-    auto* title = new QLabel(pick("Έγγραφα σκάφους", "Pelorin"), header);
+    auto* title = new QLabel(pickText(m_language, "Έγγραφα σκάφους", "Pelorin"), header);
     title->setObjectName(QStringLiteral("documentsTitle"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -220,7 +219,7 @@ void DocumentsSetupScreen::build()
     boatFont.setPointSizeF(boatFont.pointSizeF() * 1.15);
     boat->setFont(boatFont);
     names->addWidget(boat);
-    auto* subtitle = new QLabel(pick("Έγγραφα, εξοπλισμός & ημερομηνίες λήξης", "Documents, equipment & expiry dates"), header);
+    auto* subtitle = new QLabel(pickText(m_language, "Έγγραφα, εξοπλισμός & ημερομηνίες λήξης", "Documents, equipment & expiry dates"), header);
     subtitle->setWordWrap(true);
     names->addWidget(subtitle);
     boatRow->addLayout(names, 1);
@@ -239,7 +238,7 @@ void DocumentsSetupScreen::build()
         const bool medical = category.id == QLatin1String("medical");
         if (!BoatAccess::allows(this, medical ? CrewPermission::MedicalRead : CrewPermission::DocumentsRead))
             continue;
-        auto* card = new SetupCategoryCell(category, greek, m_items);
+        auto* card = new SetupCategoryCell(category, m_language, m_items);
         const QString id = category.id;
         connect(card, &QAbstractButton::clicked, this, [this, id] { openCategory(id); });
         grid->addWidget(card, cell / 2, cell % 2);
@@ -261,8 +260,8 @@ void DocumentsSetupScreen::showLoadState()
     if (!m_loadError)
         return;
     auto* panel = new LoadFailurePanel(m_language,
-                                       QString::fromUtf8(isGreek() ? "Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."
-                                                                   : "The boat's documents could not be read."),
+                                       pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους.",
+                                                "The boat's documents could not be read."),
                                        *m_loadError, m_items->parentWidget());
     connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
         m_loadError.reset();
@@ -309,8 +308,8 @@ QCoro::Task<> DocumentsSetupScreen::openRequestedDocument()
 {
     ScreenGuard guard(this);
     if (!DocumentCatalogue::item(*m_openDocumentKey)) {
-        TransientBar::show(this, QString::fromUtf8(isGreek() ? "Δεν βρέθηκε η συγκεκριμένη εγγραφή."
-                                                             : "The requested record was not found."));
+        TransientBar::show(this, pickText(m_language, "Δεν βρέθηκε η συγκεκριμένη εγγραφή.",
+                                                    "The requested record was not found."));
         co_return;
     }
     QCoro::Task<bool> details = openDetails(*m_openDocumentKey);
@@ -369,7 +368,7 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
     ScreenGuard guard(this);
     const qint64 boatId = *m_loadedBoatId;
     QCoro::Task<bool> details =
-        DocumentDetailsScreen::open(this, boatId, documentKey, found->name(isGreek()), found->categoryId, isGreek());
+        DocumentDetailsScreen::open(this, boatId, documentKey, found->name(m_language), found->categoryId, m_language);
     const bool saved = co_await std::move(details);
     if (!saved || !guard.ok())
         co_return true;

@@ -40,7 +40,6 @@ public:
     std::optional<qint64> loadedBoatId() const { return m_loadedBoatId; }
     // The error's text while the last load failed.
     std::optional<QString> loadError() const { return m_loadError; }
-    bool isGreek() const { return m_language == QLatin1String("el"); }
 
     QCoro::Task<> openCategory(QString categoryId);
     // Completes when the details have closed and the follow-up (backup, refresh) has ended.

@@ -11,6 +11,7 @@
 #include "app/core/errors.h"
 #include "app/core/preferences.h"
 #include "app/core/serial_queue.h"
+#include "app/core/texts.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 
@@ -29,11 +30,6 @@ std::unique_ptr<ExpiryNotificationService>& expiryServiceStorage()
 {
     static std::unique_ptr<ExpiryNotificationService> service;
     return service;
-}
-
-QString expiryText(bool isGreek, const char* greek, const char* english)
-{
-    return QString::fromUtf8(isGreek ? greek : english);
 }
 
 const LocalNotificationChannel& expiryChannel()
@@ -134,14 +130,14 @@ QCoro::Task<> ExpiryNotificationService::disable()
     co_await LocalNotifications::instance().cancel(kScheduleTestId);
 }
 
-QCoro::Task<int> ExpiryNotificationService::reschedule(bool isGreek)
+QCoro::Task<int> ExpiryNotificationService::reschedule(QString language)
 {
-    std::function<QCoro::Task<int>()> job = [this, isGreek] { return replan(isGreek); };
+    std::function<QCoro::Task<int>()> job = [this, language] { return replan(language); };
     QCoro::Task<int> queued = m_chain->run<int>(std::move(job));
     co_return co_await std::move(queued);
 }
 
-QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
+QCoro::Task<int> ExpiryNotificationService::replan(QString language)
 {
     if (!isEnabled())
         co_return 0;
@@ -165,7 +161,7 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
         vehiclesUnavailable = errorText(error);
     }
 
-    const ExpiryReminderPlanner planner(boats, isGreek, Clock::instance().now());
+    const ExpiryReminderPlanner planner(boats, language, Clock::instance().now());
     co_await LocalNotifications::instance().cancelAll();
     const std::vector<PlannedReminder> documentReminders = planner.documents(documents);
     const std::vector<PlannedReminder> medicalReminders = planner.medicalItems(medicalItems);
@@ -190,22 +186,22 @@ QCoro::Task<int> ExpiryNotificationService::replan(bool isGreek)
     co_return count;
 }
 
-QCoro::Task<> ExpiryNotificationService::showTest(bool isGreek)
+QCoro::Task<> ExpiryNotificationService::showTest(QString language)
 {
     co_await initialize();
     co_await LocalNotifications::instance().show(
-        kShowTestId, expiryText(isGreek, "Δοκιμαστική υπενθύμιση", "Test reminder"),
-        expiryText(isGreek, "Οι υπενθυμίσεις λήξης λειτουργούν.", "Expiry reminders are working."), QString(),
+        kShowTestId, pickText(language, "Δοκιμαστική υπενθύμιση", "Test reminder"),
+        pickText(language, "Οι υπενθυμίσεις λήξης λειτουργούν.", "Expiry reminders are working."), QString(),
         expiryChannel());
 }
 
-QCoro::Task<> ExpiryNotificationService::scheduleTest(bool isGreek)
+QCoro::Task<> ExpiryNotificationService::scheduleTest(QString language)
 {
     co_await initialize();
     const QDateTime at = Clock::instance().nowUtc().addSecs(120);
     co_await LocalNotifications::instance().zonedSchedule(
-        kScheduleTestId, expiryText(isGreek, "Δοκιμαστική υπενθύμιση", "Test reminder"),
-        expiryText(isGreek, "Προγραμματισμένη πριν από 2 λεπτά.", "Scheduled 2 minutes ago."), at, kReminderTimeZone,
+        kScheduleTestId, pickText(language, "Δοκιμαστική υπενθύμιση", "Test reminder"),
+        pickText(language, "Προγραμματισμένη πριν από 2 λεπτά.", "Scheduled 2 minutes ago."), at, kReminderTimeZone,
         QString());
 }
 

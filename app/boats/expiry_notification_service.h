@@ -44,10 +44,10 @@ public:
     QCoro::Task<> disable();
     // Queues a full re-plan behind the earlier ones; answers how many reminders it scheduled
     // (0 while reminders are off) or fails with the error that ended it.
-    QCoro::Task<int> reschedule(bool isGreek);
+    QCoro::Task<int> reschedule(QString language);
 
-    QCoro::Task<> showTest(bool isGreek);
-    QCoro::Task<> scheduleTest(bool isGreek);
+    QCoro::Task<> showTest(QString language);
+    QCoro::Task<> scheduleTest(QString language);
 
     // The payload of a tapped reminder until a listener takes it (sets it back to none).
     std::optional<QString> tappedPayload() const { return m_tappedPayload; }
@@ -60,7 +60,7 @@ private:
     ExpiryNotificationService();
     ~ExpiryNotificationService() override;
     friend std::default_delete<ExpiryNotificationService>;
-    QCoro::Task<int> replan(bool isGreek);
+    QCoro::Task<int> replan(QString language);
 
     bool m_initialized = false;
     std::unique_ptr<SerialQueue> m_chain; // the re-plans, one after another

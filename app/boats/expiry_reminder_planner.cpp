@@ -1,17 +1,13 @@
 #include "app/boats/expiry_reminder_planner.h"
 
 #include "app/core/json_value.h"
+#include "app/core/texts.h"
 
 #include <QTime>
 
 namespace pelorin {
 
 namespace {
-
-QString reminderText(bool isGreek, const char* greek, const char* english)
-{
-    return QString::fromUtf8(isGreek ? greek : english);
-}
 
 bool reminderValueIsOne(const SqlValue& value)
 {
@@ -25,8 +21,8 @@ JsonValue reminderBoatUuid(const std::optional<QString>& uuid)
 
 } // namespace
 
-ExpiryReminderPlanner::ExpiryReminderPlanner(const std::vector<Boat>& boats, bool isGreek, QDateTime now)
-    : m_isGreek(isGreek), m_now(std::move(now))
+ExpiryReminderPlanner::ExpiryReminderPlanner(const std::vector<Boat>& boats, const QString& language, QDateTime now)
+    : m_language(language), m_now(std::move(now))
 {
     for (const Boat& boat : boats) {
         if (boat.id())
@@ -62,7 +58,7 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::documents(const Rows& docume
         if (!expiry.isValid())
             continue;
         const QString key = row.value(QStringLiteral("document_key")).toText();
-        const QString label = documentLabel(key, m_isGreek);
+        const QString label = documentLabel(key, m_language);
         // boatUuid last: routing checks it so a stale reminder of another account cannot open
         // a boat that merely shares the local id.
         const JsonValue payload(JsonValue::Members{
@@ -92,7 +88,7 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::medicalItems(const Rows& ite
         const SqlValue name = row.value(QStringLiteral("name"));
         const QString label = name.isText() && !name.toText().isEmpty()
             ? name.toText()
-            : reminderText(m_isGreek, "Φάρμακο", "Medicine");
+            : pickText(m_language, "Φάρμακο", "Medicine");
         const SqlValue code = row.value(QStringLiteral("catalog_code"));
         const JsonValue payload(JsonValue::Members{
             {QStringLiteral("type"), JsonValue("medical")},
@@ -127,8 +123,8 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::vehicleObligations(const Row
             continue;
         const SqlValue vehicleId = row.value(QStringLiteral("vehicle_id"));
         const auto name = vehicleId.isInteger() ? names.constFind(vehicleId.toInt()) : names.constEnd();
-        const QString subject = name != names.constEnd() ? *name : reminderText(m_isGreek, "Όχημα", "Vehicle");
-        const QString label = vehicleObligationLabel(row.value(QStringLiteral("kind")).toText(), m_isGreek);
+        const QString subject = name != names.constEnd() ? *name : pickText(m_language, "Όχημα", "Vehicle");
+        const QString label = vehicleObligationLabel(row.value(QStringLiteral("kind")).toText(), m_language);
         const JsonValue payload(JsonValue::Members{
             {QStringLiteral("type"), JsonValue("vehicle-obligation")},
             {QStringLiteral("vehicleId"), JsonValue::fromSqlValue(vehicleId)},
@@ -156,10 +152,10 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::remindersFor(const QString& 
         PlannedReminder reminder;
         reminder.id = id;
         reminder.at = moment.toUTC();
-        reminder.title = reminderText(m_isGreek, "Πλησιάζει λήξη: ", "Expiry approaching: ") + subject;
-        reminder.body = label + reminderText(m_isGreek, " λήγει σε ", " expires in ") + QString::number(offset)
+        reminder.title = pickText(m_language, "Πλησιάζει λήξη: ", "Expiry approaching: ") + subject;
+        reminder.body = label + pickText(m_language, " λήγει σε ", " expires in ") + QString::number(offset)
             + QLatin1Char(' ')
-            + (offset == 1 ? reminderText(m_isGreek, "ημέρα", "day") : reminderText(m_isGreek, "ημέρες", "days"))
+            + (offset == 1 ? pickText(m_language, "ημέρα", "day") : pickText(m_language, "ημέρες", "days"))
             + QLatin1Char('.');
         reminder.payload = payload;
         planned.push_back(std::move(reminder));
@@ -167,7 +163,7 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::remindersFor(const QString& 
     return planned;
 }
 
-QString ExpiryReminderPlanner::documentLabel(const QString& documentKey, bool isGreek)
+QString ExpiryReminderPlanner::documentLabel(const QString& documentKey, const QString& language)
 {
     struct Label {
         const char* key;
@@ -186,18 +182,18 @@ QString ExpiryReminderPlanner::documentLabel(const QString& documentKey, bool is
     };
     for (const Label& label : labels) {
         if (documentKey == QLatin1String(label.key))
-            return reminderText(isGreek, label.greek, label.english);
+            return pickText(language, label.greek, label.english);
     }
     return QString(documentKey).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-QString ExpiryReminderPlanner::vehicleObligationLabel(const QString& kind, bool isGreek)
+QString ExpiryReminderPlanner::vehicleObligationLabel(const QString& kind, const QString& language)
 {
     if (kind == QLatin1String("insurance"))
-        return reminderText(isGreek, "Ασφάλεια", "Insurance");
+        return pickText(language, "Ασφάλεια", "Insurance");
     if (kind == QLatin1String("inspection"))
-        return reminderText(isGreek, "ΚΤΕΟ", "Inspection");
-    return reminderText(isGreek, "Τέλη κυκλοφορίας", "Road tax");
+        return pickText(language, "ΚΤΕΟ", "Inspection");
+    return pickText(language, "Τέλη κυκλοφορίας", "Road tax");
 }
 
 } // namespace pelorin

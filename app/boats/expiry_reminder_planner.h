@@ -29,7 +29,7 @@ public:
     static constexpr qint64 kMedicalBase = 100000000;
     static constexpr qint64 kVehicleObligationBase = 500000000;
 
-    ExpiryReminderPlanner(const std::vector<Boat>& boats, bool isGreek, QDateTime now);
+    ExpiryReminderPlanner(const std::vector<Boat>& boats, const QString& language, QDateTime now);
 
     // Enabled records of known boats with a readable expiry date, in row order.
     std::vector<PlannedReminder> documents(const Rows& documentRecords) const;
@@ -42,8 +42,8 @@ public:
     std::vector<PlannedReminder> remindersFor(const QString& subject, const QDate& expiryDate, qint64 baseId,
                                               const QString& label, const QString& payload) const;
 
-    static QString documentLabel(const QString& documentKey, bool isGreek);
-    static QString vehicleObligationLabel(const QString& kind, bool isGreek);
+    static QString documentLabel(const QString& documentKey, const QString& language);
+    static QString vehicleObligationLabel(const QString& kind, const QString& language);
     // The local calendar date of a stored expiry value; invalid when it does not parse.
     static QDate expiryDate(const SqlValue& value);
 
@@ -55,7 +55,7 @@ private:
     const KnownBoat* boatOf(const Row& row) const;
 
     QHash<qint64, KnownBoat> m_boats;
-    bool m_isGreek;
+    QString m_language;
     QDateTime m_now;
 };
 

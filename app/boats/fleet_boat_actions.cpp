@@ -16,9 +16,8 @@
 namespace pelorin {
 
 QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase& records, Boat boat,
-                                                                std::optional<JsonValue> linkedWorkspace, bool isGreek)
+                                                                std::optional<JsonValue> linkedWorkspace, QString language)
 {
-    const QString language = isGreek ? QStringLiteral("el") : QStringLiteral("en");
     if (linkedWorkspace) {
         const QString workspaceId = workspaceText(*linkedWorkspace, QStringLiteral("id"));
         if (workspaceId.isEmpty())
@@ -35,7 +34,7 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase&
     // if the deletion had failed.
     BoatDeletionResult result;
     try {
-        co_await ExpiryNotificationService::instance().reschedule(isGreek);
+        co_await ExpiryNotificationService::instance().reschedule(language);
     } catch (const std::exception& error) {
         result.sideEffectFailures.push_back(
             pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ") + errorText(error, language));

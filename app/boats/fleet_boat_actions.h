@@ -35,7 +35,7 @@ public:
     // error's own text, when the workspace cannot be identified or deleted or the boat is not
     // deleted; the side effects after that only report (see BoatDeletionResult).
     static QCoro::Task<BoatDeletionResult> deleteOwnBoat(AccountDatabase& records, Boat boat,
-                                                         std::optional<JsonValue> linkedWorkspace, bool isGreek);
+                                                         std::optional<JsonValue> linkedWorkspace, QString language);
     // Deletes a workspace the user owns; the crew function's error passes through.
     static QCoro::Task<> deleteSharedWorkspace(QString workspaceId);
 

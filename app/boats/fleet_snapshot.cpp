@@ -147,12 +147,11 @@ std::optional<JsonValue> FleetSnapshot::linkedWorkspace(const Boat& boat) const
     return std::nullopt;
 }
 
-std::optional<QString> FleetSnapshot::charterModeLabel(qint64 boatId, bool isGreek) const
+std::optional<QString> FleetSnapshot::charterModeLabel(qint64 boatId, const QString& language) const
 {
     const auto found = charterModes.constFind(boatId);
     if (found == charterModes.constEnd())
         return std::nullopt;
-    const QString language = isGreek ? QStringLiteral("el") : QStringLiteral("en");
     if (found->crewed && found->bareboat)
         return pickText(language, "Με πλήρωμα / Bareboat", "Crewed / Bareboat");
     if (found->crewed)

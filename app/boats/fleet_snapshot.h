@@ -52,7 +52,7 @@ struct FleetSnapshot {
     // The owned workspace made from this boat, from all workspaces; none when there is none.
     std::optional<JsonValue> linkedWorkspace(const Boat& boat) const;
     // The charter-mode label of a boat, none when it has no commercial mode.
-    std::optional<QString> charterModeLabel(qint64 boatId, bool isGreek) const;
+    std::optional<QString> charterModeLabel(qint64 boatId, const QString& language) const;
 };
 
 // A workspace member as text: strings as they are, numbers in decimal, anything else empty.

@@ -21,7 +21,7 @@ struct MediaModule {
     // drawn (the reason goes to a diagnostic line).
     std::optional<QImage> (*pdfFirstPage)(const QByteArray& bytes);
     // One photo from the computer's camera (see camera_capture_dialog.h).
-    QCoro::Task<std::optional<QString>> (*captureFromCamera)(QWidget* parent, bool isGreek);
+    QCoro::Task<std::optional<QString>> (*captureFromCamera)(QWidget* parent, QString language);
     // The text layer of a PDF (see pdf_text_layer.h).
     PdfTextLayer (*pdfTextLayer)(const QByteArray& bytes);
     // A scrolling view of every page of a PDF (see pdf_document_view.h).

@@ -129,7 +129,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     name->setObjectName(QStringLiteral("boatName"));
     texts->addWidget(name);
     texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
-    if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), isGreek())) {
+    if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), lang)) {
         QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.primary, area);
         charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
         texts->addWidget(charterLabel);
@@ -203,7 +203,7 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     name->setWordWrap(false);
     texts->addWidget(name);
     QLabel* role = fleetCardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
-                                 + roleLabel(workspaceText(workspace, QStringLiteral("role")), isGreek()),
+                                 + roleLabel(workspaceText(workspace, QStringLiteral("role")), lang),
                              13, 400, theme.scheme.onSurfaceVariant, area);
     role->setObjectName(QStringLiteral("sharedBoatRole"));
     texts->addWidget(role);
@@ -298,7 +298,7 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
 
     BoatDeletionResult result;
     try {
-        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, isGreek());
+        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, language());
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error, language()));

@@ -164,7 +164,7 @@ QCoro::Task<> MyBoatsScreen::_openNotification()
         co_return;
     // Cleared before any wait: each payload is handled once, and a later one is routed on its own.
     notifications.setTappedPayload(std::nullopt);
-    QCoro::Task<bool> opening = DocumentDetailsScreen::openFromReminder(this, payload, isGreek());
+    QCoro::Task<bool> opening = DocumentDetailsScreen::openFromReminder(this, payload, language());
     const bool saved = co_await std::move(opening);
     if (saved)
         co_await FleetBoatActions::_backupAfterChange();
@@ -184,11 +184,6 @@ std::optional<QString> MyBoatsScreen::loadError() const
     } catch (const std::exception& error) {
         return errorText(error, language());
     }
-}
-
-bool MyBoatsScreen::isGreek() const
-{
-    return LanguageController::instance().isGreek();
 }
 
 bool MyBoatsScreen::_showWelcome() const

@@ -79,7 +79,6 @@ private:
     bool showAddBoatButton() const;
     void placeAddBoatButton();
     QString language() const;
-    bool isGreek() const;
 
     // A page of one boat (its dashboard or configuration) on top of the fleet.
     QCoro::Task<> openBoatPage(QString route, Boat boat);

@@ -3,6 +3,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/texts.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/medical_kit_port.h"
@@ -33,10 +34,10 @@ qint64 routerBoatId(const JsonValue& payload)
 
 } // namespace
 
-QString ReminderRouter::unavailableText(bool isGreek)
+QString ReminderRouter::unavailableText(const QString& language)
 {
-    return isGreek ? QStringLiteral("Η καταχώριση της ειδοποίησης δεν είναι πλέον διαθέσιμη.")
-                   : QStringLiteral("This reminder item is no longer available.");
+    return pickText(language, "Η καταχώριση της ειδοποίησης δεν είναι πλέον διαθέσιμη.",
+                    "This reminder item is no longer available.");
 }
 
 QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std::optional<QString> payload)

@@ -38,7 +38,7 @@ class ReminderRouter {
 public:
     ReminderRouter() = delete;
 
-    static QString unavailableText(bool isGreek);
+    static QString unavailableText(const QString& language);
 
     // Any failure to read the payload or find its record gives Unavailable.
     static QCoro::Task<ReminderRoute> resolve(AccountDatabase& records, std::optional<QString> payload);

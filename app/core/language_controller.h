@@ -15,7 +15,6 @@ public:
     static void resetForTesting();
 
     QString language() const { return m_language; }
-    bool isGreek() const { return m_language == QLatin1String("el"); }
 
     // Reads "app_language": only the exact text "el" gives Greek. Always notifies.
     void load();

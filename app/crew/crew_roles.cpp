@@ -1,6 +1,7 @@
 #include "app/crew/crew_roles.h"
 
 #include "app/core/crew_permission.h"
+#include "app/core/texts.h"
 #include "app/crew/crew_title_labels.h"
 
 #include <QSet>
@@ -87,13 +88,13 @@ const std::vector<CrewPermissionPart>& crewPermissionActions()
     return actions;
 }
 
-QString roleLabel(const QString& role, bool greek)
+QString roleLabel(const QString& role, const QString& language)
 {
     if (role == QLatin1String("owner"))
-        return greek ? QStringLiteral("Ιδιοκτήτης") : QStringLiteral("Owner");
+        return pickText(language, "Ιδιοκτήτης", "Owner");
     if (role == QLatin1String("captain"))
-        return greek ? QStringLiteral("Καπετάνιος") : QStringLiteral("Captain");
-    return greek ? QStringLiteral("Πλήρωμα / Ναύτης") : QStringLiteral("Crew");
+        return pickText(language, "Καπετάνιος", "Captain");
+    return pickText(language, "Πλήρωμα / Ναύτης", "Crew");
 }
 
 JsonValue crewRoleDefaults(const QString& role)

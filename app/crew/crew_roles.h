@@ -20,7 +20,7 @@ const std::vector<CrewPermissionPart>& crewPermissionActions();
 
 // The name of a workspace role: "owner", "captain", anything else is crew. Exact,
 // case-sensitive comparison.
-QString roleLabel(const QString& role, bool greek);
+QString roleLabel(const QString& role, const QString& language);
 
 // A fresh permission map with all 35 keys in map order: what a role grants by default (any
 // role but captain grants maintenance's read, create and update only).

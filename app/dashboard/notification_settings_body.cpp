@@ -98,7 +98,7 @@ QCoro::Task<> NotificationSettingsBody::toggleReminders(bool wanted)
     try {
         if (wanted) {
             co_await reminders.enable();
-            const int scheduled = co_await reminders.reschedule(m_language == QLatin1String("el"));
+            const int scheduled = co_await reminders.reschedule(m_language);
             if (!guard.ok())
                 co_return;
             m_remindersOn = true;
@@ -151,7 +151,7 @@ QCoro::Task<> NotificationSettingsBody::showTest()
 {
     ScreenGuard guard(this);
     try {
-        co_await ExpiryNotificationService::instance().showTest(m_language == QLatin1String("el"));
+        co_await ExpiryNotificationService::instance().showTest(m_language);
     } catch (const std::exception& error) {
         if (guard.ok())
             message(errorText(error, m_language));
@@ -162,7 +162,7 @@ QCoro::Task<> NotificationSettingsBody::scheduleTest()
 {
     ScreenGuard guard(this);
     try {
-        co_await ExpiryNotificationService::instance().scheduleTest(m_language == QLatin1String("el"));
+        co_await ExpiryNotificationService::instance().scheduleTest(m_language);
         if (guard.ok())
             message(pickText(m_language, "Η δοκιμή προγραμματίστηκε για περίπου 2 λεπτά από τώρα.",
                              "Test scheduled for approximately 2 minutes from now."));

@@ -24,11 +24,6 @@ std::optional<QString> serviceCalendarText(const SqlValue& value)
     return value.toText();
 }
 
-bool serviceCalendarGreek(const ServiceCalendarScope& scope)
-{
-    return scope.language == QLatin1String("el");
-}
-
 QCoro::Task<std::optional<Row>> serviceCalendarRecord(AccountDatabase& records, qint64 boatId, QString serviceKey)
 {
     QCoro::Task<Rows> reading = ServiceRecords::getServiceRecords(records, boatId);
@@ -88,7 +83,7 @@ QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, S
             CalendarService::instance().scheduleService(boat ? boat->name() : QString(),
                                                         boat ? boat->uuid().value_or(QString()) : QString(), due,
                                                         service.engineKey,
-                                                        stored, serviceCalendarGreek(scope), serviceKey,
+                                                        stored, scope.language, serviceKey,
                                                         ServiceRecording::displayName(service, scope.language)),
             kWriteLimit, QStringLiteral("Google Calendar"));
         const std::optional<QString> eventId = co_await std::move(scheduling);
@@ -135,7 +130,7 @@ QCoro::Task<> ServiceCalendar::resyncAfterEdit(AccountDatabase& records, Service
         co_return;
     }
     QCoro::Task<std::optional<QString>> scheduling = CalendarService::instance().scheduleService(
-        boat->name(), uuid, ServiceDueRules::dueDate(*last, months), engineKey, stored, serviceCalendarGreek(scope),
+        boat->name(), uuid, ServiceDueRules::dueDate(*last, months), engineKey, stored, scope.language,
         serviceKey, ServiceRecording::displayName(PlannedService::fromRow(*service), scope.language));
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId)
@@ -177,7 +172,7 @@ QCoro::Task<std::optional<QString>> ServiceCalendar::adjustAfterDelete(AccountDa
         if (months <= 0 || !newest)
             co_return std::nullopt;
         QCoro::Task<std::optional<QString>> scheduling = CalendarService::instance().scheduleService(
-            boat->name(), uuid, ServiceDueRules::dueDate(*newest, months), engineKey, stored, serviceCalendarGreek(scope),
+            boat->name(), uuid, ServiceDueRules::dueDate(*newest, months), engineKey, stored, scope.language,
             serviceKey, serviceName);
         const std::optional<QString> eventId = co_await std::move(scheduling);
         if (!eventId)

@@ -91,7 +91,7 @@ QCoro::Task<bool> MaritimeCvScreen::syncCalendar(JsonValue saved, QString langua
     try {
         QCoro::Task<> syncing = CalendarService::instance().syncMaritimeAvailability(
             maritimeCvCalendarDetails(saved.value(QStringLiteral("bookingDetails"))), maritimeCvCalendarDays(saved.value(QStringLiteral("dates"))),
-            toCalendar, language == QLatin1String("el"), uid);
+            toCalendar, language, uid);
         co_await std::move(syncing);
         if (guard.ok())
             m_calendarSynced = toCalendar;

@@ -220,9 +220,8 @@ QCoro::Task<MedicineItemEditor::SaveOutcome> MedicineItemEditor::writeAll(Accoun
     if (access.shared)
         co_return outcome;
 
-    const bool greek = m_item.language == QLatin1String("el");
     try {
-        QCoro::Task<int> reminders = ExpiryNotificationService::instance().reschedule(greek);
+        QCoro::Task<int> reminders = ExpiryNotificationService::instance().reschedule(m_item.language);
         co_await std::move(reminders);
         debugLine(QStringLiteral("OK: Medicine notifications rescheduled"));
     } catch (const std::exception& error) {
@@ -260,7 +259,7 @@ QCoro::Task<> MedicineItemEditor::syncCalendar(AccountDatabase& records, std::op
         co_return;
     }
     QCoro::Task<std::optional<QString>> scheduling = calendar.scheduleMedicine(
-        boat->name(), *boat->uuid(), *expiry, m_item.language == QLatin1String("el"), m_item.code, eventName);
+        boat->name(), *boat->uuid(), *expiry, m_item.language, m_item.code, eventName);
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId)
         throw AppError(QStringLiteral("Google Calendar medicine update failed"));

@@ -177,9 +177,8 @@ QCoro::Task<> MedicinesScreen::pickExpiryDate(QString code)
 
 QCoro::Task<> MedicinesScreen::afterExpirySaved(QString code, QDate day, QString name, std::optional<QString> product)
 {
-    const bool greek = m_language == QLatin1String("el");
     try {
-        QCoro::Task<int> reminders = ExpiryNotificationService::instance().reschedule(greek);
+        QCoro::Task<int> reminders = ExpiryNotificationService::instance().reschedule(m_language);
         co_await std::move(reminders);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Medicine expiry notification reschedule failed: ") + errorText(error));
@@ -208,7 +207,7 @@ QCoro::Task<> MedicinesScreen::syncExpiryCalendar(QString code, QDate day, QStri
     if (!boat || !boat->uuid() || boat->uuid()->isEmpty())
         throw AppError(QStringLiteral("Boat UUID is required for Calendar sync."));
     QCoro::Task<std::optional<QString>> scheduling = CalendarService::instance().scheduleMedicine(
-        boat->name(), *boat->uuid(), day, m_language == QLatin1String("el"), code, eventName);
+        boat->name(), *boat->uuid(), day, m_language, code, eventName);
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId) {
         debugLine(QStringLiteral("Medicine Calendar sync failed for ") + code);

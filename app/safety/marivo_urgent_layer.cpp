@@ -44,12 +44,12 @@ MarivoUrgentLayer::~MarivoUrgentLayer()
         app->removeEventFilter(this);
 }
 
-void MarivoUrgentLayer::showIncident(const JsonValue& incident, bool greek)
+void MarivoUrgentLayer::showIncident(const JsonValue& incident, const QString& language)
 {
     const QString id = marivoIncidentText(incident.value(QStringLiteral("id"))).value_or(QString());
     if (m_dialog && m_dialog->incidentId() == id) {
         m_dialog->setIncident(incident);
-        m_dialog->setGreek(greek);
+        m_dialog->setLanguage(language);
         return;
     }
     if (m_dialog) {
@@ -59,17 +59,17 @@ void MarivoUrgentLayer::showIncident(const JsonValue& incident, bool greek)
         m_dialog->setParent(nullptr);
         m_dialog->deleteLater();
     }
-    m_dialog = new UrgentMarivoDialog(incident, greek, this);
+    m_dialog = new UrgentMarivoDialog(incident, language, this);
     m_dialog->installEventFilter(this);
     m_dialog->show();
     placeInHost();
     m_dialog->acknowledgeButton()->setFocus(Qt::OtherFocusReason);
 }
 
-void MarivoUrgentLayer::setGreek(bool greek)
+void MarivoUrgentLayer::setLanguage(const QString& language)
 {
     if (m_dialog) {
-        m_dialog->setGreek(greek);
+        m_dialog->setLanguage(language);
         placeInHost();
     }
 }

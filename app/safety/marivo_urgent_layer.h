@@ -22,8 +22,8 @@ public:
     ~MarivoUrgentLayer() override;
 
     // Shows the incident: in the card already shown when it has the same id, else in a fresh one.
-    void showIncident(const JsonValue& incident, bool greek);
-    void setGreek(bool greek);
+    void showIncident(const JsonValue& incident, const QString& language);
+    void setLanguage(const QString& language);
     // Hands the keys back to the widget that had them, then goes.
     void dismiss();
 

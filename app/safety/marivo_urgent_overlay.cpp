@@ -39,8 +39,8 @@ QAccessibleInterface* marivoUrgentOverlayAccessible(const QString& className, QO
 
 } // namespace
 
-MarivoUrgentOverlay::MarivoUrgentOverlay(bool greek, QWidget* page, QWidget* parent)
-    : QWidget(parent), m_greek(greek), m_page(page)
+MarivoUrgentOverlay::MarivoUrgentOverlay(QString language, QWidget* page, QWidget* parent)
+    : QWidget(parent), m_language(std::move(language)), m_page(page)
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(&marivoUrgentOverlayAccessible);
@@ -71,11 +71,11 @@ MarivoUrgentLayer* MarivoUrgentOverlay::layer() const
     return m_layer;
 }
 
-void MarivoUrgentOverlay::setGreek(bool greek)
+void MarivoUrgentOverlay::setLanguage(const QString& language)
 {
-    m_greek = greek;
+    m_language = language;
     if (m_layer)
-        m_layer->setGreek(greek);
+        m_layer->setLanguage(language);
 }
 
 void MarivoUrgentOverlay::showFirstUrgent()
@@ -95,7 +95,7 @@ void MarivoUrgentOverlay::showFirstUrgent()
         }
         if (!m_layer)
             m_layer = new MarivoUrgentLayer(window());
-        m_layer->showIncident(*urgent, m_greek);
+        m_layer->showIncident(*urgent, m_language);
     }
     if (wasCovering != isCovering()) {
         QAccessibleEvent reorder(this, QAccessible::ObjectReorder);

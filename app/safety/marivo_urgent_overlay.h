@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 namespace pelorin {
@@ -13,11 +14,11 @@ class MarivoUrgentLayer;
 class MarivoUrgentOverlay : public QWidget {
     Q_OBJECT
 public:
-    MarivoUrgentOverlay(bool greek, QWidget* page, QWidget* parent = nullptr);
+    MarivoUrgentOverlay(QString language, QWidget* page, QWidget* parent = nullptr);
     ~MarivoUrgentOverlay() override;
 
-    void setGreek(bool greek);
-    bool isGreek() const { return m_greek; }
+    void setLanguage(const QString& language);
+    QString language() const { return m_language; }
     QWidget* page() const { return m_page; }
 
     // True while an urgent incident covers the page.
@@ -27,7 +28,7 @@ public:
 private:
     void showFirstUrgent();
 
-    bool m_greek;
+    QString m_language;
     QWidget* m_page;
     QPointer<MarivoUrgentLayer> m_layer;
 };

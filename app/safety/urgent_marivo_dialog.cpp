@@ -56,8 +56,8 @@ QString urgentDialogCss(const QColor& colour)
 
 } // namespace
 
-UrgentMarivoDialog::UrgentMarivoDialog(JsonValue incident, bool greek, QWidget* parent)
-    : QFrame(parent), m_greek(greek)
+UrgentMarivoDialog::UrgentMarivoDialog(JsonValue incident, QString language, QWidget* parent)
+    : QFrame(parent), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("urgentMarivoDialog"));
     build();
@@ -128,16 +128,15 @@ void UrgentMarivoDialog::setIncident(JsonValue incident)
     refresh();
 }
 
-void UrgentMarivoDialog::setGreek(bool greek)
+void UrgentMarivoDialog::setLanguage(const QString& language)
 {
-    m_greek = greek;
+    m_language = language;
     refresh();
 }
 
 void UrgentMarivoDialog::refresh()
 {
-    const QString language = m_greek ? QStringLiteral("el") : QStringLiteral("en");
-    m_title->setText(pickText(language, "ΕΠΕΙΓΟΝ · Marivo", "URGENT · Marivo"));
+    m_title->setText(pickText(m_language, "ΕΠΕΙΓΟΝ · Marivo", "URGENT · Marivo"));
     m_boatName->setText(marivoIncidentText(m_incident.value(QStringLiteral("boatName"))).value_or(QStringLiteral("Marivo")));
     m_details->setText(marivoIncidentText(m_incident.value(QStringLiteral("details"))).value_or(QString()));
     m_map->setVisible(m_mapUrl.isValid());
@@ -148,17 +147,17 @@ void UrgentMarivoDialog::refresh()
         m_error->clear();
         break;
     case Failure::Acknowledge:
-        m_error->setText(pickText(language, "Δεν καταχωρίστηκε το «Το είδα». Δοκίμασε ξανά.", "Acknowledgment failed. Try again."));
+        m_error->setText(pickText(m_language, "Δεν καταχωρίστηκε το «Το είδα». Δοκίμασε ξανά.", "Acknowledgment failed. Try again."));
         break;
     case Failure::Dialer:
-        m_error->setText(pickText(language, "Δεν άνοιξε η εφαρμογή κλήσεων.", "Could not open the phone dialer."));
+        m_error->setText(pickText(m_language, "Δεν άνοιξε η εφαρμογή κλήσεων.", "Could not open the phone dialer."));
         break;
     case Failure::Map:
-        m_error->setText(pickText(language, "Δεν άνοιξε το Google Maps.", "Could not open Google Maps."));
+        m_error->setText(pickText(m_language, "Δεν άνοιξε το Google Maps.", "Could not open Google Maps."));
         break;
     }
     m_error->setVisible(m_failure != Failure::None);
-    m_acknowledge->setText(pickText(language, "Το είδα", "Acknowledge"));
+    m_acknowledge->setText(pickText(m_language, "Το είδα", "Acknowledge"));
     m_acknowledge->setEnabled(!m_busy);
 }
 

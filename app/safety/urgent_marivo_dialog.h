@@ -23,12 +23,12 @@ class UrgentMarivoDialog : public QFrame {
 public:
     enum class Failure { None, Acknowledge, Dialer, Map };
 
-    UrgentMarivoDialog(JsonValue incident, bool greek, QWidget* parent = nullptr);
+    UrgentMarivoDialog(JsonValue incident, QString language, QWidget* parent = nullptr);
 
     QString incidentId() const { return m_id; }
     // A newer copy of the same incident.
     void setIncident(JsonValue incident);
-    void setGreek(bool greek);
+    void setLanguage(const QString& language);
 
     bool isBusy() const { return m_busy; }
     Failure failure() const { return m_failure; }
@@ -46,7 +46,7 @@ private:
 
     JsonValue m_incident;
     QString m_id;
-    bool m_greek;
+    QString m_language;
     bool m_busy = false;
     Failure m_failure = Failure::None;
     QUrl m_mapUrl;

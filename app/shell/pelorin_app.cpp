@@ -57,7 +57,7 @@ PelorinApp::PelorinApp(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_overlay = new MarivoUrgentOverlay(LanguageController::instance().isGreek(), &navigator, this);
+    m_overlay = new MarivoUrgentOverlay(LanguageController::instance().language(), &navigator, this);
     column->addWidget(m_overlay, 1);
     m_footer = new NauticalFooter(this);
     column->addWidget(m_footer);
@@ -138,7 +138,7 @@ void PelorinApp::applyTheme()
 
 void PelorinApp::applyFrameControls()
 {
-    m_overlay->setGreek(LanguageController::instance().isGreek());
+    m_overlay->setLanguage(LanguageController::instance().language());
     updateFooter();
 }
 

@@ -320,7 +320,7 @@ QCoro::Task<> TransferImportSection::followImport(BoatImportResult result)
         problems << pickText(m_language, "Αντίγραφο ασφαλείας: ", "Backup: ") + pelorin::errorText(error, m_language);
     }
     try {
-        QCoro::Task<int> replanning = ExpiryNotificationService::instance().reschedule(m_language == QLatin1String("el"));
+        QCoro::Task<int> replanning = ExpiryNotificationService::instance().reschedule(m_language);
         co_await std::move(replanning);
     } catch (const std::exception& error) {
         problems << pickText(m_language, "Υπενθυμίσεις: ", "Reminders: ") + pelorin::errorText(error, m_language);

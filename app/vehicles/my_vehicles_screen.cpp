@@ -166,7 +166,7 @@ QCoro::Task<> MyVehiclesScreen::openVehicle(PersonalVehicle vehicle)
 {
     ScreenGuard guard(this);
     QCoro::Task<QVariant> shown =
-        RootNavigator::of(this).push(new VehicleServicePage(vehicle, m_language == QLatin1String("el")));
+        RootNavigator::of(this).push(new VehicleServicePage(vehicle, m_language));
     co_await std::move(shown);
     if (!guard.ok())
         co_return;

@@ -25,7 +25,7 @@ QString VehicleObligationFlow::calendarFailure(const QString& language)
 QCoro::Task<> VehicleObligationFlow::refreshReminders(QString language)
 {
     try {
-        QCoro::Task<int> replanning = ExpiryNotificationService::instance().reschedule(language == QLatin1String("el"));
+        QCoro::Task<int> replanning = ExpiryNotificationService::instance().reschedule(language);
         co_await std::move(replanning);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Vehicle reminder reschedule failed: ") + errorText(error));
@@ -70,7 +70,7 @@ QCoro::Task<> VehicleObligationFlow::syncObligation(VehicleObligationRecord obli
     } else {
         const std::optional<QDate> due = vehicleDate(obligation.dueDate);
         QCoro::Task<std::optional<QString>> writing = CalendarService::instance().scheduleVehicleObligation(
-            due.value_or(QDate()), m_language == QLatin1String("el"),
+            due.value_or(QDate()), m_language,
             obligation.kind ? obligationName(*obligation.kind, m_language) : QString(),
             obligationId, m_vehicleId, m_vehicleName);
         if (co_await std::move(writing))

@@ -36,11 +36,11 @@ constexpr int kVehiclePageFabRoom = 96;
 
 } // namespace
 
-VehicleServicePage::VehicleServicePage(PersonalVehicle vehicle, bool isGreek, QWidget* parent)
+VehicleServicePage::VehicleServicePage(PersonalVehicle vehicle, QString language, QWidget* parent)
     : QWidget(parent)
     , m_vehicle(std::move(vehicle))
     , m_vehicleId(m_vehicle.id)
-    , m_language(isGreek ? QStringLiteral("el") : QStringLiteral("en"))
+    , m_language(std::move(language))
     , m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
 {
     setObjectName(QStringLiteral("vehicleServicePage"));

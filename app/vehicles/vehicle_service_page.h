@@ -20,7 +20,7 @@ class ListPage;
 class VehicleServicePage : public QWidget {
     Q_OBJECT
 public:
-    VehicleServicePage(PersonalVehicle vehicle, bool isGreek, QWidget* parent = nullptr);
+    VehicleServicePage(PersonalVehicle vehicle, QString language, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
     QCoro::Task<> edit(std::optional<VehicleService> entry = std::nullopt);

@@ -130,7 +130,7 @@ void benchReminderPlan(benchmark::State& state)
         const std::vector<Boat> boats = resultOf(BoatRecords::getBoats(service));
         const Rows documents = resultOf(BackupRecords::getDocumentRecords(service));
         const Rows medical = resultOf(BackupRecords::getAllMedicalItems(service));
-        const ExpiryReminderPlanner planner(boats, false, QDateTime::currentDateTime());
+        const ExpiryReminderPlanner planner(boats, QStringLiteral("en"), QDateTime::currentDateTime());
         planned = planner.documents(documents).size() + planner.medicalItems(medical).size();
     }
     state.counters["reminders"] = double(planned);

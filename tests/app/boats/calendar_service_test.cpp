@@ -67,23 +67,23 @@ TEST_F(CalendarEventBuilderTest, DocumentEventAtNineLocalWithinTheReminderLimit)
 {
     pinTimeZone();
     // Summer time in Athens: 09:00 is 06:00 UTC; in winter 07:00 UTC.
-    const JsonValue summer = CalendarEventBuilder::document("Ασφαλιστήριο", QDate(2026, 6, 1), true);
+    const JsonValue summer = CalendarEventBuilder::document("Ασφαλιστήριο", QDate(2026, 6, 1), QStringLiteral("el"));
     EXPECT_EQ(QString::fromUtf8(summer.serialize()),
               QStringLiteral("{\"summary\":\"Document: Ασφαλιστήριο\",\"description\":\"Λήξη εγγράφου: Ασφαλιστήριο\","
                              "\"start\":{\"dateTime\":\"2026-06-01T06:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
                              "\"end\":{\"dateTime\":\"2026-06-01T07:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
                              "\"reminders\":{\"useDefault\":false,\"overrides\":[{\"method\":\"popup\",\"minutes\":40320},"
                              "{\"method\":\"popup\",\"minutes\":10080},{\"method\":\"popup\",\"minutes\":1440}]}}"));
-    const JsonValue winter = CalendarEventBuilder::vehicleObligation("Insurance", "Fiat Panda", QDate(2026, 12, 1), false);
+    const JsonValue winter = CalendarEventBuilder::vehicleObligation("Insurance", "Fiat Panda", QDate(2026, 12, 1), QStringLiteral("en"));
     EXPECT_EQ(winter.value("start").value("dateTime").toString(), QStringLiteral("2026-12-01T07:00:00.000Z"));
     EXPECT_EQ(winter.value("summary").toString(), QStringLiteral("Insurance · Fiat Panda"));
     EXPECT_EQ(winter.value("reminders").value("overrides").at(0).value("minutes").toInt(), 40320);
-    EXPECT_EQ(CalendarEventBuilder::medicine(QStringLiteral("Αύρα"), "Depon", QDate(2026, 12, 1), false)
+    EXPECT_EQ(CalendarEventBuilder::medicine(QStringLiteral("Αύρα"), "Depon", QDate(2026, 12, 1), QStringLiteral("en"))
                   .value("description").toString(),
               QStringLiteral("Medicine expiry: Depon\nBoat: Αύρα"));
-    EXPECT_EQ(CalendarEventBuilder::service("", "gen2", "Oil", QDate(2026, 12, 1), false).value("description").toString(),
+    EXPECT_EQ(CalendarEventBuilder::service("", "gen2", "Oil", QDate(2026, 12, 1), QStringLiteral("en")).value("description").toString(),
               QStringLiteral("Vessel: —\nEngine: Generator 2\n\nReminder from Pelorin."));
-    EXPECT_EQ(CalendarEventBuilder::engineLabel("bow_thruster", true), QStringLiteral("BOW_THRUSTER"));
+    EXPECT_EQ(CalendarEventBuilder::engineLabel("bow_thruster", QStringLiteral("el")), QStringLiteral("BOW_THRUSTER"));
 }
 
 TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
@@ -96,7 +96,7 @@ TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
     const QMap<QString, QString> availability{
         {"2026-07-01", "booked"}, {"2026-07-02", "booked"}, {"2026-07-03", "booked"}, {"2026-07-04", "free"},
         {"2026-07-05", "booked"}, {"2026-08-01", "booked"}, {"2026-08-02", "booked"}, {"someday", "booked"}};
-    const auto ranges = CalendarEventBuilder::availabilityRanges(details, availability, false, "uid-1");
+    const auto ranges = CalendarEventBuilder::availabilityRanges(details, availability, QStringLiteral("en"), "uid-1");
     QStringList keys;
     for (const auto& range : ranges)
         keys << range.key;
@@ -111,9 +111,9 @@ TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
 TEST_F(CalendarServiceTest, SchedulingADocumentTwicePatchesOneEventAndDeletingRemovesIt)
 {
     signIn(QStringLiteral("ann@example.com"));
-    const auto first = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 1, 10), false));
+    const auto first = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en")));
     ASSERT_TRUE(first.has_value());
-    const auto second = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 2, 10), false));
+    const auto second = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 2, 10), QStringLiteral("en")));
     EXPECT_EQ(second, first);
     auto listed = events();
     ASSERT_EQ(listed.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(CalendarServiceTest, SchedulingADocumentTwicePatchesOneEventAndDeletingRe
     EXPECT_EQ(properties.value("recordKey").toString(), CalendarEventSync::recordKey("b-1", "document", "insurance"));
 
     // Another boat's same document is another record.
-    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-2", "insurance", "Insurance Policy", QDate(2027, 1, 10), false)));
+    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-2", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en"))));
     EXPECT_EQ(events().size(), 2u);
 
     EXPECT_TRUE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
@@ -139,13 +139,13 @@ TEST_F(CalendarServiceTest, AServiceWhoseStoredEventWasDeletedIsWrittenAnew)
 {
     signIn(QStringLiteral("ann@example.com"));
     const auto stored = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 1), QStringLiteral("port"),
-                                                                    std::nullopt, true, "oil", "Αλλαγή λαδιών"));
+                                                                    std::nullopt, QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
     ASSERT_TRUE(stored.has_value());
     CalendarApi api = CalendarApi::forSession();
     test::taskResult(api.remove(*stored)); // the user deleted it: it stays as cancelled
 
     const auto renewed = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 2), QStringLiteral("port"),
-                                                                     stored, true, "oil", "Αλλαγή λαδιών"));
+                                                                     stored, QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
     ASSERT_TRUE(renewed.has_value());
     EXPECT_NE(*renewed, *stored);
     const auto listed = events();
@@ -159,8 +159,8 @@ TEST_F(CalendarServiceTest, AServiceWhoseStoredEventWasDeletedIsWrittenAnew)
 TEST_F(CalendarServiceTest, WritesForOneRecordRunOneAfterAnother)
 {
     signIn(QStringLiteral("ann@example.com"));
-    auto first = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 1), false, "MED_07", "Depon"));
-    auto second = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 2), false, "MED_07", "Depon"));
+    auto first = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 1), QStringLiteral("en"), "MED_07", "Depon"));
+    auto second = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 2), QStringLiteral("en"), "MED_07", "Depon"));
     EXPECT_EQ(calendar().sync().activeChains(), 1);
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
     ASSERT_TRUE(first->value && *first->value);
@@ -174,15 +174,15 @@ TEST_F(CalendarServiceTest, RecordOperationsReportFailuresAsDiagnosticsOnly)
 {
     test::DebugCapture debug;
     // Nobody signed in: no authorization.
-    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), false)));
+    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
     EXPECT_TRUE(debug.contains("CalendarService.scheduleDocument error: Google Calendar authorization is required."));
 
     signIn(QStringLiteral("ann@example.com"));
-    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument(" ", "insurance", "x", QDate(2027, 1, 1), false)));
+    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument(" ", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
     EXPECT_TRUE(debug.contains("CalendarService.scheduleDocument error: A stable boat UUID and record ID are required."));
 
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "DELETE"}, 500);
-    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), false)));
+    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
     EXPECT_FALSE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
     // The failure does not block the record's next operation.
     EXPECT_TRUE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
@@ -217,7 +217,7 @@ TEST_F(CalendarServiceTest, EveryCallHasItsOwnTimeOut)
 TEST_F(CalendarServiceTest, CharterBookingIsInsertedPatchedAndRemoved)
 {
     signIn(QStringLiteral("ann@example.com"));
-    JsonValue booking = CalendarEventBuilder::document("Charter", QDate(2027, 5, 1), false);
+    JsonValue booking = CalendarEventBuilder::document("Charter", QDate(2027, 5, 1), QStringLiteral("en"));
     booking.insert("summary", "Charter · Smith");
     test::taskResult(calendar().syncCharterBooking(booking, "c-1"));
     booking.insert("summary", "Charter · Smith family");
@@ -236,7 +236,7 @@ TEST_F(CalendarServiceTest, AvailabilityFollowsTheBookedDays)
     signIn(QStringLiteral("ann@example.com"));
     QMap<QString, AvailabilityDetails> details{{"2027-07-01", {{"notes", "early"}}}, {"2027-07-02", {{"notes", "early"}}}};
     const QMap<QString, QString> availability{{"2027-07-01", "booked"}, {"2027-07-02", "booked"}, {"2027-07-09", "booked"}};
-    test::taskResult(calendar().syncMaritimeAvailability(details, availability, true, false, "uid-1"));
+    test::taskResult(calendar().syncMaritimeAvailability(details, availability, true, QStringLiteral("en"), "uid-1"));
     auto listed = events();
     ASSERT_EQ(listed.size(), 2u);
     const QString firstId = text(listed[0], "id");
@@ -244,13 +244,13 @@ TEST_F(CalendarServiceTest, AvailabilityFollowsTheBookedDays)
     // Only the notes change: the range's event is patched, nothing is added.
     details["2027-07-01"]["notes"] = "late";
     details["2027-07-02"]["notes"] = "late";
-    test::taskResult(calendar().syncMaritimeAvailability(details, availability, true, false, "uid-1"));
+    test::taskResult(calendar().syncMaritimeAvailability(details, availability, true, QStringLiteral("en"), "uid-1"));
     listed = events();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(text(listed[0], "id"), firstId);
     EXPECT_EQ(text(listed[0], "description"), QStringLiteral("Booked job from Pelorin.\nNotes: late"));
     EXPECT_EQ(summaries(listed), (QStringList{"Booked availability · Pelorin", "Booked availability · Pelorin"}));
 
-    test::taskResult(calendar().syncMaritimeAvailability(details, availability, false, false, "uid-1"));
+    test::taskResult(calendar().syncMaritimeAvailability(details, availability, false, QStringLiteral("en"), "uid-1"));
     EXPECT_TRUE(events().empty());
 }

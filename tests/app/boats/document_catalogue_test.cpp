@@ -69,7 +69,7 @@ TEST_F(DocumentCatalogueTest, StatusByCalendarDaysToExpiry)
             const DocumentItem item = dated(QDateTime(today.addDays(c.days), time, Qt::LocalTime));
             const ExpiryStatus status = DocumentExpiry::status(item, today);
             EXPECT_EQ(status, c.status) << c.days;
-            EXPECT_EQ(DocumentExpiry::text(status, false), QString::fromUtf8(c.english)) << c.days;
+            EXPECT_EQ(DocumentExpiry::text(status, QStringLiteral("en")), QString::fromUtf8(c.english)) << c.days;
         }
     }
     DocumentItem permanent = dated(QDateTime(today.addDays(-5), QTime(0, 0)));
@@ -78,7 +78,7 @@ TEST_F(DocumentCatalogueTest, StatusByCalendarDaysToExpiry)
     EXPECT_EQ(DocumentExpiry::colour(ExpiryStatus::NoExpiry), QColor(0xFF0A2540));
     DocumentItem undated = *DocumentCatalogue::item("tepai");
     EXPECT_EQ(DocumentExpiry::status(undated, today), ExpiryStatus::NoDate);
-    EXPECT_EQ(DocumentExpiry::text(ExpiryStatus::NoDate, true), QString::fromUtf8("Δεν έχει οριστεί λήξη"));
+    EXPECT_EQ(DocumentExpiry::text(ExpiryStatus::NoDate, QStringLiteral("el")), QString::fromUtf8("Δεν έχει οριστεί λήξη"));
 }
 
 TEST_F(DocumentCatalogueTest, ASummerTimeChangeCostsNoDay)

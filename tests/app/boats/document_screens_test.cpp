@@ -10,6 +10,7 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/json_value.h"
 #include "app/core/preferences.h"
+#include "app/core/texts.h"
 #include "app/medical_kit/medical_kit_routes.h"
 #include "app/nautical_reference/nautical_reference_routes.h"
 #include "app/safety/safety_routes.h"
@@ -102,7 +103,7 @@ protected:
     // Opens the details of insurance and waits until the form shows.
     DocumentDetailsScreen* openInsurance(std::shared_ptr<test::Awaited<bool>>& result)
     {
-        result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", "Insurance Policy", "documents", false));
+        result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", "Insurance Policy", "documents", QStringLiteral("en")));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); }));
         QCoreApplication::processEvents(); // laid out, so clicks land on the controls
@@ -442,11 +443,11 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
     test::writeTestPdf(pickedFile);
     channels().setHandler(channels::kUrlLauncher, [](const QString&, const QVariant&, engine::ChannelReply reply) { reply(true); });
     RootNavigator::instance().resize(1280, 720);
-    for (const bool greek : {false, true}) {
-        const char* language = greek ? "el" : "en";
+    for (const char* language : {"en", "el"}) {
         documentsSwitchTheme(ThemeMode::Light);
-        auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", greek ? "Ασφαλιστήριο" : "Insurance Policy",
-                                                                           "documents", greek));
+        auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance",
+                                                                           pickText(QLatin1String(language), "Ασφαλιστήριο", "Insurance Policy"),
+                                                                           "documents", QString::fromLatin1(language)));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
         ASSERT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); })) << language;
         if (!screen->attachmentPath()) {
@@ -656,7 +657,7 @@ TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
     const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
         {"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"label", "Insurance Policy"}, {"boatUuid", "another-account"}})
                                                   .serialize());
-    auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, false));
+    auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, QStringLiteral("en")));
     ASSERT_TRUE(test::waitUntil([&] { return routed->done; }));
     EXPECT_FALSE(routed->value);
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
@@ -674,21 +675,21 @@ TEST_F(DocumentScreensTest, AMedicalReminderOpensTheMedicineEditorByRouteWithThe
     QWidget* fleet = RootNavigator::instance().currentPage();
     const QString uuid = *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat))->uuid();
     struct Case {
-        bool greek;
+        const char* language;
         const char* code;
         MedicineDetailsArguments expected;
     };
     const Case cases[] = {
-        {true, "A20", {boat, "el", "A20", QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG"), 100, QStringLiteral("100"), QStringLiteral("20")}},
-        {false, "A2", {boat, "en", "A2", "Anaesthetic eye drops", 5, QStringLiteral("5"), std::nullopt}},
-        {false, "M1", {boat, "en", "M1", "Cardiocirculatory - Sympathomimetics", 5, std::nullopt, std::nullopt}},
+        {"el", "A20", {boat, "el", "A20", QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG"), 100, QStringLiteral("100"), QStringLiteral("20")}},
+        {"en", "A2", {boat, "en", "A2", "Anaesthetic eye drops", 5, QStringLiteral("5"), std::nullopt}},
+        {"en", "M1", {boat, "en", "M1", "Cardiocirculatory - Sympathomimetics", 5, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         opened.clear();
         const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
             {"type", "medical"}, {"boatId", boat}, {"code", c.code}, {"boatUuid", uuid}}).serialize());
-        auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, c.greek));
+        auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, QString::fromLatin1(c.language)));
         ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }));
         EXPECT_EQ(MedicineDetailsArguments::fromMap(opened), c.expected);
         EXPECT_EQ(RootNavigator::instance().depth(), 2);

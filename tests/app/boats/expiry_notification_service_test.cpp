@@ -86,7 +86,7 @@ TEST_F(ExpiryNotificationServiceTest, SwitchesAreOffUntilSetAndOffMeansNoPlan)
     addRecords();
     channel.initialized = true;
     channel.pending.insert(42, {});
-    EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 0);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 0);
     EXPECT_EQ(channel.pendingIds(), QStringList{"42"}); // nothing cancelled either
 
     test::DebugCapture lines;
@@ -103,7 +103,7 @@ TEST_F(ExpiryNotificationServiceTest, AReplanReplacesThePendingSetFromTheRecords
     test::taskResult(reminders().enable());
     channel.pending.insert(42, {}); // a reminder of a record that no longer exists
 
-    EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 2 + 4 + 1);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 2 + 4 + 1);
     const qint64 insurance = 1 * 10 + 100000;
     const qint64 medicine = 1 * 10 + 100000000;
     EXPECT_EQ(channel.pendingIds(),
@@ -121,7 +121,7 @@ TEST_F(ExpiryNotificationServiceTest, AReplanReplacesThePendingSetFromTheRecords
 
     // In Greek, and after the boat is deleted its reminders go with the next plan.
     test::taskResult(BoatRecords::deleteBoat(service(), boat));
-    EXPECT_EQ(test::taskResult(reminders().reschedule(true)), 1);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("el"))), 1);
     EXPECT_EQ(channel.pending.first().title, QStringLiteral("Πλησιάζει λήξη: Fiat Panda"));
 }
 
@@ -129,13 +129,13 @@ TEST_F(ExpiryNotificationServiceTest, AFailedReadLeavesTheEarlierRemindersInPlac
 {
     addRecords();
     test::taskResult(reminders().enable());
-    ASSERT_EQ(test::taskResult(reminders().reschedule(false)), 6);
+    ASSERT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 6);
     const QStringList before = channel.pendingIds();
     const int cancels = channel.cancelAllCount;
 
     database().execute("UPDATE boats SET created_at = 'not a date'");
     test::TaskOutcome<int> failed;
-    test::start(reminders().reschedule(false), failed);
+    test::start(reminders().reschedule(QStringLiteral("en")), failed);
     ASSERT_TRUE(test::waitUntil([&] { return failed.done; }));
     EXPECT_EQ(failed.error, QStringLiteral("Invalid date format: not a date"));
     EXPECT_EQ(channel.pendingIds(), before);
@@ -143,7 +143,7 @@ TEST_F(ExpiryNotificationServiceTest, AFailedReadLeavesTheEarlierRemindersInPlac
 
     // The chain goes on after a failure.
     database().execute("UPDATE boats SET created_at = '2025-01-01T00:00:00.000'");
-    EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 6);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 6);
 }
 
 TEST_F(ExpiryNotificationServiceTest, VehicleTroubleEndsThePlanWithWhatItHas)
@@ -153,14 +153,14 @@ TEST_F(ExpiryNotificationServiceTest, VehicleTroubleEndsThePlanWithWhatItHas)
     database().executeScript("DROP TABLE personal_vehicle_obligations; DROP TABLE personal_vehicles;");
     {
         test::DebugCapture lines;
-        EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 6); // no vehicle tables on this account
+        EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 6); // no vehicle tables on this account
         EXPECT_TRUE(lines.contains(QStringLiteral("Vehicle notification scheduling unavailable: no such table: personal_vehicles")));
     }
     createVehicleTables();
     database().execute("INSERT INTO personal_vehicle_obligations (vehicle_id, kind, due_date) VALUES (1, 'inspection', '2026-12-18')");
     channel.failScheduleOf = 500000000 + 2 * 10; // the second obligation is refused
     test::DebugCapture lines;
-    EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 7);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 7);
     EXPECT_TRUE(lines.contains(QStringLiteral("Vehicle notification scheduling unavailable: scheduling refused")));
 }
 
@@ -171,8 +171,8 @@ TEST_F(ExpiryNotificationServiceTest, ReplansRunOneAfterAnotherAndDisableWaitsFo
     channel.holdSchedules = true;
     test::TaskOutcome<int> first;
     test::TaskOutcome<int> second;
-    test::start(reminders().reschedule(false), first);
-    test::start(reminders().reschedule(false), second);
+    test::start(reminders().reschedule(QStringLiteral("en")), first);
+    test::start(reminders().reschedule(QStringLiteral("en")), second);
     test::TaskOutcome<void> disabled;
     test::start(reminders().disable(), disabled);
     EXPECT_EQ(channel.cancelAllCount, 1); // only the first plan has started
@@ -197,9 +197,9 @@ TEST_F(ExpiryNotificationServiceTest, AFailedStartIsReportedAndTriedAgain)
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.text(), *channel.unavailable);
     }
-    EXPECT_THROW(test::taskResult(reminders().reschedule(false)), PlatformError);
+    EXPECT_THROW(test::taskResult(reminders().reschedule(QStringLiteral("en"))), PlatformError);
     channel.unavailable.reset();
-    EXPECT_EQ(test::taskResult(reminders().reschedule(false)), 6);
+    EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 6);
 }
 
 TEST_F(ExpiryNotificationServiceTest, TapsAndTestReminders)
@@ -213,12 +213,12 @@ TEST_F(ExpiryNotificationServiceTest, TapsAndTestReminders)
     channel.tap(QStringLiteral("second"));
     EXPECT_EQ(reminders().tappedPayload(), QStringLiteral("second"));
 
-    test::taskResult(reminders().showTest(true));
+    test::taskResult(reminders().showTest(QStringLiteral("el")));
     ASSERT_EQ(channel.shown.size(), 1);
     EXPECT_EQ(channel.shown[0].value("channelId"), QStringLiteral("boat_expiries"));
     EXPECT_EQ(channel.shown[0].value("channelName"), QStringLiteral("Boat expiry reminders"));
     EXPECT_EQ(channel.shown[0].value("importance"), QStringLiteral("high"));
-    test::taskResult(reminders().scheduleTest(false));
+    test::taskResult(reminders().scheduleTest(QStringLiteral("en")));
     const auto pending = test::taskResult(LocalNotifications::instance().pendingRequests());
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].id, ExpiryNotificationService::kScheduleTestId);

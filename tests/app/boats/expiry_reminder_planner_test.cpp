@@ -76,7 +76,7 @@ TEST_F(ExpiryReminderPlannerTest, RemindersFallAt0900LocalOnCalendarDaysBeforeEx
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExpiryReminderPlanner planner(sampleBoats(), false, c.now);
+        const ExpiryReminderPlanner planner(sampleBoats(), QStringLiteral("en"), c.now);
         EXPECT_EQ(momentsOf(planner.documents({document(5, 3, c.expiry)})), c.expected);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(ExpiryReminderPlannerTest, RemindersFallAt0900LocalOnCalendarDaysBeforeEx
 TEST_F(ExpiryReminderPlannerTest, WhichRecordsAreRemindedAndWithWhat)
 {
     const QDateTime now = athens(2026, 12, 16, 12);
-    const ExpiryReminderPlanner english(sampleBoats(), false, now);
+    const ExpiryReminderPlanner english(sampleBoats(), QStringLiteral("en"), now);
     const QString soon = QStringLiteral("2026-12-18");
 
     // A disabled record, a record of a deleted boat and a record without a date get nothing.
@@ -98,7 +98,7 @@ TEST_F(ExpiryReminderPlannerTest, WhichRecordsAreRemindedAndWithWhat)
     EXPECT_EQ(planned[0].payload,
               QStringLiteral(R"({"type":"document","boatId":4,"key":"custom_safety_gear","label":"custom safety gear","boatUuid":null})"));
 
-    const ExpiryReminderPlanner greek(sampleBoats(), true, now);
+    const ExpiryReminderPlanner greek(sampleBoats(), QStringLiteral("el"), now);
     const auto greekDocument = greek.documents({document(6, 3, QStringLiteral("2026-12-26"))});
     ASSERT_EQ(greekDocument.size(), 2u);
     EXPECT_EQ(greekDocument[0].title, QStringLiteral("Πλησιάζει λήξη: Αύρα"));

@@ -189,11 +189,11 @@ TEST(FleetRulesTest, BoatSignsAndCharterLabels)
 
     FleetSnapshot snapshot;
     snapshot.charterModes = {{1, {true, true}}, {2, {true, false}}, {3, {false, true}}, {4, {false, false}}};
-    EXPECT_EQ(snapshot.charterModeLabel(1, false), QStringLiteral("Crewed / Bareboat"));
-    EXPECT_EQ(snapshot.charterModeLabel(2, true), QStringLiteral("Με μόνιμο πλήρωμα"));
-    EXPECT_EQ(snapshot.charterModeLabel(3, false), QStringLiteral("Bareboat · Without crew"));
-    EXPECT_EQ(snapshot.charterModeLabel(4, false), std::nullopt);
-    EXPECT_EQ(snapshot.charterModeLabel(5, false), std::nullopt);
+    EXPECT_EQ(snapshot.charterModeLabel(1, QStringLiteral("en")), QStringLiteral("Crewed / Bareboat"));
+    EXPECT_EQ(snapshot.charterModeLabel(2, QStringLiteral("el")), QStringLiteral("Με μόνιμο πλήρωμα"));
+    EXPECT_EQ(snapshot.charterModeLabel(3, QStringLiteral("en")), QStringLiteral("Bareboat · Without crew"));
+    EXPECT_EQ(snapshot.charterModeLabel(4, QStringLiteral("en")), std::nullopt);
+    EXPECT_EQ(snapshot.charterModeLabel(5, QStringLiteral("en")), std::nullopt);
 }
 
 TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)

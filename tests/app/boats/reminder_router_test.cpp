@@ -72,7 +72,7 @@ TEST_F(ReminderRouterTest, AReminderOfAnotherBoatOrAccountOpensNothing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(route(c.payload).kind, ReminderRoute::Kind::Unavailable) << c.name;
-    EXPECT_EQ(ReminderRouter::unavailableText(false), QStringLiteral("This reminder item is no longer available."));
+    EXPECT_EQ(ReminderRouter::unavailableText(QStringLiteral("en")), QStringLiteral("This reminder item is no longer available."));
 }
 
 TEST_F(ReminderRouterTest, AMedicineReminderFindsItsCatalogueItem)

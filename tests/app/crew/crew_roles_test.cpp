@@ -40,8 +40,8 @@ TEST(RoleLabelTest, NamesOwnerCaptainAndEveryOtherRoleAsCrew)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.role);
-        EXPECT_EQ(roleLabel(QString::fromUtf8(row.role), true), QString::fromUtf8(row.greek));
-        EXPECT_EQ(roleLabel(QString::fromUtf8(row.role), false), QString::fromUtf8(row.english));
+        EXPECT_EQ(roleLabel(QString::fromUtf8(row.role), QStringLiteral("el")), QString::fromUtf8(row.greek));
+        EXPECT_EQ(roleLabel(QString::fromUtf8(row.role), QStringLiteral("en")), QString::fromUtf8(row.english));
     }
 }
 

@@ -79,7 +79,7 @@ protected:
     VehicleServicePage* openVehicle(qint64 vehicleId)
     {
         auto* screen = new VehicleServicePage(
-            PersonalVehicle::fromRow(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front()), false);
+            PersonalVehicle::fromRow(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front()), QStringLiteral("en"));
         RootNavigator::instance().setRoot(screen);
         EXPECT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
         return screen;

@@ -59,7 +59,7 @@ public:
     DocumentDetailsScreen* openDocument(UnifiedSharedBoatScreen* view, const QString& key)
     {
         documentClosed = test::awaitInBackground(
-            DocumentDetailsScreen::open(dashboardOf(view), 1, key, QStringLiteral("EPIRB"), QStringLiteral("safety"), false));
+            DocumentDetailsScreen::open(dashboardOf(view), 1, key, QStringLiteral("EPIRB"), QStringLiteral("safety"), QStringLiteral("en")));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(view->pages()->currentPage());
         EXPECT_TRUE(screen);
         if (screen) {

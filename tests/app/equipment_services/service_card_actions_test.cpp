@@ -107,7 +107,7 @@ protected:
     QString scheduleStored(const char* key, const char* engineKey, QDate due)
     {
         const std::optional<QString> id = taskResult(CalendarService::instance().scheduleService(
-            "Αύρα", boatUuid(), due, engineKey ? std::optional<QString>(engineKey) : std::nullopt, std::nullopt, false, key, "Oil change"));
+            "Αύρα", boatUuid(), due, engineKey ? std::optional<QString>(engineKey) : std::nullopt, std::nullopt, QStringLiteral("en"), key, "Oil change"));
         EXPECT_TRUE(id.has_value());
         taskResult(ServiceRecords::saveCalendarEventId(records(), boat, id.value_or(QString()), key));
         return id.value_or(QString());

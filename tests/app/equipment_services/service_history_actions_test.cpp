@@ -100,7 +100,7 @@ protected:
     void scheduleStored(QDate due)
     {
         const std::optional<QString> id = taskResult(CalendarService::instance().scheduleService(
-            "Αύρα", boatUuid(), due, QStringLiteral("port"), std::nullopt, false, "oil", "Oil change"));
+            "Αύρα", boatUuid(), due, QStringLiteral("port"), std::nullopt, QStringLiteral("en"), "oil", "Oil change"));
         ASSERT_TRUE(id.has_value());
         taskResult(ServiceRecords::saveCalendarEventId(records(), boat, *id, "oil"));
     }

@@ -179,7 +179,7 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
         {"vehicle page",
          [&] {
              vehicle = addVehicle("Transit");
-             return new VehicleServicePage(PersonalVehicle::fromRow(db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {vehicle}).front()), false);
+             return new VehicleServicePage(PersonalVehicle::fromRow(db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {vehicle}).front()), QStringLiteral("en"));
          },
          [&] {
              test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicle,

@@ -77,7 +77,7 @@ protected:
             ready = [screen] { return screen->findChild<QWidget*>(QStringLiteral("personalFigures")) != nullptr; };
         } else {
             const Row vehicle = db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {m_vehicle}).front();
-            auto* page = new VehicleServicePage(PersonalVehicle::fromRow(vehicle), language == QLatin1String("el"));
+            auto* page = new VehicleServicePage(PersonalVehicle::fromRow(vehicle), language);
             ready = [page] { return !page->isLoading(); };
             screen = page;
         }

@@ -205,9 +205,9 @@ TEST_F(PelorinAppTest, ThemeAndLanguageChangesRestyleTheFrameAtOnce)
     setSystemPrefersDarkForTesting(true); // the desktop turns dark
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTheme::dark().pageBackground);
 
-    EXPECT_FALSE(m_app->urgentOverlay()->isGreek());
+    EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("en"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    EXPECT_TRUE(m_app->urgentOverlay()->isGreek());
+    EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("el"));
 }
 
 TEST_F(PelorinAppTest, TheTextFontDrawsTheTextAndTheEmojiFontOnlyWhatItLacks)

@@ -80,7 +80,7 @@ TEST_F(ControllerTest, SettingTheLanguageWritesAlwaysButNotifiesOnlyOnChange)
 
     language.setLanguage(QStringLiteral("el"));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(language.isGreek());
+    EXPECT_EQ(language.language(), QStringLiteral("el"));
 
     for (const char* bad : {"fr", "EL", ""}) {
         try {

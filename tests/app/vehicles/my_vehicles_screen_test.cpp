@@ -83,9 +83,9 @@ protected:
         settle();
         return screen;
     }
-    VehicleServicePage* openPage(const PersonalVehicle& vehicle, bool isGreek = false)
+    VehicleServicePage* openPage(const PersonalVehicle& vehicle, const QString& language = QStringLiteral("en"))
     {
-        auto* page = new VehicleServicePage(vehicle, isGreek);
+        auto* page = new VehicleServicePage(vehicle, language);
         RootNavigator::instance().push(page);
         EXPECT_TRUE(test::waitUntil([&] { return !page->isLoading(); }));
         settle();
@@ -351,7 +351,7 @@ TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
             shoot("vehicles-dialog-" + language + "-" + theme);
             ModalOverlay::close(dialog<VehicleDialog>("vehicleDialog"));
             settle();
-            VehicleServicePage* page = openPage(vehicle(id), language == QLatin1String("el"));
+            VehicleServicePage* page = openPage(vehicle(id), language);
             EXPECT_EQ(page->obligations().size(), 2u);
             shoot("vehicles-page-" + language + "-" + theme);
             page->edit(page->services().front());
