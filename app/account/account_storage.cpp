@@ -28,11 +28,6 @@ QString AccountStorage::storageKey() const
         m_uid.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString AccountStorage::preferenceKey(const QString& name) const
-{
-    return name + QLatin1Char('_') + storageKey();
-}
-
 QString AccountStorage::databaseName() const
 {
     return QStringLiteral("pelorin_") + storageKey() + QStringLiteral(".db");

@@ -18,8 +18,6 @@ public:
     QString uid() const { return m_uid; }
     // URL-safe Base64 of the uid's UTF-8 bytes without any "=".
     QString storageKey() const;
-    // name + "_" + storage key.
-    QString preferenceKey(const QString& name) const;
     // "pelorin_" + storage key + ".db".
     QString databaseName() const;
     // accounts/<key>/documents under the application documents folder, created when missing.

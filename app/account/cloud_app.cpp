@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/platform_channels.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "platform/engine/channel_names.h"
 
@@ -9,15 +10,12 @@ namespace pelorin {
 
 namespace {
 
-QString cloudSetting(const char* environmentName, const char* preferenceName)
+QString cloudSetting(const char* environmentName, const PreferenceKey<QString>& preference)
 {
     const QString fromEnvironment = qEnvironmentVariable(environmentName).trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return Preferences::instance()
-        .getString(QStringLiteral("cloud/") + QLatin1String(preferenceName))
-        .value_or(QString())
-        .trimmed();
+    return Preferences::instance().get(preference).trimmed();
 }
 
 } // namespace
@@ -25,12 +23,12 @@ QString cloudSetting(const char* environmentName, const char* preferenceName)
 CloudOptions CloudOptions::fromSettings()
 {
     CloudOptions options;
-    options.apiKey = cloudSetting("PELORIN_CLOUD_API_KEY", "apiKey");
-    options.appId = cloudSetting("PELORIN_CLOUD_APP_ID", "appId");
-    options.messagingSenderId = cloudSetting("PELORIN_CLOUD_MESSAGING_SENDER_ID", "messagingSenderId");
-    options.projectId = cloudSetting("PELORIN_CLOUD_PROJECT_ID", "projectId");
-    options.authDomain = cloudSetting("PELORIN_CLOUD_AUTH_DOMAIN", "authDomain");
-    options.storageBucket = cloudSetting("PELORIN_CLOUD_STORAGE_BUCKET", "storageBucket");
+    options.apiKey = cloudSetting("PELORIN_CLOUD_API_KEY", PreferenceKeys::cloudApiKey);
+    options.appId = cloudSetting("PELORIN_CLOUD_APP_ID", PreferenceKeys::cloudAppId);
+    options.messagingSenderId = cloudSetting("PELORIN_CLOUD_MESSAGING_SENDER_ID", PreferenceKeys::cloudMessagingSenderId);
+    options.projectId = cloudSetting("PELORIN_CLOUD_PROJECT_ID", PreferenceKeys::cloudProjectId);
+    options.authDomain = cloudSetting("PELORIN_CLOUD_AUTH_DOMAIN", PreferenceKeys::cloudAuthDomain);
+    options.storageBucket = cloudSetting("PELORIN_CLOUD_STORAGE_BUCKET", PreferenceKeys::cloudStorageBucket);
     return options;
 }
 

@@ -3,32 +3,32 @@
 #include "app/account/account_storage.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 namespace pelorin {
 
 namespace {
 
-QByteArray syncStateEmailBytes(const QString& email)
+QString syncStateEmail(const QString& email)
 {
     const QString normalized = email.trimmed().toLower();
     if (normalized.isEmpty())
         throw ArgumentError(QStringLiteral("Drive account identity is required."), QStringLiteral("Χρειάζεται η ταυτότητα του λογαριασμού Google Drive."));
-    return normalized.toUtf8();
+    return normalized;
 }
 
 } // namespace
 
-QString BackupSyncState::key(const QString& email)
+PreferenceKey<std::optional<QString>> BackupSyncState::key(const QString& email)
 {
-    const QString encoded = QString::fromLatin1(
-        syncStateEmailBytes(email).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    return AccountStorage::current().preferenceKey(QStringLiteral("backup_sync_state_v1_") + encoded);
+    const QString normalized = syncStateEmail(email);
+    return PreferenceKeys::backupSyncState(AccountStorage::current().storageKey(), normalized);
 }
 
 QCoro::Task<std::optional<BackupSyncState::Record>> BackupSyncState::read(QString email)
 {
-    const std::optional<QString> stored = Preferences::instance().getString(key(email));
+    const std::optional<QString> stored = Preferences::instance().get(key(email));
     if (!stored)
         co_return std::nullopt;
     JsonValue decoded;
@@ -49,7 +49,7 @@ QCoro::Task<std::optional<BackupSyncState::Record>> BackupSyncState::read(QStrin
 QCoro::Task<> BackupSyncState::saveVerified(QString email, QString fileId, QString version,
                                             std::optional<QString> contentHash)
 {
-    const QString storageKey = key(email);
+    const PreferenceKey<std::optional<QString>> storageKey = key(email);
     const QString id = fileId.trimmed();
     const QString trimmedVersion = version.trimmed();
     if (id.isEmpty() || trimmedVersion.isEmpty())
@@ -59,7 +59,7 @@ QCoro::Task<> BackupSyncState::saveVerified(QString email, QString fileId, QStri
     record.insert(QStringLiteral("version"), trimmedVersion);
     record.insert(QStringLiteral("contentHash"), contentHash ? JsonValue(*contentHash) : JsonValue());
     try {
-        Preferences::instance().setString(storageKey, QString::fromUtf8(record.serialize()));
+        Preferences::instance().set(storageKey, QString::fromUtf8(record.serialize()));
     } catch (const StateError&) {
         throw StateError(QStringLiteral("Could not save backup sync state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης συγχρονισμού."));
     }
@@ -71,34 +71,33 @@ QCoro::Task<> BackupSyncState::followOwnMove(QString email, QString fileId, QStr
     const std::optional<Record> current = co_await read(email);
     if (!current || current->fileId != fileId || current->version != fromVersion)
         co_return;
-    const JsonValue stored = JsonValue::parse(Preferences::instance().getString(key(email)).value_or(QString()).toUtf8());
+    const JsonValue stored = JsonValue::parse(Preferences::instance().get(key(email)).value_or(QString()).toUtf8());
     const JsonValue hash = stored.value(QStringLiteral("contentHash"));
     const std::optional<QString> contentHash = hash.isString() ? std::optional<QString>(hash.toString()) : std::nullopt;
     co_await saveVerified(email, fileId, toVersion, contentHash);
 }
 
-QString PendingDriveUpload::key(const QString& normalizedEmail)
+PreferenceKey<std::optional<QString>> PendingDriveUpload::key(const QString& normalizedEmail)
 {
-    const QString encoded = QString::fromLatin1(normalizedEmail.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
-    return AccountStorage::current().preferenceKey(QStringLiteral("drive_pending_upload_") + encoded);
+    return PreferenceKeys::pendingDriveUpload(AccountStorage::current().storageKey(), normalizedEmail);
 }
 
-bool PendingDriveUpload::store(const QString& key, const QString& fileId, const QString& baseVersion,
-                               const QString& hash)
+bool PendingDriveUpload::store(const PreferenceKey<std::optional<QString>>& key, const QString& fileId,
+                               const QString& baseVersion, const QString& hash)
 {
     JsonValue record = JsonValue::object();
     record.insert(QStringLiteral("fileId"), fileId);
     record.insert(QStringLiteral("baseVersion"), baseVersion);
     record.insert(QStringLiteral("hash"), hash);
     try {
-        Preferences::instance().setString(key, QString::fromUtf8(record.serialize()));
+        Preferences::instance().set(key, QString::fromUtf8(record.serialize()));
     } catch (const StateError&) {
         return false;
     }
     return true;
 }
 
-void PendingDriveUpload::remove(const QString& key)
+void PendingDriveUpload::remove(const PreferenceKey<std::optional<QString>>& key)
 {
     Preferences::instance().remove(key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/preference_key.h"
+
 #include <QString>
 #include <optional>
 
@@ -29,21 +31,20 @@ public:
     // that file at the version before the move; otherwise it stays.
     static QCoro::Task<> followOwnMove(QString email, QString fileId, QString fromVersion, QString toVersion);
 
-    // "backup_sync_state_v1_" + the e-mail's URL-safe Base64 without any "=" + "_" + the
-    // signed-in account's storage key.
-    static QString key(const QString& email);
+    // PreferenceKeys::backupSyncState of the signed-in account and the normalised e-mail.
+    static PreferenceKey<std::optional<QString>> key(const QString& email);
 };
 
 // The record of a backup upload in progress (from just before the current drive file is
 // overwritten until the upload was verified), per signed-in account and drive e-mail.
 class PendingDriveUpload {
 public:
-    // "drive_pending_upload_" + the normalised e-mail's URL-safe Base64 with its trailing "="
-    // kept + "_" + the signed-in account's storage key.
-    static QString key(const QString& normalizedEmail);
+    // PreferenceKeys::pendingDriveUpload of the signed-in account and the e-mail.
+    static PreferenceKey<std::optional<QString>> key(const QString& normalizedEmail);
     // False when the preferences store did not keep it.
-    static bool store(const QString& key, const QString& fileId, const QString& baseVersion, const QString& hash);
-    static void remove(const QString& key);
+    static bool store(const PreferenceKey<std::optional<QString>>& key, const QString& fileId, const QString& baseVersion,
+                      const QString& hash);
+    static void remove(const PreferenceKey<std::optional<QString>>& key);
 };
 
 } // namespace pelorin

@@ -13,6 +13,7 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/nautical_reference/vhf_channel_storage.h"
 #include "app/store/account_database.h"
@@ -145,7 +146,7 @@ QCoro::Task<> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup 
     // What the sign-in restore records, so this machine's next backup may replace that version.
     co_await saveRestoredBaseline(previewed.version);
     if (!uid.isEmpty())
-        Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
+        Preferences::instance().set(PreferenceKeys::driveDatabaseReady(uid), true);
 }
 
 QCoro::Task<std::optional<RestorePreview::Backup>> DriveRestore::downloadPreviousBackup(Account account)

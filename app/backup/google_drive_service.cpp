@@ -18,6 +18,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/http_client.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/timer_source.h"
 #include "app/store/account_database.h"
@@ -102,7 +103,7 @@ QCoro::Task<bool> backupGateOpen(const QString& email, const std::optional<Backu
     const CurrentUser& user = CurrentUser::instance();
     if (!user.isSignedIn())
         co_return false;
-    if (Preferences::instance().getBool(GoogleDriveService::databaseReadyKey(user.uid())) != true)
+    if (Preferences::instance().get(PreferenceKeys::driveDatabaseReady(user.uid())) != true)
         co_return false;
     if (!co_await AccountDatabase::windowsDatabaseExists())
         co_return false;
@@ -128,7 +129,7 @@ QCoro::Task<QString> currentVersion(DriveApi& drive, const QString& fileId)
 QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QString rawEmail, bool forceOverwrite)
 {
     const QString email = DriveAccountIdentity::fromEmail(rawEmail);
-    const QString pendingKey = PendingDriveUpload::key(email);
+    const PreferenceKey<std::optional<QString>> pendingKey = PendingDriveUpload::key(email);
     const QString uid = CurrentUser::instance().uid();
     const std::optional<BackupSyncState::Record> baseline = co_await BackupSyncState::read(email);
     debugLine(QStringLiteral("SYNC LOCAL: file=%1, version=%2")
@@ -270,11 +271,6 @@ QCoro::Task<QString> runQueuedBackup(GoogleDriveService::Account account, Backup
 }
 
 } // namespace
-
-QString GoogleDriveService::databaseReadyKey(const QString& uid)
-{
-    return QStringLiteral("windows_database_ready_v1_") + uid;
-}
 
 void GoogleDriveService::resetForTesting()
 {

@@ -28,9 +28,6 @@ public:
     static inline const QString kPreviousBackupFileName = QStringLiteral("Pelorin_Backup_Previous.json");
     static inline const QString kJsonMimeType = QStringLiteral("application/json");
 
-    // The restored mark of this machine's database for an account uid (a boolean preference).
-    static QString databaseReadyKey(const QString& uid);
-
     // The one current backup, none when the drive has none; two or more fail.
     static QCoro::Task<std::optional<RemoteBackupVersion>> getRemoteBackupVersion(Account account = std::nullopt);
     // The drive user's e-mail, trimmed.

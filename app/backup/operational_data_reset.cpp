@@ -4,7 +4,7 @@
 #include "app/account/google_session.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/backup/cloud_backup_reset.h"
-#include "app/backup/google_drive_service.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
 #include "app/store/operational_reset.h"
@@ -17,15 +17,15 @@ QCoro::Task<> clearLocal()
     // A pause that someone else set (a full reset earlier) stays after this reset.
     const bool pausedHere = !scheduler.isPaused();
     co_await scheduler.pauseForSignOut();
-    const QString readyKey = GoogleDriveService::databaseReadyKey(CurrentUser::instance().uid());
-    const std::optional<bool> wasReady = Preferences::instance().getBool(readyKey);
+    const PreferenceKey<std::optional<bool>> readyKey = PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid());
+    const std::optional<bool> wasReady = Preferences::instance().get(readyKey);
     Preferences::instance().remove(readyKey);
     try {
         co_await OperationalReset::deleteOperationalData(AccountDatabase::instance());
     } catch (...) {
         // The clearing is one transaction: nothing changed, so the machine may back up again.
         if (wasReady)
-            Preferences::instance().setBool(readyKey, *wasReady);
+            Preferences::instance().set(readyKey, *wasReady);
         if (pausedHere)
             scheduler.resume();
         throw;

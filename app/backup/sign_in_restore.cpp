@@ -2,9 +2,9 @@
 
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/drive_restore.h"
-#include "app/backup/google_drive_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
 
@@ -16,14 +16,14 @@ QCoro::Task<bool> SignInRestore::isRequired(QString uid, QString email)
     const bool databaseExists = co_await AccountDatabase::windowsDatabaseExists();
     if (!databaseExists)
         co_return true;
-    if (Preferences::instance().getBool(GoogleDriveService::databaseReadyKey(uid)) != true)
+    if (Preferences::instance().get(PreferenceKeys::driveDatabaseReady(uid)) != true)
         co_return true;
     co_return !baseline.has_value();
 }
 
 QCoro::Task<> SignInRestore::restore(QString uid)
 {
-    const QString readyKey = GoogleDriveService::databaseReadyKey(uid);
+    const PreferenceKey<std::optional<bool>> readyKey = PreferenceKeys::driveDatabaseReady(uid);
     Preferences::instance().remove(readyKey);
     DriveRestore drive;
     // Awaited apart from the test: GCC 12 mishandles a co_await inside a condition.
@@ -31,7 +31,7 @@ QCoro::Task<> SignInRestore::restore(QString uid)
     if (!restored)
         throw StateError(QStringLiteral("No accessible Drive backup. Windows restore not completed."), QStringLiteral("Δεν βρέθηκε προσβάσιμο αντίγραφο στο Google Drive. Η επαναφορά δεν ολοκληρώθηκε."));
     try {
-        Preferences::instance().setBool(readyKey, true);
+        Preferences::instance().set(readyKey, true);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Restore mark not stored: ") + errorText(error));
         throw StateError(QStringLiteral("Could not record Windows restore completion."), QStringLiteral("Δεν ήταν δυνατή η καταγραφή της ολοκληρωμένης επαναφοράς."));

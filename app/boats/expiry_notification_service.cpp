@@ -9,6 +9,7 @@
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/serial_queue.h"
 #include "app/core/texts.h"
@@ -21,9 +22,6 @@ namespace pelorin {
 
 namespace {
 
-const QString kRemindersEnabledKey = QStringLiteral("expiry_notifications_enabled");
-const QString kEmailEnabledKey = QStringLiteral("expiry_email_enabled");
-const QString kCalendarEnabledKey = QStringLiteral("calendar_sync_enabled");
 const QString kReminderTimeZone = QStringLiteral("UTC");
 
 std::unique_ptr<ExpiryNotificationService>& expiryServiceStorage()
@@ -86,40 +84,40 @@ QCoro::Task<> ExpiryNotificationService::initialize()
 
 bool ExpiryNotificationService::isEnabled() const
 {
-    return Preferences::instance().getBool(kRemindersEnabledKey).value_or(false);
+    return Preferences::instance().get(PreferenceKeys::remindersEnabled);
 }
 
 bool ExpiryNotificationService::isEmailEnabled() const
 {
-    return Preferences::instance().getBool(kEmailEnabledKey).value_or(false);
+    return Preferences::instance().get(PreferenceKeys::reminderEmailEnabled);
 }
 
 void ExpiryNotificationService::setEmailEnabled(bool enabled)
 {
-    Preferences::instance().setBool(kEmailEnabledKey, enabled);
+    Preferences::instance().set(PreferenceKeys::reminderEmailEnabled, enabled);
 }
 
 bool ExpiryNotificationService::isCalendarEnabled() const
 {
-    return Preferences::instance().getBool(kCalendarEnabledKey).value_or(false);
+    return Preferences::instance().get(PreferenceKeys::calendarSyncEnabled);
 }
 
 void ExpiryNotificationService::setCalendarEnabled(bool enabled)
 {
-    Preferences::instance().setBool(kCalendarEnabledKey, enabled);
+    Preferences::instance().set(PreferenceKeys::calendarSyncEnabled, enabled);
 }
 
 QCoro::Task<bool> ExpiryNotificationService::enable()
 {
     co_await initialize();
-    Preferences::instance().setBool(kRemindersEnabledKey, true);
+    Preferences::instance().set(PreferenceKeys::remindersEnabled, true);
     debugLine(QStringLiteral("✅ Local notifications enabled"));
     co_return true;
 }
 
 QCoro::Task<> ExpiryNotificationService::disable()
 {
-    Preferences::instance().setBool(kRemindersEnabledKey, false);
+    Preferences::instance().set(PreferenceKeys::remindersEnabled, false);
     co_await initialize();
     // A job behind every queued re-plan: once it runs, none of them can schedule any more.
     std::function<QCoro::Task<int>()> nothing = []() -> QCoro::Task<int> { co_return 0; };

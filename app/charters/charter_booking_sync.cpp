@@ -9,6 +9,7 @@
 #include "app/charters/charter_log_store.h"
 #include "app/charters/charter_store.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -19,7 +20,6 @@ namespace pelorin {
 namespace {
 
 // The switch the notification settings keep for every calendar writer.
-const QString kBookingCalendarSwitch = QStringLiteral("calendar_sync_enabled");
 
 KeyedSerialQueue& bookingChains()
 {
@@ -66,7 +66,7 @@ bool CharterBookingSync::isCharterUsage(const Row& charter)
 
 bool CharterBookingSync::calendarSwitchOn()
 {
-    return Preferences::instance().getBool(kBookingCalendarSwitch).value_or(false);
+    return Preferences::instance().get(PreferenceKeys::calendarSyncEnabled);
 }
 
 QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::sync(AccountDatabase& records, QString charterUuid,

@@ -1,6 +1,7 @@
 #include "app/community/community_post_action_rules.h"
 
 #include "app/core/cloud_endpoints.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 
@@ -89,10 +90,10 @@ std::optional<QUrl> communityChatLink(const QString& address, const QString& dig
 
 QString communityChatAddress()
 {
-    const QString fallback = QStringLiteral("https://wa.me");
-    const QString address = Preferences::instance().getString(QString::fromLatin1(kCommunityChatAddressKey)).value_or(fallback);
+    const PreferenceKey<QString>& setting = PreferenceKeys::communityChatAddress;
+    const QString address = Preferences::instance().get(setting);
     // A setting that could not carry the link safely is not used.
-    return communityChatLink(address, QStringLiteral("0"), QString()) ? address : fallback;
+    return communityChatLink(address, QStringLiteral("0"), QString()) ? address : setting.fallback;
 }
 
 } // namespace pelorin

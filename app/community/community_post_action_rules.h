@@ -47,9 +47,8 @@ QString communityChatMessage(const QString& title, const QString& language);
 // the digits 0 to 9.
 std::optional<QUrl> communityChatLink(const QString& address, const QString& digits, const QString& message);
 
-// The preference that holds the click-to-chat address, and its value: the messaging service's
-// own address when unset or when communityChatLink would refuse it.
-inline constexpr char kCommunityChatAddressKey[] = "community/chatAddress";
+// The click-to-chat address setting (PreferenceKeys::communityChatAddress): the messaging
+// service's own address when unset or when communityChatLink would refuse it.
 QString communityChatAddress();
 
 } // namespace pelorin

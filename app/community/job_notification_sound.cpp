@@ -4,6 +4,7 @@
 #include "app/core/app_foreground.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/alert_tones.h"
 
@@ -16,9 +17,9 @@ namespace pelorin {
 namespace {
 
 // The seen ids are kept as a JSON array of texts; none stored means primed.
-std::optional<QStringList> jobSoundSeen(const QString& key)
+std::optional<QStringList> jobSoundSeen(const QString& uid)
 {
-    const std::optional<QString> stored = Preferences::instance().getString(key);
+    const std::optional<QString> stored = Preferences::instance().get(PreferenceKeys::jobSoundSeen(uid));
     if (!stored)
         return std::nullopt;
     QStringList ids;
@@ -28,12 +29,12 @@ std::optional<QStringList> jobSoundSeen(const QString& key)
     return ids;
 }
 
-void storeJobSoundSeen(const QString& key, const QStringList& ids)
+void storeJobSoundSeen(const QString& uid, const QStringList& ids)
 {
     JsonValue list = JsonValue::array();
     for (const QString& id : ids)
         list.append(id);
-    Preferences::instance().setString(key, QString::fromUtf8(list.serialize()));
+    Preferences::instance().set(PreferenceKeys::jobSoundSeen(uid), QString::fromUtf8(list.serialize()));
 }
 
 } // namespace
@@ -49,19 +50,9 @@ void JobNotificationSound::resetForTesting()
     instance().m_chain = SerialQueue();
 }
 
-QString JobNotificationSound::enabledKey(const QString& uid)
-{
-    return QStringLiteral("new_job_sound_enabled_") + uid;
-}
-
-QString JobNotificationSound::seenKey(const QString& uid)
-{
-    return QStringLiteral("new_job_sound_seen_") + uid;
-}
-
 bool JobNotificationSound::isEnabled(const QString& uid) const
 {
-    return Preferences::instance().getBool(enabledKey(uid)).value_or(false);
+    return Preferences::instance().get(PreferenceKeys::jobSoundEnabled(uid));
 }
 
 bool JobNotificationSound::isForegroundUser(const QString& uid)
@@ -85,8 +76,8 @@ QCoro::Task<> JobNotificationSound::setEnabled(QString uid, bool enabled)
 {
     auto queued = m_chain.run<void>([this, uid, enabled]() -> QCoro::Task<> {
         if (enabled && !isEnabled(uid))
-            Preferences::instance().remove(seenKey(uid));
-        Preferences::instance().setBool(enabledKey(uid), enabled);
+            Preferences::instance().remove(PreferenceKeys::jobSoundSeen(uid));
+        Preferences::instance().set(PreferenceKeys::jobSoundEnabled(uid), enabled);
         co_return;
     });
     co_await std::move(queued);
@@ -96,7 +87,7 @@ QCoro::Task<> JobNotificationSound::check(QString uid, std::vector<JsonValue> ev
 {
     if (!isEnabled(uid) || !isForegroundUser(uid))
         co_return;
-    const std::optional<QStringList> seen = jobSoundSeen(seenKey(uid));
+    const std::optional<QStringList> seen = jobSoundSeen(uid);
 
     // A job listed twice keeps its first place and its later read flag.
     QStringList jobs;
@@ -113,7 +104,7 @@ QCoro::Task<> JobNotificationSound::check(QString uid, std::vector<JsonValue> ev
         readFlag[id.toString()] = read.isBool() && read.toBool();
     }
     if (!seen) {
-        storeJobSoundSeen(seenKey(uid), jobs);
+        storeJobSoundSeen(uid, jobs);
         co_return;
     }
     QStringList fresh;
@@ -135,7 +126,7 @@ QCoro::Task<> JobNotificationSound::check(QString uid, std::vector<JsonValue> ev
             grown << id;
     }
     if (grown.size() != seen->size())
-        storeJobSoundSeen(seenKey(uid), grown);
+        storeJobSoundSeen(uid, grown);
 }
 
 } // namespace pelorin

@@ -27,9 +27,6 @@ public:
     // Switching on from off forgets the seen jobs. Completes when the step has run.
     QCoro::Task<> setEnabled(QString uid, bool enabled);
 
-    static QString enabledKey(const QString& uid);
-    static QString seenKey(const QString& uid);
-
 private:
     JobNotificationSound() = default;
     QCoro::Task<> check(QString uid, std::vector<JsonValue> events);

@@ -6,6 +6,7 @@
 #include "app/community/community_board_notices.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/serial_queue.h"
 
@@ -124,9 +125,9 @@ ListingDraftEntries storedDraftEntries(const QString& accountKey)
 {
     Preferences& preferences = Preferences::instance();
     preferences.reload();
-    if (const std::optional<QString> current = preferences.getString(ListingDraftStorage::storageKey(accountKey)))
+    if (const std::optional<QString> current = preferences.get(PreferenceKeys::listingDrafts(accountKey)))
         return ListingDraftStorage::decode(parseDraftText(*current));
-    if (const std::optional<QString> legacy = preferences.getString(ListingDraftStorage::legacyKey(accountKey)))
+    if (const std::optional<QString> legacy = preferences.get(PreferenceKeys::legacyListingDrafts(accountKey)))
         return legacyDraftEntries(*legacy);
     return {};
 }
@@ -134,8 +135,8 @@ ListingDraftEntries storedDraftEntries(const QString& accountKey)
 void writeDraftEntries(const QString& accountKey, const ListingDraftEntries& entries)
 {
     try {
-        Preferences::instance().setString(ListingDraftStorage::storageKey(accountKey),
-                                          QString::fromUtf8(ListingDraftStorage::encode(entries)));
+        Preferences::instance().set(PreferenceKeys::listingDrafts(accountKey),
+                                    QString::fromUtf8(ListingDraftStorage::encode(entries)));
     } catch (const AppError&) {
         throw StateError(QStringLiteral("Could not save listing drafts locally."),
                          QStringLiteral("Δεν ήταν δυνατή η τοπική αποθήκευση των προσχεδίων αγγελιών."));
@@ -256,16 +257,6 @@ QString ListingDraftStorage::accountKey()
 {
     const QString uid = CurrentUser::instance().uid();
     return uid.isEmpty() ? QStringLiteral("guest") : uid;
-}
-
-QString ListingDraftStorage::storageKey(const QString& accountKey)
-{
-    return QStringLiteral("marine_community_draft_backup_v1_") + accountKey;
-}
-
-QString ListingDraftStorage::legacyKey(const QString& accountKey)
-{
-    return QStringLiteral("marine_community_local_drafts_v1_") + accountKey;
 }
 
 QCoro::Task<ListingDrafts> ListingDraftStorage::readLocal(QString accountKey)

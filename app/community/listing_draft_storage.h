@@ -26,11 +26,9 @@ using ListingDraftEntries = std::vector<std::pair<QString, ListingDraftEntry>>;
 // runs on one chain, after the previous one has ended; a failure never blocks the next.
 class ListingDraftStorage {
 public:
-    // The signed-in uid, or "guest".
+    // The signed-in uid, or "guest": the part of the drafts' preference keys
+    // (PreferenceKeys::listingDrafts; the legacy key is read only while that one is absent).
     static QString accountKey();
-    static QString storageKey(const QString& accountKey);
-    // Read only while the current key is absent; never written.
-    static QString legacyKey(const QString& accountKey);
 
     // The visible drafts (objects of texts), newest id first.
     static QCoro::Task<std::vector<JsonValue>> readLocal(QString accountKey);

@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/loopback_address.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 namespace pelorin {
@@ -53,10 +54,7 @@ QString CloudEndpoints::defaultBase(CloudEndpoint endpoint)
 
 QUrl CloudEndpoints::url(CloudEndpoint endpoint, const QString& path, const QString& project)
 {
-    QString base = Preferences::instance()
-                       .getString(QStringLiteral("cloud/endpoint/") + name(endpoint))
-                       .value_or(defaultBase(endpoint))
-                       .trimmed();
+    QString base = Preferences::instance().get(PreferenceKeys::cloudEndpoint(endpoint)).trimmed();
     if (base.contains(kProjectPlaceholder)) {
         if (project.isEmpty())
             throw StateError(QStringLiteral("The cloud project id is not configured."), QStringLiteral("Δεν έχει ρυθμιστεί το έργο του cloud."));

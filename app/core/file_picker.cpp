@@ -3,6 +3,7 @@
 #include "app/core/platform_channels.h"
 #include "platform/engine/channel_names.h"
 
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@
 namespace pelorin {
 
 namespace {
-
-QString filePickerFolderKey(const QString& folderKind)
-{
-    return QStringLiteral("file_folder_") + folderKind;
-}
 
 bool filePickerPicturesOnly(const QStringList& extensions)
 {
@@ -40,9 +36,9 @@ QString filePickerExistingFolder(QStandardPaths::StandardLocation location)
 
 QString FilePicker::startFolder(const QString& folderKind, const QStringList& extensions)
 {
-    const std::optional<QString> last = Preferences::instance().getString(filePickerFolderKey(folderKind));
-    if (last && !last->isEmpty() && QFileInfo(*last).isDir())
-        return *last;
+    const QString last = Preferences::instance().get(PreferenceKeys::filePickerFolder(folderKind));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     if (filePickerPicturesOnly(extensions)) {
         if (const QString pictures = filePickerExistingFolder(QStandardPaths::PicturesLocation); !pictures.isEmpty())
             return pictures;
@@ -54,7 +50,7 @@ QString FilePicker::startFolder(const QString& folderKind, const QStringList& ex
 
 void FilePicker::remember(const QString& folderKind, const QString& path)
 {
-    Preferences::instance().setString(filePickerFolderKey(folderKind), QFileInfo(path).absolutePath());
+    Preferences::instance().set(PreferenceKeys::filePickerFolder(folderKind), QFileInfo(path).absolutePath());
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::pickFile(QStringList extensions, QString folderKind)

@@ -1,6 +1,7 @@
 #include "app/core/language_controller.h"
 
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 namespace pelorin {
 
 namespace {
-const QString kLanguageKey = QStringLiteral("app_language");
 
 std::unique_ptr<LanguageController>& languageControllerSlot()
 {
@@ -32,7 +32,7 @@ void LanguageController::resetForTesting()
 
 void LanguageController::load()
 {
-    const auto stored = Preferences::instance().getString(kLanguageKey);
+    const QString stored = Preferences::instance().get(PreferenceKeys::language);
     m_language = stored == QStringLiteral("el") ? QStringLiteral("el") : QStringLiteral("en");
     emit changed();
 }
@@ -41,7 +41,7 @@ void LanguageController::setLanguage(const QString& code)
 {
     if (code != QLatin1String("el") && code != QLatin1String("en"))
         throw ArgumentError(QStringLiteral("Invalid argument (value): Unsupported language: \"%1\"").arg(code));
-    Preferences::instance().setString(kLanguageKey, code);
+    Preferences::instance().set(PreferenceKeys::language, code);
     if (code == m_language)
         return;
     m_language = code;

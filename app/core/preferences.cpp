@@ -95,6 +95,18 @@ std::optional<double> Preferences::getDouble(const QString& key) const
     return ok ? std::optional<double>(n) : std::nullopt;
 }
 
+QString Preferences::get(const PreferenceKey<QString>& key) const { return getString(key.name).value_or(key.fallback); }
+bool Preferences::get(const PreferenceKey<bool>& key) const { return getBool(key.name).value_or(key.fallback); }
+qint64 Preferences::get(const PreferenceKey<qint64>& key) const { return getInt(key.name).value_or(key.fallback); }
+std::optional<QString> Preferences::get(const PreferenceKey<std::optional<QString>>& key) const { return getString(key.name); }
+std::optional<bool> Preferences::get(const PreferenceKey<std::optional<bool>>& key) const { return getBool(key.name); }
+
+void Preferences::set(const PreferenceKey<QString>& key, const QString& value) { setString(key.name, value); }
+void Preferences::set(const PreferenceKey<bool>& key, bool value) { setBool(key.name, value); }
+void Preferences::set(const PreferenceKey<qint64>& key, qint64 value) { setInt(key.name, value); }
+void Preferences::set(const PreferenceKey<std::optional<QString>>& key, const QString& value) { setString(key.name, value); }
+void Preferences::set(const PreferenceKey<std::optional<bool>>& key, bool value) { setBool(key.name, value); }
+
 bool Preferences::contains(const QString& key) const
 {
     return m_settings->contains(iniKey(key));

@@ -3,6 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
 #include "app/core/platform_channels.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/safety/marivo_alerts.h"
@@ -64,7 +65,7 @@ QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, 
         if (!receptionStillFor(guard, uid))
             co_return;
         co_await MarivoChatService::instance().setMySosAlertPreference(boatId, true);
-        const std::optional<QString> previous = Preferences::instance().getString(MarivoAlerts::positionBoatKey(uid));
+        const std::optional<QString> previous = Preferences::instance().get(PreferenceKeys::marivoPositionBoat(uid));
         MarivoAlerts::instance().selectPositionBoat(uid, boatId, true);
         // The vessel shared before would keep a position that nobody refreshes any more.
         if (previous && !previous->isEmpty() && *previous != boatId)

@@ -6,6 +6,7 @@
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/maintenance/maintenance_defaults.h"
 #include "app/maintenance/maintenance_task_store.h"
@@ -28,7 +29,7 @@ QCoro::Task<std::optional<Boat>> maintenanceTaskBoat(AccountDatabase& records, q
 
 // The preference key of a boat's solo-outing state; none on a shared boat and for a boat
 // without a uuid.
-QCoro::Task<std::optional<QString>> maintenanceSoloOutingKey(AccountDatabase& records, qint64 boatId)
+QCoro::Task<std::optional<PreferenceKey<qint64>>> maintenanceSoloOutingKey(AccountDatabase& records, qint64 boatId)
 {
     if (records.sharedProjection())
         co_return std::nullopt;
@@ -37,8 +38,7 @@ QCoro::Task<std::optional<QString>> maintenanceSoloOutingKey(AccountDatabase& re
     const QString uuid = boat ? boat->uuid().value_or(QString()) : QString();
     if (uuid.isEmpty())
         co_return std::nullopt;
-    const QString user = CurrentUser::instance().isSignedIn() ? CurrentUser::instance().uid() : QStringLiteral("local");
-    co_return QStringLiteral("solo_outing_") + user + QLatin1Char('_') + uuid;
+    co_return PreferenceKeys::soloOuting(CurrentUser::instance().uid(), uuid);
 }
 
 } // namespace
@@ -167,21 +167,21 @@ QCoro::Task<> MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase& reco
 
 QCoro::Task<qint64> MaintenanceTaskRecords::getSoloOuting(AccountDatabase& records, qint64 boatId)
 {
-    QCoro::Task<std::optional<QString>> keying = maintenanceSoloOutingKey(records, boatId);
-    const std::optional<QString> key = co_await std::move(keying);
+    QCoro::Task<std::optional<PreferenceKey<qint64>>> keying = maintenanceSoloOutingKey(records, boatId);
+    const std::optional<PreferenceKey<qint64>> key = co_await std::move(keying);
     if (!key)
         co_return 0;
-    co_return Preferences::instance().getInt(*key).value_or(0);
+    co_return Preferences::instance().get(*key);
 }
 
 QCoro::Task<> MaintenanceTaskRecords::setSoloOuting(AccountDatabase& records, qint64 boatId, qint64 state)
 {
-    QCoro::Task<std::optional<QString>> keying = maintenanceSoloOutingKey(records, boatId);
-    const std::optional<QString> key = co_await std::move(keying);
+    QCoro::Task<std::optional<PreferenceKey<qint64>>> keying = maintenanceSoloOutingKey(records, boatId);
+    const std::optional<PreferenceKey<qint64>> key = co_await std::move(keying);
     if (!key)
         throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     try {
-        Preferences::instance().setInt(*key, state);
+        Preferences::instance().set(*key, state);
     } catch (const AppError&) {
         throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     }

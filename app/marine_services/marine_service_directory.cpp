@@ -1,6 +1,7 @@
 #include "app/marine_services/marine_service_directory.h"
 
 #include "app/core/json_value.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 
@@ -204,9 +205,7 @@ QString marineServiceMapUrl(const Row& row, const QString& searchAddress)
 
 QString marineServiceMapSearchAddress()
 {
-    return Preferences::instance()
-        .getString(QString::fromLatin1(kMarineServiceMapSearchKey))
-        .value_or(QStringLiteral("https://www.openstreetmap.org/search?query="));
+    return Preferences::instance().get(PreferenceKeys::mapSearchAddress);
 }
 
 } // namespace pelorin

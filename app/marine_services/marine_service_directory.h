@@ -59,8 +59,7 @@ QString marineServiceMapUrl(const Row& row, const QString& searchAddress);
 // Whether a map search has something to look for: address and place not both blank.
 bool marineServiceHasPlace(const Row& row);
 
-// The preference that holds the web map's search address, and its value (a default when unset).
-inline constexpr char kMarineServiceMapSearchKey[] = "directory/mapSearchAddress";
+// The web map's search address setting (PreferenceKeys::mapSearchAddress), a default when unset.
 QString marineServiceMapSearchAddress();
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include "app/account/private_snapshot_files.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 namespace pelorin {
@@ -77,14 +78,9 @@ JsonValue maritimeCvJson(const DocumentValue& value)
 
 } // namespace
 
-QString MaritimeCvStorage::key(const QString& uid)
+JsonValue MaritimeCvStorage::readLocal(const QString& uid)
 {
-    return QStringLiteral("maritime_cv_draft_v1_") + uid;
-}
-
-JsonValue MaritimeCvStorage::readLocal(const QString& key)
-{
-    const std::optional<QString> text = Preferences::instance().getString(key);
+    const std::optional<QString> text = Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid));
     if (!text)
         return JsonValue::object();
     try {
@@ -115,9 +111,9 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
     if (uid.isEmpty())
         co_return MaritimeCvRecord{};
     const QString email = CurrentUser::instance().email();
-    const QString localKey = key(uid);
+    const PreferenceKey<std::optional<QString>> localKey = PreferenceKeys::maritimeCvDraft(uid);
     Preferences::instance().reload();
-    JsonValue local = readLocal(localKey);
+    JsonValue local = readLocal(uid);
 
     try {
         const std::optional<PrivateSnapshotFiles::PrivateSnapshot> drive =
@@ -126,7 +122,7 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
             co_return MaritimeCvRecord{};
         // A save may have written the local copy while the drive answered.
         Preferences::instance().reload();
-        local = readLocal(localKey);
+        local = readLocal(uid);
         if (!maritimeCvSameUser(uid))
             co_return MaritimeCvRecord{};
         // An empty drive map would leave the community reading an empty CV while the form
@@ -134,7 +130,7 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
         if (drive && restore && drive->data.members().empty() && !maritimeCvIsEmpty(local))
             co_return MaritimeCvRecord{};
         if (drive && (restore || maritimeCvIsEmpty(local))) {
-            Preferences::instance().setString(localKey, maritimeCvLocalText(drive->data, drive->version, false));
+            Preferences::instance().set(localKey, maritimeCvLocalText(drive->data, drive->version, false));
             co_return MaritimeCvRecord{drive->data, drive->version};
         }
         if (restore && !drive)
@@ -151,7 +147,7 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
         try {
             const std::optional<JsonValue> document = co_await readFirestore(uid);
             if (document && !document->members().empty()) {
-                Preferences::instance().setString(localKey, QString::fromUtf8(document->serialize()));
+                Preferences::instance().set(localKey, QString::fromUtf8(document->serialize()));
                 co_return MaritimeCvRecord{*document, std::nullopt};
             }
         } catch (const AppError& error) {
@@ -191,9 +187,9 @@ QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Accoun
     // The bookkeeping is this machine's alone, whatever the caller handed in.
     data.remove(kMaritimeCvDriveVersion);
     data.remove(kMaritimeCvDrivePending);
-    const QString localKey = key(uid);
+    const PreferenceKey<std::optional<QString>> localKey = PreferenceKeys::maritimeCvDraft(uid);
     try {
-        Preferences::instance().setString(localKey, maritimeCvLocalText(data, expectedVersion, true));
+        Preferences::instance().set(localKey, maritimeCvLocalText(data, expectedVersion, true));
     } catch (const AppError&) {
         throw StateError(QStringLiteral("Could not save the local CV."), QStringLiteral("Δεν ήταν δυνατή η τοπική αποθήκευση του βιογραφικού."));
     }
@@ -223,7 +219,7 @@ QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Accoun
     if (!saved)
         co_return kept;
     // Under the uid the save began with, even if someone else signed in meanwhile.
-    Preferences::instance().setString(localKey, maritimeCvLocalText(std::move(data), saved, false));
+    Preferences::instance().set(localKey, maritimeCvLocalText(std::move(data), saved, false));
     co_return MaritimeCvSaveResult{true, std::nullopt, saved};
 }
 

@@ -45,12 +45,9 @@ public:
     // any other drive failure only a diagnostic line; the local copy then stays pending.
     static QCoro::Task<MaritimeCvSaveResult> save(JsonValue data, Account account, std::optional<QString> expectedVersion);
 
-    // The preference key of a user's local copy.
-    static QString key(const QString& uid);
-
 private:
-    // Every failure (missing, not JSON, not an object) gives the empty map.
-    static JsonValue readLocal(const QString& key);
+    // The user's local copy; every failure (missing, not JSON, not an object) gives the empty map.
+    static JsonValue readLocal(const QString& uid);
     // The cloud document copy's `data`, none unless it is a map and the user stayed signed in.
     static QCoro::Task<std::optional<JsonValue>> readFirestore(QString uid);
     // Replaces the cloud document copy; refuses once another user is signed in.

@@ -2,6 +2,7 @@
 
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 
 #include <algorithm>
@@ -10,17 +11,9 @@ namespace pelorin {
 
 namespace {
 
-const QString kVhfListKey = QStringLiteral("pelorin_vhf_custom_v2");
-const QString kVhfOutboxKey = QStringLiteral("pelorin_vhf_pending_v2");
-
-QString vhfStorageKey(const QString& plain, const QString& uid)
+std::optional<JsonValue> vhfStoredArray(const PreferenceKey<std::optional<QString>>& key)
 {
-    return uid.isEmpty() ? plain : plain + QLatin1Char('_') + uid;
-}
-
-std::optional<JsonValue> vhfStoredArray(const QString& key)
-{
-    const std::optional<QString> text = Preferences::instance().getString(key);
+    const std::optional<QString> text = Preferences::instance().get(key);
     if (!text)
         return std::nullopt;
     try {
@@ -36,19 +29,9 @@ std::optional<JsonValue> vhfStoredArray(const QString& key)
 
 VhfChannelStorage::VhfChannelStorage(QString uid) : m_uid(std::move(uid)) {}
 
-QString VhfChannelStorage::listKey(const QString& uid)
-{
-    return vhfStorageKey(kVhfListKey, uid);
-}
-
-QString VhfChannelStorage::outboxKey(const QString& uid)
-{
-    return vhfStorageKey(kVhfOutboxKey, uid);
-}
-
 std::optional<std::vector<VhfChannel>> VhfChannelStorage::channels() const
 {
-    const std::optional<JsonValue> stored = vhfStoredArray(listKey(m_uid));
+    const std::optional<JsonValue> stored = vhfStoredArray(PreferenceKeys::vhfChannels(m_uid));
     if (!stored)
         return std::nullopt;
     std::vector<VhfChannel> channels;
@@ -65,17 +48,17 @@ void VhfChannelStorage::saveChannels(const std::vector<VhfChannel>& channels) co
     JsonValue list = JsonValue::array();
     for (const VhfChannel& channel : channels)
         list.append(channel.toJson());
-    Preferences::instance().setString(listKey(m_uid), QString::fromUtf8(list.serialize()));
+    Preferences::instance().set(PreferenceKeys::vhfChannels(m_uid), QString::fromUtf8(list.serialize()));
 }
 
 JsonValue VhfChannelStorage::outbox() const
 {
-    return vhfStoredArray(outboxKey(m_uid)).value_or(JsonValue::array());
+    return vhfStoredArray(PreferenceKeys::vhfOutbox(m_uid)).value_or(JsonValue::array());
 }
 
 void VhfChannelStorage::saveOutbox(const JsonValue& operations) const
 {
-    Preferences::instance().setString(outboxKey(m_uid), QString::fromUtf8(operations.serialize()));
+    Preferences::instance().set(PreferenceKeys::vhfOutbox(m_uid), QString::fromUtf8(operations.serialize()));
 }
 
 void VhfChannelStorage::append(const JsonValue& operation) const
@@ -105,20 +88,20 @@ void VhfChannelStorage::adoptSignedOutChanges() const
         }
         saveChannels(list);
     }
-    Preferences::instance().remove(listKey(QString()));
-    Preferences::instance().remove(outboxKey(QString()));
+    Preferences::instance().remove(PreferenceKeys::vhfChannels(QString()));
+    Preferences::instance().remove(PreferenceKeys::vhfOutbox(QString()));
 }
 
 JsonValue VhfChannelStorage::backupValue()
 {
-    const std::optional<QString> text = Preferences::instance().getString(listKey(CurrentUser::instance().uid()));
+    const std::optional<QString> text = Preferences::instance().get(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()));
     return text ? JsonValue::parse(text->toUtf8()) : JsonValue::array();
 }
 
 void VhfChannelStorage::restoreBackupValue(const JsonValue& channels)
 {
     if (channels.isArray())
-        Preferences::instance().setString(listKey(CurrentUser::instance().uid()), QString::fromUtf8(channels.serialize()));
+        Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), QString::fromUtf8(channels.serialize()));
 }
 
 } // namespace pelorin

@@ -10,16 +10,13 @@
 namespace pelorin {
 
 // Where the personal VHF channels and their outbox live in the preferences: one list and one
-// outbox per account ("pelorin_vhf_custom_v2_" / "pelorin_vhf_pending_v2_" and the uid), so one
+// outbox per account (PreferenceKeys::vhfChannels / vhfOutbox of the uid), so one
 // account's changes never go out under another's token. While nobody is signed in the plain
 // keys hold them, until the next account that opens the guide takes them over.
 class VhfChannelStorage {
 public:
     // An empty uid: the signed-out keys.
     explicit VhfChannelStorage(QString uid);
-
-    static QString listKey(const QString& uid);
-    static QString outboxKey(const QString& uid);
 
     const QString& uid() const { return m_uid; }
 

@@ -5,6 +5,7 @@
 #include "app/core/app_foreground.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
 #include "app/core/alert_tones.h"
@@ -81,11 +82,6 @@ void MarivoAlerts::resetForTesting()
     alerts.m_uid.clear();
     alerts.m_loading = false;
     alerts.m_positionBusy = false;
-}
-
-QString MarivoAlerts::positionBoatKey(const QString& uid)
-{
-    return QStringLiteral("marivo_auto_position_") + uid;
 }
 
 void MarivoAlerts::start()
@@ -351,10 +347,10 @@ void MarivoAlerts::selectPositionBoat(const QString& uid, const QString& boatId,
 {
     if (!signedInAs(uid))
         return;
-    const QString key = positionBoatKey(uid);
+    const PreferenceKey<std::optional<QString>> key = PreferenceKeys::marivoPositionBoat(uid);
     if (enabled)
-        Preferences::instance().setString(key, boatId);
-    else if (Preferences::instance().getString(key) == boatId)
+        Preferences::instance().set(key, boatId);
+    else if (Preferences::instance().get(key) == boatId)
         Preferences::instance().remove(key);
 }
 
@@ -364,11 +360,11 @@ QCoro::Task<> MarivoAlerts::refreshPosition()
     if (uid.isEmpty() || !marivoForeground() || m_positionBusy)
         co_return;
     m_positionBusy = true;
-    const QString key = positionBoatKey(uid);
-    const std::optional<QString> boatId = Preferences::instance().getString(key);
+    const PreferenceKey<std::optional<QString>> key = PreferenceKeys::marivoPositionBoat(uid);
+    const std::optional<QString> boatId = Preferences::instance().get(key);
     try {
         const auto stillValid = [&] {
-            return marivoForeground() && signedInAs(uid) && Preferences::instance().getString(key) == boatId;
+            return marivoForeground() && signedInAs(uid) && Preferences::instance().get(key) == boatId;
         };
         if (boatId && stillValid()) {
             auto asking = MarivoChatService::instance().getMySosAlertPreference(*boatId);

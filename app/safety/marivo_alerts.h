@@ -45,9 +45,9 @@ public:
     // Sends "read" for every vessel that still holds the incident unread; the first failure
     // stops and reaches the caller.
     QCoro::Task<> acknowledge(JsonValue incident);
-    // The vessel whose position is shared automatically, at most one per user.
+    // The vessel whose position is shared automatically, at most one per user
+    // (PreferenceKeys::marivoPositionBoat).
     void selectPositionBoat(const QString& uid, const QString& boatId, bool enabled);
-    static QString positionBoatKey(const QString& uid);
 
     // Urgent first, then newest; each with "unreadBoatIds" and "read".
     const std::vector<JsonValue>& incidents() const { return m_incidents; }

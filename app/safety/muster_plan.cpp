@@ -3,6 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/safety/muster_kinds.h"
 
@@ -34,50 +35,44 @@ std::optional<JsonValue> musterPlanArray(const std::optional<QString>& stored)
 
 } // namespace
 
-QString MusterPlanStore::prefix(qint64 boatId)
-{
-    const QString uid = CurrentUser::instance().uid();
-    return QStringLiteral("muster_v1_%1_%2_").arg(uid.isEmpty() ? QStringLiteral("local") : uid).arg(boatId);
-}
-
 MusterPlan MusterPlanStore::load(qint64 boatId)
 {
     const Preferences& store = Preferences::instance();
-    const QString keys = prefix(boatId);
+    const QString uid = CurrentUser::instance().uid();
     MusterPlan plan;
     for (const MusterKind& kind : musterKinds()) {
-        plan.duties.insert(kind.key, store.getString(keys + kind.key).value_or(QString()));
-        if (store.contains(keys + QStringLiteral("assignees_") + kind.key)) {
+        plan.duties.insert(kind.key, store.get(PreferenceKeys::musterDuty(uid, boatId, kind.key)));
+        if (const std::optional<QString> stored = store.get(PreferenceKeys::musterAssignees(uid, boatId, kind.key))) {
             QStringList ids;
-            if (const auto list = musterPlanArray(store.getString(keys + QStringLiteral("assignees_") + kind.key))) {
+            if (const auto list = musterPlanArray(stored)) {
                 for (const JsonValue& id : list->items())
                     ids.append(musterPlanText(id));
             }
             plan.assignees.insert(kind.key, ids);
-        } else if (const auto single = store.getString(keys + QStringLiteral("assignee_") + kind.key)) {
+        } else if (const auto single = store.get(PreferenceKeys::musterAssignee(uid, boatId, kind.key))) {
             plan.assignees.insert(kind.key, {*single});
         }
     }
-    if (const auto crew = musterPlanArray(store.getString(keys + QStringLiteral("crew_cache")))) {
+    if (const auto crew = musterPlanArray(store.get(PreferenceKeys::musterCrew(uid, boatId)))) {
         for (const JsonValue& member : crew->items()) {
             if (member.isObject())
                 plan.crew.push_back(member);
         }
     }
-    plan.crewUpdated = store.getString(keys + QStringLiteral("crew_updated"));
-    const QString vesselType = store.getString(keys + QStringLiteral("vessel_type")).value_or(QString());
+    plan.crewUpdated = store.get(PreferenceKeys::musterCrewUpdated(uid, boatId));
+    const QString vesselType = store.get(PreferenceKeys::musterVesselType(uid, boatId));
     if (!vesselType.isEmpty())
         plan.vesselType = vesselType;
-    plan.savedAt = store.getString(keys + QStringLiteral("saved_at"));
+    plan.savedAt = store.get(PreferenceKeys::musterSavedAt(uid, boatId));
     return plan;
 }
 
 QString MusterPlanStore::saveDuty(qint64 boatId, const QString& kind, const QString& text)
 {
     const QString moment = now();
-    const QString keys = prefix(boatId);
-    Preferences::instance().setString(keys + kind, text);
-    Preferences::instance().setString(keys + QStringLiteral("saved_at"), moment);
+    const QString uid = CurrentUser::instance().uid();
+    Preferences::instance().set(PreferenceKeys::musterDuty(uid, boatId, kind), text);
+    Preferences::instance().set(PreferenceKeys::musterSavedAt(uid, boatId), moment);
     return moment;
 }
 
@@ -91,17 +86,18 @@ QStringList MusterPlanStore::saveAssignees(qint64 boatId, const QString& kind, c
         kept.append(id);
         list.append(JsonValue(id));
     }
-    Preferences::instance().setString(prefix(boatId) + QStringLiteral("assignees_") + kind, QString::fromUtf8(list.serialize()));
+    Preferences::instance().set(PreferenceKeys::musterAssignees(CurrentUser::instance().uid(), boatId, kind),
+                                QString::fromUtf8(list.serialize()));
     return kept;
 }
 
 QString MusterPlanStore::saveRoster(qint64 boatId, const std::vector<JsonValue>& crew, const QString& vesselType)
 {
     const QString moment = now();
-    const QString keys = prefix(boatId);
-    Preferences::instance().setString(keys + QStringLiteral("crew_cache"), QString::fromUtf8(JsonValue(crew).serialize()));
-    Preferences::instance().setString(keys + QStringLiteral("crew_updated"), moment);
-    Preferences::instance().setString(keys + QStringLiteral("vessel_type"), vesselType);
+    const QString uid = CurrentUser::instance().uid();
+    Preferences::instance().set(PreferenceKeys::musterCrew(uid, boatId), QString::fromUtf8(JsonValue(crew).serialize()));
+    Preferences::instance().set(PreferenceKeys::musterCrewUpdated(uid, boatId), moment);
+    Preferences::instance().set(PreferenceKeys::musterVesselType(uid, boatId), vesselType);
     return moment;
 }
 

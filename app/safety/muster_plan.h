@@ -21,12 +21,10 @@ struct MusterPlan {
     std::optional<QString> vesselType;      // the boat's type at that download; none when empty
 };
 
-// The muster list's keys in the preferences store: "muster_v1_" + user + "_" + boat id + "_"
-// and a suffix, the user worked out anew at every read and write.
+// The muster list in the preferences store (PreferenceKeys::muster*): per user and boat, the
+// user worked out anew at every read and write.
 class MusterPlanStore {
 public:
-    static QString prefix(qint64 boatId);
-
     // A roster copy that is not valid JSON reads as no roster; an assignee array that is not
     // valid as no assignees; without the array, the older single-assignee key.
     static MusterPlan load(qint64 boatId);

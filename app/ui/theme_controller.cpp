@@ -1,5 +1,6 @@
 #include "app/ui/theme_controller.h"
 
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/ui/system_theme.h"
 
@@ -8,7 +9,6 @@
 namespace pelorin {
 
 namespace {
-const QString kThemeModeKey = QStringLiteral("theme_mode");
 
 std::unique_ptr<ThemeController>& themeControllerSlot()
 {
@@ -50,7 +50,7 @@ bool ThemeController::isDark() const
 
 void ThemeController::load()
 {
-    const QString stored = Preferences::instance().getString(kThemeModeKey).value_or(QStringLiteral("light"));
+    const QString stored = Preferences::instance().get(PreferenceKeys::themeMode);
     if (stored == QLatin1String("dark"))
         m_mode = ThemeMode::Dark;
     else if (stored == QLatin1String("system"))
@@ -62,7 +62,7 @@ void ThemeController::load()
 
 void ThemeController::setMode(ThemeMode mode)
 {
-    Preferences::instance().setString(kThemeModeKey, themeModeName(mode));
+    Preferences::instance().set(PreferenceKeys::themeMode, themeModeName(mode));
     m_mode = mode;
     emit changed();
 }

@@ -41,8 +41,6 @@ TEST_F(AccountStorageTest, KeysAreUrlSafeBase64WithoutPadding)
         const AccountStorage storage(c.uid);
         EXPECT_EQ(storage.storageKey(), c.key) << c.uid.toStdString();
         EXPECT_EQ(storage.databaseName(), QStringLiteral("pelorin_") + c.key + QStringLiteral(".db"));
-        EXPECT_EQ(storage.preferenceKey(QStringLiteral("default_boat_uuid")),
-                  QStringLiteral("default_boat_uuid_") + c.key);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/nautical_reference/vhf_channel_storage.h"
 #include "app/store/account_database.h"
@@ -128,7 +129,7 @@ TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocume
     fillEveryCarriedTable(db, boat, path);
     db.insert("document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"category_id", "legal"},
                                       {"attachment_path", ""}, {"updated_at", "2026-01-02T03:04:05.000"}});
-    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
+    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
 
     QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -146,7 +147,7 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     test::addRow(db, "marine_services", Row{{"uuid", "mine"}, {"source_type", "personal"}});
     test::addRow(db, "marine_services", Row{{"uuid", "official"}, {"source_type", "official"}});
     db.executeScript("DROP TABLE IF EXISTS boat_charter_passengers");
-    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Marina"}])");
+    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Marina"}])");
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     const JsonValue document = build();
@@ -180,7 +181,7 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     EXPECT_TRUE(bytes.startsWith(R"({"schemaVersion":13,"backupReport":{"generatedAt":")"));
     EXPECT_FALSE(bytes.contains("\n"));
 
-    Preferences::instance().setString(VhfChannelStorage::listKey(CurrentUser::instance().uid()), "[not json");
+    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), "[not json");
     EXPECT_FALSE(buildError().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "app/boats/document_records.h"
 #include "app/core/json_value.h"
 #include "app/core/paths.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/medical_kit/medical_kit_records.h"
 #include "app/store/account_database.h"
@@ -72,10 +73,10 @@ protected:
     void restoreAtSignIn()
     {
         const QString uid = CurrentUser::instance().uid();
-        Preferences::instance().remove(GoogleDriveService::databaseReadyKey(uid));
+        Preferences::instance().remove(PreferenceKeys::driveDatabaseReady(uid));
         DriveRestore service;
         ASSERT_TRUE(test::taskResult(service.restoreFromDrive()));
-        Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
+        Preferences::instance().set(PreferenceKeys::driveDatabaseReady(uid), true);
     }
 
     qint64 onlyBoatId()

@@ -3,6 +3,7 @@
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/json_value.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/app/backup/drive_backup_fixture.h"
@@ -33,7 +34,7 @@ protected:
 
     bool pendingUploadRecorded() const
     {
-        return Preferences::instance().contains(PendingDriveUpload::key(kOwner));
+        return Preferences::instance().contains(PendingDriveUpload::key(kOwner).name);
     }
 
     cloud::FaultTarget currentFileGets(const QString& id) const
@@ -91,7 +92,7 @@ TEST_F(BackupUploadTest, TheGateRefusesEveryBackupThatCouldOverwriteAnotherDevic
     const Case cases[] = {
         {"machine not marked restored",
          [](BackupUploadTest&, const DriveFile&) {
-             Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(CurrentUser::instance().uid()), false);
+             Preferences::instance().set(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()), false);
          },
          false},
         {"another device changed the drive backup",

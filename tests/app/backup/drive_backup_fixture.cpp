@@ -9,6 +9,7 @@
 #include "app/boats/boat_records.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
@@ -87,13 +88,13 @@ DriveFile DriveBackupFixture::prepareRestoredMachine()
     m_seededBytes = taskResult(BackupDocumentBuilder::buildBackupData());
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, m_seededBytes);
     taskResult(BackupSyncState::saveVerified(kOwner, seeded.id, seeded.version));
-    Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(CurrentUser::instance().uid()), true);
+    Preferences::instance().set(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()), true);
     return seeded;
 }
 
 std::optional<QString> DriveBackupFixture::storedBaseline() const
 {
-    return Preferences::instance().getString(BackupSyncState::key(kOwner));
+    return Preferences::instance().get(BackupSyncState::key(kOwner));
 }
 
 void DriveBackupFixture::moveToFreshDataFolder(const QString& name)

@@ -8,6 +8,7 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/nautical_reference/vhf_channel_storage.h"
 #include "app/store/account_database.h"
@@ -133,8 +134,8 @@ TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
         EXPECT_EQ(file.readAll(), kScanBytes);
     }
     // The channels belong to the signed-in account.
-    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(CurrentUser::instance().uid())), QStringLiteral(R"(["72"])"));
-    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::listKey(QString())));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(CurrentUser::instance().uid())), QStringLiteral(R"(["72"])"));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::vhfChannels(QString()).name));
     EXPECT_TRUE(ExpiryNotificationService::instance().isEmailEnabled());
 }
 
@@ -175,7 +176,7 @@ TEST_F(DriveRestoreTest, AnUnknownSchemaVersionIsRefusedBeforeAnythingIsWritten)
     }
     EXPECT_TRUE(restoredFiles().isEmpty());
     EXPECT_TRUE(test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).empty());
-    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::listKey(CurrentUser::instance().uid())));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()).name));
 }
 
 TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRestoreFails)
@@ -286,16 +287,16 @@ TEST_F(DriveRestoreTest, TheVhfChannelsTravelWithTheSignedInAccountOnly)
     const VhfChannel own{QStringLiteral("1"), QStringLiteral("Marina Zea"), QStringLiteral("Piraeus"), QStringLiteral("9"),
                          QString(), QString(), true};
     VhfChannelStorage(uid).saveChannels({own});
-    const QString otherKey = VhfChannelStorage::listKey(QStringLiteral("someone-else"));
-    Preferences::instance().setString(otherKey, QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
-    Preferences::instance().setString(VhfChannelStorage::listKey(QString()), QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
+    const PreferenceKey<std::optional<QString>> otherKey = PreferenceKeys::vhfChannels(QStringLiteral("someone-else"));
+    Preferences::instance().set(otherKey, QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
+    Preferences::instance().set(PreferenceKeys::vhfChannels(QString()), QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
 
     const JsonValue document = test::taskResult(BackupDocumentBuilder::buildDocument());
     EXPECT_EQ(document.value(QStringLiteral("vhfChannels")).serialize(), JsonValue(JsonValue::Array{own.toJson()}).serialize());
 
     EXPECT_EQ(restoreError(fixtureDocument(JsonValue(13), 13)), QString());
-    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(uid)), QStringLiteral(R"(["72"])"));
-    EXPECT_EQ(Preferences::instance().getString(otherKey), QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
-    EXPECT_EQ(Preferences::instance().getString(VhfChannelStorage::listKey(QString())),
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(uid)), QStringLiteral(R"(["72"])"));
+    EXPECT_EQ(Preferences::instance().get(otherKey), QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(QString())),
               QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
 }

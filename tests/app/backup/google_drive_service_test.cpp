@@ -118,15 +118,15 @@ TEST_F(GoogleDriveServiceTest, BaselineAndPendingUploadKeysFollowTheirOwnEncodin
     CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("bo@example.com"));
     const QString account = AccountStorage(QStringLiteral("uid-1")).storageKey();
     // "bo@example.com" encodes with one "=" of padding.
-    EXPECT_EQ(BackupSyncState::key(QStringLiteral(" Bo@Example.COM ")),
+    EXPECT_EQ(BackupSyncState::key(QStringLiteral(" Bo@Example.COM ")).name,
               QStringLiteral("backup_sync_state_v1_Ym9AZXhhbXBsZS5jb20_") + account);
-    EXPECT_EQ(PendingDriveUpload::key(QStringLiteral("bo@example.com")),
+    EXPECT_EQ(PendingDriveUpload::key(QStringLiteral("bo@example.com")).name,
               QStringLiteral("drive_pending_upload_Ym9AZXhhbXBsZS5jb20=_") + account);
 
     EXPECT_FALSE(test::taskResult(BackupSyncState::read(QStringLiteral("bo@example.com"))));
     test::taskResult(BackupSyncState::saveVerified(QStringLiteral("BO@example.com"), QStringLiteral(" file-1 "),
                                                    QStringLiteral(" 7 "), QStringLiteral("ab")));
-    EXPECT_EQ(Preferences::instance().getString(BackupSyncState::key(QStringLiteral("bo@example.com"))),
+    EXPECT_EQ(Preferences::instance().get(BackupSyncState::key(QStringLiteral("bo@example.com"))),
               QStringLiteral(R"({"fileId":"file-1","version":"7","contentHash":"ab"})"));
     const auto record = test::taskResult(BackupSyncState::read(QStringLiteral("bo@example.com")));
     ASSERT_TRUE(record);
@@ -134,7 +134,7 @@ TEST_F(GoogleDriveServiceTest, BaselineAndPendingUploadKeysFollowTheirOwnEncodin
     EXPECT_EQ(record->version, QStringLiteral("7"));
     test::taskResult(BackupSyncState::saveVerified(QStringLiteral("bo@example.com"), QStringLiteral("file-1"),
                                                    QStringLiteral("8")));
-    EXPECT_EQ(Preferences::instance().getString(BackupSyncState::key(QStringLiteral("bo@example.com"))),
+    EXPECT_EQ(Preferences::instance().get(BackupSyncState::key(QStringLiteral("bo@example.com"))),
               QStringLiteral(R"({"fileId":"file-1","version":"8","contentHash":null})"));
 
     struct Case {
@@ -149,7 +149,7 @@ TEST_F(GoogleDriveServiceTest, BaselineAndPendingUploadKeysFollowTheirOwnEncodin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Preferences::instance().setString(BackupSyncState::key(QStringLiteral("bo@example.com")),
+        Preferences::instance().set(BackupSyncState::key(QStringLiteral("bo@example.com")),
                                           QString::fromUtf8(c.stored));
         EXPECT_EQ(errorOf(BackupSyncState::read(QStringLiteral("bo@example.com"))), QString::fromUtf8(c.error));
     }

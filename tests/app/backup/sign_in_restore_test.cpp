@@ -2,6 +2,7 @@
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/sign_in_restore.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
@@ -55,12 +56,12 @@ TEST_F(SignInRestoreTest, ARestoreIsRequiredUnlessFileMarkAndBaselineAreAllThere
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         QFile::remove(test::taskResult(AccountDatabase::windowsDatabasePath()));
-        Preferences::instance().remove(GoogleDriveService::databaseReadyKey(m_uid));
+        Preferences::instance().remove(PreferenceKeys::driveDatabaseReady(m_uid));
         Preferences::instance().remove(BackupSyncState::key(QStringLiteral("ann@example.com")));
         if (c.file)
             test::taskResult(AccountDatabase::instance().databaseForTesting());
         if (c.mark)
-            Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(m_uid), *c.mark);
+            Preferences::instance().set(PreferenceKeys::driveDatabaseReady(m_uid), *c.mark);
         if (c.baseline)
             test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"),
                                                            QStringLiteral("7")));
@@ -70,10 +71,10 @@ TEST_F(SignInRestoreTest, ARestoreIsRequiredUnlessFileMarkAndBaselineAreAllThere
 
 TEST_F(SignInRestoreTest, AnEmptyDriveStopsTheRestoreAndLeavesTheMarkAbsent)
 {
-    Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(m_uid), true);
+    Preferences::instance().set(PreferenceKeys::driveDatabaseReady(m_uid), true);
     auto restore = test::startTask(SignInRestore::ensure(m_uid, QStringLiteral("ann@example.com")));
     ASSERT_TRUE(test::waitUntil([&] { return restore->done; }, 20000));
     EXPECT_EQ(test::errorTextOf(restore->error),
               QStringLiteral("Bad state: No accessible Drive backup. Windows restore not completed."));
-    EXPECT_FALSE(Preferences::instance().contains(GoogleDriveService::databaseReadyKey(m_uid)));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::driveDatabaseReady(m_uid).name));
 }

@@ -7,6 +7,7 @@
 #include "app/community/community_routes.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/maritime_cv/maritime_cv_storage.h"
 #include "app/maritime_cv/maritime_identity_service.h"
@@ -55,7 +56,7 @@ protected:
     }
     static void saveCv(const char* json)
     {
-        Preferences::instance().setString(MaritimeCvStorage::key(CurrentUser::instance().uid()), QString::fromUtf8(json));
+        Preferences::instance().set(PreferenceKeys::maritimeCvDraft(CurrentUser::instance().uid()), QString::fromUtf8(json));
     }
     // Signed in with both steps done.
     void readyAccount()

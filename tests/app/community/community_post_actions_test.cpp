@@ -11,6 +11,7 @@
 #include "app/community/marine_community_screen.h"
 #include "app/community/marine_community_service.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -72,7 +73,7 @@ protected:
     {
         DriveBackupFixture::SetUp();
         test::showCommunityRoot();
-        Preferences::instance().setString(QString::fromLatin1(kCommunityChatAddressKey), QString::fromLatin1(kChatAddress));
+        Preferences::instance().setString(PreferenceKeys::communityChatAddress.name, QString::fromLatin1(kChatAddress));
     }
     void TearDown() override
     {
@@ -365,9 +366,9 @@ TEST_F(CommunityPostActionsTest, AChatAddressThatCouldNotCarryTheLinkSafelyGives
     for (const auto& c : cases) {
         SCOPED_TRACE(c.used);
         if (c.setting)
-            Preferences::instance().setString(QString::fromLatin1(kCommunityChatAddressKey), QString::fromLatin1(*c.setting));
+            Preferences::instance().setString(PreferenceKeys::communityChatAddress.name, QString::fromLatin1(*c.setting));
         else
-            Preferences::instance().remove(QString::fromLatin1(kCommunityChatAddressKey));
+            Preferences::instance().remove(PreferenceKeys::communityChatAddress.name);
         EXPECT_EQ(communityChatAddress(), QString::fromLatin1(c.used));
     }
     // Digits only reach the path.
@@ -576,7 +577,7 @@ TEST_F(CommunityPostActionsTest, ADraftWhoseLocalStoreCannotBeWrittenIsKeptAndTh
     seedDrafts(QStringLiteral("guest"), {actionsDraft("1766138400000001", "technical", "Κινητήρας")});
     launcher.install(channels());
     MarineCommunityScreen* screen = open(QStringLiteral("el"));
-    Preferences::instance().setString(ListingDraftStorage::storageKey(QStringLiteral("guest")), QStringLiteral("[7]"));
+    Preferences::instance().set(PreferenceKeys::listingDrafts(QStringLiteral("guest")), QStringLiteral("[7]"));
     Dialogs::answerNextConfirmForTesting(true);
     pressDraft(screen, QStringLiteral("Κινητήρας"), "draftDeleteButton");
     EXPECT_TRUE(said(QStringLiteral("Η διαγραφή απέτυχε.")));

@@ -1,5 +1,6 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/community/job_notification_sound.h"
 #include "tests/app/core/fake_tone_player.h"
@@ -45,7 +46,7 @@ protected:
     }
     static QString seen()
     {
-        return Preferences::instance().getString(JobNotificationSound::seenKey(kUid)).value_or(QStringLiteral("none"));
+        return Preferences::instance().get(PreferenceKeys::jobSoundSeen(kUid)).value_or(QStringLiteral("none"));
     }
 
     static inline const QString kUid = QStringLiteral("u1");

@@ -11,6 +11,7 @@
 #include "app/community/marine_community_service.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/maritime_cv/maritime_cv_screen.h"
 #include "app/maritime_cv/maritime_cv_storage.h"
@@ -132,7 +133,7 @@ protected:
     }
     static void saveCv(const QString& uid, const JsonValue& cv)
     {
-        Preferences::instance().setString(MaritimeCvStorage::key(uid), QString::fromUtf8(cv.serialize()));
+        Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QString::fromUtf8(cv.serialize()));
     }
     // A CV of a deckhand with three available days from tomorrow on, or none when days is false.
     static JsonValue deckhandCv(bool days)
@@ -412,7 +413,7 @@ TEST_F(ListingComposerTest, ADraftTheStoreRefusesIsToldAndLeavesTheFiltersAsThey
     const QString uid = signIn(kOwner).user->uid;
     MarineCommunityScreen* screen = open(test::boardList());
     // The stored drafts went bad after the board read them.
-    Preferences::instance().setString(ListingDraftStorage::storageKey(uid), QStringLiteral("[]"));
+    Preferences::instance().set(PreferenceKeys::listingDrafts(uid), QStringLiteral("[]"));
     ListingComposerDialog* dialog = pressNewListing(screen);
     ASSERT_TRUE(dialog);
     choose(dialog, "composerCategory", QStringLiteral("charters"));

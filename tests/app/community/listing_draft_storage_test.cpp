@@ -2,6 +2,7 @@
 #include "app/account/drive_feature_names.h"
 #include "app/account/private_snapshot_files.h"
 #include "app/community/listing_draft_storage.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "cloud/standins/drive_standin.h"
 #include "tests/app/backup/drive_backup_fixture.h"
@@ -55,11 +56,11 @@ protected:
     static std::optional<QString> stored(const QString& accountKey)
     {
         Preferences::instance().reload();
-        return Preferences::instance().getString(ListingDraftStorage::storageKey(accountKey));
+        return Preferences::instance().get(PreferenceKeys::listingDrafts(accountKey));
     }
     static void store(const QString& accountKey, const QString& text)
     {
-        Preferences::instance().setString(ListingDraftStorage::storageKey(accountKey), text);
+        Preferences::instance().set(PreferenceKeys::listingDrafts(accountKey), text);
     }
     // One machine of the owner: its own preferences folder, signed in.
     QString onMachine(const QString& name)
@@ -120,22 +121,22 @@ TEST_F(ListingDraftStorageTest, LocalDraftsKeepTheirOrderTheirChangeTimesAndThei
 
 TEST_F(ListingDraftStorageTest, TheLegacyListIsReadOnlyWhileTheCurrentKeyIsAbsent)
 {
-    const QString legacyKey = ListingDraftStorage::legacyKey(QStringLiteral("guest"));
+    const PreferenceKey<std::optional<QString>> legacyKey = PreferenceKeys::legacyListingDrafts(QStringLiteral("guest"));
     const QString legacy = QStringLiteral(R"([{"id":"5","title":"old"},{"title":"no id"}])");
-    Preferences::instance().setString(legacyKey, legacy);
+    Preferences::instance().set(legacyKey, legacy);
     EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))), QStringList{"old"});
     save(QStringLiteral("guest"), {}, {listingDraft("9", "new")});
     EXPECT_EQ(stored(QStringLiteral("guest")),
               QStringLiteral(R"({"5":{"changedAt":0,"draft":{"id":"5","title":"old"}},"9":{"changedAt":%1,"draft":%2}})")
                   .arg(nowMicros())
                   .arg(QString::fromUtf8(listingDraft("9", "new").serialize())));
-    EXPECT_EQ(Preferences::instance().getString(legacyKey), legacy);
+    EXPECT_EQ(Preferences::instance().get(legacyKey), legacy);
 
     // Once the current key exists, the legacy list is not read again.
-    Preferences::instance().setString(legacyKey, QStringLiteral("[7]"));
+    Preferences::instance().set(legacyKey, QStringLiteral("[7]"));
     EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))), (QStringList{"new", "old"}));
     EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(QStringLiteral("another"))), QString());
-    Preferences::instance().setString(ListingDraftStorage::legacyKey(QStringLiteral("another")), QStringLiteral("[7]"));
+    Preferences::instance().set(PreferenceKeys::legacyListingDrafts(QStringLiteral("another")), QStringLiteral("[7]"));
     EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(QStringLiteral("another"))), QStringLiteral("Invalid listing draft."));
 }
 

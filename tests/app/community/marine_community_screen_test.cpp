@@ -13,6 +13,7 @@
 #include "app/community/marine_community_service.h"
 #include "app/community/marine_community_screen.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/dashboard/notification_settings_screen.h"
 #include "app/ui/dialogs.h"
@@ -417,7 +418,7 @@ TEST_F(MarineCommunityScreenTest, TheModerationClaimCountsOnlyAsTheBooleanTrue)
 TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowTheDriveAnswered)
 {
     // A value no draft reader accepts: the first read says so and shows no drafts.
-    Preferences::instance().setString(ListingDraftStorage::storageKey(QStringLiteral("guest")), QStringLiteral("[7]"));
+    Preferences::instance().set(PreferenceKeys::listingDrafts(QStringLiteral("guest")), QStringLiteral("[7]"));
     MarineCommunityScreen* guest = open(test::boardList());
     EXPECT_TRUE(messageShown(QStringLiteral("Could not load local drafts.")));
     EXPECT_TRUE(child<QWidget>(guest, "noDraftsCard"));

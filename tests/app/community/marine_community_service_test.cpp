@@ -1,5 +1,6 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/community/job_notification_sound.h"
 #include "tests/app/core/fake_tone_player.h"
@@ -118,13 +119,13 @@ TEST_F(MarineCommunityServiceTest, EveryFetchIsHeardByTheJobListingSound)
     };
     seed(QStringLiteral("j1"), ann, QStringLiteral("newJob"), SqlValue(), 1);
     fetchHeard();
-    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1"])"));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::jobSoundSeen(ann)), QStringLiteral(R"(["j1"])"));
     EXPECT_EQ(tones.plays, 0);
 
     seed(QStringLiteral("j2"), ann, QStringLiteral("newJob"), SqlValue(), 2);
     fetchHeard();
     EXPECT_EQ(tones.plays, 1);
-    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1","j2"])"));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::jobSoundSeen(ann)), QStringLiteral(R"(["j1","j2"])"));
 
     // Events fetched for an account that left during the call reach nobody.
     seed(QStringLiteral("j3"), ann, QStringLiteral("newJob"), SqlValue(), 3);
@@ -137,7 +138,7 @@ TEST_F(MarineCommunityServiceTest, EveryFetchIsHeardByTheJobListingSound)
     CurrentUser::instance().setSignedIn(ann, QStringLiteral("ann@example.com"));
     test::taskResult(sound.setEnabled(ann, true));
     EXPECT_EQ(tones.plays, 1);
-    EXPECT_EQ(Preferences::instance().getString(JobNotificationSound::seenKey(ann)), QStringLiteral(R"(["j1","j2"])"));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::jobSoundSeen(ann)), QStringLiteral(R"(["j1","j2"])"));
 }
 
 TEST_F(MarineCommunityServiceTest, AnAnswerOfTheWrongShapeFails)

@@ -1,4 +1,5 @@
 #include "app/account/current_user.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
 #include "app/dashboard/marivo_reception_card.h"
@@ -93,7 +94,7 @@ protected:
     }
     std::optional<QString> sharedBoat() const
     {
-        return Preferences::instance().getString(MarivoAlerts::positionBoatKey(uid));
+        return Preferences::instance().get(PreferenceKeys::marivoPositionBoat(uid));
     }
     void freshFix() { geolocation.timestampMs = double(time().nowUtc().toMSecsSinceEpoch()); }
 

@@ -1,3 +1,4 @@
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/marine_services/marine_service_directory.h"
 #include "tests/support/test_environment.h"
@@ -170,6 +171,6 @@ class MarineServiceMapSettingTest : public test::TestEnvironment {};
 TEST_F(MarineServiceMapSettingTest, TheMapSearchAddressIsASetting)
 {
     EXPECT_EQ(marineServiceMapSearchAddress(), "https://www.openstreetmap.org/search?query=");
-    Preferences::instance().setString(QString::fromLatin1(kMarineServiceMapSearchKey), "https://maps.example/?q=");
+    Preferences::instance().setString(PreferenceKeys::mapSearchAddress.name, "https://maps.example/?q=");
     EXPECT_EQ(marineServiceMapSearchAddress(), "https://maps.example/?q=");
 }

@@ -1,6 +1,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/core/platform_channels.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/marine_services/marine_service_card.h"
 #include "app/marine_services/marine_service_dialog.h"
@@ -266,7 +267,7 @@ TEST_F(MarineServicesScreenTest, AForgedEditOrRemovalOfAnOfficialRowChangesNothi
 
 TEST_F(MarineServicesScreenTest, TheCardButtonsOpenTheirAddressesAndARefusalIsShown)
 {
-    Preferences::instance().setString(QString::fromLatin1(kMarineServiceMapSearchKey), "https://maps.test/search?q=");
+    Preferences::instance().setString(PreferenceKeys::mapSearchAddress.name, "https://maps.test/search?q=");
     MarineServicesScreen* screen = open();
     MarineServiceCard* card = cardNamed(screen, "108 — Λιμενικό / Hellenic Coast Guard – ΕΚΣΕΔ");
     ASSERT_TRUE(card);

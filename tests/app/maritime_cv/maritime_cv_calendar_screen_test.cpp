@@ -3,6 +3,7 @@
 #include "app/boats/calendar_service.h"
 #include "app/community/community_routes.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/maritime_cv/maritime_cv_day_cell.h"
@@ -131,7 +132,7 @@ protected:
     static JsonValue localCv(const QString& uid)
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().getString(MaritimeCvStorage::key(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     cloud::FaultTarget calendarHost() const { return {cloud::DriveStandin::host, "/calendar/v3/"}; }
 };
@@ -306,7 +307,7 @@ TEST_F(MaritimeCvCalendarScreenTest, AnotherAccountSignedInDuringTheSaveGetsNoth
 TEST_F(MaritimeCvCalendarScreenTest, TheFullEditorHoldsTheCalendarAndTheSwitchFollowsTheSavedCv)
 {
     const QString uid = signInOwner();
-    Preferences::instance().setString(MaritimeCvStorage::key(uid),
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
                                       QStringLiteral(R"({"summary":"Skipper","syncBookedToGoogle":true,)"
                                                      R"("dates":{"2026-12-24":"booked","2026-12-28":"holiday"},)"
                                                      R"("bookingDetails":{"2026-12-24":{"vessel":"Aura","amount":"300"}}})"));
@@ -440,7 +441,7 @@ TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRe
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter))->text(), QStringLiteral("2000"))
         << "what was typed stays";
     Preferences::instance().reload();
-    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(uid))) << "nothing stored";
+    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid))) << "nothing stored";
 
     // Mended, the save goes through and the marks go.
     typeDetail(screen, "paid", QStringLiteral("800"));

@@ -4,6 +4,7 @@
 #include "app/boats/media_module.h"
 #include "app/community/community_routes.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/maritime_cv/maritime_cv_pdf_viewer_page.h"
@@ -129,12 +130,12 @@ protected:
             cv.insert(QStringLiteral("pdfName"), pdfName);
             cv.insert(QStringLiteral("pdfDriveEmail"), pdfEmail);
         }
-        Preferences::instance().setString(MaritimeCvStorage::key(uid), QString::fromUtf8(cv.serialize()));
+        Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QString::fromUtf8(cv.serialize()));
     }
     JsonValue localCv()
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().getString(MaritimeCvStorage::key(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     // A PDF in the CV folder, as an earlier upload left it.
     QString uploadedBefore(const QString& name, int pages = 1)

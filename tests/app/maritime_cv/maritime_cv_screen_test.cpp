@@ -4,6 +4,7 @@
 #include "app/account/web_auth_token_store.h"
 #include "app/community/community_routes.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
@@ -140,7 +141,7 @@ protected:
     static JsonValue localCv(const QString& uid)
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().getString(MaritimeCvStorage::key(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     static DocumentSnapshot document(const QString& uid)
     {
@@ -264,7 +265,7 @@ TEST_F(MaritimeCvScreenTest, WithoutTheDriveTheFormIsKeptOnTheDeviceAndInTheDocu
 TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsSomething)
 {
     const QString uid = signInOwner();
-    Preferences::instance().setString(MaritimeCvStorage::key(uid), QStringLiteral(R"({"role":"Drone pilot","summary":"Local"})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"role":"Drone pilot","summary":"Local"})"));
     MaritimeCvScreen* screen = open();
     ASSERT_EQ(shown(screen, "summary"), QStringLiteral("Local"));
 
@@ -297,7 +298,7 @@ TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsS
 TEST_F(MaritimeCvScreenTest, TheProfessionalRoleFollowsTheCrewWorkspaces)
 {
     const QString uid = signInOwner();
-    Preferences::instance().setString(MaritimeCvStorage::key(uid), QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot"})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot"})"));
 
     // The listing failed: still checking, and no way to set the role.
     server().service().faults().failNext(crewFunction(), 500, 1);
@@ -328,7 +329,7 @@ TEST_F(MaritimeCvScreenTest, TheProfessionalRoleFollowsTheCrewWorkspaces)
     close();
 
     // Crew of another owner's boat: a locked row, and the save keeps what was loaded.
-    Preferences::instance().setString(MaritimeCvStorage::key(uid),
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
                                       QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot","_driveVersion":"%1"})").arg(saved));
     joinCrewOf("Meltemi", "deckhand");
     MaritimeCvScreen* crewed = open();
@@ -429,8 +430,7 @@ TEST_F(MaritimeCvScreenTest, TheIdentityButtonOpensTheIdentityScreenAndBothTitle
 TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
 {
     const QString uid = signInOwner();
-    Preferences::instance().setString(
-        MaritimeCvStorage::key(uid),
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
         QStringLiteral(R"({"role":"Drone pilot","years":"8","summary":"Skipper and chef, ten seasons in the Cyclades.","area":"paros",)"
                        R"("certificateKeys":["rya_day","first_aid"],"languageKeys":["el","en"],"customSelections":{"languages":["Sign language"]},)"
                        R"("freelance":true,"available":true})"));
@@ -504,7 +504,7 @@ TEST_F(MaritimeCvScreenTest, YearsOrARateThatAreNoFiguresAreRefusedAtTheirFields
     EXPECT_EQ(QApplication::focusWidget(), years) << "the first faulty field takes the focus";
     EXPECT_EQ(years->text(), QStringLiteral("many7"));
     Preferences::instance().reload();
-    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(uid)));
+    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)));
     EXPECT_EQ(documentWrites(), 0);
 
     type(screen, "years", QStringLiteral("7"));
@@ -526,8 +526,8 @@ TEST_F(MaritimeCvScreenTest, AFormLoadedForOneAccountIsNeverWrittenForAnother)
     child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
     ASSERT_TRUE(messageShown(QStringLiteral("Could not save the CV.")));
     Preferences::instance().reload();
-    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(other)));
-    EXPECT_FALSE(Preferences::instance().getString(MaritimeCvStorage::key(owner)));
+    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(other)));
+    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(owner)));
     EXPECT_EQ(documentWrites(), 0);
     EXPECT_EQ(int(server().requestLog().filter(QStringLiteral("/drive/")).size()), drive);
 }

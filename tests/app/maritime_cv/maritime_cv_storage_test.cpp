@@ -3,6 +3,7 @@
 #include "app/account/private_snapshot_files.h"
 #include "app/community/listing_cv_fill.h"
 #include "app/core/paths.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/maritime_cv/maritime_cv_form.h"
 #include "app/maritime_cv/maritime_cv_storage.h"
@@ -49,7 +50,7 @@ protected:
     static std::optional<QString> localCopy(const QString& uid)
     {
         Preferences::instance().reload();
-        return Preferences::instance().getString(MaritimeCvStorage::key(uid));
+        return Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid));
     }
     static QByteArray text(const JsonValue& value) { return value.serialize(); }
 };
@@ -72,7 +73,7 @@ TEST_F(MaritimeCvStorageTest, ALocalCopyWinsOverANewerDriveCopy)
     const QString uid = signInOwner();
     const QString first = saveDriveCv(uid, cvNamed(QStringLiteral("drive one")));
     saveDriveCv(uid, cvNamed(QStringLiteral("drive two")), first);
-    Preferences::instance().setString(MaritimeCvStorage::key(uid),
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
         QStringLiteral(R"({"role":"local","years":"9","_driveVersion":"%1","_drivePending":true})").arg(first));
 
     const MaritimeCvRecord record = test::taskResult(MaritimeCvStorage::read());
@@ -87,9 +88,9 @@ TEST_F(MaritimeCvStorageTest, AnEmptyOrUnreadableLocalCopyTakesTheDriveCopyWithI
     const QString version = saveDriveCv(uid, cvNamed(QStringLiteral("drive")));
     for (const char* stored : {"", "{}", "not json", "[1,2]", R"({"_driveVersion":"old","_drivePending":true})"}) {
         if (*stored)
-            Preferences::instance().setString(MaritimeCvStorage::key(uid), QString::fromUtf8(stored));
+            Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QString::fromUtf8(stored));
         else
-            Preferences::instance().remove(MaritimeCvStorage::key(uid));
+            Preferences::instance().remove(PreferenceKeys::maritimeCvDraft(uid));
         const MaritimeCvRecord record = test::taskResult(MaritimeCvStorage::read());
         EXPECT_EQ(text(record.data), text(cvNamed(QStringLiteral("drive")))) << stored;
         EXPECT_EQ(record.version, version) << stored;
@@ -115,7 +116,7 @@ TEST_F(MaritimeCvStorageTest, WithoutADriveCopyTheDocumentCopyIsTakenWithoutAVer
         bool unreachable;
     };
     for (const DriveCase& c : {DriveCase{"no drive copy", false}, DriveCase{"drive unreachable", true}}) {
-        Preferences::instance().remove(MaritimeCvStorage::key(uid));
+        Preferences::instance().remove(PreferenceKeys::maritimeCvDraft(uid));
         if (c.unreachable) {
             saveDriveCv(uid, cvNamed(QStringLiteral("drive")));
             server().service().faults().failNext(cloud::FaultTarget(cloud::DriveStandin::host, "/drive/v3/"), 503, 20);
@@ -143,7 +144,7 @@ TEST_F(MaritimeCvStorageTest, AnAccountChangeDuringAWaitGivesAnEmptyMapAndWrites
     };
     for (const WaitCase& c : cases) {
         const QString uid = signInOwner();
-        Preferences::instance().remove(MaritimeCvStorage::key(uid));
+        Preferences::instance().remove(PreferenceKeys::maritimeCvDraft(uid));
         if (QByteArray(c.host) == cloud::DriveStandin::host)
             saveDriveCv(uid, cvNamed(QStringLiteral("drive")));
         else
@@ -168,7 +169,7 @@ TEST_F(MaritimeCvStorageTest, AnAccountChangeDuringAWaitGivesAnEmptyMapAndWrites
 TEST_F(MaritimeCvStorageTest, ARestoreReplacesTheLocalCopyAndFailsWithoutADriveCopy)
 {
     const QString uid = signInOwner();
-    Preferences::instance().setString(MaritimeCvStorage::key(uid), QStringLiteral(R"({"role":"local"})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"role":"local"})"));
     auto missing = test::startTask(MaritimeCvStorage::read(std::nullopt, true));
     ASSERT_TRUE(test::waitUntil([&] { return missing->done; }));
     EXPECT_EQ(test::errorTextOf(missing->error), QStringLiteral("Bad state: No maritime CV backup exists in Drive."));
@@ -338,7 +339,7 @@ TEST_F(MaritimeCvSaveTest, ARestoreOfAnEmptyDriveMapLeavesALocalCopyWithContent)
 {
     const QString uid = signInOwner();
     saveDriveCv(uid, JsonValue::object());
-    Preferences::instance().setString(MaritimeCvStorage::key(uid), QStringLiteral(R"({"role":"local","_driveVersion":null})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"role":"local","_driveVersion":null})"));
     const MaritimeCvRecord restored = test::taskResult(MaritimeCvStorage::read(std::nullopt, true));
     EXPECT_TRUE(restored.data.members().empty());
     EXPECT_EQ(localCopy(uid), QStringLiteral(R"({"role":"local","_driveVersion":null})"));

@@ -1,3 +1,4 @@
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/nautical_reference/vhf_channel.h"
 #include "app/nautical_reference/vhf_channel_storage.h"
@@ -110,8 +111,8 @@ TEST_F(VhfChannelStorageTest, AnAccountTakesOverWhatWasChangedSignedOutOnce)
     account.adoptSignedOutChanges();
     EXPECT_EQ(vhfNames(account.channels().value()), QStringList({"9 Own", "12 Added offline"}));
     EXPECT_EQ(account.outbox().serialize(), QByteArray(R"([{"op":"delete","id":"0"},{"op":"put","item":{"id":"5"}}])"));
-    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::listKey(QString())));
-    EXPECT_FALSE(Preferences::instance().contains(VhfChannelStorage::outboxKey(QString())));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::vhfChannels(QString()).name));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::vhfOutbox(QString()).name));
 
     // A second account finds nothing left to take.
     const VhfChannelStorage other{QStringLiteral("uid-b")};
@@ -120,8 +121,8 @@ TEST_F(VhfChannelStorageTest, AnAccountTakesOverWhatWasChangedSignedOutOnce)
     EXPECT_EQ(other.outbox().size(), 0);
 
     // Stored text that is no array of objects reads as no list, an unreadable outbox as empty.
-    Preferences::instance().setString(VhfChannelStorage::listKey(QStringLiteral("uid-b")), QStringLiteral("[1]"));
-    Preferences::instance().setString(VhfChannelStorage::outboxKey(QStringLiteral("uid-b")), QStringLiteral("{oops"));
+    Preferences::instance().set(PreferenceKeys::vhfChannels(QStringLiteral("uid-b")), QStringLiteral("[1]"));
+    Preferences::instance().set(PreferenceKeys::vhfOutbox(QStringLiteral("uid-b")), QStringLiteral("{oops"));
     EXPECT_FALSE(other.channels());
     EXPECT_EQ(other.outbox().size(), 0);
 }

@@ -1,5 +1,6 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/crew/crew_access_service.h"
 #include "app/safety/marivo_alerts.h"
@@ -284,14 +285,14 @@ TEST_F(MarivoAlertsTest, OnlyTheSelectedVesselIsDeselected)
 {
     CurrentUser::instance().setSignedIn(QStringLiteral("u1"), QStringLiteral("u1@example.com"));
     auto& alerts = MarivoAlerts::instance();
-    const QString key = MarivoAlerts::positionBoatKey(QStringLiteral("u1"));
+    const PreferenceKey<std::optional<QString>> key = PreferenceKeys::marivoPositionBoat(QStringLiteral("u1"));
     alerts.selectPositionBoat(QStringLiteral("u1"), QStringLiteral("w_a"), true);
     alerts.selectPositionBoat(QStringLiteral("u1"), QStringLiteral("w_b"), false);
-    EXPECT_EQ(Preferences::instance().getString(key), QStringLiteral("w_a"));
+    EXPECT_EQ(Preferences::instance().get(key), QStringLiteral("w_a"));
     alerts.selectPositionBoat(QStringLiteral("other"), QStringLiteral("w_b"), true);
-    EXPECT_EQ(Preferences::instance().getString(key), QStringLiteral("w_a"));
+    EXPECT_EQ(Preferences::instance().get(key), QStringLiteral("w_a"));
     alerts.selectPositionBoat(QStringLiteral("u1"), QStringLiteral("w_a"), false);
-    EXPECT_FALSE(Preferences::instance().contains(key));
+    EXPECT_FALSE(Preferences::instance().contains(key.name));
     CurrentUser::instance().setSignedOut();
 }
 
@@ -347,7 +348,7 @@ TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
     time().advance(std::chrono::seconds(30));
     ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore && refusals() == 3; }));
     EXPECT_EQ(requests("crewAccess"), listsBefore + 1);
-    ASSERT_TRUE(test::waitUntil([&] { return !Preferences::instance().contains(MarivoAlerts::positionBoatKey(memberUid)); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !Preferences::instance().contains(PreferenceKeys::marivoPositionBoat(memberUid).name); }));
     for (int i = 0; i < 6; ++i) {
         loadsBefore = loads;
         time().advance(std::chrono::seconds(30));

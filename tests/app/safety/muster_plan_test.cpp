@@ -19,9 +19,9 @@ protected:
 
 TEST_F(MusterPlanTest, KeysBelongToTheSignedInUserAndBoatOrToLocalWhenNobodyIsSignedIn)
 {
-    EXPECT_EQ(MusterPlanStore::prefix(7), QStringLiteral("muster_v1_local_7_"));
+    MusterPlanStore::saveDuty(8, QStringLiteral("fire"), QStringLiteral("Nobody signed in"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_8_fire")), QStringLiteral("Nobody signed in"));
     CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("a@example.com"));
-    EXPECT_EQ(MusterPlanStore::prefix(7), QStringLiteral("muster_v1_uid-1_7_"));
 
     time().setNow(QDateTime(QDate(2026, 5, 2), QTime(9, 30, 15, 120)));
     EXPECT_EQ(MusterPlanStore::saveDuty(7, QStringLiteral("fire"), QStringLiteral("  Skipper: extinguisher\n")),

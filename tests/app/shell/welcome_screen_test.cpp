@@ -9,6 +9,7 @@
 #include "app/account/current_user.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/language_controller.h"
+#include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/safety/sos_push_service.h"
@@ -106,7 +107,7 @@ TEST_F(WelcomeScreenTest, ADoublePressStartsOneSignInAndAnEmptyDriveStopsIt)
               QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
     EXPECT_TRUE(capture.contains(QStringLiteral("Sign-in error: Bad state: No accessible Drive backup.")));
     EXPECT_TRUE(signInButton()->isEnabled());
-    EXPECT_FALSE(Preferences::instance().contains(GoogleDriveService::databaseReadyKey(CurrentUser::instance().uid())));
+    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()).name));
     EXPECT_FALSE(SosPushService::instance().navigationReady());
 }
 
@@ -219,7 +220,7 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("beta"))));
     test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("Alpha"))));
     const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(db));
-    Preferences::instance().setBool(GoogleDriveService::databaseReadyKey(uid), true);
+    Preferences::instance().set(PreferenceKeys::driveDatabaseReady(uid), true);
     test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"), QStringLiteral("4")));
     DefaultBoatService::setUuid(*boats.back().uuid());
     CloudAuthentication::instance().signOut();
