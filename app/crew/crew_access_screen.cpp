@@ -27,6 +27,7 @@
 #include "app/ui/route_names.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
+#include "app/store/records_watch.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -78,12 +79,26 @@ CrewAccessScreen::CrewAccessScreen(QString boatUuid, QString boatName, QWidget* 
     m_bar->addAction(m_refresh);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewAccessScreen::rebuild);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &CrewAccessScreen::rebuild);
+    // An invitation accepted on any page brings its workspace in.
+    new RecordsWatch(RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+                     [this] { follow(); }, this);
     rebuild();
+    load();
+}
+
+void CrewAccessScreen::follow()
+{
+    if (m_busy) {
+        m_followPending = true;
+        return;
+    }
     load();
 }
 
 QCoro::Task<> CrewAccessScreen::load()
 {
+    // What was announced before this read is in it.
+    m_followPending = false;
     m_busy = true;
     m_error.reset();
     rebuild();
@@ -106,9 +121,11 @@ QCoro::Task<> CrewAccessScreen::load()
     }
     m_busy = false;
     rebuild();
+    if (m_followPending)
+        load();
 }
 
-QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call)
+QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call, bool announced)
 {
     if (m_busy)
         co_return;
@@ -121,14 +138,25 @@ QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call)
             m_busy = false;
             rebuild();
         },
-        [this] { return load(); });
+        [this, announced]() -> QCoro::Task<> {
+            if (!announced || m_followPending) {
+                QCoro::Task<> loading = load();
+                co_await std::move(loading);
+                co_return;
+            }
+            // The notice came with the answer: its read follows on the next turn.
+            m_busy = false;
+            rebuild();
+        });
     co_await std::move(running);
 }
 
 QCoro::Task<> CrewAccessScreen::respond(JsonValue invite, bool accept)
 {
     const QString id = crewFieldText(invite, QStringLiteral("id"));
-    QCoro::Task<> acting = act([id, accept] { return CrewInvitations::respond(id, accept); });
+    // An acceptance is announced as a change of the workspaces; a refusal changes only the
+    // invitations, which the page reads itself.
+    QCoro::Task<> acting = act([id, accept] { return CrewInvitations::respond(id, accept); }, accept);
     co_await std::move(acting);
 }
 

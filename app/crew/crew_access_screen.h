@@ -32,7 +32,7 @@ public:
 
     // Reads the workspaces and the invitations together; a failure keeps what was shown.
     QCoro::Task<> load();
-    // Accepts or declines at once, then loads.
+    // Accepts or declines at once, then loads (an acceptance on its notice, as from any page).
     QCoro::Task<> respond(JsonValue invite, bool accept);
     // "Shared crew workspace" asked first; createBoat with the uuid as request id, then loads.
     QCoro::Task<> enableWorkspace();
@@ -43,8 +43,11 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
-    // One crew call, refused while busy; a load follows when it succeeds.
-    QCoro::Task<> act(std::function<QCoro::Task<>()> call);
+    // One crew call, refused while busy. When it succeeds a load follows: the page's own, or for
+    // a call that announces its change the one of the records notice.
+    QCoro::Task<> act(std::function<QCoro::Task<>()> call, bool announced = false);
+    // An accepted invitation, on this page or another: reads again now, or once free.
+    void follow();
     void rebuild();
     QWidget* buildProfileCard(QWidget* parent);
 
@@ -53,6 +56,8 @@ private:
     std::vector<JsonValue> m_workspaces;
     std::vector<JsonValue> m_invitations;
     bool m_busy = true;
+    // A notice came while the page was busy: it reads once the page is free.
+    bool m_followPending = false;
     std::optional<QString> m_error;
     NauticalAppBar* m_bar = nullptr;
     QToolButton* m_refresh = nullptr;

@@ -32,7 +32,7 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
-#include "app/store/records_notifier.h"
+#include "app/store/records_watch.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -113,13 +113,23 @@ CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showT
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewBoatScreen::rebuild);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &CrewBoatScreen::rebuild);
     // An answered invitation, heard by the notification centre or this program's own answer.
-    connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, this, [this](const RecordsChanged& change) {
-        const bool crewChanged = change.tables.contains(QLatin1String(CrewInvitations::kResponsesNotice))
-                                 || change.tables.contains(QLatin1String(CrewInvitations::kWorkspacesNotice));
-        if (crewChanged && isVisible() && !m_loading && !m_editorOpen)
-            load();
-    });
+    new RecordsWatch(RecordsScope{nullptr, std::nullopt,
+                                  {QString::fromLatin1(CrewInvitations::kResponsesNotice), QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+                     [this] { follow(); }, this);
     rebuild();
+    load();
+}
+
+void CrewBoatScreen::follow()
+{
+    // Under one of its own editors, or reading already: once it is back, or the read is done.
+    if (m_editorOpen || m_loading) {
+        m_followPending = true;
+        return;
+    }
+    // Under another page: it reads everything again when shown.
+    if (m_hidden)
+        return;
     load();
 }
 
@@ -129,7 +139,8 @@ void CrewBoatScreen::showEvent(QShowEvent* event)
     if (!m_hidden || event->spontaneous())
         return;
     m_hidden = false;
-    // Back from its own editor: a save reloads by itself, leaving unsaved reads nothing again.
+    // Back from its own editor: a save reloads by itself, leaving unsaved reads nothing again
+    // unless the crew answered meanwhile (see the editors' own return).
     if (std::exchange(m_editorOpen, false))
         return;
     if (!m_loading)
@@ -148,8 +159,16 @@ bool CrewBoatScreen::manager() const
     return crewManager(m_boat);
 }
 
+void CrewBoatScreen::readIfFollowing()
+{
+    if (m_followPending && !m_loading)
+        load();
+}
+
 QCoro::Task<> CrewBoatScreen::load()
 {
+    // What was announced before this read is in it.
+    m_followPending = false;
     m_loading = true;
     m_error.reset();
     m_actionError.reset();
@@ -183,6 +202,8 @@ QCoro::Task<> CrewBoatScreen::load()
     m_error = std::move(loaded.error);
     m_loading = false;
     rebuild();
+    if (m_followPending && !m_editorOpen && !m_hidden)
+        load();
 }
 
 QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
@@ -233,8 +254,10 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     if (!guard.ok())
         co_return;
     const int how = outcome.isValid() ? outcome.toInt() : 0;
-    if (how != kCrewAccessSaved && how != kCrewAccessInviteGone)
+    if (how != kCrewAccessSaved && how != kCrewAccessInviteGone) {
+        readIfFollowing();
         co_return;
+    }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
     if (!guard.ok() || m_error)
@@ -277,8 +300,10 @@ QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
     const QVariant saved = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    if (!saved.toBool())
+    if (!saved.toBool()) {
+        readIfFollowing();
         co_return;
+    }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
 }

@@ -50,6 +50,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A crew notice: reads again now, or once the page is free.
+    void follow();
+    // Back from an editor without a save: the notice that came meanwhile is read now.
+    void readIfFollowing();
     void rebuild();
     bool manager() const;
     // The editor's send: the task operation of this workspace; a refusal is explained by a
@@ -66,6 +70,8 @@ private:
     // only after a save.
     bool m_editorOpen = false;
     bool m_hidden = false;
+    // A crew notice came while the page could not read: it reads once it can.
+    bool m_followPending = false;
     std::vector<JsonValue> m_members;
     std::vector<JsonValue> m_invites;
     std::vector<JsonValue> m_tasks;

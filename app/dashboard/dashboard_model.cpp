@@ -55,7 +55,7 @@ std::vector<AttentionItem> DashboardModel::visibleItems() const
     return items;
 }
 
-QCoro::Task<> DashboardModel::loadDashboard()
+QCoro::Task<> DashboardModel::loadDashboard(Load how)
 {
     QPointer<DashboardModel> self(this);
     const int generation = ++m_loadGeneration;
@@ -73,15 +73,19 @@ QCoro::Task<> DashboardModel::loadDashboard()
         self->m_loading = false;
         emit self->changed();
     };
+    std::vector<Boat> boats;
+    AttentionSummary summary;
     try {
         // The selector shows the fleet; the load itself concerns this boat alone.
-        std::vector<Boat> boats = co_await BoatRecords::getBoatChoices(service);
+        boats = co_await BoatRecords::getBoatChoices(service);
         if (!self || m_loadGeneration != generation)
             co_return;
-        m_boats = std::move(boats);
-        m_loading = true;
-        m_loadError.reset();
-        emit changed();
+        if (how == Load::Shown) {
+            m_boats = boats;
+            m_loading = true;
+            m_loadError.reset();
+            emit changed();
+        }
 
         ExpiryReport report = co_await DocumentRecords::getExpiryReport(service, boatId);
         if (!self || m_loadGeneration != generation)
@@ -101,16 +105,36 @@ QCoro::Task<> DashboardModel::loadDashboard()
         input.today = Clock::instance().now().date();
         input.windowDays = windowDays;
         input.language = LanguageController::instance().language();
-        m_summary = attention_list::summarize(input);
-        m_loading = false;
-        emit changed();
+        summary = attention_list::summarize(input);
     } catch (const std::exception& error) {
         failed(error);
         co_return;
     }
-    // The overview fills in on its own; the load (and a pull-to-refresh) does not wait for it.
-    if (self)
+    if (how == Load::Shown) {
+        m_summary = std::move(summary);
+        m_loading = false;
+        emit changed();
+        // The overview fills in on its own; the load (and a pull-to-refresh) does not wait for it.
         loadFinancialOverview(generation);
+        co_return;
+    }
+    const int year = m_overviewYear;
+    OverviewRead overview = co_await readOverview(year);
+    if (!self || m_loadGeneration != generation)
+        co_return;
+    m_boats = std::move(boats);
+    m_summary = std::move(summary);
+    m_loading = false;
+    m_loadError.reset();
+    // Another year chosen meanwhile is filled in by its own read.
+    if (m_overviewYear == year) {
+        // A failed read keeps the last overview under its error, as a shown load does.
+        if (overview.overview || !overview.error)
+            m_overview = std::move(overview.overview);
+        m_overviewError = std::move(overview.error);
+        m_overviewLoading = false;
+    }
+    emit changed();
 }
 
 QCoro::Task<> DashboardModel::selectOverviewYear(int year)
@@ -124,9 +148,8 @@ QCoro::Task<> DashboardModel::selectOverviewYear(int year)
 QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
 {
     QPointer<DashboardModel> self(this);
-    const bool chartersAllowed = BoatAccess::allows(m_context.data(), CrewPermission::FinancesRead);
-    const bool expensesAllowed = BoatAccess::allows(m_context.data(), CrewPermission::ExpensesRead);
-    if (!chartersAllowed && !expensesAllowed) {
+    if (!BoatAccess::allows(m_context.data(), CrewPermission::FinancesRead)
+        && !BoatAccess::allows(m_context.data(), CrewPermission::ExpensesRead)) {
         m_overview.reset();
         emit changed();
         co_return;
@@ -134,31 +157,42 @@ QCoro::Task<> DashboardModel::loadFinancialOverview(int generation)
     m_overviewLoading = true;
     m_overviewError.reset();
     emit changed();
+    const int year = m_overviewYear;
+    OverviewRead read = co_await readOverview(year);
+    if (!self || m_loadGeneration != generation || m_overviewYear != year)
+        co_return;
+    if (read.overview)
+        m_overview = std::move(read.overview);
+    m_overviewError = std::move(read.error);
+    m_overviewLoading = false;
+    emit changed();
+}
+
+QCoro::Task<DashboardModel::OverviewRead> DashboardModel::readOverview(int year)
+{
+    QPointer<DashboardModel> self(this);
+    const bool chartersAllowed = BoatAccess::allows(m_context.data(), CrewPermission::FinancesRead);
+    const bool expensesAllowed = BoatAccess::allows(m_context.data(), CrewPermission::ExpensesRead);
+    OverviewRead read;
+    if (!chartersAllowed && !expensesAllowed)
+        co_return read;
     const qint64 boatId = m_boatId;
     AccountDatabase& service = AccountDatabase::forContext(m_context.data());
-    const int year = m_overviewYear;
     try {
         FinancialOverviewSources sources =
             co_await financial_overview::readSources(service, boatId, year, chartersAllowed, expensesAllowed);
         if (!self)
-            co_return;
-        FinancialOverview overview = co_await financial_overview::compute(
-            service, std::move(sources), boatId, year, LanguageController::instance().language());
-        if (!self || m_loadGeneration != generation || m_overviewYear != year)
-            co_return;
-        m_overview = std::move(overview);
-        m_overviewLoading = false;
-        emit changed();
+            co_return read;
+        read.overview = co_await financial_overview::compute(service, std::move(sources), boatId, year,
+                                                             LanguageController::instance().language());
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Dashboard financial overview error: ") + errorText(error));
-        if (!self || m_loadGeneration != generation)
-            co_return;
-        m_overviewError = pickText(LanguageController::instance().language(),
-                                   QStringLiteral("Δεν ήταν δυνατή η φόρτωση των οικονομικών."),
-                                   QStringLiteral("Could not load financial overview."));
-        m_overviewLoading = false;
-        emit changed();
+        read.overview.reset();
+        read.error = pickText(LanguageController::instance().language(),
+                              QStringLiteral("Δεν ήταν δυνατή η φόρτωση των οικονομικών."),
+                              QStringLiteral("Could not load financial overview."));
     }
+    co_return read;
 }
 
 } // namespace pelorin

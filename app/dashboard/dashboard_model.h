@@ -48,8 +48,12 @@ public:
     // Picks another year: clears the overview and loads that year with the current generation.
     QCoro::Task<> selectOverviewYear(int year);
 
-    // The whole load; also pull-to-refresh and "Try again". Never throws.
-    QCoro::Task<> loadDashboard();
+    // Shown: the loading state until the figures are in (the first load, a refresh, "Try
+    // again"). Quiet: what is shown stays until the new figures, the overview's too, replace it
+    // in one redraw (a write made elsewhere), so the reader keeps his place.
+    enum class Load { Shown, Quiet };
+    // The whole load. Never throws.
+    QCoro::Task<> loadDashboard(Load how = Load::Shown);
     // The overview of the selected year for the load of generation. Never throws.
     QCoro::Task<> loadFinancialOverview(int generation);
 
@@ -57,6 +61,13 @@ signals:
     void changed();
 
 private:
+    // An overview read of year: none without the rights to either side; never throws.
+    struct OverviewRead {
+        std::optional<FinancialOverview> overview;
+        std::optional<QString> error;
+    };
+    QCoro::Task<OverviewRead> readOverview(int year);
+
     qint64 m_boatId;
     QPointer<QObject> m_context;
     bool m_loading = true;

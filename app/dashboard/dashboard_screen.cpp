@@ -17,8 +17,11 @@
 #include "app/ui/loading_body.h"
 #include "app/boats/boat_access.h"
 #include "app/boats/boat_database_scope.h"
+#include "app/core/diagnostics.h"
+#include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/maintenance/maintenance_task_records.h"
 #include "app/safety/safety_route_names.h"
 #include "app/ui/theme_controller.h"
 #include "app/dashboard/crew_profile_notice.h"
@@ -65,6 +68,18 @@ namespace {
 constexpr int kDashContentWidth = 1100;
 constexpr int kDashScrollMargin = 16;
 constexpr int kDashScrollMs = 250;
+
+// What the dashboard shows of its boat: the expiring documents and medical items, the crew
+// tasks and what judges them (log, configuration, a running charter, a solo outing) and the
+// figures of the overview.
+const QStringList kDashboardTables{
+    QStringLiteral("boats"), QStringLiteral("document_records"), QStringLiteral("medical_items"),
+    QStringLiteral("maintenance_tasks"), QStringLiteral("maintenance_log"), QStringLiteral("boat_config"),
+    QString::fromLatin1(MaintenanceTaskRecords::kSoloOutingNotice), QStringLiteral("boat_charters"),
+    QStringLiteral("charter_extra_receipts"), QStringLiteral("boat_finance_expenses"), QStringLiteral("company_expenses"),
+    QStringLiteral("fuel_records"), QStringLiteral("service_history")};
+// The boat selector lists the fleet.
+const QStringList kDashboardFleetTables{QStringLiteral("boats")};
 
 QString dashLang()
 {
@@ -165,11 +180,33 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     });
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] { reload(); });
-    // Figures follow every write to this boat or the account, whichever page made it.
-    // Also on a shared boat only the projection is read again: a write there is no reason to
-    // fetch the whole boat from the crew function.
-    new RecordsWatch(RecordsScope{nullptr, m_boatId, {}}, [this] { m_model->loadDashboard(); }, this);
-    m_model->loadDashboard();
+    start();
+}
+
+QCoro::Task<> DashboardScreen::start()
+{
+    ScreenGuard guard(this);
+    // A boat's first dashboard writes its default maintenance tasks. Written before the page
+    // follows its records, that write is no reason to read them a second time.
+    try {
+        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatabase::forContext(this), m_boatId);
+        co_await std::move(defaults);
+    } catch (const std::exception& error) {
+        // The load asks for them again and shows its failure.
+        debugLine(QStringLiteral("Dashboard default tasks not written: ") + errorText(error));
+    }
+    if (!guard.ok())
+        co_return;
+    // From here the figures follow every write of what they show, whichever page made it, in the
+    // gateway the dashboard reads: on a shared boat only the projection is read again, a write
+    // there is no reason to fetch the whole boat from the crew function. The page stays where
+    // the reader left it.
+    AccountDatabase& records = AccountDatabase::forContext(this);
+    auto* watch = new RecordsWatch(RecordsScope{&records, m_boatId, kDashboardTables},
+                                   [this] { m_model->loadDashboard(DashboardModel::Load::Quiet); }, this);
+    watch->addScope(RecordsScope{&records, std::nullopt, kDashboardFleetTables});
+    QCoro::Task<> loading = m_model->loadDashboard();
+    co_await std::move(loading);
 }
 
 DashboardScreen::~DashboardScreen() = default;
@@ -231,6 +268,7 @@ void DashboardScreen::buildAppBar()
                          menu_accent::kIndigo});
     if (!shared)
         items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
+                             // A reset deletes without a records notice: the backup page reloads its opener.
                              return dashMenuRun(self, [self, lang](DashboardScreen* s) {
                                  const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
                                  return s->openDataScreen(QLatin1String(routes::kBackupSettings),
@@ -240,10 +278,10 @@ void DashboardScreen::buildAppBar()
                          menu_accent::kBlue});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"), [self, lang] {
+                             // An import announces its boat: the hub needs no reload of its own here.
                              return dashMenuRun(self, [lang](DashboardScreen* s) {
-                                 const PageAction reload{[screen = QPointer<DashboardScreen>(s)] { return dashMenuRun(screen, &DashboardScreen::reload); }};
                                  return s->openDataScreen(QLatin1String(routes::kBoatTransferHub),
-                                                          BoatTransferHubArguments{lang, reload}.toMap());
+                                                          BoatTransferHubArguments{lang, PageAction{}}.toMap());
                              });
                          },
                          menu_accent::kIndigo});
@@ -337,6 +375,9 @@ void DashboardScreen::buildQuickAdd()
     if (BoatAccess::shared(this))
         return;
     m_quickAdd = new QuickAddButton(dashLang(), this);
+    // It floats outside the layout: made again on a shown page (a theme or language switch) it
+    // would stay hidden.
+    m_quickAdd->show();
     connect(m_quickAdd, &QuickAddButton::shortcutChosen, this, &DashboardScreen::openQuickAdd);
     m_sideMenu->place();
 }
@@ -514,7 +555,6 @@ QWidget* DashboardScreen::buildFinancialOverview(QWidget* parent)
         build();
     });
     connect(card, &FinancialOverviewCard::opened, this, [this] {
-        // Pushed without a reload on return: the page changes nothing the card shows.
         pushRoute(QLatin1String(routes::kBoatFinances),
                   BoatFinancesArguments{.boatId = m_boatId, .expensesExpanded = true, .chartersOnly = false, .quickCreate = std::nullopt}.toMap());
     });
@@ -808,14 +848,6 @@ QCoro::Task<> DashboardScreen::chooseExpiryWindow()
     co_await m_model->loadDashboard();
 }
 
-QCoro::Task<> DashboardScreen::openSection(QCoro::Task<> section)
-{
-    ScreenGuard guard(this);
-    co_await std::move(section);
-    if (guard.ok())
-        co_await m_model->loadDashboard();
-}
-
 QCoro::Task<> DashboardScreen::openEmergencyHub()
 {
     // A shared boat is known to the assistance network by its workspace id.
@@ -826,8 +858,7 @@ QCoro::Task<> DashboardScreen::openEmergencyHub()
             networkBoatId = id.toString();
     }
     QCoro::Task<> pushed = pushRoute(QLatin1String(routes::kBoatSos), BoatSosArguments{m_boatId, m_boatName, networkBoatId}.toMap());
-    QCoro::Task<> opened = openSection(std::move(pushed));
-    co_await std::move(opened);
+    co_await std::move(pushed);
 }
 
 QCoro::Task<> DashboardScreen::openSectionEntry(QString id)
@@ -838,12 +869,7 @@ QCoro::Task<> DashboardScreen::openSectionEntry(QString id)
     QVariantMap arguments = entry->arguments;
     BoatPageArguments{m_boatId, m_boatName, dashLang()}.addTo(arguments);
     QCoro::Task<> pushed = pushRoute(entry->route, arguments);
-    if (!entry->reloadOnReturn) {
-        co_await std::move(pushed);
-        co_return;
-    }
-    QCoro::Task<> opened = openSection(std::move(pushed));
-    co_await std::move(opened);
+    co_await std::move(pushed);
 }
 
 QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
@@ -852,8 +878,7 @@ QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
         // The kit opens on the item's editor; closing the editor closes the kit too.
         const MedicalKitArguments kit{{m_boatId, m_boatName, dashLang()}, item.code};
         QCoro::Task<> medical = pushRoute(QLatin1String(routes::kMedicalKit), kit.toMap());
-        QCoro::Task<> openedMedical = openSection(std::move(medical));
-        co_await std::move(openedMedical);
+        co_await std::move(medical);
         co_return;
     }
     if (item.itemType == QLatin1String("service")) {
@@ -864,15 +889,13 @@ QCoro::Task<> DashboardScreen::onAttentionTap(AttentionItem item)
                                         .refuelMode = false,
                                         .openAddFuelOnStart = false};
         QCoro::Task<> tasks = pushRoute(QLatin1String(routes::kMaintenance), task.toMap());
-        QCoro::Task<> openedTasks = openSection(std::move(tasks));
-        co_await std::move(openedTasks);
+        co_await std::move(tasks);
         co_return;
     }
     const DocumentsSetupArguments document{
         .boat = {m_boatId, m_boatName, dashLang()}, .categoryId = std::nullopt, .documentKey = item.code};
     QCoro::Task<> section = pushRoute(QLatin1String(routes::kDocumentsSetup), document.toMap());
-    QCoro::Task<> opened = openSection(std::move(section));
-    co_await std::move(opened);
+    co_await std::move(section);
 }
 
 void DashboardScreen::switchBoat(const Boat& boat)

@@ -27,7 +27,8 @@ class QuickAddButton;
 
 // The home screen of one boat: the wavy app bar with the account menu, the counters, the
 // attention list of the chosen counter, the boat selector and a side menu of sections. The
-// figures come from DashboardModel; sections opened here reload them on return.
+// figures come from DashboardModel and follow the records notices of what they show, whichever
+// page wrote them; nothing is read again because a page opened here closed.
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
@@ -60,8 +61,6 @@ public:
     CrewProfileState crewProfileState() const { return m_crewProfile; }
     QCoro::Task<> chooseExpiryWindow();
     QCoro::Task<> onAttentionTap(AttentionItem item);
-    // Waits until a section opened on top is left, then reloads while still shown.
-    QCoro::Task<> openSection(QCoro::Task<> section);
     // The app bar's SOS: the boat's emergency hub, with the workspace id inside a shared boat.
     QCoro::Task<> openEmergencyHub();
     void switchBoat(const Boat& boat);
@@ -73,6 +72,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The default tasks, then the records watch and the first load.
+    QCoro::Task<> start();
     void build();
     // Brings the attention list's heading into view, animated.
     void scrollToAttentionList();
@@ -89,7 +90,7 @@ private:
     QWidget* buildBoatSelector(QWidget* parent);
     QWidget* buildLoadError(QWidget* parent);
     void onLanguageChanged();
-    // Opens a side-menu row of the section table, reloading on return when the row asks.
+    // Opens a side-menu row of the section table.
     QCoro::Task<> openSectionEntry(QString id);
     QCoro::Task<> pushRoute(QString route, QVariantMap arguments = {});
     // The backup and transfer screens can remove this boat; the fleet takes over when they have.

@@ -30,7 +30,7 @@ void registerMaintenanceRoutes()
                                                        .refuelMode = false,
                                                        .openAddFuelOnStart = false}
                                       .toMap(),
-                                  QStringLiteral("Συντήρηση σκάφους"), QStringLiteral("Boat maintenance"), {}, false, true, 1});
+                                  QStringLiteral("Συντήρηση σκάφους"), QStringLiteral("Boat maintenance"), {}, false, 1});
 }
 
 } // namespace pelorin

@@ -12,6 +12,7 @@
 #include "app/maintenance/maintenance_task_store.h"
 #include "app/maintenance/task_due_rules.h"
 #include "app/store/account_database.h"
+#include "app/store/records_notifier.h"
 
 #include <algorithm>
 
@@ -185,6 +186,7 @@ QCoro::Task<> MaintenanceTaskRecords::setSoloOuting(AccountDatabase& records, qi
     } catch (const AppError&) {
         throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     }
+    RecordsNotifier::instance().announce({{QString::fromLatin1(kSoloOutingNotice)}, boatId, &records});
 }
 
 QCoro::Task<int> MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDatabase& records,

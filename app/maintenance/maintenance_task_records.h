@@ -15,6 +15,10 @@ class AccountDatabase;
 // the gateway given.
 class MaintenanceTaskRecords {
 public:
+    // The name a boat's solo-outing state is announced under: a preference, not a table, that
+    // decides which outing checks the boat's pages list.
+    static constexpr const char* kSoloOutingNotice = "solo_outing";
+
     static QCoro::Task<Rows> getMaintenanceTasks(AccountDatabase& records, qint64 boatId);
     static QCoro::Task<std::optional<Row>> getLastCompletion(AccountDatabase& records, qint64 boatId, QString taskKey);
     // On the account, brings in the defaults first.
@@ -32,6 +36,7 @@ public:
     static QCoro::Task<> deleteLastCompletion(AccountDatabase& records, qint64 boatId, QString taskKey);
     // 0 not operated solo, 1 solo mode, 2 a solo outing under way.
     static QCoro::Task<qint64> getSoloOuting(AccountDatabase& records, qint64 boatId);
+    // Announced as kSoloOutingNotice of the boat once stored.
     static QCoro::Task<> setSoloOuting(AccountDatabase& records, qint64 boatId, qint64 state);
     // Asks for the backup only when rows changed.
     static QCoro::Task<int> resolveOrphanMaintenanceTasks(AccountDatabase& records, std::optional<qint64> destination,

@@ -13,8 +13,6 @@ void registerReportRoutes()
     SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QLatin1String(routes::kReports), {},
                         QStringLiteral("Αναφορά σκάφους"), QStringLiteral("Boat report"),
                         {CrewPermission::DocumentsRead, CrewPermission::MedicalRead, CrewPermission::MaintenanceRead}};
-    // The report only reads, so the dashboard has nothing to reload when it closes.
-    report.reloadOnReturn = false;
     SectionTable::instance().add(std::move(report));
 }
 

@@ -41,7 +41,6 @@ void registerFinanceRoutes()
     charters.greek = QStringLiteral("Διαχείριση ναυλώσεων");
     charters.english = QStringLiteral("Manage charters");
     charters.permissions = {CrewPermission::FinancesRead};
-    charters.reloadOnReturn = true;
     SectionTable::instance().add(std::move(charters));
     // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
     QuickAddTable::instance().add({QStringLiteral("newCharter"), QLatin1String(routes::kBoatFinances),
@@ -60,7 +59,6 @@ void registerFinanceRoutes()
     companies.english = QStringLiteral("My companies");
     companies.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
     companies.personalOnly = true;
-    companies.reloadOnReturn = false;
     companies.position = 1;
     SectionTable::instance().add(std::move(companies));
 
@@ -72,7 +70,6 @@ void registerFinanceRoutes()
     companyExpenses.greek = QStringLiteral("Εταιρικά έξοδα");
     companyExpenses.english = QStringLiteral("Company expenses");
     companyExpenses.personalOnly = true;
-    companyExpenses.reloadOnReturn = false;
     companyExpenses.position = 2;
     SectionTable::instance().add(std::move(companyExpenses));
 
@@ -85,7 +82,6 @@ void registerFinanceRoutes()
     personal.greek = QStringLiteral("Προσωπικά οικονομικά");
     personal.english = QStringLiteral("Personal finances");
     personal.personalOnly = true;
-    personal.reloadOnReturn = false;
     personal.position = 3;
     SectionTable::instance().add(std::move(personal));
     // Last of the quick-add shortcuts; the button itself is never offered inside a shared boat.
@@ -102,7 +98,6 @@ void registerFinanceRoutes()
     vehicles.english = QStringLiteral("My Vehicles");
     vehicles.personalOnly = true;
     // Vehicle obligations feed the dashboard's expiry figures.
-    vehicles.reloadOnReturn = true;
     // After "Boat maintenance".
     vehicles.position = 2;
     SectionTable::instance().add(std::move(vehicles));
@@ -116,7 +111,6 @@ void registerFinanceRoutes()
     finances.greek = QStringLiteral("Οικονομικά σκαφών");
     finances.english = QStringLiteral("Boat finances");
     finances.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
-    finances.reloadOnReturn = false;
     // After "Company expenses" and "Personal finances", which other areas add.
     finances.position = 4;
     SectionTable::instance().add(std::move(finances));
@@ -129,7 +123,6 @@ void registerFinanceRoutes()
     summary.route = QLatin1String(routes::kFinancialSummary);
     summary.greek = QStringLiteral("Συνολική οικονομική αναφορά");
     summary.english = QStringLiteral("Financial summary");
-    summary.reloadOnReturn = false;
     summary.position = 5;
     SectionTable::instance().add(std::move(summary));
 
@@ -141,7 +134,6 @@ void registerFinanceRoutes()
     tax.greek = QStringLiteral("Φορολογική αναφορά");
     tax.english = QStringLiteral("Tax report");
     tax.personalOnly = true;
-    tax.reloadOnReturn = false;
     // After "Financial summary".
     tax.position = 6;
     SectionTable::instance().add(std::move(tax));

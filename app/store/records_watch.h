@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pelorin {
 
@@ -33,12 +34,16 @@ public:
 
     // Whether a reload waits for the next turn.
     bool pending() const { return m_pending; }
-    void setScope(RecordsScope scope) { m_scope = std::move(scope); }
+    // Replaces the scope given first.
+    void setScope(RecordsScope scope) { m_scopes.front() = std::move(scope); }
+    // The notices of another scope count too, as a boat's page that lists the fleet follows
+    // every boat's names; they join the same one reload per turn.
+    void addScope(RecordsScope scope) { m_scopes.push_back(std::move(scope)); }
 
 private:
     void onChanged(const RecordsChanged& change);
 
-    RecordsScope m_scope;
+    std::vector<RecordsScope> m_scopes;
     std::function<void()> m_reload;
     std::unique_ptr<Timer> m_timer;
     bool m_pending = false;

@@ -20,7 +20,6 @@ struct SectionEntry {
     QString english;
     std::vector<CrewPermission> permissions; // any one of them opens it; empty when everybody may
     bool personalOnly = false; // hidden inside a shared boat
-    bool reloadOnReturn = true; // the dashboard reloads its figures when the page closes
     // The tile's place in its group as the menu lists it (1 first); rows without one (0)
     // follow the numbered ones in the order added. Areas register in any order.
     int position = 0;

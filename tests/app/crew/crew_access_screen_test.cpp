@@ -1,4 +1,5 @@
 #include "app/crew/crew_access_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/modal_overlay.h"
 #include "tests/app/crew/crew_access_fixture.h"
@@ -99,12 +100,15 @@ TEST_F(CrewAccessScreenTest, InvitationsShowTheirSenderAndPermissionsAndAreAnswe
         EXPECT_FALSE(ModalOverlay::topmost(screen));
     }
 
-    // Accepting sends at once, without a question, and loads: the workspace with the custom title.
+    // Accepting sends at once, without a question, and loads on its notice: the workspace with
+    // the custom title.
     takeOps();
     press(screen, QStringLiteral("inviteAccept0"));
     EXPECT_TRUE(screen->isBusy());
     // Nothing else is sent while an answer runs.
     screen->respond(JsonValue::parse(R"({"id":"another"})"), false);
+    settleAccess(screen);
+    fireDueTimers();
     settleAccess(screen);
     EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"acceptInvite", "listBoats", "listInvites"}));
     EXPECT_TRUE(Dialogs::requestsForTesting().isEmpty());
@@ -174,6 +178,8 @@ TEST_F(CrewAccessScreenTest, AFailureKeepsTheListsUnderTheErrorCardUntilALoadSuc
     }
 
     press(screen, QStringLiteral("inviteAccept0"));
+    settleAccess(screen);
+    fireDueTimers();
     settleAccess(screen);
     EXPECT_FALSE(shownIn(screen, QStringLiteral("crewAccessError")));
     EXPECT_EQ(workspaceRows(screen), (QStringList{QStringLiteral("Αύρα | Deckhand"), QStringLiteral("Μελτέμι | Chef")}));
@@ -255,4 +261,55 @@ TEST_F(CrewAccessScreenTest, AWorkspaceRowOpensTheSharedBoatAndLoadsOnReturnWhil
     EXPECT_FALSE(screen->isBusy());
     EXPECT_TRUE(takeOps().empty());
     EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
+}
+
+// An invitation accepted on another page, the notification centre's, while the page lies under
+// another one: its workspace shows without a refresh press, read once; notices of what the page
+// does not list read nothing.
+TEST_F(CrewAccessScreenTest, AnInvitationAcceptedElsewhereShowsItsWorkspaceAndOtherNoticesReadNothing)
+{
+    inviteTo(workspaceId, kCrewNewcomerD, crewObject({{"role", "crew"}, {"crewTitle", "chef"}, {"permissions", crewObject({})}}));
+    signIn(kCrewNewcomerD);
+    CrewAccessScreen* screen = openAccess(QString(), QString());
+    ASSERT_EQ(inviteCards(screen).size(), 1);
+    ASSERT_TRUE(workspaceRows(screen).isEmpty());
+    takeOps();
+    const struct {
+        const char* what;
+        RecordsChanged change;
+    } unrelated[] = {
+        {"the answers to the user's own invitations", {{QString::fromLatin1(CrewInvitations::kResponsesNotice)}, std::nullopt, nullptr}},
+        {"a boat's expenses", {{QStringLiteral("boat_finance_expenses")}, 1, nullptr}},
+    };
+    for (const auto& n : unrelated) {
+        SCOPED_TRACE(n.what);
+        RecordsNotifier::instance().announce(n.change);
+        fireDueTimers();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(screen->isBusy());
+        EXPECT_TRUE(takeOps().empty());
+    }
+
+    auto covered = awaitInBackground(RootNavigator::instance().push(new QWidget));
+    QCoreApplication::processEvents();
+    auto pending = startTask(CrewInvitations::pendingInvites());
+    ASSERT_TRUE(waitUntil([&] { return pending->done; }));
+    ASSERT_TRUE(pending->value && pending->value->size() == 1u);
+    auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+    ASSERT_TRUE(waitUntil([&] { return answered->done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"listInvites", "acceptInvite"}));
+    // The notice only schedules: the lists are read on the timer source's next turn.
+    fireDueTimers();
+    EXPECT_TRUE(screen->isBusy());
+    settleAccess(screen);
+    EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"listBoats", "listInvites"}));
+    EXPECT_EQ(workspaceRows(screen), QStringList{QStringLiteral("Αύρα | Chef")});
+    EXPECT_TRUE(inviteCards(screen).isEmpty());
+
+    RootNavigator::instance().pop();
+    QCoreApplication::processEvents();
+    fireDueTimers();
+    EXPECT_FALSE(screen->isBusy());
+    EXPECT_TRUE(takeOps().empty()) << "read again on coming back";
 }

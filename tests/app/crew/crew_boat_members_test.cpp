@@ -1,5 +1,6 @@
 #include "app/account/assistance_profile_port.h"
 #include "app/crew/crew_access_editor_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/field_message.h"
 #include "app/ui/switch.h"
 #include "tests/app/crew/crew_boat_fixture.h"
@@ -306,6 +307,10 @@ TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefre
     auto fetched = startTask(CrewInvitations::responses());
     ASSERT_TRUE(waitUntil([&] { return fetched->done; }));
     QCoreApplication::processEvents();
+    // The notice only schedules: the roster is read on the timer source's next turn.
+    EXPECT_FALSE(screen->isLoading());
+    fireDueTimers();
+    EXPECT_TRUE(screen->isLoading());
     settle(screen);
     EXPECT_TRUE(memberShown(screen, "cook2@example.com"));
     EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
@@ -418,4 +423,61 @@ TEST_F(CrewBoatMembersTest, TheOwnersCardNamesTheOwnerAsHisAccountDoes)
         QCoreApplication::processEvents();
         runDeferredDeletes();
     }
+}
+
+// The roster follows the crew notices alone; one that comes while its own editor is open is read
+// once the editor is left, even unsaved, and a notice of the boat's records reads nothing.
+TEST_F(CrewBoatMembersTest, TheRosterFollowsCrewNoticesOnlyAndReadsAnAnswerMadeUnderItsEditorOnce)
+{
+    CrewBoatScreen* screen = openScreen(true, false);
+    takeOps();
+    struct Notice {
+        const char* what;
+        RecordsChanged change;
+    };
+    const Notice unrelated[] = {
+        {"a document of a boat", {{QStringLiteral("document_records")}, 1, nullptr}},
+        {"the account's boats", {{QStringLiteral("boats")}, std::nullopt, nullptr}},
+    };
+    for (const Notice& n : unrelated) {
+        SCOPED_TRACE(n.what);
+        RecordsNotifier::instance().announce(n.change);
+        fireDueTimers();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(screen->isLoading());
+        EXPECT_TRUE(takeOps().empty());
+    }
+
+    signIn(kCrewOwnerA);
+    crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", "cook5@example.com"}, {"role", "crew"}, {"firstName", "Μάγειρας"},
+                                                        {"crewTitle", "chef"}, {"permissions", crewObject({{"maintenance.read", true}})}})));
+    screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    settle(screen);
+    cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))->click();
+    ASSERT_TRUE(editorOnTop());
+    // The cook accepts; the notification centre fetches the answer while the editor is open.
+    signIn(QStringLiteral("cook5@example.com"));
+    auto pending = startTask(CrewInvitations::pendingInvites());
+    ASSERT_TRUE(waitUntil([&] { return pending->done; }));
+    ASSERT_TRUE(pending->value && pending->value->size() == 1u);
+    auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+    ASSERT_TRUE(waitUntil([&] { return answered->done; }));
+    signIn(kCrewOwnerA);
+    auto fetched = startTask(CrewInvitations::responses());
+    ASSERT_TRUE(waitUntil([&] { return fetched->done; }));
+    takeOps();
+    fireDueTimers();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isLoading()) << "read under its own editor";
+
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    settle(screen);
+    const std::vector<std::string> ops = takeOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "roster"), 1);
+    bool joined = false;
+    for (ListTile* card : cards(screen, QStringLiteral("memberCard")))
+        joined = joined || card->subtitle().startsWith(QStringLiteral("cook5@example.com"));
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
 }

@@ -232,7 +232,10 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
     auto* accept = access->findChild<QPushButton*>(QStringLiteral("inviteAccept0"));
     ASSERT_TRUE(accept);
     accept->click();
-    ASSERT_TRUE(waitUntil([&] { return !access->isBusy() && access->findChild<QWidget*>(QStringLiteral("workspaceRow0")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        fireDueTimers();
+        return !access->isBusy() && access->findChild<QWidget*>(QStringLiteral("workspaceRow0"));
+    }));
 
     // Back on the owner's members page: the member is listed without a refresh press.
     signIn(kCrewOwnerA);

@@ -351,6 +351,9 @@ TEST_F(DashboardNavigationTest, SwitchingTheThemeRestylesThePagesBelowTheTopToo)
         auto* name = fleet->findChild<QLabel*>(QStringLiteral("boatName"));
         ASSERT_TRUE(title && name);
         EXPECT_GE(dashboardTextContrast(dashboard, title), 4.5) << themeModeName(mode).toStdString();
+        // The quick add is made again in the new colours, and shown.
+        ASSERT_TRUE(dashboard->quickAdd());
+        EXPECT_TRUE(dashboard->quickAdd()->isVisible()) << themeModeName(mode).toStdString();
         // The fleet lies below, hidden; it is drawn as it will show on return.
         fleet->resize(navigator.size());
         EXPECT_GE(dashboardTextContrast(fleet, name), 4.5) << themeModeName(mode).toStdString();
@@ -509,8 +512,9 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     EXPECT_EQ(tiles[4].id, QStringLiteral("financialSummary"));
     EXPECT_EQ(tiles[5].id, QStringLiteral("companyTaxReport"));
 
-    // "Manage charters" is a section: charters mode, and the dashboard reloads on return.
-    int generation = screen->model().loadGeneration();
+    // "Manage charters" opens the charters mode. Nothing is read again when a page closes: what
+    // it wrote is announced and read by then.
+    const int generation = screen->model().loadGeneration();
     click(screen, QStringLiteral("tile_manageCharters"));
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     auto* page = RootNavigator::instance().currentPage();
@@ -518,11 +522,12 @@ TEST_F(DashboardNavigationTest, TheFinanceEntriesOpenTheBoatFinancesPage)
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("section_charters")));
     EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("section_overview")));
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->model().loadGeneration() > generation && !screen->model().loading(); }));
     settle();
+    test::fireDueTimers();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
 
-    // "Boat finances" is pushed: full mode, no reload on return.
-    generation = screen->model().loadGeneration();
+    // "Boat finances" opens the full mode.
     screen->setSideMenuOpen(true);
     click(screen, QStringLiteral("tile_boatFinances"));
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
@@ -644,7 +649,10 @@ TEST_F(DashboardNavigationTest, TheSosButtonStandsBetweenTheBellAndTheAccountAnd
     EXPECT_EQ(RootNavigator::instance().currentPage()->objectName(), QStringLiteral("musterListScreen"));
     RootNavigator::instance().pop();
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->model().loadGeneration() > generation && !screen->model().loading(); }));
+    settle();
+    test::fireDueTimers();
+    settle();
+    EXPECT_EQ(screen->model().loadGeneration(), generation) << "the hub and the list wrote nothing";
 
     // Inside a shared boat the hub is given the workspace id; a member's preview has no button.
     struct Case {

@@ -1,3 +1,4 @@
+#include "app/boats/document_records.h"
 #include "app/boats/documents_setup_screen.h"
 #include "app/shell/app_routes.h"
 #include "app/boats/boat_database_scope.h"
@@ -204,31 +205,34 @@ TEST_F(DashboardScreenTest, TheBoatSelectorReplacesTheDashboard)
     EXPECT_FALSE(next->boatSelectorExpanded());
 }
 
-TEST_F(DashboardScreenTest, ADocumentItemOpensItsDocumentAndReloadsOnReturn)
+TEST_F(DashboardScreenTest, ADocumentItemOpensItsDocumentAndItsRenewalThereShowsOnReturn)
 {
     addDocument(QStringLiteral("insurance"), -1);
+    addDocument(QStringLiteral("registration"), -2);
     DashboardScreen* screen = open();
     click(screen, QStringLiteral("counter_expired"));
-    const int generation = screen->model().loadGeneration();
-    bool reloaded = false;
+    ASSERT_EQ(rows(screen), 2);
     bool documentsOpened = false;
-    QObject receiver; // after the flags, so that its connections go first
-    QObject::connect(&screen->model(), &DashboardModel::changed, &receiver, [&] {
-        reloaded = reloaded || (screen->model().loadGeneration() > generation && !screen->model().loading());
-    });
+    QObject receiver;
     QObject::connect(&RootNavigator::instance(), &RootNavigator::currentPageChanged, &receiver, [&](QWidget* page) {
         documentsOpened = documentsOpened || qobject_cast<DocumentsSetupScreen*>(page);
     });
     click(screen, QStringLiteral("attentionRow0"));
     ASSERT_TRUE(test::waitUntil([&] { return documentsOpened; }));
-    EXPECT_FALSE(reloaded);
-    // The documents open the item's details on top; leaving them returns to the dashboard.
+    // Renewed on the page opened there: the write is announced, the dashboard follows it under
+    // the pages on top, and leaving them reads nothing more.
+    taskResult(DocumentRecords::saveDocumentRecord(
+        service(), Row{{"boat_id", m_boatId}, {"document_key", "insurance"},
+                       {"expiry_date", Clock::instance().now().date().addYears(1).toString(Qt::ISODate)}}));
     ASSERT_TRUE(test::waitUntil([&] {
-        if (RootNavigator::instance().depth() > 1 && !qobject_cast<DocumentsSetupScreen*>(RootNavigator::instance().currentPage()))
-            RootNavigator::instance().popUntilRoot();
-        return reloaded;
+        test::fireDueTimers();
+        return screen->model().summary().expired == 1 && !screen->model().loading();
     }));
-    test::runDeferredDeletes();
+    const int generation = screen->model().loadGeneration();
+    RootNavigator::instance().popUntilRoot();
+    test::fireDueTimers();
+    settle(screen);
+    EXPECT_EQ(screen->model().loadGeneration(), generation);
     // The filter survives the reload.
     EXPECT_EQ(rows(screen), 1);
 }

@@ -170,6 +170,8 @@ TEST_F(RecordsRefreshTest, ManyNoticesInOneTurnGiveOneReloadAndOtherBoatsNone)
     QObject page;
     int reloads = 0;
     RecordsWatch watch(RecordsScope{nullptr, m_boatId, {QStringLiteral("boat_finance_expenses")}}, [&reloads] { ++reloads; }, &page);
+    // The page lists the fleet's names too.
+    watch.addScope(RecordsScope{nullptr, std::nullopt, {QStringLiteral("boats")}});
     struct NoticeCase {
         const char* what;
         std::vector<RecordsChanged> notices;
@@ -180,6 +182,9 @@ TEST_F(RecordsRefreshTest, ManyNoticesInOneTurnGiveOneReloadAndOtherBoatsNone)
         {"an account-wide write of the table", {{{"boat_finance_expenses"}, std::nullopt}}, 1},
         {"another boat", {{{"boat_finance_expenses"}, m_boatId + 1}}, 0},
         {"a table the page does not show", {{{"fuel_log"}, m_boatId}}, 0},
+        {"another boat's name", {{{"boats"}, m_boatId + 1}}, 1},
+        {"the boat's expense and another boat's name in one turn", {{{"boat_finance_expenses"}, m_boatId}, {{"boats"}, m_boatId + 1}}, 1},
+        {"another boat's expenses and fuel in one notice", {{{"boat_finance_expenses", "fuel_log"}, m_boatId + 1}}, 0},
     };
     for (const NoticeCase& c : cases) {
         reloads = 0;
