@@ -2,16 +2,13 @@
 
 #include "app/charters/charter_apa_rules.h"
 #include "app/core/row.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QWidget>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace pelorin {

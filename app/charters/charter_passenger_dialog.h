@@ -2,16 +2,12 @@
 
 #include "app/charters/charter_passenger_form.h"
 #include "app/core/row.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QWidget>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace pelorin {
 

@@ -1,9 +1,9 @@
 #include "app/charters/charter_passenger_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin {
 
@@ -21,11 +21,7 @@ void passengerSignDraw(QPainter& p, PassengerSign sign, const QColor& colour)
         p.drawLine(QPointF(16, 10), QPointF(22, 10));
         break;
     case PassengerSign::Delete:
-        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-        p.drawPath(polylinePath({{9.5, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {14.5, 6.5}}));
-        p.drawPath(polylinePath({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
-        p.drawLine(QPointF(10.5, 10), QPointF(10.5, 17));
-        p.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
+        drawDeleteSign(p);
         break;
     }
 }

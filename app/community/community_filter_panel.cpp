@@ -97,19 +97,13 @@ void CommunityFilterPanel::setFilter(const CommunityBoardFilter& filter)
 
 void CommunityFilterPanel::build()
 {
-    // A control may be the sender of the change that rebuilt the panel: let it return first.
-    discardLater(m_body);
     m_chips.clear();
     m_segments = nullptr;
     m_roleList.clear();
     const QString language = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
-
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    // A control may be the sender of the change that rebuilt the panel: let it return first.
+    QVBoxLayout* column = renewBody(this, m_body, 12);
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);

@@ -9,6 +9,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/column_fields.h"
 #include "app/ui/column_card.h"
 #include "app/ui/field_message.h"
 #include "app/ui/nautical_app_bar.h"
@@ -114,33 +115,19 @@ void CrewAccessEditorScreen::rebuild()
     for (const char* key : {"documents.download", "data.export"})
         column->addWidget(addSwitch(canvas, QLatin1String(key), permissionLabel(QLatin1String(key), language == QLatin1String("el"))));
 
-    m_saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), canvas);
-    m_saveButton->setObjectName(QStringLiteral("accessSave"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setEnabled(!m_saving);
+    m_saveButton = addColumnSaveButton(column, canvas, language, QStringLiteral("accessSave"), m_saving);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
-    column->addSpacing(8);
-    column->addWidget(m_saveButton);
-    column->addStretch(1);
     showSwitches();
 }
 
 void CrewAccessEditorScreen::addField(QWidget* canvas, const QString& objectName, const QString& label,
                                       QString CrewAccessForm::*value, int maxLength, bool editable)
 {
-    const AppTheme theme = AppTheme::current();
-    QLabel* caption = plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas);
-    m_list->column()->addWidget(caption);
-    auto* field = new QLineEdit(canvas);
-    field->setObjectName(objectName);
-    field->setAccessibleName(label);
+    QLineEdit* field = addCaptionedLineEdit(m_list->column(), canvas, objectName, label);
     field->setMaxLength(maxLength);
     field->setText(m_form.*value);
     field->setReadOnly(!editable);
-    field->setMinimumHeight(40);
     connect(field, &QLineEdit::textEdited, this, [this, value](const QString& text) { m_form.*value = text; });
-    caption->setBuddy(field);
-    m_list->column()->addWidget(field);
 }
 
 void CrewAccessEditorScreen::addTitleChoice(QWidget* canvas)

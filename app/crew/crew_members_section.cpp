@@ -18,24 +18,6 @@
 
 namespace pelorin {
 
-namespace {
-
-QToolButton* crewMembersActionButton(const QString& objectName, const QString& label, QWidget* parent)
-{
-    const AppTheme theme = AppTheme::current();
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(fleetIcon(FleetIcon::Delete, 22, theme.scheme.error));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-} // namespace
-
 QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const std::vector<JsonValue>& invites,
                                  bool viewerIsOwner, const QString& language, const CrewMembersActions& actions,
                                  QWidget* parent)
@@ -74,7 +56,7 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
             card->setTrailingWidget(sign);
         } else {
             QObject::connect(card, &QAbstractButton::clicked, section, [edit = actions.edit, member] { edit(member); });
-            QToolButton* remove = crewMembersActionButton(QStringLiteral("removeMember%1").arg(i),
+            QToolButton* remove = crewCardBinButton(QStringLiteral("removeMember%1").arg(i),
                                                           pickText(language, "Αφαίρεση μέλους", "Remove member"), card);
             QObject::connect(remove, &QToolButton::clicked, section, [removeMember = actions.remove, member] { removeMember(member); });
             card->setTrailingWidget(remove);
@@ -89,7 +71,7 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
                                         crewPersonTitle(pending), crewInviteSubtitle(pending, language), section);
         card->setObjectName(QStringLiteral("inviteCard%1").arg(i));
         QObject::connect(card, &QAbstractButton::clicked, section, [edit = actions.edit, pending] { edit(pending); });
-        QToolButton* cancel = crewMembersActionButton(QStringLiteral("cancelInvite%1").arg(i),
+        QToolButton* cancel = crewCardBinButton(QStringLiteral("cancelInvite%1").arg(i),
                                                       pickText(language, "Ακύρωση πρόσκλησης", "Cancel invitation"), card);
         const JsonValue invite = invites[i];
         QObject::connect(cancel, &QToolButton::clicked, section, [cancelInvite = actions.cancel, invite] { cancelInvite(invite); });

@@ -1,9 +1,11 @@
 #include "app/crew/crew_record_card.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/fleet_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -51,6 +53,19 @@ CrewSection crewSection(const QString& name, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     return {section, column};
+}
+
+QToolButton* crewCardBinButton(const QString& objectName, const QString& label, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(fleetIcon(FleetIcon::Delete, 22, AppTheme::current().scheme.error));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace pelorin

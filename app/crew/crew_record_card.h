@@ -3,6 +3,7 @@
 #include "app/ui/list_tile.h"
 
 class QFrame;
+class QToolButton;
 class QVBoxLayout;
 
 namespace pelorin {
@@ -18,6 +19,10 @@ public:
     // A card that offers nothing on a tap shows no hand and takes no focus.
     void setInert();
 };
+
+// The red bin a card's end holds (remove, cancel, delete), its label the tip and the name a
+// screen reader says.
+QToolButton* crewCardBinButton(const QString& objectName, const QString& label, QWidget* parent);
 
 // The card frame of the theme around one card, filling the column's width.
 QFrame* crewCardFrame(CrewRecordCard* card, QWidget* parent);

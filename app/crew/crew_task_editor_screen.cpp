@@ -8,6 +8,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/column_fields.h"
 #include "app/ui/column_card.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/field_message.h"
@@ -152,14 +153,8 @@ void CrewTaskEditorScreen::rebuild()
         column->addSpacing(8);
         column->addWidget(card);
     }
-    m_saveButton = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), canvas);
-    m_saveButton->setObjectName(QStringLiteral("taskSave"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setEnabled(!m_saving);
+    m_saveButton = addColumnSaveButton(column, canvas, language, QStringLiteral("taskSave"), m_saving);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
-    column->addSpacing(8);
-    column->addWidget(m_saveButton);
-    column->addStretch(1);
     if (titleFaulty)
         title->setFocus(Qt::OtherFocusReason);
 }

@@ -82,15 +82,8 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
         else
             card->setInert();
         if (remove) {
-            auto* button = new QToolButton(card);
-            button->setObjectName(QStringLiteral("deleteTask%1").arg(i));
-            const QString label = pickText(language, "Διαγραφή εργασίας", "Delete task");
-            button->setIcon(fleetIcon(FleetIcon::Delete, 22, theme.scheme.error));
-            button->setIconSize(QSize(22, 22));
-            button->setToolTip(label);
-            button->setAccessibleName(label);
-            button->setAutoRaise(true);
-            button->setCursor(Qt::PointingHandCursor);
+            QToolButton* button = crewCardBinButton(QStringLiteral("deleteTask%1").arg(i),
+                                                    pickText(language, "Διαγραφή εργασίας", "Delete task"), card);
             QObject::connect(button, &QToolButton::clicked, section, [removeTask = actions.remove, task] { removeTask(task); });
             card->setTrailingWidget(button);
         }

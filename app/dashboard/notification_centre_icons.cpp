@@ -1,6 +1,7 @@
 #include "app/dashboard/notification_centre_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QFont>
 #include <QPainter>
@@ -44,9 +45,7 @@ void drawCentreSign(QPainter& p, CentreIcon icon, const QColor& color)
     case CentreIcon::WorkCase:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(3, 7.5, 18, 12), 2, 2);
-        p.drawPath(polylinePath({{9, 7.5}, {9, 5}, {15, 5}, {15, 7.5}}));
-        p.drawLine(QPointF(3, 12.5), QPointF(21, 12.5));
+        drawBriefcaseSign(p);
         break;
     case CentreIcon::Group:
         drawCentreHead(p, QPointF(8.5, 8.5), 3, color);
@@ -65,12 +64,10 @@ void drawCentreSign(QPainter& p, CentreIcon icon, const QColor& color)
     case CentreIcon::Forum:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(polygonPath({{3, 4}, {15, 4}, {15, 12}, {8, 12}, {4.5, 15}, {4.5, 12}, {3, 12}}));
-        p.drawPath(polylinePath({{17.5, 8}, {21, 8}, {21, 16}, {19.5, 16}, {19.5, 19}, {16, 16}, {9.5, 16}, {9.5, 14.5}}));
+        drawSpeechBubblesSign(p);
         break;
     case CentreIcon::Person:
-        drawCentreHead(p, QPointF(12, 8), 4, color);
-        drawCentreShoulders(p, 4, 20, 14.5, color);
+        // The nautical set's (centrePixmap and centreIcon hand it over).
         break;
     case CentreIcon::PersonAdd:
         drawCentreHead(p, QPointF(10, 8), 4, color);
@@ -85,14 +82,12 @@ void drawCentreSign(QPainter& p, CentreIcon icon, const QColor& color)
         break;
     case CentreIcon::Cross:
         p.setPen(line);
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        drawCloseSign(p);
         break;
     case CentreIcon::CheckCircleOutline:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawPath(polylinePath({{8, 12.5}, {11, 15.5}, {16.5, 9.5}}));
+        drawCheckCircleOutlineSign(p);
         break;
     case CentreIcon::CancelOutline:
         p.setPen(line);
@@ -101,19 +96,11 @@ void drawCentreSign(QPainter& p, CentreIcon icon, const QColor& color)
         p.drawLine(QPointF(9, 9), QPointF(15, 15));
         p.drawLine(QPointF(15, 9), QPointF(9, 15));
         break;
-    case CentreIcon::Map: {
+    case CentreIcon::Map:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        QPainterPath pin;
-        pin.moveTo(12, 21);
-        pin.cubicTo(12, 21, 5, 14, 5, 9.5);
-        pin.cubicTo(5, 5.5, 8, 3, 12, 3);
-        pin.cubicTo(16, 3, 19, 5.5, 19, 9.5);
-        pin.cubicTo(19, 14, 12, 21, 12, 21);
-        p.drawPath(pin);
-        p.drawEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        drawMapPinSign(p);
         break;
-    }
     }
 }
 
@@ -121,11 +108,15 @@ void drawCentreSign(QPainter& p, CentreIcon icon, const QColor& color)
 
 QPixmap centrePixmap(CentreIcon icon, int size, const QColor& color, qreal devicePixelRatio)
 {
+    if (icon == CentreIcon::Person)
+        return nauticalPixmap(NauticalIcon::Person, size, color, devicePixelRatio);
     return gridSignPixmap(size, devicePixelRatio, [icon, &color](QPainter& p) { drawCentreSign(p, icon, color); });
 }
 
 QIcon centreIcon(CentreIcon icon, int size, const QColor& color)
 {
+    if (icon == CentreIcon::Person)
+        return nauticalIcon(NauticalIcon::Person, size, color);
     return gridSignIcon(size, [icon, color](QPainter& p) { drawCentreSign(p, icon, color); });
 }
 

@@ -6,6 +6,7 @@
 #include "app/equipment_services/equipment_labels.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/date_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -37,8 +38,6 @@ QLineEdit* historyEntryField(QVBoxLayout* column, const QString& label, const QS
 
 } // namespace
 
-const QDate ServiceHistoryEntryDialog::kFirst(2000, 1, 1);
-const QDate ServiceHistoryEntryDialog::kLast(2100, 1, 1);
 
 QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(QWidget* over, ServiceHistoryEntry entry,
                                                                                QString serviceName, QString language)
@@ -55,7 +54,6 @@ QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(Q
 ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName,
                                                      const QString& language)
     : m_language(language)
-    , m_date(entry.date)
     , m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
 {
     setObjectName(QStringLiteral("serviceHistoryEntryDialog"));
@@ -70,11 +68,10 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
     auto* scroll = new ScrollColumn(QStringLiteral("historyEntryFields"), 6, this);
     QWidget* canvas = scroll->canvas();
     QVBoxLayout* column = scroll->column();
-    m_dateButton = new QPushButton(canvas);
+    m_dateButton = new DateButton(
+        entry.date, language, [](const QDate& date) { return EquipmentLabels::formatDate(date.toString(Qt::ISODate)); },
+        canvas);
     m_dateButton->setObjectName(QStringLiteral("historyEntryDate"));
-    m_dateButton->setProperty("outlined", true);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    showDate();
     column->addWidget(m_dateButton);
     m_hours = historyEntryField(column, pickText(language, "Ώρες", "Hours"), QStringLiteral("historyEntryHours"), entry.hours,
                                 Qt::ImhDigitsOnly, canvas);
@@ -109,27 +106,10 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
     setMinimumWidth(360);
 }
 
-void ServiceHistoryEntryDialog::showDate()
-{
-    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
-}
-
-QCoro::Task<> ServiceHistoryEntryDialog::pickDate()
-{
-    ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, kFirst,
-                                                                  kLast, QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!picked || !guard.ok())
-        co_return;
-    m_date = *picked;
-    showDate();
-}
-
 void ServiceHistoryEntryDialog::save()
 {
     ServiceHistoryEntry entry;
-    entry.date = m_date;
+    entry.date = m_dateButton->date();
     entry.hours = m_hours->text();
     entry.companyName = m_company->text();
     entry.phone = m_phone->text();

@@ -15,14 +15,13 @@ class QPushButton;
 
 namespace pelorin {
 
+class DateButton;
+
 // "EDIT: <service>": the date, hours, who did it, phone, e-mail, cost and notes of one history
 // entry. It checks nothing; its caller reads the texts once it has closed.
 class ServiceHistoryEntryDialog : public QWidget {
     Q_OBJECT
 public:
-    static const QDate kFirst;
-    static const QDate kLast;
-
     // The edited entry on SAVE, nothing when cancelled or dismissed.
     static QCoro::Task<std::optional<ServiceHistoryEntry>> ask(QWidget* over, ServiceHistoryEntry entry, QString serviceName,
                                                                QString language);
@@ -30,14 +29,11 @@ public:
     ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName, const QString& language);
 
 private:
-    QCoro::Task<> pickDate();
-    void showDate();
     void save();
 
     const QString m_language;
-    QDate m_date;
     std::shared_ptr<std::optional<ServiceHistoryEntry>> m_answer;
-    QPushButton* m_dateButton = nullptr;
+    DateButton* m_dateButton = nullptr;
     QLineEdit* m_hours = nullptr;
     QLineEdit* m_company = nullptr;
     QLineEdit* m_phone = nullptr;

@@ -1,9 +1,9 @@
 #include "app/equipment_services/service_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin {
 
@@ -34,24 +34,19 @@ void drawServiceSign(QPainter& p, ServiceSign sign, const QColor& color)
         p.drawPath(polylinePath({{13, 8}, {10, 13.5}, {14, 13.5}, {11, 19}}));
         break;
     case ServiceSign::Refresh:
-        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 300 * 16);
-        p.drawPath(polylinePath({{15.5, 2.5}, {16, 6.5}, {12, 7.5}}));
+        drawRefreshSign(p);
         break;
     case ServiceSign::History:
-        // A clock face with the arrow of turning back.
-        p.drawArc(QRectF(4, 4, 16, 16), 190 * 16, -300 * 16);
-        p.drawPath(polylinePath({{1.8, 10.2}, {4.1, 13.4}, {7.2, 11}}));
-        p.drawPath(polylinePath({{12, 8}, {12, 12}, {15, 14}}));
+        drawHistorySign(p);
         break;
     case ServiceSign::Add:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        drawAddSign(p);
         break;
     case ServiceSign::ExpandMore:
-        p.drawPath(polylinePath({{6.5, 9.5}, {12, 15}, {17.5, 9.5}}));
+        drawChevronSign(p, Qt::DownArrow);
         break;
     case ServiceSign::ExpandLess:
-        p.drawPath(polylinePath({{6.5, 14.5}, {12, 9}, {17.5, 14.5}}));
+        drawChevronSign(p, Qt::UpArrow);
         break;
     default:
         // The rest come from the shared sign sets.

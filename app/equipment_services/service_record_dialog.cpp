@@ -6,6 +6,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/date_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
@@ -60,7 +61,6 @@ QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidge
 
 ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QString& language)
     : m_language(language)
-    , m_date(Clock::instance().now().date())
 {
     setObjectName(QStringLiteral("serviceRecordDialog"));
     const AppTheme theme = AppTheme::current();
@@ -78,11 +78,10 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
     QVBoxLayout* column = scroll->column();
     column->setContentsMargins(0, 0, 8, 0);
 
-    m_dateButton = new QPushButton(form);
+    m_dateButton = new DateButton(
+        Clock::instance().now().date(), language,
+        [](const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }, form);
     m_dateButton->setObjectName(QStringLiteral("serviceDateButton"));
-    m_dateButton->setProperty("outlined", true);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    showDate();
     column->addWidget(m_dateButton);
 
     column->addWidget(serviceRecordLabel(pickText(language, "Ώρες τη στιγμή", "Hours at the time"), form));
@@ -156,7 +155,7 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
 ServiceRecordingForm ServiceRecordDialog::values() const
 {
     ServiceRecordingForm form;
-    form.serviceDate = m_date;
+    form.serviceDate = m_dateButton->date();
     form.hours = m_hours->text();
     form.byCrew = m_performer->currentData().toBool();
     form.contactName = m_contact->text();
@@ -169,29 +168,11 @@ ServiceRecordingForm ServiceRecordDialog::values() const
     return form;
 }
 
-void ServiceRecordDialog::showDate()
-{
-    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + m_date.toString(QStringLiteral("dd/MM/yyyy"))));
-}
-
 void ServiceRecordDialog::showPerformer()
 {
     m_contactLabel->setText(m_performer->currentData().toBool()
                                 ? pickText(m_language, "Όνομα μέλους πληρώματος", "Crew member name")
                                 : pickText(m_language, "Τεχνικός / Συνεργείο", "Technician / Workshop"));
-}
-
-QCoro::Task<> ServiceRecordDialog::pickDate()
-{
-    ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!picked || !guard.ok())
-        co_return;
-    m_date = *picked;
-    showDate();
 }
 
 } // namespace pelorin

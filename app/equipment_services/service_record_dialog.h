@@ -12,6 +12,8 @@
 
 namespace pelorin {
 
+class DateButton;
+
 // "RECORD: <service>": what was done, when, by whom and at what cost. Nothing is refused; the
 // caller reads the typed form.
 class ServiceRecordDialog : public QWidget {
@@ -26,13 +28,10 @@ public:
     ServiceRecordingForm values() const;
 
 private:
-    QCoro::Task<> pickDate();
-    void showDate();
     void showPerformer();
 
     const QString m_language;
-    QDate m_date;
-    QPushButton* m_dateButton = nullptr;
+    DateButton* m_dateButton = nullptr;
     QLineEdit* m_hours = nullptr;
     QComboBox* m_performer = nullptr;
     QLabel* m_contactLabel = nullptr;

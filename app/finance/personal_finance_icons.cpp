@@ -4,7 +4,7 @@
 #include "app/ui/shared_signs.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <optional>
 
 namespace pelorin {
 
@@ -18,28 +18,17 @@ GridSignDrawing personalSignDrawing(PersonalSign sign, const QColor& colour)
         painter.setBrush(Qt::NoBrush);
         switch (sign) {
         case PersonalSign::ArrowDown:
-            painter.drawLine(QPointF(12, 4), QPointF(12, 20));
-            painter.drawPath(polylinePath({{5, 13}, {12, 20}, {19, 13}}));
-            break;
         case PersonalSign::ArrowUp:
-            painter.drawLine(QPointF(12, 4), QPointF(12, 20));
-            painter.drawPath(polylinePath({{5, 11}, {12, 4}, {19, 11}}));
+            // The nautical set's (personalSignPixmap and personalSignIcon hand them over).
             break;
         case PersonalSign::Pdf:
-            painter.drawPath(polygonPath({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
-            painter.drawPath(polylinePath({{14, 3}, {14, 8}, {19, 8}}));
-            painter.drawLine(QPointF(9, 13), QPointF(16, 13));
-            painter.drawLine(QPointF(9, 17), QPointF(16, 17));
+            drawDocumentSign(painter);
             break;
         case PersonalSign::Email:
-            painter.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
-            painter.drawPath(polylinePath({{3.5, 6.5}, {12, 13}, {20.5, 6.5}}));
+            drawEnvelopeSign(painter);
             break;
         case PersonalSign::Calendar:
-            painter.drawRoundedRect(QRectF(4, 5, 16, 15), 2, 2);
-            painter.drawLine(QPointF(4, 10), QPointF(20, 10));
-            painter.drawLine(QPointF(8, 3), QPointF(8, 7));
-            painter.drawLine(QPointF(16, 3), QPointF(16, 7));
+            drawCalendarSign(painter);
             break;
         case PersonalSign::More:
             drawMoreDotsSign(painter, colour);
@@ -48,15 +37,28 @@ GridSignDrawing personalSignDrawing(PersonalSign sign, const QColor& colour)
     };
 }
 
+std::optional<NauticalIcon> personalNauticalSign(PersonalSign sign)
+{
+    if (sign == PersonalSign::ArrowDown)
+        return NauticalIcon::ArrowDownward;
+    if (sign == PersonalSign::ArrowUp)
+        return NauticalIcon::ArrowUpward;
+    return std::nullopt;
+}
+
 } // namespace
 
 QPixmap personalSignPixmap(PersonalSign sign, int size, const QColor& colour, qreal devicePixelRatio)
 {
+    if (const std::optional<NauticalIcon> shared = personalNauticalSign(sign))
+        return nauticalPixmap(*shared, size, colour, devicePixelRatio);
     return gridSignPixmap(size, devicePixelRatio, personalSignDrawing(sign, colour));
 }
 
 QIcon personalSignIcon(PersonalSign sign, int size, const QColor& colour)
 {
+    if (const std::optional<NauticalIcon> shared = personalNauticalSign(sign))
+        return nauticalIcon(*shared, size, colour);
     return gridSignIcon(size, personalSignDrawing(sign, colour));
 }
 

@@ -6,6 +6,7 @@
 #include "app/equipment_services/equipment_labels.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/date_button.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
@@ -51,7 +52,6 @@ QCoro::Task<std::optional<FuelEntryForm>> FuelEntryDialog::ask(QWidget* over, Fu
 
 FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& language)
     : m_language(language)
-    , m_date(start.date)
 {
     setObjectName(QStringLiteral("fuelEntryDialog"));
     const AppTheme theme = AppTheme::current();
@@ -65,11 +65,10 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
     QVBoxLayout* column = scroll->column();
     column->setContentsMargins(0, 0, 8, 0);
 
-    m_dateButton = new QPushButton(form);
+    m_dateButton = new DateButton(
+        start.date, language, [](const QDate& date) { return EquipmentLabels::formatDate(date.toString(Qt::ISODate)); },
+        form);
     m_dateButton->setObjectName(QStringLiteral("fuelDateButton"));
-    m_dateButton->setProperty("outlined", true);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    showDate();
     column->addWidget(m_dateButton);
 
     column->addWidget(fuelEntryLabel(pickText(language, "Τύπος καυσίμου *", "Fuel type *"), form));
@@ -153,7 +152,7 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
 FuelEntryForm FuelEntryDialog::values() const
 {
     FuelEntryForm form;
-    form.date = m_date;
+    form.date = m_dateButton->date();
     form.fuelType = m_fuelType->currentData().toString();
     form.brand = m_brand->currentData().toString();
     form.liters = m_liters->text();
@@ -165,24 +164,6 @@ FuelEntryForm FuelEntryDialog::values() const
     form.supplierPhone = m_phone->text();
     form.notes = m_notes->toPlainText();
     return form;
-}
-
-void FuelEntryDialog::showDate()
-{
-    m_dateButton->setText(buttonText(QStringLiteral("📅  ") + EquipmentLabels::formatDate(m_date.toString(Qt::ISODate))));
-}
-
-QCoro::Task<> FuelEntryDialog::pickDate()
-{
-    ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          pickText(m_language, "OK", "OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!picked || !guard.ok())
-        co_return;
-    m_date = *picked;
-    showDate();
 }
 
 void FuelEntryDialog::save()

@@ -12,6 +12,8 @@
 
 namespace pelorin {
 
+class DateButton;
+
 // "NEW FUEL RECORD": the refuelling form. SAVE keeps it open until the litres read above 0,
 // so nothing typed is lost; every other value is the caller's to read.
 class FuelEntryDialog : public QWidget {
@@ -25,13 +27,10 @@ public:
     FuelEntryForm values() const;
 
 private:
-    QCoro::Task<> pickDate();
-    void showDate();
     void save();
 
     const QString m_language;
-    QDate m_date;
-    QPushButton* m_dateButton = nullptr;
+    DateButton* m_dateButton = nullptr;
     QComboBox* m_fuelType = nullptr;
     QLineEdit* m_liters = nullptr;
     QLineEdit* m_price = nullptr;

@@ -95,15 +95,10 @@ QCoro::Task<bool> MarinePublicServicesPanel::load()
 
 void MarinePublicServicesPanel::build()
 {
-    // A button of the old body may be the sender: let it return first.
-    discardLater(m_body);
     const QString language = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    // A button of the old body may be the sender: let it return first.
+    QVBoxLayout* column = renewBody(this, m_body, 10);
     if (m_loading) {
         auto* progress = new QProgressBar(m_body);
         progress->setObjectName(QStringLiteral("marinePublicServicesProgress"));

@@ -11,6 +11,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/column_fields.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -241,16 +242,8 @@ void MaritimeIdentityScreen::updateControls()
 QLineEdit* MaritimeIdentityScreen::addCaptionedField(QWidget* canvas, const QString& objectName, const QString& label,
                                                      const QString& value)
 {
-    const AppTheme theme = AppTheme::current();
-    QLabel* caption = plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas);
-    m_list->column()->addWidget(caption);
-    auto* field = new QLineEdit(canvas);
-    field->setObjectName(objectName);
-    field->setAccessibleName(label);
+    QLineEdit* field = addCaptionedLineEdit(m_list->column(), canvas, objectName, label);
     field->setText(value);
-    field->setMinimumHeight(40);
-    caption->setBuddy(field);
-    m_list->column()->addWidget(field);
     return field;
 }
 

@@ -101,13 +101,10 @@ bool AntidotesScreen::mayWrite(const QString& code) const
 
 void AntidotesScreen::rebuild()
 {
-    m_list->clear();
+    if (!clearListForRebuild(m_list, m_loading))
+        return;
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page));
-        return;
-    }
     column->setSpacing(10);
     for (const Row& row : std::as_const(m_rows))
         column->addWidget(card(row, page));

@@ -1,6 +1,7 @@
 #include "app/medical_kit/medical_tile_signs.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -66,26 +67,18 @@ void medicalTileDraw(QPainter& p, MedicalTileSign sign, const QColor& colour)
         p.drawArc(QRectF(10, 16, 6, 4), 90 * 16, -270 * 16);
         return;
     case MedicalTileSign::Shield:
-        p.drawPath(polygonPath({{12, 3}, {19, 6}, {19, 11}, {16, 18}, {12, 21}, {8, 18}, {5, 11}, {5, 6}}));
+        drawShieldSign(p);
         return;
-    case MedicalTileSign::WaterDrop: {
-        QPainterPath drop(QPointF(12, 3));
-        drop.cubicTo(QPointF(16, 9), QPointF(19, 12), QPointF(19, 15));
-        drop.cubicTo(QPointF(19, 19), QPointF(15.5, 21), QPointF(12, 21));
-        drop.cubicTo(QPointF(8.5, 21), QPointF(5, 19), QPointF(5, 15));
-        drop.cubicTo(QPointF(5, 12), QPointF(8, 9), QPointF(12, 3));
-        p.drawPath(drop);
+    case MedicalTileSign::WaterDrop:
+        drawDropSign(p);
         return;
-    }
     case MedicalTileSign::LiquidMedication:
         p.drawRect(QRectF(8, 3, 8, 3));
         p.drawRoundedRect(QRectF(6, 6, 12, 15), 2, 2);
         p.drawPath(medicalTileCross(12, 13.5, 3, 1.6));
         return;
     case MedicalTileSign::MedicalServices:
-        p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
-        p.drawPath(polylinePath({{9, 7}, {9, 4}, {15, 4}, {15, 7}}));
-        p.drawPath(medicalTileCross(12, 13.5, 3.5, 2));
+        drawMedicalCaseSign(p);
         return;
     case MedicalTileSign::HeartMonitor:
         p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);

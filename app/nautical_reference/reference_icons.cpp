@@ -1,6 +1,7 @@
 #include "app/nautical_reference/reference_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,9 +34,7 @@ void drawReferenceSign(QPainter& painter, ReferenceSign sign, const QColor& colo
         painter.drawArc(QRectF(9, 4, 12, 16), -60 * 16, 120 * 16);
         return;
     case ReferenceSign::Boat:
-        painter.drawPolygon(QPolygonF({{2.5, 15}, {21.5, 15}, {18, 20}, {6, 20}}));
-        painter.drawLine(QPointF(12, 15), QPointF(12, 3));
-        painter.drawPolygon(QPolygonF({{12, 4}, {18.5, 12}, {12, 12}}));
+        drawSailboatSign(painter);
         return;
     case ReferenceSign::Wind: {
         QPainterPath gusts;
@@ -52,10 +51,7 @@ void drawReferenceSign(QPainter& painter, ReferenceSign sign, const QColor& colo
         return;
     }
     case ReferenceSign::OpposedArrows:
-        painter.drawPath(polylinePath({{3, 8}, {19, 8}}));
-        painter.drawPath(polylinePath({{15, 4}, {19, 8}, {15, 12}}));
-        painter.drawPath(polylinePath({{21, 16}, {5, 16}}));
-        painter.drawPath(polylinePath({{9, 12}, {5, 16}, {9, 20}}));
+        drawSwapArrowsSign(painter);
         return;
     case ReferenceSign::Question: {
         painter.drawEllipse(QRectF(2.5, 2.5, 19, 19));
@@ -69,34 +65,16 @@ void drawReferenceSign(QPainter& painter, ReferenceSign sign, const QColor& colo
         return;
     }
     case ReferenceSign::RisingTrend:
-        painter.drawPath(polylinePath({{3, 18}, {9, 12}, {13, 16}, {21, 7}}));
-        painter.drawPath(polylinePath({{15, 7}, {21, 7}, {21, 13}}));
+        drawRisingTrendSign(painter);
         return;
     case ReferenceSign::Gear:
-        painter.drawEllipse(QPointF(12, 12), 3, 3);
-        painter.drawEllipse(QPointF(12, 12), 7, 7);
-        for (int i = 0; i < 8; ++i) {
-            painter.save();
-            painter.translate(12, 12);
-            painter.rotate(45.0 * i);
-            painter.drawLine(QPointF(0, -7), QPointF(0, -10));
-            painter.restore();
-        }
+        drawGearSign(painter);
         return;
-    case ReferenceSign::Shield: {
-        QPainterPath shield;
-        shield.moveTo(12, 2.5);
-        shield.lineTo(20, 5.5);
-        shield.cubicTo(20, 13, 17, 18.5, 12, 21.5);
-        shield.cubicTo(7, 18.5, 4, 13, 4, 5.5);
-        shield.closeSubpath();
-        painter.drawPath(shield);
-        painter.drawPath(polylinePath({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}));
+    case ReferenceSign::Shield:
+        drawVerifiedShieldSign(painter);
         return;
-    }
     case ReferenceSign::Search:
-        painter.drawEllipse(QPointF(10, 10), 6, 6);
-        painter.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+        drawSearchSign(painter);
         return;
     case ReferenceSign::Offline: {
         QPainterPath cloud;
@@ -110,27 +88,16 @@ void drawReferenceSign(QPainter& painter, ReferenceSign sign, const QColor& colo
         return;
     }
     case ReferenceSign::Document:
-        painter.drawPath(polygonPath({{6, 2.5}, {14, 2.5}, {19, 7.5}, {19, 21.5}, {6, 21.5}}));
-        painter.drawPath(polylinePath({{14, 2.5}, {14, 7.5}, {19, 7.5}}));
-        painter.drawLine(QPointF(9, 12), QPointF(16, 12));
-        painter.drawLine(QPointF(9, 16), QPointF(16, 16));
+        drawDocumentSign(painter);
         return;
     case ReferenceSign::Plus:
-        painter.drawLine(QPointF(12, 5), QPointF(12, 19));
-        painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+        drawAddSign(painter);
         return;
     case ReferenceSign::Delete:
-        painter.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-        painter.drawPath(polylinePath({{9, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {15, 6.5}}));
-        painter.drawPath(polygonPath({{6, 6.5}, {18, 6.5}, {17, 21}, {7, 21}}));
-        painter.drawLine(QPointF(10.5, 10), QPointF(10.5, 17.5));
-        painter.drawLine(QPointF(13.5, 10), QPointF(13.5, 17.5));
+        drawDeleteSign(painter);
         return;
     case ReferenceSign::Radio:
-        painter.drawRoundedRect(QRectF(7, 7, 10, 15), 2, 2);
-        painter.drawLine(QPointF(9, 7), QPointF(9, 2));
-        painter.drawLine(QPointF(9.5, 11), QPointF(14.5, 11));
-        painter.drawLine(QPointF(9.5, 14), QPointF(14.5, 14));
+        drawRadioSign(painter);
         return;
     case ReferenceSign::Rules:
         painter.drawPath(polygonPath({{4, 4}, {11, 5.5}, {11, 20.5}, {4, 19}}));

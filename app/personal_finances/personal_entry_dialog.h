@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/personal_finances/personal_finance_rules.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QDate>
 #include <QWidget>
@@ -8,11 +9,6 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace pelorin {
 

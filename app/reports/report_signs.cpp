@@ -1,9 +1,11 @@
 #include "app/reports/report_signs.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
 
 namespace pelorin {
 
@@ -20,19 +22,7 @@ void drawReportSign(QPainter& p, ReportSign sign, const QColor& colour)
         break;
     case ReportSign::Exclamation:
     case ReportSign::CheckCircle:
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QPointF(12, 12), 10, 10);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.setBrush(Qt::NoBrush);
-        if (sign == ReportSign::Exclamation) {
-            p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(12, 7), QPointF(12, 13));
-            p.drawPoint(QPointF(12, 17));
-        } else {
-            p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPath(polylinePath({{7, 12.5}, {10.5, 16}, {17, 9}}));
-        }
+        // The nautical set's (reportNauticalSign).
         break;
     case ReportSign::Warning:
         p.fillPath(polygonPath({{12, 2.5}, {22.5, 20.5}, {1.5, 20.5}}), colour);
@@ -44,8 +34,7 @@ void drawReportSign(QPainter& p, ReportSign sign, const QColor& colour)
     case ReportSign::Clock:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawPath(polylinePath({{12, 7}, {12, 12}, {15.5, 14}}));
+        drawClockSign(p);
         break;
     case ReportSign::CrossedCart:
         p.setPen(line);
@@ -61,14 +50,12 @@ void drawReportSign(QPainter& p, ReportSign sign, const QColor& colour)
     case ReportSign::CrossedCircle:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(5.6, 5.6), QPointF(18.4, 18.4));
+        drawCrossedCircleSign(p);
         break;
     case ReportSign::Envelope:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 1.5, 1.5);
-        p.drawPath(polylinePath({{3.5, 6.5}, {12, 13}, {20.5, 6.5}}));
+        drawEnvelopeSign(p);
         break;
     case ReportSign::Euro: {
         p.setPen(line);
@@ -84,15 +71,29 @@ void drawReportSign(QPainter& p, ReportSign sign, const QColor& colour)
     }
 }
 
+// The filled circles with a cut-out mark are the nautical set's.
+std::optional<NauticalIcon> reportNauticalSign(ReportSign sign)
+{
+    if (sign == ReportSign::Exclamation)
+        return NauticalIcon::ErrorCircle;
+    if (sign == ReportSign::CheckCircle)
+        return NauticalIcon::CheckCircle;
+    return std::nullopt;
+}
+
 } // namespace
 
 QPixmap reportSignPixmap(ReportSign sign, int size, const QColor& colour, qreal devicePixelRatio)
 {
+    if (const std::optional<NauticalIcon> shared = reportNauticalSign(sign))
+        return nauticalPixmap(*shared, size, colour, devicePixelRatio);
     return gridSignPixmap(size, devicePixelRatio, [&](QPainter& p) { drawReportSign(p, sign, colour); });
 }
 
 QIcon reportSignIcon(ReportSign sign, int size, const QColor& colour)
 {
+    if (const std::optional<NauticalIcon> shared = reportNauticalSign(sign))
+        return nauticalIcon(*shared, size, colour);
     return gridSignIcon(size, [=](QPainter& p) { drawReportSign(p, sign, colour); });
 }
 

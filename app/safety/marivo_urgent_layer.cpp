@@ -18,11 +18,6 @@ constexpr int kUrgentLayerEdge = 24; // the least gap between the card and the w
 constexpr int kUrgentLayerMinWidth = 280;
 constexpr int kUrgentLayerMaxWidth = 560;
 
-bool urgentLayerTakesTabFocus(const QWidget* widget)
-{
-    return widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
 } // namespace
 
 MarivoUrgentLayer::MarivoUrgentLayer(QWidget* window) : FloatingLayer(window, Stacking::OnTop)
@@ -196,21 +191,10 @@ void MarivoUrgentLayer::keyPressEvent(QKeyEvent* event)
 
 bool MarivoUrgentLayer::focusNextPrevChild(bool next)
 {
-    // Tab cycles inside the card.
-    QList<QWidget*> chain;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && urgentLayerTakesTabFocus(w))
-            chain << w;
-    }
-    if (chain.isEmpty()) {
-        // Nothing in the card takes keys now (the button is busy): the barrier holds them.
+    // Tab cycles inside the card. When nothing in it takes keys now (the button is busy), the
+    // barrier holds them.
+    if (!focusRoundTabChain(next))
         setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    const qsizetype at = chain.indexOf(QApplication::focusWidget());
-    const qsizetype count = chain.size();
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/safety/muster_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,12 +35,7 @@ QPixmap musterKindPixmap(const QString& kind, int size, const QColor& colour, qr
             }
         } else {
             painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawRoundedRect(QRectF(3, 7, 18, 14), 2.5, 2.5);
-            painter.drawLine(QPointF(9, 7), QPointF(9, 4));
-            painter.drawLine(QPointF(9, 4), QPointF(15, 4));
-            painter.drawLine(QPointF(15, 4), QPointF(15, 7));
-            painter.drawLine(QPointF(12, 11), QPointF(12, 17));
-            painter.drawLine(QPointF(9, 14), QPointF(15, 14));
+            drawMedicalCaseSign(painter);
         }
     });
 }

@@ -95,13 +95,10 @@ QCoro::Task<> MusterListScreen::syncRoster()
 
 void MusterListScreen::rebuild()
 {
-    m_list->clear();
+    if (!clearListForRebuild(m_list, m_loading))
+        return;
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
-    if (m_loading) {
-        column->addWidget(buildLoadingBody(page));
-        return;
-    }
     const QString language = musterLanguage();
     column->setSpacing(12);
     column->addWidget(header(page));

@@ -1,6 +1,7 @@
 #include "app/safety/sos_tile_signs.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,12 +30,7 @@ QPixmap sosTilePixmap(SosTileSign sign, int size, const QColor& colour, qreal de
             }
             break;
         case SosTileSign::Muster:
-            painter.drawRoundedRect(QRectF(5, 4, 14, 18), 2, 2);
-            painter.drawLine(QPointF(9, 4), QPointF(9, 2.5));
-            painter.drawLine(QPointF(9, 2.5), QPointF(15, 2.5));
-            painter.drawLine(QPointF(15, 2.5), QPointF(15, 4));
-            for (const qreal y : {10.0, 14.0, 18.0})
-                painter.drawLine(QPointF(8.5, y), QPointF(15.5, y));
+            drawClipboardSign(painter);
             break;
         case SosTileSign::Siren: {
             QPainterPath dome;
@@ -50,24 +46,13 @@ QPixmap sosTilePixmap(SosTileSign sign, int size, const QColor& colour, qreal de
             break;
         }
         case SosTileSign::Warning:
-            painter.drawPath(polygonPath({QPointF(12, 3), QPointF(22, 20.5), QPointF(2, 20.5)}));
-            painter.drawLine(QPointF(12, 9.5), QPointF(12, 14));
-            painter.drawPoint(QPointF(12, 17.5));
+            drawWarningSign(painter);
             break;
         case SosTileSign::Crosshair:
-            painter.drawEllipse(QPointF(12, 12), 7, 7);
-            painter.drawLine(QPointF(12, 1.5), QPointF(12, 5));
-            painter.drawLine(QPointF(12, 19), QPointF(12, 22.5));
-            painter.drawLine(QPointF(1.5, 12), QPointF(5, 12));
-            painter.drawLine(QPointF(19, 12), QPointF(22.5, 12));
-            painter.setBrush(colour);
-            painter.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+            drawCrosshairSign(painter);
             break;
         case SosTileSign::Radio:
-            painter.drawRoundedRect(QRectF(6, 8, 12, 14), 2, 2);
-            painter.drawLine(QPointF(9, 8), QPointF(9, 2));
-            painter.drawLine(QPointF(9.5, 12), QPointF(14.5, 12));
-            painter.drawEllipse(QPointF(12, 17), 2, 2);
+            drawRadioSign(painter);
             break;
         case SosTileSign::Phone:
         case SosTileSign::Rules:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/transfer/boat_transfer_models.h"
+#include "app/ui/form_dialog_widgets.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -9,10 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
-class QToolButton;
 
 namespace pelorin {
 

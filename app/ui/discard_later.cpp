@@ -1,6 +1,7 @@
 #include "app/ui/discard_later.h"
 
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace pelorin {
@@ -19,6 +20,17 @@ void clearLayoutLater(QLayout* layout)
         discardLater(item->widget());
         delete item;
     }
+}
+
+QVBoxLayout* renewBody(QWidget* panel, QWidget*& body, int spacing)
+{
+    discardLater(body);
+    body = new QWidget(panel);
+    panel->layout()->addWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace pelorin {
@@ -12,5 +13,9 @@ void discardLater(QWidget* widget);
 // Empties a layout that is about to be filled again, discarding its widgets so: the new ones
 // are built before the deferred delete runs.
 void clearLayoutLater(QLayout* layout);
+
+// A panel built afresh: the old body discarded so, a new one added to the panel's layout, and
+// its column (no margins, `spacing` apart) to fill.
+QVBoxLayout* renewBody(QWidget* panel, QWidget*& body, int spacing);
 
 } // namespace pelorin

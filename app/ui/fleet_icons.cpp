@@ -1,6 +1,7 @@
 #include "app/ui/fleet_icons.h"
 
 #include "app/ui/nautical_icons.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -94,47 +95,25 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.drawPath(fleetStar());
         break;
     case FleetIcon::Group:
-        p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
-        p.drawArc(QRectF(2.5, 13, 13, 12), 0, 180 * 16);
-        p.drawEllipse(QPointF(17, 9), 2.5, 2.5);
-        p.drawArc(QRectF(14, 14, 8, 9), 0, 180 * 16);
+        drawGroupSign(p);
         break;
     case FleetIcon::Tune:
-        for (int i = 0; i < 3; ++i) {
-            const qreal y = 5.5 + 6.5 * i;
-            const qreal knob = i == 1 ? 8 : (i == 0 ? 15 : 11);
-            p.drawLine(QPointF(3, y), QPointF(21, y));
-            p.setBrush(color);
-            p.drawEllipse(QPointF(knob, y), 2.2, 2.2);
-            p.setBrush(Qt::NoBrush);
-        }
+        drawTuneSign(p);
         break;
-    case FleetIcon::Delete: {
-        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-        p.drawLine(QPointF(9.5, 3.5), QPointF(14.5, 3.5));
-        p.drawPath(polylinePath({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
-        p.drawLine(QPointF(10, 10), QPointF(10, 17));
-        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+    case FleetIcon::Delete:
+        drawDeleteSign(p);
         break;
-    }
     case FleetIcon::Add:
-        p.drawLine(QPointF(12, 4), QPointF(12, 20));
-        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        drawAddSign(p);
         break;
     case FleetIcon::Person:
-        p.drawEllipse(QPointF(12, 8), 4, 4);
-        p.drawArc(QRectF(4, 14, 16, 14), 0, 180 * 16);
+        drawPersonSign(p);
         break;
     case FleetIcon::Business:
-        p.drawRect(QRectF(4, 4, 10, 16.5));
-        p.drawRect(QRectF(14, 9, 6, 11.5));
-        for (int row = 0; row < 3; ++row) {
-            p.drawPoint(QPointF(7, 8 + 4 * row));
-            p.drawPoint(QPointF(11, 8 + 4 * row));
-        }
+        drawBusinessSign(p);
         break;
     case FleetIcon::ChevronRight:
-        p.drawPath(polylinePath({{9, 5}, {16, 12}, {9, 19}}));
+        drawChevronSign(p, Qt::RightArrow);
         break;
     case FleetIcon::Palette:
         p.drawEllipse(QPointF(12, 12), 9, 9);
@@ -145,15 +124,10 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.drawEllipse(QPointF(14, 15.5), 1.8, 1.8);
         break;
     case FleetIcon::Globe:
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawEllipse(QPointF(12, 12), 4, 9);
-        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        drawGlobeSign(p);
         break;
     case FleetIcon::Info:
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
-        p.setBrush(color);
-        p.drawEllipse(QPointF(12, 7.8), 0.6, 0.6);
+        drawInfoSign(p);
         break;
     case FleetIcon::BarChart:
         p.drawPath(polylinePath({{3.5, 3.5}, {3.5, 20.5}, {20.5, 20.5}}));
@@ -162,10 +136,7 @@ void drawFleetSign(QPainter& p, FleetIcon icon, const QColor& color)
         p.drawLine(QPointF(17, 17), QPointF(17, 10));
         break;
     case FleetIcon::SwapArrows:
-        p.drawPath(polylinePath({{4, 8}, {19, 8}}));
-        p.drawPath(polylinePath({{15, 4}, {19, 8}, {15, 12}}));
-        p.drawPath(polylinePath({{20, 16}, {5, 16}}));
-        p.drawPath(polylinePath({{9, 12}, {5, 16}, {9, 20}}));
+        drawSwapArrowsSign(p);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "app/ui/floating_layer.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace pelorin {
@@ -51,6 +52,29 @@ void FloatingLayer::restack()
     }
     for (QWidget* layer : layers + onTop)
         layer->raise();
+}
+
+QList<QWidget*> FloatingLayer::tabChain() const
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            chain << w;
+    }
+    return chain;
+}
+
+bool FloatingLayer::focusRoundTabChain(bool next)
+{
+    const QList<QWidget*> chain = tabChain();
+    if (chain.isEmpty())
+        return false;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace pelorin

@@ -22,6 +22,10 @@ protected:
     // Sets this layer's geometry from the host's current size.
     virtual void placeInHost() = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The enabled, shown widgets inside this layer that Tab reaches, in focus-chain order.
+    QList<QWidget*> tabChain() const;
+    // Tab and Backtab go round the tab chain instead of into the host; false when it is empty.
+    bool focusRoundTabChain(bool next);
 
 private:
     void restack();

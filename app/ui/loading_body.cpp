@@ -2,6 +2,7 @@
 
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/centred_list.h"
 #include "app/ui/plain_label.h"
 
 #include <QLabel>
@@ -45,6 +46,15 @@ QWidget* buildLoadFailureBody(QWidget* parent, const QString& message, const QSt
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return body;
+}
+
+bool clearListForRebuild(CentredList* list, bool loading)
+{
+    list->clear();
+    if (!loading)
+        return true;
+    list->column()->addWidget(buildLoadingBody(list->widget()));
+    return false;
 }
 
 } // namespace pelorin

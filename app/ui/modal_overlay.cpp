@@ -19,11 +19,6 @@ constexpr int kModalMinWidth = 280;
 constexpr int kModalSheetMaxWidth = 640;
 constexpr int kModalRadius = 16;
 
-bool modalTakesTabFocus(const QWidget* widget)
-{
-    return widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
 } // namespace
 
 ModalOverlay::ModalOverlay(QWidget* host, QWidget* content, ModalOptions options)
@@ -140,11 +135,9 @@ void ModalOverlay::focusContent()
         preferred->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && modalTakesTabFocus(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (const QList<QWidget*> chain = tabChain(); !chain.isEmpty()) {
+        chain.first()->setFocus(Qt::TabFocusReason);
+        return;
     }
     setFocus(Qt::OtherFocusReason);
 }
@@ -242,17 +235,7 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event)
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
     // Tab cycles inside the dialog instead of wandering into the page below.
-    QList<QWidget*> chain;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && modalTakesTabFocus(w))
-            chain << w;
-    }
-    if (chain.isEmpty())
-        return true;
-    const qsizetype at = chain.indexOf(QApplication::focusWidget());
-    const qsizetype count = chain.size();
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    focusRoundTabChain(next);
     return true;
 }
 

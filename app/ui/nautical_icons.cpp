@@ -1,6 +1,7 @@
 #include "app/ui/nautical_icons.h"
 
-#include "app/ui/handset_path.h"
+#include "app/ui/sign_grid.h"
+#include "app/ui/shared_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,19 +10,6 @@
 namespace pelorin {
 
 namespace {
-
-void drawNauticalGear(QPainter& p)
-{
-    QPainterPath teeth;
-    for (int i = 0; i < 8; ++i) {
-        const qreal angle = qDegreesToRadians(45.0 * i);
-        const QPointF centre(12 + 8.2 * qCos(angle), 12 + 8.2 * qSin(angle));
-        teeth.addEllipse(centre, 1.6, 1.6);
-    }
-    p.drawEllipse(QPointF(12, 12), 6.2, 6.2);
-    p.drawEllipse(QPointF(12, 12), 2.4, 2.4);
-    p.drawPath(teeth);
-}
 
 void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
 {
@@ -68,13 +56,11 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     }
     case NauticalIcon::OpenInNew:
         p.setPen(line);
-        p.drawPath(polylinePath({{11, 4.5}, {4.5, 4.5}, {4.5, 19.5}, {19.5, 19.5}, {19.5, 13}}));
-        p.drawLine(QPointF(10.5, 13.5), QPointF(19.5, 4.5));
-        p.drawPath(polylinePath({{13.5, 4.5}, {19.5, 4.5}, {19.5, 10.5}}));
+        drawOpenInNewSign(p);
         break;
     case NauticalIcon::ChevronRight:
         p.setPen(line);
-        p.drawPath(polylinePath({{9, 6}, {15, 12}, {9, 18}}));
+        drawChevronSign(p, Qt::RightArrow);
         break;
     case NauticalIcon::CheckCircle: {
         p.setPen(Qt::NoPen);
@@ -94,11 +80,12 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         break;
     case NauticalIcon::ArrowBack:
     case NauticalIcon::ArrowForward:
-    case NauticalIcon::ArrowUpward: {
-        // One arrow pointing right, turned to point up or mirrored to point left.
-        if (icon == NauticalIcon::ArrowUpward) {
+    case NauticalIcon::ArrowUpward:
+    case NauticalIcon::ArrowDownward: {
+        // One arrow pointing right, turned to point up or down or mirrored to point left.
+        if (icon == NauticalIcon::ArrowUpward || icon == NauticalIcon::ArrowDownward) {
             p.translate(12, 12);
-            p.rotate(-90);
+            p.rotate(icon == NauticalIcon::ArrowUpward ? -90 : 90);
             p.translate(-12, -12);
         }
         const qreal side = icon == NauticalIcon::ArrowBack ? -1 : 1;
@@ -135,8 +122,7 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     }
     case NauticalIcon::Edit:
         p.setPen(line);
-        p.drawPath(polygonPath({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
-        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        drawEditSign(p);
         break;
     case NauticalIcon::Phone:
         p.fillPath(handsetPath(), color);
@@ -162,10 +148,8 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         break;
     }
     case NauticalIcon::Refresh:
-        // Most of a circle with the arrow head at its open end.
         p.setPen(line);
-        p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
-        p.drawPath(polylinePath({QPointF(15, 3.5), QPointF(16.5, 6.9), QPointF(13, 8.2)}));
+        drawRefreshSign(p);
         break;
     case NauticalIcon::CloudOutline:
     case NauticalIcon::CloudDone:
@@ -190,11 +174,8 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
         break;
     }
     case NauticalIcon::Restore:
-        // A clock face with an arrow turning back.
         p.setPen(line);
-        p.drawArc(QRectF(5, 4, 16, 16), -120 * 16, 300 * 16);
-        p.drawPath(polylinePath({{3, 10}, {5.2, 12.6}, {7.8, 10.4}}));
-        p.drawPath(polylinePath({{13, 8}, {13, 12.5}, {16, 14.5}}));
+        drawHistorySign(p);
         break;
     case NauticalIcon::Visibility: {
         // An eye: two arcs meeting at the corners, with the pupil.
@@ -210,12 +191,8 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     }
     case NauticalIcon::Calendar:
         p.setPen(fieldLine);
-        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
-        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
-        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
-        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
-        p.setBrush(color);
-        p.drawRect(QRectF(7.5, 13, 3, 3));
+        p.setBrush(Qt::NoBrush);
+        drawCalendarSign(p);
         break;
     case NauticalIcon::DropDown:
         p.setPen(fieldLine);
@@ -225,20 +202,16 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     case NauticalIcon::Search:
         p.setPen(fieldLine);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(4, 4, 11, 11));
-        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+        drawSearchSign(p);
         break;
     case NauticalIcon::Save:
         p.setPen(fieldLine);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(polygonPath({{4, 4}, {17, 4}, {20, 7}, {20, 20}, {4, 20}}));
-        p.drawRect(QRectF(8, 4, 7, 5));
-        p.drawRect(QRectF(7.5, 13, 9, 7));
+        drawSaveSign(p);
         break;
     case NauticalIcon::Close:
         p.setPen(line);
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        drawCloseSign(p);
         break;
     case NauticalIcon::ErrorCircle: {
         p.setPen(Qt::NoPen);
@@ -252,9 +225,8 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     }
     case NauticalIcon::Description:
         p.setPen(line);
-        p.drawPath(polygonPath({{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}}));
-        p.drawLine(QPointF(9, 13), QPointF(15, 13));
-        p.drawLine(QPointF(9, 17), QPointF(15, 17));
+        p.setBrush(Qt::NoBrush);
+        drawDocumentSign(p);
         break;
     case NauticalIcon::Build: {
         p.setPen(line);
@@ -322,23 +294,17 @@ void drawNauticalSign(QPainter& p, NauticalIcon icon, const QColor& color)
     case NauticalIcon::Inventory:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(3.5, 4, 17, 5));
-        p.drawPath(polylinePath({{5, 9}, {5, 20}, {19, 20}, {19, 9}}));
-        p.drawLine(QPointF(10, 13), QPointF(14, 13));
+        drawInventoryBoxSign(p);
         break;
     case NauticalIcon::Gear:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        drawNauticalGear(p);
+        drawGearSign(p);
         break;
     case NauticalIcon::Delete:
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(polylinePath({{6, 7}, {7, 20.5}, {17, 20.5}, {18, 7}}));
-        p.drawLine(QPointF(4, 7), QPointF(20, 7));
-        p.drawPath(polylinePath({{9, 7}, {9.5, 3.5}, {14.5, 3.5}, {15, 7}}));
-        p.drawLine(QPointF(10.5, 10.5), QPointF(10.5, 17));
-        p.drawLine(QPointF(13.5, 10.5), QPointF(13.5, 17));
+        drawDeleteSign(p);
         break;
     }
 }
@@ -353,45 +319,6 @@ QPixmap nauticalPixmap(NauticalIcon icon, int size, const QColor& color, qreal d
 QIcon nauticalIcon(NauticalIcon icon, int size, const QColor& color)
 {
     return gridSignIcon(size, [icon, color](QPainter& p) { drawNauticalSign(p, icon, color); });
-}
-
-QPixmap gridSignPixmap(int size, qreal devicePixelRatio, const GridSignDrawing& draw)
-{
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    draw(p);
-    return pixmap;
-}
-
-QIcon gridSignIcon(int size, const GridSignDrawing& draw)
-{
-    QIcon out;
-    for (qreal ratio : {1.0, 2.0})
-        out.addPixmap(gridSignPixmap(size, ratio, draw));
-    return out;
-}
-
-QPainterPath polylinePath(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    for (const QPointF& point : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    return path;
-}
-
-QPainterPath polygonPath(std::initializer_list<QPointF> points)
-{
-    QPainterPath path = polylinePath(points);
-    path.closeSubpath();
-    return path;
 }
 
 } // namespace pelorin

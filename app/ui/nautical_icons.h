@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/ui/sign_grid.h"
+
 #include <QColor>
 #include <QIcon>
-#include <QPainterPath>
 #include <QPixmap>
-#include <functional>
-#include <initializer_list>
 
 class QPainter;
 
@@ -24,6 +23,7 @@ enum class NauticalIcon {
     ArrowBack,
     ArrowForward,
     ArrowUpward,
+    ArrowDownward,
     Person,
     AccountCircle,
     Edit,
@@ -57,16 +57,5 @@ enum class NauticalIcon {
 // size in logical pixels; the pixmap is drawn for the given device pixel ratio.
 QPixmap nauticalPixmap(NauticalIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
 QIcon nauticalIcon(NauticalIcon icon, int size, const QColor& color);
-
-// Every drawn sign, here or in a feature, is laid out on a 24 by 24 grid. The painter handed
-// to draw is antialiased and scaled so that the grid fills size logical pixels of a clear
-// pixmap; the icon holds the sign at device pixel ratios 1 and 2.
-using GridSignDrawing = std::function<void(QPainter&)>;
-QPixmap gridSignPixmap(int size, qreal devicePixelRatio, const GridSignDrawing& draw);
-QIcon gridSignIcon(int size, const GridSignDrawing& draw);
-
-// A path through the points in turn: open, or closed back to the first point.
-QPainterPath polylinePath(std::initializer_list<QPointF> points);
-QPainterPath polygonPath(std::initializer_list<QPointF> points);
 
 } // namespace pelorin

@@ -23,9 +23,7 @@ GridSignDrawing vehicleSignDrawing(VehicleSign sign, const QColor& colour)
         painter.setBrush(Qt::NoBrush);
         switch (sign) {
         case VehicleSign::Car:
-            painter.drawPath(polygonPath({{3, 17}, {3, 12}, {6, 6}, {18, 6}, {21, 12}, {21, 17}}));
-            painter.drawLine(QPointF(3, 12), QPointF(21, 12));
-            vehicleWheels(painter, {{7.5, 17.5}, {16.5, 17.5}}, 2);
+            drawCarSign(painter);
             break;
         case VehicleSign::Motorcycle:
             vehicleWheels(painter, {{5.5, 16}, {18.5, 16}}, 3.5);
@@ -98,19 +96,9 @@ GridSignDrawing vehicleSignDrawing(VehicleSign sign, const QColor& colour)
             painter.drawPath(polylinePath({{3, 15}, {3, 4}, {12, 4}, {12, 9}}));
             painter.drawLine(QPointF(3, 9), QPointF(9, 9));
             break;
-        case VehicleSign::Shield: {
-            QPainterPath shield;
-            shield.moveTo(12, 2.5);
-            shield.lineTo(20, 5.5);
-            shield.lineTo(20, 11);
-            shield.cubicTo(20, 16, 16.5, 19.5, 12, 21.5);
-            shield.cubicTo(7.5, 19.5, 4, 16, 4, 11);
-            shield.lineTo(4, 5.5);
-            shield.closeSubpath();
-            painter.drawPath(shield);
-            painter.drawPath(polylinePath({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}));
+        case VehicleSign::Shield:
+            drawVerifiedShieldSign(painter);
             break;
-        }
         case VehicleSign::Checklist:
             painter.drawPath(polylinePath({{3, 6}, {5, 8}, {8.5, 4.5}}));
             painter.drawPath(polylinePath({{3, 15}, {5, 17}, {8.5, 13.5}}));
@@ -118,28 +106,16 @@ GridSignDrawing vehicleSignDrawing(VehicleSign sign, const QColor& colour)
             painter.drawLine(QPointF(12, 15.5), QPointF(21, 15.5));
             break;
         case VehicleSign::Receipt:
-            painter.drawPath(polygonPath({{5, 2.5}, {19, 2.5}, {19, 21.5}, {16.5, 20}, {14, 21.5}, {12, 20}, {10, 21.5},
-                                          {7.5, 20}, {5, 21.5}}));
-            painter.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
-            painter.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
-            painter.drawLine(QPointF(8.5, 16), QPointF(13, 16));
+            drawReceiptSign(painter);
             break;
         case VehicleSign::Calendar:
-            painter.drawRoundedRect(QRectF(4, 5, 16, 15), 2, 2);
-            painter.drawLine(QPointF(4, 10), QPointF(20, 10));
-            painter.drawLine(QPointF(8, 3), QPointF(8, 7));
-            painter.drawLine(QPointF(16, 3), QPointF(16, 7));
+            drawCalendarSign(painter);
             break;
         case VehicleSign::Add:
-            painter.drawLine(QPointF(12, 5), QPointF(12, 19));
-            painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+            drawAddSign(painter);
             break;
         case VehicleSign::Delete:
-            painter.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-            painter.drawPath(polylinePath({{9, 6.5}, {9, 3.5}, {15, 3.5}, {15, 6.5}}));
-            painter.drawPath(polylinePath({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
-            painter.drawLine(QPointF(10.5, 10), QPointF(10.5, 17));
-            painter.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
+            drawDeleteSign(painter);
             break;
         case VehicleSign::More:
             drawMoreDotsSign(painter, colour);

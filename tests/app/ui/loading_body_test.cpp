@@ -1,5 +1,6 @@
 #include "app/ui/loading_body.h"
 
+#include "app/ui/app_theme.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
