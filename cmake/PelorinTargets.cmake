@@ -6,7 +6,14 @@ target_include_directories(pelorin_logic_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CM
 # (app/core/network_module.h, app/charters/zip_module.h).
 target_link_libraries(pelorin_logic_deps INTERFACE
   Qt6::Core Qt6::Gui Qt6::DBus
-  QCoro6::Core SQLite::SQLite3 OpenSSL::Crypto)
+  QCoro6::Core SQLite::SQLite3)
+# libapp.so loads libcrypto at its first use (app/shell/crypto_on_first_use.cpp); what links the
+# area objects itself (tests, benchmarks) links libcrypto (app_objects).
+if(WIN32)
+  target_link_libraries(pelorin_logic_deps INTERFACE OpenSSL::Crypto)
+else()
+  target_include_directories(pelorin_logic_deps INTERFACE $<TARGET_PROPERTY:OpenSSL::Crypto,INTERFACE_INCLUDE_DIRECTORIES>)
+endif()
 
 add_library(pelorin_screen_deps INTERFACE)
 target_link_libraries(pelorin_screen_deps INTERFACE

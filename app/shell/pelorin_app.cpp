@@ -41,7 +41,9 @@ PelorinApp::PelorinApp(QWidget* parent)
     // text font goes first by the name it resolves to: behind a generic name ("Sans Serif") the
     // emoji font would come first and draw every space and digit with its own wide glyphs.
     QFont font = QApplication::font();
-    font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Color Emoji")});
+    QFont ownFace = font;
+    ownFace.setStyleStrategy(QFont::StyleStrategy(ownFace.styleStrategy() | QFont::NoFontMerging));
+    font.setFamilies({QFontInfo(ownFace).family(), QStringLiteral("Noto Color Emoji")});
     QApplication::setFont(font);
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))

@@ -26,6 +26,7 @@
 #include "app/ui/transient_bar.h"
 #include "app/ui/wrapping_label.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -76,6 +77,10 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Its size hint is measured in its font though it shows no text: kept to the face the page's
+    // texts load anyway. The page under it keeps the application's font.
+    keepToOwnFace(scroll, QString());
+    scroll->viewport()->setFont(QApplication::font());
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("welcomePage"));
     auto* outer = new QHBoxLayout(page);

@@ -14,6 +14,10 @@ namespace pelorin::bench {
 
 namespace {
 
+// Posted once the first frame is painted; delivered ahead of the normal-priority work the
+// program queued after its first frame, which the start does not include.
+const QEvent::Type kFirstFrameDone = QEvent::Type(QEvent::registerEventType());
+
 // The shared libraries mapped now, one path a line on standard output.
 void printMappedLibraries()
 {
@@ -45,19 +49,31 @@ FirstFrameWatch::FirstFrameWatch(QWidget* window) : QObject(window), m_window(wi
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+bool FirstFrameWatch::event(QEvent* event)
+{
+    if (event->type() != kFirstFrameDone)
+        return QObject::event(event);
+    const QString capture = qEnvironmentVariable("PELORIN_BENCH_CAPTURE");
+    if (!capture.isEmpty())
+        captureWindow(m_window, capture);
+    // The loop would still deliver what is already queued before it returns.
+    QCoreApplication::removePostedEvents(nullptr);
+    QCoreApplication::exit(0);
+    return true;
+}
+
 bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_done && event->type() == QEvent::Paint && m_window->isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == m_window) {
             m_done = true;
+            QCoreApplication::instance()->removeEventFilter(this);
             // What was loaded before the first frame, when asked: not part of a timed run.
             if (qEnvironmentVariableIsSet("PELORIN_BENCH_PRINT_LIBRARIES"))
                 printMappedLibraries();
-            const QString capture = qEnvironmentVariable("PELORIN_BENCH_CAPTURE");
-            if (!capture.isEmpty())
-                QMetaObject::invokeMethod(m_window, [this, capture] { captureWindow(m_window, capture); }, Qt::QueuedConnection);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            // Posted behind the paint, so the backing store is flushed before it.
+            QCoreApplication::postEvent(this, new QEvent(kFirstFrameDone), Qt::HighEventPriority);
         }
     }
     return false;

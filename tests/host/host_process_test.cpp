@@ -144,11 +144,12 @@ TEST_F(HostProcessTest, TheFirstFrameLoadsNoLibraryThatWaitsForItsFirstUse)
     // The modules that carry them, and Qt's network (with Kerberos and the proxy library), ZIP,
     // PDF (with its viewer), multimedia, positioning and printing libraries; Qt's SVG library,
     // its image format and icon engine plugins and the JPEG and GIF decoders, which only
-    // pictures read later need.
+    // pictures read later need; OpenSSL's libcrypto, which only the sign-in, reports and boat
+    // transfers call.
     for (const char* library : {"libpelorin_network.so", "libpelorin_zip.so", "libpelorin_media.so",
                                 "libpelorin_instance_socket.so", "libpelorin_deferred_plugins.so", "libQt6Network.so",
                                 "libgssapi_krb5.so", "libproxy.so", "libquazip1-qt6.so", "libQt6Pdf.so", "libQt6PdfWidgets.so",
-                                "libQt6Multimedia.so", "libQt6Positioning.so", "libQt6PrintSupport.so", "libQt6Svg.so",
+                                "libQt6Multimedia.so", "libQt6Positioning.so", "libQt6PrintSupport.so", "libQt6Svg.so", "libcrypto.so",
                                 "libQt6SvgWidgets.so", "imageformats/", "iconengines/", "libjpeg.so", "libgif.so"})
         EXPECT_FALSE(loaded(QString::fromLatin1(library))) << library;
 }
