@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <utility>
 
 namespace pelorin {
 
@@ -100,8 +100,9 @@ void CommunityCardColumn::growIfNear()
     QScrollBar* bar = m_scroll->verticalScrollBar();
     // The place to show comes back once the board reaches below it, or reaches no further.
     if (m_place && (bar->maximum() >= *m_place || m_built >= m_count)) {
-        bar->setValue(*m_place);
+        const int place = *m_place;
         m_place.reset();
+        bar->setValue(place);
     }
     if (m_built >= m_count)
         return;
