@@ -1,43 +1,153 @@
 #include "app/community/community_card_column.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pelorin {
 
-CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, QWidget* parent)
+namespace {
+
+constexpr int kCardSpacing = 10;
+
+int heightAt(const QLayoutItem& item, int width)
+{
+    return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+}
+
+} // namespace
+
+CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, const QWidget* replaced, int place,
+                                         QWidget* parent)
     : QWidget(parent), m_scroll(scroll), m_count(count), m_make(std::move(make))
 {
     setObjectName(QStringLiteral("cardColumn"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(10);
-    for (; m_built < std::min(kBatch, m_count); ++m_built)
-        m_column->addWidget(m_make(m_built, this));
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &CommunityCardColumn::growIfNear);
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CommunityCardColumn::growIfNear);
+    m_column->setSpacing(kCardSpacing);
+
+    // The old section stood where this one will, and its column, when it had one, where this
+    // column will; otherwise this column starts below what its section holds above it.
+    const QWidget* content = scroll->widget();
+    const auto placed = [content](const QWidget* widget) {
+        return widget && content && widget->isVisible() && content->isAncestorOf(widget);
+    };
+    const QWidget* oldColumn = replaced ? replaced->findChild<CommunityCardColumn*>() : nullptr;
+    int top = 0;
+    int width = scroll->viewport()->width();
+    if (placed(oldColumn)) {
+        top = oldColumn->mapTo(content, QPoint(0, 0)).y();
+        width = oldColumn->width();
+    } else if (placed(replaced)) {
+        width = replaced->width();
+        top = replaced->mapTo(content, QPoint(0, 0)).y();
+        if (QLayout* above = parent ? parent->layout() : nullptr; above && above->count() > 0)
+            top += heightAt(*above, width) + above->spacing();
+    }
+    const int reach = place + scroll->viewport()->height() + margin() - top;
+    for (int end = 0; m_built < m_count && end < reach;)
+        end += addCard(width) + kCardSpacing;
+    if (place != scroll->verticalScrollBar()->value())
+        m_place = place;
+
+    // Scrolling happens over a settled board: the next cards come at once, before the view
+    // paints, unless a layout is still in progress.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_growPending)
+            growIfNear();
+    });
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CommunityCardColumn::growLater);
+    scroll->viewport()->installEventFilter(this);
+}
+
+bool CommunityCardColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_scroll && watched == m_scroll->viewport())
+        growLater();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommunityCardColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    growIfNear();
+    growLater();
+}
+
+int CommunityCardColumn::margin() const
+{
+    return m_scroll ? m_scroll->viewport()->height() / 4 : 0;
+}
+
+void CommunityCardColumn::growLater()
+{
+    if (m_growPending)
+        return;
+    m_growPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_growPending = false;
+        growIfNear();
+    });
 }
 
 void CommunityCardColumn::growIfNear()
 {
-    if (m_built >= m_count || !m_scroll || !isVisible())
+    if (!m_scroll || !isVisible())
+        return;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    // The place to show comes back once the board reaches below it, or reaches no further.
+    if (m_place && (bar->maximum() >= *m_place || m_built >= m_count)) {
+        const int place = *m_place;
+        m_place.reset();
+        bar->setValue(place);
+    }
+    if (m_built >= m_count)
         return;
     QWidget* viewport = m_scroll->viewport();
-    // A column just made is not laid out yet: its cards' own height says where it will end.
-    const int laidOut = m_column->hasHeightForWidth() ? m_column->heightForWidth(width()) : m_column->sizeHint().height();
-    const int end = mapTo(viewport, QPoint(0, std::max(height(), laidOut))).y();
-    if (end > 2 * viewport->height())
+    const int shownTop = m_place ? *m_place - bar->value() : 0;
+    const int reach = shownTop + viewport->height() + margin();
+    int end = mapTo(viewport, QPoint(0, 0)).y()
+        + (m_column->hasHeightForWidth() ? m_column->heightForWidth(width()) : m_column->sizeHint().height());
+    while (m_built < m_count && end < reach)
+        end += kCardSpacing + addCard(width());
+}
+
+int CommunityCardColumn::addCard(int width)
+{
+    QWidget* card = m_make(m_built, this);
+    m_column->addWidget(card);
+    // Shown now, not on the loop's next pass, so the column's measure counts it; measured as
+    // it will show, its style sheets setting its fonts and spacing.
+    card->show();
+    card->ensurePolished();
+    ++m_built;
+    followInFocusChain(card);
+    return heightAt(*m_column->itemAt(m_column->count() - 1), width);
+}
+
+void CommunityCardColumn::followInFocusChain(QWidget* card)
+{
+    // A new card and its children stand together at the end of the window's chain.
+    QList<QWidget*> focusable;
+    if (card->focusPolicy() & Qt::TabFocus)
+        focusable << card;
+    for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            focusable << next;
+    }
+    if (focusable.isEmpty())
         return;
-    const int last = std::min(m_count, m_built + kBatch);
-    for (; m_built < last; ++m_built)
-        m_column->addWidget(m_make(m_built, this));
+    if (m_lastFocus) {
+        QWidget* previous = m_lastFocus;
+        for (QWidget* widget : focusable) {
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    m_lastFocus = focusable.last();
 }
 
 } // namespace pelorin

@@ -3,37 +3,56 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
 
 namespace pelorin {
 
-// A column of cards built only as they come near the view: a batch at first, then the next
-// batch whenever the column's end is less than a screen below the visible part. A long board
-// thus costs the cards looked at, not the cards it could show.
+// A column of cards built only as they come into view: the cards that fill the visible part of
+// the scroll area and a small margin below it, then the next ones whenever scrolling or a taller
+// window brings the column's end within that reach. A long board thus costs the cards looked at,
+// not the cards it could show.
 class CommunityCardColumn : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kBatch = 12;
     using CardMaker = std::function<QWidget*(int index, QWidget* parent)>;
 
-    CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, QWidget* parent = nullptr);
+    // replaced: the laid-out section this column's section takes the place of, if any; a new
+    // column is not laid out when it builds its first cards, and the old one's place tells how
+    // far down they must reach. place: the scroll position the board is to show, which the
+    // scroll area takes back once the cards reach below it.
+    CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, const QWidget* replaced, int place,
+                        QWidget* parent = nullptr);
 
     int count() const { return m_count; }
     int built() const { return m_built; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // How far below the visible part cards are built ahead.
+    int margin() const;
+    // After the layouts in progress: a column measured while they run may stand where it no
+    // longer will.
+    void growLater();
     void growIfNear();
+    // Builds the next card; answers its height at that width.
+    int addCard(int width);
+    // A card built after others follows the last of them in the tab order, not the end of the window.
+    void followInFocusChain(QWidget* card);
 
     QPointer<QScrollArea> m_scroll;
     int m_count;
     int m_built = 0;
     CardMaker m_make;
     QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_lastFocus;
+    std::optional<int> m_place;
+    bool m_growPending = false;
 };
 
 } // namespace pelorin

@@ -39,6 +39,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -230,7 +231,16 @@ void MarineCommunityScreen::rebuildPublished()
 {
     if (!m_published)
         return;
-    replaceBoardSection(m_column, m_published, publishedSection(m_column->parentWidget()));
+    // A reload shows its progress in place of the cards, which come back where they were.
+    const int shown = m_scroll->verticalScrollBar()->value();
+    if (m_model->loadingPosts() && m_published->findChild<CommunityCardColumn*>())
+        m_placeBeforeLoading = shown;
+    int place = shown;
+    if (!m_model->loadingPosts() && m_placeBeforeLoading) {
+        place = *m_placeBeforeLoading;
+        m_placeBeforeLoading.reset();
+    }
+    replaceBoardSection(m_column, m_published, publishedSection(m_column->parentWidget(), place));
 }
 
 void MarineCommunityScreen::rebuildDrafts()
@@ -242,7 +252,7 @@ void MarineCommunityScreen::rebuildDrafts()
         m_newListing->setEnabled(!m_model->loadingDrafts());
 }
 
-QWidget* MarineCommunityScreen::publishedSection(QWidget* parent)
+QWidget* MarineCommunityScreen::publishedSection(QWidget* parent, int place)
 {
     const AppTheme theme = AppTheme::current();
     auto* section = new QWidget(parent);
@@ -277,7 +287,7 @@ QWidget* MarineCommunityScreen::publishedSection(QWidget* parent)
     } else {
         column->addWidget(new CommunityCardColumn(m_scroll, int(m_matches.size()),
                                                   [this](int match, QWidget* cardParent) { return postCard(match, cardParent); },
-                                                  section));
+                                                  m_published, place, section));
     }
     return section;
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -58,7 +59,8 @@ private:
     void rebuildDrafts();
     void preparePosts();
     void applyFilter();
-    QWidget* publishedSection(QWidget* parent);
+    // Takes m_published's place; its cards reach the scroll position place.
+    QWidget* publishedSection(QWidget* parent, int place);
     QWidget* draftsSection(QWidget* parent);
     QWidget* postCard(int match, QWidget* parent);
     CommunityBoardMode mode() const;
@@ -84,6 +86,7 @@ private:
     CommunityBell* m_bell = nullptr;
     QToolButton* m_moderation = nullptr;
     QScrollArea* m_scroll = nullptr;
+    std::optional<int> m_placeBeforeLoading;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_published = nullptr;
     QWidget* m_drafts = nullptr;

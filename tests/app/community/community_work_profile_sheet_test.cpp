@@ -221,21 +221,30 @@ protected:
         }));
         return screen;
     }
-    // Presses "View profile" on the card of that title; the sheet it opened.
+    // Presses "View profile" on the card of that title, scrolling down the board until its card
+    // is built; the sheet it opened.
     static CommunityWorkProfileSheet* viewProfile(MarineCommunityScreen* screen, const QString& title)
     {
-        for (CommunityPostCard* card : shown<CommunityPostCard>(screen, "postCard")) {
-            if (texts(card, "postTitle") != QStringList{title})
-                continue;
-            const QList<QPushButton*> buttons = shown<QPushButton>(card, "viewProfileButton");
-            if (buttons.size() != 1)
-                return nullptr;
-            buttons.front()->click();
+        QScrollBar* bar = screen->findChild<QScrollArea*>(QStringLiteral("boardScroll"))->verticalScrollBar();
+        for (;;) {
+            for (CommunityPostCard* card : shown<CommunityPostCard>(screen, "postCard")) {
+                if (texts(card, "postTitle") != QStringList{title})
+                    continue;
+                const QList<QPushButton*> buttons = shown<QPushButton>(card, "viewProfileButton");
+                if (buttons.size() != 1)
+                    return nullptr;
+                buttons.front()->click();
+                QCoreApplication::processEvents();
+                ModalOverlay* overlay = ModalOverlay::topmost(screen);
+                return overlay ? qobject_cast<CommunityWorkProfileSheet*>(overlay->content()) : nullptr;
+            }
+            const int before = bar->value();
+            bar->setValue(bar->maximum());
             QCoreApplication::processEvents();
-            ModalOverlay* overlay = ModalOverlay::topmost(screen);
-            return overlay ? qobject_cast<CommunityWorkProfileSheet*>(overlay->content()) : nullptr;
+            QCoreApplication::processEvents();
+            if (bar->value() == before)
+                return nullptr;
         }
-        return nullptr;
     }
 
     test::FakeUrlLauncher launcher;

@@ -39,9 +39,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <tuple>
 
 using namespace pelorin;
 
@@ -55,6 +59,73 @@ Json boardPostJson(const std::string& id, const std::string& category, const std
 {
     return Json{{"id", id}, {"category", category}, {"specialty", category == "crew" ? "chef" : ""}, {"title", title}, {"body", body},
                 {"authorName", "Άννα"}, {"isMine", false}};
+}
+
+// The board's loop run until the list stops changing: the layout requests, a scroll bar that
+// comes or goes, the cards built for them and the old sections' deletion.
+void settleBoard(QWidget* screen)
+{
+    const auto shape = [screen] {
+        auto* column = screen->findChild<CommunityCardColumn*>(QStringLiteral("cardColumn"));
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("boardScroll"));
+        return std::tuple{column ? column->built() : -1, scroll->widget()->size(), scroll->verticalScrollBar()->value()};
+    };
+    for (auto last = shape();;) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const auto next = shape();
+        if (next == last)
+            return;
+        last = next;
+    }
+}
+
+QList<CommunityPostCard*> builtCards(const CommunityCardColumn* column)
+{
+    return column->findChildren<CommunityPostCard*>(Qt::FindDirectChildrenOnly);
+}
+
+// Just the cards the view needs: they fill the view unless none is left to build, and the
+// last of them starts within the view and its margin of a quarter view (and one gap).
+void expectBuiltForView(const CommunityCardColumn* column, const QScrollArea* scroll)
+{
+    const QWidget* viewport = scroll->viewport();
+    const QList<CommunityPostCard*> cards = builtCards(column);
+    ASSERT_EQ(cards.size(), column->built());
+    ASSERT_FALSE(cards.isEmpty());
+    const int reach = viewport->height() + viewport->height() / 4;
+    EXPECT_LE(cards.back()->mapTo(viewport, QPoint(0, 0)).y(), reach + 10) << column->built() << " cards built";
+    if (column->built() < column->count()) {
+        EXPECT_GE(column->mapTo(viewport, QPoint(0, column->height())).y(), viewport->height()) << column->built() << " cards built";
+    }
+}
+
+// The card of each tab stop in the window's focus chain from the first card on (-1 for a stop
+// outside the cards), up to the first card again.
+std::vector<int> cardTabStops(const CommunityCardColumn* column)
+{
+    const QList<CommunityPostCard*> cards = builtCards(column);
+    std::vector<int> stops;
+    QWidget* start = cards.front();
+    QWidget* widget = start;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            const auto card = std::find_if(cards.begin(), cards.end(), [widget](QWidget* c) { return c == widget || c->isAncestorOf(widget); });
+            stops.push_back(card == cards.end() ? -1 : int(card - cards.begin()));
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    return stops;
+}
+
+Json numberedPosts(int count, const std::string& category, const std::string& body)
+{
+    Json posts = Json::array();
+    for (int index = 0; index < count; ++index)
+        posts.push_back(boardPostJson(QStringLiteral("p%1").arg(index).toStdString(), category,
+                                      QStringLiteral("Αγγελία %1").arg(index).toStdString(), body));
+    return posts;
 }
 
 // The board opened by its route over a plain root page, against pelorin-cloud's community
@@ -335,52 +406,135 @@ TEST_F(MarineCommunityScreenTest, EveryFilterChangeNarrowsThePostsAndTheDraftsAt
     EXPECT_EQ(listCalls(), calls);
 }
 
-TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsNearTheViewOnly)
+TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsItsWindowShowsOnly)
 {
-    Json posts = Json::array();
-    for (int index = 0; index < 10'000; ++index)
-        posts.push_back(boardPostJson(QStringLiteral("p%1").arg(index).toStdString(), "discussion", QStringLiteral("Αγγελία %1").arg(index).toStdString(), "Κείμενο"));
     signIn(kOwner);
-    scriptBoard({{posts}});
+    scriptBoard({{numberedPosts(10'000, "discussion", "Κείμενο")}});
     MarineCommunityScreen* screen = open(test::boardList());
-    QCoreApplication::processEvents();
+    settleBoard(screen);
     auto* column = child<CommunityCardColumn>(screen, "cardColumn");
-    ASSERT_TRUE(column);
-    EXPECT_EQ(column->count(), 10'000);
-    const int first = column->built();
-    EXPECT_GE(first, CommunityCardColumn::kBatch);
-    EXPECT_LE(first, 4 * CommunityCardColumn::kBatch);
-    // Scrolling down brings the next cards, not the rest of the board.
     auto* scroll = child<QScrollArea>(screen, "boardScroll");
-    ASSERT_TRUE(test::waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    ASSERT_TRUE(column && scroll);
+    EXPECT_EQ(column->count(), 10'000);
+    expectBuiltForView(column, scroll);
+    const int first = column->built();
+    // Scrolling down brings the next cards, not the rest of the board.
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    ASSERT_TRUE(test::waitUntil([&] { return column->built() > first; }));
+    settleBoard(screen);
     EXPECT_GT(column->built(), first);
-    EXPECT_LE(column->built(), first + 4 * CommunityCardColumn::kBatch);
+    expectBuiltForView(column, scroll);
+    EXPECT_LT(column->built(), 3 * first);
 }
 
-TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsOneBatchOfCards)
+TEST_F(MarineCommunityScreenTest, ScrollingToTheEndShowsEveryPostInOrderAndTabsThroughTheCardsInOrder)
 {
-    Json posts = Json::array();
-    for (int index = 0; index < 10'000; ++index)
-        posts.push_back(boardPostJson(QStringLiteral("p%1").arg(index).toStdString(), "crew", QStringLiteral("Αγγελία %1").arg(index).toStdString(), "Κείμενο mykonos"));
     signIn(kOwner);
-    scriptBoard({{posts}});
+    scriptBoard({{numberedPosts(60, "discussion", "Κείμενο")}});
+    MarineCommunityScreen* screen = open(test::boardList());
+    settleBoard(screen);
+    auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+    auto* scroll = child<QScrollArea>(screen, "boardScroll");
+    ASSERT_TRUE(column && scroll);
+    expectBuiltForView(column, scroll);
+    ASSERT_LT(column->built(), 60);
+
+    // A taller window takes the cards that now fill it.
+    const int before = column->built();
+    RootNavigator::instance().resize(1280, 1400);
+    settleBoard(screen);
+    EXPECT_GT(column->built(), before);
+    expectBuiltForView(column, scroll);
+    RootNavigator::instance().resize(1280, 720);
+    settleBoard(screen);
+
+    for (int step = 0; column->built() < column->count(); ++step) {
+        ASSERT_LT(step, 60) << column->built() << " cards built";
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settleBoard(screen);
+        expectBuiltForView(column, scroll);
+    }
+    QStringList titles;
+    for (int index = 0; index < 60; ++index)
+        titles << QStringLiteral("Αγγελία %1").arg(index);
+    EXPECT_EQ(shownTexts(screen, "postTitle"), titles);
+
+    // The cards built as the board scrolled follow the earlier ones in the tab order, each
+    // card's stops together and in the cards' order, nothing else between them.
+    const std::vector<int> stops = cardTabStops(column);
+    const auto cardStops = std::find(stops.begin(), stops.end(), -1);
+    EXPECT_TRUE(std::is_sorted(stops.begin(), cardStops));
+    EXPECT_EQ(std::set<int>(stops.begin(), cardStops).size(), 60u);
+    EXPECT_TRUE(std::all_of(cardStops, stops.end(), [](int stop) { return stop == -1; }));
+}
+
+TEST_F(MarineCommunityScreenTest, ARefreshKeepsTheBoardWhereItWasScrolled)
+{
+    signIn(kOwner);
+    const Json posts = numberedPosts(60, "discussion", "Κείμενο");
+    scriptBoard({{posts}, {posts}});
+    MarineCommunityScreen* screen = open(test::boardList());
+    settleBoard(screen);
+    auto* scroll = child<QScrollArea>(screen, "boardScroll");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    // Down the board a step at a time, to card 30 at the top.
+    for (int step = 0;; ++step) {
+        ASSERT_LT(step, 60);
+        const QList<CommunityPostCard*> cards = builtCards(child<CommunityCardColumn>(screen, "cardColumn"));
+        if (cards.size() > 30) {
+            bar->setValue(cards[30]->mapTo(scroll->widget(), QPoint(0, 0)).y());
+            break;
+        }
+        bar->setValue(bar->maximum());
+        settleBoard(screen);
+    }
+    settleBoard(screen);
+    const int place = bar->value();
+    // The title of the card at the top of the view.
+    const auto topTitle = [&] {
+        QWidget* at = scroll->viewport()->childAt(scroll->viewport()->width() / 2, 4);
+        while (at && !qobject_cast<CommunityPostCard*>(at))
+            at = at->parentWidget();
+        return at ? at->findChild<QLabel*>(QStringLiteral("postTitle"))->text() : QString();
+    };
+    const QString shown = topTitle();
+    ASSERT_FALSE(shown.isEmpty());
+
+    test::taskResult(screen->model().refreshPosts());
+    settleBoard(screen);
+    EXPECT_EQ(listCalls(), 2);
+    EXPECT_EQ(bar->value(), place);
+    EXPECT_EQ(topTitle(), shown);
+    expectBuiltForView(child<CommunityCardColumn>(screen, "cardColumn"), scroll);
+}
+
+TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsTheCardsOfOneWindow)
+{
+    signIn(kOwner);
+    scriptBoard({{numberedPosts(10'000, "crew", "Κείμενο mykonos")}});
     MarineCommunityScreen* screen = open(test::boardList(true));
     child<QPushButton>(screen, "communityMoreFiltersButton")->click();
+    settleBoard(screen);
     auto* field = child<QLineEdit>(screen, "communityKeywordsField");
-    ASSERT_TRUE(field);
+    auto* scroll = child<QScrollArea>(screen, "boardScroll");
+    ASSERT_TRUE(field && scroll);
     // Every post still matches; a column made before its first layout must not take itself
-    // for a short one and build a second batch.
+    // for a short one and build more than its window.
+    std::optional<int> built;
     for (const QChar letter : QStringLiteral("mykonos")) {
         SCOPED_TRACE(QString(letter).toStdString());
         QTest::keyClicks(field, QString(letter));
-        for (int round = 0; round < 10; ++round)
-            QTest::qWait(5);
+        settleBoard(screen);
         auto* column = child<CommunityCardColumn>(screen, "cardColumn");
         ASSERT_TRUE(column);
-        EXPECT_EQ(column->built(), CommunityCardColumn::kBatch);
+        expectBuiltForView(column, scroll);
+        if (!built)
+            built = column->built();
+        EXPECT_EQ(column->built(), *built);
     }
+    // A post far down the board, found by its number, shows.
+    field->setText(QStringLiteral("9876"));
+    settleBoard(screen);
+    EXPECT_EQ(shownTexts(screen, "postTitle"), QStringList{"Αγγελία 9876"});
 }
 
 TEST_F(MarineCommunityScreenTest, TheModerationClaimCountsOnlyAsTheBooleanTrue)
