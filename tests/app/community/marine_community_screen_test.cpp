@@ -29,6 +29,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ Json boardPostJson(const std::string& id, const std::string& category, const std
 
 // The board opened by its route over a plain root page, against pelorin-cloud's community
 // function unless a test scripts one; the drive stand-in keeps the drafts' snapshot.
-class MarineCommunityScreenTest : public test::DriveBackupFixture {
+class MarineCommunityScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     cloud::StandinSettings standinSettings() const override
     {
@@ -68,14 +69,15 @@ protected:
     }
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
         releaseLists();
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MarineCommunityScreen* open(const MarineCommunityArguments& arguments, bool settle = true)
