@@ -22,6 +22,7 @@
 #include "app/vehicles/vehicle_service_page.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -36,22 +37,14 @@ using namespace pelorin;
 namespace {
 
 // Every list page left open, on top or under another page, while other pages write, in June 2026.
-class ListPagesFollowRecordsTest : public test::FinanceTest {
+class ListPagesFollowRecordsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     // Lets every read in flight end and every timer due at this moment fire.
