@@ -41,18 +41,15 @@ bool fakeTimerDueNow()
     return next && next->count() <= 0;
 }
 
-// The first object of that name and type, direct children before grandchildren, as findChild.
-QObject* findNamed(const QObject* parent, const QString& name, const QMetaObject& type)
+// Every object of that name and type, direct children before grandchildren, as findChild.
+void collectNamed(const QObject* parent, const QString& name, const QMetaObject& type, QList<QObject*>& found)
 {
     for (QObject* child : parent->children()) {
         if (child->objectName() == name && child->metaObject()->inherits(&type))
-            return child;
+            found << child;
     }
-    for (QObject* child : parent->children()) {
-        if (QObject* found = findNamed(child, name, type))
-            return found;
-    }
-    return nullptr;
+    for (QObject* child : parent->children())
+        collectNamed(child, name, type, found);
 }
 
 } // namespace
@@ -124,17 +121,24 @@ void settle()
 
 QObject* childOfScreens(const QString& name, const QMetaObject& type)
 {
-    if (QObject* found = findNamed(&RootNavigator::instance(), name, type))
-        return found;
+    QList<QObject*> found;
+    collectNamed(&RootNavigator::instance(), name, type, found);
+    // Windows with a parent were met under it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == &RootNavigator::instance())
+        if (window == &RootNavigator::instance() || window->parentWidget())
             continue;
         if (window->objectName() == name && window->metaObject()->inherits(&type))
-            return window;
-        if (QObject* found = findNamed(window, name, type))
-            return found;
+            found << window;
+        collectNamed(window, name, type, found);
     }
-    throw std::runtime_error("no widget \"" + name.toStdString() + "\" of type " + type.className() + " on any open screen");
+    if (found.isEmpty())
+        throw std::runtime_error("no widget \"" + name.toStdString() + "\" of type " + type.className() + " on any open screen");
+    // A page under the top one, or a rebuilt part waiting for deletion, keeps its widgets hidden.
+    for (QObject* object : found) {
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isVisible())
+            return object;
+    }
+    return found.first();
 }
 
 } // namespace pelorin::test::screen_state

@@ -27,7 +27,8 @@ void deleteLeftoverWindows(const QList<QPointer<QWidget>>& kept);
 // Runs the event loop until no posted event, deferred deletion or timer due at this moment
 // (fake or real) is left, with a bound for screens whose animations keep posting.
 void settle();
-// The named widget under the root navigator or any open window; throws naming it when none.
+// The named widget under the root navigator or any open window, a shown one before a hidden
+// one; throws naming it when there is none.
 QObject* childOfScreens(const QString& name, const QMetaObject& type);
 
 } // namespace screen_state
@@ -64,7 +65,8 @@ protected:
 
     static void settle() { screen_state::settle(); }
 
-    // A widget the test goes on to use, looked for under every open screen.
+    // A widget the test goes on to use, looked for under every open screen; a missing one ends
+    // the test with its name.
     template <class T = QWidget>
     static T* child(const QString& name)
     {
