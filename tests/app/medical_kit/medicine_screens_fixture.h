@@ -82,6 +82,16 @@ public:
             columns.set(QStringLiteral("category"), medicalCategoryOf(code));
         db().insert(QStringLiteral("medical_items"), columns);
     }
+    // Lets queued edits and deletions run; the store works on this thread, so nothing else waits.
+    // Events only, unlike the base's: the backup queue's timers stay put, so taps in a row stay
+    // quick taps that share a backup run.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
     // The requests that reached a stand-in path.
     QStringList requestsTo(const QString& path) const
     {
