@@ -72,8 +72,6 @@ protected:
         return m_screen;
     }
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
     // The live widget of that name; rebuilt lists leave their old widgets for deletion first.
     template <typename T>
     T* find(const char* name)

@@ -47,16 +47,6 @@ protected:
         RootNavigator::instance().show();
     }
 
-    // Lets every read in flight end and every timer due at this moment fire.
-    void flush()
-    {
-        for (int i = 0; i < 3; ++i) {
-            time().advance(std::chrono::milliseconds(0));
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
-    }
-
     // Whether any text, button or choice on the screen holds `text`.
     static bool shows(const QWidget* screen, const QString& text)
     {
@@ -199,28 +189,28 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
         RootNavigator::instance().setRoot(screen);
         auto* page = screen->findChild<ListPage*>();
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(test::waitUntil([&] { flush(); return !page->isLoading(); }));
+        ASSERT_TRUE(test::waitUntil([&] { settle(); return !page->isLoading(); }));
         ASSERT_TRUE(page->isShown()) << page->error().toStdString();
-        flush();
+        settle();
         const int followed = page->followedForTesting();
         ASSERT_FALSE(shows(screen, c.shown));
 
         c.unrelated();
-        flush();
+        settle();
         EXPECT_EQ(page->followedForTesting(), followed) << "read again on records it does not show";
 
         // Under another page, as when the write is made from a page opened over it.
         QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
-        flush();
+        settle();
         c.write();
         QCoreApplication::processEvents();
         // The notice only schedules: nothing reads again before the timer source's next turn.
         EXPECT_EQ(page->followedForTesting(), followed);
-        EXPECT_TRUE(test::waitUntil([&] { flush(); return shows(screen, c.shown); })) << "never showed the write";
-        flush();
+        EXPECT_TRUE(test::waitUntil([&] { settle(); return shows(screen, c.shown); })) << "never showed the write";
+        settle();
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         RootNavigator::instance().pop();
-        flush();
+        settle();
         EXPECT_TRUE(shows(screen, c.shown));
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         // The next case starts from its own rows.

@@ -65,8 +65,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
     Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 
     qint64 addBoat(Database& database, const QString& uuid)
