@@ -79,9 +79,15 @@ QList<QPointer<QWidget>> parentlessWindows()
     return windows;
 }
 
-void closeScreens(const QList<QPointer<QWidget>>& kept)
+void closeNavigator()
 {
     RootNavigator::resetForTesting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeScreens(const QList<QPointer<QWidget>>& kept)
+{
+    closeNavigator();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && !kept.contains(window))
             window->close();

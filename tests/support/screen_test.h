@@ -17,8 +17,9 @@ namespace screen_state {
 void reset();
 // The root navigator at 1280x720, not yet shown.
 void prepareNavigator();
-// The root navigator and the pages on it deleted, visible windows other than those in kept
-// closed, and the deletions this asked for run.
+// The root navigator and the pages on it deleted, and the deletions this asked for run.
+void closeNavigator();
+// The same, and visible windows other than those in kept closed.
 void closeScreens(const QList<QPointer<QWidget>>& kept);
 // The windows without a parent now open, to tell a test's own from those already there.
 QList<QPointer<QWidget>> parentlessWindows();
@@ -62,6 +63,13 @@ protected:
 
     // Pages and windows closed before the fixture drops what they use (a database, a service).
     void closeScreens() { screen_state::closeScreens(m_windowsBefore); }
+
+    // The pages gone and a new navigator at 1280x720, for the next case of a table.
+    static void freshNavigator()
+    {
+        screen_state::closeNavigator();
+        screen_state::prepareNavigator();
+    }
 
     static void settle() { screen_state::settle(); }
 
