@@ -594,9 +594,8 @@ TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpens
             settle();
             EXPECT_EQ(navigator.currentPage(), screen);
         }
-        RootNavigator::resetForTesting();
+        freshNavigator();
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
     }
 }
 

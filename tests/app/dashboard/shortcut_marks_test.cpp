@@ -139,8 +139,7 @@ TEST_F(ShortcutMarksTest, SideMenuCardsAndAppBarsKeepTheirAmpersands)
         settle();
         EXPECT_EQ(shortcutMarks(companies), QStringList());
         EXPECT_EQ(shownText(companies, QStringLiteral("companyLinksButton")), QString::fromUtf8(c.companyLinks));
-        RootNavigator::resetForTesting();
+        freshNavigator();
         settle();
-        RootNavigator::instance().resize(1280, 720);
     }
 }

@@ -353,8 +353,7 @@ TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
             shoot("vehicles-obligation-" + language + "-" + theme);
             ModalOverlay::close(dialog<VehicleObligationDialog>("vehicleObligationDialog"));
             settle();
-            RootNavigator::resetForTesting();
-            RootNavigator::instance().resize(1280, 720);
+            freshNavigator();
             RootNavigator::instance().setRoot(new QWidget);
             RootNavigator::instance().show();
             settle();
