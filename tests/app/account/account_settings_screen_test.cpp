@@ -25,6 +25,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +39,11 @@ using namespace pelorin;
 namespace {
 
 // Ann signed in through the browser; the drive backup is a script of outcomes the test sets.
-class AccountSettingsScreenTest : public test::CloudFixture {
+class AccountSettingsScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         signIn(QStringLiteral("ann@example.com"));
         DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
             ++m_attempts;
@@ -64,13 +65,11 @@ protected:
     {
         AccountSessionEnd::setCloudSignOutForTesting(nullptr);
         DriveBackupPort::instance().disconnect();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         SosPushService::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     AccountSettingsScreen* open(bool insideSharedBoat = false)

@@ -6,6 +6,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -113,7 +114,7 @@ TEST_F(AdminAccountListTest, DatesAndStatusLinesReadAsTheAdministratorsExpect)
 namespace {
 
 // Bob and Carol have signed in before; the administrator is signed in now.
-class AdminAccountsScreenTest : public test::CloudFixture {
+class AdminAccountsScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     cloud::StandinSettings standinSettings() const override
     {
@@ -123,7 +124,7 @@ protected:
     }
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         // Apart in time, so that the listing (oldest first) has this order.
         for (const char* email : {"bob@example.com", "carol@example.com", "admin@example.com"}) {
             signIn(QString::fromLatin1(email));
@@ -133,12 +134,6 @@ protected:
         navigator.resize(700, 900);
         navigator.setRoot(new QWidget);
         navigator.show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        CloudFixture::TearDown();
     }
 
     AdminAccountsScreen* open()

@@ -9,6 +9,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -68,24 +69,17 @@ TEST(SignInProviderTest, TriesTheAccountPhotoThenTheGooglePhotoEachOnce)
 
 namespace {
 
-class GoogleProfileMenuTest : public test::CloudFixture {
+class GoogleProfileMenuTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         auto& navigator = RootNavigator::instance();
         navigator.resize(900, 700);
         m_page = new QWidget;
         m_page->setObjectName(QStringLiteral("fleetPage"));
         navigator.setRoot(m_page);
         navigator.show();
-    }
-
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        LanguageController::resetForTesting();
-        CloudFixture::TearDown();
     }
 
     GoogleProfileMenuButton* placeButton(std::vector<GoogleProfileMenuItem> items, std::function<QCoro::Task<>()> account = nullptr)

@@ -29,6 +29,7 @@
 #include "app/ui/section_table.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QDirIterator>
@@ -44,11 +45,11 @@ namespace {
 
 const QString kSkipper = QStringLiteral("skipper@example.com");
 
-class SignInRoadEndToEndTest : public test::CloudFixture {
+class SignInRoadEndToEndTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         GoogleDriveService::connectDatabaseBackups();
         auto& navigator = RootNavigator::instance();
         // Signing out opens the welcome page by its route name.
@@ -59,14 +60,13 @@ protected:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
         SosPushService::resetForTesting();
         DriveBackupPort::instance().disconnect();
         GoogleDriveService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Every folder of the program somewhere new and empty: another machine of the same user.

@@ -18,6 +18,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -31,11 +32,11 @@ using namespace pelorin;
 
 namespace {
 
-class BackupSettingsScreenTest : public test::DriveBackupFixture {
+class BackupSettingsScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        test::DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         auto& navigator = RootNavigator::instance();
         navigator.resize(900, 1400);
         navigator.setRoot(new QWidget);
@@ -43,12 +44,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
-        test::resetTheme();
-        test::DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     BackupSettingsScreen* open(const QString& language = QStringLiteral("en"))

@@ -18,6 +18,7 @@
 #include "cloud/standins/first_backup.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QPushButton>
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-class FirstBackupSignInTest : public test::CloudFixture, public ::testing::WithParamInterface<bool> {
+class FirstBackupSignInTest : public test::ScreenTest<test::CloudFixture>, public ::testing::WithParamInterface<bool> {
 protected:
     cloud::StandinSettings standinSettings() const override
     {
@@ -47,7 +48,7 @@ protected:
 
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         writeStandInOAuthConfiguration();
         GoogleDriveService::connectDatabaseBackups();
         browser().email = QStringLiteral("newcomer@example.com");
@@ -58,14 +59,13 @@ protected:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         SosPushService::resetForTesting();
         DriveBackupPort::instance().disconnect();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         GoogleDriveService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 };
 

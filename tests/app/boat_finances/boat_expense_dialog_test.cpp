@@ -14,6 +14,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/app/ui/wheel_check.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -36,37 +37,17 @@ const Row kStoredExpense{{"uuid", "e-1"},        {"boat_id", 1},          {"rece
                          {"title", "Antifouling"}, {"category", "Boatyard"}, {"amount_cents", 12550},     {"notes", "Two coats"}};
 
 // The expense editor and the finance page's ways into it, over an account database in memory.
-class BoatExpenseDialogTest : public test::FinanceTest {
+class BoatExpenseDialogTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        RootNavigator::instance().resize(1280, 720);
+        ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Thalassa"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        QApplication::setPalette(QPalette());
-        qApp->setStyleSheet(QString());
-        FinanceTest::TearDown();
-    }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
-    }
     template <typename T = QWidget>
     static T* child(const QWidget* parent, const char* name)
     {

@@ -18,6 +18,7 @@
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QBuffer>
@@ -45,12 +46,11 @@ const QString kUploadFailed = QStringLiteral("Expense saved, but the receipt was
 
 // The finance page and the expense editor against the drive stand-in, with one boat and a
 // file picker that answers the receipt the test wrote.
-class BoatExpenseDriveTest : public test::DriveBackupFixture {
+class BoatExpenseDriveTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         signIn(kOwner);
         boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
@@ -58,17 +58,14 @@ protected:
         channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
             reply(pickedFile.isEmpty() ? QVariant() : QVariant(QStringList{pickedFile}));
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         AssetBundle::resetForTesting();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // A two-page PDF receipt of the marina, dated 14 March 2025, for 148,80.
@@ -94,13 +91,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(buffer.data());
         return path;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
     }
     template <typename T = QWidget>
     static T* child(const QWidget* parent, const char* name)

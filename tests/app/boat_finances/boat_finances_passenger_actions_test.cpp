@@ -12,6 +12,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -22,18 +23,17 @@ using namespace pelorin;
 namespace {
 
 // The charters page of one boat, with a share sheet that records what it was handed.
-class PassengerManifestActionTest : public test::FinanceTest {
+class PassengerManifestActionTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
         m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         m_boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
@@ -43,10 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     BoatFinancesScreen* open(qint64 boatId, QWidget* host = nullptr)

@@ -18,6 +18,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -37,14 +38,11 @@ namespace {
 
 // The boat finances page with a share sheet that keeps what it was handed, and the boat set-up
 // form of the boats area stood in for by an empty page.
-class BoatFinancesReportActionsTest : public test::FinanceTest {
+class BoatFinancesReportActionsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
         m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
@@ -63,7 +61,6 @@ protected:
             page->setObjectName(QStringLiteral("fakeBoatSetup"));
             return page;
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         year = Clock::instance().now().date().year();
@@ -71,15 +68,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     qint64 addBoat(const char* uuid, const char* name)
@@ -110,14 +102,6 @@ protected:
     {
         auto* label = child<QLabel>(screen, "targetText");
         return label ? label->text() : QString();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     template <typename T = QWidget>
     static T* child(const QWidget* parent, const char* name)

@@ -15,6 +15,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -33,26 +34,16 @@ using namespace pelorin;
 namespace {
 
 // The page over an account database in memory, on the navigator as the dashboard opens it.
-class BoatFinancesScreenTest : public test::FinanceTest {
+class BoatFinancesScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        RootNavigator::instance().resize(1280, 720);
+        ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         year = Clock::instance().now().date().year();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     QString date(int month, int day) const { return QDate(year, month, day).toString(Qt::ISODate); }
@@ -77,14 +68,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     template <typename T = QWidget>
     static T* child(const QWidget* parent, const char* name)
@@ -140,8 +123,6 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
             settle();
         }
     }
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }
 
 TEST_F(BoatFinancesScreenTest, FiguresAndLedgersFollowTheSelection)

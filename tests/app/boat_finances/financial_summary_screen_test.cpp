@@ -18,6 +18,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -36,11 +37,11 @@ namespace {
 
 // The summary screen over the account's in-memory database in June 2026, with fake share and
 // printing channels that record what they were handed.
-class FinancialSummaryScreenTest : public test::FinanceTest {
+class FinancialSummaryScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
@@ -53,21 +54,15 @@ protected:
             m_prints.append(arguments.toMap());
             reply(QVariant(true));
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     qint64 boat(const char* uuid, const char* name)
@@ -89,11 +84,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     template <typename T>
     static T* find(const QWidget* parent, const char* name)

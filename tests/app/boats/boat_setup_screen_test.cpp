@@ -13,6 +13,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include "app/ui/nautical_app_bar.h"
@@ -35,11 +36,11 @@ using namespace pelorin;
 namespace {
 
 // A signed-in account over an in-memory database, and a navigator to open the screen on.
-class BoatSetupScreenTest : public test::RecordTest {
+class BoatSetupScreenTest : public test::ScreenTest<test::RecordTest> {
 protected:
     void SetUp() override
     {
-        RecordTest::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 15, 30, 250)));
         AccountDatabaseCache::instance().setOpenerForTesting(
@@ -48,12 +49,6 @@ protected:
         navigator.resize(480, 900);
         navigator.setRoot(new QWidget);
         navigator.show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        RecordTest::TearDown();
     }
 
     // Opens the screen as a caller does; the result arrives in m_result.

@@ -35,6 +35,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -56,11 +57,11 @@ using namespace pelorin;
 
 namespace {
 
-class DocumentScreensTest : public test::CloudFixture {
+class DocumentScreensTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
@@ -81,14 +82,12 @@ protected:
     }
     void TearDown() override
     {
-        test::resetTheme();
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
-        Dialogs::resetForTesting();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
     }

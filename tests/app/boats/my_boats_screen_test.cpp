@@ -37,6 +37,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/greek_text.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -50,12 +51,11 @@ namespace {
 
 const QString kSkipperEmail = QStringLiteral("skipper@example.com");
 
-class MyBoatsScreenTest : public test::CloudFixture {
+class MyBoatsScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         m_uid = signIn(kSkipperEmail).user->uid;
@@ -68,13 +68,11 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         ExpiryNotificationService::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // The fleet as the root page, after its first load has been shown.
@@ -88,13 +86,6 @@ protected:
         return fleet;
     }
 
-    // Rebuilt bodies: the old one deleted, the new one shown (a pass of the event loop shows
-    // widgets added to a shown page).
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-    }
     // Loads again and waits for a rebuilt body; a load that starts meanwhile may be the one shown.
     static void reload(MyBoatsScreen* fleet)
     {

@@ -17,6 +17,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -39,30 +40,18 @@ QCoro::Task<> bareboatRunInto(QCoro::Task<> task, std::shared_ptr<bool> done)
     *done = true;
 }
 
-class BareboatDetailsTest : public test::FinanceTest {
+class BareboatDetailsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
         time().setNow(QDateTime(QDate(2025, 6, 14), QTime(10, 0)));
         host = new QWidget;
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(host);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     void addCharter(Row extra = {})
@@ -77,13 +66,6 @@ protected:
     void configure(qint64 engines, qint64 generators)
     {
         test::addRow(db(), "boat_config", Row{{"boat_id", boatId}, {"engine_count", engines}, {"generator_count", generators}});
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
     }
     // Opens the check-in or check-out of c-1 and waits for its dialog.
     BareboatDetailsDialog* open(bool checkout)

@@ -17,6 +17,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -35,30 +36,17 @@ namespace {
 
 // The APA page over an account database in memory, on the navigator as the finance page
 // opens it.
-class CharterApaPanelTest : public test::FinanceTest {
+class CharterApaPanelTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 6, 3), QTime(10, 0)));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
         addCharter("c-1");
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        FinanceTest::TearDown();
     }
 
     void addCharter(const char* uuid, Row extra = {})
@@ -88,14 +76,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !panel->loading(); }));
         settle();
         return panel;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     template <typename T = QWidget>
     static T* child(const QWidget* parent, const char* name)

@@ -14,6 +14,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/reports/report_pdf_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +29,11 @@ namespace {
 
 // The APA page over an in-memory account database, printing to a fake channel that keeps
 // what it was handed or refuses it.
-class CharterApaStatementTest : public test::FinanceTest {
+class CharterApaStatementTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
         m_registry.setHandler(channels::kPrinting, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
@@ -42,7 +43,6 @@ protected:
                 return reply(engine::ChannelFailure{QStringLiteral("print-failed"), QStringLiteral("No printer")});
             reply(QVariant(true));
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         const qint64 boatId = addBoat(QStringLiteral("b-1"));
@@ -73,12 +73,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     CharterApaPanel* open(const QString& language)

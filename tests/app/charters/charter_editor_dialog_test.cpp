@@ -22,6 +22,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/app/ui/wheel_check.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <algorithm>
@@ -48,28 +49,16 @@ using namespace pelorin;
 namespace {
 
 // The charters page over an account database in memory, and the editor it opens.
-class CharterEditorDialogTest : public test::FinanceTest {
+class CharterEditorDialogTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 6, 14), QTime(10, 0)));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     void allow(bool crewed, bool bareboat)
@@ -94,14 +83,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !page->loading(); }));
         settle();
         return page;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     CharterEditorDialog* dialog() const
     {
@@ -529,8 +510,6 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
             }
         }
     }
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/engine/method_channel_registry.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,19 +63,15 @@ struct ScriptedGeolocation {
     }
 };
 
-class CharterLogTest : public test::FinanceTest {
+class CharterLogTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
         time().setNow(QDateTime(QDate(2025, 6, 14), QTime(10, 0)));
         geolocation.install(registry);
         PlatformChannels::instance().attach(&registry);
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
@@ -82,12 +79,9 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     void addCharter(const QString& start = "2025-06-01", const QString& end = "2025-06-20")
@@ -95,13 +89,6 @@ protected:
         test::addRow(db(), "boat_charters",
                      Row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", start}, {"end_date", end}, {"booking_date", "2025-05-01"},
                          {"customer_name", "Maria"}, {"charter_days", 7}, {"gross_cents", 100000}});
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
     }
     void openPage()
     {

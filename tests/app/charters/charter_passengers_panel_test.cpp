@@ -18,6 +18,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -39,15 +40,13 @@ namespace {
 
 // The passenger list of charter c-1 on a page of the navigator, over the account database in
 // memory, with the nationality list of the template the build makes.
-class CharterPassengersPanelTest : public test::FinanceTest {
+class CharterPassengersPanelTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        Dialogs::resetForTesting();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 6, 14), QTime(10, 0)));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         const qint64 boatId = addBoat("b-1");
@@ -55,11 +54,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         ManifestNationalities::resetForTesting();
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     CharterPassengersPanel* openPanel(bool canEdit = true, const QString& language = "en", const QString& charterUuid = "c-1")
@@ -72,14 +70,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !panel->loading(); }));
         settle();
         return panel;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     template <typename T>
     T* shown() const
@@ -375,8 +365,6 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
             settle();
         }
     }
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }
 
 } // namespace

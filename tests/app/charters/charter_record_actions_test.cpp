@@ -9,6 +9,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -20,24 +21,15 @@ using namespace pelorin;
 namespace {
 
 // The charters page over an account database in memory, the calendar switch off.
-class CharterRecordActionsTest : public test::FinanceTest {
+class CharterRecordActionsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        RootNavigator::instance().resize(1280, 720);
+        ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Thalassa"}, {"created_at", "2024-01-01T10:00:00.000Z"},
                                           {"updated_at", "2024-01-01T10:00:00.000Z"}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     Row addCharter(const char* uuid)
@@ -56,14 +48,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            test::runDeferredDeletes();
-        }
     }
     int charters() { return db().scalar("SELECT COUNT(*) FROM boat_charters").toInt(); }
 

@@ -20,6 +20,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -35,30 +36,26 @@ const QString kSyncFailure = QStringLiteral("The change was saved in the app. Go
 
 // The charters page of a signed-in owner against the calendar stand-in of pelorin-cloud, with
 // the calendar switch on unless a test turns it off.
-class CharterRecordsSyncTest : public test::CloudFixture {
+class CharterRecordsSyncTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
-        LanguageController::resetForTesting();
         CalendarService::resetForTesting();
         SharedBoatPublisher::resetForTesting();
         signIn(kSyncOwner);
         Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
         boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         CalendarService::resetForTesting();
         SharedBoatPublisher::resetForTesting();
-        LanguageController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }

@@ -7,6 +7,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/control_style.h"
 #include "app/ui/theme_controller.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -26,11 +27,11 @@ const char* const kCheckAmounts = "Check amounts (up to 2 decimals).";
 
 // The four money steps over one set of editor values, stacked as the dialog shows them: one at
 // a time, so a step shown after another was typed in must take up what changed.
-class CharterStepsTest : public test::TestEnvironment {
+class CharterStepsTest : public test::ScreenTest<test::TestEnvironment> {
 protected:
     void SetUp() override
     {
-        TestEnvironment::SetUp();
+        ScreenTest::SetUp();
         m_values.language = QStringLiteral("en");
         m_values.texts.insert(QStringLiteral("platform_withheld_cents"), QStringLiteral("0.00"));
         m_values.texts.insert(QStringLiteral("platform_net_input"), QStringLiteral("0.00"));
@@ -38,10 +39,7 @@ protected:
     void TearDown() override
     {
         m_stack.reset();
-        ThemeController::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        TestEnvironment::TearDown();
+        ScreenTest::TearDown();
     }
 
     void build(bool readOnly = false)

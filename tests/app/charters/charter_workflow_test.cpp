@@ -13,6 +13,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/store/record_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 using namespace pelorin;
@@ -55,13 +56,12 @@ struct WorkflowCase {
 // The steps after a charter's save or deletion, against the crew function and the calendar
 // stand-in of pelorin-cloud, for a signed-in owner. Each case has boats of its own, Thalassa
 // with charter c-1 and its check-in reading, and Galini.
-class CharterWorkflowTest : public test::CloudFixture {
+class CharterWorkflowTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
-        LanguageController::resetForTesting();
         CalendarService::resetForTesting();
         SharedBoatPublisher::resetForTesting();
         signIn(QStringLiteral("ann@example.com"));
@@ -71,8 +71,7 @@ protected:
     {
         CalendarService::resetForTesting();
         SharedBoatPublisher::resetForTesting();
-        LanguageController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }

@@ -5,6 +5,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/theme_controller.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -20,12 +21,11 @@ using namespace pelorin;
 namespace {
 
 // The crew dialog of one charter over a page of the navigator.
-class CrewManifestDialogTest : public test::TestEnvironment {
+class CrewManifestDialogTest : public test::ScreenTest<test::TestEnvironment> {
 protected:
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        RootNavigator::instance().resize(1280, 720);
+        ScreenTest::SetUp();
         RootNavigator::instance().setRoot(page = new QWidget);
         RootNavigator::instance().show();
         members = crewManifestMembers(JsonValue::parse(
@@ -33,12 +33,6 @@ protected:
             R"({"uid":"n","name":"Nikos & Sons","role":"crew","consent":true,"ready":true},)"
             R"({"uid":"i","name":"Ioanna","consent":true,"ready":false},)"
             R"({"uid":"x","consent":false,"ready":true}])"));
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        LanguageController::resetForTesting();
-        TestEnvironment::TearDown();
     }
 
     ModalOverlay* show(CrewManifestSelection& selection)
@@ -162,7 +156,4 @@ TEST_F(CrewManifestDialogTest, TheDialogReadsInBothLanguagesInLightAndDark)
             ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }

@@ -16,6 +16,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QCheckBox>
@@ -63,11 +64,11 @@ QMap<QString, QString> crewExportCells(const QByteArray& sheet)
 
 // The owner's charters page of a local boat against pelorin-cloud, with crew who keep their own
 // identity and consent, and a share sheet that keeps each file it is handed.
-class CrewManifestExportTest : public test::CloudFixture {
+class CrewManifestExportTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         AccountDatabaseCache::instance().setOpenerForTesting(
             [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
@@ -78,16 +79,15 @@ protected:
                 shared.append({path, file.readAll()});
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
         test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
+        closeScreens();
         AssetBundle::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     JsonValue crew(const QString& op, JsonValue arguments = JsonValue::object())

@@ -24,8 +24,6 @@ protected:
     {
         test::runDeferredDeletes();
         CommunityDateRangeDialog::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
         UiTest::TearDown();
     }
 

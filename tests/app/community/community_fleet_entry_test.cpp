@@ -22,6 +22,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -32,32 +33,27 @@ namespace {
 
 // A new account without boats on the fleet, against pelorin-cloud's document database, crew,
 // profile and community functions, with the community's pages registered as in the program.
-class CommunityFleetEntryTest : public test::CloudFixture {
+class CommunityFleetEntryTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         registerCommunityRoutes();
         registerMarineServicesRoutes();
         registerMaritimeCvRoutes();
         m_uid = signIn(QStringLiteral("ann@example.com")).user->uid;
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
         test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
+        closeScreens();
         ExpiryNotificationService::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
-        test::resetTheme();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MyBoatsScreen* openFleet()
@@ -67,12 +63,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !fleet->isLoading(); }));
         settle();
         return fleet;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-        QCoreApplication::processEvents();
     }
     static void reload(MyBoatsScreen* fleet)
     {

@@ -12,6 +12,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QTest>
@@ -22,19 +23,19 @@ namespace {
 
 // The home in both forms over a plain root page, signed in against pelorin-cloud (its featured
 // panel reads the advertisements there).
-class CommunityHomeScreenTest : public test::CloudFixture {
+class CommunityHomeScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
         signIn(QStringLiteral("ann@example.com"));
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static CommunityHomeScreen* openPage()

@@ -23,8 +23,6 @@ class CommunityHubViewTest : public test::UiTest {
 protected:
     void TearDown() override
     {
-        LanguageController::resetForTesting();
-        test::resetTheme();
         UiTest::TearDown();
     }
 };

@@ -29,6 +29,7 @@
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/scripted_function.h"
 
 #include <QCheckBox>
@@ -53,17 +54,16 @@ constexpr const char* kInterestSeekingBody = "Αγγελία: Αναζητώ ε�
 
 // Ann (the fixture's owner) publishes; Bob declares interest. The drive stand-in holds Bob's
 // CV and its PDF; the file picker writes what it is handed into the test's folder.
-class CommunityInterestTest : public test::DriveBackupFixture {
+class CommunityInterestTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         ListingDraftStorage::resetForTesting();
         registerCommunityRoutes();
         registerMarineServicesRoutes();
         registerMaritimeCvRoutes();
         RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         LanguageController::instance().setLanguage(QStringLiteral("en"));
@@ -79,8 +79,9 @@ protected:
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     Json callAs(const QString& uid, const QString& email, Json data)

@@ -20,6 +20,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -31,18 +32,18 @@ namespace {
 
 // The registration page opened by its route over a plain root page, against pelorin-cloud's
 // document database and profile function; CVs are the signed-in user's local copy.
-class CommunityOnboardingScreenTest : public test::CloudFixture {
+class CommunityOnboardingScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static void saveIdentity(const QString& first, const QString& last)

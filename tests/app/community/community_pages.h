@@ -5,13 +5,10 @@
 #include "app/community/community_routes.h"
 #include "app/community/listing_draft_storage.h"
 #include "app/community/marine_community_screen.h"
-#include "app/core/language_controller.h"
 #include "app/marine_services/marine_services_routes.h"
 #include "app/maritime_cv/maritime_cv_routes.h"
-#include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
-#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QWidget>
@@ -19,29 +16,22 @@
 
 namespace pelorin::test {
 
-// The community routes over a plain root page of the default window size, as the community
-// pages' tests open them.
+// The community routes over a plain root page, as the community pages' tests open them.
 inline void showCommunityRoot()
 {
     ListingDraftStorage::resetForTesting();
     registerCommunityRoutes();
     registerMarineServicesRoutes();
     registerMaritimeCvRoutes();
-    RootNavigator::instance().resize(1280, 720);
     RootNavigator::instance().setRoot(new QWidget);
     RootNavigator::instance().show();
 }
 
-// What the pages leave behind: the navigator with its pages, dialogs, language, theme, the
+// What the pages leave behind beyond a screen test's own state, once they are closed: the
 // section table and the drafts' storage.
 inline void resetCommunityPages()
 {
-    runDeferredDeletes();
-    RootNavigator::resetForTesting();
-    Dialogs::resetForTesting();
-    LanguageController::resetForTesting();
     SectionTable::resetForTesting();
-    resetTheme();
     ListingDraftStorage::resetForTesting();
 }
 

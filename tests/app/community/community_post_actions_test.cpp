@@ -22,6 +22,7 @@
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ JsonValue actionsDraft(const char* id, const char* category, const char* title)
 
 // The board by its route over a plain root page, against pelorin-cloud (its community function
 // scripted where a test lists posts of its own), with the URL launcher faked.
-class CommunityPostActionsTest : public test::DriveBackupFixture {
+class CommunityPostActionsTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     static inline const QString kModerator = QStringLiteral("moderator@example.com");
     static inline const QString kOther = QStringLiteral("bob@example.com");
@@ -71,14 +72,15 @@ protected:
     }
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
         Preferences::instance().setString(PreferenceKeys::communityChatAddress.name, QString::fromLatin1(kChatAddress));
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Signs in through the test browser; the fake launcher takes its channel afterwards.

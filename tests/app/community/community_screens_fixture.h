@@ -15,6 +15,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -26,7 +27,7 @@ namespace pelorin::test {
 // The community pages over a plain root page against pelorin-cloud's community function, which
 // moderator@example.com may moderate, or against answers a test scripts. Every operation the
 // application sends to the function is noted in order, with its data.
-class CommunityScreensFixture : public DriveBackupFixture {
+class CommunityScreensFixture : public ScreenTest<DriveBackupFixture> {
 protected:
     static inline const QString kModerator = QStringLiteral("moderator@example.com");
 
@@ -38,7 +39,7 @@ protected:
     }
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
         m_function = server().service().functions().find("marineCommunity")->handler;
         server().service().functions().replaceForTesting("marineCommunity", [this](const cloud::CallContext& call) {
@@ -53,8 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        closeScreens();
         resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // The board in its hub form, its start-up loads ended.

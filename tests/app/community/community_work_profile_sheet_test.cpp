@@ -15,6 +15,7 @@
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -183,17 +184,18 @@ namespace {
 
 // The board in jobs mode over a plain root page, its community function answering the posts
 // the test gives.
-class CommunityWorkProfileSheetTest : public test::DriveBackupFixture {
+class CommunityWorkProfileSheetTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MarineCommunityScreen* openSeekingWork(Json posts)

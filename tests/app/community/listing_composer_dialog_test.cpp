@@ -87,7 +87,6 @@ protected:
     void TearDown() override
     {
         CommunityDateRangeDialog::resetForTesting();
-        LanguageController::resetForTesting();
         UiTest::TearDown();
     }
 };

@@ -27,6 +27,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/scripted_function.h"
 
 #include <QComboBox>
@@ -54,17 +55,18 @@ JsonValue composerTestDraft(const char* id, const char* category, const char* ti
 }
 
 // The board opened by its route against pelorin-cloud, with the drive stand-in for the drafts.
-class ListingComposerTest : public test::DriveBackupFixture {
+class ListingComposerTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MarineCommunityScreen* open(const MarineCommunityArguments& arguments, bool settle = true)

@@ -30,6 +30,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ Json numberedPosts(int count, const std::string& category, const std::string& bo
 
 // The board opened by its route over a plain root page, against pelorin-cloud's community
 // function unless a test scripts one; the drive stand-in keeps the drafts' snapshot.
-class MarineCommunityScreenTest : public test::DriveBackupFixture {
+class MarineCommunityScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     cloud::StandinSettings standinSettings() const override
     {
@@ -140,14 +141,15 @@ protected:
     }
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
         releaseLists();
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MarineCommunityScreen* open(const MarineCommunityArguments& arguments, bool settle = true)

@@ -13,6 +13,7 @@
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -28,23 +29,14 @@ namespace {
 
 // The companies screen and the VAT lookup against pelorin-cloud: its checkVatVies function, the
 // register's stand-in and the drive stand-in that takes the backups.
-class CompaniesScreensTest : public test::DriveBackupFixture {
+class CompaniesScreensTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         m_seeded = prepareRestoredMachine();
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        DriveBackupFixture::TearDown();
     }
 
     template <typename T = QWidget>
@@ -58,11 +50,6 @@ protected:
         auto* button = child<QPushButton>(parent, name);
         ASSERT_NE(button, nullptr) << name;
         button->click();
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
 
     AadeConnectionScreen* openLookup(std::optional<Company> company = std::nullopt)

@@ -10,6 +10,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/widget_lookup.h"
 
 #include <QApplication>
@@ -28,13 +29,12 @@ namespace {
 
 // The detail of one company expense over the account's in-memory database: 1000,00 € charged,
 // 300,00 € paid by bank transfer and 200,00 € paid and cancelled. Fake today is 5 March 2025.
-class CompanyExpenseDetailTest : public test::FinanceTest {
+class CompanyExpenseDetailTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expenses"),
@@ -42,13 +42,6 @@ protected:
                          {"amount_cents", 100000}, {"recurrence", "none"}, {"description", "Chamber"}, {"notes", "Pay by June"}});
         addPayment("p1", 30000, "2025-02-01", "bank");
         addPayment("p2", 20000, "2025-02-02", "cash", "duplicate");
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     void addPayment(const char* uuid, qint64 cents, const char* date, const char* method, const char* cancelledFor = nullptr)
@@ -79,11 +72,6 @@ protected:
     {
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
         settle();
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     template <typename T = QWidget>
     static T* child(const QObject* parent, const QString& name)

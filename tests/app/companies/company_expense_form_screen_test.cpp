@@ -10,6 +10,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/app/ui/wheel_check.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/widget_lookup.h"
 
 #include <QApplication>
@@ -25,26 +26,18 @@ namespace {
 
 // The expense form over the account's in-memory database with its default categories; fake
 // today is 5 March 2025.
-class CompanyExpenseFormTest : public test::FinanceTest {
+class CompanyExpenseFormTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expense_categories"),
                      Row{{"code", "custom_1"}, {"name_el", "Δικό μου"}, {"name_en", "Mine"}, {"is_custom", 1}, {"is_active", 1}});
         db().execute(QStringLiteral("UPDATE company_expense_categories SET is_active = 0 WHERE code = 'finance_costs'"));
         addBoat(QStringLiteral("b1"));
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
     }
 
     struct Opened {
@@ -61,11 +54,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
         settle();
         return {screen, result};
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     template <typename T = QWidget>
     static T* child(const QObject* parent, const char* name)

@@ -17,6 +17,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/reports/report_pdf_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -31,11 +32,11 @@ namespace {
 
 // The company expenses screen's PDF export over the account's in-memory database, with fake
 // share and printing channels that record what they were handed; fake now is 5 March 2025.
-class CompanyExpensesExportTest : public test::FinanceTest {
+class CompanyExpensesExportTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
@@ -49,28 +50,17 @@ protected:
             m_printMethods.append(method);
             reply(QVariant(true));
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-    }
     template <typename T = QWidget>
     static T* child(const QObject* parent, const char* name)
     {

@@ -8,6 +8,7 @@
 #include "app/ui/root_navigator.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,29 +24,16 @@ namespace {
 
 // The company expenses screen's ways into the expense form and an expense's detail, over the
 // account's in-memory database with one company.
-class CompanyExpensesHooksTest : public test::FinanceTest {
+class CompanyExpensesHooksTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         m_company = CompanyStore::insert(db(), {{"name", QStringLiteral("Acme")}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     CompanyExpensesScreen* open()
     {

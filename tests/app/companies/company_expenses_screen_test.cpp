@@ -14,6 +14,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -32,33 +33,17 @@ using namespace pelorin;
 namespace {
 
 // The company expenses screen over the account's in-memory database; fake now is 5 March 2025.
-class CompanyExpensesScreenTest : public test::FinanceTest {
+class CompanyExpensesScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
-    }
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-    }
     template <typename T = QWidget>
     static T* child(const QObject* parent, const QString& name)
     {
@@ -124,7 +109,6 @@ protected:
             RootNavigator::instance().grab().save(QStringLiteral("%1/%2.png").arg(shots, name));
     }
     qint64 count(const char* table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
-
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -24,34 +25,20 @@ using namespace pelorin;
 namespace {
 
 // The company links screen against the drive stand-in that takes its verified backups.
-class CompanyLedgerScreenTest : public test::DriveBackupFixture {
+class CompanyLedgerScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         prepareRestoredMachine();
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         m_alpha = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Alpha Yachting"}}));
         m_beta = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Beta Marine"}}));
         m_boat = *test::taskResult(BoatRecords::getBoats(AccountDatabase::instance())).front().id();
     }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        DriveBackupFixture::TearDown();
-    }
 
     static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-    }
     template <typename T = QWidget>
     static T* child(const QObject* parent, const QString& name)
     {

@@ -21,6 +21,7 @@
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -39,29 +40,23 @@ namespace {
 
 // The tax report over the account's in-memory database; today is 15 June 2026 in Athens and a
 // fake URL launcher stands in for the browser.
-class CompanyTaxReportScreenTest : public test::FinanceTest {
+class CompanyTaxReportScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         m_launcher.install(m_channels);
         PlatformChannels::instance().attach(&m_channels);
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     CompanyTaxReportScreen* open(std::optional<qint64> company = std::nullopt)
@@ -71,11 +66,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     template <typename T = QWidget>
     static T* find(const QWidget* parent, const char* name)

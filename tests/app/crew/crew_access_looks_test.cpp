@@ -3,6 +3,7 @@
 #include "app/ui/modal_overlay.h"
 #include "tests/app/crew/crew_access_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
+#include "tests/support/screen_test.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,14 +13,8 @@ using namespace pelorin::test;
 
 namespace {
 
-class CrewAccessLooksTest : public CrewAccessFixture {
+class CrewAccessLooksTest : public test::ScreenTest<CrewAccessFixture> {
 protected:
-    void TearDown() override
-    {
-        resetTheme();
-        CrewAccessFixture::TearDown();
-    }
-
     static QWidget* window() { return RootNavigator::instance().window(); }
 
     // Shot in the case's theme, then switched to the other while open and checked there.

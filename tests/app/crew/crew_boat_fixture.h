@@ -17,6 +17,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -46,13 +47,11 @@ struct CrewOpLog {
 
 // Owner A's workspace "Αύρα" with captain C (role set in the server's store) and crew B, both
 // joined through an invitation; the crew boat screen opened by its route on the root stack.
-class CrewBoatFixture : public CloudFixture {
+class CrewBoatFixture : public ScreenTest<CloudFixture> {
 public:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         registerCrewRoutes();
         memberUid = signIn(kCrewMemberB).user->uid;
         captainUid = signIn(kCrewCaptainC).user->uid;
@@ -81,7 +80,6 @@ public:
                 return handler(call);
             });
         auto& root = RootNavigator::instance();
-        root.resize(1280, 720);
         home = new QWidget;
         home->setObjectName(QStringLiteral("homeStandIn"));
         root.setRoot(home);
@@ -90,13 +88,10 @@ public:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         runDeferredDeletes();
         QCoreApplication::processEvents();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static JsonValue crewObject(std::initializer_list<std::pair<const char*, JsonValue>> members)

@@ -20,7 +20,6 @@ class CrewBoatLooksTest : public CrewBoatFixture {
 protected:
     void TearDown() override
     {
-        resetTheme();
         CrewBoatFixture::TearDown();
     }
 };

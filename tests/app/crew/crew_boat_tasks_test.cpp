@@ -109,17 +109,17 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
 {
     CrewBoatScreen* screen = openScreen(false, true);
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("tasksEmpty")));
-    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    child<QPushButton>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
     typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("  Λάδια  "));
-    editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->setPlainText(QStringLiteral("  10W-40 \n"));
+    child<QPlainTextEdit>(QStringLiteral("taskNotes"))->setPlainText(QStringLiteral("  10W-40 \n"));
     Dialogs::answerNextDateForTesting(QDate(2026, 5, 3));
-    editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
+    child<QPushButton>(QStringLiteral("taskDueDate"))->click();
     QCoreApplication::processEvents();
     runDeferredDeletes();
     EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, Clock::instance().now().date());
-    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: 2026-05-03"));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: 2026-05-03"));
     auto* assignee = editor->findChild<QComboBox*>(QStringLiteral("taskAssignee"));
     ASSERT_TRUE(assignee);
     EXPECT_EQ(assignee->itemText(0), QStringLiteral("Unassigned"));
@@ -142,14 +142,14 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     cards(screen, QStringLiteral("taskCard")).at(0)->click();
     editor = editorOnTop();
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee"))->currentText(), kCrewMemberB);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("taskAssignee"))->currentText(), kCrewMemberB);
     Dialogs::answerNextDateForTesting(std::nullopt);
-    editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->click();
+    child<QPushButton>(QStringLiteral("taskDueDate"))->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(Dialogs::requestsForTesting().last().initialDate, QDate(2026, 5, 3));
-    editor->findChild<QToolButton*>(QStringLiteral("taskDueDateClear"))->click();
+    child<QToolButton>(QStringLiteral("taskDueDateClear"))->click();
     runDeferredDeletes();
-    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: —"));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("taskDueDate"))->text(), QStringLiteral("Due date: —"));
     auto* status = editor->findChild<QComboBox*>(QStringLiteral("taskStatus"));
     status->setCurrentIndex(1);
     emit status->activated(1);
@@ -167,7 +167,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     setMemberRights(memberUid, R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true})");
     signIn(kCrewMemberB);
     CrewBoatScreen* screen = openScreen(false, true);
-    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    child<QPushButton>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->findChild<QComboBox*>(QStringLiteral("taskAssignee")));
@@ -192,7 +192,7 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
 TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWhileLoadingIsNotSent)
 {
     CrewBoatScreen* screen = openScreen(false, true);
-    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    child<QPushButton>(QStringLiteral("newTask"))->click();
     ASSERT_TRUE(editorOnTop());
     takeOps();
     RootNavigator::instance().goBack();
@@ -200,7 +200,7 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     EXPECT_TRUE(takeOps().empty());
     EXPECT_FALSE(screen->isLoading());
 
-    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    child<QPushButton>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* blank = editorOnTop();
     typeText(blank->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("   "));
     saveEditor(blank);
@@ -216,9 +216,9 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
 
     // The editor opened before a refresh: its save arrives while the screen loads and waits for
     // another press with what was typed.
-    screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
+    child<QToolButton>(QStringLiteral("crewBoatRefresh"))->click();
     settle(screen);
-    screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+    child<QPushButton>(QStringLiteral("newTask"))->click();
     CrewTaskEditorScreen* editor = editorOnTop();
     ASSERT_TRUE(editor);
     typeText(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle")), QStringLiteral("Λάδια"));
@@ -233,7 +233,7 @@ TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWh
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "createTask"), 0);
     EXPECT_TRUE(ownerTasks().empty());
     ASSERT_EQ(editorOnTop(), editor);
-    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Λάδια"));
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Λάδια"));
     saveEditor(editor);
     ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }));
     settle(screen);
@@ -267,7 +267,7 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
         signIn(row.member ? kCrewMemberB : kCrewOwnerA);
         CrewBoatScreen* screen = openScreen(false, true);
         if (name == "a blank title")
-            screen->findChild<QPushButton*>(QStringLiteral("newTask"))->click();
+            child<QPushButton>(QStringLiteral("newTask"))->click();
         else
             cards(screen, QStringLiteral("taskCard")).back()->click();
         CrewTaskEditorScreen* editor = editorOnTop();
@@ -277,7 +277,7 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
             title->selectAll();
             typeText(title, QString::fromUtf8(row.title));
         }
-        editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->setPlainText(notes);
+        child<QPlainTextEdit>(QStringLiteral("taskNotes"))->setPlainText(notes);
 
         const QString signedIn = row.member ? kCrewMemberB : kCrewOwnerA;
         QByteArray cloudUrl;
@@ -298,16 +298,16 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
         }
         saveEditor(editor);
         ASSERT_TRUE(waitUntil([&] { return editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
-        const QString reason = editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText"))->text();
+        const QString reason = child<QLabel>(QStringLiteral("taskSaveFailureText"))->text();
         EXPECT_TRUE(reason.startsWith(QStringLiteral("Saving failed: "))) << reason.toStdString();
         EXPECT_TRUE(reason.endsWith(QString::fromUtf8(row.shown))) << reason.toStdString();
         EXPECT_EQ(TransientBar::visibleText(editor), reason);
         EXPECT_EQ(editorOnTop(), editor);
-        EXPECT_EQ(editor->findChild<QPlainTextEdit*>(QStringLiteral("taskNotes"))->toPlainText(), notes);
+        EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("taskNotes"))->toPlainText(), notes);
         title = editor->findChild<QLineEdit*>(QStringLiteral("taskTitle"));
         QLabel* marked = fieldMessageLabel(title);
         EXPECT_EQ(marked != nullptr && marked->isVisibleTo(editor), row.titleMarked);
-        EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("taskSave"))->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(QStringLiteral("taskSave"))->isEnabled());
         EXPECT_EQ(errorCard(screen), QString());
         EXPECT_FALSE(cards(screen, QStringLiteral("taskCard")).empty());
 

@@ -47,7 +47,7 @@ protected:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         runDeferredDeletes();
         // Each view's database closes after the view: let those closes end against the server.
         QCoreApplication::processEvents();

@@ -28,8 +28,6 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
         registerCrewRoutes();
         // The two pages the hub opens stand in here; each records what it was opened with.
         for (const char* route : {routes::kCrewBoat, routes::kSharedBoatManagement}) {
@@ -43,8 +41,6 @@ protected:
 
     void TearDown() override
     {
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
         UiTest::TearDown();
     }
 

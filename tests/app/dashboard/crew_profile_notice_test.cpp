@@ -16,6 +16,7 @@
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QTest>
@@ -75,11 +76,11 @@ namespace {
 
 // A member's dashboard of a shared boat, over a projection of its own, with the member signed
 // in to the stand-in's private crew profile function.
-class CrewProfileNoticeTest : public test::CloudFixture {
+class CrewProfileNoticeTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         signIn(QStringLiteral("maria@example.com"));
         projection = std::make_unique<Database>(Database::openInMemory());
         Schema::createDatabase(*projection);
@@ -91,10 +92,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         service.reset();
         projection.reset();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     void saveProfile(const JsonValue& profile)

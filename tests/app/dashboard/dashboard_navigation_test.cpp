@@ -29,6 +29,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -45,28 +46,20 @@ using namespace pelorin;
 namespace {
 
 // The dashboard in a user's window (1280×720), where the attention list starts below the fold.
-class DashboardNavigationTest : public test::FinanceTest {
+class DashboardNavigationTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        QApplication::setPalette(QPalette());
-        qApp->setStyleSheet(QString());
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     void addExpired(int count)
@@ -87,13 +80,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->model().loading() && screen->model().overview(); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
     }
     static QScrollArea* body(QWidget* screen) { return screen->findChild<QScrollArea*>(QStringLiteral("dashboardBody")); }
     static void click(QWidget* screen, const QString& name)
@@ -613,9 +599,8 @@ TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpens
             settle();
             EXPECT_EQ(navigator.currentPage(), screen);
         }
-        RootNavigator::resetForTesting();
+        freshNavigator();
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -35,24 +36,21 @@ using pelorin::test::taskResult;
 
 namespace {
 
-class DashboardScreenTest : public test::FinanceTest {
+class DashboardScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
         registerAppRoutes();
         RootNavigator::instance().resize(900, 1000);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     void addDocument(const QString& key, int daysFromToday)

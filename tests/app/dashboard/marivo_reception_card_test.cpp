@@ -11,6 +11,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -22,11 +23,11 @@ namespace {
 
 // Ann with three crew workspaces, a location service the test sets, and the reception card on
 // a page of the navigator.
-class MarivoReceptionCardTest : public test::CloudFixture {
+class MarivoReceptionCardTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         geolocation.install(channels());
         signIn(QStringLiteral("ann@example.com"));
         uid = CurrentUser::instance().uid();
@@ -41,10 +42,9 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         MarivoAlerts::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     QString createBoat(const QString& name)

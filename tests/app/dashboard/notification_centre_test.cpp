@@ -18,6 +18,7 @@
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,11 +32,11 @@ namespace {
 
 // The centre opened over a plain home page, against pelorin-cloud, with the URL launcher and
 // the position fix faked.
-class NotificationCentreTest : public test::CloudFixture {
+class NotificationCentreTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         AppForeground::instance().setForeground(true);
         geolocation.install(channels());
         auto& navigator = RootNavigator::instance();
@@ -45,12 +46,6 @@ protected:
         home->setObjectName(QStringLiteral("home"));
         navigator.setRoot(home);
         navigator.show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        CloudFixture::TearDown();
     }
 
     static NotificationSettingsScreen* openCentre(const QString& language = QStringLiteral("en"))

@@ -14,6 +14,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -27,11 +28,11 @@ namespace {
 
 // The settings body over an account with one boat, with the local notifications of a fake
 // channel; now is 16 December 2026.
-class NotificationSettingsBodyTest : public test::FinanceTest {
+class NotificationSettingsBodyTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         ExpiryNotificationService::resetForTesting();
         PlatformChannels::instance().attach(&channel);
@@ -42,10 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         ExpiryNotificationService::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     NotificationSettingsBody* open()

@@ -15,6 +15,7 @@
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -32,27 +33,24 @@ using namespace pelorin;
 namespace {
 
 // Pages that show records, left open while another page (or nobody on screen) writes.
-class RecordsRefreshTest : public test::FinanceTest {
+class RecordsRefreshTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-r"));
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
+    // Events only, unlike the base's: the reload a records notice schedules waits for the test
+    // to move the timer source.
     static void settle()
     {
         for (int i = 0; i < 3; ++i) {

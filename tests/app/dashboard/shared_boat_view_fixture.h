@@ -31,6 +31,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,7 @@ inline JsonValue viewObject(std::initializer_list<std::pair<const char*, JsonVal
 
 // Owner A's workspace, made from no local boat, with member B in it; each test signs in whom it
 // needs. The file picker answers from pickedPath and keeps what it was asked to save.
-class SharedBoatViewTest : public test::CloudFixture {
+class SharedBoatViewTest : public ScreenTest<test::CloudFixture> {
 public:
     cloud::StandinSettings standinSettings() const override
     {
@@ -71,9 +72,7 @@ public:
 
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         registerAppRoutes();
@@ -94,7 +93,6 @@ public:
         joinAsMember(workspaceId, R"({"documents.read":true,"documents.download":true,"maintenance.read":true})");
         documentId = commitDocument(workspaceId, QStringLiteral("epirb"));
         auto& root = RootNavigator::instance();
-        root.resize(1280, 720);
         fleet = new QWidget;
         fleet->setObjectName(QStringLiteral("fleetStandIn"));
         root.setRoot(fleet);
@@ -103,18 +101,15 @@ public:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
         // Each view's database closes after the view: let those closes end against the server.
         QCoreApplication::processEvents();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // A crew operation of whoever is signed in; fails the test when refused.

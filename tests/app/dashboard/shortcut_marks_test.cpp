@@ -14,6 +14,7 @@
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -61,33 +62,20 @@ QString shownText(const QWidget* root, const QString& name)
     return button ? shownButtonText(button->text()) : QStringLiteral("<missing %1>").arg(name);
 }
 
-class ShortcutMarksTest : public test::FinanceTest {
+class ShortcutMarksTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
+        ScreenTest::SetUp();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
+        ScreenTest::TearDown();
     }
 
     qint64 m_boatId = 0;
@@ -151,8 +139,7 @@ TEST_F(ShortcutMarksTest, SideMenuCardsAndAppBarsKeepTheirAmpersands)
         settle();
         EXPECT_EQ(shortcutMarks(companies), QStringList());
         EXPECT_EQ(shownText(companies, QStringLiteral("companyLinksButton")), QString::fromUtf8(c.companyLinks));
-        RootNavigator::resetForTesting();
+        freshNavigator();
         settle();
-        RootNavigator::instance().resize(1280, 720);
     }
 }

@@ -19,6 +19,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/app/ui/theme_switch_check.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -40,11 +41,11 @@ const QByteArray kEditorWhoMayDeleteHours =
     R"({"owner":false,"permissions":{"configuration.update":true,"engine_fuel.delete":true}})";
 const QByteArray kReaderAccess = R"({"owner":false,"permissions":{"configuration.read":true}})";
 
-class BoatConfigScreenTest : public test::MaintenanceTest {
+class BoatConfigScreenTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         m_boat = addBoat(QStringLiteral("Aura"));
     }
 
@@ -52,10 +53,7 @@ protected:
     {
         m_host.reset();
         settle();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        test::resetTheme();
-        MaintenanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // The screen under a shared-boat scope holding record (none: outside a shared boat), waited
@@ -73,8 +71,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([this] { return !m_screen->isLoading() || shown<QLabel>("loadError"); }));
         return m_screen;
     }
-
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The live widget of that name; rebuilt lists leave their old widgets for deletion first.
     template <typename T>

@@ -23,6 +23,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -41,11 +42,11 @@ namespace {
 
 // The card actions of a signed-in account's boat, against the calendar stand-in, with the
 // calendar switch on unless a test turns it off.
-class ServiceCardActionsTest : public test::CloudFixture {
+class ServiceCardActionsTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
         CalendarService::resetForTesting();
@@ -65,12 +66,11 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
     }
@@ -484,7 +484,4 @@ TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
             ASSERT_TRUE(test::waitUntil([&] { return interval->done; }));
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }

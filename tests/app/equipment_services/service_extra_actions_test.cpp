@@ -14,6 +14,7 @@
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -48,11 +49,11 @@ BatteryMetadata extraActionsTyped(const char* type)
 }
 
 // The battery details and new-service actions over a page of the navigator.
-class ServiceExtraActionsTest : public test::MaintenanceTest {
+class ServiceExtraActionsTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
         boat = addBoat("Ναυσικά");
         RootNavigator::instance().resize(QSize(700, 900));
@@ -62,13 +63,12 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        MaintenanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     Row battery(SqlValue metadata)
@@ -313,7 +313,4 @@ TEST_F(CustomServiceActionTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
             ASSERT_TRUE(test::waitUntil([&] { return adding->done; }));
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }

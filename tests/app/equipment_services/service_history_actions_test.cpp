@@ -24,6 +24,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -44,11 +45,11 @@ namespace {
 
 // The history of a signed-in account's oil service, against the calendar stand-in, with the
 // calendar switch on unless a test turns it off.
-class ServiceHistoryActionsTest : public test::CloudFixture {
+class ServiceHistoryActionsTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
         CalendarService::resetForTesting();
@@ -68,12 +69,11 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         DriveBackupPort::instance().disconnect();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
     }
@@ -369,7 +369,4 @@ TEST_F(ServiceHistoryActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryDialog>() == nullptr; }));
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }

@@ -19,6 +19,7 @@
 #include "app/ui/theme_controller.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -44,29 +45,20 @@ using test::taskResult;
 namespace {
 
 // The maintenance screen in full mode over a boat whose planned services the test writes.
-class ServicesTabTest : public test::MaintenanceTest {
+class ServicesTabTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         boat = addBoat("Aura");
         RootNavigator::instance().resize(1000, 1400);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         settle();
-        MaintenanceTest::TearDown();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        ScreenTest::TearDown();
     }
 
     void plan(const QString& key, const QString& category, SqlValue engineKey, SqlValue hours = SqlValue(),
@@ -583,7 +575,4 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
             settle();
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }

@@ -22,6 +22,7 @@
 #include "app/vehicles/vehicle_service_page.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -36,32 +37,14 @@ using namespace pelorin;
 namespace {
 
 // Every list page left open, on top or under another page, while other pages write, in June 2026.
-class ListPagesFollowRecordsTest : public test::FinanceTest {
+class ListPagesFollowRecordsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
-    }
-
-    // Lets every read in flight end and every timer due at this moment fire.
-    void flush()
-    {
-        for (int i = 0; i < 3; ++i) {
-            time().advance(std::chrono::milliseconds(0));
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
     }
 
     // Whether any text, button or choice on the screen holds `text`.
@@ -206,28 +189,28 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
         RootNavigator::instance().setRoot(screen);
         auto* page = screen->findChild<ListPage*>();
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(test::waitUntil([&] { flush(); return !page->isLoading(); }));
+        ASSERT_TRUE(test::waitUntil([&] { settle(); return !page->isLoading(); }));
         ASSERT_TRUE(page->isShown()) << page->error().toStdString();
-        flush();
+        settle();
         const int followed = page->followedForTesting();
         ASSERT_FALSE(shows(screen, c.shown));
 
         c.unrelated();
-        flush();
+        settle();
         EXPECT_EQ(page->followedForTesting(), followed) << "read again on records it does not show";
 
         // Under another page, as when the write is made from a page opened over it.
         QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
-        flush();
+        settle();
         c.write();
         QCoreApplication::processEvents();
         // The notice only schedules: nothing reads again before the timer source's next turn.
         EXPECT_EQ(page->followedForTesting(), followed);
-        EXPECT_TRUE(test::waitUntil([&] { flush(); return shows(screen, c.shown); })) << "never showed the write";
-        flush();
+        EXPECT_TRUE(test::waitUntil([&] { settle(); return shows(screen, c.shown); })) << "never showed the write";
+        settle();
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         RootNavigator::instance().pop();
-        flush();
+        settle();
         EXPECT_TRUE(shows(screen, c.shown));
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         // The next case starts from its own rows.

@@ -8,6 +8,7 @@
 #include "app/vehicles/vehicle_service_page.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -24,13 +25,12 @@ namespace {
 enum class TextMatch { Whole, Ends, Starts };
 
 // The same amount, 300,50 €, and the same day, 18 December 2026, kept by four kinds of record.
-class MoneyDateTextsTest : public test::FinanceTest {
+class MoneyDateTextsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expenses"),
@@ -44,18 +44,6 @@ protected:
         m_vehicle = db().insert(QStringLiteral("personal_vehicles"), Row{{"type", "Car"}, {"model", "Yaris"}, {"reading", 45000.0}});
         db().insert(QStringLiteral("personal_vehicle_services"),
                     Row{{"vehicle_id", m_vehicle}, {"service_date", "2026-12-18"}, {"description", "Tyres"}, {"cost", 300.5}});
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     static QString label(const QWidget* screen, const QString& name)
     {

@@ -19,6 +19,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QBuffer>
@@ -51,11 +52,11 @@ QStringList inventoryTestPhotos(int count)
     return photos;
 }
 
-class InventoryScreenTest : public test::MaintenanceTest {
+class InventoryScreenTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 30)));
         boat = addBoat("Aura");
     }
@@ -65,14 +66,7 @@ protected:
         m_host.reset();
         settle();
         InventoryPhotoPicker::setPickerForTesting({});
-        Dialogs::resetForTesting();
-        MaintenanceTest::TearDown();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
     }
 
     qint64 item(const char* name, double quantity, double minimum, const char* category = "spare_parts",

@@ -14,6 +14,7 @@
 #include "app/ui/root_navigator.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QCoreApplication>
@@ -36,29 +37,20 @@ constexpr char kHoursReader[] =
 
 // The maintenance screen of a member who may read engine hours but not maintenance: its
 // Engines tab is the hours-only tab.
-class EngineHeaderTest : public test::MaintenanceTest {
+class EngineHeaderTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 17)));
         boat = addBoat("Aura");
         RootNavigator::instance().resize(900, 1000);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         settle();
-        MaintenanceTest::TearDown();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        ScreenTest::TearDown();
     }
 
     MaintenanceScreen* open(const QByteArray& record = kHoursReader, AccountDatabase* shared = nullptr, const char* language = "en")

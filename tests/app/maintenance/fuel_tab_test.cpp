@@ -16,6 +16,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -40,11 +41,11 @@ using test::taskResult;
 
 namespace {
 
-class FuelTabTest : public test::MaintenanceTest {
+class FuelTabTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 17)));
         boat = addBoat("Aura");
         RootNavigator::instance().resize(900, 1000);
@@ -52,19 +53,9 @@ protected:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         settle();
-        MaintenanceTest::TearDown();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            test::fireDueTimers();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        ScreenTest::TearDown();
     }
 
     void configure(qint64 engines, std::optional<qint64> hours)

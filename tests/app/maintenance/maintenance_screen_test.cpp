@@ -23,6 +23,7 @@
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/boats/boat_scope_fixture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QCheckBox>
@@ -42,11 +43,11 @@ namespace {
 const QString kOwner = QStringLiteral("owner@example.com");
 const QString kDeckhand = QStringLiteral("deckhand@example.com");
 
-class MaintenanceScreenTest : public test::CloudFixture {
+class MaintenanceScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         // Each account's database in memory: the same schema as the file, without the disk.
@@ -61,12 +62,8 @@ protected:
     {
         m_host.reset();
         settle();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
-
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
 

@@ -13,6 +13,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QTabBar>
@@ -24,11 +25,11 @@ namespace {
 
 // The maintenance screen over a boat with a planned engine and tender service, a part and a
 // refuelling, so that every tab has cards to paint.
-class MaintenanceThemeTest : public test::CloudFixture {
+class MaintenanceThemeTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         AccountDatabaseCache::instance().setOpenerForTesting(
@@ -51,11 +52,9 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
-        test::resetTheme();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MaintenanceScreen* open(bool crewTasksMode, bool refuelMode, const QString& language)

@@ -7,6 +7,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ namespace pelorin::test {
 
 // The marine directory's panels on a plain root page against pelorin-cloud, with
 // admiral@example.com as its administrator.
-class MarinePanelsTest : public CloudFixture {
+class MarinePanelsTest : public ScreenTest<CloudFixture> {
 protected:
     static constexpr const char* kAdmiral = "admiral@example.com";
     static constexpr const char* kSailor = "sailor@example.com";
@@ -27,19 +28,10 @@ protected:
         settings.adminEmails = {QString::fromLatin1(kAdmiral)};
         return settings;
     }
-    void SetUp() override
-    {
-        CloudFixture::SetUp();
-        RootNavigator::instance().resize(1280, 720);
-    }
     void TearDown() override
     {
         runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        resetTheme();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // A fresh root page holding panel in a centred column.

@@ -21,6 +21,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QComboBox>
@@ -44,25 +45,22 @@ MarineServiceEntry screenTestEntry(const QString& name, const QString& category)
     return entry;
 }
 
-class MarineServicesScreenTest : public test::RecordTest {
+class MarineServicesScreenTest : public test::ScreenTest<test::RecordTest> {
 protected:
     void SetUp() override
     {
-        RecordTest::SetUp();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(assetRoot());
         m_launcher.install(m_channels);
         PlatformChannels::instance().attach(&m_channels);
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
-        RecordTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     static QString assetRoot() { return qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"); }
@@ -77,11 +75,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     static QList<MarineServiceCard*> cards(QWidget* screen)
     {

@@ -7,6 +7,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/sharing/shared_boat_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -24,20 +25,19 @@ MarineServiceEntry sharedBoatTestEntry(const QString& name, const QString& categ
     return entry;
 }
 
-class MarineServicesSharedBoatTest : public test::SharedBoatFixture {
+class MarineServicesSharedBoatTest : public test::ScreenTest<test::SharedBoatFixture> {
 protected:
     void SetUp() override
     {
-        SharedBoatFixture::SetUp();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
         AssetBundle::resetForTesting();
-        SharedBoatFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     qint64 serverCount(const char* sql)

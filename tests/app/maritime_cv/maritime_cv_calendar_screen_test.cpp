@@ -22,6 +22,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -41,11 +42,11 @@ namespace {
 // The CV's calendar on both pages of the editor, against pelorin-cloud's drive, document
 // database and calendar, with the owner signed in through the OAuth stand-in (whose consent
 // covers the calendar). The fake time stands in December 2026.
-class MaritimeCvCalendarScreenTest : public test::DriveBackupFixture {
+class MaritimeCvCalendarScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         CalendarService::resetForTesting();
         test::showCommunityRoot();
@@ -54,12 +55,9 @@ protected:
     {
         RootNavigator::instance().popUntilRoot();
         test::runDeferredDeletes();
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         CalendarService::resetForTesting();
-        test::resetTheme();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     QString signInOwner() { return signIn(kOwner).user->uid; }

@@ -21,6 +21,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QBuffer>
@@ -68,11 +69,11 @@ bool cvPdfCardLibraryLoaded(const QByteArray& name)
 
 // The PDF card of the CV editor against pelorin-cloud's drive, with the owner signed in through
 // the OAuth stand-in; the file picker and the printing plugin answer from the test.
-class MaritimeCvPdfCardTest : public test::DriveBackupFixture {
+class MaritimeCvPdfCardTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
         channels().setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             if (method == channels::file_picker::kSaveFile) {
@@ -93,8 +94,9 @@ protected:
     void TearDown() override
     {
         RootNavigator::instance().popUntilRoot();
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MaritimeCvScreen* open()

@@ -22,6 +22,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -50,18 +51,19 @@ JsonValue cvScreenObject(std::initializer_list<std::pair<const char*, JsonValue>
 
 // The CV editor opened by its route over a plain root page, against pelorin-cloud's drive,
 // document database and crew function, with the owner signed in through the OAuth stand-in.
-class MaritimeCvScreenTest : public test::DriveBackupFixture {
+class MaritimeCvScreenTest : public test::ScreenTest<test::DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
         RootNavigator::instance().popUntilRoot();
+        closeScreens();
         test::resetCommunityPages();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     QString signInOwner() { return signIn(kOwner).user->uid; }

@@ -17,6 +17,7 @@
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/scripted_function.h"
 #include "tests/support/task_result.h"
 
@@ -43,17 +44,18 @@ JsonValue identityObject(std::initializer_list<std::pair<const char*, JsonValue>
 
 // The signed-in user's identity screen, opened by its route over a plain root page, against
 // pelorin-cloud's own profile, crew and manifest functions unless a test scripts one.
-class MaritimeIdentityScreenTest : public test::CloudFixture {
+class MaritimeIdentityScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         test::showCommunityRoot();
     }
     void TearDown() override
     {
+        closeScreens();
         test::resetCommunityPages();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MaritimeIdentityScreen* open()

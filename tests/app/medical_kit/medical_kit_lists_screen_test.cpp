@@ -45,8 +45,6 @@ public:
     }
     void TearDown() override
     {
-        test::resetTheme();
-        LanguageController::resetForTesting();
         AssetBundle::resetForTesting();
         MedicineScreensFixture::TearDown();
     }

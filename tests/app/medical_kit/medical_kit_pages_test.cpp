@@ -28,8 +28,6 @@ class MedicalKitPagesTest : public test::MedicineScreensFixture {
 public:
     void TearDown() override
     {
-        test::resetTheme();
-        LanguageController::resetForTesting();
         MedicineScreensFixture::TearDown();
     }
     AntidotesScreen* openAntidotes(QWidget* host = nullptr)

@@ -38,8 +38,6 @@ public:
     }
     void TearDown() override
     {
-        test::resetTheme();
-        LanguageController::resetForTesting();
         AssetBundle::resetForTesting();
         MedicineScreensFixture::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "tests/app/backup/drive_backup_fixture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,11 @@ namespace pelorin::test {
 // The medical kit's pages over the signed-in owner's account, one boat ("Thalassa"), the
 // drive and calendar stand-ins, the backup queue connected as at start-up and the safety
 // routes registered; the navigator at 1280 by 720.
-class MedicineScreensFixture : public DriveBackupFixture {
+class MedicineScreensFixture : public ScreenTest<DriveBackupFixture> {
 protected:
     void SetUp() override
     {
-        DriveBackupFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
@@ -49,19 +50,17 @@ protected:
         registerSafetyRoutes();
         registerMedicalKitRoutes();
         registerNauticalReferenceRoutes();
-        navigator.resize(1280, 720);
         navigator.setRoot(new QWidget);
         navigator.show();
     }
     void TearDown() override
     {
         EXPECT_TRUE(waitUntil([this] { return backupsRunning == 0; }, 30000));
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
-        Dialogs::resetForTesting();
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        DriveBackupFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
 public:
@@ -84,6 +83,8 @@ public:
         db().insert(QStringLiteral("medical_items"), columns);
     }
     // Lets queued edits and deletions run; the store works on this thread, so nothing else waits.
+    // Events only, unlike the base's: the backup queue's timers stay put, so taps in a row stay
+    // quick taps that share a backup run.
     static void settle()
     {
         for (int i = 0; i < 20; ++i) {

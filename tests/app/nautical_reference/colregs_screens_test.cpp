@@ -44,7 +44,6 @@ protected:
     {
         UiTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         registerSafetyRoutes();
@@ -53,8 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        test::resetTheme();
-        LanguageController::resetForTesting();
         AssetBundle::resetForTesting();
         UiTest::TearDown();
     }
@@ -69,12 +66,6 @@ protected:
     {
         test::runDeferredDeletes();
         return root->findChild<ListTile*>(name);
-    }
-    // New children of a shown widget show on the next turn of the event loop.
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     static bool shown(QWidget* root, const QString& name)
     {

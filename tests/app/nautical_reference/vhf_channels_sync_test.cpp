@@ -14,6 +14,7 @@
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,23 +30,16 @@ namespace {
 
 // The guide opened by its route, with vhfChannels on the loopback server and accounts signed
 // in through the OAuth stand-in.
-class VhfChannelsSyncTest : public test::CloudFixture {
+class VhfChannelsSyncTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        RootNavigator::instance().resize(1280, 720);
+        ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         registerSafetyRoutes();
         registerMedicalKitRoutes();
         registerNauticalReferenceRoutes();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        CloudFixture::TearDown();
     }
 
     VhfChannelsScreen* open()

@@ -15,6 +15,7 @@
 #include "platform/engine/method_channel_registry.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -31,11 +32,11 @@ namespace {
 
 // The personal finances screen over the account's in-memory database, with fake share and
 // printing channels that record what they were handed.
-class PersonalFinancesScreenTest : public test::FinanceTest {
+class PersonalFinancesScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
@@ -48,20 +49,15 @@ protected:
             m_printMethods.append(method);
             reply(QVariant(true));
         });
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     PersonalFinancesScreen* open(bool openAddOnStart = false)
@@ -71,11 +67,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "personalFigures") || find<QWidget>(screen, "loadFailure"); }));
         settle();
         return screen;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
     }
     template <typename T>
     static T* find(const QWidget* parent, const char* name)

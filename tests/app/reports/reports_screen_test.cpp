@@ -16,6 +16,7 @@
 #include "tests/app/reports/report_pdf_test.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -32,11 +33,11 @@ namespace {
 
 // The reports screen of a boat over the account's database, with a fake share sheet on the
 // share channel that records what it was handed and keeps a copy of the file.
-class ReportsScreenTest : public test::MaintenanceTest {
+class ReportsScreenTest : public test::ScreenTest<test::MaintenanceTest> {
 protected:
     void SetUp() override
     {
-        MaintenanceTest::SetUp();
+        ScreenTest::SetUp();
         test::useRepositoryAssets();
         time().setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         PlatformChannels::instance().attach(&m_registry);
@@ -61,10 +62,10 @@ protected:
     void TearDown() override
     {
         answerShares();
-        RootNavigator::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
-        MaintenanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     void addDocument(const char* key, int days, std::optional<double> cost = std::nullopt)

@@ -23,6 +23,7 @@
 #include "tests/app/safety/fake_geolocation.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -43,11 +44,11 @@ constexpr double kSosNmInDegrees = 1.0 / 60.0;
 
 // The emergency hub of a boat kept in a projection of its own ("Thalassa", uuid "boat-a"), with
 // the assistance and crew functions on the loopback server and the location service faked.
-class BoatSosScreenTest : public test::CloudFixture {
+class BoatSosScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         geolocation.install(channels());
         projection = std::make_unique<Database>(Database::openInMemory());
         Schema::createDatabase(*projection);
@@ -55,7 +56,6 @@ protected:
                                                                  {"created_at", "2025-03-14T09:26:53.589"},
                                                                  {"updated_at", "2025-03-14T09:26:53.589"}});
         service = test::projectionService(*projection);
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         // The pages the hub opens, as small pages that keep what they were opened with.
@@ -70,13 +70,10 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        test::resetTheme();
+        closeScreens();
         service.reset();
         projection.reset();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     BoatSosScreen* open(std::optional<QString> networkBoatId = std::nullopt, QString boatName = QStringLiteral("Thalassa"))

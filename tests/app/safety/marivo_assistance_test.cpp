@@ -29,6 +29,7 @@
 #include "tests/app/dashboard/fake_url_launcher.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QDir>
@@ -54,13 +55,11 @@ QString recording(const char* name)
 // recording through the real geolocation plugin and Qt's nmea plugin: A and B a few miles apart
 // off Aegina, C 200 miles south. The alarm is counted where it leaves the program, on the alert
 // sound channel.
-class MarivoAssistanceTest : public test::CloudFixture {
+class MarivoAssistanceTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         SosPushService::resetForTesting();
         setSystemPrefersDarkForTesting(false);
         AppForeground::instance().setForeground(true);
@@ -82,16 +81,12 @@ protected:
     {
         m_app.reset();
         AssetBundle::resetForTesting();
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        test::resetTheme();
         setSystemPrefersDarkForTesting(std::nullopt);
         SosPushService::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Signs the account in on "its" computer: its recording is the position source.

@@ -27,6 +27,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAccessible>
@@ -43,13 +44,11 @@ namespace {
 
 // The whole application against pelorin-cloud: the sending account A and the receiving account
 // B take turns signing in, and B's window shows the urgent card.
-class MarivoUrgentOverlayTest : public test::CloudFixture {
+class MarivoUrgentOverlayTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         SosPushService::resetForTesting();
         setSystemPrefersDarkForTesting(false);
         AppForeground::instance().setForeground(true);
@@ -58,16 +57,12 @@ protected:
     void TearDown() override
     {
         m_app.reset();
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        Dialogs::resetForTesting();
-        test::resetTheme();
         setSystemPrefersDarkForTesting(std::nullopt);
         SosPushService::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     template <typename T>

@@ -17,6 +17,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -33,11 +34,11 @@ namespace {
 
 // The muster list of a boat kept in a projection of its own, with the crew function on the
 // loopback server.
-class MusterListScreenTest : public test::CloudFixture {
+class MusterListScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         projection = std::make_unique<Database>(Database::openInMemory());
         Schema::createDatabase(*projection);
@@ -45,19 +46,16 @@ protected:
                                     Row{{"uuid", "boat-a"}, {"name", "Thalassa"}, {"vessel_type", "Catamaran"},
                                         {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
         service = test::projectionService(*projection);
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
+        closeScreens();
         service.reset();
         projection.reset();
         AssetBundle::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     MusterListScreen* open()
@@ -197,9 +195,6 @@ TEST_F(MusterListScreenTest, TheScreenSpeaksTheLanguageInLightAndDark)
             test::runDeferredDeletes();
         }
     }
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
 }
 
 TEST_F(MusterListScreenTest, ASwitchOfThemeWhileOpenRepaintsTheTexts)
@@ -224,5 +219,4 @@ TEST_F(MusterListScreenTest, ASwitchOfThemeWhileOpenRepaintsTheTexts)
     apply(ThemeMode::Dark);
     // Dark-on-dark text would stay unreadable until the screen is closed and opened again.
     EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb))) << qPrintable(boatNameColour());
-    ThemeController::resetForTesting();
 }

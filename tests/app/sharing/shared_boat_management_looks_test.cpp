@@ -13,7 +13,6 @@ class SharedBoatManagementLooksTest : public SharedBoatManagementFixture {
 protected:
     void TearDown() override
     {
-        resetTheme();
         SharedBoatManagementFixture::TearDown();
     }
 };

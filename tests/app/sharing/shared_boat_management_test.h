@@ -25,6 +25,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QCheckBox>
@@ -42,14 +43,12 @@ inline const QString kShareMember = QStringLiteral("deckhand@example.com");
 // data page opened by its route. Every crewAccess operation is logged while the real function
 // answers; the pages the screen opens by route are stand-ins that keep their arguments; the
 // save dialog keeps what it was handed.
-class SharedBoatManagementFixture : public CloudFixture {
+class SharedBoatManagementFixture : public ScreenTest<CloudFixture> {
 public:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         pinTimeZone();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
         SharedBoatPublisher::resetForTesting();
         registerMaintenanceRoutes();
         registerEquipmentServicesRoutes();
@@ -85,7 +84,6 @@ public:
             return handler(call);
         });
         auto& navigator = RootNavigator::instance();
-        navigator.resize(1280, 720);
         home = new QWidget;
         home->setObjectName(QStringLiteral("homeStandIn"));
         navigator.setRoot(home);
@@ -94,14 +92,11 @@ public:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         runDeferredDeletes();
         QCoreApplication::processEvents();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
         SharedBoatPublisher::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     static Database& db() { return *taskResult(AccountDatabase::instance().databaseForTesting()); }

@@ -60,8 +60,6 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         CloudApp::instance().resetForTesting();
         for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
@@ -73,8 +71,6 @@ protected:
         PlatformChannels::instance().attach(nullptr);
         AssetBundle::resetForTesting();
         SosPushService::resetForTesting();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         UiTest::TearDown();
     }
     AppMainTestView m_view;

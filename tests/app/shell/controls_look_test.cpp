@@ -16,6 +16,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,26 +34,23 @@ namespace {
 
 // The controls as the running program shows them: the themed style under the theme's and the
 // controls' style sheets.
-class ControlsLookTest : public test::FinanceTest {
+class ControlsLookTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         ExpiryNotificationService::resetForTesting();
         PlatformChannels::instance().attach(&m_notifications);
         QApplication::setStyle(new ThemedControlStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
-        test::resetTheme();
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         PlatformChannels::instance().attach(nullptr);
         ExpiryNotificationService::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
     static void applyTheme(ThemeMode mode)
     {

@@ -13,6 +13,7 @@
 #include "tests/app/boats/fake_local_notifications.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <functional>
 
@@ -21,7 +22,7 @@ using namespace pelorin;
 namespace {
 
 // An administrator signed in with two more accounts, so that every screen here has its cards.
-class OpenScreensThemeTest : public test::CloudFixture {
+class OpenScreensThemeTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     cloud::StandinSettings standinSettings() const override
     {
@@ -31,7 +32,7 @@ protected:
     }
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         for (const char* email : {"bob@example.com", "carol@example.com", "admin@example.com"}) {
             signIn(QString::fromLatin1(email));
             time().advance(std::chrono::seconds(1));
@@ -42,14 +43,11 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         test::runDeferredDeletes();
-        test::resetTheme();
         PlatformChannels::instance().attach(nullptr);
         ExpiryNotificationService::resetForTesting();
-        LanguageController::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     test::FakeLocalNotifications notifications;

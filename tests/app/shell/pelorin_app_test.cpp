@@ -35,8 +35,6 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         setSystemPrefersDarkForTesting(false);
         m_counter = std::make_shared<CentreCounter>();
@@ -58,20 +56,10 @@ protected:
         m_app.reset();
         setSystemPrefersDarkForTesting(std::nullopt);
         SosPushService::resetForTesting();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         UiTest::TearDown();
     }
 
     static void signIn() { CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("skipper@example.gr")); }
-    // Lets the queued after-frame step and deferred deletions run.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
     static bool centreOnTop()
     {
         QWidget* top = RootNavigator::instance().currentPage();

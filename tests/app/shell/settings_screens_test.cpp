@@ -49,8 +49,6 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         setSystemPrefersDarkForTesting(false);
         PlatformChannels::instance().attach(&m_channels);
         navigatorWithRoot(new QWidget, QSize(480, 720));
@@ -59,8 +57,6 @@ protected:
     {
         PlatformChannels::instance().attach(nullptr);
         setSystemPrefersDarkForTesting(std::nullopt);
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         UiTest::TearDown();
     }
 

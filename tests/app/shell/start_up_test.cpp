@@ -9,6 +9,7 @@
 #include "app/safety/sos_push_service.h"
 #include "platform/engine/channel_names.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/test_environment.h"
 
 #include <QMap>
@@ -119,13 +120,11 @@ QCoro::Task<> runAndRecord(StartUp& startUp, RunOutcome& outcome)
     outcome.done = true;
 }
 
-class StartUpTest : public test::TestEnvironment {
+class StartUpTest : public test::ScreenTest<test::TestEnvironment> {
 protected:
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
+        ScreenTest::SetUp();
         SosPushService::resetForTesting();
         CloudApp::instance().resetForTesting();
         for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
@@ -140,10 +139,8 @@ protected:
     void TearDown() override
     {
         PlatformChannels::instance().attach(nullptr);
-        ThemeController::resetForTesting();
-        LanguageController::resetForTesting();
         SosPushService::resetForTesting();
-        TestEnvironment::TearDown();
+        ScreenTest::TearDown();
     }
 
     RunOutcome run(StartUp& startUp)

@@ -23,6 +23,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QLabel>
@@ -37,11 +38,11 @@ using namespace pelorin;
 
 namespace {
 
-class WelcomeScreenTest : public test::CloudFixture {
+class WelcomeScreenTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         writeStandInOAuthConfiguration();
         auto& navigator = RootNavigator::instance();
         navigator.resize(520, 820);
@@ -52,15 +53,14 @@ protected:
 
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        LanguageController::resetForTesting();
         SosPushService::resetForTesting();
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         GoogleDriveService::resetForTesting();
-        CloudFixture::TearDown();
+        ScreenTest::TearDown();
     }
 
     QPushButton* signInButton() const { return m_screen->findChild<QPushButton*>(QStringLiteral("signInButton")); }

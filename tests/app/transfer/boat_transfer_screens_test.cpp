@@ -14,6 +14,7 @@
 #include "tests/app/store/record_test.h"
 #include "tests/app/transfer/transfer_test_support.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -29,11 +30,11 @@ namespace {
 
 const QString kScreenPassword = QStringLiteral("a long transfer password");
 
-class BoatTransferScreensTest : public test::RecordTest {
+class BoatTransferScreensTest : public test::ScreenTest<test::RecordTest> {
 protected:
     void SetUp() override
     {
-        RecordTest::SetUp();
+        ScreenTest::SetUp();
         documents = test::taskResult(AccountStorage::current().documentsDirectory());
         channels.setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
@@ -62,10 +63,9 @@ protected:
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         PlatformChannels::instance().attach(nullptr);
-        RecordTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     BoatTransferHubScreen* openHub()

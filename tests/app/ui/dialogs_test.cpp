@@ -324,5 +324,4 @@ TEST_F(DialogsTest, ADarkCardHasAnEdgeAgainstTheDimmedPageAndALightOneNone)
         QTest::keyClick(overlay->content(), Qt::Key_Escape);
         ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     }
-    test::resetTheme();
 }

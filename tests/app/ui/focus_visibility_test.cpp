@@ -59,7 +59,6 @@ protected:
     void TearDown() override
     {
         UiTest::TearDown();
-        qApp->setStyleSheet(QString());
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
 

@@ -106,7 +106,6 @@ protected:
     void TearDown() override
     {
         m_screen.reset();
-        LanguageController::resetForTesting();
         UiTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "app/ui/app_theme.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,9 +11,15 @@
 
 using namespace pelorin;
 
+namespace {
+
+class LoadingBodyTest : public test::ScreenTest<> {};
+
+} // namespace
+
 // Screens that keep their failure body through a theme switch (the shared boat's error page,
 // the maintenance screen, a charter's APA panel) rely on the body restyling itself.
-TEST(LoadingBodyTest, TheFailureMessageFollowsEveryThemeSwitchWhileItIsShown)
+TEST_F(LoadingBodyTest, TheFailureMessageFollowsEveryThemeSwitchWhileItIsShown)
 {
     test::switchTheme(ThemeMode::Light);
     QWidget page;
@@ -37,5 +44,4 @@ TEST(LoadingBodyTest, TheFailureMessageFollowsEveryThemeSwitchWhileItIsShown)
     }
     body->findChild<QAbstractButton*>(QStringLiteral("retryButton"))->click();
     EXPECT_EQ(retries, 1);
-    test::resetTheme();
 }

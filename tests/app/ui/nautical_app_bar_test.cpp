@@ -15,7 +15,6 @@ class NauticalAppBarTest : public test::UiTest {
 protected:
     void TearDown() override
     {
-        test::resetTheme();
         UiTest::TearDown();
     }
 };

@@ -10,6 +10,7 @@
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/screen_test.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -20,23 +21,17 @@ using namespace pelorin;
 namespace {
 
 // A bell on the home page of the navigator, against pelorin-cloud, on fake time.
-class NotificationCenterButtonTest : public test::CloudFixture {
+class NotificationCenterButtonTest : public test::ScreenTest<test::CloudFixture> {
 protected:
     void SetUp() override
     {
-        CloudFixture::SetUp();
+        ScreenTest::SetUp();
         AppForeground::instance().setForeground(true);
         auto& navigator = RootNavigator::instance();
         navigator.resize(700, 800);
         navigator.registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
         navigator.setRoot(new QWidget);
         navigator.show();
-    }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
-        CloudFixture::TearDown();
     }
 
     // A bell placed on the home page.

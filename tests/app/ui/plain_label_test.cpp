@@ -1,5 +1,6 @@
 #include "app/ui/plain_label.h"
 #include "tests/app/ui/theme_switch_check.h"
+#include "tests/support/screen_test.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@ QString sheetColour(const QColor& colour)
     return QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb));
 }
 
+class PlainLabelTest : public test::ScreenTest<> {};
+
 } // namespace
 
-TEST(PlainLabelTest, ASchemeColourFollowsEveryThemeSwitchUntilAFixedColourReplacesIt)
+TEST_F(PlainLabelTest, ASchemeColourFollowsEveryThemeSwitchUntilAFixedColourReplacesIt)
 {
     test::switchTheme(ThemeMode::Light);
     QWidget parent;
@@ -39,5 +42,4 @@ TEST(PlainLabelTest, ASchemeColourFollowsEveryThemeSwitchUntilAFixedColourReplac
     styleLabel(label, 13, 400, QColor(Qt::magenta));
     test::switchTheme(ThemeMode::Dark);
     EXPECT_TRUE(label->styleSheet().contains(sheetColour(QColor(Qt::magenta))));
-    test::resetTheme();
 }

@@ -41,13 +41,6 @@ void switchTheme(ThemeMode mode)
     runDeferredDeletes();
 }
 
-void resetTheme()
-{
-    ThemeController::resetForTesting();
-    QApplication::setPalette(QPalette());
-    qApp->setStyleSheet(QString());
-}
-
 QStringList lightColoursShown(QWidget* root)
 {
     runDeferredDeletes();

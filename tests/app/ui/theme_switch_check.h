@@ -12,8 +12,6 @@ namespace pelorin::test {
 // Switches the theme the way the running application does: the mode, then the application's
 // palette and style sheet, then the events the switch queued.
 void switchTheme(ThemeMode mode);
-// Back to the light theme and the toolkit's own palette and style sheet, for the next test.
-void resetTheme();
 // The visible widgets under root whose style sheet still names a text, accent or tab colour
 // that only the light theme has, as "objectName: sheet". Empty when everything follows dark.
 QStringList lightColoursShown(QWidget* root);

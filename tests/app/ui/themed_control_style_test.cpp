@@ -3,6 +3,8 @@
 #include "app/ui/theme_controller.h"
 #include "app/ui/themed_control_style.h"
 
+#include "tests/support/screen_test.h"
+
 #include <QCheckBox>
 #include <QImage>
 #include <QStyleFactory>
@@ -29,11 +31,12 @@ double indicatorContrast(QWidget* page, QCheckBox* box, const QColor& against)
     return best;
 }
 
+class ThemedControlStyleTest : public test::ScreenTest<> {};
+
 } // namespace
 
-TEST(ThemedControlStyleTest, ACheckBoxStandsOutOfADarkPageTickedOrNot)
+TEST_F(ThemedControlStyleTest, ACheckBoxStandsOutOfADarkPageTickedOrNot)
 {
-    ThemeController::resetForTesting();
     ThemeController::instance().setMode(ThemeMode::Dark);
     const AppTheme theme = AppTheme::current();
     ThemedControlStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -52,5 +55,4 @@ TEST(ThemedControlStyleTest, ACheckBoxStandsOutOfADarkPageTickedOrNot)
     box->setChecked(true);
     EXPECT_GE(indicatorContrast(&page, box, background), 3.0);
     EXPECT_GE(indicatorContrast(&page, box, theme.scheme.primary), 3.0); // the tick on its fill
-    ThemeController::resetForTesting();
 }

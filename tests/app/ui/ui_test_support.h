@@ -4,7 +4,7 @@
 #include "app/core/errors.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
-#include "tests/support/test_environment.h"
+#include "tests/support/screen_test.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -48,14 +48,13 @@ inline void runDeferredDeletes()
 }
 
 // Screens need a fresh navigator, no queued dialog answers and nobody signed in.
-class UiTest : public TestEnvironment {
+class UiTest : public ScreenTest<TestEnvironment> {
 protected:
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
-        Dialogs::resetForTesting();
+        closeScreens();
         CurrentUser::instance().setSignedOut();
-        TestEnvironment::TearDown();
+        ScreenTest::TearDown();
     }
 
     // A navigator shown (offscreen) at the given size with a root page.

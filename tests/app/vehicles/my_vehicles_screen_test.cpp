@@ -21,6 +21,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/app/ui/wheel_check.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -37,33 +38,17 @@ namespace {
 
 // The vehicles list and a vehicle's page over the account's in-memory database; fake now is
 // 31 August 2025, 10:00.
-class MyVehiclesScreenTest : public test::FinanceTest {
+class MyVehiclesScreenTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
+        ScreenTest::SetUp();
         time().setNow(QDateTime(QDate(2025, 8, 31), QTime(10, 0)));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
-    void TearDown() override
-    {
-        RootNavigator::resetForTesting();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-        ThemeController::resetForTesting();
-        Dialogs::resetForTesting();
-        LanguageController::resetForTesting();
-        FinanceTest::TearDown();
-    }
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        test::runDeferredDeletes();
-    }
     template <typename T = QWidget>
     static T* find(const QObject* parent, const char* name)
     {
@@ -368,8 +353,7 @@ TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
             shoot("vehicles-obligation-" + language + "-" + theme);
             ModalOverlay::close(dialog<VehicleObligationDialog>("vehicleObligationDialog"));
             settle();
-            RootNavigator::resetForTesting();
-            RootNavigator::instance().resize(1280, 720);
+            freshNavigator();
             RootNavigator::instance().setRoot(new QWidget);
             RootNavigator::instance().show();
             settle();
