@@ -17,6 +17,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
 #include <QAbstractButton>
@@ -30,40 +31,24 @@ using namespace pelorin;
 namespace {
 
 // One boat's dashboard left open at 1280x720 while other pages write through the gateway.
-class DashboardFollowsRecordsTest : public test::FinanceTest {
+class DashboardFollowsRecordsTest : public test::ScreenTest<test::FinanceTest> {
 protected:
     void SetUp() override
     {
-        FinanceTest::SetUp();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        LanguageController::instance().setLanguage(QStringLiteral("en"));
+        ScreenTest::SetUp();
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-f"));
         m_otherBoatId = test::addDashboardBoat(db(), QStringLiteral("boat-g"));
         registerAppRoutes();
-        RootNavigator::instance().resize(1280, 720);
         RootNavigator::instance().show();
     }
     void TearDown() override
     {
-        RootNavigator::resetForTesting();
+        closeScreens();
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
-        test::resetTheme();
-        LanguageController::resetForTesting();
-        ThemeController::resetForTesting();
-        FinanceTest::TearDown();
+        ScreenTest::TearDown();
     }
 
-    // Lets every read in flight end and every timer due at this moment fire.
-    void flush()
-    {
-        for (int i = 0; i < 3; ++i) {
-            time().advance(std::chrono::milliseconds(0));
-            QCoreApplication::processEvents();
-            test::runDeferredDeletes();
-        }
-    }
     void saveExpiredDocument(qint64 boatId, const QString& key)
     {
         const QDate today = Clock::instance().now().date();
@@ -112,19 +97,19 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     auto* screen = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"));
     RootNavigator::instance().setRoot(screen);
     ASSERT_TRUE(test::waitUntil([&] {
-        flush();
+        settle();
         return !screen->model().loading() && screen->model().overview();
     }));
-    flush();
+    settle();
     // The boat's first dashboard wrote its default tasks, and that write read nothing again.
     EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM maintenance_tasks WHERE boat_id = ?"), {m_boatId}).toInt(), 0);
     EXPECT_EQ(screen->model().loadGeneration(), 1);
 
     // The reader opens the expired list in full and scrolls down it.
     screen->findChild<QAbstractButton*>(QStringLiteral("counter_expired"))->click();
-    flush();
+    settle();
     screen->findChild<QAbstractButton*>(QStringLiteral("viewAllButton"))->click();
-    flush();
+    settle();
     ASSERT_EQ(attentionRows(screen), 8);
     QScrollBar* bar = scrollBar(screen);
     ASSERT_TRUE(bar && bar->maximum() > 100);
@@ -142,10 +127,10 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     // The notices only schedule: nothing is read before the timer source's next turn.
     EXPECT_EQ(screen->model().loadGeneration(), 1);
     ASSERT_TRUE(test::waitUntil([&] {
-        flush();
+        settle();
         return screen->model().summary().expired == 9 && screen->model().overview() && screen->model().overview()->costs == 24580;
     }));
-    flush();
+    settle();
     EXPECT_EQ(screen->model().loadGeneration(), 2) << "two writes in one turn read once";
     EXPECT_FALSE(showedLoading) << "the figures gave way to the loading state";
     EXPECT_EQ(screen->model().attentionFilter(), std::optional<QString>(QStringLiteral("expired")));
@@ -155,10 +140,10 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     EXPECT_EQ(scrollBar(screen)->value(), place);
     test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("dashboard_followed_en_light"));
     test::switchTheme(ThemeMode::Dark);
-    flush();
+    settle();
     test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("dashboard_followed_en_dark"));
     test::switchTheme(ThemeMode::Light);
-    flush();
+    settle();
 
     // What the dashboard does not show, or shows of another boat only, reads nothing again.
     const std::vector<QuietCase> quiet{
@@ -173,7 +158,7 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
         SCOPED_TRACE(c.what);
         const int generation = screen->model().loadGeneration();
         c.write();
-        flush();
+        settle();
         EXPECT_EQ(screen->model().loadGeneration(), generation);
     }
 
@@ -185,7 +170,7 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     const int generation = screen->model().loadGeneration();
     test::taskResult(BoatRecords::updateBoat(service(), Boat(renamed)));
     ASSERT_TRUE(test::waitUntil([&] {
-        flush();
+        settle();
         return screen->model().loadGeneration() == generation + 1 && !screen->model().loading();
     }));
     const std::vector<Boat>& boats = screen->model().boats();
@@ -197,27 +182,27 @@ TEST_F(DashboardFollowsRecordsTest, ASoloOutingStartedElsewhereIsReadAgainAndAPa
     auto* screen = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"));
     RootNavigator::instance().setRoot(screen);
     ASSERT_TRUE(test::waitUntil([&] {
-        flush();
+        settle();
         return !screen->model().loading() && screen->model().overview();
     }));
-    flush();
+    settle();
     const int generation = screen->model().loadGeneration();
 
     // A page opened on top and closed without writing leaves the figures as they were read.
     QCoro::Task<QVariant> covered = RootNavigator::instance().push(new QWidget);
-    flush();
+    settle();
     RootNavigator::instance().pop();
-    flush();
+    settle();
     EXPECT_EQ(screen->model().loadGeneration(), generation);
 
     // The crew checklist starts a solo outing: a preference, announced for the boat.
     test::taskResult(MaintenanceTaskRecords::setSoloOuting(service(), m_boatId, 2));
     ASSERT_TRUE(test::waitUntil([&] {
-        flush();
+        settle();
         return screen->model().loadGeneration() == generation + 1 && !screen->model().loading();
     }));
     // Another boat's outing is none of this dashboard's business.
     test::taskResult(MaintenanceTaskRecords::setSoloOuting(service(), m_otherBoatId, 2));
-    flush();
+    settle();
     EXPECT_EQ(screen->model().loadGeneration(), generation + 1);
 }
