@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace pelorin {
@@ -236,6 +238,34 @@ void builderWriteDocumentRecords(JsonWriter& writer, const Rows& records,
     writer.writeRaw("]");
 }
 
+// The file's quoted Base64 written at cursor, in the room left for it when it was found, a
+// multiple of three bytes at a time so only the last piece is padded; false when the file's size
+// is no longer the one found (what was written then is to be written over).
+bool builderEncodeInPlace(QByteArray& out, qsizetype cursor, QFile& file, qint64 size)
+{
+    if (file.size() != size)
+        return false;
+    constexpr qint64 piece = 3 * 64 * 1024;
+    const std::unique_ptr<char[]> buffer(new char[piece]);
+    char* at = out.data() + cursor;
+    *at++ = '"';
+    for (qint64 left = size; left > 0;) {
+        const qint64 wanted = std::min(piece, left);
+        qint64 filled = 0;
+        while (filled < wanted) {
+            const qint64 read = file.read(buffer.get() + filled, wanted - filled);
+            if (read <= 0)
+                return false;
+            filled += read;
+        }
+        JsonWriter::encodeBase64(buffer.get(), filled, at);
+        at += JsonWriter::base64Size(filled);
+        left -= filled;
+    }
+    *at = '"';
+    return true;
+}
+
 // The quoted Base64 of each file written at its place in the head, in front of the lists
 // already in out: the head's own bytes, then a file, and so on. A file whose size changed
 // since it was found takes the room its bytes need.
@@ -258,17 +288,24 @@ void builderPlaceHead(QByteArray& out, const QByteArray& head, const std::vector
     for (const BuilderFilePlace& place : places) {
         copyHead(place.at);
         const BuilderAttachment& attachment = *attachments[place.record];
+        const qsizetype room = JsonWriter::base64Size(attachment.size) + 2;
+        QFile file(attachment.located);
+        const auto failed = [&] {
+            return FileSystemError(builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
+                                   attachment.located);
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            throw failed();
+        if (builderEncodeInPlace(out, cursor, file, attachment.size)) {
+            cursor += room;
+            continue;
+        }
+        // Changed since it was found: the file as it is now, in the room its bytes need.
         QByteArray piece;
         JsonWriter pieceWriter(piece);
-        QFile file(attachment.located);
-        if (!file.open(QIODevice::ReadOnly) || !pieceWriter.writeBase64(file))
-            throw FileSystemError(builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
-                                  attachment.located);
-        const qsizetype room = JsonWriter::base64Size(attachment.size) + 2;
-        if (piece.size() == room)
-            std::memcpy(out.data() + cursor, piece.constData(), size_t(room));
-        else
-            out.replace(cursor, room, piece);
+        if (!file.seek(0) || !pieceWriter.writeBase64(file))
+            throw failed();
+        out.replace(cursor, room, piece);
         cursor += piece.size();
     }
     copyHead(head.size());
