@@ -19,7 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
 
 namespace pelorin {
 
@@ -31,17 +36,6 @@ const char* const kBuilderAdditionalTables[] = {
 };
 
 const QString kBuilderKeepNote = QStringLiteral(" Existing Drive backup was not overwritten.");
-
-// Everything one build reads, in reading order.
-struct BuilderReads {
-    std::vector<Boat> boats;
-    Rows documentRecords, medicalItems, serviceRecords, serviceHistory, engineHours, engineMeterHistory,
-        maintenanceTasks, maintenanceLog, boatConfigs, fuelRecords, hydraulicEquipment, serviceChecklists,
-        companyExpenseCategories, companyExpenses, companyExpensePayments, companyPaymentAudit, boatCharters,
-        boatFinanceExpenses, inventoryItems, inventoryMovements, personalVehicles, personalVehicleServices,
-        personalVehicleObligations, ownerCompanies, marineServices;
-    std::vector<std::pair<QString, Rows>> additional;
-};
 
 // Ids are compared as integers; a missing value, or one that is no number, never matches.
 std::optional<qint64> builderId(const SqlValue& value)
@@ -64,9 +58,28 @@ bool builderKnown(const SqlValue& value, const QSet<qint64>& ids)
     return id && ids.contains(*id);
 }
 
-const Rows& builderRows(const BuilderReads& reads, const char* table)
+// What the checks of later lists need from the lists before them.
+struct BuilderKnown {
+    QSet<qint64> boatIds;
+    QSet<qint64> companyIds;
+    QSet<QString> expenseUuids;
+    QSet<QString> charterUuids;
+};
+
+void builderCheckBoatRows(const char* table, const Rows& rows, const QSet<qint64>& boatIds)
 {
-    for (const auto& [name, rows] : reads.additional) {
+    for (const Row& row : rows) {
+        const SqlValue boatId = row.value(QStringLiteral("boat_id"));
+        if (!builderKnown(boatId, boatIds))
+            throw StateError(QStringLiteral("Backup blocked: invalid boat_id %1 in %2.")
+                                 .arg(builderShown(boatId), QLatin1String(table))
+                             + kBuilderKeepNote);
+    }
+}
+
+const Rows& builderRows(const std::vector<std::pair<QString, Rows>>& additional, const char* table)
+{
+    for (const auto& [name, rows] : additional) {
         if (name == QLatin1String(table))
             return rows;
     }
@@ -74,67 +87,26 @@ const Rows& builderRows(const BuilderReads& reads, const char* table)
     return none;
 }
 
-void builderCheckReferences(const BuilderReads& reads)
+void builderCheckAdditional(const std::vector<std::pair<QString, Rows>>& additional, const BuilderKnown& known)
 {
-    QSet<qint64> boatIds;
-    for (const Boat& boat : reads.boats) {
-        if (boat.id())
-            boatIds.insert(*boat.id());
-    }
-    QSet<qint64> companyIds;
-    for (const Row& company : reads.ownerCompanies) {
-        if (const auto id = builderId(company.value(QStringLiteral("id"))))
-            companyIds.insert(*id);
-    }
-    QSet<QString> expenseUuids;
-    for (const Row& expense : reads.companyExpenses)
-        expenseUuids.insert(expense.value(QStringLiteral("uuid")).toText());
-    QSet<QString> charterUuids;
-    for (const Row& charter : reads.boatCharters)
-        charterUuids.insert(charter.value(QStringLiteral("uuid")).toText());
-
-    const std::pair<const char*, const Rows*> boatTables[] = {
-        {"document_records", &reads.documentRecords},
-        {"medical_items", &reads.medicalItems},
-        {"service_records", &reads.serviceRecords},
-        {"service_history", &reads.serviceHistory},
-        {"engine_hours", &reads.engineHours},
-        {"engine_meter_history", &reads.engineMeterHistory},
-        {"maintenance_tasks", &reads.maintenanceTasks},
-        {"maintenance_log", &reads.maintenanceLog},
-        {"boat_config", &reads.boatConfigs},
-        {"fuel_records", &reads.fuelRecords},
-        {"hydraulic_equipment", &reads.hydraulicEquipment},
-        {"service_checklists", &reads.serviceChecklists},
-        {"inventory_items", &reads.inventoryItems},
-    };
-    for (const auto& [table, rows] : boatTables) {
-        for (const Row& row : *rows) {
-            const SqlValue boatId = row.value(QStringLiteral("boat_id"));
-            if (!builderKnown(boatId, boatIds))
-                throw StateError(QStringLiteral("Backup blocked: invalid boat_id %1 in %2.")
-                                     .arg(builderShown(boatId), QLatin1String(table))
-                                 + kBuilderKeepNote);
-        }
-    }
-    for (const Row& link : builderRows(reads, "owner_company_boats")) {
-        if (!builderKnown(link.value(QStringLiteral("boat_id")), boatIds)
-            || !builderKnown(link.value(QStringLiteral("company_id")), companyIds))
+    for (const Row& link : builderRows(additional, "owner_company_boats")) {
+        if (!builderKnown(link.value(QStringLiteral("boat_id")), known.boatIds)
+            || !builderKnown(link.value(QStringLiteral("company_id")), known.companyIds))
             throw StateError(QStringLiteral("Backup blocked: invalid company-to-boat link.") + kBuilderKeepNote);
     }
-    for (const Row& usage : builderRows(reads, "boat_usage_settings")) {
-        if (!builderKnown(usage.value(QStringLiteral("boat_id")), boatIds))
+    for (const Row& usage : builderRows(additional, "boat_usage_settings")) {
+        if (!builderKnown(usage.value(QStringLiteral("boat_id")), known.boatIds))
             throw StateError(QStringLiteral("Backup blocked: invalid boat usage row.") + kBuilderKeepNote);
     }
-    for (const Row& assignment : builderRows(reads, "company_expense_assignments")) {
-        if (!expenseUuids.contains(assignment.value(QStringLiteral("expense_uuid")).toText())
-            || !builderKnown(assignment.value(QStringLiteral("company_id")), companyIds))
+    for (const Row& assignment : builderRows(additional, "company_expense_assignments")) {
+        if (!known.expenseUuids.contains(assignment.value(QStringLiteral("expense_uuid")).toText())
+            || !builderKnown(assignment.value(QStringLiteral("company_id")), known.companyIds))
             throw StateError(QStringLiteral("Backup blocked: invalid company expense assignment.") + kBuilderKeepNote);
     }
     for (const char* table : {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
                               "boat_charter_passengers"}) {
-        for (const Row& row : builderRows(reads, table)) {
-            if (!charterUuids.contains(row.value(QStringLiteral("charter_uuid")).toText()))
+        for (const Row& row : builderRows(additional, table)) {
+            if (!known.charterUuids.contains(row.value(QStringLiteral("charter_uuid")).toText()))
                 throw StateError(QStringLiteral("Backup blocked: invalid charter reference in %1.").arg(QLatin1String(table))
                                  + kBuilderKeepNote);
         }
@@ -154,39 +126,52 @@ QString builderReadFailure(const QString& documentKey)
     return QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey);
 }
 
-QCoro::Task<std::vector<std::optional<BuilderAttachment>>> builderLocateAttachments(const BuilderReads& reads)
+// The attached files of the document records, found before the lists after them are read, so
+// the output is reserved for them; a file missing or unreadable is kept as the build's failure,
+// raised once every list is checked, as those checks come first.
+struct BuilderLocated {
+    std::vector<std::optional<BuilderAttachment>> attachments;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<BuilderLocated> builderLocateAttachments(const std::vector<Boat>& boats, const Rows& documentRecords)
 {
-    std::vector<std::optional<BuilderAttachment>> found;
-    found.reserve(reads.documentRecords.size());
-    for (const Row& row : reads.documentRecords) {
-        const SqlValue stored = row.value(QStringLiteral("attachment_path"));
-        if (!stored.isText() || stored.toText().isEmpty()) {
-            found.emplace_back();
-            continue;
-        }
-        QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored.toText());
-        const std::optional<QString> located = co_await std::move(resolving);
-        const SqlValue boatId = row.value(QStringLiteral("boat_id"));
-        const QString documentKey = row.value(QStringLiteral("document_key")).toText();
-        if (!located) {
-            QStringList names;
-            const std::optional<qint64> id = builderId(boatId);
-            for (const Boat& boat : reads.boats) {
-                if (id && boat.id() == id)
-                    names << boat.name();
+    BuilderLocated located;
+    located.attachments.reserve(documentRecords.size());
+    try {
+        for (const Row& row : documentRecords) {
+            const SqlValue stored = row.value(QStringLiteral("attachment_path"));
+            if (!stored.isText() || stored.toText().isEmpty()) {
+                located.attachments.emplace_back();
+                continue;
             }
-            throw FileSystemError(QStringLiteral("Missing attachment: %1 (ID %2, %3); backup not updated")
-                                      .arg(names.join(QStringLiteral(", ")), builderShown(boatId), documentKey),
-                                  stored.toText());
+            QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored.toText());
+            const std::optional<QString> path = co_await std::move(resolving);
+            const SqlValue boatId = row.value(QStringLiteral("boat_id"));
+            const QString documentKey = row.value(QStringLiteral("document_key")).toText();
+            if (!path) {
+                QStringList names;
+                const std::optional<qint64> id = builderId(boatId);
+                for (const Boat& boat : boats) {
+                    if (id && boat.id() == id)
+                        names << boat.name();
+                }
+                throw FileSystemError(QStringLiteral("Missing attachment: %1 (ID %2, %3); backup not updated")
+                                          .arg(names.join(QStringLiteral(", ")), builderShown(boatId), documentKey),
+                                      stored.toText());
+            }
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw FileSystemError(builderReadFailure(documentKey), *path);
+            // The resolver answers the file's full local path; the backup names it relative to
+            // the documents folder so it means the same on another machine.
+            located.attachments.push_back(
+                BuilderAttachment{*path, QStringLiteral("documents/") + QFileInfo(*path).fileName(), file.size()});
         }
-        QFile file(*located);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileSystemError(builderReadFailure(documentKey), *located);
-        // The resolver answers the file's full local path; the backup names it relative to
-        // the documents folder so it means the same on another machine.
-        found.push_back(BuilderAttachment{*located, QStringLiteral("documents/") + QFileInfo(*located).fileName(), file.size()});
+    } catch (const std::exception&) {
+        located.failure = std::current_exception();
     }
-    co_return found;
+    co_return located;
 }
 
 // One list as a member: `,"key":[row,row,…]`.
@@ -205,23 +190,23 @@ void builderWriteList(JsonWriter& writer, const char* key, const Rows& rows)
     writer.writeRaw("]");
 }
 
-void builderWriteAttachmentData(JsonWriter& writer, const BuilderAttachment& attachment, const Row& row)
-{
-    QFile file(attachment.located);
-    if (!file.open(QIODevice::ReadOnly) || !writer.writeBase64(file))
-        throw FileSystemError(builderReadFailure(row.value(QStringLiteral("document_key")).toText()), attachment.located);
-}
+// The document records with their attached files: the path in its portable form, the data as
+// the record's last member. Each file's place is noted (where it goes in the output, which
+// file) and its Base64 written there later.
+struct BuilderFilePlace {
+    qsizetype at;
+    size_t record;
+};
 
-// The document records with their attached files embedded, each file's Base64 written straight
-// into the output: the path in its portable form, the data as the record's last member.
-void builderWriteDocumentRecords(JsonWriter& writer, const BuilderReads& reads,
-                                 const std::vector<std::optional<BuilderAttachment>>& attachments)
+void builderWriteDocumentRecords(JsonWriter& writer, const Rows& records,
+                                 const std::vector<std::optional<BuilderAttachment>>& attachments,
+                                 std::vector<BuilderFilePlace>& places)
 {
     const QString pathColumn = QStringLiteral("attachment_path");
     const QString dataColumn = QStringLiteral("attachment_data");
     writer.writeRaw(",\"documentRecords\":[");
-    for (size_t index = 0; index < reads.documentRecords.size(); ++index) {
-        const Row& row = reads.documentRecords[index];
+    for (size_t index = 0; index < records.size(); ++index) {
+        const Row& row = records[index];
         const std::optional<BuilderAttachment>& attachment = attachments[index];
         if (index > 0)
             writer.writeRaw(",");
@@ -239,18 +224,91 @@ void builderWriteDocumentRecords(JsonWriter& writer, const BuilderReads& reads,
             if (column == pathColumn)
                 writer.writeString(attachment->portable);
             else if (column == dataColumn)
-                builderWriteAttachmentData(writer, *attachment, row);
+                places.push_back({writer.output().size(), index});
             else
                 writer.writeValue(value);
         }
         if (!row.contains(dataColumn)) {
             writer.writeRaw(",");
             writer.writeKey(dataColumn);
-            builderWriteAttachmentData(writer, *attachment, row);
+            places.push_back({writer.output().size(), index});
         }
         writer.writeRaw("}");
     }
     writer.writeRaw("]");
+}
+
+// The file's quoted Base64 written at cursor, in the room left for it when it was found, a
+// multiple of three bytes at a time so only the last piece is padded; false when the file's size
+// is no longer the one found (what was written then is to be written over).
+bool builderEncodeInPlace(QByteArray& out, qsizetype cursor, QFile& file, qint64 size)
+{
+    if (file.size() != size)
+        return false;
+    constexpr qint64 piece = 3 * 64 * 1024;
+    const std::unique_ptr<char[]> buffer(new char[piece]);
+    char* at = out.data() + cursor;
+    *at++ = '"';
+    for (qint64 left = size; left > 0;) {
+        const qint64 wanted = std::min(piece, left);
+        qint64 filled = 0;
+        while (filled < wanted) {
+            const qint64 read = file.read(buffer.get() + filled, wanted - filled);
+            if (read <= 0)
+                return false;
+            filled += read;
+        }
+        JsonWriter::encodeBase64(buffer.get(), filled, at);
+        at += JsonWriter::base64Size(filled);
+        left -= filled;
+    }
+    *at = '"';
+    return true;
+}
+
+// The quoted Base64 of each file written at its place in the head, in front of the lists
+// already in out: the head's own bytes, then a file, and so on. A file whose size changed
+// since it was found takes the room its bytes need.
+void builderPlaceHead(QByteArray& out, const QByteArray& head, const std::vector<BuilderFilePlace>& places,
+                      const Rows& records, const std::vector<std::optional<BuilderAttachment>>& attachments)
+{
+    qsizetype headSize = head.size();
+    for (const BuilderFilePlace& place : places)
+        headSize += JsonWriter::base64Size(attachments[place.record]->size) + 2;
+    const qsizetype tailSize = out.size();
+    out.resize(headSize + tailSize);
+    std::memmove(out.data() + headSize, out.constData(), size_t(tailSize));
+    qsizetype cursor = 0;
+    qsizetype from = 0;
+    const auto copyHead = [&](qsizetype until) {
+        std::memcpy(out.data() + cursor, head.constData() + from, size_t(until - from));
+        cursor += until - from;
+        from = until;
+    };
+    for (const BuilderFilePlace& place : places) {
+        copyHead(place.at);
+        const BuilderAttachment& attachment = *attachments[place.record];
+        const qsizetype room = JsonWriter::base64Size(attachment.size) + 2;
+        QFile file(attachment.located);
+        const auto failed = [&] {
+            return FileSystemError(builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
+                                   attachment.located);
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            throw failed();
+        if (builderEncodeInPlace(out, cursor, file, attachment.size)) {
+            cursor += room;
+            continue;
+        }
+        // Changed since it was found: the file as it is now, in the room its bytes need.
+        QByteArray piece;
+        JsonWriter pieceWriter(piece);
+        if (!file.seek(0) || !pieceWriter.writeBase64(file))
+            throw failed();
+        out.replace(cursor, room, piece);
+        cursor += piece.size();
+    }
+    copyHead(head.size());
 }
 
 QString builderNow()
@@ -258,55 +316,66 @@ QString builderNow()
     return IsoTimestamp(Clock::instance().nowUtc()).toIsoString();
 }
 
-QCoro::Task<BuilderReads> builderRead()
-{
-    // Always the account's own database: a shared boat's projection is never backed up.
-    AccountDatabase& service = AccountDatabase::instance();
-    BuilderReads reads;
-    reads.boats = co_await BoatRecords::getBoats(service);
-    reads.documentRecords = co_await BackupRecords::getDocumentRecords(service);
-    reads.medicalItems = co_await BackupRecords::getAllMedicalItems(service);
-    reads.serviceRecords = co_await BackupRecords::getAllServiceRecords(service);
-    reads.serviceHistory = co_await BackupRecords::getAllServiceHistory(service);
-    reads.engineHours = co_await BackupRecords::getAllEngineHours(service);
-    reads.engineMeterHistory = co_await BackupRecords::getAllEngineMeterHistory(service);
-    reads.maintenanceTasks = co_await BackupRecords::getAllMaintenanceTasks(service);
-    reads.maintenanceLog = co_await BackupRecords::getAllMaintenanceLog(service);
-    reads.boatConfigs = co_await BackupRecords::getAllBoatConfigs(service);
-    reads.fuelRecords = co_await BackupRecords::getAllFuelRecords(service);
-    reads.hydraulicEquipment = co_await BackupRecords::getAllHydraulicEquipment(service);
-    reads.serviceChecklists = co_await BackupRecords::getAllServiceChecklists(service);
-    reads.companyExpenseCategories = co_await BackupRecords::getAllCompanyExpenseCategories(service);
-    reads.companyExpenses = co_await BackupRecords::getAllCompanyExpenses(service);
-    reads.companyExpensePayments = co_await BackupRecords::getAllCompanyExpensePayments(service);
-    reads.companyPaymentAudit = co_await BackupRecords::getAllCompanyPaymentAudit(service);
-    reads.boatCharters = co_await BackupRecords::getAllBoatCharters(service);
-    reads.boatFinanceExpenses = co_await BackupRecords::getAllBoatFinanceExpenses(service);
+// The tables no records file lists whole, in one read.
+struct BuilderRest {
+    Rows inventoryItems, inventoryMovements, personalVehicles, personalVehicleServices, personalVehicleObligations,
+        ownerCompanies, marineServices;
+    std::vector<std::pair<QString, Rows>> additional;
+};
 
-    // The rest in one read: the tables no records file lists whole.
-    QCoro::Task<BuilderReads> reading = service.read([](Database& db) {
-        BuilderReads tables;
-        tables.inventoryItems = BackupTableStore::wholeTable(db, "inventory_items", "id ASC");
-        tables.inventoryMovements = BackupTableStore::wholeTable(db, "inventory_movements", "id ASC");
-        tables.personalVehicles = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicles"));
-        tables.personalVehicleServices = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_services"));
-        tables.personalVehicleObligations = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_obligations"));
-        tables.ownerCompanies = BackupTableStore::optionalTable(db, QStringLiteral("owner_companies"));
-        for (const char* table : kBuilderAdditionalTables)
-            tables.additional.emplace_back(QLatin1String(table), BackupTableStore::optionalTable(db, QLatin1String(table)));
-        tables.marineServices = BackupTableStore::personalMarineServices(db);
-        return tables;
-    });
-    BuilderReads tables = co_await std::move(reading);
-    reads.inventoryItems = std::move(tables.inventoryItems);
-    reads.inventoryMovements = std::move(tables.inventoryMovements);
-    reads.personalVehicles = std::move(tables.personalVehicles);
-    reads.personalVehicleServices = std::move(tables.personalVehicleServices);
-    reads.personalVehicleObligations = std::move(tables.personalVehicleObligations);
-    reads.ownerCompanies = std::move(tables.ownerCompanies);
-    reads.additional = std::move(tables.additional);
-    reads.marineServices = std::move(tables.marineServices);
-    co_return reads;
+BuilderRest builderReadRest(Database& db)
+{
+    BuilderRest rest;
+    rest.inventoryItems = BackupTableStore::wholeTable(db, "inventory_items", "id ASC");
+    rest.inventoryMovements = BackupTableStore::wholeTable(db, "inventory_movements", "id ASC");
+    rest.personalVehicles = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicles"));
+    rest.personalVehicleServices = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_services"));
+    rest.personalVehicleObligations = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_obligations"));
+    rest.ownerCompanies = BackupTableStore::optionalTable(db, QStringLiteral("owner_companies"));
+    for (const char* table : kBuilderAdditionalTables)
+        rest.additional.emplace_back(QLatin1String(table), BackupTableStore::optionalTable(db, QLatin1String(table)));
+    rest.marineServices = BackupTableStore::personalMarineServices(db);
+    return rest;
+}
+
+using BuilderReader = QCoro::Task<Rows> (*)(AccountDatabase&);
+
+// The per-boat lists after the document records, in document order.
+struct BuilderBoatList {
+    const char* key;
+    const char* table;
+    BuilderReader reader;
+};
+
+const BuilderBoatList kBuilderBoatLists[] = {
+    {"medicalItems", "medical_items", &BackupRecords::getAllMedicalItems},
+    {"serviceRecords", "service_records", &BackupRecords::getAllServiceRecords},
+    {"serviceHistory", "service_history", &BackupRecords::getAllServiceHistory},
+    {"engineHours", "engine_hours", &BackupRecords::getAllEngineHours},
+    {"engineMeterHistory", "engine_meter_history", &BackupRecords::getAllEngineMeterHistory},
+    {"maintenanceTasks", "maintenance_tasks", &BackupRecords::getAllMaintenanceTasks},
+    {"maintenanceLog", "maintenance_log", &BackupRecords::getAllMaintenanceLog},
+    {"boatConfigs", "boat_config", &BackupRecords::getAllBoatConfigs},
+    {"fuelRecords", "fuel_records", &BackupRecords::getAllFuelRecords},
+    {"hydraulicEquipment", "hydraulic_equipment", &BackupRecords::getAllHydraulicEquipment},
+    {"serviceChecklists", "service_checklists", &BackupRecords::getAllServiceChecklists},
+};
+
+// The company and charter lists after the VHF channels, in document order.
+const std::pair<const char*, BuilderReader> kBuilderFinanceLists[] = {
+    {"companyExpenseCategories", &BackupRecords::getAllCompanyExpenseCategories},
+    {"companyExpenses", &BackupRecords::getAllCompanyExpenses},
+    {"companyExpensePayments", &BackupRecords::getAllCompanyExpensePayments},
+    {"companyPaymentAudit", &BackupRecords::getAllCompanyPaymentAudit},
+    {"boatCharters", &BackupRecords::getAllBoatCharters},
+    {"boatFinanceExpenses", &BackupRecords::getAllBoatFinanceExpenses},
+};
+
+// One list written and counted; the caller lets its rows go.
+void builderWriteCounted(JsonWriter& writer, JsonValue& sections, const char* key, const Rows& rows)
+{
+    sections.insert(QLatin1String(key), qint64(rows.size()));
+    builderWriteList(writer, key, rows);
 }
 
 } // namespace
@@ -319,109 +388,89 @@ QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
 
 QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
 {
-    QCoro::Task<BuilderReads> reading = builderRead();
-    const BuilderReads reads = co_await std::move(reading);
-    builderCheckReferences(reads);
-    QCoro::Task<std::vector<std::optional<BuilderAttachment>>> locating = builderLocateAttachments(reads);
-    const std::vector<std::optional<BuilderAttachment>> attachments = co_await std::move(locating);
-
-    JsonValue::Array boats;
-    boats.reserve(reads.boats.size());
-    for (const Boat& boat : reads.boats)
-        boats.push_back(boat.toJson());
-    const JsonValue boatList(std::move(boats));
-
-    // The lists after documentRecords, in document order; vhfChannels sits between
-    // marineServices and the company tables and is not counted.
-    const std::pair<const char*, const Rows*> lists[] = {
-        {"medicalItems", &reads.medicalItems},
-        {"serviceRecords", &reads.serviceRecords},
-        {"serviceHistory", &reads.serviceHistory},
-        {"engineHours", &reads.engineHours},
-        {"engineMeterHistory", &reads.engineMeterHistory},
-        {"maintenanceTasks", &reads.maintenanceTasks},
-        {"maintenanceLog", &reads.maintenanceLog},
-        {"boatConfigs", &reads.boatConfigs},
-        {"fuelRecords", &reads.fuelRecords},
-        {"hydraulicEquipment", &reads.hydraulicEquipment},
-        {"serviceChecklists", &reads.serviceChecklists},
-        {"inventoryItems", &reads.inventoryItems},
-        {"inventoryMovements", &reads.inventoryMovements},
-        {"marineServices", &reads.marineServices},
-        {"companyExpenseCategories", &reads.companyExpenseCategories},
-        {"companyExpenses", &reads.companyExpenses},
-        {"companyExpensePayments", &reads.companyExpensePayments},
-        {"companyPaymentAudit", &reads.companyPaymentAudit},
-        {"boatCharters", &reads.boatCharters},
-        {"boatFinanceExpenses", &reads.boatFinanceExpenses},
-        {"personalVehicles", &reads.personalVehicles},
-        {"personalVehicleServices", &reads.personalVehicleServices},
-        {"personalVehicleObligations", &reads.personalVehicleObligations},
-        {"ownerCompanies", &reads.ownerCompanies},
-    };
-
-    JsonValue sections = JsonValue::object();
-    sections.insert(QStringLiteral("boats"), qint64(reads.boats.size()));
-    sections.insert(QStringLiteral("documentRecords"), qint64(reads.documentRecords.size()));
-    for (const auto& [key, rows] : lists)
-        sections.insert(QLatin1String(key), qint64(rows->size()));
-    for (const auto& [table, rows] : reads.additional)
-        sections.insert(table, qint64(rows.size()));
-    qint64 identityConfigs = 0;
-    for (const Row& config : reads.boatConfigs) {
-        const SqlValue identities = config.value(QStringLiteral("equipment_identities"));
-        if (identities.isText() && !identities.toText().isEmpty() && identities.toText() != QLatin1String("{}"))
-            ++identityConfigs;
+    // Always the account's own database: a shared boat's projection is never backed up.
+    AccountDatabase& service = AccountDatabase::instance();
+    const std::vector<Boat> boats = co_await BoatRecords::getBoats(service);
+    const Rows documentRecords = co_await BackupRecords::getDocumentRecords(service);
+    BuilderKnown known;
+    for (const Boat& boat : boats) {
+        if (boat.id())
+            known.boatIds.insert(*boat.id());
     }
-    JsonValue report = JsonValue::object();
-    report.insert(QStringLiteral("generatedAt"), builderNow());
-    report.insert(QStringLiteral("status"), "snapshot_created");
-    report.insert(QStringLiteral("sections"), std::move(sections));
-    report.insert(QStringLiteral("equipmentIdentityConfigs"), identityConfigs);
-    report.insert(QStringLiteral("note"),
-                  "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
-    const QString exportedAt = builderNow();
-    const JsonValue vhfChannels = VhfChannelStorage::backupValue();
+    builderCheckBoatRows("document_records", documentRecords, known.boatIds);
+    QCoro::Task<BuilderLocated> locating = builderLocateAttachments(boats, documentRecords);
+    const BuilderLocated located = co_await std::move(locating);
 
-    // One output, reserved for the whole text: rows at their stored size, files at their
-    // Base64 size, so the document is never copied while it grows.
-    qsizetype estimate = JsonWriter::estimatedSize(report) + JsonWriter::estimatedSize(boatList)
-        + JsonWriter::estimatedSize(vhfChannels) + 1024;
-    for (const Row& row : reads.documentRecords)
+    // The document is written from behind its head: every list after the document records
+    // first, each read just before it is written and let go after, so the rows of the whole
+    // account are never held beside the attached files; then the head with the counts and the
+    // files goes in front. One output, reserved for the files and the document records with
+    // room for the lists, which grow it past that when they are more.
+    qsizetype estimate = 1024;
+    for (const Row& row : documentRecords)
         estimate += JsonWriter::estimatedSize(row) + 1;
-    for (const std::optional<BuilderAttachment>& attachment : attachments)
+    for (const std::optional<BuilderAttachment>& attachment : located.attachments)
         estimate += attachment ? JsonWriter::base64Size(attachment->size) + 24 : 0;
-    for (const auto& [key, rows] : lists) {
-        for (const Row& row : *rows)
-            estimate += JsonWriter::estimatedSize(row) + 1;
-    }
-    for (const auto& [table, rows] : reads.additional) {
-        for (const Row& row : rows)
-            estimate += JsonWriter::estimatedSize(row) + 1;
-    }
     QByteArray out;
-    out.reserve(estimate);
+    out.reserve(estimate + estimate / 4 + 4 * 1024 * 1024);
     JsonWriter writer(out);
+    JsonValue sections = JsonValue::object();
+    sections.insert(QStringLiteral("boats"), qint64(boats.size()));
+    sections.insert(QStringLiteral("documentRecords"), qint64(documentRecords.size()));
 
-    writer.writeRaw("{\"schemaVersion\":");
-    writer.write(JsonValue(kFormatVersion));
-    writer.writeRaw(",\"backupReport\":");
-    writer.write(report);
-    writer.writeRaw(",\"exportedAt\":");
-    writer.writeString(exportedAt);
-    writer.writeRaw(",\"boats\":");
-    writer.write(boatList);
-    builderWriteDocumentRecords(writer, reads, attachments);
-    for (const auto& [key, rows] : lists) {
-        if (qstrcmp(key, "companyExpenseCategories") == 0) {
-            writer.writeRaw(",\"vhfChannels\":");
-            writer.write(vhfChannels);
+    qint64 identityConfigs = 0;
+    for (const BuilderBoatList& list : kBuilderBoatLists) {
+        QCoro::Task<Rows> reading = list.reader(service);
+        const Rows rows = co_await std::move(reading);
+        builderCheckBoatRows(list.table, rows, known.boatIds);
+        if (qstrcmp(list.key, "boatConfigs") == 0) {
+            for (const Row& config : rows) {
+                const SqlValue identities = config.value(QStringLiteral("equipment_identities"));
+                if (identities.isText() && !identities.toText().isEmpty() && identities.toText() != QLatin1String("{}"))
+                    ++identityConfigs;
+            }
         }
-        builderWriteList(writer, key, *rows);
+        builderWriteCounted(writer, sections, list.key, rows);
     }
+
+    QCoro::Task<BuilderRest> readingRest = service.read([](Database& db) { return builderReadRest(db); });
+    BuilderRest rest = co_await std::move(readingRest);
+    builderCheckBoatRows("inventory_items", rest.inventoryItems, known.boatIds);
+    builderWriteCounted(writer, sections, "inventoryItems", std::exchange(rest.inventoryItems, Rows()));
+    builderWriteCounted(writer, sections, "inventoryMovements", std::exchange(rest.inventoryMovements, Rows()));
+    builderWriteCounted(writer, sections, "marineServices", std::exchange(rest.marineServices, Rows()));
+    // vhfChannels sits between marineServices and the company tables and is not counted.
+    writer.writeRaw(",\"vhfChannels\":");
+    writer.write(VhfChannelStorage::backupValue());
+
+    for (const auto& [key, reader] : kBuilderFinanceLists) {
+        QCoro::Task<Rows> reading = reader(service);
+        const Rows rows = co_await std::move(reading);
+        if (qstrcmp(key, "companyExpenses") == 0) {
+            for (const Row& expense : rows)
+                known.expenseUuids.insert(expense.value(QStringLiteral("uuid")).toText());
+        } else if (qstrcmp(key, "boatCharters") == 0) {
+            for (const Row& charter : rows)
+                known.charterUuids.insert(charter.value(QStringLiteral("uuid")).toText());
+        }
+        builderWriteCounted(writer, sections, key, rows);
+    }
+
+    for (const Row& company : rest.ownerCompanies) {
+        if (const auto id = builderId(company.value(QStringLiteral("id"))))
+            known.companyIds.insert(*id);
+    }
+    builderCheckAdditional(rest.additional, known);
+    builderWriteCounted(writer, sections, "personalVehicles", std::exchange(rest.personalVehicles, Rows()));
+    builderWriteCounted(writer, sections, "personalVehicleServices", std::exchange(rest.personalVehicleServices, Rows()));
+    builderWriteCounted(writer, sections, "personalVehicleObligations",
+                        std::exchange(rest.personalVehicleObligations, Rows()));
+    builderWriteCounted(writer, sections, "ownerCompanies", std::exchange(rest.ownerCompanies, Rows()));
+
     writer.writeRaw(",\"additionalMenuTables\":{");
     bool first = true;
-    for (const auto& [table, rows] : reads.additional) {
+    for (auto& [table, rows] : rest.additional) {
+        sections.insert(table, qint64(rows.size()));
         if (!first)
             writer.writeRaw(",");
         first = false;
@@ -435,10 +484,41 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
             writer.writeRow(row);
         }
         writer.writeRaw("]");
+        rows = Rows();
     }
     writer.writeRaw("},\"emailEnabled\":");
     writer.write(JsonValue(ExpiryNotificationService::instance().isEmailEnabled()));
     writer.writeRaw("}");
+
+    if (located.failure)
+        std::rethrow_exception(located.failure);
+
+    JsonValue::Array boatValues;
+    boatValues.reserve(boats.size());
+    for (const Boat& boat : boats)
+        boatValues.push_back(boat.toJson());
+    JsonValue report = JsonValue::object();
+    report.insert(QStringLiteral("generatedAt"), builderNow());
+    report.insert(QStringLiteral("status"), "snapshot_created");
+    report.insert(QStringLiteral("sections"), std::move(sections));
+    report.insert(QStringLiteral("equipmentIdentityConfigs"), identityConfigs);
+    report.insert(QStringLiteral("note"),
+                  "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
+    const QString exportedAt = builderNow();
+
+    QByteArray head;
+    JsonWriter headWriter(head);
+    headWriter.writeRaw("{\"schemaVersion\":");
+    headWriter.write(JsonValue(kFormatVersion));
+    headWriter.writeRaw(",\"backupReport\":");
+    headWriter.write(report);
+    headWriter.writeRaw(",\"exportedAt\":");
+    headWriter.writeString(exportedAt);
+    headWriter.writeRaw(",\"boats\":");
+    headWriter.write(JsonValue(std::move(boatValues)));
+    std::vector<BuilderFilePlace> places;
+    builderWriteDocumentRecords(headWriter, documentRecords, located.attachments, places);
+    builderPlaceHead(out, head, places, documentRecords, located.attachments);
     co_return out;
 }
 

@@ -20,8 +20,9 @@ public:
     // The document with its 32 keys in their fixed order, read back from buildBackupData.
     static QCoro::Task<JsonValue> buildDocument();
     // The document as compact UTF-8 JSON: the bytes that the drive file, the cloud-database
-    // copy and every hash over them are made of. Written row by row from the reads into one
-    // output reserved for the whole text, each attached file's Base64 encoded straight into it.
+    // copy and every hash over them are made of. Written row by row into one output, each list
+    // read just before it is written and let go after, the attached files' Base64 encoded
+    // straight into the room left for them.
     static QCoro::Task<QByteArray> buildBackupData();
 };
 

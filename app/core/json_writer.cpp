@@ -182,10 +182,15 @@ bool JsonWriter::writeBase64(QIODevice& device)
 
 void JsonWriter::appendBase64(const char* bytes, qsizetype size)
 {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const qsizetype at = m_out.size();
     m_out.resize(at + base64Size(size));
-    char* out = m_out.data() + at;
+    encodeBase64(bytes, size, m_out.data() + at);
+}
+
+void JsonWriter::encodeBase64(const char* bytes, qsizetype size, char* into)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    char* out = into;
     const auto* in = reinterpret_cast<const uchar*>(bytes);
     qsizetype i = 0;
     for (; i + 3 <= size; i += 3) {

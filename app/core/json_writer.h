@@ -28,6 +28,9 @@ public:
     static qsizetype estimatedSize(const Row& row);
     // The characters Base64 makes of size bytes, with its padding.
     static qsizetype base64Size(qint64 size) { return qsizetype((size + 2) / 3 * 4); }
+    // The Base64 of size bytes, with its padding, written at into, which has base64Size(size)
+    // bytes of room: for a document that puts a file's text in place itself.
+    static void encodeBase64(const char* bytes, qsizetype size, char* into);
 
     void write(const JsonValue& value);
     // What JsonValue::fromRow(row) writes, without making it.

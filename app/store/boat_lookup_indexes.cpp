@@ -32,7 +32,22 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"lookup_company_expenses_odd_boat", "company_expenses", "boat_uuid", "typeof(boat_uuid) NOT IN ('text', 'null')"},
 };
 
+void createLookupIndex(Database& db, const LookupIndex& index)
+{
+    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                      .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.column));
+    if (index.where)
+        sql += QStringLiteral(" WHERE ") + QLatin1String(index.where);
+    db.executeScript(sql);
+}
+
 } // namespace
+
+void BoatLookupIndexes::create(Database& db)
+{
+    for (const LookupIndex& index : kLookupIndexes)
+        createLookupIndex(db, index);
+}
 
 void BoatLookupIndexes::ensure(Database& db)
 {
@@ -43,11 +58,7 @@ void BoatLookupIndexes::ensure(Database& db)
         const QString name = QLatin1String(index.name);
         if (present.contains(name) || !db.tableColumns(QLatin1String(index.table)).contains(QLatin1String(index.column)))
             continue;
-        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                          .arg(name, QLatin1String(index.table), QLatin1String(index.column));
-        if (index.where)
-            sql += QStringLiteral(" WHERE ") + QLatin1String(index.where);
-        db.executeScript(sql);
+        createLookupIndex(db, index);
     }
 }
 

@@ -10,6 +10,8 @@ class Database;
 class BoatLookupIndexes {
 public:
     static void ensure(Database& db);
+    // All of them, on a new file that has every table and column.
+    static void create(Database& db);
 };
 
 } // namespace pelorin

@@ -16,6 +16,16 @@ namespace {
 
 const QString repairWarning = QStringLiteral("\u26A0\uFE0F");
 
+QString repairBoatTypesLine()
+{
+    return QStringLiteral("✅ v22: Προστέθηκε boat_types στο maintenance_tasks");
+}
+
+QString repairSideTableLine(const QString& table)
+{
+    return QStringLiteral("✅ v25: Πίνακας ") + table + QStringLiteral(" έτοιμος");
+}
+
 using RepairColumns = std::vector<std::pair<QString, QString>>; // name, definition
 
 // Table and column names here are constants of this file, never data.
@@ -130,7 +140,7 @@ void repairMaintenanceTasks(Database& db)
     try {
         if (!db.tableColumns(QStringLiteral("maintenance_tasks")).contains(QStringLiteral("boat_types"))) {
             repairAdd(db, QStringLiteral("maintenance_tasks"), QStringLiteral("boat_types"), QStringLiteral("TEXT DEFAULT 'all'"));
-            debugLine(QStringLiteral("✅ v22: Προστέθηκε boat_types στο maintenance_tasks"));
+            debugLine(repairBoatTypesLine());
         }
     } catch (const std::exception& error) {
         debugLine(repairWarning + QStringLiteral(" maintenance_tasks δεν υπάρχει ακόμα: ") + errorText(error));
@@ -162,7 +172,7 @@ void repairSideTable(Database& db, const QString& table, void (*create)(Database
 {
     try {
         create(db);
-        debugLine(QStringLiteral("✅ v25: Πίνακας ") + table + QStringLiteral(" έτοιμος"));
+        debugLine(repairSideTableLine(table));
     } catch (const std::exception& error) {
         debugLine(repairWarning + QStringLiteral(" v25 ") + table + QStringLiteral(": ") + errorText(error));
     }
@@ -208,6 +218,13 @@ void ColumnRepair::ensureDatabaseColumns(Database& db)
     repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("calendar_event_id"), QStringLiteral("v23"));
     Schema::ensureRecordSideTables(db);
     writeMedicalCatalogue(db);
+}
+
+void ColumnRepair::reportNewDatabase()
+{
+    debugLine(repairBoatTypesLine());
+    debugLine(repairSideTableLine(QStringLiteral("hydraulic_equipment")));
+    debugLine(repairSideTableLine(QStringLiteral("service_checklists")));
 }
 
 } // namespace pelorin

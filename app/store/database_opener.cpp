@@ -4,6 +4,7 @@
 #include "app/store/boat_lookup_indexes.h"
 #include "app/store/column_repair.h"
 #include "app/store/database.h"
+#include "app/store/medical_catalogue.h"
 #include "app/store/schema.h"
 #include "app/store/schema_upgrade.h"
 #include "app/store/transaction.h"
@@ -30,12 +31,14 @@ void DatabaseOpener::prepare(Database& db)
     if (stored > Schema::version)
         throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."), QStringLiteral("Αυτή η βάση δεδομένων δημιουργήθηκε από νεότερη έκδοση του Pelorin."));
     if (stored == 0) {
-        // A new file is built whole in one transaction: one commit instead of one per repair.
+        // A new file is built whole in one transaction, every table in its current form: the
+        // repair's column changes would each make SQLite read the whole schema again.
         Transaction transaction(db);
         Schema::createDatabase(db);
+        BoatLookupIndexes::create(db);
         db.setUserVersion(Schema::version);
-        ColumnRepair::ensureDatabaseColumns(db);
-        BoatLookupIndexes::ensure(db);
+        ColumnRepair::reportNewDatabase();
+        writeMedicalCatalogue(db);
         transaction.commit();
         return;
     }

@@ -24,6 +24,22 @@ void Schema::createDatabase(Database& db)
     createBoatFinanceTables(db);
     createInventoryTables(db);
     createMarineServicesTable(db);
+    // The tables an older file gets from the repair at open.
+    createOwnerCompaniesTable(db);
+    createOwnerCompanyBoatsTable(db);
+    createBoatUsageSettingsTable(db);
+    createPersonalFinanceEntriesTable(db);
+    ensureWebAttachmentsTable(db);
+    createCharterEditorTables(db);
+    createCharterOperatingModesTable(db);
+    createBareboatCharterDetailsTable(db);
+    ensureCharterPassengersTable(db);
+    createCharterLogTable(db);
+    createBoatExpenseReceiptsTable(db);
+    createUnlinkedReceiptFilesTable(db);
+    createPersonalVehicleTables(db);
+    createCompanyExpenseAssignmentsTable(db);
+    createCompanyTaxTables(db);
 }
 
 } // namespace pelorin

@@ -11,9 +11,11 @@ class Schema {
 public:
     static constexpr int version = 36;
 
-    // Builds a new database: the boat, document, medical, maintenance, service and fuel tables,
-    // then the company, boat finance, inventory and marine service tables with their indexes.
-    // Plain creates fail when a table exists, so this runs only on an empty database.
+    // Builds a new database with every table in its current form: the boat, document, medical,
+    // maintenance, service and fuel tables, then the company, boat finance, inventory and marine
+    // service tables with their indexes, then the side tables. No repair step then finds
+    // anything to add. Plain creates fail when a table exists, so this runs only on an empty
+    // database.
     static void createDatabase(Database& db);
 
     // Boat records (plain creates unless noted).
@@ -51,7 +53,8 @@ public:
     // Tables of later features (all if missing). The ensure steps also add the columns later
     // versions gave the table.
     static void ensureOwnerCompaniesTable(Database& db); // the owner companies' detail columns
-    static void ensurePersonalVehicleTables(Database& db);
+    static void createPersonalVehicleTables(Database& db);
+    static void ensurePersonalVehicleTables(Database& db); // with their late columns
     static void createCompanyExpenseAssignmentsTable(Database& db);
     static void createCharterOperatingModesTable(Database& db);
     // In its current form; an older table gets the late columns from the next step.

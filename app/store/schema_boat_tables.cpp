@@ -146,7 +146,8 @@ CREATE TABLE medical_catalog (
 
 void Schema::createMaintenanceTasksTable(Database& db)
 {
-    // boat_types comes from the repair at open, so it always ends the column list.
+    // boat_types came later than the others and ends the column list, where the repair puts
+    // it in an older file.
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE maintenance_tasks (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -162,6 +163,7 @@ CREATE TABLE maintenance_tasks (
   enabled INTEGER NOT NULL DEFAULT 1,
   is_custom INTEGER NOT NULL DEFAULT 0,
   created_at TEXT NOT NULL,
+  boat_types TEXT DEFAULT 'all',
   UNIQUE(boat_id, task_key),
   FOREIGN KEY (boat_id) REFERENCES boats(id) ON DELETE CASCADE
 ))sql"));

@@ -120,8 +120,8 @@ CREATE INDEX IF NOT EXISTS idx_company_payment_audit_payment ON company_expense_
 
 void Schema::createBoatFinanceTables(Database& db)
 {
-    // The cleaning columns of boat_charters and payment_status of boat_finance_expenses come
-    // from the repair at open, so they always end the column lists.
+    // The cleaning columns of boat_charters and payment_status of boat_finance_expenses came
+    // later and end the column lists, where the repair puts them in an older file.
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS boat_charters (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -161,6 +161,11 @@ CREATE TABLE IF NOT EXISTS boat_charters (
   notes TEXT NOT NULL DEFAULT '',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
+  cleaning_cents INTEGER NOT NULL DEFAULT 0,
+  cleaning_provider TEXT NOT NULL DEFAULT '',
+  cleaning_date TEXT NOT NULL DEFAULT '',
+  cleaning_paid_by TEXT NOT NULL DEFAULT 'owner',
+  cleaning_notes TEXT NOT NULL DEFAULT '',
   FOREIGN KEY (boat_id) REFERENCES boats(id) ON DELETE CASCADE
 );
 CREATE INDEX IF NOT EXISTS idx_boat_charters_boat_dates ON boat_charters(boat_id, start_date);
@@ -179,6 +184,7 @@ CREATE TABLE IF NOT EXISTS boat_finance_expenses (
   notes TEXT NOT NULL DEFAULT '',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
+  payment_status TEXT NOT NULL DEFAULT 'unpaid',
   FOREIGN KEY (boat_id) REFERENCES boats(id) ON DELETE CASCADE
 );
 CREATE INDEX IF NOT EXISTS idx_boat_finance_expenses_boat_date ON boat_finance_expenses(boat_id, expense_date);
@@ -230,47 +236,6 @@ CREATE INDEX IF NOT EXISTS idx_charter_passengers_charter ON boat_charter_passen
 )sql"));
 }
 
-void Schema::createOwnerCompaniesTable(Database& db)
-{
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS owner_companies (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-        "legal_form TEXT NOT NULL DEFAULT '', tax_id TEXT NOT NULL DEFAULT '', tax_office TEXT NOT NULL DEFAULT '', "
-        "address TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '')"));
-}
-
-void Schema::createOwnerCompanyBoatsTable(Database& db)
-{
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
-}
-
-void Schema::createBoatUsageSettingsTable(Database& db)
-{
-    db.executeScript(QStringLiteral(R"sql(
-CREATE TABLE IF NOT EXISTS boat_usage_settings (
-  boat_id INTEGER PRIMARY KEY,
-  legal_status TEXT NOT NULL DEFAULT 'private',
-  crewed_enabled INTEGER NOT NULL DEFAULT 0,
-  bareboat_enabled INTEGER NOT NULL DEFAULT 0,
-  updated_at TEXT NOT NULL
-))sql"));
-}
-
-void Schema::createPersonalFinanceEntriesTable(Database& db)
-{
-    db.executeScript(QStringLiteral(R"sql(
-CREATE TABLE IF NOT EXISTS personal_finance_entries (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  entry_date TEXT NOT NULL,
-  type TEXT NOT NULL CHECK (type IN ('income', 'expense')),
-  category TEXT NOT NULL,
-  amount_cents INTEGER NOT NULL CHECK (amount_cents > 0),
-  note TEXT NOT NULL DEFAULT '',
-  created_at TEXT NOT NULL,
-  is_paid INTEGER NOT NULL DEFAULT 0
-))sql"));
-}
-
 namespace {
 
 using SchemaLateColumns = std::vector<std::pair<QString, QString>>; // name, definition
@@ -309,18 +274,96 @@ const SchemaLateColumns& schemaBareboatColumns()
     return columns;
 }
 
+// The late columns as the end of a CREATE TABLE column list: ", name definition" each.
+QString schemaColumnsSql(const SchemaLateColumns& columns)
+{
+    QString sql;
+    for (const auto& [name, definition] : columns)
+        sql += QStringLiteral(", ") + name + QLatin1Char(' ') + definition;
+    return sql;
+}
+
+const SchemaLateColumns& schemaOwnerCompanyColumns()
+{
+    static const SchemaLateColumns columns = schemaTextColumns(
+        {"trade_name", "country", "postal_code", "city", "website", "contact_person"}, "TEXT NOT NULL DEFAULT ''");
+    return columns;
+}
+
+const SchemaLateColumns& schemaVehicleColumns()
+{
+    static const SchemaLateColumns columns{{QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
+                                           {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}};
+    return columns;
+}
+
+const SchemaLateColumns& schemaVehicleServiceColumns()
+{
+    static const SchemaLateColumns columns{
+        {QStringLiteral("category"), QStringLiteral("TEXT")},         {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
+        {QStringLiteral("parts_cost"), QStringLiteral("REAL")},       {QStringLiteral("other_cost"), QStringLiteral("REAL")},
+        {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},        {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
+        {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},  {QStringLiteral("supplier"), QStringLiteral("TEXT")},
+        {QStringLiteral("payment_status"), QStringLiteral("TEXT")}};
+    return columns;
+}
+
 } // namespace
+
+void Schema::createOwnerCompaniesTable(Database& db)
+{
+    // The detail columns came later; an older table gets them from ensureOwnerCompaniesTable.
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS owner_companies (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+        "legal_form TEXT NOT NULL DEFAULT '', tax_id TEXT NOT NULL DEFAULT '', tax_office TEXT NOT NULL DEFAULT '', "
+        "address TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT ''%1)")
+                         .arg(schemaColumnsSql(schemaOwnerCompanyColumns())));
+}
+
+void Schema::createOwnerCompanyBoatsTable(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
+}
+
+void Schema::createBoatUsageSettingsTable(Database& db)
+{
+    db.executeScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS boat_usage_settings (
+  boat_id INTEGER PRIMARY KEY,
+  legal_status TEXT NOT NULL DEFAULT 'private',
+  crewed_enabled INTEGER NOT NULL DEFAULT 0,
+  bareboat_enabled INTEGER NOT NULL DEFAULT 0,
+  updated_at TEXT NOT NULL
+))sql"));
+}
+
+void Schema::createPersonalFinanceEntriesTable(Database& db)
+{
+    db.executeScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS personal_finance_entries (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  entry_date TEXT NOT NULL,
+  type TEXT NOT NULL CHECK (type IN ('income', 'expense')),
+  category TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL CHECK (amount_cents > 0),
+  note TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  is_paid INTEGER NOT NULL DEFAULT 0
+))sql"));
+}
+
 
 void Schema::ensureOwnerCompaniesTable(Database& db)
 {
     createOwnerCompaniesTable(db);
-    schemaAddMissingColumns(db, QStringLiteral("owner_companies"),
-                            schemaTextColumns({"trade_name", "country", "postal_code", "city", "website", "contact_person"},
-                                              "TEXT NOT NULL DEFAULT ''"));
+    schemaAddMissingColumns(db, QStringLiteral("owner_companies"), schemaOwnerCompanyColumns());
 }
 
-void Schema::ensurePersonalVehicleTables(Database& db)
+void Schema::createPersonalVehicleTables(Database& db)
 {
+    // Each table's late columns end its list, where ensurePersonalVehicleTables puts them in an
+    // older file.
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS personal_vehicles (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -333,7 +376,7 @@ CREATE TABLE IF NOT EXISTS personal_vehicles (
   year TEXT NOT NULL DEFAULT '',
   unit TEXT NOT NULL DEFAULT 'km',
   reading REAL NOT NULL DEFAULT 0,
-  notes TEXT NOT NULL DEFAULT ''
+  notes TEXT NOT NULL DEFAULT ''%1
 );
 CREATE TABLE IF NOT EXISTS personal_vehicle_services (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -344,7 +387,7 @@ CREATE TABLE IF NOT EXISTS personal_vehicle_services (
   cost REAL NOT NULL DEFAULT 0,
   next_date TEXT,
   next_reading REAL,
-  notes TEXT NOT NULL DEFAULT ''
+  notes TEXT NOT NULL DEFAULT ''%2
 );
 CREATE TABLE IF NOT EXISTS personal_vehicle_obligations (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -355,20 +398,15 @@ CREATE TABLE IF NOT EXISTS personal_vehicle_obligations (
   paid INTEGER NOT NULL DEFAULT 0,
   paid_date TEXT,
   created_at TEXT NOT NULL
-))sql"));
-    schemaAddMissingColumns(db, QStringLiteral("personal_vehicles"),
-                            {{QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
-                             {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}});
-    schemaAddMissingColumns(db, QStringLiteral("personal_vehicle_services"),
-                            {{QStringLiteral("category"), QStringLiteral("TEXT")},
-                             {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
-                             {QStringLiteral("parts_cost"), QStringLiteral("REAL")},
-                             {QStringLiteral("other_cost"), QStringLiteral("REAL")},
-                             {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},
-                             {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
-                             {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},
-                             {QStringLiteral("supplier"), QStringLiteral("TEXT")},
-                             {QStringLiteral("payment_status"), QStringLiteral("TEXT")}});
+))sql")
+                         .arg(schemaColumnsSql(schemaVehicleColumns()), schemaColumnsSql(schemaVehicleServiceColumns())));
+}
+
+void Schema::ensurePersonalVehicleTables(Database& db)
+{
+    createPersonalVehicleTables(db);
+    schemaAddMissingColumns(db, QStringLiteral("personal_vehicles"), schemaVehicleColumns());
+    schemaAddMissingColumns(db, QStringLiteral("personal_vehicle_services"), schemaVehicleServiceColumns());
 }
 
 void Schema::createCompanyExpenseAssignmentsTable(Database& db)

@@ -5,8 +5,8 @@
 // - the restore of a whole-account backup against one transaction of raw deletes and inserts
 //   of the same rows, bound from the same backup values, at 5 and at 20 boats (4x the data) to
 //   show it grows linearly;
-// - opening a new account file against the same CREATE statements and seeded rows run raw
-//   into a new file in one transaction;
+// - opening a new account file against the same CREATE statements run raw into a new file
+//   and the same seeded rows bound into one prepared insert per table, in one transaction;
 // - one boat's dashboard load with 1x and with 16x its own data in other boats.
 
 #include "app/account/current_user.h"
@@ -160,30 +160,71 @@ void benchRestoreRaw(benchmark::State& state, const QString& uid, const RestoreD
 
 // ---- new account file ----
 
-// Everything a new account file holds, as statements: the CREATE statements in the order the
-// file keeps them, every seeded row and the version, in one transaction.
-QByteArray newFileScript(const QString& path)
+// One table's seeded rows, bound as the program binds them: one prepared INSERT, every value
+// bound, stepped and reset per row.
+struct SeededRows {
+    QByteArray insert;
+    Rows rows;
+};
+
+// Everything a new account file holds: the CREATE statements in the order the program runs
+// them (as the file keeps them), every seeded row and the version, in one transaction.
+struct NewFileWork {
+    QByteArray creates;
+    std::vector<SeededRows> seeded;
+    int version = 0;
+};
+
+NewFileWork newFileWork(const QString& path)
 {
     const std::unique_ptr<Database> made = DatabaseOpener::openFile(path);
-    QByteArray script = "BEGIN IMMEDIATE;\n";
+    NewFileWork work;
     QStringList tables;
     for (const Row& row : made->query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
                                       "AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
-        script += row.value("sql").toText().toUtf8() + ";\n";
+        work.creates += row.value("sql").toText().toUtf8() + ";\n";
         if (row.value("type").toText() == QLatin1String("table"))
             tables << row.value("name").toText();
     }
     for (const QString& table : tables) {
-        QStringList quoted;
-        for (const QString& column : made->tableColumns(table))
-            quoted << QStringLiteral("quote(%1)").arg(Database::quoteIdentifier(column));
-        const QString select = QStringLiteral("SELECT 'INSERT INTO %1 VALUES(' || %2 || ');' AS line FROM %1 ORDER BY rowid")
-                                   .arg(Database::quoteIdentifier(table), quoted.join(QStringLiteral(" || ',' || ")));
-        for (const Row& line : made->query(select))
-            script += line.value("line").toText().toUtf8() + "\n";
+        const QStringList columns = made->tableColumns(table);
+        Rows rows = made->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(table)));
+        if (rows.empty())
+            continue;
+        QStringList quoted, marks;
+        for (const QString& column : columns) {
+            quoted << Database::quoteIdentifier(column);
+            marks << QStringLiteral("?");
+        }
+        work.seeded.push_back({QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(Database::quoteIdentifier(table), quoted.join(QLatin1Char(',')),
+                                        marks.join(QLatin1Char(',')))
+                                   .toUtf8(),
+                               std::move(rows)});
     }
-    script += "PRAGMA user_version = " + QByteArray::number(made->userVersion()) + ";\nCOMMIT;\n";
-    return script;
+    work.version = made->userVersion();
+    return work;
+}
+
+void bindSeeded(sqlite3_stmt* insert, const Row& row)
+{
+    int position = 0;
+    for (const auto& [column, value] : row) {
+        ++position;
+        if (value.isNull()) {
+            sqlite3_bind_null(insert, position);
+        } else if (value.isInteger()) {
+            sqlite3_bind_int64(insert, position, value.toInt());
+        } else if (value.isReal()) {
+            sqlite3_bind_double(insert, position, value.toReal());
+        } else if (value.isBlob()) {
+            const QByteArray bytes = value.toBlob();
+            sqlite3_bind_blob(insert, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray text = value.toText().toUtf8();
+            sqlite3_bind_text(insert, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
 }
 
 QString newFilePath(const QTemporaryDir& folder, int serial)
@@ -205,15 +246,36 @@ void benchNewFilePelorin(benchmark::State& state, const QTemporaryDir* folder)
     }
 }
 
-void benchNewFileRaw(benchmark::State& state, const QTemporaryDir* folder, const QByteArray* script)
+void rawExec(sqlite3* db, const QByteArray& sql)
+{
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        pathsAbort(sqlite3_errmsg(db));
+}
+
+void benchNewFileRaw(benchmark::State& state, const QTemporaryDir* folder, const NewFileWork* work)
 {
     int serial = 1000000;
+    const QByteArray version = "PRAGMA user_version = " + QByteArray::number(work->version);
     for (auto _ : state) {
         const QString path = newFilePath(*folder, ++serial);
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (sqlite3_exec(db, script->constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            pathsAbort(sqlite3_errmsg(db));
+        rawExec(db, "BEGIN IMMEDIATE");
+        rawExec(db, work->creates);
+        for (const SeededRows& seeded : work->seeded) {
+            sqlite3_stmt* insert = nullptr;
+            if (sqlite3_prepare_v2(db, seeded.insert.constData(), int(seeded.insert.size()), &insert, nullptr) != SQLITE_OK)
+                pathsAbort(sqlite3_errmsg(db));
+            for (const Row& row : seeded.rows) {
+                bindSeeded(insert, row);
+                if (sqlite3_step(insert) != SQLITE_DONE)
+                    pathsAbort(sqlite3_errmsg(db));
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+        }
+        rawExec(db, version);
+        rawExec(db, "COMMIT");
         sqlite3_close_v2(db);
         state.PauseTiming();
         QFile::remove(path);
@@ -329,7 +391,7 @@ int main(int argc, char** argv)
     RestoreData smallData;
     RestoreData largeData;
     QTemporaryDir newFiles;
-    QByteArray script;
+    NewFileWork newFile;
     // A fresh child measures one reader over the accounts filled here; it prepares nothing.
     if (!bench::isFreshChild()) {
         bench::fillBoatRecords(useAccount(small), 5);
@@ -338,7 +400,7 @@ int main(int argc, char** argv)
         largeData = restoreDataOf(large);
         fillDashboardAccount(useAccount(dashboard1), 1);
         fillDashboardAccount(useAccount(dashboard16), 16);
-        script = newFileScript(newFiles.filePath(QStringLiteral("model.db")));
+        newFile = newFileWork(newFiles.filePath(QStringLiteral("model.db")));
     }
 
     const auto ms = benchmark::kMillisecond;
@@ -351,7 +413,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Restore/4x/pelorin", benchRestorePelorin, large, &largeData)->Unit(ms);
     benchmark::RegisterBenchmark("Restore/4x/raw", benchRestoreRaw, large, &largeData)->Unit(ms);
     benchmark::RegisterBenchmark("NewAccountFile/pelorin", benchNewFilePelorin, &newFiles)->Unit(ms)->UseRealTime();
-    benchmark::RegisterBenchmark("NewAccountFile/raw", benchNewFileRaw, &newFiles, &script)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("NewAccountFile/raw", benchNewFileRaw, &newFiles, &newFile)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("Dashboard/1x", benchDashboard, dashboard1)->Unit(ms);
     benchmark::RegisterBenchmark("Dashboard/16x", benchDashboard, dashboard16)->Unit(ms);
 

@@ -288,6 +288,12 @@ TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWord
     test::addRow(db, "maintenance_tasks", Row{{"boat_id", 4}});
     test::addRow(db, "document_records", Row{{"boat_id", 5}});
     EXPECT_EQ(buildError(), "Bad state: Backup blocked: invalid boat_id 5 in document_records." + keep);
+    // A missing attached file is named only once every list has passed its checks.
+    db.execute("UPDATE document_records SET boat_id = ?, document_key = 'flares', attachment_path = 'documents/gone.pdf'",
+               {boat});
+    EXPECT_EQ(buildError(), "Bad state: Backup blocked: invalid boat_id 4 in maintenance_tasks." + keep);
+    db.execute("DELETE FROM maintenance_tasks");
+    EXPECT_EQ(buildError(), QStringLiteral("Missing attachment: Aurora (ID %1, flares); backup not updated").arg(boat));
 }
 
 TEST_F(BackupDocumentBuilderTest, AfterARestoreTheNextBackupStillPassesItsChecks)

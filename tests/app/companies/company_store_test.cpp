@@ -55,8 +55,11 @@ int companyDenyTable(void* table, int action, const char* first, const char*, co
 
 TEST_F(CompanyStoreTest, AnOlderTableGainsTheDetailColumnsInOrderAndKeepsItsRows)
 {
+    // The table as it was before its detail columns.
     db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
     Schema::createOwnerCompaniesTable(db);
+    for (const char* column : {"trade_name", "country", "postal_code", "city", "website", "contact_person"})
+        db.executeScript(QStringLiteral("ALTER TABLE owner_companies DROP COLUMN %1").arg(QLatin1String(column)));
     db.execute(QStringLiteral("INSERT INTO owner_companies (name, tax_id) VALUES ('Aegean IKE', '123456783')"));
     ASSERT_EQ(db.tableColumns(QStringLiteral("owner_companies")).size(), 8);
 

@@ -124,6 +124,46 @@ TEST_F(SchemaUpgradeTest, BareboatDetailsHaveTheSchemasFortyColumnsInANewAndAnUp
     EXPECT_EQ(rows[1]["skipper_email"].toText(), QString()); // a late column starts empty
 }
 
+// A new file is made whole, with no repair step; a current file that lacks what the repair
+// adds (the late columns of six tables, the side tables, the lookup indexes) comes out of its
+// next open in the very same shape: column order, checks and stored SQL but its spacing.
+TEST_F(SchemaUpgradeTest, ANewFileHasTheShapeTheRepairGivesAnOlderFile)
+{
+    const QStringList made = test::schemaShape(*DatabaseOpener::openFile(filePath("new.db")));
+    auto repaired = DatabaseOpener::openInMemory();
+    ASSERT_EQ(test::schemaShape(*repaired), made);
+
+    QStringList takeAway;
+    const auto dropColumns = [&takeAway](const QString& table, const QStringList& columns) {
+        for (const QString& column : columns)
+            takeAway << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
+    };
+    dropColumns("maintenance_tasks", {"boat_types"});
+    dropColumns("boat_charters", {"cleaning_cents", "cleaning_provider", "cleaning_date", "cleaning_paid_by", "cleaning_notes"});
+    dropColumns("boat_finance_expenses", {"payment_status"});
+    dropColumns("owner_companies", {"trade_name", "country", "postal_code", "city", "website", "contact_person"});
+    dropColumns("personal_vehicles", {"owner_company_id", "fuel_type"});
+    dropColumns("personal_vehicle_services", {"category", "labor_cost", "parts_cost", "other_cost", "fuel_type",
+                                              "fuel_liters", "fuel_unit_price", "supplier", "payment_status"});
+    for (const char* table : {"owner_company_boats", "boat_usage_settings", "personal_finance_entries", "web_attachments",
+                              "charter_vat_settings", "charter_extra_receipts", "charter_operating_modes",
+                              "bareboat_charter_details", "boat_charter_passengers", "charter_log_entries",
+                              "boat_expense_receipts", "unlinked_receipt_files", "personal_vehicle_obligations",
+                              "company_expense_assignments", "company_tax_estimates", "company_tax_actuals"})
+        takeAway << QStringLiteral("DROP TABLE %1").arg(QLatin1String(table));
+    for (const Row& index : repaired->query("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'lookup\\_%' "
+                                            "ESCAPE '\\'"))
+        takeAway << QStringLiteral("DROP INDEX %1").arg(index["name"].toText());
+    repaired->executeScript(takeAway.join(QLatin1Char(';')));
+    ASSERT_EQ(repaired->tableColumns("maintenance_tasks").size(), 13);
+    ASSERT_NE(test::schemaShape(*repaired), made);
+
+    DatabaseOpener::prepare(*repaired); // as at the next open
+    const QStringList shape = test::schemaShape(*repaired);
+    EXPECT_EQ(test::signatureDifference(made, shape), QStringList());
+    EXPECT_EQ(shape, made); // in the same order too
+}
+
 TEST_F(SchemaUpgradeTest, AFailedUpgradeKeepsTheStoredSchemaAndVersion)
 {
     const QString path = filePath("v30.db");
